@@ -1,0 +1,69 @@
+#include "platform/Dispatcher.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace pf {
+
+namespace {
+std::atomic<int> g_backgroundPending{0};
+}
+
+bool Dispatcher::isMainThread() {
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void Dispatcher::main(Task task, const QObject* context) {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    if (context) {
+        QPointer<const QObject> guard(context);
+        QMetaObject::invokeMethod(
+            app,
+            [guard, task = std::move(task)] {
+                if (guard) task();
+            },
+            Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    }
+}
+
+void Dispatcher::mainSync(Task task) {
+    if (isMainThread()) {
+        task();
+        return;
+    }
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, std::move(task), Qt::BlockingQueuedConnection);
+}
+
+void Dispatcher::background(Task work, Task done, const QObject* context) {
+    ++g_backgroundPending;
+    QPointer<const QObject> guard(context);
+    const bool guarded = context != nullptr;
+    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done), guard, guarded] {
+        work();
+        if (done) {
+            main([done, guard, guarded] {
+                --g_backgroundPending;
+                if (!guarded || guard) done();
+            });
+        } else {
+            --g_backgroundPending;
+        }
+    });
+}
+
+int Dispatcher::backgroundPending() {
+    return g_backgroundPending.load();
+}
+
+}  // namespace pf

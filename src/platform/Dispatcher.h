@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace pf {
+
+// Main-thread posting and the background queue.
+//
+// Work posted to the main thread runs from the Qt event loop in posting order. Background work
+// runs on Qt's global thread pool; its hop back to the main thread is the only way results of
+// background work reach screens and services.
+class Dispatcher final {
+public:
+    using Task = std::function<void()>;
+
+    // Runs task on the main thread from the event loop. With a context, the task is dropped when
+    // the context is destroyed before it runs.
+    static void main(Task task, const QObject* context = nullptr);
+    // Runs task on the main thread now when called there, else posts it and waits until it ran.
+    static void mainSync(Task task);
+    static bool isMainThread();
+
+    // Runs work on the background pool, then done (if any) on the main thread.
+    static void background(Task work, Task done = {}, const QObject* context = nullptr);
+    // Background work that has been posted and has not finished yet.
+    static int backgroundPending();
+};
+
+}  // namespace pf

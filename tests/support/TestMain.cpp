@@ -1,0 +1,38 @@
+// Test main: headless Qt with a temporary home, so no test touches the real one.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace testing_support {
+namespace {
+QString g_home;
+}
+QString temporaryHome() {
+    return g_home;
+}
+}  // namespace testing_support
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/campus-test-XXXXXX");
+    const QString root = home.path();
+    for (const char* sub : {"data", "config", "cache", "runtime"}) QDir(root).mkpath(sub);
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+    qputenv("HOME", root.toUtf8());
+    qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (root + "/cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
+    testing_support::g_home = root;
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("campus-test");
+    QCoreApplication::setApplicationName("campus-test");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
