@@ -1,0 +1,219 @@
+#include "platform/View.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace pf {
+
+View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame) {
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    if (auto* superview = qobject_cast<View*>(parent)) {
+        superview->_subviews.append(this);
+    }
+    applyGeometry();
+}
+
+View::~View() {
+    if (auto* sv = superview()) sv->_subviews.removeAll(this);
+}
+
+void View::setFrame(const QRectF& frame) {
+    const bool resized = frame.size() != _frame.size();
+    _frame = frame;
+    applyGeometry();
+    if (resized) {
+        layoutSubviews();
+        _layoutPending = false;
+    }
+}
+
+void View::setCenter(const QPointF& center) {
+    QRectF f = _frame;
+    f.moveCenter(center);
+    setFrame(f);
+}
+
+void View::setBoundsOrigin(const QPointF& origin) {
+    if (origin == _boundsOrigin) return;
+    _boundsOrigin = origin;
+    for (View* v : _subviews) v->applyGeometry();
+    update();
+}
+
+void View::applyGeometry() {
+    QPointF origin = _frame.topLeft();
+    if (auto* sv = superview()) origin -= sv->_boundsOrigin;
+    setGeometry(QRect(qRound(origin.x()), qRound(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
+}
+
+void View::addSubview(View* view) {
+    insertSubview(view, int(_subviews.size()));
+}
+
+void View::insertSubview(View* view, int index) {
+    if (!view || view == this) return;
+    if (view->superview() == this) {
+        _subviews.removeAll(view);
+    } else {
+        view->removeFromSuperview();
+        view->setParent(this);
+    }
+    index = qBound(0, index, int(_subviews.size()));
+    _subviews.insert(index, view);
+    view->applyGeometry();
+    view->applyVisibility();
+    restack();
+    view->didMoveToSuperview();
+}
+
+void View::insertSubviewBelow(View* view, View* sibling) {
+    const int i = _subviews.indexOf(sibling);
+    insertSubview(view, i < 0 ? 0 : i);
+}
+
+void View::insertSubviewAbove(View* view, View* sibling) {
+    const int i = _subviews.indexOf(sibling);
+    insertSubview(view, i < 0 ? int(_subviews.size()) : i + 1);
+}
+
+void View::removeFromSuperview() {
+    View* sv = superview();
+    if (!sv && !parentWidget()) return;
+    if (sv) sv->_subviews.removeAll(this);
+    QWidget::hide();
+    setParent(nullptr);
+    didMoveToSuperview();
+}
+
+void View::bringSubviewToFront(View* view) {
+    if (!_subviews.contains(view)) return;
+    _subviews.removeAll(view);
+    _subviews.append(view);
+    restack();
+}
+
+void View::sendSubviewToBack(View* view) {
+    if (!_subviews.contains(view)) return;
+    _subviews.removeAll(view);
+    _subviews.prepend(view);
+    restack();
+}
+
+void View::restack() {
+    for (View* v : _subviews) v->raise();
+}
+
+View* View::superview() const {
+    return qobject_cast<View*>(parentWidget());
+}
+
+bool View::isDescendantOf(const View* view) const {
+    for (const View* v = this; v; v = v->superview())
+        if (v == view) return true;
+    return false;
+}
+
+View* View::viewWithTag(int tag) {
+    if (_tag == tag) return this;
+    for (View* v : _subviews)
+        if (View* found = v->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+void View::setHidden(bool hidden) {
+    _hidden = hidden;
+    applyVisibility();
+}
+
+void View::applyVisibility() {
+    // A view without a superview is shown by whoever owns it (a window); only subviews follow _hidden.
+    if (parentWidget()) QWidget::setVisible(!_hidden);
+}
+
+void View::setAlpha(double alpha) {
+    _alpha = qBound(0.0, alpha, 1.0);
+    update();
+}
+
+double View::effectiveAlpha() const {
+    double a = 1.0;
+    for (const View* v = this; v; v = v->superview()) a *= v->_alpha;
+    return a;
+}
+
+void View::setBackgroundColor(const QColor& color) {
+    _backgroundColor = color;
+    update();
+}
+
+void View::setUserInteractionEnabled(bool enabled) {
+    _userInteraction = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void View::setCornerRadius(double radius) {
+    _cornerRadius = radius;
+    update();
+}
+
+void View::setBorder(double width, const QColor& color) {
+    _borderWidth = width;
+    _borderColor = color;
+    update();
+}
+
+void View::setNeedsLayout() {
+    if (_layoutPending) return;
+    _layoutPending = true;
+    QTimer::singleShot(0, this, [this] { layoutIfNeeded(); });
+}
+
+void View::layoutIfNeeded() {
+    if (!_layoutPending) return;
+    _layoutPending = false;
+    layoutSubviews();
+}
+
+QPointF View::convertPointTo(const QPointF& point, const View* view) const {
+    // Walk up to the common window coordinates through frames and bounds origins.
+    auto toRoot = [](const View* v, QPointF p) {
+        for (; v; v = v->superview()) p += v->_frame.topLeft() - v->_boundsOrigin;
+        return p;
+    };
+    const QPointF root = toRoot(this, point);
+    if (!view) return root;
+    return root - (toRoot(view, QPointF()));
+}
+
+QRectF View::convertRectTo(const QRectF& rect, const View* view) const {
+    return QRectF(convertPointTo(rect.topLeft(), view), rect.size());
+}
+
+void View::sizeToFit() {
+    const QSizeF s = sizeThatFits(_frame.size());
+    setFrame(QRectF(_frame.topLeft(), s));
+}
+
+void View::paintEvent(QPaintEvent*) {
+    if (!_backgroundColor.isValid() && _borderWidth <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, _cornerRadius > 0);
+    p.setOpacity(effectiveAlpha());
+    const QRectF r = QRectF(rect()).adjusted(_borderWidth / 2, _borderWidth / 2, -_borderWidth / 2, -_borderWidth / 2);
+    if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(_backgroundColor);
+        if (_cornerRadius > 0)
+            p.drawRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+        else
+            p.fillRect(rect(), _backgroundColor);
+    }
+    if (_borderWidth > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(_borderColor, _borderWidth));
+        p.drawRoundedRect(r, _cornerRadius, _cornerRadius);
+    }
+}
+
+}  // namespace pf

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+namespace pf {
+
+// A rectangle of the screen with a frame in points, the base of every visible element.
+//
+// One point is one Qt logical pixel; the screen scale (2) is applied when rendering to images.
+// Subviews are child widgets kept in their own order (last is frontmost). Frames are kept as
+// given (fractional values allowed) and rounded only for the widget geometry.
+class View : public QWidget {
+    Q_OBJECT
+public:
+    explicit View(const QRectF& frame = {}, QWidget* parent = nullptr);
+    ~View() override;
+
+    QRectF frame() const { return _frame; }
+    virtual void setFrame(const QRectF& frame);
+    // Bounds: origin is the offset of the content (non-zero only in scroll views), size is the frame's.
+    QRectF bounds() const { return QRectF(_boundsOrigin, _frame.size()); }
+    QPointF center() const { return _frame.center(); }
+    void setCenter(const QPointF& center);
+
+    // Hierarchy.
+    void addSubview(View* view);
+    void insertSubview(View* view, int index);
+    void insertSubviewBelow(View* view, View* sibling);
+    void insertSubviewAbove(View* view, View* sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(View* view);
+    void sendSubviewToBack(View* view);
+    View* superview() const;
+    QList<View*> subviews() const { return _subviews; }
+    bool isDescendantOf(const View* view) const;
+    // Depth-first search of this view and its subviews.
+    View* viewWithTag(int tag);
+
+    // Appearance and behaviour.
+    int tag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden);
+    double alpha() const { return _alpha; }
+    void setAlpha(double alpha);
+    QColor backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    bool isUserInteractionEnabled() const { return _userInteraction; }
+    void setUserInteractionEnabled(bool enabled);
+    bool clipsToBounds() const { return _clips; }
+    void setClipsToBounds(bool clips) { _clips = clips; update(); }
+    double cornerRadius() const { return _cornerRadius; }
+    void setCornerRadius(double radius);
+    void setBorder(double width, const QColor& color);
+    double borderWidth() const { return _borderWidth; }
+    QColor borderColor() const { return _borderColor; }
+
+    // Layout: layoutSubviews() runs after setNeedsLayout() from the event loop, or from
+    // layoutIfNeeded() at once, and after every change of size.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    void layoutIfNeeded();
+
+    // Point conversion between views of one window.
+    QPointF convertPointTo(const QPointF& point, const View* view) const;
+    QRectF convertRectTo(const QRectF& rect, const View* view) const;
+
+    // The smallest size that fits the content (labels and buttons answer their text size).
+    virtual QSizeF sizeThatFits(const QSizeF& size) const { return _frame.size(); }
+    void sizeToFit();
+
+    // Effective opacity, multiplying the alphas of this view and its superviews.
+    double effectiveAlpha() const;
+
+protected:
+    void setBoundsOrigin(const QPointF& origin);
+    // Paints background, corner radius and border; subclasses paint their content after it.
+    void paintEvent(QPaintEvent* event) override;
+    // Called when the view is added to or removed from a superview (nullptr).
+    virtual void didMoveToSuperview() {}
+
+private:
+    void applyGeometry();
+    void restack();
+    void applyVisibility();
+
+    QRectF _frame;
+    QPointF _boundsOrigin;
+    QList<View*> _subviews;
+    int _tag = 0;
+    bool _hidden = false;
+    double _alpha = 1.0;
+    QColor _backgroundColor;  // invalid = clear
+    bool _userInteraction = true;
+    bool _clips = false;
+    double _cornerRadius = 0;
+    double _borderWidth = 0;
+    QColor _borderColor;
+    bool _layoutPending = false;
+};
+
+}  // namespace pf
