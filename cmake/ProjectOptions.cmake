@@ -19,11 +19,32 @@ function(campus_library name)
   campus_pch(${name} ${ARG_WIDGETS})
 endfunction()
 
-# campus_pch(target with_widgets): the precompiled Qt header for one target.
+# campus_pch(target with_widgets): the precompiled Qt header for one target. The headers are named
+# with angle brackets so the generated header holds no absolute path and the compiler cache can share
+# results between checkouts in other folders.
+set(CAMPUS_PCH_CORE <QtCore/QtCore> <functional> <memory> <string> <vector>)
+set(CAMPUS_PCH_WIDGETS ${CAMPUS_PCH_CORE} <QtGui/QtGui> <QtWidgets/QtWidgets>)
 function(campus_pch target with_widgets)
   if(with_widgets)
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+    target_precompile_headers(${target} PRIVATE ${CAMPUS_PCH_WIDGETS})
   else()
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+    target_precompile_headers(${target} PRIVATE ${CAMPUS_PCH_CORE})
+  endif()
+endfunction()
+
+# campus_feature(name LIBS ...)
+# A feature folder's library campus_<name>: its sources are listed in sources.cmake beside the
+# CMakeLists (FEATURE_SOURCES, FEATURE_LIBS); it links the kit and the services.
+function(campus_feature name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(FEATURE_SOURCES)
+  set(FEATURE_LIBS)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/sources.cmake OPTIONAL)
+  if(FEATURE_SOURCES)
+    campus_library(campus_${name} WIDGETS SOURCES ${FEATURE_SOURCES}
+      LIBS campus_kit campus_services ${ARG_LIBS} ${FEATURE_LIBS})
+  else()
+    add_library(campus_${name} INTERFACE)
+    target_link_libraries(campus_${name} INTERFACE campus_kit campus_services ${ARG_LIBS})
   endif()
 endfunction()

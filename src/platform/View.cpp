@@ -1,5 +1,8 @@
 #include "platform/View.h"
 
+#include "platform/GestureRecognizer.h"
+#include "platform/Keyboard.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -214,6 +217,32 @@ void View::paintEvent(QPaintEvent*) {
         p.setPen(QPen(_borderColor, _borderWidth));
         p.drawRoundedRect(r, _cornerRadius, _cornerRadius);
     }
+}
+
+bool View::isFirstResponder() const {
+    return Keyboard::shared().firstResponder() == this;
+}
+
+bool View::endEditing(bool force) {
+    View* responder = Keyboard::shared().firstResponder();
+    if (!responder || !responder->isDescendantOf(this)) return true;
+    if (responder->resignFirstResponder()) return true;
+    if (!force) return false;
+    // Forced: the responder is told to end even though its delegate objected.
+    responder->forceResignFirstResponder();
+    return true;
+}
+
+void View::addGestureRecognizer(GestureRecognizer* recognizer) {
+    if (recognizer) recognizer->attach(this);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer* recognizer) {
+    if (recognizer && recognizer->view() == this) recognizer->detach();
+}
+
+QList<GestureRecognizer*> View::gestureRecognizers() const {
+    return findChildren<GestureRecognizer*>(Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace pf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Animation.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -7,6 +9,8 @@
 #include <QWidget>
 
 namespace pf {
+
+class GestureRecognizer;
 
 // A rectangle of the screen with a frame in points, the base of every visible element.
 //
@@ -75,6 +79,33 @@ public:
 
     // Effective opacity, multiplying the alphas of this view and its superviews.
     double effectiveAlpha() const;
+
+    // Text input: only text fields and text views take the keyboard.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool becomeFirstResponder() { return false; }
+    virtual bool resignFirstResponder() { return true; }
+    // Resigns without asking the delegate (endEditing(true)).
+    virtual void forceResignFirstResponder() {}
+    bool isFirstResponder() const;
+    // Makes the first responder among this view and its subviews resign (force: even when its
+    // delegate would keep editing). Returns whether none is left editing.
+    bool endEditing(bool force);
+
+    // Gesture recognizers: the view owns them.
+    void addGestureRecognizer(GestureRecognizer* recognizer);
+    void removeGestureRecognizer(GestureRecognizer* recognizer);
+    QList<GestureRecognizer*> gestureRecognizers() const;
+
+    // Block animations: the final values apply at once and completion(true) follows after the
+    // duration on pf::Clock (see Animation for the driver that may interpolate instead).
+    static Clock::TimerId animate(double duration, Animation::Block animations,
+                                  Animation::Completion completion = {}) {
+        return Animation::animate(duration, std::move(animations), std::move(completion));
+    }
+    static Clock::TimerId animate(double duration, double delay, Animation::Options options,
+                                  Animation::Block animations, Animation::Completion completion = {}) {
+        return Animation::animate(duration, delay, options, std::move(animations), std::move(completion));
+    }
 
 protected:
     void setBoundsOrigin(const QPointF& origin);

@@ -1,6 +1,9 @@
 // Test main: headless Qt with a temporary home, so no test touches the real one.
 #include "support/TestSupport.h"
 
+#include "platform/Font.h"
+#include "platform/TestMode.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,7 +33,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
     testing_support::g_home = root;
 
+    pf::TestMode::setOn(true);  // keychain on its file, nothing opened or played on the desktop
     QApplication app(argc, argv);
+    pf::Font::installApplicationFont();
     QCoreApplication::setOrganizationName("campus-test");
     QCoreApplication::setApplicationName("campus-test");
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,69 @@
+#pragma once
+
+// The records behind the local content and commerce peers, in the wire types of Apache's C++
+// generator (made from our IDL in the build folder). Money is in yuan, times in milliseconds since
+// 1970.
+
+#include "Announcement_types.h"
+#include "Cart_types.h"
+#include "Category_types.h"
+#include "ImageList_types.h"
+#include "News_types.h"
+#include "Order_types.h"
+#include "ProductList_types.h"
+#include "Product_types.h"
+#include "Receiving_types.h"
+#include "Shop_types.h"
+#include "WordList_types.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+struct BusinessData {
+    int64_t now = 0;         // the data set's present
+    int64_t userId = 0;      // the shop user of every session
+    int64_t nextId = 90000;  // ids of new carts lines, orders, addresses, persons, assessments
+
+    // Takeaway home, shops and goods.
+    std::vector<Category::TCategory> categories;
+    std::vector<ImageList::TImageItem> posters;
+    std::map<int64_t, int64_t> posterHits;                          // image item id -> hits
+    std::vector<Shop::TShop> shops;                                 // with their detail
+    std::map<int64_t, std::set<std::string>> shopCategoryKeys;      // shop id -> category keys
+    std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;           // shop id -> days and slots
+    std::vector<Product::TProduct> products;                        // each with its shop and category
+    std::map<int64_t, int64_t> stock;                               // product id -> pieces left
+    std::vector<ProductList::TProductListDefinition> productLists;  // with their items
+    std::vector<Product::TProductAssessing> assessments;
+    std::vector<WordList::TWordItem> shopWords;
+    std::vector<WordList::TWordItem> goodsWords;
+
+    // The session user's cart, orders, addresses and receiving persons.
+    std::vector<Cart::TCartItem> cart;
+    std::vector<Order::TOrder> orders;
+    std::vector<Receiving::TReceivingAddress> addresses;
+    std::vector<Receiving::TReceivingPerson> persons;
+    std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
+
+    // News and announcements.
+    std::vector<News::TSubscribeSource> newsSources;
+    std::vector<News::TNews> news;
+    std::vector<Announcement::TSubscribeSource> announceSources;
+    std::map<int64_t, int64_t> announceSourceApp;  // source id -> application id
+    std::vector<Announcement::TAnnouncement> announcements;
+
+    const Shop::TShop* shop(int64_t shopId) const;
+    const Product::TProduct* product(int64_t productId) const;
+};
+
+// The demo data set: shops around one campus with goods, categories and delivery days counted from
+// `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
+// announcement sources with their items, and the takeaway home's posters.
+BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+
+}  // namespace peers

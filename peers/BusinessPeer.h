@@ -1,0 +1,62 @@
+#pragma once
+
+#include "peers/BusinessData.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace peers {
+
+class ThriftTestServer;
+
+// The content and commerce services of the campus platform on a ThriftTestServer: announcements,
+// news, image lists, categories, word lists, the takeaway home, shop lists, shop pages, shops,
+// goods, product lists, cart, orders and receiving. The handlers answer from a BusinessData set,
+// change it as the real services would (cart lines, orders, addresses, subscriptions) and record
+// every call with its decoded arguments. They run on the server's thread.
+class BusinessPeer final {
+public:
+    struct Call {
+        std::string service;                 // "oShopService"
+        std::string method;                  // "queryShop"
+        std::vector<std::string> arguments;  // each argument as decoded, in Apache's text form
+    };
+
+    // The handlers' shared state: the data set and the record, under one lock.
+    struct State {
+        mutable std::mutex mutex;
+        BusinessData data;
+        std::vector<Call> calls;
+
+        void record(const char* service, const char* method, std::vector<std::string> arguments);
+        int64_t newId() { return ++data.nextId; }
+    };
+
+    explicit BusinessPeer(BusinessData data);
+    ~BusinessPeer();
+    BusinessPeer(const BusinessPeer&) = delete;
+    BusinessPeer& operator=(const BusinessPeer&) = delete;
+
+    // Sets the processors of all fourteen services on the server.
+    void install(ThriftTestServer& server);
+
+    std::vector<Call> calls() const;
+    std::vector<Call> calls(const std::string& service, const std::string& method = {}) const;
+    void clearCalls();
+
+    // A copy of the data set as it is now; `edit` changes it under the lock.
+    BusinessData data() const;
+    void edit(const std::function<void(BusinessData&)>& change);
+
+private:
+    static void installContent(ThriftTestServer& server, const std::shared_ptr<State>& state);
+    static void installShop(ThriftTestServer& server, const std::shared_ptr<State>& state);
+    static void installOrder(ThriftTestServer& server, const std::shared_ptr<State>& state);
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace peers

@@ -1,0 +1,496 @@
+#include "HttpTestServer.h"
+
+#include "HttpWire.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace peers {
+
+namespace {
+
+constexpr int kMaxHeadBytes = 64 * 1024;
+
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QByteArray normalizedMethod(const QByteArray& method) {
+    return method.isEmpty() ? QByteArray("*") : method.toUpper();
+}
+
+}  // namespace
+
+// ---- Request ----
+
+QByteArray HttpTestServer::Request::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (sameName(key, name)) return value;
+    }
+    return {};
+}
+
+bool HttpTestServer::Request::hasHeader(const QByteArray& name) const {
+    for (const auto& header : headers) {
+        if (sameName(header.first, name)) return true;
+    }
+    return false;
+}
+
+QList<QByteArray> HttpTestServer::Request::headerValues(const QByteArray& name) const {
+    QList<QByteArray> values;
+    for (const auto& [key, value] : headers) {
+        if (sameName(key, name)) values.append(value);
+    }
+    return values;
+}
+
+QByteArray HttpTestServer::Request::cookie(const QByteArray& name) const {
+    for (const auto& [key, value] : cookies) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+QString HttpTestServer::Request::queryItem(const QString& name) const {
+    for (const auto& [key, value] : queryItems) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+QString HttpTestServer::Request::formField(const QString& name) const {
+    for (const auto& [key, value] : formFields) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+const HttpTestServer::Part* HttpTestServer::Request::part(const QByteArray& name) const {
+    for (const Part& part : parts) {
+        if (part.name == name) return &part;
+    }
+    return nullptr;
+}
+
+// ---- Reply ----
+
+HttpTestServer::Reply HttpTestServer::Reply::envelope(int state, int status, const QString& msg,
+                                                      const QJsonValue& data) {
+    QJsonObject inner{{"state", state}, {"status", status}, {"msg", msg}};
+    if (!data.isNull() && !data.isUndefined()) inner.insert("data", data);
+    return json(QJsonObject{{"json", inner}});
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::json(const QJsonValue& value, int status) {
+    QByteArray body;
+    if (value.isObject()) {
+        body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    } else if (value.isArray()) {
+        body = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    } else {
+        // A bare scalar: wrap and cut the brackets off.
+        body = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        body = body.mid(1, body.size() - 2);
+    }
+    return raw(body, "application/json; charset=utf-8", status);
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::raw(const QByteArray& body, const QByteArray& contentType,
+                                                 int status) {
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.contentType = contentType;
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::withStatus(int status, const QByteArray& body) {
+    return raw(body, body.isEmpty() ? QByteArray() : QByteArray("text/plain"), status);
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::dropped() {
+    Reply reply;
+    reply.drop = true;
+    return reply;
+}
+
+HttpTestServer::Reply& HttpTestServer::Reply::header(const QByteArray& name, const QByteArray& value) {
+    headers.append({name, value});
+    return *this;
+}
+
+HttpTestServer::Reply& HttpTestServer::Reply::setCookie(const QByteArray& name, const QByteArray& value,
+                                                        const QByteArray& attributes) {
+    QByteArray text = name + '=' + value;
+    if (!attributes.isEmpty()) text += "; " + attributes;
+    return header("Set-Cookie", text);
+}
+
+HttpTestServer::Reply& HttpTestServer::Reply::delay(int ms) {
+    delayMs = ms;
+    return *this;
+}
+
+// ---- Server ----
+
+struct HttpTestServer::Impl {
+    struct Script {
+        QList<Reply> replies;  // a fixed reply or a sequence
+        int served = 0;
+        Handler handler;
+    };
+    struct Connection {
+        QByteArray buffer;
+        bool busy = false;       // a reply is being delayed
+        bool continued = false;  // "100 Continue" went out for the request being read
+    };
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable recorded;
+    // method -> path -> script
+    std::map<QByteArray, std::map<QString, Script>> exact;
+    std::map<QByteArray, std::map<QString, Script>> prefixes;
+    QList<QPair<QString, QString>> fileRoots;  // url prefix, folder
+    QHash<QString, int> fileHits;
+    Reply defaultReply = Reply::notFound();
+    QList<Request> record;
+
+    // Owned by the server thread once started.
+    QThread* thread = nullptr;
+    QObject* context = nullptr;
+    QTcpServer* server = nullptr;
+    QHash<QTcpSocket*, Connection> connections;
+    quint16 port = 0;
+
+    Reply route(const Request& request);
+    bool serveFile(const Request& request, Reply& reply);
+    void onReadable(QTcpSocket* socket);
+    void processBuffer(QTcpSocket* socket);
+    void send(QTcpSocket* socket, const Request& request, const Reply& reply);
+};
+
+HttpTestServer::Reply HttpTestServer::Impl::route(const Request& request) {
+    Handler handler;
+    Reply reply;
+    {
+        std::lock_guard lock(mutex);
+        Script* script = nullptr;
+        for (const QByteArray& method : {request.method.toUpper(), QByteArray("*")}) {
+            auto byMethod = exact.find(method);
+            if (byMethod == exact.end()) continue;
+            auto it = byMethod->second.find(request.path);
+            if (it != byMethod->second.end()) {
+                script = &it->second;
+                break;
+            }
+        }
+        if (!script) {
+            int best = -1;
+            for (const QByteArray& method : {request.method.toUpper(), QByteArray("*")}) {
+                auto byMethod = prefixes.find(method);
+                if (byMethod == prefixes.end()) continue;
+                for (auto& [prefix, candidate] : byMethod->second) {
+                    if (request.path.startsWith(prefix) && prefix.size() > best) {
+                        best = prefix.size();
+                        script = &candidate;
+                    }
+                }
+            }
+        }
+        if (script && script->handler) {
+            handler = script->handler;
+        } else if (script && !script->replies.isEmpty()) {
+            const int index = std::min<int>(script->served, script->replies.size() - 1);
+            ++script->served;
+            return script->replies[index];
+        } else {
+            reply = defaultReply;
+        }
+    }
+    if (handler) return handler(request);
+    Reply fileReply;
+    if (serveFile(request, fileReply)) return fileReply;
+    return reply;
+}
+
+bool HttpTestServer::Impl::serveFile(const Request& request, Reply& reply) {
+    if (request.method != "GET" && request.method != "HEAD") return false;
+    QList<QPair<QString, QString>> roots;
+    {
+        std::lock_guard lock(mutex);
+        roots = fileRoots;
+    }
+    for (const auto& [prefix, folder] : roots) {
+        if (!request.path.startsWith(prefix)) continue;
+        const QString relative = request.path.mid(prefix.size());
+        const QString root = QDir(folder).canonicalPath();
+        const QString candidate = QDir::cleanPath(root + '/' + relative);
+        // Stay inside the served folder whatever the path says.
+        if (root.isEmpty() || !candidate.startsWith(root + '/')) continue;
+        QFile file(candidate);
+        if (!QFileInfo(candidate).isFile() || !file.open(QIODevice::ReadOnly)) continue;
+        {
+            std::lock_guard lock(mutex);
+            ++fileHits[request.path];
+        }
+        reply = Reply::raw(file.readAll(), QMimeDatabase().mimeTypeForFile(candidate).name().toUtf8());
+        return true;
+    }
+    return false;
+}
+
+void HttpTestServer::Impl::onReadable(QTcpSocket* socket) {
+    auto it = connections.find(socket);
+    if (it == connections.end()) return;
+    it->buffer += socket->readAll();
+    processBuffer(socket);
+}
+
+void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
+    for (;;) {
+        auto it = connections.find(socket);
+        if (it == connections.end() || it->busy) return;
+        QByteArray& buffer = it->buffer;
+        const int headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (buffer.size() > kMaxHeadBytes) socket->abort();
+            return;
+        }
+        Request request;
+        if (!HttpWire::parseHead(buffer.left(headEnd), request)) {
+            socket->write(HttpWire::serialize(Reply::withStatus(400), false, false));
+            socket->disconnectFromHost();
+            connections.remove(socket);
+            return;
+        }
+        QByteArray rest = buffer.mid(headEnd + 4);
+        QByteArray body;
+        const HttpWire::BodyState state = HttpWire::takeBody(rest, request, body);
+        if (state == HttpWire::BodyState::NeedMore) {
+            if (sameName(request.header("Expect"), "100-continue") && !it->continued) {
+                socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                it->continued = true;
+            }
+            return;
+        }
+        if (state == HttpWire::BodyState::Invalid) {
+            socket->write(HttpWire::serialize(Reply::withStatus(400), false, false));
+            socket->disconnectFromHost();
+            connections.remove(socket);
+            return;
+        }
+        buffer = rest;
+        it->continued = false;
+        request.body = body;
+        HttpWire::decode(request);
+        {
+            std::lock_guard lock(mutex);
+            request.index = record.size();
+            record.append(request);
+        }
+        recorded.notify_all();
+
+        const Reply reply = route(request);
+        if (reply.delayMs > 0) {
+            it->busy = true;
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(reply.delayMs, socket, [this, guard, request, reply] {
+                if (!guard) return;
+                auto again = connections.find(guard.data());
+                if (again == connections.end()) return;
+                again->busy = false;
+                send(guard.data(), request, reply);
+                processBuffer(guard.data());
+            });
+            return;
+        }
+        send(socket, request, reply);
+    }
+}
+
+void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, const Reply& reply) {
+    if (reply.drop) {
+        connections.remove(socket);
+        socket->abort();
+        return;
+    }
+    const bool keepAlive = !sameName(request.header("Connection"), "close");
+    socket->write(HttpWire::serialize(reply, keepAlive, request.method == "HEAD"));
+    if (!keepAlive) {
+        connections.remove(socket);
+        socket->disconnectFromHost();
+    }
+}
+
+HttpTestServer::HttpTestServer() : _d(std::make_unique<Impl>()) {}
+
+HttpTestServer::~HttpTestServer() { stop(); }
+
+bool HttpTestServer::start(quint16 port, const QHostAddress& address) {
+    if (_d->thread) return true;
+    _d->thread = new QThread;
+    _d->thread->setObjectName("HttpTestServer");
+    _d->context = new QObject;
+    _d->context->moveToThread(_d->thread);
+    _d->thread->start();
+    bool listening = false;
+    Impl* d = _d.get();
+    QMetaObject::invokeMethod(
+        _d->context,
+        [d, port, address, &listening] {
+            d->server = new QTcpServer(d->context);
+            listening = d->server->listen(address, port);
+            d->port = d->server->serverPort();
+            QObject::connect(d->server, &QTcpServer::newConnection, d->server, [d] {
+                while (QTcpSocket* socket = d->server->nextPendingConnection()) {
+                    d->connections.insert(socket, {});
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                     [d, socket] { d->onReadable(socket); });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, [d, socket] {
+                        d->connections.remove(socket);
+                        socket->deleteLater();
+                    });
+                }
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) stop();
+    return listening;
+}
+
+void HttpTestServer::stop() {
+    if (!_d->thread) return;
+    Impl* d = _d.get();
+    QMetaObject::invokeMethod(
+        _d->context,
+        [d] {
+            for (QTcpSocket* socket : d->connections.keys()) socket->abort();
+            d->connections.clear();
+            delete d->server;
+            d->server = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    _d->thread->quit();
+    _d->thread->wait();
+    delete _d->context;
+    delete _d->thread;
+    _d->context = nullptr;
+    _d->thread = nullptr;
+    _d->port = 0;
+}
+
+bool HttpTestServer::isRunning() const { return _d->thread != nullptr; }
+
+quint16 HttpTestServer::port() const { return _d->port; }
+
+QString HttpTestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(_d->port); }
+
+QUrl HttpTestServer::url(const QString& pathAndQuery) const { return QUrl(baseUrl() + pathAndQuery); }
+
+void HttpTestServer::reply(const QByteArray& method, const QString& path, const Reply& reply) {
+    replySequence(method, path, {reply});
+}
+
+void HttpTestServer::replySequence(const QByteArray& method, const QString& path,
+                                   const QList<Reply>& replies) {
+    std::lock_guard lock(_d->mutex);
+    Impl::Script script;
+    script.replies = replies;
+    _d->exact[normalizedMethod(method)][path] = script;
+}
+
+void HttpTestServer::handle(const QByteArray& method, const QString& path, Handler handler) {
+    std::lock_guard lock(_d->mutex);
+    Impl::Script script;
+    script.handler = std::move(handler);
+    _d->exact[normalizedMethod(method)][path] = script;
+}
+
+void HttpTestServer::handlePrefix(const QByteArray& method, const QString& prefix, Handler handler) {
+    std::lock_guard lock(_d->mutex);
+    Impl::Script script;
+    script.handler = std::move(handler);
+    _d->prefixes[normalizedMethod(method)][prefix] = script;
+}
+
+void HttpTestServer::serveFiles(const QString& urlPrefix, const QString& folder) {
+    std::lock_guard lock(_d->mutex);
+    _d->fileRoots.append({urlPrefix, folder});
+}
+
+int HttpTestServer::fileHits(const QString& path) const {
+    std::lock_guard lock(_d->mutex);
+    return _d->fileHits.value(path);
+}
+
+void HttpTestServer::setDefaultReply(const Reply& reply) {
+    std::lock_guard lock(_d->mutex);
+    _d->defaultReply = reply;
+}
+
+void HttpTestServer::clearScript() {
+    std::lock_guard lock(_d->mutex);
+    _d->exact.clear();
+    _d->prefixes.clear();
+    _d->fileRoots.clear();
+    _d->fileHits.clear();
+    _d->defaultReply = Reply::notFound();
+}
+
+QList<HttpTestServer::Request> HttpTestServer::requests() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->record;
+}
+
+QList<HttpTestServer::Request> HttpTestServer::requests(const QString& path) const {
+    std::lock_guard lock(_d->mutex);
+    QList<Request> matching;
+    for (const Request& request : _d->record) {
+        if (request.path == path) matching.append(request);
+    }
+    return matching;
+}
+
+int HttpTestServer::requestCount() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->record.size();
+}
+
+int HttpTestServer::requestCount(const QString& path) const { return requests(path).size(); }
+
+HttpTestServer::Request HttpTestServer::request(int index) const {
+    std::lock_guard lock(_d->mutex);
+    return index >= 0 && index < _d->record.size() ? _d->record[index] : Request{};
+}
+
+HttpTestServer::Request HttpTestServer::lastRequest() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->record.isEmpty() ? Request{} : _d->record.last();
+}
+
+void HttpTestServer::clearRecord() {
+    std::lock_guard lock(_d->mutex);
+    _d->record.clear();
+}
+
+bool HttpTestServer::waitForRequests(int n, int timeoutMs) const {
+    std::unique_lock lock(_d->mutex);
+    return _d->recorded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this, n] { return _d->record.size() >= n; });
+}
+
+}  // namespace peers

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace peers {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+using FieldList = QList<QPair<QString, QString>>;
+
+// An HTTP/1.1 server on a loopback port with its own thread, for tests and the local demo peers.
+//
+// Replies are scripted per method and path (or path prefix): a fixed reply, a sequence of replies
+// (the last one repeats), or a handler. Files can be served from a folder. Everything the server
+// receives is recorded in arrival order. Scripting and the record may be used from any thread.
+class HttpTestServer final {
+public:
+    // One part of a multipart/form-data body.
+    struct Part {
+        QByteArray name;
+        QByteArray fileName;
+        QByteArray contentType;
+        HeaderList headers;
+        QByteArray data;
+    };
+
+    // One request as the server received it.
+    struct Request {
+        int index = 0;         // 0-based arrival order
+        QByteArray method;     // "GET", "POST", ...
+        QByteArray target;     // as sent: path and query, still encoded
+        QString path;          // decoded path without the query
+        QByteArray query;      // raw query text without "?"
+        FieldList queryItems;  // decoded, in order ('+' stands for a space)
+        HeaderList headers;    // in order, names as sent
+        HeaderList cookies;    // from the Cookie headers, in order
+        FieldList formFields;  // application/x-www-form-urlencoded body, in order
+        QList<Part> parts;     // multipart/form-data body, in order
+        QByteArray body;       // the whole body as received (after chunked decoding)
+
+        // First header with this name (case-insensitive); empty when absent.
+        QByteArray header(const QByteArray& name) const;
+        bool hasHeader(const QByteArray& name) const;
+        QList<QByteArray> headerValues(const QByteArray& name) const;
+        QByteArray cookie(const QByteArray& name) const;
+        QString queryItem(const QString& name) const;
+        QString formField(const QString& name) const;
+        const Part* part(const QByteArray& name) const;
+    };
+
+    // A scripted reply.
+    struct Reply {
+        int status = 200;
+        QByteArray contentType;
+        QByteArray body;
+        HeaderList headers;  // extra headers (several Set-Cookie are fine)
+        int delayMs = 0;     // real delay before the reply (keep tiny: for time-out tests)
+        bool drop = false;   // close the connection without a reply
+
+        // {"json": {"state", "status", "msg", "data"}}: the community service's envelope.
+        static Reply envelope(int state, int status, const QString& msg = {},
+                              const QJsonValue& data = QJsonValue::Null);
+        static Reply ok(const QJsonValue& data = QJsonValue::Null) { return envelope(1, 1, {}, data); }
+        static Reply json(const QJsonValue& value, int status = 200);
+        static Reply raw(const QByteArray& body, const QByteArray& contentType, int status = 200);
+        static Reply withStatus(int status, const QByteArray& body = {});
+        static Reply dropped();
+        static Reply notFound() { return withStatus(404, "not found"); }
+
+        Reply& header(const QByteArray& name, const QByteArray& value);
+        // Adds "Set-Cookie: name=value; attributes".
+        Reply& setCookie(const QByteArray& name, const QByteArray& value,
+                         const QByteArray& attributes = "Path=/");
+        Reply& delay(int ms);
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    // Listens on address:port (port 0 picks a free one); false when the port cannot be bound.
+    bool start(quint16 port = 0, const QHostAddress& address = QHostAddress::LocalHost);
+    void stop();
+    bool isRunning() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+    QUrl url(const QString& pathAndQuery) const;
+
+    // Scripting. An empty method or "*" matches every method. Later scripts for the same method
+    // and path replace earlier ones; exact paths win over prefixes, longer prefixes over shorter.
+    void reply(const QByteArray& method, const QString& path, const Reply& reply);
+    void replySequence(const QByteArray& method, const QString& path, const QList<Reply>& replies);
+    void handle(const QByteArray& method, const QString& path, Handler handler);
+    void handlePrefix(const QByteArray& method, const QString& prefix, Handler handler);
+    // GET and HEAD under urlPrefix answer the file of the same relative path in folder.
+    void serveFiles(const QString& urlPrefix, const QString& folder);
+    int fileHits(const QString& path) const;
+    // Answer to anything unscripted (404 by default).
+    void setDefaultReply(const Reply& reply);
+    void clearScript();
+
+    // The record.
+    QList<Request> requests() const;
+    QList<Request> requests(const QString& path) const;
+    int requestCount() const;
+    int requestCount(const QString& path) const;
+    Request request(int index) const;
+    Request lastRequest() const;
+    void clearRecord();
+    // Blocks the calling thread until n requests were recorded or timeoutMs passed. For clients
+    // that run on other threads; Qt clients on the main thread wait with spinUntil instead.
+    bool waitForRequests(int n, int timeoutMs) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _d;
+};
+
+}  // namespace peers

@@ -1,0 +1,293 @@
+#include "ProsodyServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/prctl.h>
+#include <csignal>
+
+namespace peers {
+
+Q_LOGGING_CATEGORY(lcProsody, "campus.peers.prosody")
+
+namespace {
+
+// A Lua string literal: quotes, backslashes and control bytes escaped as \ddd.
+QByteArray luaString(const QString& text) {
+    QByteArray out = "\"";
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '"' || c == '\\' || byte == 0x7f) {
+            out += '\\' + QByteArray::number(byte).rightJustified(3, '0');
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+// The file-name encoding of prosody's data store: every non-alphanumeric byte as %xx.
+QString storeName(const QString& text) {
+    QString out;
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte)) {
+            out += QLatin1Char(c);
+        } else {
+            out += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+quint16 freeLoopbackPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+bool runOpenssl(const QStringList& arguments, const QString& folder, QString* error) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        *error = QStringLiteral("openssl %1 failed: %2")
+                     .arg(arguments.value(0), QString::fromUtf8(process.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct ProsodyServer::Impl {
+    Options options;
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString folder;
+    quint16 port = 0;
+    std::unique_ptr<QProcess> process;
+    QString error;
+
+    QString path(const QString& name) const { return folder + '/' + name; }
+    bool prepareFolder();
+    bool makeCertificates();
+    bool writeConfig();
+    bool waitUntilServing(int timeoutMs);
+};
+
+bool ProsodyServer::Impl::prepareFolder() {
+    if (!folder.isEmpty()) return true;
+    if (options.folder.isEmpty()) {
+        temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/campus-prosody-XXXXXX");
+        if (!temporary->isValid()) {
+            error = QStringLiteral("cannot create a temporary folder");
+            return false;
+        }
+        folder = temporary->path();
+    } else {
+        folder = QDir(options.folder).absolutePath();
+    }
+    for (const char* sub : {"data", "certs"}) QDir(folder).mkpath(sub);
+    return true;
+}
+
+bool ProsodyServer::Impl::makeCertificates() {
+    const QStringList ecKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    QFile extensions(path("certs/server.ext"));
+    if (!extensions.open(QIODevice::WriteOnly)) return false;
+    extensions.write("basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=DNS:" +
+                     options.host.toUtf8() + ",DNS:" + ("conference." + options.host).toUtf8() + "\n");
+    extensions.close();
+    return runOpenssl(
+               QStringList{"req", "-x509"} + ecKey +
+                   QStringList{"-keyout", "certs/ca.key", "-out", "certs/ca.crt", "-days", "2", "-subj",
+                               "/CN=Campus Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                               "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+               folder, &error) &&
+           runOpenssl(QStringList{"req"} + ecKey +
+                          QStringList{"-keyout", "certs/server.key", "-out", "certs/server.csr", "-subj",
+                                      "/CN=" + options.host},
+                      folder, &error) &&
+           runOpenssl(
+               {"x509", "-req", "-in", "certs/server.csr", "-CA", "certs/ca.crt", "-CAkey", "certs/ca.key",
+                "-CAcreateserial", "-out", "certs/server.crt", "-days", "2", "-extfile", "certs/server.ext"},
+               folder, &error);
+}
+
+bool ProsodyServer::Impl::writeConfig() {
+    QByteArray config;
+    config += "-- Written by the campus test peers; everything stays in this folder.\n";
+    config += "run_as_root = true\n";  // CI runs as root; prosody would otherwise refuse
+    config += "pidfile = " + luaString(path("prosody.pid")) + "\n";
+    config += "data_path = " + luaString(path("data")) + "\n";
+    config += "certificates = " + luaString(path("certs")) + "\n";
+    config +=
+        "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
+        " } }\n";
+    config += "plugin_paths = { }\n";
+    config +=
+        "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\"; "
+        "\"offline\"; }\n";
+    // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
+    config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
+    config += "limits = { c2s = { rate = \"100mb/s\"; }; }\n";
+    config += "c2s_ports = { " + QByteArray::number(port) + " }\n";
+    config += "c2s_interfaces = { \"127.0.0.1\" }\n";
+    config += "c2s_direct_tls_ports = { }\nlegacy_ssl_ports = { }\n";
+    config += "s2s_ports = { }\ns2s_direct_tls_ports = { }\nhttp_ports = { }\nhttps_ports = { }\n";
+    config += "authentication = \"internal_hashed\"\nstorage = \"internal\"\n";
+    if (options.tls) {
+        config += "c2s_require_encryption = true\nallow_unencrypted_plain_auth = false\n";
+        config += "ssl = { key = " + luaString(path("certs/server.key")) +
+                  "; certificate = " + luaString(path("certs/server.crt")) + "; }\n";
+    } else {
+        config += "c2s_require_encryption = false\nallow_unencrypted_plain_auth = true\n";
+    }
+    config += "VirtualHost " + luaString(options.host) + "\n";
+    if (options.rooms) {
+        config += "Component " + luaString("conference." + options.host) + " \"muc\"\n";
+        config += "  restrict_room_creation = false\n";
+    }
+    QFile file(path("prosody.cfg.lua"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("cannot write the prosody configuration");
+        return false;
+    }
+    file.write(config);
+    return true;
+}
+
+bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    // Ready means a client stream on the port is answered with features for our host.
+    const QByteArray open = "<?xml version='1.0'?><stream:stream to='" + options.host.toUtf8() +
+                            "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+                            "version='1.0'>";
+    while (timer.elapsed() < timeoutMs) {
+        if (process->state() == QProcess::NotRunning) {
+            error = QStringLiteral("prosody exited with code %1").arg(process->exitCode());
+            return false;
+        }
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(200)) {
+            socket.write(open);
+            QByteArray answer;
+            QElapsedTimer reading;
+            reading.start();
+            while (reading.elapsed() < 1000 && !answer.contains("features>") && !answer.contains("error")) {
+                if (socket.waitForReadyRead(100)) answer += socket.readAll();
+                if (socket.state() != QAbstractSocket::ConnectedState) break;
+            }
+            socket.abort();
+            if (answer.contains("stream:features") && !answer.contains("host-unknown")) return true;
+        }
+        QThread::msleep(30);
+    }
+    error = QStringLiteral("prosody did not come up within %1 ms").arg(timeoutMs);
+    return false;
+}
+
+ProsodyServer::ProsodyServer(Options options) : _d(std::make_unique<Impl>()) {
+    _d->options = std::move(options);
+}
+
+ProsodyServer::ProsodyServer() : ProsodyServer(Options{}) {}
+
+ProsodyServer::~ProsodyServer() { stop(); }
+
+bool ProsodyServer::available() {
+    return !QStandardPaths::findExecutable(QStringLiteral("prosody")).isEmpty();
+}
+
+bool ProsodyServer::start(int timeoutMs) {
+    if (isRunning()) return true;
+    if (!available()) {
+        _d->error = QStringLiteral("prosody is not installed");
+        return false;
+    }
+    if (!_d->prepareFolder()) return false;
+    _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
+    if (_d->options.tls && !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
+        return false;
+    if (!_d->writeConfig()) return false;
+
+    _d->process = std::make_unique<QProcess>();
+    _d->process->setWorkingDirectory(_d->folder);
+    _d->process->setStandardOutputFile(_d->path("prosody.out"));
+    _d->process->setStandardErrorFile(_d->path("prosody.out"), QIODevice::Append);
+    // The server goes with us, also when we are killed.
+    _d->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    _d->process->start(QStringLiteral("prosody"), {"-F", "--config", _d->path("prosody.cfg.lua")});
+    if (!_d->process->waitForStarted(5000)) {
+        _d->error = QStringLiteral("prosody did not start: %1").arg(_d->process->errorString());
+        _d->process.reset();
+        return false;
+    }
+    if (!_d->waitUntilServing(timeoutMs)) {
+        qCWarning(lcProsody) << _d->error << "- see" << logPath();
+        stop();
+        return false;
+    }
+    qCInfo(lcProsody) << "prosody serves" << _d->options.host << "on 127.0.0.1 port" << _d->port;
+    return true;
+}
+
+void ProsodyServer::stop() {
+    if (_d->process) {
+        if (_d->process->state() != QProcess::NotRunning) {
+            _d->process->terminate();
+            if (!_d->process->waitForFinished(5000)) {
+                _d->process->kill();
+                _d->process->waitForFinished(2000);
+            }
+        }
+        _d->process.reset();
+    }
+    if (_d->temporary) {
+        _d->temporary.reset();
+        _d->folder.clear();
+    }
+}
+
+bool ProsodyServer::isRunning() const { return _d->process && _d->process->state() == QProcess::Running; }
+
+bool ProsodyServer::addAccount(const QString& user, const QString& password) {
+    if (!_d->prepareFolder()) return false;
+    // Stored in the clear here; prosody replaces it with salted hashes at the first login.
+    const QString accounts = _d->path("data/" + storeName(_d->options.host) + "/accounts");
+    QDir().mkpath(accounts);
+    QFile file(accounts + '/' + storeName(user.toLower()) + ".dat");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    file.write("return {\n\t[\"password\"] = " + luaString(password) + ";\n};\n");
+    return true;
+}
+
+QString ProsodyServer::host() const { return _d->options.host; }
+
+QString ProsodyServer::roomHost() const { return "conference." + _d->options.host; }
+
+quint16 ProsodyServer::clientPort() const { return _d->port; }
+
+QString ProsodyServer::folder() const { return _d->folder; }
+
+QString ProsodyServer::logPath() const { return _d->path("prosody.log"); }
+
+QString ProsodyServer::caCertificatePath() const {
+    return _d->options.tls ? _d->path("certs/ca.crt") : QString();
+}
+
+QString ProsodyServer::errorString() const { return _d->error; }
+
+}  // namespace peers

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace peers {
+
+// A prosody chat server of our own: its configuration, data, pid file and log live in a temporary
+// folder, it listens for clients on one loopback port and is stopped (and the folder removed) by
+// stop() or the destructor. Bandwidth limits are off so chat traffic is not throttled.
+class ProsodyServer final {
+public:
+    struct Options {
+        QString host = QStringLiteral("localhost");  // the VirtualHost (domain of the accounts)
+        quint16 clientPort = 0;                      // 0 picks a free loopback port
+        bool tls = false;   // require TLS with a test CA and server certificate made at start
+        bool rooms = true;  // a multi-user chat component "conference.<host>"
+        QString folder;     // empty: a new temporary folder, removed at stop
+    };
+
+    explicit ProsodyServer(Options options);
+    ProsodyServer();
+    ~ProsodyServer();
+    ProsodyServer(const ProsodyServer&) = delete;
+    ProsodyServer& operator=(const ProsodyServer&) = delete;
+
+    // True when the prosody binary is installed.
+    static bool available();
+
+    // Writes the configuration, starts prosody and waits until the client port accepts
+    // connections (at most timeoutMs). False with errorString() set when it does not come up.
+    bool start(int timeoutMs = 15000);
+    void stop();
+    bool isRunning() const;
+
+    // Creates or replaces an account; works before and while the server runs.
+    bool addAccount(const QString& user, const QString& password);
+
+    QString host() const;
+    QString roomHost() const;  // "conference.<host>"
+    quint16 clientPort() const;
+    QString folder() const;
+    QString logPath() const;
+    QString caCertificatePath() const;  // only with tls
+    QString errorString() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _d;
+};
+
+}  // namespace peers

@@ -1,0 +1,69 @@
+# The content and commerce services of the campus platform as local peers: Apache's C++ generator
+# run on our IDL into the build folder (processors and types, never committed), handlers that
+# answer from a data set and record the decoded arguments, and the demo data set.
+set(PEERS_APACHE_DIR ${CMAKE_CURRENT_BINARY_DIR}/apache-thrift)
+
+# peers_apache_thrift(<out var> <idl files>...): one `thrift --gen cpp` run per IDL file; the
+# generated sources (types, and one client/processor pair per service) go into <out var>.
+function(peers_apache_thrift out_var)
+  set(sources)
+  foreach(idl IN LISTS ARGN)
+    get_filename_component(stem ${idl} NAME_WE)
+    set(outputs ${PEERS_APACHE_DIR}/${stem}_types.h ${PEERS_APACHE_DIR}/${stem}_types.cpp)
+    list(APPEND sources ${PEERS_APACHE_DIR}/${stem}_types.cpp)
+    file(STRINGS ${idl} service_lines REGEX "^service [A-Za-z0-9_]+")
+    foreach(line IN LISTS service_lines)
+      string(REGEX REPLACE "^service ([A-Za-z0-9_]+).*" "\\1" service "${line}")
+      list(APPEND outputs ${PEERS_APACHE_DIR}/${service}.h ${PEERS_APACHE_DIR}/${service}.cpp)
+      list(APPEND sources ${PEERS_APACHE_DIR}/${service}.cpp)
+    endforeach()
+    add_custom_command(
+      OUTPUT ${outputs}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PEERS_APACHE_DIR}
+      COMMAND thrift --gen cpp:no_skeleton -out ${PEERS_APACHE_DIR} ${idl}
+      # A file without structures gets no _types.cpp; an empty one keeps the source list fixed.
+      COMMAND ${CMAKE_COMMAND} -E touch ${PEERS_APACHE_DIR}/${stem}_types.cpp
+      DEPENDS ${idl}
+      COMMENT "thrift --gen cpp ${stem}.thrift (local peers)"
+      VERBATIM)
+  endforeach()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+set(idl_root ${PROJECT_SOURCE_DIR}/src/interfaces)
+# Shared identity types that the content and commerce structures carry.
+peers_apache_thrift(apache_identity_types
+  ${idl_root}/identity/Type.thrift ${idl_root}/identity/Standard.thrift
+  ${idl_root}/identity/Identity.thrift)
+add_library(peers_thrift_identity_types STATIC ${apache_identity_types}
+  ${CMAKE_CURRENT_SOURCE_DIR}/ApacheIdentityOrder.cpp)
+target_include_directories(peers_thrift_identity_types PUBLIC ${PEERS_APACHE_DIR})
+target_link_libraries(peers_thrift_identity_types PUBLIC PkgConfig::THRIFT)
+target_compile_options(peers_thrift_identity_types PRIVATE -w)
+
+set(content_idl FileStore Announcement OAnnouncement News ONews ImageList Category WordList)
+set(commerce_idl Waiter Ecom Coupon Shop Product ProductList Cart Order Receiving ShopIndex ShopList
+    OTakeawayIndex)
+set(business_idl)
+foreach(name IN LISTS content_idl)
+  list(APPEND business_idl ${idl_root}/content/${name}.thrift)
+endforeach()
+foreach(name IN LISTS commerce_idl)
+  list(APPEND business_idl ${idl_root}/commerce/${name}.thrift)
+endforeach()
+peers_apache_thrift(apache_business ${business_idl})
+add_library(peers_thrift_business STATIC ${apache_business})
+target_link_libraries(peers_thrift_business PUBLIC peers_thrift_identity_types)
+target_compile_options(peers_thrift_business PRIVATE -w)
+
+# The handlers of the fourteen services and the demo data set (tests use both).
+campus_library(campus_peers_business
+  SOURCES
+    BusinessData.h
+    BusinessPeer.h BusinessPeer.cpp BusinessPeerHandlers.h
+    BusinessPeerContent.cpp BusinessPeerShop.cpp BusinessPeerOrder.cpp
+    demo/BusinessDemoData.cpp
+  LIBS campus_peers peers_thrift_business)
+
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
+list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -1,0 +1,47 @@
+// The community service's login and logout: "/sns/login" with name and password (query or form)
+// and an optional login token.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QCryptographicHash>
+#include <QJsonObject>
+
+namespace peers {
+namespace {
+
+QString field(const HttpTestServer::Request& request, const QString& name) {
+    const QString fromForm = request.formField(name);
+    return fromForm.isEmpty() ? request.queryItem(name) : fromForm;
+}
+
+QByteArray tokenFor(const demo::Account& account) {
+    return QCryptographicHash::hash(QByteArray("demo-token:") + account.userCode, QCryptographicHash::Sha1)
+        .toHex();
+}
+
+HttpTestServer::Reply login(const HttpTestServer::Request& request) {
+    const QString name = field(request, "name");
+    const QString password = field(request, "password");
+    const QString token = field(request, "token");
+    for (const auto& account : demo::kStudents) {
+        const bool byPassword =
+            (name == account.loginName || name == account.userCode) && password == account.password;
+        const bool byToken = !token.isEmpty() && token.toUtf8() == tokenFor(account);
+        if (!byPassword && !byToken) continue;
+        const QJsonObject data{{"codeUser", account.userCode},
+                               {"nameUser", QString::fromUtf8(account.nickname)},
+                               {"key", account.chatKey},
+                               {"token", QString::fromLatin1(tokenFor(account))}};
+        return HttpTestServer::Reply::envelope(1, 1, "登录成功", data)
+            .setCookie("idSession", "demo-session-" + QByteArray(account.userCode), "Path=/; HttpOnly");
+    }
+    return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
+}
+
+const DemoModule::Registration kCommunityLogin("community login", [](DemoPeers& peers) {
+    peers.http.handle("*", "/sns/login", login);
+    peers.http.reply("*", "/sns/logout", HttpTestServer::Reply::ok());
+});
+
+}  // namespace
+}  // namespace peers

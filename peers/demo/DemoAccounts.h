@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+namespace peers::demo {
+
+// The demo people of the local peers. The community login answers the chat password as "key";
+// the same password is registered with the chat server under the user code.
+struct Account {
+    const char* userCode;   // chat user part and "codeUser"
+    const char* loginName;  // community login name
+    const char* password;   // community password
+    const char* chatKey;    // chat password
+    const char* nickname;
+};
+
+inline constexpr std::array<Account, 2> kStudents{{
+    {"10001", "student1", "campus123", "chat-10001", "小明"},
+    {"10002", "student2", "campus123", "chat-10002", "小红"},
+}};
+
+// Server users: "100" the system user, "102" notices, "103" circle chat-room traffic.
+inline constexpr std::array<Account, 3> kServerUsers{{
+    {"100", "", "", "notice-100", "系统消息"},
+    {"102", "", "", "notice-102", "通知"},
+    {"103", "", "", "notice-103", "圈子聊天室"},
+}};
+
+}  // namespace peers::demo

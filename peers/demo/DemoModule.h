@@ -1,0 +1,38 @@
+#pragma once
+
+#include "peers/HttpTestServer.h"
+#include "peers/ThriftTestServer.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace peers {
+
+class ProsodyServer;
+
+// What a demo module installs its endpoints and data into.
+struct DemoPeers {
+    HttpTestServer& http;      // community service, file server and push host
+    ThriftTestServer& thrift;  // campus platform services
+    ProsodyServer& chat;       // chat server (accounts may be added)
+    QString dataFolder;        // a scratch folder of the running peers (files to serve)
+};
+
+// The local demo data set is a list of modules, one file each. A module registers itself with a
+// static DemoModule::Registration in its own .cpp, which is linked into the peers executable.
+class DemoModule final {
+public:
+    using Install = std::function<void(DemoPeers&)>;
+
+    struct Registration {
+        Registration(const char* name, Install install);
+    };
+
+    // In registration order (the order the linker puts the files in; modules must not depend on it).
+    static const QList<QPair<QString, Install>>& modules();
+};
+
+}  // namespace peers

@@ -1,0 +1,101 @@
+// campus-peers: the local campus peers for the demo run and manual testing. Serves the community
+// service, file server and push host over HTTP, the campus platform's Thrift services, and a chat
+// server, all on loopback, until SIGINT or SIGTERM.
+#include "demo/DemoModule.h"
+#include "peers/HttpTestServer.h"
+#include "peers/ProsodyServer.h"
+#include "peers/ThriftTestServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+quint16 portOption(const QCommandLineParser& parser, const QString& name) {
+    bool ok = false;
+    const uint value = parser.value(name).toUInt(&ok);
+    return ok && value <= 65535 ? quint16(value) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("campus-peers");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Local campus peers on 127.0.0.1");
+    parser.addHelpOption();
+    parser.addOption({"http-port", "Community service, file server and push host port.", "port", "18080"});
+    parser.addOption({"thrift-port", "Campus platform (Thrift) port.", "port", "18090"});
+    parser.addOption({"chat-port", "Chat server client port.", "port", "15222"});
+    parser.addOption({"no-chat", "Do not start the chat server."});
+    parser.process(app);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    QTemporaryDir data(QDir::tempPath() + "/campus-peers-XXXXXX");
+    peers::HttpTestServer http;
+    peers::ThriftTestServer thrift;
+    peers::ProsodyServer::Options chatOptions;
+    chatOptions.clientPort = portOption(parser, "chat-port");
+    peers::ProsodyServer chat(chatOptions);
+
+    peers::DemoPeers demoPeers{http, thrift, chat, data.path()};
+    for (const auto& [name, install] : peers::DemoModule::modules()) install(demoPeers);
+
+    if (!http.start(portOption(parser, "http-port"))) {
+        std::fprintf(stderr, "campus-peers: cannot listen on 127.0.0.1:%s\n",
+                     qPrintable(parser.value("http-port")));
+        return 1;
+    }
+    if (!thrift.start(portOption(parser, "thrift-port"))) {
+        std::fprintf(stderr, "campus-peers: cannot listen on 127.0.0.1:%s\n",
+                     qPrintable(parser.value("thrift-port")));
+        return 1;
+    }
+    const bool withChat = !parser.isSet("no-chat");
+    if (withChat && !chat.start()) {
+        std::fprintf(stderr, "campus-peers: chat server: %s\n", qPrintable(chat.errorString()));
+        return 1;
+    }
+
+    std::printf("community service, file server, push host: %s\n", qPrintable(http.baseUrl()));
+    std::printf("campus platform (Thrift):                  %s/service/<name>\n",
+                qPrintable(thrift.baseUrl()));
+    if (withChat)
+        std::printf("chat server:                               127.0.0.1:%u domain %s\n",
+                    unsigned(chat.clientPort()), qPrintable(chat.host()));
+    std::printf("demo modules: %lld; stop with Ctrl-C\n",
+                static_cast<long long>(peers::DemoModule::modules().size()));
+    std::fflush(stdout);
+
+    const int result = app.exec();
+    chat.stop();
+    thrift.stop();
+    http.stop();
+    std::printf("campus-peers stopped\n");
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <gloox/connectionlistener.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace gloox {
+class Client;
+}
+class QSocketNotifier;
+class GlooxTcpConnection;
+
+// Drives a gloox Client from the Qt event loop, with no thread of its own: the host is resolved
+// without blocking, the TCP connect does not block, incoming data is read when the socket is
+// readable, and a whitespace keep-alive goes out through the application clock while the session
+// is up. gloox does not reconnect by itself; whoever holds the driver decides when to connect
+// again.
+//
+// A TLS certificate is accepted only when it verifies against the client's CA certificates and
+// names the chat domain.
+class GlooxQtDriver final : public QObject, private gloox::ConnectionListener {
+    Q_OBJECT
+public:
+    enum class State { Disconnected, Resolving, Connecting, Connected };
+
+    static constexpr qint64 kDefaultKeepAliveMs = 180000;
+
+    // The client is not owned and must outlive the driver.
+    explicit GlooxQtDriver(gloox::Client& client, QObject* parent = nullptr);
+    ~GlooxQtDriver() override;
+
+    // Connects to the chat server at host:port; the chat domain stays the client's JID domain.
+    // Progress and failures arrive as connected() and disconnected().
+    void connectToHost(const QString& host, quint16 port);
+    // Closes the stream; disconnected() follows unless nothing was connected.
+    void disconnectFromHost();
+
+    // The CA certificates (PEM files) that the chat server's certificate must verify against.
+    // Installs the client's TLS layer itself: gloox drops CA files given through the client.
+    void setCaCertificates(const QStringList& pemFiles);
+
+    State state() const { return _state; }
+    void setKeepAliveInterval(qint64 ms) { _keepAliveMs = ms; }
+
+signals:
+    // The session is up: authenticated and bound.
+    void connected();
+    // The connection ended or could not be made; error is a gloox::ConnectionError.
+    void disconnected(int error);
+
+private:
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError error) override;
+    bool onTLSConnect(const gloox::CertInfo& info) override;
+
+    void startConnect(const QString& address, quint16 port);
+    void watchConnect(int socket);
+    void onWritable();
+    void onReadable();
+    void unwatch();
+    void finish(gloox::ConnectionError error);
+
+    gloox::Client& _client;
+    State _state = State::Disconnected;
+    int _lookupId = -1;
+    GlooxTcpConnection* _connection = nullptr;  // owned by the client
+    QSocketNotifier* _writeNotifier = nullptr;
+    QSocketNotifier* _readNotifier = nullptr;
+    qint64 _keepAliveMs = kDefaultKeepAliveMs;
+};

@@ -1,0 +1,74 @@
+#include "chat/GlooxTcpConnection.h"
+
+#include <gloox/connectiondatahandler.h>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+GlooxTcpConnection::GlooxTcpConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log,
+                                       const std::string& address, int port)
+    : gloox::ConnectionTCPClient(handler, log, address, port) {}
+
+gloox::ConnectionBase* GlooxTcpConnection::newInstance() const {
+    auto* copy = new GlooxTcpConnection(m_handler, m_logInstance, m_server, m_port);
+    copy->setPendingHandler(_pending);
+    return copy;
+}
+
+gloox::ConnectionError GlooxTcpConnection::connect() {
+    if (!m_handler) return gloox::ConnNotConnected;
+    if (m_socket >= 0 && m_state > gloox::StateDisconnected) return gloox::ConnNoError;
+    if (m_port <= 0) return gloox::ConnDnsError;
+
+    // The address is numeric: the caller resolved the host without blocking.
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(m_server.c_str(), std::to_string(m_port).c_str(), &hints, &found) != 0 || !found) {
+        return gloox::ConnDnsError;
+    }
+    const int fd =
+        ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    if (fd < 0) {
+        ::freeaddrinfo(found);
+        return gloox::ConnIoError;
+    }
+    const int result = ::connect(fd, found->ai_addr, found->ai_addrlen);
+    ::freeaddrinfo(found);
+    if (result != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return gloox::ConnConnectionRefused;
+    }
+    m_socket = fd;
+    m_state = gloox::StateConnecting;
+    m_cancel = false;
+    if (_pending) _pending(fd);
+    return gloox::ConnNoError;
+}
+
+bool GlooxTcpConnection::finishConnect() {
+    if (m_socket < 0 || m_state != gloox::StateConnecting) return false;
+    int error = 0;
+    socklen_t length = sizeof(error);
+    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        fail(gloox::ConnConnectionRefused);
+        return false;
+    }
+    // gloox sends with blocking writes.
+    const int flags = ::fcntl(m_socket, F_GETFL, 0);
+    if (flags >= 0) ::fcntl(m_socket, F_SETFL, flags & ~O_NONBLOCK);
+    m_state = gloox::StateConnected;
+    if (m_handler) m_handler->handleConnect(this);
+    return true;
+}
+
+void GlooxTcpConnection::fail(gloox::ConnectionError error) {
+    cleanup();  // closes the socket
+    if (m_handler) m_handler->handleDisconnect(this, error);
+}

@@ -1,0 +1,81 @@
+#include "platform/Animation.h"
+
+#include <QtGlobal>
+
+namespace pf {
+
+namespace {
+
+int g_running = 0;
+
+qint64 toMs(double seconds) { return qMax<qint64>(0, qRound64(seconds * 1000.0)); }
+
+// Applies the final values at once and reports completion after delay + duration.
+class ImmediateDriver final : public Animation::Driver {
+public:
+    Clock::TimerId play(Animation::Request request) override {
+        auto& clock = Clock::shared();
+        ++g_running;
+        const qint64 delay = toMs(request.delay);
+        const qint64 duration = toMs(request.duration);
+        auto finish = [completion = std::move(request.completion)] {
+            --g_running;
+            if (completion) completion(true);
+        };
+        if (delay <= 0) {
+            if (request.animations) request.animations();
+            return clock.schedule(duration, std::move(finish));
+        }
+        // With a delay the values change when the animation starts, not when it is asked for.
+        return clock.schedule(delay, [animations = std::move(request.animations), finish = std::move(finish),
+                                      duration]() mutable {
+            if (animations) animations();
+            Clock::shared().schedule(duration, std::move(finish));
+        });
+    }
+};
+
+ImmediateDriver& standardDriver() {
+    static ImmediateDriver d;
+    return d;
+}
+
+Animation::Driver* g_driver = nullptr;
+
+}  // namespace
+
+Clock::TimerId Animation::animate(double duration, Block animations, Completion completion) {
+    return animate(duration, 0, None, std::move(animations), std::move(completion));
+}
+
+Clock::TimerId Animation::animate(double duration, double delay, Options options, Block animations,
+                                  Completion completion) {
+    Request r;
+    r.duration = duration;
+    r.delay = delay;
+    r.options = options;
+    r.animations = std::move(animations);
+    r.completion = std::move(completion);
+    return play(std::move(r));
+}
+
+Clock::TimerId Animation::transition(View* view, Transition type, double duration, Block changes,
+                                     Completion completion) {
+    Request r;
+    r.duration = duration;
+    r.transition = type;
+    r.view = view;
+    r.animations = std::move(changes);
+    r.completion = std::move(completion);
+    return play(std::move(r));
+}
+
+void Animation::setDriver(Driver* driver) { g_driver = driver; }
+
+Animation::Driver* Animation::driver() { return g_driver ? g_driver : &standardDriver(); }
+
+int Animation::runningCount() { return g_running; }
+
+Clock::TimerId Animation::play(Request request) { return driver()->play(std::move(request)); }
+
+}  // namespace pf

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <QFlags>
+
+#include <functional>
+
+namespace pf {
+
+class View;
+
+// Block animations and view transitions.
+//
+// The standard model applies the final values at once (the animations block runs when the
+// animation starts) and calls the completion with finished = true once the duration has passed on
+// pf::Clock. A driver installed with setDriver() can interpolate frames and alphas instead; it gets
+// the same request and must call the completion exactly once.
+class Animation final {
+public:
+    enum Option {
+        None = 0,
+        CurveEaseInOut = 0,
+        CurveEaseIn = 1 << 0,
+        CurveEaseOut = 1 << 1,
+        CurveLinear = 1 << 2,
+        AllowUserInteraction = 1 << 3,
+        BeginFromCurrentState = 1 << 4,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    enum class Transition { None, PushFromRight, PushFromLeft, MoveInFromRight, MoveInFromBottom, Fade };
+
+    using Block = std::function<void()>;
+    using Completion = std::function<void(bool finished)>;
+
+    struct Request {
+        double duration = 0;  // seconds
+        double delay = 0;     // seconds
+        Options options;
+        Transition transition = Transition::None;
+        View* view = nullptr;  // the view a transition plays on; nullptr for block animations
+        Block animations;
+        Completion completion;
+    };
+
+    // Something that plays animations; the default applies final values at once.
+    class Driver {
+    public:
+        virtual ~Driver() = default;
+        // Returns the clock entry that ends the animation (0 when it finished synchronously).
+        virtual Clock::TimerId play(Request request) = 0;
+    };
+
+    static Clock::TimerId animate(double duration, Block animations, Completion completion = {});
+    static Clock::TimerId animate(double duration, double delay, Options options, Block animations,
+                                  Completion completion = {});
+    // A transition of view's content (for example a screen sliding in): changes run at the start.
+    static Clock::TimerId transition(View* view, Transition type, double duration, Block changes,
+                                     Completion completion = {});
+
+    // Replaces the driver (nullptr restores the standard one); the caller keeps ownership.
+    static void setDriver(Driver* driver);
+    static Driver* driver();
+
+    // Animations started and not finished yet.
+    static int runningCount();
+
+private:
+    static Clock::TimerId play(Request request);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Animation::Options)
+
+}  // namespace pf

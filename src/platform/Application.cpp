@@ -1,0 +1,191 @@
+#include "platform/Application.h"
+
+#include "platform/URLOpener.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcApplication, "campus.platform.application")
+
+namespace pf {
+
+namespace {
+Application* g_shared = nullptr;
+}
+
+Application::Application(std::unique_ptr<ApplicationDelegate> delegate, QObject* parent)
+    : QObject(parent), _delegate(std::move(delegate)) {
+    if (g_shared) qCWarning(lcApplication) << "a second application object replaces the first";
+    g_shared = this;
+    PushService::shared().setDelegate(this);
+}
+
+Application::~Application() {
+    if (PushService::shared().delegate() == this) PushService::shared().setDelegate(nullptr);
+    if (g_shared == this) g_shared = nullptr;
+}
+
+Application* Application::shared() { return g_shared; }
+
+void Application::setDelegate(std::unique_ptr<ApplicationDelegate> delegate) {
+    _delegate = std::move(delegate);
+}
+
+bool Application::launch(const LaunchOptions& options) {
+    if (_launched) return true;
+    _launched = true;
+    _state = State::Inactive;
+    const bool ok = _delegate ? _delegate->didFinishLaunching(this, options) : true;
+    becomeActive();
+    return ok;
+}
+
+void Application::setApplicationIconBadgeNumber(int number) {
+    number = qMax(0, number);
+    if (number == _badge) return;
+    _badge = number;
+    emit badgeNumberChanged(number);
+}
+
+QList<Window*> Application::windows() const {
+    QList<Window*> out;
+    for (const auto& w : _windows)
+        if (w) out.append(w.data());
+    return out;
+}
+
+void Application::addWindow(Window* window) {
+    if (!_windows.contains(window)) _windows.append(window);
+}
+
+void Application::removeWindow(Window* window) {
+    _windows.removeAll(QPointer<Window>(window));
+    _windows.removeAll(QPointer<Window>());
+}
+
+void Application::makeKey(Window* window) {
+    addWindow(window);
+    _keyWindow = window;
+}
+
+bool Application::canOpenURL(const QUrl& url) const { return URLOpener::shared().canOpenURL(url); }
+
+bool Application::openURL(const QUrl& url) { return URLOpener::shared().openURL(url); }
+
+void Application::registerForRemoteNotifications(int types) {
+    PushService::shared().setDelegate(this);
+    PushService::shared().registerForRemoteNotificationTypes(types);
+}
+
+void Application::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token) {
+    deliverDeviceToken(token);
+}
+
+void Application::didFailToRegisterForRemoteNotificationsWithError(const QString& error) {
+    deliverRegistrationError(error);
+}
+
+void Application::didReceiveRemoteNotification(const QVariantMap& payload, bool) {
+    // The delegate tells an opened notification from one arriving in use by applicationState().
+    deliverRemoteNotification(payload);
+}
+
+void Application::deliverDeviceToken(const QByteArray& token) {
+    if (_delegate) _delegate->didRegisterForRemoteNotifications(this, token);
+}
+
+void Application::deliverRegistrationError(const QString& error) {
+    if (_delegate) _delegate->didFailToRegisterForRemoteNotifications(this, error);
+}
+
+void Application::deliverRemoteNotification(const QVariantMap& payload) {
+    if (_delegate) _delegate->didReceiveRemoteNotification(this, payload);
+}
+
+bool Application::deliverOpenURL(const QUrl& url, const QString& sourceApplication) {
+    return _delegate ? _delegate->openURL(this, url, sourceApplication) : false;
+}
+
+void Application::resignActive() {
+    if (_state != State::Active || _terminated) return;
+    if (_delegate) _delegate->willResignActive(this);
+    _state = State::Inactive;
+    emit stateChanged(_state);
+}
+
+void Application::enterBackground() {
+    if (_state != State::Inactive || _terminated) return;
+    _state = State::Background;
+    if (_delegate) _delegate->didEnterBackground(this);
+    emit stateChanged(_state);
+}
+
+void Application::enterForeground() {
+    if (_state != State::Background || _terminated) return;
+    if (_delegate) _delegate->willEnterForeground(this);
+    _state = State::Inactive;
+    emit stateChanged(_state);
+}
+
+void Application::becomeActive() {
+    if (_state != State::Inactive || _terminated) return;
+    _state = State::Active;
+    if (_delegate) _delegate->didBecomeActive(this);
+    emit stateChanged(_state);
+}
+
+void Application::moveToBackground() {
+    resignActive();
+    enterBackground();
+}
+
+void Application::moveToForeground() {
+    enterForeground();
+    becomeActive();
+}
+
+void Application::terminate() {
+    if (_terminated) return;
+    if (_delegate) _delegate->willTerminate(this);
+    _terminated = true;
+}
+
+void Application::fireWillResignActiveForTesting() { resignActive(); }
+
+void Application::fireDidEnterBackgroundForTesting() { enterBackground(); }
+
+void Application::fireWillEnterForegroundForTesting() { enterForeground(); }
+
+void Application::fireDidBecomeActiveForTesting() { becomeActive(); }
+
+int applicationMain(int argc, char** argv,
+                    const std::function<std::unique_ptr<ApplicationDelegate>()>& delegateFactory) {
+    const bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stdout, "No display: running on the offscreen platform\n");
+        std::fflush(stdout);
+    }
+
+    Application app(delegateFactory ? delegateFactory() : nullptr);
+    LaunchOptions options;
+    // An address among the arguments is the one the process was started to open.
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QUrl url(args.at(i));
+        if (args.at(i).contains(QLatin1String("://")) && url.isValid()) {
+            options.url = url;
+            break;
+        }
+    }
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+    app.launch(options);
+    return qtApp.exec();
+}
+
+}  // namespace pf

@@ -1,0 +1,83 @@
+#include "platform/Font.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLoggingCategory>
+#include <QTextLayout>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFont, "campus.platform.font")
+
+namespace pf {
+
+namespace {
+const char* const kFamily = "Noto Sans CJK SC";
+
+QFont makeFont(double size, bool bold) {
+    QFont f(QString::fromLatin1(kFamily));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(qMax(1, int(std::lround(size))));
+    f.setBold(bold);
+    return f;
+}
+}  // namespace
+
+QString Font::family() { return QString::fromLatin1(kFamily); }
+
+QFont Font::systemFont(double size) { return makeFont(size, false); }
+
+QFont Font::boldSystemFont(double size) { return makeFont(size, true); }
+
+void Font::installApplicationFont() {
+    if (!QFontDatabase::families().contains(family())) {
+        for (const char* file : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                 "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"}) {
+            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+                qCWarning(lcFont) << "cannot load font file" << file;
+        }
+    }
+    QApplication::setFont(systemFont(14));
+}
+
+double Font::lineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
+
+double Font::widthOfText(const QString& text, const QFont& font) {
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+QSizeF Font::sizeOfText(const QString& text, const QFont& font, const QSizeF& constraint, LineBreakMode mode,
+                        int maxLines) {
+    if (text.isEmpty()) return {0, 0};
+    const double width = constraint.width() > 0 ? constraint.width() : kUnbounded;
+    const double heightLimit = constraint.height() > 0 ? constraint.height() : kUnbounded;
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    double usedWidth = 0;
+    double y = 0;
+    int lines = 0;
+    const double pitch = lineHeight(font);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const double h = pitch;
+        if (lines > 0 && y + h > heightLimit + 0.01) break;
+        y += h;
+        usedWidth = qMax(usedWidth, line.naturalTextWidth());
+        ++lines;
+        if (maxLines > 0 && lines >= maxLines) break;
+    }
+    layout.endLayout();
+    return QSizeF(std::ceil(qMin(usedWidth, width)), std::ceil(qMin(y, heightLimit)));
+}
+
+}  // namespace pf

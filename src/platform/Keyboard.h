@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+
+#include <functional>
+#include <vector>
+
+class QObject;
+
+namespace pf {
+
+class View;
+
+// The on-screen keyboard: 216 points high at the bottom of the screen (320 x 568 unless set). It shows when a
+// text field or text view becomes first responder and hides when the last one resigns, announcing each move
+// before (will) and after (did) its 0.25 s slide on pf::Clock.
+class Keyboard final {
+public:
+    static constexpr double kHeight = 216;
+    static constexpr double kDuration = 0.25;
+
+    enum class Event { WillShow, DidShow, WillHide, DidHide };
+    // Also posted to the default notification centre (object nullptr) with the user information
+    // keys below: frames as QRectF, the duration in seconds.
+    static constexpr const char* kWillShowNotification = "UIKeyboardWillShowNotification";
+    static constexpr const char* kDidShowNotification = "UIKeyboardDidShowNotification";
+    static constexpr const char* kWillHideNotification = "UIKeyboardWillHideNotification";
+    static constexpr const char* kDidHideNotification = "UIKeyboardDidHideNotification";
+    static constexpr const char* kFrameBeginKey = "UIKeyboardFrameBeginUserInfoKey";
+    static constexpr const char* kFrameEndKey = "UIKeyboardFrameEndUserInfoKey";
+    static constexpr const char* kDurationKey = "UIKeyboardAnimationDurationUserInfoKey";
+    struct Info {
+        QRectF beginFrame;  // screen coordinates
+        QRectF endFrame;
+        double duration = kDuration;
+    };
+    using Observer = std::function<void(Event, const Info&)>;
+    using ObserverId = int;
+
+    static Keyboard& shared();
+
+    bool isVisible() const { return _visible; }
+    // Where the keyboard is (or slides to), in screen coordinates.
+    QRectF frame() const;
+    QSizeF screenSize() const { return _screen; }
+    void setScreenSize(const QSizeF& size) { _screen = size; }
+
+    // With a context, the observer goes when the context is destroyed.
+    ObserverId addObserver(Observer observer, const QObject* context = nullptr);
+    void removeObserver(ObserverId id);
+
+    void show();
+    void hide();
+
+    // The text input that has the keyboard, if any.
+    View* firstResponder() const { return _firstResponder.data(); }
+    // Used by text inputs: a new first responder (the previous one has resigned already).
+    void responderBegan(View* view);
+    // The responder resigned; the keyboard hides unless another is taking over.
+    void responderEnded(View* view);
+    // Asks the current first responder to resign for next; false when it refuses. The keyboard
+    // stays up meanwhile.
+    bool handOverTo(View* next);
+
+    // Back to hidden with no responder and no pending slide (between tests).
+    void reset();
+
+private:
+    Keyboard() = default;
+    void post(Event event, const Info& info);
+    Info info(bool showing) const;
+
+    struct Entry {
+        ObserverId id;
+        Observer fn;
+        QPointer<const QObject> context;
+        bool hasContext;
+    };
+    std::vector<Entry> _observers;
+    ObserverId _nextId = 1;
+    bool _visible = false;
+    QSizeF _screen{320, 568};
+    QPointer<View> _firstResponder;
+    bool _handingOver = false;
+};
+
+}  // namespace pf

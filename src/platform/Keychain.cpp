@@ -1,0 +1,313 @@
+#include "platform/Keychain.h"
+
+#include "platform/DataFolder.h"
+#include "platform/TestMode.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#ifdef CAMPUS_HAVE_QTKEYCHAIN
+#include <qt6keychain/keychain.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QSemaphore>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#endif
+
+namespace pf {
+
+Q_LOGGING_CATEGORY(lcKeychain, "campus.platform.keychain")
+
+namespace {
+
+constexpr quint32 kMagic = 0x434b4331;  // "CKC1"
+constexpr char kFileName[] = "keychain.bin";
+
+QByteArray encodeItems(const Keychain::Items& items) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << items;
+    return bytes;
+}
+
+bool decodeItems(const QByteArray& bytes, Keychain::Items* items) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    Keychain::Items read;
+    in >> magic >> read;
+    if (magic != kMagic || in.status() != QDataStream::Ok) return false;
+    *items = std::move(read);
+    return true;
+}
+
+std::mutex g_sharedMutex;
+Keychain* g_shared = nullptr;
+Keychain::Backend g_preferred = Keychain::Backend::Automatic;
+
+}  // namespace
+
+// Where the items live. load() runs once; save() gets the whole set after every change.
+class Keychain::Store {
+public:
+    virtual ~Store() = default;
+    virtual bool load(Items* items) = 0;
+    virtual bool save(const Items& items) = 0;
+    virtual bool flush(int timeoutMs) { return true; }
+    virtual QString filePath() const { return {}; }
+};
+
+namespace {
+
+class FileStore final : public Keychain::Store {
+public:
+    bool load(Keychain::Items* items) override {
+        _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+        if (_path.isEmpty()) return false;
+        QFile file(_path);
+        if (!file.exists()) return true;
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcKeychain) << "cannot read the keychain file:" << file.errorString();
+            return false;
+        }
+        if (!decodeItems(file.readAll(), items)) {
+            qCWarning(lcKeychain) << "the keychain file is damaged; starting empty";
+            items->clear();
+        }
+        return true;
+    }
+
+    bool save(const Keychain::Items& items) override {
+        if (_path.isEmpty()) _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+        if (_path.isEmpty()) return false;
+        QSaveFile file(_path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcKeychain) << "cannot write the keychain file:" << file.errorString();
+            return false;
+        }
+        // Owner-only before any secret is written into the temporary file.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray bytes = encodeItems(items);
+        if (file.write(bytes) != bytes.size() || !file.commit()) {
+            qCWarning(lcKeychain) << "cannot write the keychain file:" << file.errorString();
+            return false;
+        }
+        QFile::setPermissions(_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
+
+    QString filePath() const override { return _path; }
+
+private:
+    QString _path;
+};
+
+#ifdef CAMPUS_HAVE_QTKEYCHAIN
+
+bool secretServiceRuns() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    if (bus.interface()->isServiceRegistered(name).value()) return true;
+    return bus.interface()->activatableServiceNames().value().contains(name);
+}
+
+// All items travel as one secret of the application, so the store can be read once at start and
+// written whole. Jobs run on a thread of their own, which keeps the main loop free of nested loops.
+class SecretServiceStore final : public Keychain::Store {
+public:
+    SecretServiceStore() {
+        _service = QCoreApplication::applicationName();
+        _worker = new QObject;
+        _worker->moveToThread(&_thread);
+        QObject::connect(&_thread, &QThread::finished, _worker, &QObject::deleteLater);
+        _thread.start();
+    }
+
+    ~SecretServiceStore() override {
+        flush(3000);
+        _thread.quit();
+        _thread.wait(3000);
+    }
+
+    bool load(Keychain::Items* items) override {
+        struct Result {
+            QSemaphore done;
+            bool ok = false;
+            QByteArray bytes;
+        };
+        auto result = std::make_shared<Result>();
+        const QString service = _service;
+        QMetaObject::invokeMethod(_worker, [result, service] {
+            auto* job = new QKeychain::ReadPasswordJob(service);
+            job->setKey(QStringLiteral("items"));
+            job->setAutoDelete(true);
+            QObject::connect(job, &QKeychain::Job::finished, job, [result, job] {
+                result->ok = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+                if (job->error() == QKeychain::NoError) result->bytes = job->binaryData();
+                result->done.release();
+            });
+            job->start();
+        });
+        if (!result->done.tryAcquire(1, 10000)) {
+            qCWarning(lcKeychain) << "the Secret Service did not answer";
+            return false;
+        }
+        if (!result->ok) return false;
+        if (!result->bytes.isEmpty() && !decodeItems(result->bytes, items)) {
+            qCWarning(lcKeychain) << "the stored keychain items are damaged; starting empty";
+            items->clear();
+        }
+        return true;
+    }
+
+    bool save(const Keychain::Items& items) override {
+        const QByteArray bytes = encodeItems(items);
+        const QString service = _service;
+        {
+            std::lock_guard lock(_pendingMutex);
+            ++_pending;
+        }
+        QMetaObject::invokeMethod(_worker, [this, bytes, service] {
+            auto* job = new QKeychain::WritePasswordJob(service);
+            job->setKey(QStringLiteral("items"));
+            job->setBinaryData(bytes);
+            job->setAutoDelete(true);
+            QObject::connect(job, &QKeychain::Job::finished, job, [this, job] {
+                if (job->error() != QKeychain::NoError)
+                    qCWarning(lcKeychain) << "Secret Service write failed:" << job->errorString();
+                std::lock_guard lock(_pendingMutex);
+                --_pending;
+                _pendingChanged.notify_all();
+            });
+            job->start();
+        });
+        return true;
+    }
+
+    bool flush(int timeoutMs) override {
+        std::unique_lock lock(_pendingMutex);
+        return _pendingChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                        [this] { return _pending == 0; });
+    }
+
+private:
+    QString _service;
+    QThread _thread;
+    QObject* _worker = nullptr;
+    std::mutex _pendingMutex;
+    std::condition_variable _pendingChanged;
+    int _pending = 0;
+};
+
+#endif  // CAMPUS_HAVE_QTKEYCHAIN
+
+}  // namespace
+
+Keychain& Keychain::shared() {
+    std::lock_guard lock(g_sharedMutex);
+    if (!g_shared) g_shared = new Keychain(g_preferred);
+    return *g_shared;
+}
+
+void Keychain::setPreferredBackend(Backend backend) {
+    std::lock_guard lock(g_sharedMutex);
+    g_preferred = backend;
+}
+
+Keychain::Backend Keychain::preferredBackend() {
+    std::lock_guard lock(g_sharedMutex);
+    return g_preferred;
+}
+
+void Keychain::resetSharedForTesting() {
+    std::lock_guard lock(g_sharedMutex);
+    delete g_shared;
+    g_shared = nullptr;
+}
+
+Keychain::Keychain(Backend backend) {
+#ifdef CAMPUS_HAVE_QTKEYCHAIN
+    const bool wantSecretService =
+        backend == Backend::SecretService ||
+        (backend == Backend::Automatic && !TestMode::isOn() && secretServiceRuns());
+    if (wantSecretService) {
+        auto store = std::make_unique<SecretServiceStore>();
+        if (store->load(&_items)) {
+            _store = std::move(store);
+            _backend = Backend::SecretService;
+            return;
+        }
+        qCWarning(lcKeychain) << "the Secret Service is unavailable; using the private file";
+        _items.clear();
+    }
+#else
+    if (backend == Backend::SecretService)
+        qCWarning(lcKeychain) << "built without Secret Service support; using the private file";
+#endif
+    _store = std::make_unique<FileStore>();
+    _backend = Backend::File;
+    if (!_store->load(&_items)) _items.clear();
+}
+
+Keychain::~Keychain() = default;
+
+QString Keychain::filePath() const { return _store->filePath(); }
+
+bool Keychain::contains(const QString& service, const QString& account) const {
+    std::lock_guard lock(_mutex);
+    return _items.value(service).contains(account);
+}
+
+QByteArray Keychain::data(const QString& service, const QString& account) const {
+    std::lock_guard lock(_mutex);
+    return _items.value(service).value(account);
+}
+
+QString Keychain::string(const QString& service, const QString& account) const {
+    return QString::fromUtf8(data(service, account));
+}
+
+QStringList Keychain::accounts(const QString& service) const {
+    std::lock_guard lock(_mutex);
+    return _items.value(service).keys();
+}
+
+bool Keychain::setData(const QString& service, const QString& account, const QByteArray& data) {
+    std::lock_guard lock(_mutex);
+    auto it = _items.constFind(service);
+    if (it != _items.constEnd() && it->contains(account) && it->value(account) == data) return true;
+    Items changed = _items;
+    changed[service].insert(account, data);
+    return commit(changed);
+}
+
+bool Keychain::setString(const QString& service, const QString& account, const QString& text) {
+    return setData(service, account, text.toUtf8());
+}
+
+bool Keychain::remove(const QString& service, const QString& account) {
+    std::lock_guard lock(_mutex);
+    if (!_items.value(service).contains(account)) return true;
+    Items changed = _items;
+    changed[service].remove(account);
+    if (changed[service].isEmpty()) changed.remove(service);
+    return commit(changed);
+}
+
+bool Keychain::commit(const Items& changed) {
+    if (!_store->save(changed)) return false;
+    _items = changed;
+    return true;
+}
+
+bool Keychain::flush(int timeoutMs) { return _store->flush(timeoutMs); }
+
+}  // namespace pf

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+namespace pf {
+
+// Secret items by service and account name, kept out of every plain settings file.
+//
+// Callers see a synchronous store: every item is held in memory once the store was read, and each
+// change is written through. Two backends:
+// - File: a private file (mode 0600, written atomically) in the private data folder (0700).
+// - SecretService: the desktop's Secret Service, used only when one runs on the session bus. It
+//   is read once, on first use, and written through asynchronously in the background, in order.
+// Automatic chooses the Secret Service when one runs, else the file; in test mode always the file.
+class Keychain final {
+public:
+    enum class Backend { Automatic, File, SecretService };
+
+    static Keychain& shared();
+    // The backend of the shared instance made next (set it before the first use).
+    static void setPreferredBackend(Backend backend);
+    static Backend preferredBackend();
+    // Drops the shared instance; the next access reads the store again, as after a restart.
+    static void resetSharedForTesting();
+
+    ~Keychain();
+    Keychain(const Keychain&) = delete;
+    Keychain& operator=(const Keychain&) = delete;
+
+    // The backend in use (never Automatic).
+    Backend backend() const { return _backend; }
+    // Path of the private file (empty with the Secret Service).
+    QString filePath() const;
+
+    bool contains(const QString& service, const QString& account) const;
+    // The stored bytes, empty when the item is missing.
+    QByteArray data(const QString& service, const QString& account) const;
+    QString string(const QString& service, const QString& account) const;
+    QStringList accounts(const QString& service) const;
+
+    // Each returns false, leaving the previous item in place, when the change cannot be stored.
+    bool setData(const QString& service, const QString& account, const QByteArray& data);
+    bool setString(const QString& service, const QString& account, const QString& text);
+    bool remove(const QString& service, const QString& account);
+
+    // Waits (up to timeoutMs) until background writes reached the store; true when none is left.
+    bool flush(int timeoutMs = 3000);
+
+    class Store;
+    using Items = QMap<QString, QMap<QString, QByteArray>>;
+
+private:
+    explicit Keychain(Backend backend);
+    bool commit(const Items& changed);
+
+    Backend _backend = Backend::File;
+    std::unique_ptr<Store> _store;
+    mutable std::mutex _mutex;
+    Items _items;
+};
+
+}  // namespace pf

@@ -1,0 +1,42 @@
+#include "platform/Render.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
+namespace pf {
+
+QImage Render::toImage(QWidget* widget, double scale) {
+    if (!widget || widget->width() <= 0 || widget->height() <= 0) return {};
+    const QSize pixels(int(std::ceil(widget->width() * scale)), int(std::ceil(widget->height() * scale)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget->ensurePolished();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
+bool Render::toPng(QWidget* widget, const QString& path, double scale) {
+    const QImage image = toImage(widget, scale);
+    return !image.isNull() && image.save(path, "png");
+}
+
+bool Render::isBlank(const QImage& image) {
+    if (image.isNull()) return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = argb.pixel(0, 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (line[x] != first) return false;
+    }
+    return true;
+}
+
+}  // namespace pf

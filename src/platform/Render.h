@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace pf {
+
+// Offscreen pictures of views, at the screen's scale.
+class Render final {
+public:
+    static constexpr double kScale = 2;
+
+    // The widget and its visible subviews drawn into an image of its size × scale (the image's
+    // device pixel ratio is the scale). Works for widgets that were never shown.
+    static QImage toImage(QWidget* widget, double scale = kScale);
+    static bool toPng(QWidget* widget, const QString& path, double scale = kScale);
+    // True when every pixel has the same colour (an empty image counts as blank).
+    static bool isBlank(const QImage& image);
+};
+
+}  // namespace pf

@@ -1,0 +1,29 @@
+#include "platform/Screen.h"
+
+#include "platform/DeviceInfo.h"
+
+#include <QtGlobal>
+
+namespace pf {
+
+Screen& Screen::mainScreen() {
+    static Screen screen;
+    return screen;
+}
+
+QRectF Screen::bounds() const { return QRectF(QPointF(0, 0), DeviceInfo::shared().screenSize()); }
+
+QRectF Screen::applicationFrame() const {
+    const QRectF b = bounds();
+    return QRectF(0, kStatusBarHeight, b.width(), b.height() - kStatusBarHeight);
+}
+
+void Screen::setHeight(double height) {
+    DeviceInfo::shared().setScreenHeight(qMax(kStatusBarHeight, height));
+}
+
+QString Screen::systemVersion() const { return DeviceInfo::shared().systemVersion(); }
+
+void Screen::setSystemVersion(const QString& version) { DeviceInfo::shared().setSystemVersion(version); }
+
+}  // namespace pf

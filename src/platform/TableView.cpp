@@ -1,0 +1,563 @@
+#include "platform/TableView.h"
+
+#include "platform/Font.h"
+#include "platform/Label.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace pf {
+
+namespace {
+// A header or footer made by the table from a section title.
+View* titleView(const QString& title, bool plain, bool footer) {
+    auto* view = new View();
+    view->setBackgroundColor(plain ? QColor(0xf7, 0xf7, 0xf7) : QColor());
+    auto* label = new Label();
+    label->setText(title);
+    label->setFont(plain ? Font::boldSystemFont(14) : Font::systemFont(footer ? 13 : 14));
+    label->setTextColor(plain ? QColor(Qt::black) : QColor(0x6d, 0x6d, 0x72));
+    label->setNumberOfLines(footer ? 0 : 1);
+    label->setTag(1);
+    view->addSubview(label);
+    return view;
+}
+}  // namespace
+
+TableView::TableView(const QRectF& frame, Style style, QWidget* parent)
+    : ScrollView(frame, parent),
+      _style(style),
+      _sectionHeaderHeight(style == Style::Plain ? 22 : 10),
+      _sectionFooterHeight(style == Style::Plain ? 22 : 10) {
+    setBackgroundColor(style == Style::Plain ? QColor(Qt::white) : QColor(0xef, 0xef, 0xf4));
+    setAlwaysBounceVertical(true);
+}
+
+TableView::~TableView() {
+    _dataSource = nullptr;
+    _tableDelegate = nullptr;
+    ScrollView::setDelegate(nullptr);
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource) {
+    _dataSource = dataSource;
+    _needsReload = true;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate) {
+    _tableDelegate = delegate;
+    ScrollView::setDelegate(delegate);
+    _needsReload = true;
+    setNeedsLayout();
+}
+
+void TableView::setRowHeight(double height) {
+    _rowHeight = height;
+    _needsReload = true;
+    setNeedsLayout();
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style) {
+    _separatorStyle = style;
+    layoutVisible();
+}
+
+void TableView::setSeparatorColor(const QColor& color) {
+    _separatorColor = color;
+    layoutVisible();
+}
+
+void TableView::setSeparatorLeftInset(double inset) {
+    _separatorInset = inset;
+    layoutVisible();
+}
+
+void TableView::setTableHeaderView(View* view) {
+    if (view == _tableHeaderView) return;
+    if (_tableHeaderView) _tableHeaderView->removeFromSuperview(), _tableHeaderView->deleteLater();
+    _tableHeaderView = view;
+    if (view) addSubview(view);
+    computeGeometry();
+    layoutVisible();
+}
+
+void TableView::setTableFooterView(View* view) {
+    if (view == _tableFooterView) return;
+    if (_tableFooterView) _tableFooterView->removeFromSuperview(), _tableFooterView->deleteLater();
+    _tableFooterView = view;
+    if (view) addSubview(view);
+    computeGeometry();
+    layoutVisible();
+}
+
+// ---- data
+
+void TableView::ensureLoaded() {
+    if (_needsReload) reloadData();
+}
+
+void TableView::reloadData() {
+    _needsReload = false;
+    for (auto& [ip, cell] : std::map(_visible)) recycle(cell);
+    _visible.clear();
+    _selected.reset();
+    _highlighted.reset();
+    computeGeometry();
+    refreshSupplementaryViews();
+    clampOffset();
+    layoutVisible();
+}
+
+void TableView::reloadSections(const QList<int>&) { reloadData(); }
+
+void TableView::reloadRows(const QList<IndexPath>& indexPaths) {
+    ensureLoaded();
+    for (const IndexPath& ip : indexPaths) {
+        auto it = _visible.find(ip);
+        if (it == _visible.end()) continue;
+        recycle(it->second);
+        _visible.erase(it);
+    }
+    computeGeometry();
+    layoutVisible();
+}
+
+void TableView::insertRows(const QList<IndexPath>&) {
+    // Rows move without animation: a fresh load that keeps the offset.
+    reloadData();
+}
+
+void TableView::deleteRows(const QList<IndexPath>&) { reloadData(); }
+
+void TableView::insertSections(const QList<int>&) { reloadData(); }
+
+void TableView::deleteSections(const QList<int>&) { reloadData(); }
+
+int TableView::numberOfSections() {
+    ensureLoaded();
+    return int(_sections.size());
+}
+
+int TableView::numberOfRows(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= int(_sections.size())) return 0;
+    return _sections[section].rows();
+}
+
+bool TableView::isValid(const IndexPath& ip) const {
+    return ip.section >= 0 && ip.section < int(_sections.size()) && ip.row >= 0 &&
+           ip.row < _sections[ip.section].rows();
+}
+
+void TableView::computeGeometry() {
+    _sections.clear();
+    double y = _tableHeaderView ? _tableHeaderView->frame().height() : 0;
+    if (_dataSource) {
+        const int count = qMax(0, _dataSource->numberOfSections(this));
+        _sections.reserve(count);
+        for (int s = 0; s < count; ++s) {
+            Section sec;
+            sec.top = y;
+            double h =
+                _tableDelegate ? _tableDelegate->heightForHeader(this, s) : TableViewDelegate::kAutomatic;
+            if (h < 0) {
+                const bool titled = !_dataSource->titleForHeader(this, s).isEmpty();
+                h = _style == Style::Grouped ? (titled ? 38 : _sectionHeaderHeight)
+                                             : (titled ? _sectionHeaderHeight : 0);
+            }
+            sec.headerHeight = h;
+            const int rows = qMax(0, _dataSource->numberOfRows(this, s));
+            sec.rowTops.reserve(rows + 1);
+            double r = 0;
+            sec.rowTops.push_back(0);
+            for (int i = 0; i < rows; ++i) {
+                double rh = _tableDelegate ? _tableDelegate->heightForRow(this, IndexPath{s, i})
+                                           : TableViewDelegate::kAutomatic;
+                if (rh < 0) rh = _rowHeight;
+                r += rh;
+                sec.rowTops.push_back(r);
+            }
+            double f =
+                _tableDelegate ? _tableDelegate->heightForFooter(this, s) : TableViewDelegate::kAutomatic;
+            if (f < 0) {
+                const bool titled = !_dataSource->titleForFooter(this, s).isEmpty();
+                f = _style == Style::Grouped ? (titled ? 30 : _sectionFooterHeight)
+                                             : (titled ? _sectionFooterHeight : 0);
+            }
+            sec.footerHeight = f;
+            y += sec.height();
+            _sections.push_back(std::move(sec));
+        }
+    }
+    if (_tableFooterView) y += _tableFooterView->frame().height();
+    setContentSize(QSizeF(frame().width(), y));
+}
+
+double TableView::totalHeight() const { return contentSize().height(); }
+
+void TableView::refreshSupplementaryViews() {
+    // Views the delegate gives again are kept; the others go.
+    QList<QPointer<View>> old;
+    for (auto& v : _headerViews) old.append(v);
+    for (auto& v : _footerViews) old.append(v);
+    _headerViews.assign(_sections.size(), nullptr);
+    _footerViews.assign(_sections.size(), nullptr);
+    QSet<View*> kept;
+    const bool plain = _style == Style::Plain;
+    for (int s = 0; s < int(_sections.size()); ++s) {
+        for (bool footer : {false, true}) {
+            const double h = footer ? _sections[s].footerHeight : _sections[s].headerHeight;
+            View* view = nullptr;
+            if (_tableDelegate)
+                view =
+                    footer ? _tableDelegate->viewForFooter(this, s) : _tableDelegate->viewForHeader(this, s);
+            if (!view && h > 0 && _dataSource) {
+                const QString title =
+                    footer ? _dataSource->titleForFooter(this, s) : _dataSource->titleForHeader(this, s);
+                if (!title.isEmpty()) view = titleView(title, plain, footer);
+            }
+            if (!view) continue;
+            kept.insert(view);
+            if (view->superview() != this) addSubview(view);
+            (footer ? _footerViews : _headerViews)[s] = view;
+        }
+    }
+    for (auto& v : old) {
+        if (v && !kept.contains(v.data())) {
+            v->removeFromSuperview();
+            v->deleteLater();
+        }
+    }
+}
+
+void TableView::clampOffset() {
+    if (isDragging() || isDecelerating()) return;
+    const QPointF o = contentOffset();
+    const QPointF hi = maximumContentOffset();
+    if (o.y() > hi.y()) setContentOffset(QPointF(o.x(), hi.y()));
+}
+
+// ---- cells
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
+    auto it = _pool.find(identifier);
+    if (it == _pool.end() || it->isEmpty()) return nullptr;
+    TableViewCell* cell = it->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::recycle(TableViewCell* cell) {
+    if (!cell) return;
+    cell->setHidden(true);
+    cell->setHighlighted(false);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->removeFromSuperview();
+        cell->deleteLater();
+        return;
+    }
+    QList<TableViewCell*>& pool = _pool[cell->reuseIdentifier()];
+    if (!pool.contains(cell)) pool.append(cell);
+}
+
+void TableView::layoutSubviews() {
+    if (_needsReload) {
+        reloadData();
+        return;
+    }
+    computeGeometry();
+    layoutVisible();
+}
+
+void TableView::contentOffsetChanged() { layoutVisible(); }
+
+void TableView::layoutVisible() {
+    if (_inLayout || _needsReload) return;
+    _inLayout = true;
+    const double top = contentOffset().y() - kMargin;
+    const double bottom = contentOffset().y() + frame().height() + kMargin;
+
+    // The rows that should have cells.
+    std::vector<IndexPath> wanted;
+    for (int s = 0; s < int(_sections.size()); ++s) {
+        const Section& sec = _sections[s];
+        if (sec.top > bottom) break;
+        if (sec.top + sec.height() < top) continue;
+        const double rowsTop = sec.top + sec.headerHeight;
+        auto first = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top - rowsTop);
+        int row = qMax(0, int(first - sec.rowTops.begin()) - 1);
+        for (; row < sec.rows() && rowsTop + sec.rowTops[row] <= bottom; ++row) {
+            if (rowsTop + sec.rowTops[row + 1] < top) continue;
+            wanted.push_back(IndexPath{s, row});
+        }
+    }
+    // Cells that left go to the pool first, so the new rows can take them.
+    for (auto it = _visible.begin(); it != _visible.end();) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+            TableViewCell* cell = it->second;
+            const IndexPath ip = it->first;
+            it = _visible.erase(it);
+            recycle(cell);
+            if (_tableDelegate) _tableDelegate->didEndDisplayingCell(this, cell, ip);
+        } else {
+            ++it;
+        }
+    }
+    const bool separators = _separatorStyle == SeparatorStyle::SingleLine;
+    for (const IndexPath& ip : wanted) {
+        const QRectF rect = rectForRow(ip);
+        auto it = _visible.find(ip);
+        if (it != _visible.end()) {
+            it->second->setFrame(rect);
+            it->second->setSeparator(separators, _separatorColor, _separatorInset);
+            continue;
+        }
+        if (!_dataSource) break;
+        TableViewCell* cell = _dataSource->cellForRow(this, ip);
+        if (!cell) cell = new TableViewCell();
+        // A cell handed out from the pool but not used stays in the pool's care.
+        for (auto& list : _pool) list.removeAll(cell);
+        if (cell->superview() != this) insertSubview(cell, 0);
+        cell->setFrame(rect);
+        cell->setSeparator(separators, _separatorColor, _separatorInset);
+        cell->setSelected(_selected == ip);
+        cell->setHidden(false);
+        _visible[ip] = cell;
+        if (_tableDelegate) _tableDelegate->willDisplayCell(this, cell, ip);
+    }
+    placeSupplementary();
+    _inLayout = false;
+}
+
+void TableView::placeSupplementary() {
+    const double w = frame().width();
+    if (_tableHeaderView) _tableHeaderView->setFrame(QRectF(0, 0, w, _tableHeaderView->frame().height()));
+    if (_tableFooterView) {
+        const double h = _tableFooterView->frame().height();
+        _tableFooterView->setFrame(QRectF(0, totalHeight() - h, w, h));
+    }
+    const double stickTo = contentOffset().y() + contentInset().top;
+    for (int s = 0; s < int(_sections.size()); ++s) {
+        const Section& sec = _sections[s];
+        if (View* header = _headerViews[s]) {
+            QRectF r = rectForHeader(s);
+            // Plain tables keep the header of the section in view at the top.
+            if (_style == Style::Plain && r.top() < stickTo)
+                r.moveTop(qMin(stickTo, sec.top + sec.height() - sec.footerHeight - r.height()));
+            r.moveTop(qMax(r.top(), sec.top));
+            header->setFrame(r);
+            if (auto* label = qobject_cast<Label*>(header->viewWithTag(1)))
+                if (label->superview() == header) label->setFrame(QRectF(15, 0, w - 30, r.height()));
+            bringSubviewToFront(header);
+        }
+        if (View* footer = _footerViews[s]) {
+            const QRectF r = rectForFooter(s);
+            footer->setFrame(r);
+            if (auto* label = qobject_cast<Label*>(footer->viewWithTag(1)))
+                if (label->superview() == footer) label->setFrame(QRectF(15, 0, w - 30, r.height()));
+        }
+    }
+}
+
+QList<TableViewCell*> TableView::visibleCells() {
+    ensureLoaded();
+    QList<TableViewCell*> cells;
+    for (const IndexPath& ip : indexPathsForVisibleRows()) cells.append(_visible.at(ip));
+    return cells;
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() {
+    ensureLoaded();
+    QList<IndexPath> rows;
+    const QRectF view(contentOffset(), frame().size());
+    for (const auto& [ip, cell] : _visible)
+        if (rectForRow(ip).intersects(view)) rows.append(ip);
+    return rows;
+}
+
+TableViewCell* TableView::cellForRow(const IndexPath& indexPath) {
+    ensureLoaded();
+    auto it = _visible.find(indexPath);
+    return it == _visible.end() ? nullptr : it->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) {
+    for (const auto& [ip, c] : _visible)
+        if (c == cell) return ip;
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& p) {
+    ensureLoaded();
+    for (int s = 0; s < int(_sections.size()); ++s) {
+        const Section& sec = _sections[s];
+        const double rowsTop = sec.top + sec.headerHeight;
+        if (p.y() < rowsTop || p.y() >= rowsTop + sec.rowTops.back()) continue;
+        auto it = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), p.y() - rowsTop);
+        return IndexPath{s, int(it - sec.rowTops.begin()) - 1};
+    }
+    return std::nullopt;
+}
+
+QList<IndexPath> TableView::indexPathsForRowsInRect(const QRectF& rect) {
+    ensureLoaded();
+    QList<IndexPath> rows;
+    for (int s = 0; s < int(_sections.size()); ++s)
+        for (int r = 0; r < _sections[s].rows(); ++r)
+            if (rectForRow(IndexPath{s, r}).intersects(rect)) rows.append(IndexPath{s, r});
+    return rows;
+}
+
+QRectF TableView::rectForRow(const IndexPath& ip) {
+    if (!isValid(ip)) return {};
+    const Section& sec = _sections[ip.section];
+    const double y = sec.top + sec.headerHeight + sec.rowTops[ip.row];
+    return QRectF(0, y, frame().width(), sec.rowTops[ip.row + 1] - sec.rowTops[ip.row]);
+}
+
+QRectF TableView::rectForSection(int section) {
+    ensureLoaded();
+    if (section < 0 || section >= int(_sections.size())) return {};
+    return QRectF(0, _sections[section].top, frame().width(), _sections[section].height());
+}
+
+QRectF TableView::rectForHeader(int section) {
+    if (section < 0 || section >= int(_sections.size())) return {};
+    return QRectF(0, _sections[section].top, frame().width(), _sections[section].headerHeight);
+}
+
+QRectF TableView::rectForFooter(int section) {
+    if (section < 0 || section >= int(_sections.size())) return {};
+    const Section& sec = _sections[section];
+    return QRectF(0, sec.top + sec.height() - sec.footerHeight, frame().width(), sec.footerHeight);
+}
+
+View* TableView::headerViewForSection(int section) {
+    ensureLoaded();
+    return section >= 0 && section < int(_headerViews.size()) ? _headerViews[section].data() : nullptr;
+}
+
+View* TableView::footerViewForSection(int section) {
+    ensureLoaded();
+    return section >= 0 && section < int(_footerViews.size()) ? _footerViews[section].data() : nullptr;
+}
+
+void TableView::scrollToRow(const IndexPath& ip, ScrollPosition position, bool animated) {
+    ensureLoaded();
+    if (!isValid(ip)) return;
+    const QRectF r = rectForRow(ip);
+    const double h = frame().height();
+    QPointF o = contentOffset();
+    switch (position) {
+        case ScrollPosition::None:
+            scrollRectToVisible(r, animated);
+            return;
+        case ScrollPosition::Top:
+            o.setY(r.top());
+            break;
+        case ScrollPosition::Middle:
+            o.setY(r.center().y() - h / 2);
+            break;
+        case ScrollPosition::Bottom:
+            o.setY(r.bottom() - h);
+            break;
+    }
+    o.setY(qBound(minimumContentOffset().y(), o.y(), maximumContentOffset().y()));
+    setContentOffset(o, animated);
+}
+
+// ---- selection
+
+void TableView::selectRow(const IndexPath& ip, bool animated, ScrollPosition position) {
+    ensureLoaded();
+    if (!isValid(ip)) return;
+    if (_selected && *_selected != ip)
+        if (TableViewCell* old = cellForRow(*_selected)) old->setSelected(false, animated);
+    _selected = ip;
+    if (TableViewCell* cell = cellForRow(ip)) cell->setSelected(true, animated);
+    if (position != ScrollPosition::None) scrollToRow(ip, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath& ip, bool animated) {
+    if (_selected == ip) _selected.reset();
+    if (TableViewCell* cell = cellForRow(ip)) cell->setSelected(false, animated);
+}
+
+void TableView::selectByUser(const IndexPath& ip) {
+    if (!_allowsSelection || !isValid(ip)) return;
+    if (_tableDelegate && !_tableDelegate->shouldHighlightRow(this, ip)) return;
+    std::optional<IndexPath> target = ip;
+    if (_tableDelegate) target = _tableDelegate->willSelectRow(this, ip);
+    if (!target || !isValid(*target)) return;
+    QPointer<TableView> self(this);
+    if (_selected && *_selected != *target) {
+        const IndexPath old = *_selected;
+        deselectRow(old, false);
+        if (_tableDelegate) _tableDelegate->didDeselectRow(this, old);
+        if (!self) return;
+    }
+    selectRow(*target, false);
+    if (_tableDelegate) _tableDelegate->didSelectRow(this, *target);
+}
+
+void TableView::tapRowForTesting(const IndexPath& ip) {
+    ensureLoaded();
+    const QRectF r = rectForRow(ip);
+    touchBegan(r.center());
+    touchEnded();
+    tapped(r.center());
+}
+
+void TableView::touchBegan(const QPointF& p) {
+    touchEnded();
+    const auto ip = indexPathForRowAtPoint(p);
+    if (!ip || !_allowsSelection) return;
+    if (_tableDelegate && !_tableDelegate->shouldHighlightRow(this, *ip)) return;
+    _highlighted = ip;
+    if (TableViewCell* cell = cellForRow(*ip)) cell->setHighlighted(true);
+}
+
+void TableView::touchEnded() {
+    if (!_highlighted) return;
+    if (TableViewCell* cell = cellForRow(*_highlighted)) cell->setHighlighted(false);
+    _highlighted.reset();
+}
+
+void TableView::tapped(const QPointF& p) {
+    if (const auto ip = indexPathForRowAtPoint(p)) selectByUser(*ip);
+}
+
+void TableView::commitDeleteForTesting(const IndexPath& ip) { commitDelete(ip); }
+
+void TableView::commitDelete(const IndexPath& ip) {
+    ensureLoaded();
+    if (!_dataSource || !isValid(ip) || !_dataSource->canEditRow(this, ip)) return;
+    _dataSource->commitEditingStyle(this, TableViewDataSource::EditingStyle::Delete, ip);
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent* event) {
+    const auto ip = indexPathForRowAtPoint(QPointF(event->pos()) + contentOffset());
+    if (!ip || !_dataSource || !_dataSource->canEditRow(this, *ip)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QString title =
+        _tableDelegate ? _tableDelegate->titleForDeleteConfirmationButton(this, *ip) : QStringLiteral("删除");
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const IndexPath row = *ip;
+    QPointer<TableView> self(this);
+    menu->addAction(title, this, [self, row] {
+        if (self) self->commitDelete(row);
+    });
+    menu->popup(event->globalPos());
+}
+
+}  // namespace pf

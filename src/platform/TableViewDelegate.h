@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/IndexPath.h"
+#include "platform/ScrollViewDelegate.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pf {
+
+class TableView;
+class TableViewCell;
+class View;
+
+// What a table asks about looks and tells about selection. Every operation is optional; the
+// table's scroll events reach the same object.
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    // Heights: kAutomatic takes the table's defaults.
+    static constexpr double kAutomatic = -1;
+
+    virtual double heightForRow(TableView* tableView, const IndexPath& indexPath) { return kAutomatic; }
+    virtual double heightForHeader(TableView* tableView, int section) { return kAutomatic; }
+    virtual double heightForFooter(TableView* tableView, int section) { return kAutomatic; }
+    // A view for the section header or footer; the table takes it and keeps it until the next reload.
+    virtual View* viewForHeader(TableView* tableView, int section) { return nullptr; }
+    virtual View* viewForFooter(TableView* tableView, int section) { return nullptr; }
+    virtual void willDisplayCell(TableView* tableView, TableViewCell* cell, const IndexPath& indexPath) {}
+    virtual void didEndDisplayingCell(TableView* tableView, TableViewCell* cell, const IndexPath& indexPath) {
+    }
+    virtual bool shouldHighlightRow(TableView* tableView, const IndexPath& indexPath) { return true; }
+    // The row to select instead (nullopt selects nothing).
+    virtual std::optional<IndexPath> willSelectRow(TableView* tableView, const IndexPath& indexPath) {
+        return indexPath;
+    }
+    virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {}
+    virtual void didDeselectRow(TableView* tableView, const IndexPath& indexPath) {}
+    virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath) {
+        return QStringLiteral("删除");
+    }
+};
+
+}  // namespace pf

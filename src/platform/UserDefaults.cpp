@@ -1,0 +1,323 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Dispatcher.h"
+#include "platform/Keychain.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace pf {
+
+Q_LOGGING_CATEGORY(lcDefaults, "campus.platform.defaults")
+
+namespace {
+
+constexpr quint32 kMagic = 0x43554431;  // "CUD1"
+constexpr char kFileName[] = "userdefaults.bin";
+// Keychain service under which the secure values live, one account per key.
+constexpr char kKeychainService[] = "userdefaults";
+
+std::mutex g_standardMutex;
+UserDefaults* g_standard = nullptr;
+
+QString keychainService() { return QString::fromLatin1(kKeychainService); }
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isFloating(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// The leading number of a text, as the phone's text-to-number readers take it ("12abc" is 12).
+QString leadingNumber(const QString& text, bool allowFraction) {
+    static const QRegularExpression integer(QStringLiteral("^\\s*([+-]?\\d+)"));
+    static const QRegularExpression fraction(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    const auto match = (allowFraction ? fraction : integer).match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QByteArray encodeValue(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << value;
+    return bytes;
+}
+
+QVariant decodeValue(const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    QVariant value;
+    in >> value;
+    return in.status() == QDataStream::Ok ? value : QVariant();
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults() {
+    std::lock_guard lock(g_standardMutex);
+    if (!g_standard) g_standard = new UserDefaults();  // lives for the whole process
+    return *g_standard;
+}
+
+void UserDefaults::resetStandardForTesting() {
+    std::lock_guard lock(g_standardMutex);
+    if (!g_standard) return;
+    g_standard->synchronize();
+    delete g_standard;
+    g_standard = nullptr;
+}
+
+UserDefaults::UserDefaults() : _context(std::make_unique<QObject>()) {
+    _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+    load();
+    if (auto* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { synchronize(); });
+}
+
+UserDefaults::~UserDefaults() = default;
+
+void UserDefaults::load() {
+    _values.clear();
+    if (_path.isEmpty()) return;
+    QFile file(_path);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDefaults) << "cannot read the user defaults:" << file.errorString();
+        return;
+    }
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    QVariantMap values;
+    in >> magic >> values;
+    if (magic != kMagic || in.status() != QDataStream::Ok) {
+        qCWarning(lcDefaults) << "the user defaults file is damaged; starting empty";
+        return;
+    }
+    _values = std::move(values);
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const {
+    std::lock_guard lock(_mutex);
+    if (_secureKeys.contains(key)) return secureValue(key);
+    return _values.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (isFloating(v)) return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (isNumber(v)) return v.toString();
+    return {};
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+    if (isFloating(v)) return static_cast<qint64>(v.toDouble());
+    if (isNumber(v)) return v.toLongLong();
+    if (v.typeId() == QMetaType::QString) return leadingNumber(v.toString(), false).toLongLong();
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1.0 : 0.0;
+    if (isNumber(v)) return v.toDouble();
+    if (v.typeId() == QMetaType::QString) return leadingNumber(v.toString(), true).toDouble();
+    return 0.0;
+}
+
+bool UserDefaults::boolForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (isNumber(v)) return v.toDouble() != 0.0;
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString text = v.toString();
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) ++i;
+    while (i < text.size() && text.at(i) == u'0') ++i;
+    if (i >= text.size()) return false;
+    const QChar c = text.at(i);
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+QVariantList UserDefaults::arrayForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList) return v.toList();
+    return {};
+}
+
+QStringList UserDefaults::stringArrayForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
+    if (v.typeId() != QMetaType::QVariantList) return {};
+    QStringList texts;
+    for (const QVariant& item : v.toList()) {
+        if (item.typeId() != QMetaType::QString) return {};
+        texts << item.toString();
+    }
+    return texts;
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash) return v.toMap();
+    return {};
+}
+
+QByteArray UserDefaults::dataForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QVariantMap UserDefaults::dictionaryRepresentation() const {
+    std::lock_guard lock(_mutex);
+    QVariantMap all = _values;
+    for (const QString& key : _secureKeys) {
+        const QVariant v = secureValue(key);
+        if (v.isValid()) all.insert(key, v);
+    }
+    return all;
+}
+
+void UserDefaults::setObject(const QVariant& value, const QString& key) {
+    if (!value.isValid() || value.isNull()) {
+        removeObjectForKey(key);
+        return;
+    }
+    std::lock_guard lock(_mutex);
+    if (_secureKeys.contains(key)) {
+        if (!setSecureValue(key, value)) qCWarning(lcDefaults) << "cannot keep the secure value of" << key;
+        return;
+    }
+    _values.insert(key, value);
+    changed();
+}
+
+void UserDefaults::setBool(bool value, const QString& key) { setObject(QVariant(value), key); }
+
+void UserDefaults::setInteger(qint64 value, const QString& key) { setObject(QVariant(value), key); }
+
+void UserDefaults::setDouble(double value, const QString& key) { setObject(QVariant(value), key); }
+
+void UserDefaults::removeObjectForKey(const QString& key) {
+    std::lock_guard lock(_mutex);
+    if (_secureKeys.contains(key)) {
+        Keychain::shared().remove(keychainService(), key);
+        return;
+    }
+    if (_values.remove(key) > 0) changed();
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(_mutex);
+    if (!_dirty) return true;
+    if (!writeFile()) return false;
+    _dirty = false;
+    return true;
+}
+
+void UserDefaults::changed() {
+    _dirty = true;
+    if (_saveScheduled) return;
+    _saveScheduled = true;
+    Dispatcher::main(
+        [this] {
+            {
+                std::lock_guard lock(_mutex);
+                _saveScheduled = false;
+            }
+            synchronize();
+        },
+        _context.get());
+}
+
+bool UserDefaults::writeFile() {
+    if (_path.isEmpty()) return false;
+    QSaveFile file(_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDefaults) << "cannot write the user defaults:" << file.errorString();
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << _values;
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        qCWarning(lcDefaults) << "cannot write the user defaults:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void UserDefaults::setSecureKeys(const QStringList& keys) {
+    std::lock_guard lock(_mutex);
+    _secureKeys = QSet<QString>(keys.begin(), keys.end());
+    // Values stored in the plain file before their name became secure move to the keychain, and
+    // the file is rewritten at once so it stops holding them.
+    bool moved = false;
+    for (const QString& key : keys) {
+        auto it = _values.find(key);
+        if (it == _values.end()) continue;
+        if (!setSecureValue(key, it.value())) {
+            qCWarning(lcDefaults) << "cannot move" << key << "to the keychain";
+            continue;
+        }
+        _values.erase(it);
+        moved = true;
+    }
+    if (moved) {
+        _dirty = true;
+        synchronize();
+    }
+}
+
+QStringList UserDefaults::secureKeys() const {
+    std::lock_guard lock(_mutex);
+    QStringList keys(_secureKeys.begin(), _secureKeys.end());
+    keys.sort();
+    return keys;
+}
+
+bool UserDefaults::isSecureKey(const QString& key) const {
+    std::lock_guard lock(_mutex);
+    return _secureKeys.contains(key);
+}
+
+QVariant UserDefaults::secureValue(const QString& key) const {
+    const Keychain& keychain = Keychain::shared();
+    if (!keychain.contains(keychainService(), key)) return {};
+    return decodeValue(keychain.data(keychainService(), key));
+}
+
+bool UserDefaults::setSecureValue(const QString& key, const QVariant& value) {
+    return Keychain::shared().setData(keychainService(), key, encodeValue(value));
+}
+
+}  // namespace pf

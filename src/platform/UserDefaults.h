@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <mutex>
+
+namespace pf {
+
+// The application's user defaults: typed values by key, kept in a file of the private data folder.
+//
+// Values are texts, numbers (integer or double), bools, lists, maps and bytes. The typed getters
+// answer as the phone's defaults do: a missing key or a value of another kind gives the empty
+// value (empty text, 0, false, empty list). Changes are written to the file by synchronize()
+// (atomically) and also soon after every change from the main loop, as the phone does on its own.
+//
+// Secure keys: values under the names given to setSecureKeys() live in the keychain instead of the
+// file, behind the same getters and setters; the plain file never holds them.
+class UserDefaults final {
+public:
+    static UserDefaults& standardUserDefaults();
+    // Writes pending changes and drops the standard instance; the next access reads the file
+    // again, as after a restart of the application.
+    static void resetStandardForTesting();
+
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The stored value, an invalid QVariant when the key is missing.
+    QVariant objectForKey(const QString& key) const;
+    // Text as is; a number as its decimal text; anything else the null text.
+    QString stringForKey(const QString& key) const;
+    // A number (a bool is 0 or 1) or the leading integer of a text; else 0.
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    // A bool; a number other than 0; a text starting (after blanks, sign and zeros) with Y, y, T,
+    // t or a digit 1-9; else false.
+    bool boolForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QStringList stringArrayForKey(const QString& key) const;
+    QVariantMap dictionaryForKey(const QString& key) const;
+    QByteArray dataForKey(const QString& key) const;
+    // Every stored value, the secure ones included.
+    QVariantMap dictionaryRepresentation() const;
+
+    // A null or invalid value removes the key.
+    void setObject(const QVariant& value, const QString& key);
+    void setBool(bool value, const QString& key);
+    void setInteger(qint64 value, const QString& key);
+    void setDouble(double value, const QString& key);
+    void removeObjectForKey(const QString& key);
+    // Writes the plain values to the file now; false when that failed.
+    bool synchronize();
+
+    // Names whose values are kept in the keychain. Values of these names already in the plain
+    // file move to the keychain.
+    void setSecureKeys(const QStringList& keys);
+    QStringList secureKeys() const;
+    bool isSecureKey(const QString& key) const;
+
+    // Path of the plain file.
+    QString filePath() const { return _path; }
+
+private:
+    UserDefaults();
+    void load();
+    void changed();
+    bool writeFile();
+    QVariant secureValue(const QString& key) const;
+    bool setSecureValue(const QString& key, const QVariant& value);
+
+    mutable std::recursive_mutex _mutex;
+    QString _path;
+    QVariantMap _values;  // plain values only
+    QSet<QString> _secureKeys;
+    bool _dirty = false;
+    bool _saveScheduled = false;
+    // Guards the scheduled save against a dropped instance.
+    std::unique_ptr<QObject> _context;
+};
+
+}  // namespace pf

@@ -1,0 +1,313 @@
+#include "platform/WebView.h"
+
+#include "platform/Dispatcher.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcWebView, "campus.platform.webview")
+
+namespace pf {
+
+namespace {
+
+// A text browser that fetches nothing on its own: remote pages cannot pull local files.
+class PageBrowser final : public QTextBrowser {
+public:
+    explicit PageBrowser(QWidget* parent) : QTextBrowser(parent) {}
+    bool localAllowed = false;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.isLocalFile() && localAllowed) return QTextBrowser::loadResource(type, name);
+        return {};
+    }
+};
+
+QString stripScripts(QString html) {
+    static const QRegularExpression script(
+        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return html.remove(script);
+}
+
+QString decode(const QByteArray& data, const QByteArray& contentType) {
+    static const QRegularExpression charsetRe(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = charsetRe.match(QString::fromLatin1(contentType));
+    if (m.hasMatch()) {
+        QStringDecoder decoder(m.captured(1).toLatin1().constData());
+        if (decoder.isValid()) return decoder.decode(data);
+    }
+    if (auto enc = QStringConverter::encodingForHtml(data)) {
+        QStringDecoder decoder(*enc);
+        return decoder.decode(data);
+    }
+    return QString::fromUtf8(data);
+}
+
+bool looksLikeHtml(const QByteArray& contentType, const QUrl& url, const QByteArray& data) {
+    if (contentType.contains("html")) return true;
+    if (contentType.startsWith("text/plain")) return false;
+    const QString suffix = QFileInfo(url.path()).suffix().toLower();
+    if (suffix == QLatin1String("txt")) return false;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) return true;
+    return data.left(512).toLower().contains("<html") || data.left(512).contains('<');
+}
+
+}  // namespace
+
+WebView::WebView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
+    auto* browser = new PageBrowser(this);
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+    browser->setFrameShape(QFrame::NoFrame);
+    browser->setGeometry(rect());
+    connect(browser, &QTextBrowser::anchorClicked, this, &WebView::linkClicked);
+    _browser = browser;
+    _network = new QNetworkAccessManager(this);
+}
+
+WebView::~WebView() {
+    Clock::shared().cancelTarget(this);
+    if (_reply) {
+        _reply->disconnect(this);
+        _reply->abort();
+    }
+}
+
+void WebView::layoutSubviews() { _browser->setGeometry(rect()); }
+
+void WebView::loadRequest(const QUrl& url, int timeoutSeconds) {
+    Entry e;
+    e.url = url;
+    e.timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds;
+    start(e, WebNavigationType::Other, true);
+}
+
+void WebView::loadHTMLString(const QString& html, const QUrl& baseURL) {
+    Entry e;
+    e.url = baseURL;
+    e.html = html;
+    e.isHtmlString = true;
+    start(e, WebNavigationType::Other, true);
+}
+
+void WebView::reload() {
+    if (_current.url.isEmpty() && !_current.isHtmlString) return;
+    start(_current, WebNavigationType::Reload, false);
+}
+
+void WebView::goBack() {
+    if (_back.isEmpty()) return;
+    if (start(_back.last(), WebNavigationType::BackForward, false)) _back.removeLast();
+}
+
+void WebView::followLinkForTesting(const QUrl& href) { emit _browser->anchorClicked(href); }
+
+void WebView::linkClicked(const QUrl& href) {
+    const QUrl target = _current.url.isEmpty() ? href : _current.url.resolved(href);
+    // A jump inside the page shown.
+    if (href.toString().startsWith(QLatin1Char('#')) ||
+        (target.adjusted(QUrl::RemoveFragment) == _current.url.adjusted(QUrl::RemoveFragment) &&
+         target.hasFragment() && !_current.url.isEmpty())) {
+        if (_delegate && !_delegate->shouldStartLoad(this, target, WebNavigationType::LinkClicked)) return;
+        _browser->scrollToAnchor(href.fragment());
+        return;
+    }
+    Entry e;
+    e.url = target;
+    e.timeoutSeconds = _current.timeoutSeconds;
+    start(e, WebNavigationType::LinkClicked, true);
+}
+
+void WebView::clearRequest() {
+    if (_timeout) Clock::shared().cancel(_timeout);
+    _timeout = 0;
+    if (_reply) {
+        _reply->disconnect(this);
+        _reply->abort();
+        _reply->deleteLater();
+        _reply = nullptr;
+    }
+}
+
+void WebView::stopLoading() {
+    if (!_loading) return;
+    clearRequest();
+    ++_loadSerial;
+    fail(WebError::Cancelled, QStringLiteral("cancelled"), _pending.url);
+}
+
+bool WebView::start(const Entry& entry, WebNavigationType type, bool pushHistory) {
+    if (_delegate && !entry.isHtmlString && !_delegate->shouldStartLoad(this, entry.url, type)) return false;
+    if (_loading) stopLoading();
+
+    const QString scheme = entry.url.scheme().toLower();
+    const bool currentIsRemote = !_current.url.isEmpty() && !_current.url.isLocalFile();
+    _pending = entry;
+    _pushPending = pushHistory;
+    _loading = true;
+    const quint64 serial = ++_loadSerial;
+    if (_delegate) _delegate->didStartLoad(this);
+
+    QPointer<WebView> self(this);
+    if (entry.isHtmlString) {
+        Dispatcher::main(
+            [self, serial] {
+                if (!self || self->_loadSerial != serial) return;
+                self->show(self->_pending.html, true, self->_pending.url);
+                self->finish();
+            },
+            this);
+        return true;
+    }
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        fetch(entry);
+        return true;
+    }
+    if (entry.url.isLocalFile()) {
+        if (type == WebNavigationType::LinkClicked && currentIsRemote) {
+            Dispatcher::main(
+                [self, serial, url = entry.url] {
+                    if (self && self->_loadSerial == serial)
+                        self->fail(WebError::NotPermitted,
+                                   QStringLiteral("a web page may not open local files"), url);
+                },
+                this);
+            return true;
+        }
+        Dispatcher::main(
+            [self, serial] {
+                if (self && self->_loadSerial == serial) self->readLocal(self->_pending);
+            },
+            this);
+        return true;
+    }
+    if (entry.url.toString() == QLatin1String("about:blank")) {
+        Dispatcher::main(
+            [self, serial] {
+                if (!self || self->_loadSerial != serial) return;
+                self->show(QString(), true, self->_pending.url);
+                self->finish();
+            },
+            this);
+        return true;
+    }
+    Dispatcher::main(
+        [self, serial, url = entry.url] {
+            if (self && self->_loadSerial == serial)
+                self->fail(WebError::UnsupportedURL, QStringLiteral("unsupported address"), url);
+        },
+        this);
+    return true;
+}
+
+void WebView::fetch(const Entry& entry) {
+    QNetworkRequest request(entry.url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply* reply = _network->get(request);
+    _reply = reply;
+    const quint64 serial = _loadSerial;
+    _timeout = Clock::shared().schedule(
+        qint64(entry.timeoutSeconds) * 1000,
+        [this, serial] {
+            if (_loadSerial != serial) return;
+            _timeout = 0;
+            clearRequest();
+            fail(WebError::TimedOut, QStringLiteral("timed out"), _pending.url);
+        },
+        this);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (received > kMaxPageBytes || total > kMaxPageBytes) {
+            clearRequest();
+            fail(WebError::ResourceTooLarge, QStringLiteral("page too large"), _pending.url);
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (reply != _reply) return;
+        if (_timeout) Clock::shared().cancel(_timeout);
+        _timeout = 0;
+        _reply = nullptr;
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->error() != QNetworkReply::NoError && !status.isValid()) {
+            fail(WebError::CannotConnect, reply->errorString(), _pending.url);
+            return;
+        }
+        const QByteArray data = reply->readAll();
+        if (data.size() > kMaxPageBytes) {
+            fail(WebError::ResourceTooLarge, QStringLiteral("page too large"), _pending.url);
+            return;
+        }
+        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+        const QUrl finalUrl = reply->url().isValid() ? reply->url() : _pending.url;
+        _pending.url = finalUrl;
+        show(decode(data, type), looksLikeHtml(type, finalUrl, data), finalUrl);
+        finish();
+    });
+}
+
+void WebView::readLocal(const Entry& entry) {
+    QFile file(entry.url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(WebError::FileNotFound, file.errorString(), entry.url);
+        return;
+    }
+    if (file.size() > kMaxPageBytes) {
+        fail(WebError::ResourceTooLarge, QStringLiteral("page too large"), entry.url);
+        return;
+    }
+    const QByteArray data = file.readAll();
+    show(decode(data, {}), looksLikeHtml({}, entry.url, data), entry.url);
+    finish();
+}
+
+void WebView::show(const QString& html, bool isHtml, const QUrl& base) {
+    static_cast<PageBrowser*>(_browser)->localAllowed = base.isEmpty() || base.isLocalFile();
+    _browser->document()->setBaseUrl(base);
+    if (isHtml)
+        _browser->setHtml(stripScripts(html));
+    else
+        _browser->setPlainText(html);
+}
+
+void WebView::finish() {
+    if (_pushPending && (!_current.url.isEmpty() || _current.isHtmlString)) _back.append(_current);
+    _current = _pending;
+    _loading = false;
+    if (_delegate) _delegate->didFinishLoad(this);
+}
+
+void WebView::fail(int code, const QString& message, const QUrl& url) {
+    _loading = false;
+    qCInfo(lcWebView) << "page load failed" << code << url.host();
+    if (_delegate) _delegate->didFailLoad(this, WebError{code, message, url});
+}
+
+QString WebView::plainText() const { return _browser->toPlainText(); }
+
+QString WebView::stringByEvaluatingJavaScript(const QString& script) const {
+    QString s = script.trimmed();
+    while (s.endsWith(QLatin1Char(';'))) s.chop(1);
+    s = s.trimmed();
+    if (s == QLatin1String("document.title"))
+        return _browser->document()->metaInformation(QTextDocument::DocumentTitle);
+    if (s == QLatin1String("document.body.offsetHeight")) {
+        std::unique_ptr<QTextDocument> doc(_browser->document()->clone());
+        doc->setTextWidth(frame().width());
+        return QString::number(qCeil(doc->size().height()));
+    }
+    return {};
+}
+
+}  // namespace pf

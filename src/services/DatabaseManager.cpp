@@ -1,0 +1,246 @@
+#include "services/DatabaseManager.h"
+
+#include "services/ChatStoreAccess.h"
+#include "services/GXBuildManager.h"
+#include "services/ServiceResources.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <atomic>
+
+Q_LOGGING_CATEGORY(lcDatabase, "campus.services.database")
+
+namespace {
+
+std::unique_ptr<DatabaseManager>& sharedSlot() {
+    static std::unique_ptr<DatabaseManager> instance;
+    return instance;
+}
+
+ChatStoreAccess*& chatStoreSlot() {
+    static ChatStoreAccess* store = nullptr;
+    return store;
+}
+
+QString column(const QSqlQuery& query, const char* name) {
+    const int index = query.record().indexOf(name);
+    return index < 0 ? QString() : query.value(index).toString();
+}
+
+}  // namespace
+
+DatabaseManager& DatabaseManager::sharedDataManagerInstance() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<DatabaseManager>(ServiceResources::pathForResource("citys", "sqlite"));
+    return *slot;
+}
+
+void DatabaseManager::setSharedForTesting(std::unique_ptr<DatabaseManager> manager) {
+    sharedSlot() = std::move(manager);
+}
+
+DatabaseManager::DatabaseManager(const QString& path) {
+    static std::atomic<int> counter{0};
+    _connection = QString("campus-citys-%1").arg(++counter);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", _connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    if (path.isEmpty() || !db.open()) qCWarning(lcDatabase) << "can not open db";
+}
+
+DatabaseManager::~DatabaseManager() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(_connection, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(_connection);
+}
+
+QSqlDatabase DatabaseManager::getDatabase() const { return QSqlDatabase::database(_connection, false); }
+
+bool DatabaseManager::isOpen() const { return getDatabase().isOpen(); }
+
+QString DatabaseManager::escapeLike(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+QList<GXUserCenterSchoolModel> DatabaseManager::querySchools(const QString& sql, const QVariantList& values,
+                                                             bool withIcon) const {
+    QList<GXUserCenterSchoolModel> schools;
+    QSqlDatabase db = getDatabase();
+    if (!db.isOpen()) return schools;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return schools;
+    }
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return schools;
+    }
+    const QString host = withIcon ? GXBuildManager::mainHost() : QString();
+    while (query.next()) {
+        GXUserCenterSchoolModel school;
+        school.mdlCodeSchool = column(query, "CODE_SCHOOL");
+        school.mdlNameSchool = column(query, "NAME_SCHOOL");
+        school.mdlCodeDistrict = column(query, "CODE_DISTRICT");
+        if (withIcon) school.mdlIconUrl = host + column(query, "LOGOSRC");
+        schools << school;
+    }
+    return schools;
+}
+
+QList<GXUserCenterProvinceModel> DatabaseManager::queryProvinces(const QString& sql,
+                                                                 const QVariantList& values) const {
+    QList<GXUserCenterProvinceModel> provinces;
+    QSqlDatabase db = getDatabase();
+    if (!db.isOpen()) return provinces;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return provinces;
+    }
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return provinces;
+    }
+    while (query.next()) {
+        GXUserCenterProvinceModel province;
+        province.mdlName = column(query, "NAME_DISTRICT");
+        province.mdlCode = column(query, "CODE_DISTRICT");
+        provinces << province;
+    }
+    return provinces;
+}
+
+QList<GXUserCenterProvinceModel> DatabaseManager::provinces() const {
+    return queryProvinces("select * from t_code_district where LEV_DISTRICT = 1", {});
+}
+
+std::optional<QList<GXUserCenterSchoolModel>> DatabaseManager::schoolsWithProvinceid(
+    const QString& code) const {
+    if (code.isEmpty()) return std::nullopt;
+    return querySchools("select * from t_code_school where (CODE_DISTRICT = ?) order by code_school", {code},
+                        false);
+}
+
+std::optional<QList<GXUserCenterSchoolModel>> DatabaseManager::schoolsWithSearchString(
+    const QString& text) const {
+    if (text.isEmpty()) return std::nullopt;
+    return querySchools("select * from t_code_school where NAME_SCHOOL like ? escape '\\'",
+                        {"%" + escapeLike(text) + "%"}, false);
+}
+
+QList<QByteArray> DatabaseManager::provincesAndSchools() const {
+    QList<QByteArray> archives;
+    for (GXUserCenterProvinceModel province : provinces()) {
+        province.mdlSchoolList =
+            querySchools("select * from t_code_school where (CODE_DISTRICT = ?) order by code_school",
+                         {province.mdlCode}, true);
+        archives << province.archivedData();
+    }
+    return archives;
+}
+
+QList<QByteArray> DatabaseManager::getBeijingSchools() const {
+    QList<QByteArray> archives;
+    for (GXUserCenterProvinceModel province : queryProvinces(
+             "select * from t_code_district where LEV_DISTRICT = 1 and CODE_DISTRICT = 110000", {})) {
+        province.mdlSchoolList =
+            querySchools("select * from t_code_school where (CODE_DISTRICT = ?)", {province.mdlCode}, true);
+        archives << province.archivedData();
+    }
+    return archives;
+}
+
+std::optional<QList<GXUserCenterProvinceModel>> DatabaseManager::provincesAndSchoolsWithSearchString(
+    const QString& text) const {
+    if (text.isEmpty()) return std::nullopt;
+    const QList<GXUserCenterSchoolModel> schools =
+        querySchools("select * from t_code_school where NAME_SCHOOL like ? escape '\\'",
+                     {"%" + escapeLike(text) + "%"}, true);
+    QStringList codes;
+    for (const auto& school : schools) {
+        if (!codes.contains(school.mdlCodeDistrict)) codes << school.mdlCodeDistrict;
+    }
+    if (codes.isEmpty()) return QList<GXUserCenterProvinceModel>();
+    QStringList marks;
+    QVariantList values;
+    for (const QString& code : codes) {
+        marks << "?";
+        values << code;
+    }
+    QList<GXUserCenterProvinceModel> provinces =
+        queryProvinces("select * from t_code_district where LEV_DISTRICT = 1 and (CODE_DISTRICT in (" +
+                           marks.join(", ") + "))",
+                       values);
+    for (const auto& school : schools) {
+        for (auto& province : provinces) {
+            if (province.mdlCode == school.mdlCodeDistrict) province.mdlSchoolList << school;
+        }
+    }
+    return provinces;
+}
+
+void DatabaseManager::setChatStore(ChatStoreAccess* store) { chatStoreSlot() = store; }
+
+std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUserById(const QString& code) {
+    ChatStoreAccess* store = chatStoreSlot();
+    if (!store) return nullptr;
+    const auto found = store->fetchChatters(code);
+    if (!found) {
+        qCInfo(lcDatabase) << "Fetch error";
+        return nullptr;
+    }
+    if (!found->isEmpty()) return found->last();
+    auto partner = store->insertChatter();
+    if (!partner) return nullptr;
+    partner->setFId(code);
+    store->save();
+    return partner;
+}
+
+std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUser(const QVariantMap& user) {
+    ChatStoreAccess* store = chatStoreSlot();
+    if (!store) return nullptr;
+    const QString code = user.value("codeUser").toString();
+    const auto found = store->fetchChatters(code);
+    if (!found) {
+        qCInfo(lcDatabase) << "Fetch error";
+        return nullptr;
+    }
+    if (!found->isEmpty()) {
+        auto partner = found->last();
+        partner->setIconUrl(user.value("iconUser").toString());
+        partner->setName(user.value("nameUser").toString());
+        partner->setCertifyURL(user.value("userCertifyUrl").toString());
+        return partner;
+    }
+    auto partner = store->insertChatter();
+    if (!partner) return nullptr;
+    partner->setFId(code);
+    partner->setName(user.value("nameUser").toString());
+    partner->setIconUrl(user.value("iconUser").toString());
+    partner->setCertifyURL(user.value("userCertifyUrl").toString());
+    store->save();
+    return partner;
+}
+
+qint32 DatabaseManager::getCircleMsgUnread(const QString& circleId) {
+    ChatStoreAccess* store = chatStoreSlot();
+    return store ? qint32(store->countUnreadCircleMessages(circleId)) : 0;
+}

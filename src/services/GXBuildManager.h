@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+// The build configuration: hosts, chat server, product and school codes and the keys of outside
+// services, read once from the resource "configurations" (see resources/configurations.md).
+//
+// A value in the resource is either one string for every build mode or an object from mode key to
+// string. Four mode selectors, fixed when the manager is made, choose the entry every getter uses.
+class GXBuildManager final {
+public:
+    struct Options {
+        qint32 service = 0;  // 0 formal, 1 test, 2 developer
+        qint32 network = 0;  // 0 external, 1 internal
+        qint32 channel = 1;  // 0 to 5, the distribution channel
+        qint32 account = 0;  // 0 personal, 1 enterprise
+    };
+
+    GXBuildManager(QVariantMap dictionary, Options options);
+
+    // The shared instance, made on first use from the "configurations" resource.
+    static GXBuildManager& sharedManager();
+    // Reads a configuration file; a missing or unreadable file gives an empty dictionary. The
+    // resource's optional "GXBuildOptions" object ({"service", "network", "channel", "account"})
+    // replaces the default options of the shared instance.
+    static std::unique_ptr<GXBuildManager> fromFile(const QString& path);
+    // Replaces the shared instance (tests, or a tool pointing the services elsewhere); nullptr
+    // makes the next sharedManager() read the resource again.
+    static void setSharedManager(std::unique_ptr<GXBuildManager> manager);
+
+    const QVariantMap& dictionary() const { return _dictionary; }
+    const Options& options() const { return _options; }
+
+    // Mode keys of the shared instance's options; empty for a value out of range.
+    static QString serviceKey();
+    static QString networkKey();
+    static QString channelKey();
+    static QString accountKey();
+    static QString serviceKeyFor(qint32 service);
+    static QString networkKeyFor(qint32 network);
+    static QString channelKeyFor(qint32 channel);
+    static QString accountKeyFor(qint32 account);
+
+    // A plain string whatever the sub-key; an object's entry for a non-empty sub-key; else empty.
+    static QString parameterForKey(const QString& key, const QString& subKey);
+    static QString parameterForKey(const QString& key);
+    QString parameter(const QString& key, const QString& subKey) const;
+
+    static QString mainHost();
+    static QString pushHost();
+    static QString snsHost();
+    static QString announceHost();
+    static QString shareHost();
+    static QString chatDomain();
+    static QString chatServer();
+    static int chatPort();
+    static QString umengAppID();
+    static QString umengChannelID();
+    static QString tarvelPushClientKey();
+    static QString tarvelProductCode();
+    static QString schoolCode();
+    static QString ZULATKey();
+    static QString ZULServiceIP();
+    static QString ZULFileServerIP();
+    static QString ecomServiceIP();
+    static QString ecomFileServerIP();
+    static QString heraldHost();
+    static QString heraldAppID();
+    static int heraldMaxCount();
+    static QString sinaAppKey();
+    static QString sinaAppSecret();
+    static QString sinaRedirectURI();
+    static QString renrenAppID();
+    static QString renrenAppKey();
+    static QString renrenAppSecretKey();
+    static QString tencentAppID();
+    static QString tencentAppKey();
+    static QString tencentRedirectURI();
+    static QString weixinAppID();
+    static QString weixinAppDesc();
+    // Key of the stored login password's encryption ("passwordaeskey", one value for all modes).
+    static QString passwordAESKey();
+
+private:
+    // The network key in test mode, else the service key.
+    static QString hostKey();
+
+    QVariantMap _dictionary;
+    Options _options;
+};

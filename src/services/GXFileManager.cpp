@@ -1,0 +1,224 @@
+#include "services/GXFileManager.h"
+
+#include "platform/DataFolder.h"
+#include "platform/Reachability.h"
+#include "services/GXCrypto.h"
+#include "services/GXHTTPRequest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcFileCache, "campus.services.filecache")
+
+namespace {
+
+// Longest name kept as is; longer ones keep their tail (with the extension) behind a digest.
+constexpr int kMaxNameBytes = 200;
+
+QString folderPath(const QString& name, const char* failureText) {
+    const QString path = GXFileManager::documentPath() + "/" + name;
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path)) qCInfo(lcFileCache) << failureText << path;
+    return path;
+}
+
+void removeFolder(const QString& path) { QDir(path).removeRecursively(); }
+
+QByteArray readCached(const QString& path) {
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    if (!file.exists()) return {};
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    if (bytes.isEmpty()) {
+        QFile::remove(path);
+        return {};
+    }
+    return bytes;
+}
+
+QImage readCachedImage(const QString& path) {
+    const QByteArray bytes = readCached(path);
+    if (bytes.isEmpty()) return {};
+    QImage image;
+    if (!image.loadFromData(bytes)) {
+        QFile::remove(path);
+        return {};
+    }
+    return image;
+}
+
+bool deleteCached(const QString& path, const char* missingText) {
+    if (path.isEmpty() || !QFile::exists(path)) {
+        qCInfo(lcFileCache) << missingText;
+        return true;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        qCInfo(lcFileCache) << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString GXFileManager::documentPath() {
+    const QString base = pf::DataFolder::path();
+    const QString path = (base.isEmpty() ? QDir::tempPath() : base) + "/Documents";
+    QDir().mkpath(path);
+    return path;
+}
+
+QString GXFileManager::pathForOffline() { return folderPath("offlineStorage", "creating foler failed :"); }
+QString GXFileManager::pathForFileCache() { return folderPath("filecache", "creating foler failed :"); }
+QString GXFileManager::pathForChat() { return folderPath("chatcache", "creating folderChatCache failed :"); }
+QString GXFileManager::pathForHead() { return folderPath("headcache", "creating folderHeadCache failed :"); }
+
+QString GXFileManager::pathFor(Folder folder) {
+    switch (folder) {
+        case Folder::FileCache:
+            return pathForFileCache();
+        case Folder::Chat:
+            return pathForChat();
+        case Folder::Head:
+            return pathForHead();
+        case Folder::Offline:
+            return pathForOffline();
+    }
+    return pathForFileCache();
+}
+
+void GXFileManager::createAllPath() {
+    pathForFileCache();
+    pathForChat();
+    pathForOffline();
+    pathForHead();
+}
+
+void GXFileManager::clearOffline() { removeFolder(documentPath() + "/offlineStorage"); }
+void GXFileManager::clearFileCache() { removeFolder(documentPath() + "/filecache"); }
+void GXFileManager::clearChatCache() { removeFolder(documentPath() + "/chatcache"); }
+void GXFileManager::clearHeadCache() { removeFolder(documentPath() + "/headcache"); }
+void GXFileManager::clearAll() {
+    clearOffline();
+    clearFileCache();
+    clearChatCache();
+    clearHeadCache();
+}
+
+void GXFileManager::clearDynamicAll() { QFile::remove(pathForOffline() + "/dynamic_all"); }
+void GXFileManager::clearDynamicFriend() { QFile::remove(pathForOffline() + "/dynamic_friend"); }
+void GXFileManager::clearDynamicMine() { QFile::remove(pathForOffline() + "/dynamic_mine"); }
+
+QString GXFileManager::fileNameFromURL(const QUrl& url) {
+    if (url.isEmpty()) return {};
+    QString text = url.toString(QUrl::FullyEncoded);
+    QString name;
+    const int at = text.indexOf("filePath=", 0, Qt::CaseInsensitive);
+    if (at < 0) {
+        name = text.replace('/', '_').replace('=', '_').replace(':', '_').toLower();
+    } else {
+        QString rest = text.mid(at + int(qstrlen("filePath=")));
+        while (rest.startsWith('/')) rest.remove(0, 1);
+        while (rest.endsWith('/')) rest.chop(1);
+        rest.replace('/', '_').replace('=', '_').replace(':', '_');
+        if (!rest.contains('&')) {
+            name = rest.toLower();
+        } else {
+            QStringList pieces = rest.split('&');
+            pieces.append(pieces.takeFirst());
+            name = pieces.join('_').toLower();
+        }
+    }
+    // Names that would address the folder itself or its parent, or that the file system refuses.
+    name.remove(QChar(0));
+    if (name == "." || name == "..") return {};
+    if (name.toUtf8().size() > kMaxNameBytes) {
+        name = GXCrypto::md5(name).toLower() + "_" + name.right(64);
+    }
+    return name;
+}
+
+QString GXFileManager::filePathForURL(const QUrl& url, Folder folder) {
+    const QString name = fileNameFromURL(url);
+    if (name.isEmpty()) return {};
+    return pathFor(folder) + "/" + name;
+}
+QString GXFileManager::filePathForURL(const QUrl& url) { return filePathForURL(url, Folder::FileCache); }
+QString GXFileManager::chatFilePathForURL(const QUrl& url) { return filePathForURL(url, Folder::Chat); }
+QString GXFileManager::headFilePathForURL(const QUrl& url) { return filePathForURL(url, Folder::Head); }
+
+bool GXFileManager::isFileExist(const QUrl& url) {
+    const QString path = filePathForURL(url);
+    return !path.isEmpty() && QFile::exists(path);
+}
+bool GXFileManager::isChatFileExist(const QUrl& url) {
+    const QString path = chatFilePathForURL(url);
+    return !path.isEmpty() && QFile::exists(path);
+}
+bool GXFileManager::isHeadExist(const QUrl& url) {
+    const QString path = headFilePathForURL(url);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+QByteArray GXFileManager::fileWithURL(const QUrl& url) { return readCached(filePathForURL(url)); }
+QByteArray GXFileManager::chatFileWithURL(const QUrl& url) { return readCached(chatFilePathForURL(url)); }
+QImage GXFileManager::headWithURL(const QUrl& url) { return readCachedImage(headFilePathForURL(url)); }
+QImage GXFileManager::imageWithURL(const QUrl& url) { return readCachedImage(filePathForURL(url)); }
+QImage GXFileManager::imageWithURL(const QUrl& url, Folder folder) {
+    return readCachedImage(filePathForURL(url, folder));
+}
+
+bool GXFileManager::deleteFile(const QUrl& url) {
+    return deleteCached(filePathForURL(url), "file not exist!");
+}
+bool GXFileManager::deleteChatFile(const QUrl& url) {
+    return deleteCached(chatFilePathForURL(url), "chat file not exist!");
+}
+bool GXFileManager::deleteHead(const QUrl& url) {
+    return deleteCached(headFilePathForURL(url), "head not exist!");
+}
+
+double GXFileManager::timeoutSeconds() {
+    return pf::Reachability::shared().currentReachabilityStatus() ==
+                   pf::Reachability::NetworkStatus::ReachableViaWWAN
+               ? 60.0
+               : 10.0;
+}
+
+void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObject* context,
+                                    std::function<void(const QString& path)> done) {
+    const QString path = filePathForURL(url, folder);
+    if (path.isEmpty() || !url.isValid()) {
+        if (done) done(QString());
+        return;
+    }
+    auto request = GXHTTPRequest::requestWithURL(url);
+    request->setNeedSessionCheck(false);
+    request->setTimeOutSeconds(timeoutSeconds());
+    request->setDownloadDestinationPath(path);
+    if (context) request->setContext(context);
+    request->setCompletionBlock([done, path](GXHTTPRequest&) {
+        if (done) done(path);
+    });
+    request->setFailedBlock([done](GXHTTPRequest&) {
+        if (done) done(QString());
+    });
+    request->startAsynchronous();
+}
+
+void GXFileManager::loadImage(const QUrl& url, Folder folder, const QObject* context,
+                              std::function<void(const QImage& image)> done) {
+    const QImage cached = imageWithURL(url, folder);
+    if (!cached.isNull()) {
+        if (done) done(cached);
+        return;
+    }
+    downloadToCache(url, folder, context, [done](const QString& path) {
+        if (!done) return;
+        done(path.isEmpty() ? QImage() : readCachedImage(path));
+    });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QObject;
+
+// The file cache: four folders under the documents folder, one file per URL named by a fixed rule.
+class GXFileManager final {
+public:
+    enum class Folder { FileCache, Chat, Head, Offline };
+
+    // The documents folder: "Documents" in the application's private data folder.
+    static QString documentPath();
+    // Each returns its folder under the documents folder, creating it when missing.
+    static QString pathForOffline();
+    static QString pathForFileCache();
+    static QString pathForChat();
+    static QString pathForHead();
+    static QString pathFor(Folder folder);
+    static void createAllPath();
+
+    static void clearOffline();
+    static void clearFileCache();
+    static void clearChatCache();
+    static void clearHeadCache();
+    static void clearAll();
+    static void clearDynamicAll();
+    static void clearDynamicFriend();
+    static void clearDynamicMine();
+
+    // The cache file name of a URL; empty when the URL gives no usable name (also for "." and
+    // ".."). The name never holds a "/", so it stays inside its folder.
+    static QString fileNameFromURL(const QUrl& url);
+
+    // Folder + "/" + name; empty when the name is empty.
+    static QString filePathForURL(const QUrl& url);
+    static QString chatFilePathForURL(const QUrl& url);
+    static QString headFilePathForURL(const QUrl& url);
+    static QString filePathForURL(const QUrl& url, Folder folder);
+
+    static bool isFileExist(const QUrl& url);
+    static bool isChatFileExist(const QUrl& url);
+    static bool isHeadExist(const QUrl& url);
+
+    // The cached bytes; null when missing. An empty cached file is deleted.
+    static QByteArray fileWithURL(const QUrl& url);
+    static QByteArray chatFileWithURL(const QUrl& url);
+    // The cached avatar; null when missing. A file that is not an image is deleted.
+    static QImage headWithURL(const QUrl& url);
+    // The cached picture of the file cache; a file that is not an image is deleted, so that the
+    // caller fetches it again.
+    static QImage imageWithURL(const QUrl& url);
+    // The cached picture of any folder, with the same rule.
+    static QImage imageWithURL(const QUrl& url, Folder folder);
+
+    static bool deleteFile(const QUrl& url);
+    static bool deleteChatFile(const QUrl& url);
+    static bool deleteHead(const QUrl& url);
+
+    // Download and upload time-out: 60 s on a cellular connection, else 10 s.
+    static double timeoutSeconds();
+
+    // Fetches url into its cache file (time-out timeoutSeconds(), no session check); done(path)
+    // on the main thread with the cached path, or an empty path on failure. With a context,
+    // nothing is called once the context is gone.
+    static void downloadToCache(const QUrl& url, Folder folder, const QObject* context,
+                                std::function<void(const QString& path)> done);
+    // The picture of url from the cache, else downloaded into it; a cached or downloaded file that
+    // does not decode is deleted. done gets a null image on failure.
+    static void loadImage(const QUrl& url, Folder folder, const QObject* context,
+                          std::function<void(const QImage& image)> done);
+};

@@ -1,0 +1,75 @@
+#include "services/GXHTTPQueue.h"
+
+#include "platform/Dispatcher.h"
+#include "services/GXCookieStore.h"
+#include "services/GXHTTPRequest.h"
+
+#include <QNetworkAccessManager>
+
+namespace {
+GXHTTPQueue*& sharedSlot() {
+    static GXHTTPQueue* queue = nullptr;
+    return queue;
+}
+}  // namespace
+
+GXHTTPQueue::GXHTTPQueue() : _network(std::make_unique<QNetworkAccessManager>()) {
+    _cookies = new GXCookieStore();
+    _network->setCookieJar(_cookies);  // the manager owns the store
+    _network->setAutoDeleteReplies(false);
+}
+
+GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
+
+GXHTTPQueue& GXHTTPQueue::shared() {
+    if (!sharedSlot()) sharedSlot() = new GXHTTPQueue();
+    return *sharedSlot();
+}
+
+void GXHTTPQueue::resetSharedForTesting() {
+    delete sharedSlot();
+    sharedSlot() = nullptr;
+}
+
+void GXHTTPQueue::add(std::shared_ptr<GXHTTPRequest> request) {
+    if (!request) return;
+    _waiting.push_back(std::move(request));
+    startNext();
+}
+
+void GXHTTPQueue::startNext() {
+    while (int(_running.size()) < kMaxConcurrent && !_waiting.empty()) {
+        auto request = std::move(_waiting.front());
+        _waiting.pop_front();
+        _running.push_back(request);
+        request->startNow();
+    }
+}
+
+void GXHTTPQueue::requestDone(GXHTTPRequest* request) {
+    for (auto it = _waiting.begin(); it != _waiting.end(); ++it) {
+        if (it->get() == request) {
+            _waiting.erase(it);
+            return;
+        }
+    }
+    for (auto it = _running.begin(); it != _running.end(); ++it) {
+        if (it->get() == request) {
+            // Keep the request alive until the caller's stack has unwound.
+            auto keep = std::move(*it);
+            _running.erase(it);
+            pf::Dispatcher::main([keep] {});
+            break;
+        }
+    }
+    startNext();
+}
+
+void GXHTTPQueue::cancelAll() {
+    auto waiting = std::move(_waiting);
+    _waiting.clear();
+    auto running = std::move(_running);
+    _running.clear();
+    for (auto& request : running) request->clearDelegatesAndCancel();
+    for (auto& request : waiting) request->clearDelegatesAndCancel();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+class GXCookieStore;
+class GXHTTPRequest;
+
+// The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
+// they were started, on the main thread's event loop; their replies are reported there.
+class GXHTTPQueue final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxConcurrent = 4;
+
+    static GXHTTPQueue& shared();
+    // Cancels everything and starts afresh with an empty cookie store (tests).
+    static void resetSharedForTesting();
+
+    QNetworkAccessManager& network() { return *_network; }
+    GXCookieStore& cookieStore() { return *_cookies; }
+
+    void add(std::shared_ptr<GXHTTPRequest> request);
+    // Called by a request when it has finished, failed or been cancelled.
+    void requestDone(GXHTTPRequest* request);
+    int runningCount() const { return int(_running.size()); }
+    int waitingCount() const { return int(_waiting.size()); }
+    // Stops every request without calling its blocks.
+    void cancelAll();
+
+private:
+    GXHTTPQueue();
+    ~GXHTTPQueue() override;
+    void startNext();
+
+    std::unique_ptr<QNetworkAccessManager> _network;
+    GXCookieStore* _cookies = nullptr;  // owned by _network
+    std::deque<std::shared_ptr<GXHTTPRequest>> _waiting;
+    std::vector<std::shared_ptr<GXHTTPRequest>> _running;
+};

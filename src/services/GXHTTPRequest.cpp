@@ -1,0 +1,515 @@
+#include "services/GXHTTPRequest.h"
+
+#include "platform/Clock.h"
+#include "platform/Dispatcher.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXCookieStore.h"
+#include "services/GXCrypto.h"
+#include "services/GXHTTPQueue.h"
+#include "services/GXServiceURLs.h"
+#include "services/ReloginHooks.h"
+#include "services/ServiceAccess.h"
+#include "services/WQJSON.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcHTTP, "campus.services.http")
+
+namespace {
+
+double& defaultTimeOut() {
+    static double seconds = GXHTTPRequest::kDefaultTimeOutSeconds;
+    return seconds;
+}
+
+// The URL as logged: never its query, which can carry names, passwords and tokens.
+QString loggable(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
+QByteArray formEncode(const QList<QPair<QString, QString>>& fields) {
+    QByteArray body;
+    for (const auto& field : fields) {
+        if (!body.isEmpty()) body += '&';
+        body += QUrl::toPercentEncoding(field.first) + '=' + QUrl::toPercentEncoding(field.second);
+    }
+    return body;
+}
+
+}  // namespace
+
+GXHTTPRequest::GXHTTPRequest(const QUrl& url) : _url(url), _timeOutSeconds(defaultTimeOut()) {
+    addRequestHeader("user-agent", "iphone");
+}
+
+GXHTTPRequest::~GXHTTPRequest() {
+    disarmTimeout();
+    releaseReply();
+}
+
+std::shared_ptr<GXHTTPRequest> GXHTTPRequest::requestWithURL(const QUrl& url) {
+    return std::shared_ptr<GXHTTPRequest>(new GXHTTPRequest(url));
+}
+
+std::shared_ptr<GXHTTPRequest> GXHTTPRequest::requestWithURL(const QUrl& url, const QVariantMap& paramDic) {
+    auto request = requestWithURL(url);
+    request->setRequestMethod("POST");
+    request->_hasBody = true;
+    for (auto it = paramDic.constBegin(); it != paramDic.constEnd(); ++it) {
+        request->setPostValue(it.value().toString(), it.key());
+    }
+    return request;
+}
+
+double GXHTTPRequest::defaultTimeOutSeconds() { return defaultTimeOut(); }
+
+void GXHTTPRequest::setDefaultTimeOutSeconds(double seconds) { defaultTimeOut() = seconds; }
+
+void GXHTTPRequest::addRequestHeader(const QByteArray& name, const QByteArray& value) {
+    for (auto& header : _headers) {
+        if (header.first == name) {
+            header.second = value;
+            return;
+        }
+    }
+    _headers.append({name, value});
+}
+
+void GXHTTPRequest::setPostValue(const QString& value, const QString& key) {
+    _hasBody = true;
+    if (_method == "GET") _method = "POST";
+    for (auto& field : _postFields) {
+        if (field.first == key) {
+            field.second = value;
+            return;
+        }
+    }
+    _postFields.append({key, value});
+}
+
+void GXHTTPRequest::addFile(const QString& path, const QString& fileName, const QString& contentType,
+                            const QString& key) {
+    _hasBody = true;
+    if (_method == "GET") _method = "POST";
+    _files.append({key,
+                   fileName.isEmpty() ? QFileInfo(path).fileName() : fileName,
+                   contentType.isEmpty() ? QString("application/octet-stream") : contentType,
+                   path,
+                   {}});
+}
+
+void GXHTTPRequest::addData(const QByteArray& data, const QString& fileName, const QString& contentType,
+                            const QString& key) {
+    _hasBody = true;
+    if (_method == "GET") _method = "POST";
+    _files.append({key,
+                   fileName.isEmpty() ? QString("file") : fileName,
+                   contentType.isEmpty() ? QString("application/octet-stream") : contentType,
+                   {},
+                   data});
+}
+
+void GXHTTPRequest::setPostBody(const QByteArray& body, const QByteArray& contentType) {
+    _hasBody = true;
+    if (_method == "GET") _method = "POST";
+    _postBody = body;
+    _postContentType = contentType;
+}
+
+QByteArray GXHTTPRequest::responseHeader(const QByteArray& name) const {
+    for (const auto& header : _responseHeaders) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) return header.second;
+    }
+    return {};
+}
+
+std::unique_ptr<WQJSON> GXHTTPRequest::envelope() const { return WQJSON::wqjsonFromData(_responseData); }
+
+// --- running ---
+
+void GXHTTPRequest::startAsynchronous() {
+    if (_started) return;
+    _started = true;
+    auto self = shared_from_this();
+    if (pf::Dispatcher::isMainThread()) {
+        GXHTTPQueue::shared().add(self);
+    } else {
+        pf::Dispatcher::main([self] { GXHTTPQueue::shared().add(self); });
+    }
+}
+
+void GXHTTPRequest::startNow() {
+    if (_ended) return;
+    buildRequestHeaders();
+    send();
+}
+
+void GXHTTPRequest::buildRequestHeaders() {
+    if (_headersBuilt) return;
+    _headersBuilt = true;
+    applyCookieHeader();
+    bool hasAgent = false;
+    for (const auto& header : _headers) hasAgent = hasAgent || header.first == "User-Agent";
+    if (!hasAgent) addRequestHeader("User-Agent", "Iphone");
+}
+
+void GXHTTPRequest::applyCookieHeader() {
+    const QSize pixels = ServiceAccess::screenPixels();
+    const QString domain = GXBuildManager::chatDomain();
+    const QList<QPair<QByteArray, QString>> device = {
+        {"screenWidth", QString::number(pixels.width())},
+        {"screenHeight", QString::number(pixels.height())},
+        {"numVersion", ServiceAccess::bundleVersion()},
+        {"codeProduct", GXBuildManager::tarvelProductCode()},
+    };
+    _requestCookies.clear();
+    for (const auto& entry : device) {
+        QNetworkCookie cookie(entry.first, entry.second.toUtf8());
+        cookie.setDomain(domain);
+        cookie.setPath("/");
+        _requestCookies.append(cookie);
+    }
+    if (_useCookiePersistence) {
+        _requestCookies += GXHTTPQueue::shared().cookieStore().cookiesForUrl(_url);
+    }
+    QByteArray header;
+    for (const QNetworkCookie& cookie : _requestCookies) {
+        if (!header.isEmpty()) header += "; ";
+        header += cookie.name() + '=' + cookie.value();
+    }
+    _headers.erase(
+        std::remove_if(_headers.begin(), _headers.end(), [](const auto& h) { return h.first == "Cookie"; }),
+        _headers.end());
+    if (!header.isEmpty()) _headers.append({"Cookie", header});
+}
+
+void GXHTTPRequest::send() {
+    resetResponse();
+    QNetworkRequest request(_url);
+    for (const auto& header : _headers) request.setRawHeader(header.first, header.second);
+    if (!_allowCompressedResponse) request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute,
+                         _useCookiePersistence ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    if (!_downloadPath.isEmpty()) {
+        _download = std::make_unique<QSaveFile>(_downloadPath);
+        if (!_download->open(QIODevice::WriteOnly)) {
+            const QString message = _download->errorString();
+            _download.reset();
+            fail({GXHTTPError::Kind::File, message, 0});
+            return;
+        }
+    }
+
+    auto& network = GXHTTPQueue::shared().network();
+    if (!_files.isEmpty()) {
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& field : _postFields) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QString("form-data; name=\"%1\"").arg(field.first));
+            part.setBody(field.second.toUtf8());
+            multipart->append(part);
+        }
+        for (const FilePart& file : _files) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QString("form-data; name=\"%1\"; filename=\"%2\"").arg(file.key, file.fileName));
+            part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+            if (file.path.isEmpty()) {
+                part.setBody(file.data);
+            } else {
+                QFile source(file.path);
+                part.setBody(source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
+            }
+            multipart->append(part);
+        }
+        _reply = network.sendCustomRequest(request, _method.toLatin1(), multipart);
+        multipart->setParent(_reply);
+    } else if (!_postBody.isEmpty() || !_postContentType.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, _postContentType);
+        _reply = network.sendCustomRequest(request, _method.toLatin1(), _postBody);
+    } else if (_hasBody) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          "application/x-www-form-urlencoded; charset=utf-8");
+        _reply = network.sendCustomRequest(request, _method.toLatin1(), formEncode(_postFields));
+    } else {
+        _reply = network.sendCustomRequest(request, _method.toLatin1());
+    }
+    connect(_reply, &QNetworkReply::readyRead, this, &GXHTTPRequest::onReadyRead);
+    connect(_reply, &QNetworkReply::uploadProgress, this, [this] { armTimeout(); });
+    connect(_reply, &QNetworkReply::finished, this, &GXHTTPRequest::onFinished);
+    armTimeout();
+}
+
+void GXHTTPRequest::armTimeout() {
+    disarmTimeout();
+    if (_timeOutSeconds <= 0) return;
+    _timeoutId = pf::Clock::shared().schedule(
+        qint64(_timeOutSeconds * 1000), [this] { onTimeout(); }, this);
+}
+
+void GXHTTPRequest::disarmTimeout() {
+    if (_timeoutId) pf::Clock::shared().cancel(_timeoutId);
+    _timeoutId = 0;
+}
+
+void GXHTTPRequest::onTimeout() {
+    _timeoutId = 0;
+    if (!_reply) return;
+    _timedOut = true;
+    _reply->abort();  // finished() follows
+}
+
+void GXHTTPRequest::onReadyRead() {
+    if (!_reply) return;
+    armTimeout();
+    const QByteArray chunk = _reply->readAll();
+    if (_download) {
+        if (_download->write(chunk) != chunk.size()) _download->cancelWriting();
+    } else {
+        _responseData += chunk;
+    }
+}
+
+void GXHTTPRequest::releaseReply() {
+    if (!_reply) return;
+    QNetworkReply* reply = _reply;
+    _reply = nullptr;
+    reply->disconnect(this);
+    if (reply->isRunning()) reply->abort();
+    reply->deleteLater();
+}
+
+void GXHTTPRequest::resetResponse() {
+    _statusCode = 0;
+    _responseData.clear();
+    _responseCookies.clear();
+    _responseHeaders.clear();
+    _timedOut = false;
+    _error = {};
+}
+
+void GXHTTPRequest::onFinished() {
+    disarmTimeout();
+    if (!_reply) return;
+    onReadyRead();
+    disarmTimeout();
+    const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool timedOut = _timedOut;
+    const QString errorText = _reply->errorString();
+    const bool transportOK = _reply->error() == QNetworkReply::NoError;
+    if (!timedOut && status.isValid()) {
+        _statusCode = status.toInt();
+        _responseHeaders = _reply->rawHeaderPairs();
+        _responseCookies = _reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    }
+    releaseReply();
+
+    if (timedOut) {
+        if (_download) _download->cancelWriting();
+        _download.reset();
+        qCInfo(lcHTTP) << "request timed out:" << loggable(_url);
+        fail({GXHTTPError::Kind::TimedOut, QStringLiteral("The request timed out"), 0});
+        return;
+    }
+    if (!status.isValid()) {
+        if (_download) _download->cancelWriting();
+        _download.reset();
+        qCInfo(lcHTTP) << "request failed:" << loggable(_url) << errorText;
+        fail({GXHTTPError::Kind::Connection, errorText, 0});
+        return;
+    }
+    if (_download) {
+        // Only a complete 200 reply replaces the destination file.
+        std::unique_ptr<QSaveFile> file = std::move(_download);
+        if (_statusCode != 200 || !transportOK) {
+            file->cancelWriting();
+            file->commit();
+            fail({GXHTTPError::Kind::HTTPStatus, QString("HTTP status %1").arg(_statusCode), _statusCode});
+            return;
+        }
+        if (!file->commit()) {
+            fail({GXHTTPError::Kind::File, file->errorString(), _statusCode});
+            return;
+        }
+        finish();
+        return;
+    }
+    reportFinished();
+}
+
+// --- the session check ---
+
+void GXHTTPRequest::reportFinished() {
+    if (!runSessionCheck()) finish();
+}
+
+QUrl GXHTTPRequest::loginURL(const QString& name, const QString& password, const QString& token) {
+    QByteArray text = GXServiceURLs::snsLogin().toUtf8();
+    text += "?name=" + QUrl::toPercentEncoding(name) + "&password=" + QUrl::toPercentEncoding(password);
+    if (!token.isEmpty()) text += "&token=" + QUrl::toPercentEncoding(token);
+    return QUrl::fromEncoded(text);
+}
+
+bool GXHTTPRequest::runSessionCheck() {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString token = defaults.stringForKey("autologinpassword");
+    const QString name = defaults.stringForKey("loingName");
+    const QString password =
+        GXCrypto::aesDecrypt(defaults.stringForKey("password"), GXBuildManager::passwordAESKey());
+    if (!_needSessionCheck || (password.isEmpty() && token.isEmpty())) return false;
+
+    const std::unique_ptr<WQJSON> reply = envelope();
+    const bool sessionValid = reply && reply->status();
+    if (!reply || !reply->status() || !reply->state()) {
+        qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";
+        qCDebug(lcHTTP).noquote() << loggable(_url);
+        qCDebug(lcHTTP).noquote() << "请求出错"
+                                  << (reply ? reply->logDescription() : QStringLiteral("(no envelope)"));
+        qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";
+    }
+
+    // The replay's reply is the screen's answer, whatever it is.
+    if (_replayed) {
+        _isReloging = false;
+        return false;
+    }
+
+    if (!_isReloging && _failCount == 0) {
+        if (sessionValid) return false;
+        ++_failCount;
+        _isReloging = true;
+        _replayURL = _url;
+        defaults.setObject(_url.toString(QUrl::FullyEncoded), "BeforeLoginAction");
+        defaults.synchronize();
+        sendToLoginURL(loginURL(name, password, token));
+        return true;
+    }
+
+    if (!sessionValid && _failCount <= 2) {
+        ++_failCount;
+        _isReloging = true;
+        sendToLoginURL(loginURL(name, password, token));
+        return true;
+    }
+
+    _isReloging = false;
+    if (reply) renewSessions(*reply);
+    if (_replayURL.isValid()) {
+        _url = _replayURL;
+        _replayURL = QUrl();
+        defaults.removeObjectForKey("BeforeLoginAction");
+        defaults.synchronize();
+        _replayed = true;
+        _complete = false;
+        applyCookieHeader();
+        send();
+        return true;
+    }
+    return false;
+}
+
+void GXHTTPRequest::sendToLoginURL(const QUrl& url) {
+    qCInfo(lcHTTP) << "session refused; login attempt" << _failCount;
+    _url = url;
+    _complete = false;
+    applyCookieHeader();
+    send();
+}
+
+void GXHTTPRequest::renewSessions(const WQJSON& reply) {
+    if (reply.data().typeId() != QMetaType::QVariantMap) return;
+    const QVariantMap data = reply.data().toMap();
+    if (!data.contains("key")) return;
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString chatKey = data.value("key").toString();
+    defaults.setObject(chatKey, "chatkey");
+    const QString token = WQStringForKey(data, "token");
+    if (!token.isEmpty()) defaults.setObject(token, "autologinpassword");
+    defaults.synchronize();
+
+    ReloginHooks& hooks = ServiceAccess::reloginHooks();
+    hooks.renewChatSession(chatKey);
+    hooks.setRefreshTable(true);
+    hooks.registerAPNS();
+
+    // The fresh session cookie of the login reply, else the one this request sent.
+    QList<QNetworkCookie> candidates = _responseCookies;
+    candidates += _requestCookies;
+    for (const QNetworkCookie& cookie : candidates) {
+        if (cookie.name() != "idSession") continue;
+        qCInfo(lcHTTP) << "cookies: idSession renewed";
+        defaults.setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
+        defaults.synchronize();
+        hooks.thriftLogin([](int state, const QString& sessionToken) {
+            if (state != 1) return;
+            ServiceAccess::reloginHooks().setSessionToken(sessionToken);
+            auto& store = pf::UserDefaults::standardUserDefaults();
+            store.setObject(sessionToken, "zuzOraSessionToken");
+            store.synchronize();
+            qCInfo(lcHTTP) << "外卖登录成功";
+        });
+        break;
+    }
+}
+
+// --- endings ---
+
+bool GXHTTPRequest::blocksAllowed() const { return !_hasContext || !_context.isNull(); }
+
+void GXHTTPRequest::finish() {
+    if (_ended) return;
+    _ended = true;
+    _complete = true;
+    auto self = shared_from_this();
+    Block completion = std::move(_completion);
+    _completion = nullptr;
+    _failed = nullptr;
+    if (completion && blocksAllowed()) completion(*this);
+    done();
+}
+
+void GXHTTPRequest::fail(GXHTTPError error) {
+    if (_ended) return;
+    _ended = true;
+    _error = std::move(error);
+    auto self = shared_from_this();
+    Block failed = std::move(_failed);
+    _completion = nullptr;
+    _failed = nullptr;
+    if (failed && blocksAllowed()) failed(*this);
+    done();
+}
+
+void GXHTTPRequest::done() {
+    disarmTimeout();
+    GXHTTPQueue::shared().requestDone(this);
+}
+
+void GXHTTPRequest::cancel() {
+    if (_ended) return;
+    disarmTimeout();
+    releaseReply();
+    if (_download) _download->cancelWriting();
+    _download.reset();
+    fail({GXHTTPError::Kind::Cancelled, QStringLiteral("The request was cancelled"), 0});
+}
+
+void GXHTTPRequest::clearDelegatesAndCancel() {
+    _completion = nullptr;
+    _failed = nullptr;
+    cancel();
+}
+
+void GXHTTPRequest::showLoginController() { ServiceAccess::reloginHooks().showLoginController(); }

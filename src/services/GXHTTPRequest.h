@@ -1,0 +1,198 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkCookie>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QNetworkReply;
+class QSaveFile;
+class WQJSON;
+
+// How a request failed to get a reply.
+struct GXHTTPError {
+    enum class Kind { None, Connection, TimedOut, Cancelled, HTTPStatus, File };
+    Kind kind = Kind::None;
+    QString message;
+    int httpStatus = 0;
+    bool isError() const { return kind != Kind::None; }
+};
+
+// A JSON-over-HTTP request of the community service.
+//
+// Every request starts with the session check on, the header "user-agent" = "iphone" and, when
+// its headers are built, "User-Agent" = "Iphone" and the cookies "screenWidth", "screenHeight",
+// "numVersion" and "codeProduct" ahead of the stored cookies for its URL. When the check is on
+// and a password or login token is stored, a reply showing an unknown session (no envelope, or
+// "status" not 1) turns the request into a login request (up to three attempts), renews the chat
+// and Thrift sessions and replays the first URL once; only the replay's reply reaches the
+// completion block. A transport failure goes to the failure block without a re-login.
+//
+// Blocks run on the main thread, exactly one of them, once. A request set with a context drops
+// its blocks when the context is destroyed; clearDelegatesAndCancel() drops them at once.
+class GXHTTPRequest final : public QObject, public std::enable_shared_from_this<GXHTTPRequest> {
+    Q_OBJECT
+public:
+    using Block = std::function<void(GXHTTPRequest& request)>;
+
+    static constexpr double kDefaultTimeOutSeconds = 15.0;
+
+    static std::shared_ptr<GXHTTPRequest> requestWithURL(const QUrl& url);
+    // A form POST with one field per entry of the dictionary (an empty dictionary adds none).
+    static std::shared_ptr<GXHTTPRequest> requestWithURL(const QUrl& url, const QVariantMap& paramDic);
+    ~GXHTTPRequest() override;
+
+    // The default time-out of new requests (15 s).
+    static double defaultTimeOutSeconds();
+    static void setDefaultTimeOutSeconds(double seconds);
+
+    // --- set-up (before starting) ---
+    QUrl url() const { return _url; }
+    void setURL(const QUrl& url) { _url = url; }
+    QString requestMethod() const { return _method; }
+    void setRequestMethod(const QString& method) { _method = method; }
+    bool needSessionCheck() const { return _needSessionCheck; }
+    void setNeedSessionCheck(bool check) { _needSessionCheck = check; }
+    double timeOutSeconds() const { return _timeOutSeconds; }
+    void setTimeOutSeconds(double seconds) { _timeOutSeconds = seconds; }
+    bool allowCompressedResponse() const { return _allowCompressedResponse; }
+    void setAllowCompressedResponse(bool allow) { _allowCompressedResponse = allow; }
+    bool useCookiePersistence() const { return _useCookiePersistence; }
+    void setUseCookiePersistence(bool use) { _useCookiePersistence = use; }
+
+    // Headers in the order set; a name set again replaces its value (names compare exactly).
+    void addRequestHeader(const QByteArray& name, const QByteArray& value);
+    QList<QPair<QByteArray, QByteArray>> requestHeaders() const { return _headers; }
+    // Cookies sent ahead of the stored ones.
+    QList<QNetworkCookie> requestCookies() const { return _requestCookies; }
+
+    // Form POST: fields (urlencoded), or with any file a multipart body.
+    void setPostValue(const QString& value, const QString& key);
+    void addFile(const QString& path, const QString& fileName, const QString& contentType,
+                 const QString& key);
+    void addData(const QByteArray& data, const QString& fileName, const QString& contentType,
+                 const QString& key);
+    // A raw body (sent as is with the method, POST unless set otherwise).
+    void setPostBody(const QByteArray& body, const QByteArray& contentType);
+
+    // Downloads: the body goes to a temporary file next to the path and replaces the path only
+    // after a complete reply with status 200; any other outcome leaves the path untouched and
+    // goes to the failure block.
+    QString downloadDestinationPath() const { return _downloadPath; }
+    void setDownloadDestinationPath(const QString& path) { _downloadPath = path; }
+
+    void setCompletionBlock(Block block) { _completion = std::move(block); }
+    void setFailedBlock(Block block) { _failed = std::move(block); }
+    void setContext(const QObject* context) {
+        _context = const_cast<QObject*>(context);
+        _hasContext = context;
+    }
+
+    // --- running ---
+    // Queues the request on the shared queue (at most four run at once).
+    void startAsynchronous();
+    // Drops the blocks and stops the request; neither block runs afterwards.
+    void clearDelegatesAndCancel();
+    // Stops the request; the failure block runs with a Cancelled error.
+    void cancel();
+
+    // --- results ---
+    bool complete() const { return _complete; }
+    int responseStatusCode() const { return _statusCode; }
+    QByteArray responseData() const { return _responseData; }
+    QString responseString() const { return QString::fromUtf8(_responseData); }
+    QList<QNetworkCookie> responseCookies() const { return _responseCookies; }
+    QByteArray responseHeader(const QByteArray& name) const;
+    const GXHTTPError& error() const { return _error; }
+    // The envelope of the reply body, when it holds one.
+    std::unique_ptr<WQJSON> envelope() const;
+
+    // Session-check state.
+    bool isReloging() const { return _isReloging; }
+    qint32 failCount() const { return _failCount; }
+
+    // Called by the queue when the request's turn comes.
+    void startNow();
+
+    // The re-login URL for the stored name, password and token (values percent-encoded).
+    static QUrl loginURL(const QString& name, const QString& password, const QString& token);
+    // Shows the login screen after an expired account (through the re-login hooks).
+    static void showLoginController();
+
+private:
+    explicit GXHTTPRequest(const QUrl& url);
+
+    void buildRequestHeaders();
+    void applyCookieHeader();
+    void send();
+    void onReadyRead();
+    void onFinished();
+    void onTimeout();
+    void armTimeout();
+    void disarmTimeout();
+    void releaseReply();
+    void resetResponse();
+    void reportFinished();
+    // The session check; true when the request was sent again and the reply is not final.
+    bool runSessionCheck();
+    void sendToLoginURL(const QUrl& loginURL);
+    void renewSessions(const WQJSON& envelope);
+    void finish();
+    void fail(GXHTTPError error);
+    void done();
+    bool blocksAllowed() const;
+
+    struct FilePart {
+        QString key;
+        QString fileName;
+        QString contentType;
+        QString path;
+        QByteArray data;
+    };
+
+    QUrl _url;
+    QString _method = QStringLiteral("GET");
+    bool _needSessionCheck = true;
+    bool _isReloging = false;
+    qint32 _failCount = 0;
+    bool _replayed = false;
+    QUrl _replayURL;
+    double _timeOutSeconds;
+    bool _allowCompressedResponse = true;
+    bool _useCookiePersistence = true;
+    bool _headersBuilt = false;
+    QList<QPair<QByteArray, QByteArray>> _headers;
+    QList<QNetworkCookie> _requestCookies;
+    QList<QPair<QString, QString>> _postFields;
+    QList<FilePart> _files;
+    QByteArray _postBody;
+    QByteArray _postContentType;
+    bool _hasBody = false;
+    QString _downloadPath;
+    std::unique_ptr<QSaveFile> _download;
+
+    Block _completion;
+    Block _failed;
+    QPointer<QObject> _context;
+    bool _hasContext = false;
+
+    QNetworkReply* _reply = nullptr;
+    quint64 _timeoutId = 0;
+    bool _timedOut = false;
+    bool _started = false;
+    bool _complete = false;
+    bool _ended = false;
+    int _statusCode = 0;
+    QByteArray _responseData;
+    QList<QNetworkCookie> _responseCookies;
+    QList<QPair<QByteArray, QByteArray>> _responseHeaders;
+    GXHTTPError _error;
+};

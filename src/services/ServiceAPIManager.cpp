@@ -1,0 +1,257 @@
+#include "services/ServiceAPIManager.h"
+
+#include "interfaces/identity/Type.h"
+#include "platform/Dispatcher.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/ServiceHubHooks.h"
+#include "services/ThriftHTTPClient.h"
+
+#include <QLoggingCategory>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+
+Q_LOGGING_CATEGORY(lcServiceHub, "campus.services.hub")
+
+const QString ServiceAPIManager::kOfflineToast = QStringLiteral("网络不给力哦，请检查网络设置");
+
+namespace {
+
+// The public host whose reachability tells a server failure from a missing network.
+const QString kProbeHost = QStringLiteral("www.baidu.com");
+
+std::unique_ptr<ServiceAPIManager>& shareSlot() {
+    static std::unique_ptr<ServiceAPIManager> manager;
+    return manager;
+}
+
+std::unique_ptr<ServiceAPIManager>& zulSlot() {
+    static std::unique_ptr<ServiceAPIManager> manager;
+    return manager;
+}
+
+ServiceHubHooks*& hooksSlot() {
+    static ServiceHubHooks* hooks = nullptr;
+    return hooks;
+}
+
+std::optional<QString> storedToken(const QString& key) {
+    const QVariant value = pf::UserDefaults::standardUserDefaults().objectForKey(key);
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toString();
+}
+
+QString describe(const std::exception_ptr& exception) {
+    try {
+        if (exception) std::rethrow_exception(exception);
+    } catch (const TypeTZulException& platform) {
+        return QString::fromStdString(platform.description());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
+
+// The platform exception's code and message, when the failure is one.
+struct PlatformFailure {
+    std::int32_t code = 0;
+    QString message;
+};
+
+std::optional<PlatformFailure> platformFailure(const std::exception_ptr& exception) {
+    try {
+        if (exception) std::rethrow_exception(exception);
+    } catch (const TypeTZulException& platform) {
+        return PlatformFailure{platform.code(), platform.msg() ? QString::fromStdString(*platform.msg())
+                                                               : QStringLiteral("(null)")};
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ServiceAPIManager::ServiceAPIManager(Config config) : _config(std::move(config)) {}
+
+ServiceAPIManager::~ServiceAPIManager() = default;
+
+ServiceAPIManager& ServiceAPIManager::shareManager() {
+    auto& slot = shareSlot();
+    if (!slot) {
+        Config config;
+        config.serviceIP = GXBuildManager::ecomServiceIP();
+        config.fileServerIP = GXBuildManager::ecomFileServerIP();
+        config.zul_at = GXBuildManager::ZULATKey();
+        config.zul_dm = GXBuildManager::tarvelProductCode();
+        config.zul_st = storedToken(QStringLiteral("zuzOraSessionToken"));
+        slot = std::make_unique<ServiceAPIManager>(std::move(config));
+    }
+    return *slot;
+}
+
+ServiceAPIManager& ServiceAPIManager::zulManager() {
+    auto& slot = zulSlot();
+    if (!slot) {
+        Config config;
+        config.serviceIP = GXBuildManager::ZULServiceIP();
+        config.fileServerIP = GXBuildManager::ZULFileServerIP();
+        config.zul_at = GXBuildManager::ZULATKey();
+        config.zul_dm = GXBuildManager::tarvelProductCode();
+        config.zul_st = storedToken(QStringLiteral("tokenfromplatform"));
+        slot = std::make_unique<ServiceAPIManager>(std::move(config));
+    }
+    return *slot;
+}
+
+void ServiceAPIManager::resetSharedForTesting() {
+    shareSlot().reset();
+    zulSlot().reset();
+}
+
+ServiceHubHooks& ServiceAPIManager::hooks() {
+    static ServiceHubHooks none;
+    return hooksSlot() ? *hooksSlot() : none;
+}
+
+void ServiceAPIManager::setHooks(ServiceHubHooks* hooks) { hooksSlot() = hooks; }
+
+// Endpoints ---------------------------------------------------------------------------------------
+
+#define CAMPUS_ENDPOINT(getter, name) \
+    QString ServiceAPIManager::getter() const { return _config.serviceIP + QStringLiteral("/service/" name); }
+
+CAMPUS_ENDPOINT(identityService, "oIdentityService")
+CAMPUS_ENDPOINT(rootService, "oTakeawayIndexService")
+CAMPUS_ENDPOINT(shopListService, "oShopListService")
+CAMPUS_ENDPOINT(shopIndexService, "oShopIndexService")
+CAMPUS_ENDPOINT(shopService, "oShopService")
+CAMPUS_ENDPOINT(productService, "oProductService")
+CAMPUS_ENDPOINT(productListService, "oProductListService")
+CAMPUS_ENDPOINT(cartService, "oCartService")
+CAMPUS_ENDPOINT(orderService, "oOrderService")
+CAMPUS_ENDPOINT(receivingService, "oReceivingService")
+CAMPUS_ENDPOINT(domainService, "oDomainService")
+CAMPUS_ENDPOINT(imageService, "oImageListService")
+CAMPUS_ENDPOINT(newsService, "oNewsService")
+CAMPUS_ENDPOINT(announceService, "oAnnouncementService")
+CAMPUS_ENDPOINT(profileService, "oProfileService")
+CAMPUS_ENDPOINT(scoreService, "oScoreService")
+CAMPUS_ENDPOINT(categoryService, "oCategoryService")
+CAMPUS_ENDPOINT(wordsService, "oWordListService")
+
+#undef CAMPUS_ENDPOINT
+
+QString ServiceAPIManager::fileUplodService() const {
+    return _config.fileServerIP + QStringLiteral("/fs/api/upload");
+}
+
+// Transport ---------------------------------------------------------------------------------------
+
+std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUrl& url) const {
+    auto transport = std::make_shared<ThriftHTTPClient>(url);
+    QVariantList headers{cookieDicWithValue(_config.zul_at, QStringLiteral("ZUL-AT"), _config.zul_domain),
+                         cookieDicWithValue(_config.zul_dm, QStringLiteral("ZUL-DM"), _config.zul_domain)};
+    if (_config.zul_st) {
+        headers << cookieDicWithValue(*_config.zul_st, QStringLiteral("ZUL-ST"), _config.zul_domain);
+    }
+    transport->setHeaders(headers);
+    return transport;
+}
+
+std::shared_ptr<apache::thrift::protocol::TProtocol> ServiceAPIManager::protocolOn(
+    std::shared_ptr<ThriftHTTPClient> transport) {
+    // No string or container limit, lenient reading, strict writing.
+    return std::make_shared<apache::thrift::protocol::TBinaryProtocol>(std::move(transport), 0, 0, false,
+                                                                       true);
+}
+
+QVariantMap ServiceAPIManager::cookieDicWithValue(const QString& value, const QString& name,
+                                                  const QString& domain) {
+    QVariantMap dictionary;
+    if (!value.isNull()) dictionary.insert(ThriftHTTPClient::kValue, value);
+    if (!name.isNull()) dictionary.insert(ThriftHTTPClient::kName, name);
+    if (!domain.isNull()) dictionary.insert(ThriftHTTPClient::kDomain, domain);
+    dictionary.insert(ThriftHTTPClient::kPath, QStringLiteral("/"));
+    return dictionary;
+}
+
+// File URLs ---------------------------------------------------------------------------------------
+
+QString ServiceAPIManager::bizkeyForZuzOraBizkeyType(std::int32_t type) {
+    static const char* const kKeys[] = {"app-icon",    "app-pkg",      "annc-icon",     "annc-inset",
+                                        "annc-attach", "user-avatar",  "news-icon",     "news-inset",
+                                        "news-attach", "sys-message",  "index-poster",  "shop-icon",
+                                        "shop-bg",     "product-icon", "product-detail"};
+    if (type < 0 || type >= std::int32_t(std::size(kKeys))) return QStringLiteral("");
+    return QString::fromLatin1(kKeys[type]);
+}
+
+QString ServiceAPIManager::urlWithZuzOraService(std::int32_t type, std::int64_t fileid,
+                                                std::int32_t zoom) const {
+    QString url = _config.fileServerIP + QStringLiteral("/fs/") + bizkeyForZuzOraBizkeyType(type);
+    if (zoom >= 0) url += QStringLiteral("/z") + QString::number(zoom);
+    return url + QLatin1Char('/') + QString::number(fileid);
+}
+
+QString ServiceAPIManager::urlWithZuzOraService(std::int32_t type, std::int64_t fileid) const {
+    return urlWithZuzOraService(type, fileid, -1);
+}
+
+// The call pattern --------------------------------------------------------------------------------
+
+void ServiceAPIManager::submit(std::function<void()> work, ServiceCompletion completion,
+                               bool needCheckSession) {
+    pf::Dispatcher::background(
+        [work = std::move(work), completion = std::move(completion), needCheckSession] {
+            try {
+                work();
+            } catch (...) {
+                handleException(std::current_exception(), completion, needCheckSession);
+            }
+        });
+}
+
+void ServiceAPIManager::deliver(const ServiceCompletion& completion, std::shared_ptr<ServiceObject> object) {
+    if (!completion) return;
+    pf::Dispatcher::mainSync([&completion, object = std::move(object)] { completion(object); });
+}
+
+void ServiceAPIManager::handleException(std::exception_ptr exception, const ServiceCompletion& completion,
+                                        bool needCheckSession) {
+    qCInfo(lcServiceHub).noquote() << "exception :" << describe(exception);
+
+    const std::optional<PlatformFailure> platform =
+        needCheckSession ? platformFailure(exception) : std::nullopt;
+    if (platform) {
+        qCInfo(lcServiceHub).noquote() << QStringLiteral("TypeTZulException code:%1   msg : %2")
+                                              .arg(platform->code)
+                                              .arg(platform->message);
+    }
+
+    deliver(completion, ServiceObject::objectWithException(exception));
+
+    if (platform) {
+        const std::int32_t code = platform->code;
+        pf::Dispatcher::mainSync([code] {
+            if (code == kCodeSessionUpdated) {
+                hooks().hideProgress();
+                pf::NotificationCenter::defaultCenter().postNotificationName(kSessionUpdatedNotification);
+            } else if (code == kCodeLoginRequired) {
+                auto& defaults = pf::UserDefaults::standardUserDefaults();
+                if (!defaults.stringForKey(QStringLiteral("username")).isEmpty() &&
+                    !defaults.stringForKey(QStringLiteral("password")).isEmpty()) {
+                    qCInfo(lcServiceHub) << "重新登录。。。已登录用户。。。";
+                    hooks().startAutoLogin();
+                }
+            }
+        });
+    }
+
+    if (pf::Reachability::shared().statusForHostName(kProbeHost) ==
+        pf::Reachability::NetworkStatus::NotReachable) {
+        pf::Dispatcher::mainSync([] { hooks().showToast(kOfflineToast); });
+    }
+}

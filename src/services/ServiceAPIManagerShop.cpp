@@ -1,0 +1,307 @@
+// The takeaway calls of ServiceAPIManager: the takeaway home, shops, goods, product lists and the
+// cart, with the option sets and constants each call adds on its own.
+#include "services/ServiceAPIManager.h"
+
+#include "interfaces/commerce/Cart.h"
+#include "interfaces/commerce/OTakeawayIndex.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/ProductList.h"
+#include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopIndex.h"
+#include "interfaces/commerce/ShopList.h"
+#include "interfaces/identity/Type.h"
+
+#include <QLoggingCategory>
+
+#include <set>
+
+Q_DECLARE_LOGGING_CATEGORY(lcServiceHub)
+
+namespace {
+
+constexpr std::int32_t kSuccess = 1;
+constexpr std::int32_t kShopListLimit = 20;
+constexpr std::int32_t kOrderShopGoods = 2;  // all goods of a shop
+constexpr std::int32_t kOrderListGoods = 3;  // goods of a product list
+constexpr std::int32_t kCompareBefore = 2;   // comments before a time
+
+std::optional<std::string> text(const QString& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toStdString();
+}
+
+// A goods query with every list present and empty unless given.
+std::shared_ptr<ProductTProductQuery> goodsQuery(qint32 start, qint32 limit, std::string keyword,
+                                                 std::vector<std::int64_t> shopIds,
+                                                 std::vector<std::int32_t> orders) {
+    return std::make_shared<ProductTProductQuery>(
+        start, limit, std::move(keyword), std::vector<std::string>(), std::move(shopIds), std::move(orders),
+        std::vector<std::shared_ptr<TypeTQueryNum>>(), std::vector<std::shared_ptr<TypeTQueryNum>>(),
+        std::vector<std::shared_ptr<TypeTQueryNum>>());
+}
+
+}  // namespace
+
+// ---- option sets ----
+
+std::shared_ptr<ShopTShopDataOptions> ServiceAPIManager::fullShopOptions() {
+    return std::make_shared<ShopTShopDataOptions>(true, true, true, true);
+}
+
+std::shared_ptr<ProductTProductDataOptions> ServiceAPIManager::fullProductOptions() {
+    return std::make_shared<ProductTProductDataOptions>(true, true, fullShopOptions(), true, true, true, true,
+                                                        true, true, true, true);
+}
+
+std::shared_ptr<ProductTProductDataOptions> ServiceAPIManager::shopPageProductOptions() {
+    return std::make_shared<ProductTProductDataOptions>(true, true, fullShopOptions(), true, false, true,
+                                                        true, true, false, false, false);
+}
+
+std::shared_ptr<ProductListTProductListItemDataOptions> ServiceAPIManager::listItemOptions() {
+    return std::make_shared<ProductListTProductListItemDataOptions>(true, fullProductOptions());
+}
+
+std::shared_ptr<ProductListTProductListDefinitionOptions> ServiceAPIManager::listDefinitionOptions() {
+    return std::make_shared<ProductListTProductListDefinitionOptions>(true, true);
+}
+
+std::shared_ptr<IndexTakeawayIndexDataOptions> ServiceAPIManager::homeOptions() {
+    return std::make_shared<IndexTakeawayIndexDataOptions>(fullProductOptions(), fullShopOptions());
+}
+
+// ---- home and shops ----
+
+void ServiceAPIManager::getRoot(ServiceCompletion block) {
+    call(
+        rootClient(), [options = homeOptions()](auto& client) { return client.getTakeawayIndex(options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block) {
+    call(
+        shopListServiceClient(),
+        [key = text(key), options = fullShopOptions()](auto& client) {
+            return client.getShopList(key, kShopListLimit, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getShopIndex(qint64 shopId, ServiceCompletion block) {
+    call(
+        shopIndexServiceClient(),
+        [shopId, shop = fullShopOptions(), product = shopPageProductOptions()](auto& client) {
+            return client.index(shopId, shop, product);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getShopComments(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
+    auto query = std::make_shared<ShopIndexTShopAssessingQuery>(start, limit, shopId,
+                                                                std::make_shared<TypeTRange>(1, 0, 1, 0));
+    call(
+        shopIndexServiceClient(), [query](auto& client) { return client.queryShopAssessing(query); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getShop(qint64 shopId, ServiceCompletion block) {
+    call(
+        shopServiceClient(),
+        [shopId, options = fullShopOptions()](auto& client) { return client.getShop(shopId, options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::queryShop(const QString& key, Coordinate location, qint32 start, qint32 limit,
+                                  qint32 sort, ServiceCompletion block) {
+    auto query = std::make_shared<ShopTShopQuery>(start, limit, std::string(), text(key), sort,
+                                                  location.longitude, location.latitude, 0, std::string());
+    call(
+        shopServiceClient(),
+        [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::searchShop(const QString& keyword, qint32 start, qint32 limit,
+                                   ServiceCompletion block) {
+    auto query = std::make_shared<ShopTShopQuery>();  // offset, limit and the location at their defaults
+    query->setOffset(start);
+    query->setLimit(limit);
+    query->setKeyWord(text(keyword));
+    call(
+        shopServiceClient(),
+        [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getShopHotWords(const QString&, qint32, ServiceCompletion block) {
+    call(
+        shopServiceClient(), [](auto& client) { return client.queryShopWords(); }, std::move(block),
+        kSuccess);
+}
+
+void ServiceAPIManager::getShopDeliveryTime(qint64 shopId, ServiceCompletion block) {
+    call(
+        shopServiceClient(), [shopId](auto& client) { return client.getShopDeliveryTime(shopId); },
+        std::move(block), kSuccess);
+}
+
+// ---- goods ----
+
+void ServiceAPIManager::getShopAllGoods(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
+    auto query = goodsQuery(start, limit, std::string(), {shopId}, {kOrderShopGoods});
+    call(
+        productServiceClient(),
+        [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getGoodsKeys(const QString& key, ServiceCompletion block) {
+    call(
+        productListServiceClient(),
+        [key = text(key), options = listDefinitionOptions()](auto& client) {
+            return client.getTProductListDefinitionByKey(key, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getGoodsList(const QString& key, ServiceCompletion block) {
+    call(
+        productListServiceClient(),
+        [key = text(key), options = listItemOptions()](auto& client) {
+            return client.getTProductListItemByKey(key, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getGoods(qint64 productId, ServiceCompletion block) {
+    call(
+        productServiceClient(),
+        [productId, options = fullProductOptions()](auto& client) {
+            qCDebug(lcServiceHub, "goodsId:%lld", static_cast<long long>(productId));
+            return client.get(productId, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::queryGoods(const QString& keyword, qint32 start, qint32 limit,
+                                   ServiceCompletion block) {
+    auto query = goodsQuery(start, limit, keyword.toStdString(), {}, {});
+    call(
+        productServiceClient(),
+        [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::searchGoods(const QString& keyword, qint32 start, qint32 limit,
+                                    ServiceCompletion block) {
+    auto query = goodsQuery(start, limit, keyword.toStdString(), {}, {});
+    call(
+        productServiceClient(),
+        [query, options = fullProductOptions()](auto& client) {
+            return client.searchProduct(query, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getCategoryGoods(qint64 definitionId, qint32 start, qint32 limit,
+                                         ServiceCompletion block) {
+    auto query = std::make_shared<ProductListTProductListItemQuery>(
+        start, limit, definitionId, std::vector<std::int32_t>{kOrderListGoods},
+        std::vector<std::shared_ptr<TypeTQueryNum>>());
+    call(
+        productListServiceClient(),
+        [query, options = listItemOptions()](auto& client) {
+            return client.queryProductListItem(query, options);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getGoodsHotWords(ServiceCompletion block) {
+    call(
+        productServiceClient(), [](auto& client) { return client.getSearchWords(); }, std::move(block),
+        kSuccess);
+}
+
+void ServiceAPIManager::getGoodsComments(qint64 productId, qint32 start, qint32 limit, qint64 time,
+                                         ServiceCompletion block) {
+    auto before = time != 0 ? std::make_shared<TypeTQueryNum>(kCompareBefore, time) : nullptr;
+    auto query = std::make_shared<ProductTProductAssessingQuery>(start, limit, productId, before,
+                                                                 std::vector<std::int32_t>());
+    call(
+        productServiceClient(), [query](auto& client) { return client.queryTProductAssessing(query); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::commentGoods(qint64 productId, qint32 score, const QString& content,
+                                     std::vector<qint32> assessingSync, ServiceCompletion block) {
+    call(
+        productServiceClient(),
+        [productId, score, content = text(content),
+         sync = std::vector<std::int32_t>(assessingSync.begin(), assessingSync.end())](auto& client) {
+            return client.assessing(productId, score, content, sync);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::shareProduct(qint64 productId, const QString& content, qint32 type,
+                                     ServiceCompletion block) {
+    call(
+        productServiceClient(),
+        [productId, content = text(content), type](auto& client) {
+            client.share(productId, content, std::vector<std::int32_t>{type});
+        },
+        std::move(block), kSuccess);
+}
+
+// ---- cart ----
+
+void ServiceAPIManager::getCart(ServiceCompletion block) {
+    call(
+        cartServiceClient(),
+        [shop = fullShopOptions(), product = fullProductOptions()](auto& client) {
+            return client.getCart(shop, product);
+        },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::getCartNum(ServiceCompletion block) {
+    call(
+        cartServiceClient(), [](auto& client) { return static_cast<qint32>(client.total()); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::addProductToCart(qint64 productId, qint32 num, ServiceCompletion block) {
+    call(
+        cartServiceClient(), [productId, num](auto& client) { client.addItem(productId, num); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::updateProductInCart(qint64 productId, qint32 num, ServiceCompletion block) {
+    call(
+        cartServiceClient(), [productId, num](auto& client) { client.updateItem(productId, num); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::updateProductListInCart(std::map<qint64, qint32> quantities,
+                                                ServiceCompletion block) {
+    std::map<std::int64_t, std::int32_t> wire(quantities.begin(), quantities.end());
+    call(
+        cartServiceClient(), [wire = std::move(wire)](auto& client) { client.updateItems(wire); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::removeProductInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
+    std::set<std::int64_t> ids(itemIds.begin(), itemIds.end());
+    call(
+        cartServiceClient(), [ids = std::move(ids)](auto& client) { client.removeItems(ids); },
+        std::move(block), kSuccess);
+}
+
+void ServiceAPIManager::removeProductListInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
+    removeProductInCart(itemIds, std::move(block));
+}
+
+void ServiceAPIManager::clearCart(ServiceCompletion block) {
+    call(
+        cartServiceClient(), [](auto& client) { client.clearItems(); }, std::move(block), kSuccess);
+}

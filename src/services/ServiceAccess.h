@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+
+class ReloginHooks;
+
+// Start-up and shared settings of the service layer.
+class ServiceAccess final {
+public:
+    // User-defaults keys whose values are secrets, kept in the keychain rather than the plain file.
+    static QStringList secureKeys();
+    // Puts the secure keys in place; called once at start-up before any request is made.
+    static void setUp();
+
+    // The application's re-login hooks; never null (a do-nothing default until one is set). The
+    // hooks object is not owned and must outlive its use.
+    static ReloginHooks& reloginHooks();
+    static void setReloginHooks(ReloginHooks* hooks);
+
+    // Screen size in pixels for the request cookies: the device's points times its scale.
+    static QSize screenPixels();
+    // The bundle version for the "numVersion" cookie ("CFBundleVersion"), else "1.0.0".
+    static QString bundleVersion();
+};

@@ -1,0 +1,127 @@
+#include "services/ThriftHTTPClient.h"
+
+#include "platform/Dispatcher.h"
+
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <thrift/TConfiguration.h>
+#include <thrift/transport/TTransportException.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcThriftHttp, "campus.services.thrift.http")
+
+using apache::thrift::transport::TTransportException;
+
+namespace {
+
+// Replies are read whole; the protocol may read as much of them as there is.
+std::shared_ptr<apache::thrift::TConfiguration> unlimited() {
+    return std::make_shared<apache::thrift::TConfiguration>(std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
+ThriftHTTPClient::ThriftHTTPClient(QUrl url) : TVirtualTransport(unlimited()), _url(std::move(url)) {}
+
+ThriftHTTPClient::~ThriftHTTPClient() = default;
+
+void ThriftHTTPClient::setHeaders(const QVariantList& headers) {
+    for (const QVariant& entry : headers) {
+        const QVariantMap header = entry.toMap();
+        const QByteArray name = header.value(kName).toString().toUtf8();
+        const QByteArray value = header.value(kValue).toString().toUtf8();
+        if (name.isEmpty()) continue;
+        bool replaced = false;
+        for (auto& [existing, existingValue] : _headers) {
+            if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+                existingValue = value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) _headers.append({name, value});
+    }
+}
+
+void ThriftHTTPClient::setCookies(const QVariantList& cookies) {
+    QList<QByteArray> parts;
+    for (const QVariant& entry : cookies) {
+        const QVariantMap properties = entry.toMap();
+        const QString name = properties.value(kName).toString();
+        if (name.isEmpty()) continue;
+        QNetworkCookie cookie(name.toUtf8(), properties.value(kValue).toString().toUtf8());
+        cookie.setDomain(properties.value(kDomain).toString());
+        cookie.setPath(properties.value(kPath).toString());
+        parts << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+    _cookieHeader = parts.join("; ");
+}
+
+QList<QPair<QByteArray, QByteArray>> ThriftHTTPClient::requestHeaders() const {
+    auto headers = _headers;
+    if (!_cookieHeader.isEmpty()) headers.append({"Cookie", _cookieHeader});
+    return headers;
+}
+
+uint32_t ThriftHTTPClient::read(uint8_t* buffer, uint32_t length) {
+    const qsizetype available = _reply.size() - _readPosition;
+    const uint32_t count = uint32_t(std::min<qsizetype>(available, length));
+    if (count > 0) {
+        std::memcpy(buffer, _reply.constData() + _readPosition, count);
+        _readPosition += count;
+    }
+    return count;
+}
+
+void ThriftHTTPClient::write(const uint8_t* buffer, uint32_t length) {
+    _request.append(reinterpret_cast<const char*>(buffer), qsizetype(length));
+}
+
+void ThriftHTTPClient::flush() {
+    const QByteArray body = std::exchange(_request, QByteArray());
+    _reply.clear();
+    _readPosition = 0;
+    resetConsumedMessageSize();
+    if (pf::Dispatcher::isMainThread()) {
+        throw TTransportException(TTransportException::NOT_OPEN,
+                                  "Thrift calls are not made on the main thread");
+    }
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(_url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-thrift"));
+    request.setRawHeader("Accept", "application/x-thrift");
+    for (const auto& [name, value] : requestHeaders()) {
+        // An empty value is still a header to send (Qt drops null values).
+        request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
+    }
+    request.setTransferTimeout(_timeoutMs);
+
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) {
+        qCInfo(lcThriftHttp) << "HTTP status" << status.toInt() << "from" << _url.path();
+        throw TTransportException(TTransportException::UNKNOWN,
+                                  "Bad HTTP status: " + std::to_string(status.toInt()));
+    }
+    if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
+        qCInfo(lcThriftHttp) << "request failed:" << reply->error() << "for" << _url.path();
+        throw TTransportException(TTransportException::NOT_OPEN,
+                                  "HTTP request failed: " + reply->errorString().toStdString());
+    }
+    _reply = reply->readAll();
+}

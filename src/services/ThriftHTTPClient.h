@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <QVariantList>
+
+#include <thrift/transport/TVirtualTransport.h>
+
+#include <cstdint>
+
+// The Thrift transport over HTTP POST: the call is buffered whole and sent at flush with the
+// content type "application/x-thrift" and the extra headers and cookies set on the transport; the
+// whole reply is read before the protocol reads from it. Anything but status 200, and any network
+// failure, is a TTransportException.
+//
+// The exchange blocks the calling thread (it runs a local event loop there), so a transport is used
+// on a background thread only, by one call at a time; on the main thread flush() refuses.
+class ThriftHTTPClient final : public apache::thrift::transport::TVirtualTransport<ThriftHTTPClient> {
+public:
+    // Keys of a header or cookie dictionary (setHeaders, setCookies).
+    static constexpr char kName[] = "Name";
+    static constexpr char kValue[] = "Value";
+    static constexpr char kDomain[] = "Domain";
+    static constexpr char kPath[] = "Path";
+    // The HTTP layer's default request time-out.
+    static constexpr int kDefaultTimeoutMs = 60000;
+
+    explicit ThriftHTTPClient(QUrl url);
+    ~ThriftHTTPClient() override;
+
+    const QUrl& url() const { return _url; }
+
+    // Each dictionary sets the request header named by its kName entry to its kValue entry; a
+    // later one with the same name replaces the earlier value. Kept for every call.
+    void setHeaders(const QVariantList& headers);
+    // One "Cookie" header made of all the cookies (kName, kValue, optional kDomain and kPath).
+    void setCookies(const QVariantList& cookies);
+    // The extra headers in order, the "Cookie" header last when there is one.
+    QList<QPair<QByteArray, QByteArray>> requestHeaders() const;
+
+    int timeoutMs() const { return _timeoutMs; }
+    void setTimeoutMs(int ms) { _timeoutMs = ms; }
+
+    bool isOpen() const override { return true; }
+    bool peek() override { return _readPosition < _reply.size(); }
+    void open() override {}
+    void close() override {}
+
+    uint32_t read(uint8_t* buffer, uint32_t length);
+    void write(const uint8_t* buffer, uint32_t length);
+    // Sends the buffered call and waits for the whole reply.
+    void flush() override;
+
+private:
+    QUrl _url;
+    QList<QPair<QByteArray, QByteArray>> _headers;
+    QByteArray _cookieHeader;
+    QByteArray _request;
+    QByteArray _reply;
+    qsizetype _readPosition = 0;
+    int _timeoutMs = kDefaultTimeoutMs;
+};

@@ -1,0 +1,125 @@
+#include "services/WQJSON.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QStringDecoder>
+
+namespace {
+
+bool isContainer(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::QVariantMap || type == QMetaType::QVariantList ||
+           type == QMetaType::QVariantHash || type == QMetaType::QStringList;
+}
+
+bool isNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr;
+}
+
+// Integer value of a number or a numeric string; 0 for anything else.
+qint64 integerValue(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+            return value.toBool() ? 1 : 0;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return qint64(value.toDouble());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return value.toLongLong();
+        case QMetaType::QString: {
+            // Leading integer of the text, the way a numeric string reads as a number.
+            const QString text = value.toString().trimmed();
+            int end = 0;
+            if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+            while (end < text.size() && text[end].isDigit()) ++end;
+            return text.left(end).toLongLong();
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WQJSON> WQJSON::wqjsonFromData(const QByteArray& body) {
+    if (body.isEmpty()) return nullptr;
+    // Text that is not valid UTF-8 holds no envelope (the JSON reader would replace bad bytes).
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)decoder.decode(body);
+    if (decoder.hasError()) return nullptr;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return nullptr;
+    const QJsonValue json = doc.object().value("json");
+    if (!json.isObject()) return nullptr;
+    const QVariantMap map = json.toObject().toVariantMap();
+
+    auto envelope = std::make_unique<WQJSON>();
+    envelope->_state = integerValue(map.value("state")) == 1;
+    envelope->_status = integerValue(map.value("status")) == 1;
+    envelope->setMessage(WQStringForKey(map, "msg"));
+    const QVariant data = map.value("data");
+    if (!isNullValue(data)) envelope->_data = data;
+    return envelope;
+}
+
+qint32 WQJSON::countWithTheString(const QString& text) {
+    qint32 count = 0;
+    for (const QChar unit : text) count += unit.unicode() <= 0xFF ? 1 : 2;
+    return count;
+}
+
+QString WQJSON::logDescription() const {
+    return QString("\n state : %1   status : %2\n msg : %3")
+        .arg(_state ? "1" : "0", _status ? "1" : "0", _message);
+}
+
+QString WQJSON::description() const {
+    const QString data =
+        _data.isValid()
+            ? QString::fromUtf8(
+                  QJsonDocument::fromVariant(QVariantMap{{"d", _data}}).toJson(QJsonDocument::Compact))
+            : QString("(null)");
+    return logDescription() + "\n data : " + data;
+}
+
+QVariant WQValueForKey(const QVariantMap& dictionary, const QString& key) {
+    if (key.isEmpty()) return {};
+    const auto it = dictionary.constFind(key);
+    if (it == dictionary.constEnd()) return {};
+    QVariant value = *it;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        // Our JSON objects keep their members in key order; that order is the enumeration order.
+        const QVariantMap inner = value.toMap();
+        if (inner.isEmpty()) return {};
+        value = inner.last();
+        if (isContainer(value)) return {};
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        if (list.isEmpty()) return {};
+        value = list.last();
+        if (isContainer(value)) return {};
+    }
+    if (isNullValue(value)) return {};
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return {};
+    return value;
+}
+
+QString WQStringForKey(const QVariantMap& dictionary, const QString& key) {
+    const QVariant value = WQValueForKey(dictionary, key);
+    if (!value.isValid()) return {};
+    if (value.typeId() == QMetaType::QString) return value.toString();
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? "1" : "0";
+    if (value.typeId() == QMetaType::Double) {
+        // Whole numbers print without a fraction, as JSON wrote them.
+        const double number = value.toDouble();
+        if (number == double(qint64(number))) return QString::number(qint64(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    return value.toString();
+}

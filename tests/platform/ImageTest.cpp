@@ -1,0 +1,75 @@
+#include "platform/Image.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+namespace {
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = QDir(testing_support::temporaryHome()).filePath("resources");
+        QDir().mkpath(dir);
+        QImage retina(40, 20, QImage::Format_ARGB32);
+        retina.fill(Qt::blue);
+        retina.save(dir + "/button@2x.png");
+        QImage plain(10, 10, QImage::Format_ARGB32);
+        plain.fill(Qt::green);
+        plain.save(dir + "/dot.png");
+        pf::Image::setResourcesPath(dir);
+    }
+    void TearDown() override { pf::Image::setResourcesPath({}); }
+    QString dir;
+};
+
+TEST_F(ImageTest, NamedLooksUpTheRetinaFileFirstAndMeasuresInPoints) {
+    struct Case {
+        const char* name;
+        QSizeF size;
+        double scale;
+    };
+    const Case cases[] = {
+        {"button", {20, 10}, 2},
+        {"button.png", {20, 10}, 2},
+        {"dot", {10, 10}, 1},
+        {"missing", {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const pf::Image image = pf::Image::named(c.name);
+        EXPECT_EQ(image.size(), c.size) << c.name;
+        EXPECT_EQ(image.scale(), c.scale) << c.name;
+    }
+}
+
+TEST_F(ImageTest, EncodesAndDecodesJpegAndPng) {
+    const pf::Image dot = pf::Image::named("dot");
+    const QByteArray low = dot.jpegData(0.1), high = dot.jpegData(1.0);
+    ASSERT_FALSE(low.isEmpty());
+    EXPECT_TRUE(low.startsWith("\xFF\xD8"));
+    EXPECT_EQ(pf::Image::fromData(high).size(), QSizeF(10, 10));
+    EXPECT_EQ(pf::Image::fromData(dot.pngData()).pixels().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_TRUE(pf::Image::fromData("not a picture").isNull());
+}
+
+TEST_F(ImageTest, StretchedImageKeepsItsCapsAtTheirSize) {
+    // 10×10 with a red 3-point border and a white middle, stretched to 100×30.
+    QImage source(10, 10, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    QPainter(&source).fillRect(3, 3, 4, 4, Qt::white);
+    const pf::Image image = pf::Image(source).resizable(pf::EdgeInsets(3, 3, 3, 3));
+    QImage target(100, 30, QImage::Format_ARGB32);
+    target.fill(Qt::black);
+    {
+        QPainter p(&target);
+        image.draw(p, QRectF(0, 0, 100, 30));
+    }
+    EXPECT_EQ(target.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(98, 28), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(50, 15), QColor(Qt::white));
+    EXPECT_EQ(target.pixelColor(4, 15), QColor(Qt::white));  // the border stays 3 wide
+}
+
+}  // namespace

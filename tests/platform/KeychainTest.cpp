@@ -1,0 +1,73 @@
+#include "platform/Keychain.h"
+#include "platform/TestMode.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using pf::Keychain;
+
+namespace {
+
+class KeychainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::TestMode::setOn(true);
+        Keychain::setPreferredBackend(Keychain::Backend::Automatic);  // test mode: the file
+        wipe();
+    }
+    void TearDown() override { wipe(); }
+    static Keychain& keychain() { return Keychain::shared(); }
+    static QString folder() { return QFileInfo(keychain().filePath()).absolutePath(); }
+    static void wipe() {
+        const QString path = keychain().filePath();
+        Keychain::resetSharedForTesting();
+        QFile::remove(path);
+    }
+};
+
+TEST_F(KeychainTest, ItemsLiveInAPrivateFileAndSurviveARestart) {
+    ASSERT_EQ(keychain().backend(), Keychain::Backend::File);
+    ASSERT_TRUE(keychain().setString("app", "shareduuid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    ASSERT_TRUE(keychain().setData("app", "blob", QByteArray("\x00\x01", 2)));
+    ASSERT_TRUE(keychain().setString("other", "shareduuid", "x"));
+
+    const QString path = keychain().filePath();
+    const auto mode =
+        QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    EXPECT_EQ(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto folderMode = QFile::permissions(folder()) &
+                            (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    EXPECT_EQ(folderMode, QFileDevice::Permissions());
+
+    Keychain::resetSharedForTesting();
+    EXPECT_EQ(keychain().string("app", "shareduuid"), "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    EXPECT_EQ(keychain().data("app", "blob"), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(keychain().accounts("app"), (QStringList{"blob", "shareduuid"}));
+
+    ASSERT_TRUE(keychain().remove("app", "shareduuid"));
+    Keychain::resetSharedForTesting();
+    EXPECT_FALSE(keychain().contains("app", "shareduuid"));
+    EXPECT_EQ(keychain().string("other", "shareduuid"), "x");
+}
+
+TEST_F(KeychainTest, AFailedWriteIsReportedAndKeepsThePreviousItem) {
+    ASSERT_TRUE(keychain().setString("app", "k", "old"));
+    // A folder where the file should be: the atomic replacement cannot succeed, even for root.
+    const QString path = keychain().filePath();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    EXPECT_FALSE(keychain().setString("app", "k", "new"));
+    EXPECT_EQ(keychain().string("app", "k"), "old");
+    EXPECT_FALSE(keychain().remove("app", "k"));
+    EXPECT_TRUE(keychain().contains("app", "k"));
+    QDir(path).removeRecursively();
+}
+
+}  // namespace

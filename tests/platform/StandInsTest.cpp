@@ -1,0 +1,191 @@
+#include "platform/Analytics.h"
+#include "platform/Geocoder.h"
+#include "platform/ImagePicker.h"
+#include "platform/LocationManager.h"
+#include "platform/PushService.h"
+#include "platform/SystemSound.h"
+#include "platform/TestMode.h"
+#include "platform/URLOpener.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+class StandInsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::TestMode::setOn(true);
+        resetAll();
+    }
+    void TearDown() override { resetAll(); }
+    static void resetAll() {
+        pf::URLOpener::resetForTesting();
+        pf::LocationManager::resetForTesting();
+        pf::Geocoder::resetForTesting();
+        pf::ImagePicker::resetForTesting();
+        pf::PushService::resetForTesting();
+        pf::Analytics::resetForTesting();
+        pf::SystemSound::resetForTesting();
+    }
+};
+
+TEST_F(StandInsTest, UrlOpenerAnswersBySchemeAndRecordsEveryRequest) {
+    auto& opener = pf::URLOpener::shared();
+    opener.setCanOpenScheme("weixin", true);
+    opener.setCanOpenScheme("HTTPS", false);
+    struct Case {
+        const char* url;
+        bool canOpen;
+    };
+    const Case cases[] = {
+        {"http://campus.example/a", true},    // web addresses by default
+        {"https://campus.example/a", false},  // unless a test says no
+        {"weixin://app/x", true},             // an injected answer
+        {"tel://12345", false},               // everything else: no
+        {"file:///etc/passwd", false},
+        {"", false},
+    };
+    QList<QUrl> asked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(opener.canOpenURL(QUrl(c.url)), c.canOpen);
+        EXPECT_EQ(opener.openURL(QUrl(c.url)), c.canOpen);
+        asked << QUrl(c.url);
+    }
+    EXPECT_EQ(opener.openedURLs(), asked);
+}
+
+struct LocationRecorder : pf::LocationManagerDelegate {
+    std::vector<pf::Coordinate> fixes;
+    std::vector<QString> errors;
+    bool stopOnFix = false;
+    void didUpdateToLocation(pf::LocationManager* m, const pf::Coordinate& fix,
+                             const pf::Coordinate&) override {
+        fixes.push_back(fix);
+        if (stopOnFix) m->stopUpdatingLocation();
+    }
+    void didFailWithError(pf::LocationManager*, const QString& error) override { errors.push_back(error); }
+};
+
+TEST_F(StandInsTest, LocationManagerDeliversTheSimulatedFixOrAFailure) {
+    LocationRecorder recorder;
+    pf::LocationManager manager;
+    manager.setDelegate(&recorder);
+
+    manager.startUpdatingLocation();  // no simulated fix: a failure
+    testing_support::spin();
+    EXPECT_TRUE(recorder.fixes.empty());
+    EXPECT_EQ(recorder.errors.size(), 1u);
+
+    const pf::Coordinate campus{30.25, 120.17};
+    pf::LocationManager::setSimulatedFix(campus);
+    manager.startUpdatingLocation();
+    testing_support::spin();
+    EXPECT_EQ(recorder.fixes, (std::vector<pf::Coordinate>{campus}));
+    EXPECT_EQ(manager.location(), campus);
+
+    recorder.stopOnFix = true;
+    pf::LocationManager::deliverFixForTesting({31.0, 121.0});
+    pf::LocationManager::deliverFixForTesting({32.0, 122.0});  // stopped: not heard
+    EXPECT_EQ(recorder.fixes.size(), 2u);
+    EXPECT_EQ(pf::LocationManager::updatingCount(), 0);
+
+    manager.startUpdatingLocation();
+    manager.stopUpdatingLocation();  // stopped before the loop ran: nothing arrives
+    testing_support::spin();
+    EXPECT_EQ(recorder.fixes.size(), 2u);
+    EXPECT_EQ(pf::LocationManager::startCount(), 3);
+}
+
+TEST_F(StandInsTest, GeocoderAnswersFromTheLoopAndDropsAnswersForGoneContexts) {
+    pf::Placemark place;
+    place.locality = "杭州市";
+    place.subLocality = "西湖区";
+    place.thoroughfare = "文三路";
+    pf::Geocoder::setReverseGeocodeAnswer({place});
+    pf::Geocoder geocoder;
+    std::vector<QString> answers;
+    auto context = std::make_unique<QObject>();
+    geocoder.reverseGeocodeLocation({30.0, 120.0}, [&](const QList<pf::Placemark>& p, const QString& e) {
+        answers.push_back(p.isEmpty() ? "error:" + e
+                                      : p.first().addressDictionary().value("City").toString());
+    });
+    geocoder.reverseGeocodeLocation(
+        {30.0, 120.0}, [&](const QList<pf::Placemark>&, const QString&) { answers.push_back("gone"); },
+        context.get());
+    context.reset();
+    EXPECT_TRUE(answers.empty());
+    testing_support::spin();
+    EXPECT_EQ(answers, (std::vector<QString>{"杭州市"}));
+
+    pf::Geocoder::resetForTesting();  // default: no place and an error
+    geocoder.reverseGeocodeLocation({1.0, 2.0}, [&](const QList<pf::Placemark>& p, const QString& e) {
+        answers.push_back(p.isEmpty() && !e.isEmpty() ? "error" : "place");
+    });
+    testing_support::spin();
+    EXPECT_EQ(answers.back(), "error");
+    EXPECT_EQ(pf::Geocoder::requests().size(), 1);
+}
+
+TEST_F(StandInsTest, ImagePickerServesQueuedAnswersThenCancels) {
+    auto& picker = pf::ImagePicker::shared();
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picker.enqueuePickForTesting({image, 300000, "a.jpg"});
+    picker.enqueueCancelForTesting();
+    std::vector<std::optional<qint64>> results;
+    auto record = [&](std::optional<pf::PickedImage> p) {
+        results.push_back(p ? std::optional<qint64>(p->byteSize) : std::nullopt);
+    };
+    picker.pickImage(pf::ImageSourceType::PhotoLibrary, record);
+    picker.pickImage(pf::ImageSourceType::Camera, record);
+    picker.pickImage(pf::ImageSourceType::PhotoLibrary, record);  // nothing queued, no source
+    EXPECT_TRUE(results.empty());
+    testing_support::spin();
+    EXPECT_EQ(results, (std::vector<std::optional<qint64>>{300000, std::nullopt, std::nullopt}));
+    EXPECT_EQ(picker.requests().size(), 3);
+}
+
+TEST_F(StandInsTest, RecordersKeepTheApplicationsRequestsInOrder) {
+    struct PushRecorder : pf::PushServiceDelegate {
+        QByteArray token;
+        std::vector<QVariantMap> payloads;
+        void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& t) override { token = t; }
+        void didReceiveRemoteNotification(const QVariantMap& p, bool) override { payloads.push_back(p); }
+    } push;
+    auto& service = pf::PushService::shared();
+    service.setDelegate(&push);
+    service.registerForRemoteNotificationTypes(pf::PushService::Badge | pf::PushService::Sound |
+                                               pf::PushService::Alert);
+    service.deliverRegistrationFailure("no service");  // optional: ignored by this delegate
+    service.deliverDeviceToken(QByteArray(32, '\x01'));
+    service.deliverRemoteNotification({{"type", "201"}}, false);
+    EXPECT_EQ(service.registrationRequests(), (QList<int>{7}));
+    EXPECT_EQ(push.token, QByteArray(32, '\x01'));
+    ASSERT_EQ(push.payloads.size(), 1u);
+    EXPECT_EQ(push.payloads[0].value("type"), "201");
+
+    using Call = pf::Analytics::Call;
+    auto& analytics = pf::Analytics::shared();
+    analytics.startWithAppKey("key", 0, "channel");
+    analytics.beginLogPageView("查看网页");
+    analytics.endLogPageView("查看网页");
+    EXPECT_EQ(analytics.calls(), (QList<Call>{{Call::Kind::Start, "key", 0, "channel"},
+                                              {Call::Kind::PageBegin, "查看网页"},
+                                              {Call::Kind::PageEnd, "查看网页"}}));
+
+    using Request = pf::SystemSound::Request;
+    pf::SystemSound::shared().playSound("newmessage");
+    pf::SystemSound::shared().vibrate();
+    EXPECT_EQ(pf::SystemSound::shared().requests(),
+              (QList<Request>{{Request::Kind::Sound, "newmessage", "wav"}, {Request::Kind::Vibrate}}));
+}
+
+}  // namespace

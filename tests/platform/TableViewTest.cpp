@@ -1,0 +1,136 @@
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using pf::IndexPath;
+
+// Two sections of 100 rows; row heights 40, 50, 60 in turn; titled headers and a footer.
+struct Source : pf::TableViewDataSource, pf::TableViewDelegate {
+    int rows[2] = {100, 100};
+    int made = 0;
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> deleted;
+    int numberOfSections(pf::TableView*) override { return 2; }
+    int numberOfRows(pf::TableView*, int section) override { return rows[section]; }
+    pf::TableViewCell* cellForRow(pf::TableView* tv, const IndexPath& ip) override {
+        auto* cell = tv->dequeueReusableCell("row");
+        if (!cell) {
+            cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, "row");
+            ++made;
+        }
+        cell->textLabel()->setText(QStringLiteral("第%1组 第%2行").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    QString titleForHeader(pf::TableView*, int section) override {
+        return QStringLiteral("分组%1").arg(section);
+    }
+    QString titleForFooter(pf::TableView*, int section) override { return section == 1 ? "完" : QString(); }
+    double heightForRow(pf::TableView*, const IndexPath& ip) override { return 40 + (ip.row % 3) * 10; }
+    double heightForHeader(pf::TableView*, int) override { return 30; }
+    void didSelectRow(pf::TableView*, const IndexPath& ip) override { selected.push_back(ip); }
+    bool canEditRow(pf::TableView*, const IndexPath& ip) override { return ip.section == 0; }
+    void commitEditingStyle(pf::TableView* tv, EditingStyle style, const IndexPath& ip) override {
+        deleted.push_back(ip);
+        --rows[ip.section];
+        tv->deleteRows({ip});
+    }
+};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.setDataSource(&source);
+        table.setDelegate(&source);
+        auto* header = new pf::View(QRectF(0, 0, 320, 100));
+        table.setTableHeaderView(header);
+        table.reloadData();
+    }
+    void TearDown() override {
+        table.setDataSource(nullptr);
+        table.setDelegate(nullptr);
+    }
+    testing_support::ManualClock clock;
+    pf::TableView table{QRectF(0, 0, 320, 480)};
+    Source source;
+};
+
+TEST_F(TableViewTest, GeometryComesFromTheDelegateHeights) {
+    // 100 rows of 40/50/60: 34×40 + 33×50 + 33×60 = 4990 per section.
+    EXPECT_EQ(table.rectForRow(IndexPath{0, 0}), QRectF(0, 130, 320, 40));
+    EXPECT_EQ(table.rectForRow(IndexPath{0, 2}), QRectF(0, 220, 320, 60));
+    EXPECT_EQ(table.rectForHeader(1), QRectF(0, 130 + 4990, 320, 30));
+    EXPECT_EQ(table.rectForFooter(1).height(), 22);  // a titled footer of a plain table
+    EXPECT_EQ(table.contentSize().height(), 100 + 2 * (30 + 4990) + 22);
+    EXPECT_EQ(table.indexPathForRowAtPoint(QPointF(5, 225)), (IndexPath{0, 2}));
+    EXPECT_FALSE(table.indexPathForRowAtPoint(QPointF(5, 110)).has_value());  // in the header
+    ASSERT_NE(table.headerViewForSection(0), nullptr);
+    EXPECT_EQ(qobject_cast<pf::Label*>(table.headerViewForSection(0)->viewWithTag(1))->text(), "分组0");
+}
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrolledAwayCellsAreReused) {
+    const QList<IndexPath> first = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first(), (IndexPath{0, 0}));
+    const int madeAtStart = source.made;
+    EXPECT_LT(madeAtStart, 20);  // a screen and a margin, not 200 rows
+    std::set<pf::TableViewCell*> early;
+    for (pf::TableViewCell* c : table.visibleCells()) early.insert(c);
+
+    table.setContentOffset(QPointF(0, 3000));
+    const QList<IndexPath> later = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(later.isEmpty());
+    EXPECT_TRUE(table.rectForRow(later.first()).intersects(QRectF(0, 3000, 320, 480)));
+    EXPECT_EQ(table.cellForRow(IndexPath{0, 0}), nullptr);
+    int recycled = 0;
+    for (pf::TableViewCell* c : table.visibleCells()) recycled += early.count(c);
+    EXPECT_GT(recycled, 0);
+    EXPECT_LE(source.made, madeAtStart + 6);  // a different mix of heights needs a few more at most
+
+    // The texts follow the rows, not the recycled cells.
+    pf::TableViewCell* cell = table.cellForRow(later.first());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textLabel()->text(),
+              QStringLiteral("第%1组 第%2行").arg(later.first().section).arg(later.first().row));
+}
+
+TEST_F(TableViewTest, ScrollToRowAndTapSelect) {
+    table.scrollToRow(IndexPath{1, 50}, pf::TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table.contentOffset().y(), table.rectForRow(IndexPath{1, 50}).top());
+    ASSERT_NE(table.cellForRow(IndexPath{1, 50}), nullptr);
+
+    table.tapRowForTesting(IndexPath{1, 51});
+    EXPECT_EQ(source.selected, (std::vector<IndexPath>{{1, 51}}));
+    EXPECT_TRUE(table.cellForRow(IndexPath{1, 51})->isSelected());
+    table.deselectRow(IndexPath{1, 51}, true);
+    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(table.cellForRow(IndexPath{1, 51})->isSelected());
+}
+
+TEST_F(TableViewTest, DeletingARowReloadsAndOnlyEditableRowsDelete) {
+    table.commitDeleteForTesting(IndexPath{1, 0});  // section 1 is not editable
+    EXPECT_TRUE(source.deleted.empty());
+    table.commitDeleteForTesting(IndexPath{0, 0});
+    EXPECT_EQ(source.deleted, (std::vector<IndexPath>{{0, 0}}));
+    EXPECT_EQ(table.numberOfRows(0), 99);
+    EXPECT_EQ(table.rectForRow(IndexPath{0, 0}).height(), 40);  // heights asked again
+}
+
+TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInRange) {
+    table.setContentOffset(QPointF(0, 9000));
+    source.rows[0] = 3;
+    source.rows[1] = 3;
+    table.reloadData();
+    EXPECT_EQ(table.contentOffset().y(), table.maximumContentOffset().y());
+    EXPECT_EQ(table.visibleCells().size(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "platform/Keyboard.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TextField.h"
+#include "platform/TextFieldDelegate.h"
+#include "platform/TextView.h"
+#include "platform/TextViewDelegate.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Event = pf::Keyboard::Event;
+
+// A field that takes at most four digits and refuses to give up the keyboard when told so.
+struct Digits : pf::TextFieldDelegate {
+    bool mayEnd = true;
+    QStringList calls;
+    bool textFieldShouldChangeCharacters(pf::TextField* f, pf::TextRange range,
+                                         const QString& text) override {
+        calls << QStringLiteral("change %1,%2 '%3'").arg(range.location).arg(range.length).arg(text);
+        for (QChar c : text)
+            if (!c.isDigit()) return false;
+        return f->text().size() - range.length + text.size() <= 4;
+    }
+    void textFieldDidBeginEditing(pf::TextField*) override { calls << "begin"; }
+    bool textFieldShouldEndEditing(pf::TextField*) override { return mayEnd; }
+    void textFieldDidEndEditing(pf::TextField*) override { calls << "end"; }
+};
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::Keyboard::shared().reset();
+        observer = pf::Keyboard::shared().addObserver([this](Event e, const pf::Keyboard::Info& info) {
+            events.push_back(e);
+            lastEnd = info.endFrame;
+        });
+    }
+    void TearDown() override {
+        pf::Keyboard::shared().removeObserver(observer);
+        pf::Keyboard::shared().reset();
+    }
+    testing_support::ManualClock clock;
+    pf::Keyboard::ObserverId observer = 0;
+    std::vector<Event> events;
+    QRectF lastEnd;
+};
+
+TEST_F(TextFieldTest, DelegateFiltersUserChangesAndNotificationsFollowAcceptedOnes) {
+    pf::TextField field(QRectF(0, 0, 200, 30));
+    Digits digits;
+    field.setDelegate(&digits);
+    int notified = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(&field, pf::TextField::kTextDidChangeNotification,
+                                                        &field, [&](const pf::Notification&) { ++notified; });
+
+    field.typeForTesting("12");
+    field.typeForTesting("a");
+    field.typeForTesting("345");  // would make five digits
+    field.typeForTesting("3");
+    field.backspaceForTesting();
+    EXPECT_EQ(field.text(), "12");
+    EXPECT_EQ(notified, 3);  // "12", "123", the deletion
+    EXPECT_EQ(digits.calls, (QStringList{"begin", "change 0,0 '12'", "change 2,0 'a'", "change 2,0 '345'",
+                                         "change 2,0 '3'", "change 2,1 ''"}));
+    field.setText("99");  // the program's change is not offered nor announced
+    EXPECT_EQ(notified, 3);
+    pf::NotificationCenter::defaultCenter().removeObserver(&field);
+    field.forceResignFirstResponder();
+}
+
+TEST_F(TextFieldTest, KeyboardFollowsTheFirstResponderAcrossFields) {
+    pf::View root(QRectF(0, 0, 320, 568));
+    auto* a = new pf::TextField(QRectF(0, 0, 100, 30));
+    auto* b = new pf::TextField(QRectF(0, 40, 100, 30));
+    root.addSubview(a);
+    root.addSubview(b);
+    Digits da;
+    a->setDelegate(&da);
+
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_TRUE(a->isFirstResponder());
+    EXPECT_EQ(events, std::vector<Event>{Event::WillShow});
+    EXPECT_EQ(lastEnd, QRectF(0, 568 - 216, 320, 216));
+    clock.advance(250);
+    EXPECT_EQ(events.back(), Event::DidShow);
+
+    // Moving to the next field keeps the keyboard up.
+    ASSERT_TRUE(b->becomeFirstResponder());
+    EXPECT_FALSE(a->isEditing());
+    EXPECT_EQ(events.size(), 2u);
+
+    // A field whose delegate keeps editing holds the keyboard until forced.
+    ASSERT_TRUE(a->becomeFirstResponder());
+    da.mayEnd = false;
+    EXPECT_FALSE(root.endEditing(false));
+    EXPECT_TRUE(a->isEditing());
+    EXPECT_TRUE(root.endEditing(true));
+    EXPECT_FALSE(a->isEditing());
+    EXPECT_EQ(events.back(), Event::WillHide);
+    clock.advance(250);
+    EXPECT_EQ(events.back(), Event::DidHide);
+    EXPECT_EQ(da.calls.count("end"), 2);
+}
+
+struct Limit : pf::TextViewDelegate {
+    int changes = 0;
+    bool textViewShouldChangeText(pf::TextView* tv, pf::TextRange range, const QString& text) override {
+        return tv->text().size() - range.length + text.size() <= 5;
+    }
+    void textViewDidChange(pf::TextView*) override { ++changes; }
+};
+
+TEST_F(TextFieldTest, TextViewRefusedChangesAreUndone) {
+    pf::TextView view(QRectF(0, 0, 200, 100));
+    Limit limit;
+    view.setDelegate(&limit);
+    view.typeForTesting("你好");
+    view.typeForTesting("校园社区");
+    view.typeForTesting("\n再");
+    EXPECT_EQ(view.text(), "你好\n再");
+    EXPECT_EQ(limit.changes, 2);
+    EXPECT_TRUE(pf::Keyboard::shared().isVisible());
+    EXPECT_TRUE(view.resignFirstResponder());
+    EXPECT_FALSE(pf::Keyboard::shared().isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "platform/Keychain.h"
+#include "platform/TestMode.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using pf::Keychain;
+using pf::UserDefaults;
+
+namespace {
+
+const QStringList kSecureKeys = {"password", "autologinpassword", "chatkey", "zuzOraSessionToken"};
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::TestMode::setOn(true);
+        Keychain::setPreferredBackend(Keychain::Backend::File);
+        wipe();
+    }
+    void TearDown() override { wipe(); }
+
+    static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+    // What a fresh start of the application sees: both stores read again from disk.
+    static void restart() {
+        UserDefaults::resetStandardForTesting();
+        Keychain::resetSharedForTesting();
+    }
+    static QByteArray plainFile() {
+        QFile file(defaults().filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Whether the plain file holds text in any encoding it could use.
+    static bool plainFileHolds(const QString& text) {
+        const QByteArray bytes = plainFile();
+        QByteArray be, le;
+        for (QChar c : text) {
+            be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+            le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        }
+        return bytes.contains(text.toUtf8()) || bytes.contains(be) || bytes.contains(le);
+    }
+
+private:
+    static void wipe() {
+        const QString defaultsPath = defaults().filePath();
+        const QString keychainPath = Keychain::shared().filePath();
+        UserDefaults::resetStandardForTesting();
+        Keychain::resetSharedForTesting();
+        QFile::remove(defaultsPath);
+        QFile::remove(keychainPath);
+    }
+};
+
+TEST_F(UserDefaultsTest, TypedValuesSurviveARestart) {
+    const QVariantMap values = {
+        {"text", QString("校园")},
+        {"emptyText", QString("")},
+        {"integer", qint64(1) << 40},
+        {"double", 1.5e9},
+        {"bool", true},
+        {"list", QVariantList{"a", 2, false}},
+        {"map", QVariantMap{{"k", "v"}, {"n", 3}}},
+        {"bytes", QByteArray("\x00\x01\xff", 3)},
+    };
+    for (auto it = values.begin(); it != values.end(); ++it) defaults().setObject(it.value(), it.key());
+    ASSERT_TRUE(defaults().synchronize());
+    restart();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(defaults().objectForKey(it.key()), it.value());
+        EXPECT_EQ(defaults().objectForKey(it.key()).typeId(), it.value().typeId());
+    }
+    defaults().removeObjectForKey("text");
+    defaults().setObject(QVariant(), "bool");  // a null value removes too
+    restart();
+    EXPECT_FALSE(defaults().objectForKey("text").isValid());
+    EXPECT_FALSE(defaults().objectForKey("bool").isValid());
+    EXPECT_EQ(defaults().integerForKey("integer"), qint64(1) << 40);
+}
+
+TEST_F(UserDefaultsTest, TypedGettersAnswerAsThePhoneDoes) {
+    struct Case {
+        const char* name;
+        QVariant stored;
+        QString text;
+        qint64 integer;
+        double number;
+        bool flag;
+    };
+    const Case cases[] = {
+        {"missing", QVariant(), QString(), 0, 0.0, false},
+        {"leading digits", QString("12abc"), "12abc", 12, 12.0, true},
+        {"padded zero", QString("  -007"), "  -007", -7, -7.0, true},
+        {"all zeros", QString("000"), "000", 0, 0.0, false},
+        {"yes", QString("YES"), "YES", 0, 0.0, true},
+        {"true word", QString("true"), "true", 0, 0.0, true},
+        {"no", QString("no"), "no", 0, 0.0, false},
+        {"fraction text", QString("2.75x"), "2.75x", 2, 2.75, true},
+        {"bool", true, "1", 1, 1.0, true},
+        {"integer", 42, "42", 42, 42.0, true},
+        {"double", 2.5, "2.5", 2, 2.5, true},
+        {"zero double", 0.0, "0", 0, 0.0, false},
+        {"list", QVariantList{1}, QString(), 0, 0.0, false},
+        {"bytes", QByteArray("1"), QString(), 0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults().setObject(c.stored, "key");
+        EXPECT_EQ(defaults().stringForKey("key"), c.text);
+        EXPECT_EQ(defaults().stringForKey("key").isNull(), c.text.isNull());
+        EXPECT_EQ(defaults().integerForKey("key"), c.integer);
+        EXPECT_DOUBLE_EQ(defaults().doubleForKey("key"), c.number);
+        EXPECT_EQ(defaults().boolForKey("key"), c.flag);
+    }
+    defaults().setObject(QVariantList{"a", 1}, "mixed");
+    EXPECT_TRUE(defaults().stringArrayForKey("mixed").isEmpty());
+    EXPECT_EQ(defaults().arrayForKey("mixed").size(), 2);
+    EXPECT_TRUE(defaults().dictionaryForKey("mixed").isEmpty());
+    EXPECT_TRUE(defaults().dataForKey("mixed").isEmpty());
+}
+
+TEST_F(UserDefaultsTest, ChangesReachTheFileFromTheMainLoopWithoutSynchronize) {
+    defaults().setObject(QString("value-written-later"), "IsTermReg");
+    EXPECT_FALSE(plainFileHolds("value-written-later"));
+    testing_support::spin();
+    EXPECT_TRUE(plainFileHolds("value-written-later"));
+}
+
+TEST_F(UserDefaultsTest, DamagedFileStartsEmptyAndIsReplaced) {
+    defaults().setObject(QString("v"), "k");
+    ASSERT_TRUE(defaults().synchronize());
+    const QString path = defaults().filePath();
+    UserDefaults::resetStandardForTesting();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a defaults file");
+    }
+    EXPECT_FALSE(defaults().objectForKey("k").isValid());
+    defaults().setBool(true, "again");
+    ASSERT_TRUE(defaults().synchronize());
+    restart();
+    EXPECT_TRUE(defaults().boolForKey("again"));
+}
+
+TEST_F(UserDefaultsTest, SecureValuesLiveOnlyInTheKeychainAndSurviveARestart) {
+    const QString secret = "s3cret-Pa55-word";
+
+    defaults().setSecureKeys(kSecureKeys);
+    defaults().setObject(secret, "password");
+    defaults().setObject(QString("alice"), "loingName");
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_FALSE(plainFileHolds(secret));
+    EXPECT_TRUE(plainFileHolds("alice"));
+
+    restart();
+    defaults().setSecureKeys(kSecureKeys);  // as the services layer does at every start
+    EXPECT_EQ(defaults().stringForKey("password"), secret);
+    EXPECT_EQ(defaults().stringForKey("loingName"), "alice");
+    EXPECT_EQ(defaults().dictionaryRepresentation().value("password").toString(), secret);
+
+    defaults().removeObjectForKey("password");
+    EXPECT_FALSE(defaults().objectForKey("password").isValid());
+    EXPECT_FALSE(Keychain::shared().contains("userdefaults", "password"));
+    restart();
+    defaults().setSecureKeys(kSecureKeys);
+    EXPECT_FALSE(defaults().objectForKey("password").isValid());
+}
+
+TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychain) {
+    const QString secret = "chat-key-1234567";
+    defaults().setObject(secret, "chatkey");
+    ASSERT_TRUE(defaults().synchronize());
+    ASSERT_TRUE(plainFileHolds(secret));
+
+    defaults().setSecureKeys(kSecureKeys);
+    EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+    EXPECT_FALSE(plainFileHolds(secret));
+    restart();
+    defaults().setSecureKeys(kSecureKeys);
+    EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QStringList>
+
+using testing_support::ManualClock;
+
+namespace {
+
+class LoggingController : public pf::ViewController {
+public:
+    LoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
+    int loads = 0;
+
+protected:
+    void viewDidLoad() override { ++loads; }
+    void viewWillAppear(bool) override { _log->append(_name + " willAppear"); }
+    void viewDidAppear(bool) override { _log->append(_name + " didAppear"); }
+    void viewWillDisappear(bool) override { _log->append(_name + " willDisappear"); }
+    void viewDidDisappear(bool) override { _log->append(_name + " didDisappear"); }
+
+private:
+    QString _name;
+    QStringList* _log;
+};
+
+TEST(ViewControllerTest, ViewIsLoadedOnceOnFirstAccess) {
+    QStringList log;
+    LoggingController vc("A", &log);
+    EXPECT_FALSE(vc.isViewLoaded());
+    pf::View* v = vc.view();
+    EXPECT_TRUE(vc.isViewLoaded());
+    EXPECT_EQ(vc.view(), v);
+    EXPECT_EQ(vc.loads, 1);
+    EXPECT_EQ(v->frame(), QRectF(0, 0, 320, 568));
+}
+
+TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
+    ManualClock clock;
+    QStringList log;
+    pf::Window window;
+    auto* root = new LoggingController("R", &log);
+    auto* nav = new pf::NavigationController(root);
+    window.setRootViewController(nav);
+    window.show();
+
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "immediate");
+        log.clear();
+        QPointer<LoggingController> modal = new LoggingController("M", &log);
+        int presented = 0, dismissed = 0;
+        root->presentViewController(modal, animated, [&] { ++presented; });
+        EXPECT_EQ(root->presentedViewController(), modal);
+        EXPECT_EQ(modal->presentingViewController(), root);
+        EXPECT_EQ(nav->visibleViewController(), modal);
+        EXPECT_EQ(modal->view()->superview(), &window);
+        EXPECT_EQ(modal->view()->frame(), window.bounds());
+        if (animated) {
+            EXPECT_EQ(presented, 0);
+            clock.advance(350);
+        }
+        EXPECT_EQ(presented, 1);
+        EXPECT_EQ(log, (QStringList{"R willDisappear", "M willAppear", "R didDisappear", "M didAppear"}));
+
+        auto* second = new LoggingController("X", &log);
+        root->presentViewController(second, false);
+        EXPECT_EQ(root->presentedViewController(), modal) << "one presentation at a time";
+        delete second;
+
+        log.clear();
+        modal->dismissViewController(animated, [&] { ++dismissed; });  // asks its presenter
+        if (animated) clock.advance(350);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_EQ(log, (QStringList{"M willDisappear", "R willAppear", "M didDisappear", "R didAppear"}));
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        testing_support::spin();
+        EXPECT_TRUE(modal.isNull());
+    }
+}
+
+}  // namespace

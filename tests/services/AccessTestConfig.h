@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+// A build configuration for tests: every host on the given base URL, fixed codes and keys.
+inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options options = {}) {
+    const QVariantMap config{
+        {"mainservicehost", QVariantMap{{"GXBuildServiceFormal", baseUrl},
+                                        {"GXBuildNetworkExternal", baseUrl},
+                                        {"GXBuildServiceDeveloper", baseUrl}}},
+        {"pushservicehost", baseUrl},
+        {"chatdomain", "localhost"},
+        {"tarvelproductcode", "campus-test"},
+        {"tarvelpushclientkey", "client-key"},
+        {"passwordaeskey", "test-aes-key"},
+    };
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, options));
+}
+
+// Removes the user-defaults keys the service layer reads or writes.
+inline void clearAccessDefaults() {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    for (const char* key : {"loingName", "password", "autologinpassword", "chatkey", "username",
+                            "zuzOraIdSession", "zuzOraSessionToken", "BeforeLoginAction"}) {
+        defaults.removeObjectForKey(key);
+    }
+}

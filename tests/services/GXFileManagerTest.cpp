@@ -1,0 +1,175 @@
+#include "peers/HttpTestServer.h"
+#include "platform/Keychain.h"
+#include "platform/Reachability.h"
+#include "services/GXCrypto.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPQueue.h"
+#include "services/GXUUIDManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray pngBytes() {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(GXFileManagerName, NameOfAURL) {
+    const struct {
+        const char* url;
+        QString name;
+    } cases[] = {
+        {"http://h/a/b.png", "http___h_a_b.png"},
+        {"http://H/A/B.PNG", "http___h_a_b.png"},
+        {"http://h/fs?filePath=/x/Y.JPG&w=1", "w_1_x_y.jpg"},
+        {"http://h/fs?FILEPATH=/x/Y.JPG", "x_y.jpg"},
+        {"http://h/fs?filePath=/a/b/&w=1&h=2", "w_1_h_2_a_b_"},
+        {"http://h/fs?filePath=", ""},
+        // Names that would leave the folder or address it.
+        {"http://h/fs?filePath=..", ""},
+        {"http://h/fs?filePath=/./", ""},
+        {"http://h/fs?filePath=../../etc/passwd", ".._.._etc_passwd"},
+        {"http://h/fs?filePath=%2E%2E", ""},  // decoded to ".."
+    };
+    for (const auto& c : cases) {
+        const QString name = GXFileManager::fileNameFromURL(QUrl(c.url));
+        EXPECT_EQ(name, c.name) << c.url;
+        EXPECT_FALSE(name.contains('/')) << c.url;
+    }
+    EXPECT_EQ(GXFileManager::fileNameFromURL(QUrl()), "");
+}
+
+TEST(GXFileManagerName, LongNamesStayInsideTheFileSystemLimit) {
+    const QString url = "http://h/" + QString(600, 'a') + ".png";
+    const QString name = GXFileManager::fileNameFromURL(QUrl(url));
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.endsWith(".png"));
+    EXPECT_NE(name, GXFileManager::fileNameFromURL(QUrl("http://h/" + QString(601, 'a') + ".png")));
+}
+
+TEST(GXFileManagerFolders, PathsStayInTheirFolder) {
+    GXFileManager::createAllPath();
+    for (const char* folder : {"offlineStorage", "filecache", "chatcache", "headcache"}) {
+        EXPECT_TRUE(QFileInfo(GXFileManager::documentPath() + "/" + folder).isDir()) << folder;
+    }
+    EXPECT_EQ(GXFileManager::filePathForURL(QUrl("http://h/fs?filePath=")), "");
+    EXPECT_EQ(GXFileManager::filePathForURL(QUrl("http://h/fs?filePath=..")), "");
+    EXPECT_FALSE(GXFileManager::isFileExist(QUrl("http://h/fs?filePath=")));
+    const QString path = GXFileManager::headFilePathForURL(QUrl("http://h/fs?filePath=../../x"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(GXFileManager::pathForHead()).absoluteFilePath());
+}
+
+TEST(GXFileManagerFiles, UnreadableCachedFilesAreDeleted) {
+    const QUrl url("http://h/pic.png");
+    // An empty file: no bytes, and gone.
+    writeFile(GXFileManager::filePathForURL(url), "");
+    EXPECT_TRUE(GXFileManager::fileWithURL(url).isNull());
+    EXPECT_FALSE(GXFileManager::isFileExist(url));
+    // A file that is not a picture: no image, and gone, so that it is fetched again.
+    writeFile(GXFileManager::filePathForURL(url), "not a picture");
+    EXPECT_TRUE(GXFileManager::imageWithURL(url).isNull());
+    EXPECT_FALSE(GXFileManager::isFileExist(url));
+    writeFile(GXFileManager::headFilePathForURL(url), "not a picture");
+    EXPECT_TRUE(GXFileManager::headWithURL(url).isNull());
+    EXPECT_FALSE(GXFileManager::isHeadExist(url));
+    // A good picture stays.
+    writeFile(GXFileManager::filePathForURL(url), pngBytes());
+    EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
+    EXPECT_TRUE(GXFileManager::deleteFile(url));
+    EXPECT_TRUE(GXFileManager::deleteFile(url));  // missing counts as deleted
+}
+
+TEST(GXFileManagerFiles, ClearingRemovesTheFolderAndItsGetterMakesItAgain) {
+    const QUrl url("http://h/c.png");
+    writeFile(GXFileManager::chatFilePathForURL(url), "x");
+    GXFileManager::clearChatCache();
+    EXPECT_FALSE(QFileInfo(GXFileManager::documentPath() + "/chatcache").exists());
+    EXPECT_TRUE(QFileInfo(GXFileManager::pathForChat()).isDir());
+    EXPECT_FALSE(GXFileManager::isChatFileExist(url));
+}
+
+TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    server.reply("GET", "/p.png", peers::HttpTestServer::Reply::raw(pngBytes(), "image/png"));
+    const QUrl url = server.url("/p.png");
+    writeFile(GXFileManager::filePathForURL(url), "broken");
+    QImage loaded;
+    bool called = false;
+    GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, nullptr, [&](const QImage& image) {
+        called = true;
+        loaded = image;
+    });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return called; }));
+    EXPECT_EQ(loaded.size(), QSize(2, 2));
+    EXPECT_EQ(server.requestCount("/p.png"), 1);
+    EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
+    GXHTTPQueue::resetSharedForTesting();
+}
+
+TEST(GXFileManagerTimeout, CellularWaitsLonger) {
+    using Status = pf::Reachability::NetworkStatus;
+    const struct {
+        Status status;
+        double seconds;
+    } cases[] = {
+        {Status::ReachableViaWWAN, 60.0}, {Status::ReachableViaWiFi, 10.0}, {Status::NotReachable, 10.0}};
+    for (const auto& c : cases) {
+        pf::Reachability::shared().setStatusForTesting(c.status);
+        EXPECT_EQ(GXFileManager::timeoutSeconds(), c.seconds);
+    }
+    pf::Reachability::resetForTesting();
+}
+
+TEST(GXUUIDManager, IdentifierSurvivesARestart) {
+    pf::Keychain::shared().remove(GXUUIDManager::kKeychainItem, GXUUIDManager::kKeychainItem);
+    const QString first = GXUUIDManager::sharedUUID();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(first)
+                    .hasMatch())
+        << first.toStdString();
+    pf::Keychain::shared().flush();
+    pf::Keychain::resetSharedForTesting();  // as after a restart
+    EXPECT_EQ(GXUUIDManager::sharedUUID(), first);
+    EXPECT_NE(GXUUIDManager::generateUUID(), first);
+}
+
+TEST(GXCrypto, Digests) {
+    EXPECT_EQ(GXCrypto::md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(GXCrypto::md5(""), "D41D8CD98F00B204E9800998ECF8427E");
+    const QString mac = GXCrypto::macaddress();
+    if (!mac.isEmpty()) EXPECT_TRUE(QRegularExpression("^[0-9a-f]{12}$").match(mac).hasMatch());
+}
+
+TEST(GXCrypto, StoredPasswordRoundTrip) {
+    const QString stored = GXCrypto::aesEncrypt(QString::fromUtf8("密码&p=1"), "hexdrumquiltmarble");
+    EXPECT_FALSE(stored.contains(QString::fromUtf8("密码")));
+    EXPECT_EQ(GXCrypto::aesDecrypt(stored, "hexdrumquiltmarble"), QString::fromUtf8("密码&p=1"));
+    EXPECT_EQ(GXCrypto::aesDecrypt(stored, "another key"), "");
+    EXPECT_EQ(GXCrypto::aesDecrypt("not base64 !", "hexdrumquiltmarble"), "");
+    EXPECT_EQ(GXCrypto::aesDecrypt("", "hexdrumquiltmarble"), "");
+    EXPECT_NE(GXCrypto::aesEncrypt("same", "k"), GXCrypto::aesEncrypt("same", "k"));  // random IV
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+#include "AccessTestConfig.h"
+
+#include "peers/HttpTestServer.h"
+#include "platform/DeviceInfo.h"
+#include "platform/UserDefaults.h"
+#include "services/GXCrypto.h"
+#include "services/GXHTTPQueue.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceRequests.h"
+#include "services/ReloginHooks.h"
+#include "services/ServiceAccess.h"
+#include "services/WQJSON.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using peers::HttpTestServer;
+using Reply = HttpTestServer::Reply;
+
+namespace {
+
+// Records what the re-login asks of the rest of the application.
+class RecordingHooks final : public ReloginHooks {
+public:
+    QStringList calls;
+    QString thriftToken = "thrift-session";
+    void renewChatSession(const QString& chatKey) override { calls << "chat:" + chatKey; }
+    void setRefreshTable(bool refresh) override { calls << QString("refresh:%1").arg(refresh); }
+    void registerAPNS() override { calls << "push"; }
+    void thriftLogin(std::function<void(int, const QString&)> done) override {
+        calls << "thrift";
+        done(1, thriftToken);
+    }
+    void setSessionToken(const QString& token) override { calls << "token:" + token; }
+};
+
+// What reached the screen.
+struct Outcome {
+    int completions = 0;
+    int failures = 0;
+    QByteArray body;
+    GXHTTPError error;
+};
+
+class GXHTTPRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_server.start());
+        useTestConfiguration(_server.baseUrl());
+        ServiceAccess::setUp();
+        clearAccessDefaults();
+        ServiceAccess::setReloginHooks(&_hooks);
+        GXHTTPQueue::resetSharedForTesting();
+    }
+    void TearDown() override {
+        GXHTTPQueue::resetSharedForTesting();
+        ServiceAccess::setReloginHooks(nullptr);
+        clearAccessDefaults();
+        GXBuildManager::setSharedManager(nullptr);
+    }
+
+    void storeCredentials(const QString& name, const QString& password, const QString& token = {}) {
+        auto& defaults = pf::UserDefaults::standardUserDefaults();
+        defaults.setObject(name, "loingName");
+        if (!password.isEmpty()) {
+            defaults.setObject(GXCrypto::aesEncrypt(password, GXBuildManager::passwordAESKey()), "password");
+        }
+        if (!token.isEmpty()) defaults.setObject(token, "autologinpassword");
+    }
+
+    std::shared_ptr<GXHTTPRequest> make(const QString& path, Outcome& outcome) {
+        auto request = GXHTTPRequest::requestWithURL(_server.url(path));
+        attach(*request, outcome);
+        return request;
+    }
+    static void attach(GXHTTPRequest& request, Outcome& outcome) {
+        request.setCompletionBlock([&outcome](GXHTTPRequest& r) {
+            ++outcome.completions;
+            outcome.body = r.responseData();
+        });
+        request.setFailedBlock([&outcome](GXHTTPRequest& r) {
+            ++outcome.failures;
+            outcome.error = r.error();
+        });
+    }
+    static bool ended(const Outcome& o) { return o.completions + o.failures > 0; }
+    void run(GXHTTPRequest& request, Outcome& outcome) {
+        request.startAsynchronous();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return ended(outcome); }));
+        testing_support::spin();  // nothing else may arrive afterwards
+    }
+    QStringList pathsHit() const {
+        QStringList paths;
+        for (const auto& r : _server.requests()) paths << r.path;
+        return paths;
+    }
+
+    testing_support::ManualClock _clock;
+    HttpTestServer _server;
+    RecordingHooks _hooks;
+};
+
+Reply marked(int state, int status, const char* marker) { return Reply::envelope(state, status, marker); }
+
+TEST_F(GXHTTPRequestTest, HeadersAndCookiesOnTheWire) {
+    _server.reply("GET", "/first", Reply::ok().setCookie("stored", "s1"));
+    _server.reply("GET", "/second", Reply::ok());
+    Outcome first, second;
+    run(*make("/first", first), first);
+    run(*make("/second", second), second);
+
+    const auto request = _server.request(1);
+    ASSERT_EQ(request.headerValues("User-Agent").size(), 1);
+    EXPECT_EQ(request.header("User-Agent"), "Iphone");
+    const QSizeF points = pf::DeviceInfo::shared().screenSize();
+    const double scale = pf::DeviceInfo::shared().screenScale();
+    const peers::HeaderList expected{
+        {"screenWidth", QByteArray::number(int(points.width() * scale))},
+        {"screenHeight", QByteArray::number(int(points.height() * scale))},
+        {"numVersion", pf::DeviceInfo::shared().bundleVersion().toUtf8()},
+        {"codeProduct", "campus-test"},
+        {"stored", "s1"},
+    };
+    EXPECT_EQ(request.cookies, expected);
+    EXPECT_EQ(request.headerValues("Cookie").size(), 1);
+    EXPECT_EQ(request.method, "GET");
+}
+
+TEST_F(GXHTTPRequestTest, HeadersOfANewRequest) {
+    auto request = GXHTTPRequest::requestWithURL(_server.url("/x"));
+    EXPECT_TRUE(request->needSessionCheck());
+    EXPECT_EQ(request->timeOutSeconds(), 15.0);
+    const QList<QPair<QByteArray, QByteArray>> headers{{"user-agent", "iphone"}};
+    EXPECT_EQ(request->requestHeaders(), headers);
+}
+
+// A refused session leads to login attempts, then one replay of the first URL; the screen's block
+// runs once, with the replay's reply.
+struct ReloginCase {
+    const char* name;
+    QList<Reply> data;   // replies of the screen's URL, in order
+    QList<Reply> login;  // replies of the login URL, in order
+    QStringList paths;   // requests the server sees
+    QString shown;       // msg of the reply the screen gets
+    int failCount;
+    friend void PrintTo(const ReloginCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReloginChain : public GXHTTPRequestTest, public ::testing::WithParamInterface<ReloginCase> {};
+
+TEST_P(ReloginChain, ScreenGetsOneReply) {
+    const ReloginCase& c = GetParam();
+    storeCredentials("student1", "campus123");
+    _server.replySequence("GET", "/data", c.data);
+    _server.replySequence("*", "/sns/login", c.login);
+    Outcome outcome;
+    auto request = make("/data", outcome);
+    run(*request, outcome);
+
+    EXPECT_EQ(pathsHit(), c.paths);
+    EXPECT_EQ(outcome.completions, 1);
+    EXPECT_EQ(outcome.failures, 0);
+    const auto envelope = WQJSON::wqjsonFromData(outcome.body);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->message(), c.shown);
+    EXPECT_EQ(request->failCount(), c.failCount);
+    EXPECT_FALSE(request->isReloging());
+    EXPECT_TRUE(pf::UserDefaults::standardUserDefaults().stringForKey("BeforeLoginAction").isEmpty());
+}
+
+const QStringList kLoginOnce{"/data", "/sns/login", "/data"};
+const QStringList kLoginThrice{"/data", "/sns/login", "/sns/login", "/sns/login", "/data"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReloginChain,
+    ::testing::Values(
+        ReloginCase{"validSessionNoLogin", {marked(1, 1, "first")}, {}, {"/data"}, "first", 0},
+        ReloginCase{
+            "refusedStateWithValidSessionNoLogin", {marked(0, 1, "refused")}, {}, {"/data"}, "refused", 0},
+        ReloginCase{"loginAcceptedFirstTime",
+                    {marked(1, 0, "expired"), marked(1, 1, "replay")},
+                    {marked(1, 1, "login")},
+                    kLoginOnce,
+                    "replay",
+                    1},
+        ReloginCase{"notAnEnvelopeCountsAsRefused",
+                    {Reply::withStatus(502, "<html>bad gateway</html>"), marked(1, 1, "replay")},
+                    {marked(1, 1, "login")},
+                    kLoginOnce,
+                    "replay",
+                    1},
+        ReloginCase{"thirdLoginAccepted",
+                    {marked(1, 0, "expired"), marked(1, 1, "replay")},
+                    {marked(0, 0, "no1"), marked(0, 0, "no2"), marked(1, 1, "login")},
+                    kLoginThrice,
+                    "replay",
+                    3},
+        ReloginCase{"threeRefusedLoginsThenOneReplay",
+                    {marked(1, 0, "expired"), marked(0, 0, "replay-refused")},
+                    {marked(0, 0, "no")},
+                    kLoginThrice,
+                    "replay-refused",
+                    3},
+        ReloginCase{"refusedReplayIsHandedOnNotTheLoginReply",
+                    {marked(1, 0, "expired"), marked(0, 0, "replay-refused")},
+                    {marked(1, 1, "login")},
+                    kLoginOnce,
+                    "replay-refused",
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every log line of the chain, debugging lines included.
+QStringList g_logLines;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { g_logLines << message; }
+
+TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
+    storeCredentials("student1", "campus123");
+    g_logLines.clear();
+    QLoggingCategory::setFilterRules("campus.*=true");
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    _server.replySequence("GET", "/data", {marked(1, 0, "expired"), marked(1, 1, "replay")});
+    _server.reply("*", "/sns/login",
+                  Reply::envelope(1, 1, "ok", QJsonObject{{"key", "chat-1"}, {"token", "tok-1"}})
+                      .setCookie("idSession", "session-1"));
+    Outcome outcome;
+    run(*make("/data", outcome), outcome);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_FALSE(g_logLines.isEmpty());
+    for (const QString& line : g_logLines) {
+        for (const char* secret : {"campus123", "chat-1", "tok-1", "session-1", "thrift-session", "name="}) {
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+        }
+    }
+
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults.stringForKey("chatkey"), "chat-1");
+    EXPECT_EQ(defaults.stringForKey("autologinpassword"), "tok-1");
+    EXPECT_EQ(defaults.stringForKey("zuzOraIdSession"), "session-1");
+    EXPECT_EQ(defaults.stringForKey("zuzOraSessionToken"), "thrift-session");
+    EXPECT_EQ(_hooks.calls,
+              (QStringList{"chat:chat-1", "refresh:1", "push", "thrift", "token:thrift-session"}));
+    // The replay carries the new session after the four device cookies.
+    const auto replay = _server.request(2);
+    ASSERT_EQ(replay.cookies.size(), 5);
+    EXPECT_EQ(replay.cookies[4], (QPair<QByteArray, QByteArray>{"idSession", "session-1"}));
+    EXPECT_EQ(replay.cookies[0].first, "screenWidth");
+    // Secrets stay out of the plain defaults file.
+    QFile plain(defaults.filePath());
+    defaults.synchronize();
+    if (plain.open(QIODevice::ReadOnly)) {
+        const QByteArray text = plain.readAll();
+        EXPECT_FALSE(text.contains("chat-1"));
+        EXPECT_FALSE(text.contains("tok-1"));
+        EXPECT_FALSE(text.contains("session-1"));
+    }
+}
+
+TEST_F(GXHTTPRequestTest, ConcurrentRefusedRequestsEachReplayTheirOwnURL) {
+    storeCredentials("student1", "campus123");
+    _server.replySequence("GET", "/a", {marked(1, 0, "expired"), marked(1, 1, "replay-a")});
+    _server.replySequence("GET", "/b", {marked(1, 0, "expired"), marked(1, 1, "replay-b")});
+    _server.reply("*", "/sns/login", marked(1, 1, "login"));
+    Outcome a, b;
+    make("/a", a)->startAsynchronous();
+    make("/b", b)->startAsynchronous();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(a) && ended(b); }));
+    EXPECT_EQ(WQJSON::wqjsonFromData(a.body)->message(), "replay-a");
+    EXPECT_EQ(WQJSON::wqjsonFromData(b.body)->message(), "replay-b");
+    EXPECT_EQ(_server.requestCount("/sns/login"), 2);
+}
+
+TEST_F(GXHTTPRequestTest, PostKeepsItsMethodAndBodyThroughTheChain) {
+    storeCredentials("student1", "campus123");
+    _server.replySequence("POST", "/post", {marked(1, 0, "expired"), marked(1, 1, "replay")});
+    _server.reply("*", "/sns/login", marked(1, 1, "login"));
+    Outcome outcome;
+    auto request =
+        GXHTTPRequest::requestWithURL(_server.url("/post"), QVariantMap{{"a", "1"}, {"b", "x y&z"}});
+    attach(*request, outcome);
+    run(*request, outcome);
+
+    const auto all = _server.requests();
+    ASSERT_EQ(all.size(), 3);
+    const peers::FieldList fields{{"a", "1"}, {"b", "x y&z"}};
+    for (const auto& r : all) {
+        EXPECT_EQ(r.method, "POST") << r.path.toStdString();
+        EXPECT_EQ(r.formFields, fields) << r.path.toStdString();
+    }
+    EXPECT_EQ(all[1].path, "/sns/login");
+    EXPECT_EQ(all[1].queryItem("name"), "student1");
+    EXPECT_EQ(all[1].queryItem("password"), "campus123");
+    EXPECT_EQ(outcome.completions, 1);
+}
+
+TEST_F(GXHTTPRequestTest, LoginQueryValuesArePercentEncoded) {
+    storeCredentials("a&b=c d", "p&w=+%1", "t&k=n");
+    _server.replySequence("GET", "/data", {marked(1, 0, "expired"), marked(1, 1, "replay")});
+    _server.reply("*", "/sns/login", marked(1, 1, "login"));
+    Outcome outcome;
+    run(*make("/data", outcome), outcome);
+
+    const auto login = _server.request(1);
+    const peers::FieldList expected{{"name", "a&b=c d"}, {"password", "p&w=+%1"}, {"token", "t&k=n"}};
+    EXPECT_EQ(login.queryItems, expected);
+}
+
+TEST_F(GXHTTPRequestTest, TokenWithoutPasswordStillLogsIn) {
+    storeCredentials("student1", "", "tok");
+    _server.replySequence("GET", "/data", {marked(1, 0, "expired"), marked(1, 1, "replay")});
+    _server.reply("*", "/sns/login", marked(1, 1, "login"));
+    Outcome outcome;
+    run(*make("/data", outcome), outcome);
+    const auto login = _server.request(1);
+    EXPECT_EQ(login.queryItem("password"), "");
+    EXPECT_EQ(login.queryItem("token"), "tok");
+}
+
+TEST_F(GXHTTPRequestTest, NoReloginWithoutTheCheckOrStoredCredentials) {
+    const struct {
+        const char* name;
+        bool check;
+        bool credentials;
+    } cases[] = {{"checkOff", false, true}, {"noCredentials", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAccessDefaults();
+        _server.clearRecord();
+        if (c.credentials) storeCredentials("student1", "campus123");
+        _server.reply("GET", "/data", marked(1, 0, "expired"));
+        Outcome outcome;
+        auto request = make("/data", outcome);
+        request->setNeedSessionCheck(c.check);
+        run(*request, outcome);
+        EXPECT_EQ(pathsHit(), QStringList{"/data"});
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(WQJSON::wqjsonFromData(outcome.body)->message(), "expired");
+    }
+}
+
+TEST_F(GXHTTPRequestTest, TransportFailureGoesToTheFailureBlockWithoutRelogin) {
+    storeCredentials("student1", "campus123");
+    _server.reply("GET", "/data", Reply::dropped());
+    Outcome outcome;
+    run(*make("/data", outcome), outcome);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.completions, 0);
+    EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::Connection);
+    EXPECT_EQ(_server.requestCount("/sns/login"), 0);
+}
+
+TEST_F(GXHTTPRequestTest, FailedLoginAttemptEndsInTheFailureBlock) {
+    storeCredentials("student1", "campus123");
+    _server.reply("GET", "/data", marked(1, 0, "expired"));
+    _server.reply("*", "/sns/login", Reply::dropped());
+    Outcome outcome;
+    run(*make("/data", outcome), outcome);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.completions, 0);
+}
+
+TEST_F(GXHTTPRequestTest, SilentServerTimesOutOnTheClock) {
+    QTcpServer silent;  // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    Outcome outcome;
+    auto request =
+        GXHTTPRequest::requestWithURL(QUrl(QString("http://127.0.0.1:%1/slow").arg(silent.serverPort())));
+    attach(*request, outcome);
+    request->startAsynchronous();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return silent.hasPendingConnections(); }));
+    testing_support::spin();
+    _clock.advance(14900);
+    EXPECT_FALSE(ended(outcome));
+    _clock.advance(200);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(outcome); }));
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TimedOut);
+}
+
+TEST_F(GXHTTPRequestTest, AtMostFourRunAtOnce) {
+    _server.reply("GET", "/n", Reply::ok());
+    std::vector<Outcome> outcomes(6);
+    for (auto& outcome : outcomes) make("/n", outcome)->startAsynchronous();
+    EXPECT_EQ(GXHTTPQueue::shared().runningCount(), 4);
+    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 2);
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        for (const auto& o : outcomes) {
+            if (!ended(o)) return false;
+        }
+        return true;
+    }));
+    for (const auto& o : outcomes) EXPECT_EQ(o.completions, 1);
+    EXPECT_EQ(_server.requestCount("/n"), 6);
+}
+
+TEST_F(GXHTTPRequestTest, CancelledRequestCallsNothing) {
+    _server.reply("GET", "/n", Reply::ok());
+    Outcome outcome;
+    auto request = make("/n", outcome);
+    request->startAsynchronous();
+    request->clearDelegatesAndCancel();
+    testing_support::spin();
+    EXPECT_FALSE(ended(outcome));
+}
+
+TEST_F(GXHTTPRequestTest, GoneContextDropsTheBlocks) {
+    _server.reply("GET", "/n", Reply::ok());
+    Outcome outcome;
+    auto context = std::make_unique<QObject>();
+    auto request = make("/n", outcome);
+    request->setContext(context.get());
+    request->startAsynchronous();
+    context.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return request->complete(); }));
+    EXPECT_FALSE(ended(outcome));
+}
+
+TEST_F(GXHTTPRequestTest, DownloadReplacesTheFileOnlyAfterAComplete200) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    const struct {
+        const char* name;
+        Reply reply;
+        bool placed;
+    } cases[] = {
+        {"ok", Reply::raw("new-bytes", "image/png"), true},
+        {"notFound", Reply::notFound(), false},
+        {"serverError", Reply::withStatus(500, "oops"), false},
+        {"dropped", Reply::dropped(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old-bytes");
+        old.close();
+        _server.reply("GET", "/file.png", c.reply);
+        Outcome outcome;
+        auto request = make("/file.png", outcome);
+        request->setNeedSessionCheck(false);
+        request->setDownloadDestinationPath(path);
+        run(*request, outcome);
+        EXPECT_EQ(outcome.completions, c.placed ? 1 : 0);
+        EXPECT_EQ(outcome.failures, c.placed ? 0 : 1);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.placed ? QByteArray("new-bytes") : QByteArray("old-bytes"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
+    }
+}
+
+TEST_F(GXHTTPRequestTest, MultipartPostCarriesFieldsAndFiles) {
+    _server.reply("POST", "/upload", Reply::ok());
+    Outcome outcome;
+    auto request = make("/upload", outcome);
+    request->setPostValue("42", "codeUser");
+    request->addData("JPEGDATA", "a.jpg", "image/jpeg", "file");
+    run(*request, outcome);
+    const auto received = _server.lastRequest();
+    ASSERT_NE(received.part("codeUser"), nullptr);
+    EXPECT_EQ(received.part("codeUser")->data, "42");
+    ASSERT_NE(received.part("file"), nullptr);
+    EXPECT_EQ(received.part("file")->data, "JPEGDATA");
+    EXPECT_EQ(received.part("file")->fileName, "a.jpg");
+}
+
+TEST_F(GXHTTPRequestTest, ServiceRequestHandsOnTheEnvelopeOrTheFailure) {
+    _server.reply("POST", "/sid/kivHomeService/vid/hitBestEcom", marked(1, 1, "hit"));
+    QString message;
+    bool failed = true;
+    int calls = 0;
+    GXServiceRequests::hitBestEcom({{"id", "7"}},
+                                   [&](const WQJSON* envelope, const QVariantMap& fields, bool f) {
+                                       ++calls;
+                                       failed = f;
+                                       message = envelope ? envelope->message() : QString();
+                                       EXPECT_EQ(fields.value("id"), "7");
+                                   });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(message, "hit");
+    EXPECT_EQ(_server.lastRequest().formField("id"), "7");
+}
+
+}  // namespace

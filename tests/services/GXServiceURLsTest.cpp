@@ -1,0 +1,61 @@
+#include "services/GXBuildManager.h"
+#include "services/GXServiceURLs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+
+namespace {
+
+struct Getter {
+    const char* name;
+    QString (*url)();
+};
+
+// Every endpoint getter, checked against the golden list of name=url lines.
+const Getter kGetters[] = {
+#include "ServiceURLsGetters.inc"
+};
+
+TEST(GXServiceURLs, EveryGetterMatchesTheGoldenList) {
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+        QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", "http://main.test:8080"}}},
+                    {"pushservicehost", QVariantMap{{"GXBuildServiceFormal", "https://push.test"}}},
+                    {"snsservicehost", "http://sns.test"},
+                    {"announceservicehost", QVariantMap{{"GXBuildServiceFormal", "http://announce.test/a"}}},
+                    {"sharehost", "http://share.test"}},
+        GXBuildManager::Options{}));
+
+    QFile golden(QStringLiteral(CAMPUS_SERVICES_TEST_DIR "/golden/service_urls.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> expected;
+    QStringList order;
+    for (const QString& line : QString::fromUtf8(golden.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const int eq = line.indexOf('=');
+        ASSERT_GT(eq, 0) << line.toStdString();
+        expected.insert(line.left(eq), line.mid(eq + 1));
+        order << line.left(eq);
+    }
+
+    QStringList checked;
+    for (const Getter& getter : kGetters) {
+        SCOPED_TRACE(getter.name);
+        ASSERT_TRUE(expected.contains(getter.name));
+        EXPECT_EQ(getter.url(), expected.value(getter.name));
+        checked << getter.name;
+    }
+    EXPECT_EQ(checked, order);
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+TEST(GXServiceURLs, EmptyConfigurationLeavesNoHost) {
+    GXBuildManager::setSharedManager(
+        std::make_unique<GXBuildManager>(QVariantMap{}, GXBuildManager::Options{}));
+    EXPECT_EQ(GXServiceURLs::snsLogin(), "/sns/login");
+    EXPECT_EQ(GXServiceURLs::pushRegsitering(), "/plugins/pushApi/iphone_register?");
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+}  // namespace

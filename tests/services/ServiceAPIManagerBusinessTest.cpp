@@ -1,0 +1,631 @@
+// The hub's business calls against the local content and commerce peers: what each call puts on
+// the wire (read back without a schema from the recorded request), the state and data each service
+// reports, the batch order's soft failure, and the batch-exception messages.
+#include "interfaces/commerce/OTakeawayIndex.h"
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Shop.h"
+#include "interfaces/content/Announcement.h"
+#include "interfaces/content/News.h"
+#include "interfaces/content/OAnnouncement.h"
+#include "peers/BusinessPeer.h"
+#include "peers/ThriftTestServer.h"
+#include "platform/Dispatcher.h"
+#include "platform/Reachability.h"
+#include "services/ServiceAPIManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <functional>
+#include <sstream>
+
+using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::protocol::TProtocol;
+using apache::thrift::protocol::TType;
+using namespace apache::thrift::protocol;
+using peers::BusinessPeer;
+using peers::ThriftTestServer;
+using testing_support::spinUntil;
+
+namespace {
+
+// ---- a schema-free reading of the wire ----
+// Structures as {id:value,...} with only the fields present, i64 with the suffix L, lists [..],
+// sets set[..], maps map[k=v,..], doubles d<value>, strings quoted.
+std::string renderValue(TProtocol& p, TType type) {
+    switch (type) {
+        case T_BOOL: {
+            bool v = false;
+            p.readBool(v);
+            return v ? "true" : "false";
+        }
+        case T_BYTE: {
+            int8_t v = 0;
+            p.readByte(v);
+            return "i8:" + std::to_string(v);
+        }
+        case T_I16: {
+            int16_t v = 0;
+            p.readI16(v);
+            return "i16:" + std::to_string(v);
+        }
+        case T_I32: {
+            int32_t v = 0;
+            p.readI32(v);
+            return std::to_string(v);
+        }
+        case T_I64: {
+            int64_t v = 0;
+            p.readI64(v);
+            return std::to_string(v) + "L";
+        }
+        case T_DOUBLE: {
+            double v = 0;
+            p.readDouble(v);
+            std::ostringstream out;
+            out.precision(15);
+            out << "d" << v;
+            return out.str();
+        }
+        case T_STRING: {
+            std::string v;
+            p.readString(v);
+            return "\"" + v + "\"";
+        }
+        case T_STRUCT: {
+            std::string name, out = "{";
+            p.readStructBegin(name);
+            for (bool first = true;; first = false) {
+                TType fieldType;
+                int16_t id = 0;
+                p.readFieldBegin(name, fieldType, id);
+                if (fieldType == T_STOP) break;
+                out += (first ? "" : ",") + std::to_string(id) + ":" + renderValue(p, fieldType);
+                p.readFieldEnd();
+            }
+            p.readStructEnd();
+            return out + "}";
+        }
+        case T_LIST:
+        case T_SET: {
+            TType elem;
+            uint32_t size = 0;
+            type == T_LIST ? p.readListBegin(elem, size) : p.readSetBegin(elem, size);
+            std::string out = type == T_LIST ? "[" : "set[";
+            for (uint32_t i = 0; i < size; ++i) out += (i ? "," : "") + renderValue(p, elem);
+            return out + "]";
+        }
+        case T_MAP: {
+            TType key, value;
+            uint32_t size = 0;
+            p.readMapBegin(key, value, size);
+            std::string out = "map[";
+            for (uint32_t i = 0; i < size; ++i) {
+                out += i ? "," : "";
+                out += renderValue(p, key);
+                out += "=" + renderValue(p, value);
+            }
+            return out + "]";
+        }
+        default:
+            return "?";
+    }
+}
+
+std::string renderArguments(const QByteArray& bytes) {
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
+        reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())), static_cast<uint32_t>(bytes.size()));
+    TBinaryProtocol protocol(buffer);
+    return renderValue(protocol, T_STRUCT);
+}
+
+// A reply whose result carries an empty structure (or an empty text) in field 0: the answer of
+// the services the business peer does not serve (schools, scores, profiles).
+QByteArray emptySuccess(const QByteArray& request, TType type) {
+    ThriftTestServer::Call call;
+    ThriftTestServer::readMessageHeader(request, call);
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    TBinaryProtocol p(buffer);
+    p.writeMessageBegin(call.method, T_REPLY, call.seqid);
+    p.writeStructBegin("result");
+    p.writeFieldBegin("success", type, 0);
+    if (type == T_STRUCT) {
+        p.writeStructBegin("");
+        p.writeFieldStop();
+        p.writeStructEnd();
+    } else {
+        p.writeString(std::string());
+    }
+    p.writeFieldEnd();
+    p.writeFieldStop();
+    p.writeStructEnd();
+    p.writeMessageEnd();
+    const std::string bytes = buffer->getBufferAsString();
+    return QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// ---- the option sets as they travel ----
+const std::string kShop = "{1:true,2:true,3:true,4:true}";
+const std::string kProduct =
+    "{1:true,2:true,3:" + kShop + ",4:true,5:true,6:true,7:true,8:true,9:true,10:true,11:true}";
+const std::string kShopPageProduct =
+    "{1:true,2:true,3:" + kShop + ",4:true,5:false,6:true,7:true,8:true,9:false,10:false,11:false}";
+const std::string kOrder = "{1:true,2:true,3:" + kShop + ",4:true,5:true,6:" + kProduct + "}";
+const std::string kNoLists = "4:[],5:[],6:[],7:[],8:[],9:[]";
+
+constexpr int64_t kNow = 1789000000000;  // the demo data's present
+constexpr int32_t kNoError = -1;
+
+using Invoke = std::function<void(ServiceAPIManager&, ServiceCompletion)>;
+using DataCheck = std::function<void(const ServiceObject&)>;
+
+struct Row {
+    const char* name;
+    Invoke invoke;
+    const char* service;
+    const char* method;
+    std::string arguments;
+    int32_t state;
+    bool hasData;
+    int32_t errorCode = kNoError;  // kNoError: success expected
+    DataCheck check = {};
+};
+
+template <class T>
+DataCheck holds() {
+    return [](const ServiceObject& o) { EXPECT_NE(o.dataAs<T>(), nullptr) << o.description().toStdString(); };
+}
+
+DataCheck text(const char* expected) {
+    return [expected](const ServiceObject& o) {
+        ASSERT_NE(o.dataAs<QString>(), nullptr);
+        EXPECT_EQ(*o.dataAs<QString>(), QString(expected));
+    };
+}
+
+std::shared_ptr<OrderTProductItem> line(int64_t productId, int32_t quantity) {
+    return std::make_shared<OrderTProductItem>(productId, productId * 100 + 1, quantity);
+}
+
+std::shared_ptr<OrderTOrderCreate> orderFor(int64_t shopId, std::shared_ptr<OrderTProductItem> item) {
+    auto create = std::make_shared<OrderTOrderCreate>();
+    create->setShopId(shopId);
+    create->setProductItems(std::vector<std::shared_ptr<OrderTProductItem>>{std::move(item)});
+    create->setPaymentType(1);
+    create->setDeliveryType(2);
+    create->setRecipientName(std::string("小明"));
+    create->setRecipientAddress(std::string("江城大学 南湖校区 梅园3栋502"));
+    create->setRecipientTel(std::string("13812345678"));
+    create->setPredictedArrivedTime(kNow + 3600000);
+    return create;
+}
+
+class ServiceAPIManagerBusinessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_server.start());
+        _peer = std::make_unique<BusinessPeer>(peers::businessDemoData(kNow, 10001));
+        _peer->install(_server);
+        _server.setHandler("oDomainService",
+                           [](const QByteArray& m, const auto&) { return emptySuccess(m, T_STRUCT); });
+        _server.setHandler("oScoreService",
+                           [](const QByteArray& m, const auto&) { return emptySuccess(m, T_STRUCT); });
+        _server.setHandler("oProfileService", [](const QByteArray& m, const auto&) {
+            ThriftTestServer::Call call;
+            ThriftTestServer::readMessageHeader(m, call);
+            return emptySuccess(m, call.method == "getDepartmentInfo" ? T_STRING : T_STRUCT);
+        });
+        pf::Reachability::resetForTesting();
+        ServiceAPIManager::Config config;
+        config.serviceIP = _server.baseUrl();
+        config.fileServerIP = "http://files.test";
+        config.zul_at = "app-token";
+        config.zul_dm = "product-code";
+        config.zul_st = QStringLiteral("session-token");
+        _manager = std::make_unique<ServiceAPIManager>(std::move(config));
+    }
+    void TearDown() override {
+        spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; });
+        pf::Reachability::resetForTesting();
+    }
+
+    // Runs one call and waits for its one result.
+    std::shared_ptr<ServiceObject> run(const Invoke& invoke) {
+        std::vector<std::shared_ptr<ServiceObject>> results;
+        invoke(*_manager, [&results](std::shared_ptr<ServiceObject> o) { results.push_back(std::move(o)); });
+        EXPECT_TRUE(spinUntil([&] { return !results.empty() && pf::Dispatcher::backgroundPending() == 0; }));
+        EXPECT_EQ(results.size(), 1u);
+        return results.empty() ? nullptr : results.front();
+    }
+
+    ThriftTestServer _server;
+    std::unique_ptr<BusinessPeer> _peer;
+    std::unique_ptr<ServiceAPIManager> _manager;
+};
+
+std::vector<Row> businessRows() {
+    using M = ServiceAPIManager;
+    using C = ServiceCompletion;
+    return {
+        // Takeaway home and shops.
+        {"getRoot", [](M& m, C c) { m.getRoot(c); }, "oTakeawayIndexService", "getTakeawayIndex",
+         "{1:{1:" + kProduct + ",2:" + kShop + "}}", 1, true, kNoError,
+         holds<std::shared_ptr<IndexTakeawayIndex>>()},
+        {"getShopList", [](M& m, C c) { m.getShopList("hot", c); }, "oShopListService", "getShopList",
+         "{1:\"hot\",2:20,3:" + kShop + "}", 1, true},
+        {"getShopIndex", [](M& m, C c) { m.getShopIndex(2001, c); }, "oShopIndexService", "index",
+         "{1:2001L,2:" + kShop + ",3:" + kShopPageProduct + "}", 1, true},
+        {"getShopComments", [](M& m, C c) { m.getShopComments(2001, 0, 15, c); }, "oShopIndexService",
+         "queryShopAssessing", "{1:{1:0L,2:15L,3:2001L,4:{1:1L,2:0,3:1L,4:0}}}", 1, true},
+        {"getShop", [](M& m, C c) { m.getShop(2002, c); }, "oShopService", "getShop",
+         "{1:2002L,2:" + kShop + "}", 1, true, kNoError, holds<std::shared_ptr<ShopTShop>>()},
+        {"getShop of id -1 fails at the service", [](M& m, C c) { m.getShop(-1, c); }, "oShopService",
+         "getShop", "{1:-1L,2:" + kShop + "}", 0, false, 404},
+        {"queryShop",
+         [](M& m, C c) {
+             m.queryShop("kuaican", {30.5362, 114.3641}, 15, 15, 6, c);
+         },
+         "oShopService", "queryShop",
+         "{1:{1:15L,2:15L,3:\"\",4:\"kuaican\",5:6,6:d114.3641,7:d30.5362,8:0,9:\"\"},2:" + kShop + "}", 1,
+         true},
+        {"searchShop", [](M& m, C c) { m.searchShop("奶茶", 0, 15, c); }, "oShopService", "queryShop",
+         "{1:{1:0L,2:15L,3:\"奶茶\",6:d0,7:d0},2:" + kShop + "}", 1, true},
+        {"getShopHotWords", [](M& m, C c) { m.getShopHotWords("any", 99, c); }, "oShopService",
+         "queryShopWords", "{}", 1, true},
+        {"getShopDeliveryTime", [](M& m, C c) { m.getShopDeliveryTime(2001, c); }, "oShopService",
+         "getShopDeliveryTime", "{1:2001L}", 1, true},
+        // Goods.
+        {"getShopAllGoods", [](M& m, C c) { m.getShopAllGoods(2001, 0, 15, c); }, "oProductService",
+         "queryProduct", "{1:{1:0L,2:15L,3:\"\",4:[],5:[2001L],6:[2],7:[],8:[],9:[]},2:" + kProduct + "}", 1,
+         true},
+        {"getGoodsKeys", [](M& m, C c) { m.getGoodsKeys("recommend", c); }, "oProductListService",
+         "getTProductListDefinitionByKey", "{1:\"recommend\",2:{1:true,2:true}}", 1, true},
+        {"getGoodsList", [](M& m, C c) { m.getGoodsList("recommend", c); }, "oProductListService",
+         "getTProductListItemByKey", "{1:\"recommend\",2:{1:true,2:" + kProduct + "}}", 1, true},
+        {"getGoods", [](M& m, C c) { m.getGoods(3001, c); }, "oProductService", "get",
+         "{1:3001L,2:" + kProduct + "}", 1, true},
+        {"queryGoods", [](M& m, C c) { m.queryGoods("奶茶", 0, 15, c); }, "oProductService", "queryProduct",
+         "{1:{1:0L,2:15L,3:\"奶茶\"," + kNoLists + "},2:" + kProduct + "}", 1, true},
+        {"searchGoods", [](M& m, C c) { m.searchGoods("奶茶", 15, 15, c); }, "oProductService",
+         "searchProduct", "{1:{1:15L,2:15L,3:\"奶茶\"," + kNoLists + "},2:" + kProduct + "}", 1, true},
+        {"getCategoryGoods", [](M& m, C c) { m.getCategoryGoods(4101, 15, 15, c); }, "oProductListService",
+         "queryProductListItem", "{1:{1:15L,2:15L,3:4101L,4:[3],5:[]},2:{1:true,2:" + kProduct + "}}", 1,
+         true},
+        {"getGoodsHotWords", [](M& m, C c) { m.getGoodsHotWords(c); }, "oProductService", "getSearchWords",
+         "{}", 1, true},
+        {"getGoodsComments from the newest", [](M& m, C c) { m.getGoodsComments(3001, 0, 15, 0, c); },
+         "oProductService", "queryTProductAssessing", "{1:{1:0L,2:15L,3:3001L,5:[]}}", 1, true},
+        {"getGoodsComments before a time", [](M& m, C c) { m.getGoodsComments(3001, 15, 15, kNow, c); },
+         "oProductService", "queryTProductAssessing",
+         "{1:{1:15L,2:15L,3:3001L,4:{1:2,2:" + std::to_string(kNow) + "L},5:[]}}", 1, true},
+        {"commentGoods",
+         [](M& m, C c) {
+             m.commentGoods(3001, 5, "好吃不贵", {0, 1}, c);
+         },
+         "oProductService", "assessing", "{1:3001L,2:5,3:\"好吃不贵\",4:[0,1]}", 1, true},
+        {"shareProduct", [](M& m, C c) { m.shareProduct(3001, "推荐这家", 2, c); }, "oProductService",
+         "share", "{1:3001L,2:\"推荐这家\",3:[2]}", 1, false},
+        // Cart.
+        {"getCart", [](M& m, C c) { m.getCart(c); }, "oCartService", "getCart",
+         "{1:" + kShop + ",2:" + kProduct + "}", 1, true},
+        {"getCartNum", [](M& m, C c) { m.getCartNum(c); }, "oCartService", "total", "{}", 1, true, kNoError,
+         [](const ServiceObject& o) {
+             ASSERT_NE(o.dataAs<qint32>(), nullptr);
+             EXPECT_EQ(*o.dataAs<qint32>(), 3);  // 1 + 2 in the demo cart
+         }},
+        {"addProductToCart", [](M& m, C c) { m.addProductToCart(3002, 2, c); }, "oCartService", "addItem",
+         "{1:3002L,2:2}", 1, false},
+        {"updateProductInCart", [](M& m, C c) { m.updateProductInCart(3001, 3, c); }, "oCartService",
+         "updateItem", "{1:3001L,2:3}", 1, false},
+        {"updateProductListInCart",
+         [](M& m, C c) {
+             m.updateProductListInCart({{3001, 2}, {3004, 1}}, c);
+         },
+         "oCartService", "updateItems", "{1:map[3001L=2,3004L=1]}", 1, false},
+        {"removeProductInCart",
+         [](M& m, C c) {
+             m.removeProductInCart({5302, 5301}, c);
+         },
+         "oCartService", "removeItems", "{1:set[5301L,5302L]}", 1, false},
+        {"removeProductListInCart", [](M& m, C c) { m.removeProductListInCart({-1}, c); }, "oCartService",
+         "removeItems", "{1:set[-1L]}", 1, false},
+        {"clearCart", [](M& m, C c) { m.clearCart(c); }, "oCartService", "clearItems", "{}", 1, false},
+        {"getCartNum of an empty cart", [](M& m, C c) { m.getCartNum(c); }, "oCartService", "total", "{}", 1,
+         true, kNoError, [](const ServiceObject& o) { EXPECT_EQ(*o.dataAs<qint32>(), 0); }},
+
+        // Schools, poster hits, scores, profiles.
+        {"querySchool", [](M& m, C c) { m.querySchool(2001, c); }, "oDomainService", "querySchool",
+         "{1:{1:2001L,2:0,3:15}}", 1, true},
+        {"hitImage", [](M& m, C c) { m.hitImage(7001, c); }, "oImageListService", "hitImage",
+         "{1:map[7001L=1L],2:\"index-poster\",3:99}", 1, false},
+        {"listNewScores", [](M& m, C c) { m.listNewScores(c); }, "oScoreService", "listNewScores", "{}", 1,
+         true},
+        {"listAllScores", [](M& m, C c) { m.listAllScores(c); }, "oScoreService", "listAllScores", "{}", 1,
+         true},
+        {"refresh", [](M& m, C c) { m.refresh(c); }, "oScoreService", "refresh", "{}", 1, true},
+        {"getDept", [](M& m, C c) { m.getDept(-5, c); }, "oProfileService", "getDepartmentInfo", "{1:-5L}", 1,
+         true, kNoError, text("")},
+        {"getProfile", [](M& m, C c) { m.getProfile(2, c); }, "oProfileService", "getProfiles", "{1:2}", 1,
+         true},
+
+        // News: success is state 0.
+        {"getFirstNewsBlock", [](M& m, C c) { m.getFirstNewsBlock(c); }, "oNewsService", "getIndexNews", "{}",
+         0, true, kNoError, holds<std::shared_ptr<NewsIndexNews>>()},
+        {"getNewsListType",
+         [](M& m, C c) {
+             m.getNewsListType(2, 8101, kNow, 15,
+                               std::make_shared<NewsTNewsDataOptions>(true, true, false, true, false, false,
+                                                                      false, nullptr),
+                               c);
+         },
+         "oNewsService", "getNewss",
+         "{1:2,2:8101L,3:" + std::to_string(kNow) +
+             "L,4:15,5:{1:true,2:true,3:false,4:true,5:false,6:false,7:false}}",
+         0, true},
+        {"getNewsDetail", [](M& m, C c) { m.getNewsDetail(8201, c); }, "oNewsService", "getNews",
+         "{1:8201L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, true, kNoError,
+         holds<std::shared_ptr<NewsTNews>>()},
+        {"getNewsDetail of a missing item", [](M& m, C c) { m.getNewsDetail(1, c); }, "oNewsService",
+         "getNews", "{1:1L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, false, 404},
+        {"getNewsSubscribeSources",
+         [](M& m, C c) {
+             m.getNewsSubscribeSources(
+                 std::make_shared<NewsTSubscribeSourceDataOptions>(true, false, false, false), c);
+         },
+         "oNewsService", "getAllSource", "{1:{1:true,2:false,3:false,4:false}}", 0, true},
+        {"addNewsSubscription", [](M& m, C c) { m.addNewsSubscription(8103, c); }, "oNewsService",
+         "subscribeOneSource", "{1:8103L,2:1}", 0, false},
+        {"removeNewsSubscription", [](M& m, C c) { m.removeNewsSubscription(8103, c); }, "oNewsService",
+         "subscribeOneSource", "{1:8103L,2:0}", 0, false},
+        {"subScribAllNewsSubscription", [](M& m, C c) { m.subScribAllNewsSubscription(1, c); },
+         "oNewsService", "subscribeAllSource", "{1:1}", 0, false},
+        {"removeAllNewsSubscriptionBlock", [](M& m, C c) { m.removeAllNewsSubscriptionBlock(c); },
+         "oNewsService", "subscribeAllSource", "{1:0}", 0, false},
+        {"addAllNewsSubscriptionBlock", [](M& m, C c) { m.addAllNewsSubscriptionBlock(c); }, "oNewsService",
+         "subscribeAllSource", "{1:1}", 0, false},
+        {"getNewsUnreadCountByTimestamp",
+         [](M& m, C c) { m.getNewsUnreadCountByTimestamp(kNow - 7200000, c); }, "oNewsService",
+         "getUnreadNum", "{1:" + std::to_string(kNow - 7200000) + "L}", 0, true, kNoError, text("0")},
+        {"getNewsUnreadCountByTimestamp since long ago",
+         [](M& m, C c) { m.getNewsUnreadCountByTimestamp(0, c); }, "oNewsService", "getUnreadNum", "{1:0L}",
+         0, true, kNoError, text("9")},
+
+        // Announcements: success is state 0.
+        {"getFirstAnnouncesBlock", [](M& m, C c) { m.getFirstAnnouncesBlock(c); }, "oAnnouncementService",
+         "initAnnouncementIndex", "{}", 0, true},
+        {"getFirstAnnouncesByAppid", [](M& m, C c) { m.getFirstAnnouncesByAppid(1, c); },
+         "oAnnouncementService", "initAnnouncementIndexByAppId", "{1:1L}", 0, true, kNoError,
+         holds<std::shared_ptr<AnnouncementAnnouncementIndex>>()},
+        {"getAnnouncementsWithQuery",
+         [](M& m, C c) {
+             auto query = std::make_shared<AnnouncementTAnnouncementQuery>();
+             query->setCatIds(std::set<int64_t>{8301});
+             query->setLimit(15);
+             query->setStatus(0);
+             m.getAnnouncementsWithQuery(
+                 query,
+                 std::make_shared<AnnouncementTAnnouncementDataOptions>(true, true, false, true, false), c);
+         },
+         "oAnnouncementService", "queryAnnouncements",
+         "{1:{1:set[8301L],4:0L,5:15L,6:0},2:{1:true,2:true,3:false,4:true,5:false}}", 0, true},
+        {"getAnnouncementDetail", [](M& m, C c) { m.getAnnouncementDetail(8401, c); }, "oAnnouncementService",
+         "getAnnouncement", "{1:8401L,2:{1:true,2:true,3:true,4:false,5:true}}", 0, true},
+        {"getAnnouncementDetail of a missing item", [](M& m, C c) { m.getAnnouncementDetail(-1, c); },
+         "oAnnouncementService", "getAnnouncement", "{1:-1L,2:{1:true,2:true,3:true,4:false,5:true}}", 0,
+         false, 404},
+        {"getAnnounceSubscribeSources",
+         [](M& m, C c) {
+             auto query = std::make_shared<AnnouncementTSubscribeSourceQuery>();
+             query->setLimit(2000);
+             query->setStatus(0);
+             query->setAppId(1);
+             m.getAnnounceSubscribeSources(
+                 query, std::make_shared<AnnouncementTSubscribeSourceDataOptions>(true, true, false, true),
+                 c);
+         },
+         "oAnnouncementService", "querySubscribeSources",
+         "{1:{2:0L,3:2000L,4:0,5:0L,7:1L},2:{1:true,2:true,3:false,4:true}}", 0, true},
+        {"addAnnouceSubscription", [](M& m, C c) { m.addAnnouceSubscription(8303, c); },
+         "oAnnouncementService", "subscribe", "{1:8303L}", 0, false},
+        {"removeAnnouceSubscription", [](M& m, C c) { m.removeAnnouceSubscription(8303, c); },
+         "oAnnouncementService", "unsubscribe", "{1:8303L}", 0, false},
+        {"addAllAnnouceSubscriptionBlock", [](M& m, C c) { m.addAllAnnouceSubscriptionBlock(c); },
+         "oAnnouncementService", "subscribe4All", "{}", 0, false},
+        {"addAllAnnouceSubscriptionByAppid", [](M& m, C c) { m.addAllAnnouceSubscriptionByAppid(1, c); },
+         "oAnnouncementService", "subscribe4AllByAppId", "{1:1L}", 0, false},
+        {"removeAllAnnouceSubscriptionBlock", [](M& m, C c) { m.removeAllAnnouceSubscriptionBlock(c); },
+         "oAnnouncementService", "unsubscribe4All", "{}", 0, false},
+        {"removeAllAnnouceSubscriptionByAppid",
+         [](M& m, C c) { m.removeAllAnnouceSubscriptionByAppid(1, c); }, "oAnnouncementService",
+         "unsubscribe4AllByAppId", "{1:1L}", 0, false},
+        {"getAnnounceUnreadCountByTimestamp", [](M& m, C c) { m.getAnnounceUnreadCountByTimestamp(0, 1, c); },
+         "oAnnouncementService", "getUnreadNumByAppId", "{1:0L,2:1L}", 0, true, kNoError, text("0")},
+
+        // Orders.
+        {"getOrder", [](M& m, C c) { m.getOrder(5401, c); }, "oOrderService", "getOrder",
+         "{1:5401L,2:" + kOrder + "}", 1, true, kNoError, holds<std::shared_ptr<OrderTOrder>>()},
+        {"getOrderByNO", [](M& m, C c) { m.getOrderByNO("WM17889988005401", c); }, "oOrderService",
+         "getOrderByNo", "{1:\"WM17889988005401\",2:" + kOrder + "}", 1, true},
+        {"getDeliveryByOrder", [](M& m, C c) { m.getDeliveryByOrder(5401, c); }, "oOrderService",
+         "getDeliveryByOrder", "{1:5401L}", 1, true},
+        {"getOrderList of open orders",
+         [](M& m, C c) {
+             m.getOrderList(0, {1, 2, 4, 3}, 0, 15, 1, c);
+         },
+         "oOrderService", "query", "{1:{1:0L,2:[1,2,4,3],3:[],4:[],5:0,6:15,7:1},2:" + kOrder + "}", 1, true},
+        {"getOrderList of finished orders",
+         [](M& m, C c) {
+             m.getOrderList(0, {5, 0, 6}, 15, 15, 4, c);
+         },
+         "oOrderService", "query", "{1:{1:0L,2:[5,0,6],3:[],4:[],5:15,6:15,7:4},2:" + kOrder + "}", 1, true},
+        {"getOrderPrepares", [](M& m, C c) { m.getOrderPrepares({line(3001, 2)}, c); }, "oOrderService",
+         "getOrderPreparesWithEx", "{1:[{1:3001L,2:300101L,3:2}],2:" + kShop + ",3:" + kProduct + "}", 1,
+         true},
+        {"batchCrteateOder", [](M& m, C c) { m.batchCrteateOder({orderFor(2001, line(3001, 2))}, c); },
+         "oOrderService", "batchCreateOrderWithEx",
+         "{1:[{1:2001L,2:[{1:3001L,2:300101L,3:2}],3:1,4:2,7:\"小明\",8:\"江城大学 南湖校区 梅园3栋502\","
+         "10:\"13812345678\",11:0L,12:" +
+             std::to_string(kNow + 3600000) + "L}],2:" + kOrder + "}",
+         1, true, kNoError,
+         [](const ServiceObject& o) {
+             ASSERT_NE(o.dataAs<std::shared_ptr<OrderTOrderReturn>>(), nullptr);
+             EXPECT_FALSE((*o.dataAs<std::shared_ptr<OrderTOrderReturn>>())->isHaveException());
+         }},
+        {"cancelOrder", [](M& m, C c) { m.cancelOrder(5401, "不想要了", c); }, "oOrderService", "cancelOrder",
+         "{1:5401L,2:\"不想要了\"}", 1, false},
+        {"cancelOrder of a dispatched order", [](M& m, C c) { m.cancelOrder(5402, "太慢了", c); },
+         "oOrderService", "cancelOrder", "{1:5402L,2:\"太慢了\"}", 0, false, 400},
+
+        // Addresses and receiving persons.
+        {"getAddress", [](M& m, C c) { m.getAddress(5201, c); }, "oReceivingService", "getAddress",
+         "{1:5201L}", 1, true},
+        {"getPerson", [](M& m, C c) { m.getPerson(5101, c); }, "oReceivingService", "getPerson", "{1:5101L}",
+         1, true},
+        {"getAddressByUser", [](M& m, C c) { m.getAddressByUser(2001, 0, 15, c); }, "oReceivingService",
+         "getAddressByUser", "{1:{1:0,2:15,3:2001L}}", 1, true},
+        {"getCurrentPersonArray", [](M& m, C c) { m.getCurrentPersonArray(15, 15, c); }, "oReceivingService",
+         "getPersonByUser", "{1:{1:15,2:15,3:0L}}", 1, true},
+        {"saveAddress of a new address",
+         [](M& m, C c) { m.saveAddress(-1, -1, 101, 1011, "江城大学 南湖校区 竹园5栋", c); },
+         "oReceivingService", "saveAddress",
+         "{1:{1:-1L,2:-1L,3:101L,4:1011L,5:\"江城大学 南湖校区 竹园5栋\"}}", 1, false},
+        {"deleteAddress", [](M& m, C c) { m.deleteAddress(5202, c); }, "oReceivingService", "deleteAddress",
+         "{1:5202L}", 1, false},
+        {"getPhoneCode", [](M& m, C c) { m.getPhoneCode("13700001111", c); }, "oReceivingService",
+         "sendVerificationCode", "{1:\"13700001111\"}", 1, false},
+        {"savePerson of a new person",
+         [](M& m, C c) { m.savePerson(-1, -1, "李同学", "13700001111", "111100", c); }, "oReceivingService",
+         "savePerson", "{1:{1:-1L,2:-1L,3:\"李同学\",4:\"13700001111\"},2:\"111100\"}", 1, false},
+        {"deletePerson", [](M& m, C c) { m.deletePerson(5102, c); }, "oReceivingService", "deletePerson",
+         "{1:5102L}", 1, false},
+    };
+}
+
+TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsServiceState) {
+    for (const Row& row : businessRows()) {
+        SCOPED_TRACE(row.name);
+        _server.clearRecord();
+        const auto result = run(row.invoke);
+        ASSERT_TRUE(result);
+        const auto calls = _server.calls();
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls.front().service, QString(row.service));
+        EXPECT_EQ(calls.front().method, row.method);
+        EXPECT_EQ(calls.front().messageType, T_CALL);  // the one-way hit too
+        EXPECT_EQ(renderArguments(calls.front().arguments), row.arguments);
+        EXPECT_EQ(result->state(), row.state) << result->description().toStdString();
+        EXPECT_EQ(result->hasData(), row.hasData) << result->description().toStdString();
+        if (row.errorCode == kNoError) {
+            EXPECT_EQ(result->error(), nullptr) << result->description().toStdString();
+        } else {
+            EXPECT_NE(result->error(), nullptr);
+            if (result->error()) {
+                EXPECT_EQ(result->error()->code(), row.errorCode);
+            }
+        }
+        if (row.check) row.check(*result);
+    }
+    // The services acted on what they decoded.
+    const auto data = _peer->data();
+    EXPECT_EQ(data.posterHits.at(7001), 1);
+    EXPECT_TRUE(data.cart.empty());
+    EXPECT_EQ(data.orders.front().base.status, 6);  // cancelled
+    EXPECT_EQ(data.addresses.front().address, "江城大学 南湖校区 竹园5栋");
+    EXPECT_EQ(data.persons.front().name, "李同学");
+}
+
+TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhilePreparationSucceeds) {
+    // 芒果绿茶 has 3 left; 老王煎饼果子 is closed.
+    const auto beyondStock = line(3006, 5);
+    const auto closedShop = line(3013, 2);
+
+    const auto prepared = run([&](ServiceAPIManager& m, ServiceCompletion c) {
+        m.getOrderPrepares({beyondStock, closedShop}, c);
+    });
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->state(), 1);
+    EXPECT_EQ(prepared->error(), nullptr);
+    ASSERT_NE(prepared->dataAs<std::shared_ptr<OrderTOrderPrepareReturn>>(), nullptr);
+    EXPECT_TRUE((*prepared->dataAs<std::shared_ptr<OrderTOrderPrepareReturn>>())->isHaveException());
+
+    const auto created = run([&](ServiceAPIManager& m, ServiceCompletion c) {
+        m.batchCrteateOder({orderFor(2002, beyondStock), orderFor(2005, closedShop)}, c);
+    });
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->state(), 0);
+    EXPECT_EQ(created->error(), nullptr);
+    ASSERT_NE(created->dataAs<std::shared_ptr<OrderTOrderReturn>>(), nullptr);
+    const auto& result = *created->dataAs<std::shared_ptr<OrderTOrderReturn>>();
+    EXPECT_TRUE(result->isHaveException());
+    ASSERT_TRUE(result->bex());
+    EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(*result->bex()).join("|").toStdString(),
+              "您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。|"
+              "【老王煎饼果子】已暂停营业，暂时不能提供服务，请选择其他店铺购买。");
+    EXPECT_EQ(_peer->data().orders.size(), 4u);  // nothing was created
+}
+
+std::shared_ptr<OrderTOrderBatchError> batchError(int32_t type,
+                                                  std::vector<std::pair<const char*, const char*>> objects) {
+    std::vector<std::shared_ptr<OrderTOrderErrorObject>> objs;
+    for (const auto& [shop, product] : objects)
+        objs.push_back(
+            std::make_shared<OrderTOrderErrorObject>(1, std::string(shop), 2, std::string(product)));
+    return std::make_shared<OrderTOrderBatchError>(type, std::move(objs));
+}
+
+TEST(ServiceAPIManagerBatchMessagesTest, MessagesFollowProductsThenShopsWithNamesByType) {
+    using Errors = std::vector<std::shared_ptr<OrderTOrderBatchError>>;
+    struct Case {
+        const char* name;
+        Errors productErrors;
+        Errors shopErrors;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"product errors come first, each list in its order",
+         {batchError(6, {{"一点点", "奶茶"}}), batchError(8, {{"鲜果铺", "脐橙"}})},
+         {batchError(0, {{"香锅", "香锅饭"}})},
+         {"您购买的【奶茶】已超出库存数量，请修改后重新购买。", "【脐橙】价格已发生变化，请确认后购买。",
+          "【香锅】不是营业时间"}},
+        {"names joined with 、 and nothing after the last",
+         {},
+         {batchError(3, {{"A", "x"}, {"B", "y"}})},
+         {"您选购的商品未达到【A、B】起送价，请再挑选一些。"}},
+        {"the type chooses the names, not the list",
+         {},
+         {batchError(5, {{"店", "货"}})},
+         {"【货】已过期下架或被删除，您可以选择购买其他同类商品。"}},
+        {"every worded type",
+         {},
+         {batchError(1, {{"店", "货"}}), batchError(2, {{"店", "货"}}), batchError(9, {{"店", "货"}}),
+          batchError(11, {{"店", "货"}})},
+         {"【店】该时段配送额已满，暂时不能提供服务。请选择其他店铺购买或更改配送时间。",
+          "您选择的商品不在【店】配送时段内，请修改后重新购买。",
+          "【店】配送方式或配送费已发生变化，请确认后购买。",
+          "【店】已暂停营业，暂时不能提供服务，请选择其他店铺购买。"}},
+        {"unknown types keep their place as empty messages",
+         {batchError(7, {{"店", "货"}})},
+         {batchError(4, {{"店", "货"}}), batchError(10, {}), batchError(12, {{"店", "货"}})},
+         {"", "", "", ""}},
+        {"an error without objects has empty brackets",
+         {batchError(6, {})},
+         {},
+         {"您购买的【】已超出库存数量，请修改后重新购买。"}},
+        {"no errors, no messages", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        OrderTOrderBatchException exception;
+        if (!c.productErrors.empty()) exception.setProductErrors(c.productErrors);
+        if (!c.shopErrors.empty()) exception.setShopErrors(c.shopErrors);
+        EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(exception).join("|").toStdString(),
+                  c.expected.join("|").toStdString())
+            << c.name;
+        EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(exception).size(), c.expected.size())
+            << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,460 @@
+#include "HubTestPeer.h"
+
+#include "interfaces/identity/Identity.h"
+#include "interfaces/identity/Session.h"
+#include "peers/ThriftTestServer.h"
+#include "platform/Dispatcher.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
+#include "platform/UserDefaults.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ServiceHubHooks.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QThread>
+
+#include <thrift/TApplicationException.h>
+
+using peers::ThriftTestServer;
+using testing_support::spinUntil;
+
+namespace {
+
+const QStringList kHubDefaults{"username",       "password",           "zuzOraIdSession",
+                               "udSessionToken", "zuzOraSessionToken", "tokenfromplatform"};
+
+// Everything the hub did that the user could notice, in order.
+class RecordingHooks final : public ServiceHubHooks {
+public:
+    QStringList* events = nullptr;
+    void hideProgress() override { *events << "hideProgress"; }
+    void showToast(const QString& text) override { *events << "toast:" + text; }
+    void startAutoLogin() override { *events << "autoLogin"; }
+    void postDeviceInfoZuzOra() override { *events << "postDeviceInfo"; }
+    void registerAPNS() override { *events << "registerAPNS"; }
+};
+
+class ServiceAPIManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_server.start());
+        _identity = std::make_shared<hub_test::RecordingIdentity>();
+        _server.setProcessor("oIdentityService",
+                             std::make_shared<::Identity::OIdentityServiceProcessor>(_identity));
+        _hooks.events = &_events;
+        ServiceAPIManager::setHooks(&_hooks);
+        pf::Reachability::resetForTesting();
+        pf::NotificationCenter::defaultCenter().addObserver(
+            this, ServiceAPIManager::kSessionUpdatedNotification,
+            [this](const pf::Notification& note) { _events << "notification:" + note.name; });
+        clearDefaults();
+    }
+    void TearDown() override {
+        spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; });
+        pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+        ServiceAPIManager::setHooks(nullptr);
+        pf::Reachability::resetForTesting();
+        clearDefaults();
+    }
+    static void clearDefaults() {
+        for (const QString& key : kHubDefaults)
+            pf::UserDefaults::standardUserDefaults().removeObjectForKey(key);
+    }
+
+    std::unique_ptr<ServiceAPIManager> manager(std::optional<QString> sessionToken = std::nullopt,
+                                               QString base = {}) {
+        ServiceAPIManager::Config config;
+        config.serviceIP = base.isEmpty() ? _server.baseUrl() : base;
+        config.fileServerIP = "http://files.test";
+        config.zul_at = "app-token";
+        config.zul_dm = "product-code";
+        config.zul_st = std::move(sessionToken);
+        return std::make_unique<ServiceAPIManager>(std::move(config));
+    }
+
+    // A completion that records its result, its thread, and its place among the events.
+    ServiceCompletion completion() {
+        return [this](std::shared_ptr<ServiceObject> object) {
+            _results.push_back(object);
+            _onMainThread.push_back(QThread::currentThread() == qApp->thread());
+            _events << "completion";
+        };
+    }
+    // Waits until every call (and what it chains) has finished on its worker.
+    void finish() {
+        ASSERT_TRUE(spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+        testing_support::spin();
+    }
+
+    ThriftTestServer _server;
+    std::shared_ptr<hub_test::RecordingIdentity> _identity;
+    RecordingHooks _hooks;
+    QStringList _events;
+    std::vector<std::shared_ptr<ServiceObject>> _results;
+    std::vector<bool> _onMainThread;
+};
+
+TEST_F(ServiceAPIManagerTest, RequestsCarryTheTokenHeadersAndTheSessionTokenOnlyWhenThereIsOne) {
+    struct Case {
+        std::optional<QString> sessionToken;
+    };
+    for (const Case& c : {Case{std::nullopt}, Case{QString("")}, Case{QString("st-123")}}) {
+        _server.clearRecord();
+        auto hub = manager(c.sessionToken);
+        hub->getSimpleUser(completion());
+        finish();
+        const auto call = _server.lastCall();
+        SCOPED_TRACE(c.sessionToken.value_or("(none)").toStdString());
+        EXPECT_EQ(call.service, "oIdentityService");
+        EXPECT_EQ(call.method, "getSimpleUser");
+        EXPECT_EQ(call.header("Content-Type"), "application/x-thrift");
+        EXPECT_EQ(call.header("ZUL-AT"), "app-token");
+        EXPECT_EQ(call.header("ZUL-DM"), "product-code");
+        EXPECT_EQ(call.hasHeader("ZUL-ST"), c.sessionToken.has_value());
+        if (c.sessionToken) {
+            EXPECT_EQ(call.header("ZUL-ST"), c.sessionToken->toUtf8());
+        }
+    }
+}
+
+TEST_F(ServiceAPIManagerTest, EveryCallHandsExactlyOneResultToItsCompletionOnTheMainThread) {
+    auto hub = manager(QString("st"));
+    for (int i = 0; i < 4; ++i) hub->getSimpleUser(completion());
+    hub->createCredentialWithName("nick", "secret", completion());
+    finish();
+
+    ASSERT_EQ(_results.size(), 5u);
+    for (bool onMain : _onMainThread) EXPECT_TRUE(onMain);
+    // The calls run concurrently, so their results come in any order.
+    int users = 0;
+    int credentials = 0;
+    for (const auto& result : _results) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->state(), 1);
+        EXPECT_FALSE(result->error());
+        if (const auto* user = result->dataAs<std::shared_ptr<IdentityOUser>>()) {
+            ASSERT_TRUE(*user);
+            EXPECT_EQ((*user)->id0(), 10001);
+            EXPECT_EQ((*user)->nickname().value_or(""), "小明");
+            ++users;
+        } else if (const auto* id = result->dataAs<QString>()) {
+            EXPECT_EQ(*id, "42");  // the new credential's id as decimal text
+            ++credentials;
+        }
+    }
+    EXPECT_EQ(users, 4);
+    EXPECT_EQ(credentials, 1);
+    EXPECT_EQ(_server.callCount(), 5);
+}
+
+TEST_F(ServiceAPIManagerTest, TransportAndProtocolFailuresBecomeAnErrorWithCodeZero) {
+    using Fault = ThriftTestServer::Fault;
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        bool serverDown;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"status 500", Fault::status(500), false, "500"},
+        {"status 404", Fault::status(404), false, "404"},
+        {"dropped connection", Fault::dropped(), false, "HTTP request failed"},
+        {"server down", std::nullopt, true, "HTTP request failed"},
+        {"application exception",
+         Fault::exception(apache::thrift::TApplicationException::INTERNAL_ERROR, "boom inside"), false,
+         "boom inside"},
+        {"empty result holder", Fault::emptyResult(), false, "getSimpleUser failed: unknown result"},
+    };
+    ThriftTestServer closed;
+    ASSERT_TRUE(closed.start());
+    const QString downBase = closed.baseUrl();
+    closed.stop();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _events.clear();
+        _results.clear();
+        _server.clearFaults();
+        if (c.fault) _server.setFault("oIdentityService", "getSimpleUser", *c.fault);
+        auto hub = manager(QString("st"), c.serverDown ? downBase : QString());
+        hub->getSimpleUser(completion());
+        finish();
+
+        ASSERT_EQ(_results.size(), 1u);
+        const auto& result = _results.front();
+        EXPECT_EQ(result->state(), 0);
+        EXPECT_FALSE(result->hasData());
+        ASSERT_TRUE(result->error());
+        EXPECT_EQ(result->error()->code(), 0);
+        EXPECT_TRUE(result->error()->message().contains(c.messagePart))
+            << result->error()->message().toStdString();
+        EXPECT_EQ(_events, QStringList{"completion"});  // online: nothing more
+    }
+}
+
+TEST_F(ServiceAPIManagerTest,
+       PlatformExceptionsGiveTheirCodeAndMessageAndTheSessionCodesReactOnlyWithTheCheck) {
+    struct Case {
+        const char* name;
+        std::int32_t code;
+        bool sessionCheck;  // getSimpleUser checks, the campus login does not
+        const char* username;
+        const char* password;
+        QStringList events;
+    };
+    const QString notification = QString("notification:") + ServiceAPIManager::kSessionUpdatedNotification;
+    const Case cases[] = {
+        {"205 hides the progress and posts", 205, true, "", "", {"completion", "hideProgress", notification}},
+        {"205 without the check", 205, false, "", "", {"completion"}},
+        {"202 with a stored account", 202, true, "10001", "c2VjcmV0", {"completion", "autoLogin"}},
+        {"202 without a password", 202, true, "10001", "", {"completion"}},
+        {"202 without a user", 202, true, "", "c2VjcmV0", {"completion"}},
+        {"202 without the check", 202, false, "10001", "c2VjcmV0", {"completion"}},
+        {"another code", 500, true, "10001", "c2VjcmV0", {"completion"}},
+    };
+    auto hub = manager(QString("st"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _events.clear();
+        _results.clear();
+        auto& defaults = pf::UserDefaults::standardUserDefaults();
+        defaults.setObject(QString(c.username), "username");
+        defaults.setObject(QString(c.password), "password");
+        _identity->failCode = c.code;
+        if (c.sessionCheck) {
+            hub->getSimpleUser(completion());
+        } else {
+            hub->login("20260001", "demo123", completion());
+        }
+        finish();
+
+        ASSERT_EQ(_results.size(), 1u);
+        EXPECT_EQ(_results.front()->state(), 0);
+        EXPECT_FALSE(_results.front()->hasData());
+        ASSERT_TRUE(_results.front()->error());
+        EXPECT_EQ(_results.front()->error()->code(), c.code);
+        EXPECT_EQ(_results.front()->error()->message(), "platform says no");
+        EXPECT_EQ(_events, c.events);
+    }
+}
+
+TEST_F(ServiceAPIManagerTest, FailuresWhileOfflineShowTheToastAfterTheScreensBlock) {
+    const QString toast = "toast:" + ServiceAPIManager::kOfflineToast;
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::NotReachable);
+    auto hub = manager(QString("st"));
+
+    _server.setFault("oIdentityService", "getSimpleUser", ThriftTestServer::Fault::status(503));
+    hub->getSimpleUser(completion());
+    finish();
+    EXPECT_EQ(_events, (QStringList{"completion", toast}));
+
+    // A call without a block still tells the user.
+    _events.clear();
+    _server.setFault("oIdentityService", "logSessionTerminal", ThriftTestServer::Fault::dropped());
+    hub->postDeviceInfo(std::make_shared<SessionTTerminalEnvironment>());
+    finish();
+    EXPECT_EQ(_events, QStringList{toast});
+
+    // A success while offline is just a success.
+    _events.clear();
+    _server.clearFaults();
+    hub->getSimpleUser(completion());
+    finish();
+    EXPECT_EQ(_events, QStringList{"completion"});
+}
+
+TEST_F(ServiceAPIManagerTest, IdentityCallsSendTheirArgumentsAsTheServerDecodesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(ServiceAPIManager&)> act;
+        const char* storedSession;  // "zuzOraIdSession", or null
+        std::string method;
+        std::int32_t credentialType;  // 0: no credential
+        std::optional<std::string> credentialName;
+        std::optional<std::string> credentialValue;
+        std::int64_t ttl;
+    };
+    constexpr std::int64_t kTtl = 2592000000LL;
+    auto noBlock = [](std::shared_ptr<ServiceObject>) {};
+    const Case cases[] = {
+        {"campus login", [&](ServiceAPIManager& m) { m.login("20260001", "demo123", noBlock); }, nullptr,
+         "login", 7, "20260001", "demo123", kTtl},
+        {"community session login", [&](ServiceAPIManager& m) { m.loginBlock(noBlock, false); }, "sid-77",
+         "login", 8, "sid-77", "sid-77", kTtl},
+        {"community login without a session id", [&](ServiceAPIManager& m) { m.loginBlock(noBlock, false); },
+         nullptr, "login", 8, std::nullopt, std::nullopt, kTtl},
+        {"new credential", [&](ServiceAPIManager& m) { m.createCredentialWithName("nick", "pw", noBlock); },
+         nullptr, "createCredential", 16, "nick", "pw", 0},
+        {"guest session", [&](ServiceAPIManager& m) { m.refreshGuestToken(noBlock); }, nullptr,
+         "createGuestSession", 0, std::nullopt, std::nullopt, kTtl},
+        {"simple user", [&](ServiceAPIManager& m) { m.getSimpleUser(noBlock); }, nullptr, "getSimpleUser", 0,
+         std::nullopt, std::nullopt, 0},
+    };
+    auto hub = manager(QString("st"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDefaults();
+        if (c.storedSession)
+            pf::UserDefaults::standardUserDefaults().setObject(QString(c.storedSession), "zuzOraIdSession");
+        const size_t before = _identity->calls().size();
+        c.act(*hub);
+        finish();
+        const auto calls = _identity->calls();
+        ASSERT_EQ(calls.size(), before + 1);
+        const auto& call = calls.back();
+        EXPECT_EQ(call.method, c.method);
+        EXPECT_EQ(call.ttl, c.ttl);
+        if (c.credentialType == 0) continue;
+        const auto& credential = call.credential;
+        EXPECT_TRUE(credential.__isset.id && credential.__isset.accountId && credential.__isset.type);
+        EXPECT_EQ(credential.id, 0);
+        EXPECT_EQ(credential.accountId, 0);
+        EXPECT_EQ(credential.type, c.credentialType);
+        EXPECT_EQ(credential.__isset.name, c.credentialName.has_value());
+        EXPECT_EQ(credential.name, c.credentialName.value_or(""));
+        EXPECT_EQ(credential.__isset.value, c.credentialValue.has_value());
+        EXPECT_EQ(credential.value, c.credentialValue.value_or(""));
+        EXPECT_FALSE(credential.__isset.attributes);
+    }
+}
+
+TEST_F(ServiceAPIManagerTest, TheTerminalEnvironmentTravelsUnchanged) {
+    auto terminal = SessionTTerminal::initWithId0(7, 1, std::string("iPhone6,2"), 640, 1136, 2);
+    auto environment = SessionTTerminalEnvironment::initWithSid(
+        0, terminal, std::string("iphone"), std::string("7.0"), std::string("1.0"), 1, 2, std::nullopt,
+        std::string("imei-1"), std::string("push-token"), 118.78, 32.04);
+    manager(QString("st"))->postDeviceInfo(environment);
+    finish();
+    const auto calls = _identity->calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& decoded = calls.front().environment;
+    EXPECT_EQ(calls.front().method, "logSessionTerminal");
+    EXPECT_EQ(decoded.terminal.deviceModel, "iPhone6,2");
+    EXPECT_EQ(decoded.terminal.screenY, 1136);
+    EXPECT_EQ(decoded.clientVersion, "1.0");
+    EXPECT_FALSE(decoded.__isset.ip);
+    EXPECT_EQ(decoded.deviceToken, "push-token");
+    EXPECT_DOUBLE_EQ(decoded.longtitude, 118.78);
+    EXPECT_TRUE(_events.isEmpty());  // nothing is reported on success
+}
+
+TEST_F(ServiceAPIManagerTest, ACommunityLoginReportsTheDeviceAfterItsBlockAndAFailedOneDoesNot) {
+    auto hub = manager();
+    hub->loginBlock(completion(), false);
+    finish();
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_EQ(_results.front()->state(), 1);
+    ASSERT_TRUE(_results.front()->dataAs<QString>());
+    EXPECT_EQ(*_results.front()->dataAs<QString>(), "session-token-1");
+    EXPECT_EQ(_events, (QStringList{"completion", "postDeviceInfo"}));
+
+    _events.clear();
+    _identity->failCode = 401;
+    hub->loginBlock(completion(), false);
+    finish();
+    EXPECT_EQ(_events, QStringList{"completion"});
+}
+
+TEST_F(ServiceAPIManagerTest, GuestSessionCalls) {
+    auto hub = manager();
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+
+    // No guest token: the validity check never calls its block nor the server.
+    hub->validSession(completion());
+    finish();
+    EXPECT_TRUE(_results.empty());
+    EXPECT_EQ(_server.callCount(), 0);
+
+    // A new guest token is stored, push is registered, and the token handed on.
+    hub->refreshGuestToken(completion());
+    finish();
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_EQ(*_results.back()->dataAs<QString>(), "guest-token-1");
+    EXPECT_EQ(defaults.stringForKey("udSessionToken"), "guest-token-1");
+    EXPECT_EQ(_events, (QStringList{"registerAPNS", "completion"}));
+
+    // Validity: 0 is state 1, anything else state 0 without an error.
+    for (auto [validity, state] : {std::pair{0, 1}, std::pair{3, 0}}) {
+        _identity->validity = validity;
+        hub->validSession(completion());
+        finish();
+        EXPECT_EQ(_results.back()->state(), state);
+        EXPECT_FALSE(_results.back()->error());
+    }
+
+    // An empty guest token hands nil.
+    _results.clear();
+    _identity->guestToken = "";
+    hub->refreshGuestToken(completion());
+    finish();
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_EQ(_results.front(), nullptr);
+
+    // Logging out forgets the community session and checks the (still valid) guest session.
+    _results.clear();
+    _identity->validity = 0;
+    defaults.setObject(QString("sid-9"), "zuzOraIdSession");
+    hub->logout(completion());
+    finish();
+    EXPECT_FALSE(defaults.objectForKey("zuzOraIdSession").isValid());
+    ASSERT_EQ(_results.size(), 1u);
+    EXPECT_EQ(_results.front(), nullptr);
+    const auto calls = _identity->calls();
+    EXPECT_EQ(calls[calls.size() - 2].method, "logout");
+    EXPECT_EQ(calls.back().method, "validateSession");
+}
+
+TEST(ServiceAPIManagerOfflineTest, EndpointsAndFileUrls) {
+    ServiceAPIManager::Config config;
+    config.serviceIP = "http://svc";
+    config.fileServerIP = "http://fs.host";
+    ServiceAPIManager hub(config);
+    struct Endpoint {
+        QString url;
+        const char* name;
+    };
+    const Endpoint endpoints[] = {
+        {hub.identityService(), "oIdentityService"},
+        {hub.rootService(), "oTakeawayIndexService"},
+        {hub.shopListService(), "oShopListService"},
+        {hub.shopIndexService(), "oShopIndexService"},
+        {hub.shopService(), "oShopService"},
+        {hub.productService(), "oProductService"},
+        {hub.productListService(), "oProductListService"},
+        {hub.cartService(), "oCartService"},
+        {hub.orderService(), "oOrderService"},
+        {hub.receivingService(), "oReceivingService"},
+        {hub.domainService(), "oDomainService"},
+        {hub.imageService(), "oImageListService"},
+        {hub.newsService(), "oNewsService"},
+        {hub.announceService(), "oAnnouncementService"},
+        {hub.profileService(), "oProfileService"},
+        {hub.scoreService(), "oScoreService"},
+        {hub.categoryService(), "oCategoryService"},
+        {hub.wordsService(), "oWordListService"},
+    };
+    for (const auto& e : endpoints) EXPECT_EQ(e.url, QString("http://svc/service/") + e.name);
+    EXPECT_EQ(hub.fileUplodService(), "http://fs.host/fs/api/upload");
+
+    struct FileCase {
+        int type;
+        qint64 id;
+        int zoom;
+        const char* url;
+    };
+    const FileCase files[] = {
+        {5, 123, 2, "http://fs.host/fs/user-avatar/z2/123"},
+        {5, 123, -1, "http://fs.host/fs/user-avatar/123"},
+        {0, 1, 0, "http://fs.host/fs/app-icon/z0/1"},
+        {14, 9, -1, "http://fs.host/fs/product-detail/9"},
+        {15, 123, -1, "http://fs.host/fs//123"},
+        {-1, 123, -1, "http://fs.host/fs//123"},
+    };
+    for (const auto& f : files) EXPECT_EQ(hub.urlWithZuzOraService(f.type, f.id, f.zoom), f.url) << f.type;
+    EXPECT_EQ(hub.urlWithZuzOraService(5, 123), "http://fs.host/fs/user-avatar/123");
+}
+
+}  // namespace

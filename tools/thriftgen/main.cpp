@@ -1,0 +1,71 @@
+// thriftgen: writes the C++ classes of the campus Thrift interfaces from their IDL.
+//
+//   thriftgen --root <source root>... --out <output root> [-I <dir>]... <file.thrift>...
+//
+// For each file, <output root>/<path of the file under the first source root>.h and .cpp are
+// written; included files are included by their path under the first root that holds them.
+
+#include "CppEmitter.h"
+#include "IdlParser.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+int usage() {
+    std::cerr
+        << "usage: thriftgen --root <source root>... --out <output root> [-I <dir>]... <file.thrift>...\n";
+    return 2;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> roots;
+    std::string outDir;
+    std::vector<std::filesystem::path> includeDirs;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc)
+            roots.emplace_back(argv[++i]);
+        else if (arg == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (arg == "-I" && i + 1 < argc)
+            includeDirs.emplace_back(argv[++i]);
+        else if (!arg.empty() && arg[0] == '-')
+            return usage();
+        else
+            files.emplace_back(arg);
+    }
+    if (roots.empty() || outDir.empty() || files.empty()) return usage();
+
+    try {
+        thriftgen::IdlLoader loader(includeDirs);
+        for (const auto& file : files) {
+            const thriftgen::Program& program = loader.load(file);
+            const thriftgen::EmittedFiles emitted = thriftgen::emitProgram(program, roots);
+            std::filesystem::path header =
+                std::filesystem::path(outDir) / thriftgen::headerIncludePath(program, {roots.front()});
+            std::filesystem::path source = header;
+            source.replace_extension(".cpp");
+            if (!writeFile(header, emitted.header) || !writeFile(source, emitted.source)) {
+                std::cerr << "thriftgen: cannot write " << header.string() << "\n";
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "thriftgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
