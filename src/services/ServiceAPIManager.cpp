@@ -20,7 +20,7 @@ const QString ServiceAPIManager::kOfflineToast = QStringLiteral("网络不给力
 namespace {
 
 // The public host whose reachability tells a server failure from a missing network.
-const QString kProbeHost = QStringLiteral("www.baidu.com");
+const QString kProbeHost = QStringLiteral("www.example.com");
 
 std::unique_ptr<ServiceAPIManager>& shareSlot() {
     static std::unique_ptr<ServiceAPIManager> manager;
