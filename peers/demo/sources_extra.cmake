@@ -31,3 +31,9 @@ list(APPEND PEERS_DEMO_EXTRA_LIBS peers_thrift_identity_service)
 
 # Service-access endpoints (session-checked envelope replies).
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/AccessDemo.cpp)
+
+# The shell's version check, system notices, reports, poster hits and binding state.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/ShellNoticesDemo.cpp)
+
+# The shell's launch: splash picture, terminal registration, device report, current user.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/ShellDemo.cpp)

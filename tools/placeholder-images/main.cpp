@@ -62,7 +62,28 @@ bool parseLine(const QString& raw, Entry* entry, QString* error) {
     return true;
 }
 
+// A label starting with "^" draws an icon: a square of the colour in the upper part of a clear
+// picture (room below for a title the screen lays over it, as on tab bar buttons).
+QImage drawIcon(const Entry& e, int scale) {
+    QImage image(e.width * scale, e.height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const int side = e.height * scale / 2;
+    const QRectF box((image.width() - side) / 2.0, 5 * scale, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(e.color);
+    p.drawRoundedRect(box, 4 * scale, 4 * scale);
+    QFont font;
+    font.setPixelSize(side * 2 / 3);
+    p.setFont(font);
+    p.setPen(e.color.lightness() > 150 ? QColor(0x33, 0x33, 0x33) : QColor(Qt::white));
+    p.drawText(box, Qt::AlignCenter, e.label.mid(1));
+    return image;
+}
+
 QImage draw(const Entry& e, int scale) {
+    if (e.label.startsWith(QLatin1Char('^'))) return drawIcon(e, scale);
     QImage image(e.width * scale, e.height * scale, QImage::Format_ARGB32);
     image.fill(e.color);
     QPainter p(&image);

@@ -1,0 +1,80 @@
+// Cold start of the application shell to the first painted main screen (the four tabs after the
+// hand-over, with the splash delay skipped on a manual clock), beside a bare Qt window shown in
+// the same run. Runs on the offscreen platform with its own temporary home; no server is needed
+// (requests fail quietly).
+#include "app/AppDelegate.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/TestMode.h"
+#include "platform/Window.h"
+#include "platform/WindowCapture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void waitForFirstPaint(QWidget* widget) {
+    bool painted = false;
+    pf::WindowCapture::afterFirstPaint(widget, 0, [&] { painted = true; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!painted && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The paint report is a zero delay on the application clock, which may be manual.
+        if (pf::Clock::shared().isManual()) pf::Clock::shared().advance(0);
+    }
+    if (!painted) std::fprintf(stderr, "no paint within 5 s\n");
+}
+
+void BM_ShellToFirstMainScreen(benchmark::State& state) {
+    auto& clock = pf::Clock::shared();
+    for (auto _ : state) {
+        clock.setManual(true);
+        auto app = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
+        app->launch();
+        clock.advance(1500);  // the hand-over, without waiting for it
+        waitForFirstPaint(AppDelegate::app()->window());
+        state.PauseTiming();
+        app.reset();
+        clock.reset();
+        clock.setManual(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShellToFirstMainScreen)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyQtWindowToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(320, 568);
+        window.show();
+        waitForFirstPaint(&window);
+    }
+}
+BENCHMARK(BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    pf::TestMode::setOn(true);
+    QApplication qtApp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

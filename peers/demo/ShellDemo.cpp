@@ -1,0 +1,123 @@
+// The shell's launch endpoints: the splash picture, the terminal registration, the device report,
+// the current user's centre data and the voice-message rules.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtEndian>
+
+namespace peers {
+namespace {
+
+constexpr char kSplashFile[] = "splash-demo.png";
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray chunk(const char* type, const QByteArray& data) {
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), out.data());
+    const QByteArray body = QByteArray(type) + data;
+    out += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(body), crc.data());
+    return out + crc;
+}
+
+// A portrait splash picture (160 × 284 pixels): the theme blue with a lighter band in the middle.
+QByteArray splashPicture() {
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 284;
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(kWidth, header.data());
+    qToBigEndian<quint32>(kHeight, header.data() + 4);
+    header[8] = 8;  // bit depth
+    header[9] = 2;  // RGB
+    QByteArray raw;
+    for (int y = 0; y < kHeight; ++y) {
+        raw.append('\0');  // no filter
+        const bool band = y > kHeight * 2 / 5 && y < kHeight * 3 / 5;
+        for (int x = 0; x < kWidth; ++x) raw.append(band ? "\x7f\xcf\xf4" : "\x00\xa0\xe9", 3);
+    }
+    const QByteArray zlib = qCompress(raw).mid(4);  // qCompress prefixes the length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", QByteArray());
+}
+
+QJsonObject currentUser(const demo::Account& account) {
+    return QJsonObject{
+        {"codeUser", account.userCode},
+        {"nameUser", QString::fromUtf8(account.nickname)},
+        {"nameSchool", "东南大学"},
+        {"nameDepartment", "计算机学院"},
+        {"codeDepartment", "090"},
+        {"schoolYear", "2013"},
+        {"codeSex", 1},
+        {"constellation", "双子座"},
+        {"dateBirth", "1995-06-01"},
+        {"age", "19"},
+        {"introduction", "你好，我是" + QString::fromUtf8(account.nickname)},
+        {"grade", "3"},
+        {"gradeIntro", "/help/grade.html"},
+        {"pointIntro", "/help/point.html"},
+        {"point", 120},
+        {"nextPoint", 200},
+        {"attentionCount", 12},
+        {"fanCount", 8},
+        {"photoCount", 2},
+        {"postCount", 5},
+        {"commentCount", 9},
+        {"favoriteCount", 3},
+        {"activityCount", 1},
+        {"visitorCount", 1},
+        {"flagFinish", 1},
+        {"medalList", QJsonArray{QJsonObject{{"url", "http://127.0.0.1:18080/fs/medal-1.png"}}}},
+        {"photoList", QJsonArray{}},
+        {"visitorList", QJsonArray{QJsonObject{{"visitorCode", "10002"}, {"codeSex", 2}}}},
+    };
+}
+
+const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
+    QDir().mkpath(peers.dataFolder + "/splash");
+    QFile picture(peers.dataFolder + "/splash/" + kSplashFile);
+    if (picture.open(QIODevice::WriteOnly)) picture.write(splashPicture());
+    peers.http.serveFiles("/splash/", peers.dataFolder + "/splash");
+    // The address names the port the server listens on, known only once it has started.
+    HttpTestServer* http = &peers.http;
+    peers.http.handle("GET", "/sid/snsSplashService/vid/getLatestSplash", [http](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(
+            QJsonObject{{"path", http->baseUrl() + "/splash/" + QString::fromLatin1(kSplashFile)}});
+    });
+
+    peers.http.reply("POST", "/statistic/regTerminal/",
+                     HttpTestServer::Reply::ok(QJsonObject{{"isTermReg", "1"}, {"isUserReg", "0"}}));
+    peers.http.reply("POST", "/statistic/sysAccess/", HttpTestServer::Reply::ok());
+    peers.http.reply("GET", "/sid/gradeService/vid/getRecordInfo",
+                     HttpTestServer::Reply::ok(QJsonObject{{"grade", 1},
+                                                           {"prompt", "等级达到1级才能发语音"},
+                                                           {"instructions", "按住说话"},
+                                                           {"seconds", 60}}));
+    peers.http.handle("GET", "/sid/userCenterService/vid/index", [](const HttpTestServer::Request& request) {
+        // The demo session cookie names the user ("demo-session-<code>").
+        const QByteArray session = request.cookie("idSession");
+        for (const auto& account : demo::kStudents) {
+            if (session == "demo-session-" + QByteArray(account.userCode)) {
+                return HttpTestServer::Reply::ok(currentUser(account));
+            }
+        }
+        return HttpTestServer::Reply::envelope(1, 0, "请先登录");
+    });
+});
+
+}  // namespace
+}  // namespace peers

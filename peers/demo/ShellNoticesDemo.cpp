@@ -1,0 +1,101 @@
+// The shell's small services: the version check, the system notices since a timestamp, reports,
+// the poster hit count of web pages and the campus-account binding state.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace peers {
+namespace {
+
+const char kVersionPath[] = "/checkVersion/versionNum/";
+const char kNoticePath[] = "/getAnnounce/latestTimestamp/";
+
+// The newest demo build, and the oldest one that may still run without upgrading.
+const QString kLatestVersion = QStringLiteral("2.1");
+const QString kMinimumVersion = QStringLiteral("1.0");
+
+struct DemoNotice {
+    qint64 timestamp;
+    const char* title;
+    const char* content;
+};
+
+const DemoNotice kNotices[] = {
+    {1700000000000LL, "欢迎使用校园社区",
+     "新学期开始了，欢迎来到校园社区。在这里可以关注身边事、加入兴趣圈子、和同学聊天。"},
+    {1700086400000LL, "系统维护通知", "本周六凌晨 2:00 至 4:00 系统维护，期间部分功能暂停使用，敬请谅解。"},
+};
+
+// Compares dot-separated version numbers ("1.9" < "1.10").
+int compareVersions(const QString& a, const QString& b) {
+    const QStringList left = a.split('.');
+    const QStringList right = b.split('.');
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const qlonglong l = i < left.size() ? left.at(i).toLongLong() : 0;
+        const qlonglong r = i < right.size() ? right.at(i).toLongLong() : 0;
+        if (l != r) return l < r ? -1 : 1;
+    }
+    return 0;
+}
+
+HttpTestServer::Reply versionCheck(const HttpTestServer::Request& request) {
+    const QString current = request.path.mid(QString::fromLatin1(kVersionPath).size());
+    if (current.isEmpty() || compareVersions(current, kLatestVersion) >= 0) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"upgradeType", 0}});
+    }
+    const bool forced = compareVersions(current, kMinimumVersion) < 0;
+    return HttpTestServer::Reply::ok(QJsonObject{
+        {"upgradeType", forced ? 2 : 1},
+        {"versionName", kLatestVersion},
+        {"apkSize", "18.6MB"},
+        {"upgradeURI", "http://127.0.0.1:18080/download/campus-" + kLatestVersion},
+        {"upgradeDesc", QString::fromUtf8("1. 新增外卖订单跟踪\n2. 圈子聊天室支持语音\n3. 修复若干问题")}});
+}
+
+HttpTestServer::Reply systemNotices(const HttpTestServer::Request& request) {
+    const qint64 since = request.path.mid(QString::fromLatin1(kNoticePath).size()).toLongLong();
+    QJsonArray list;
+    for (const auto& notice : kNotices) {
+        if (notice.timestamp <= since) continue;
+        list.append(QJsonObject{{"title", QString::fromUtf8(notice.title)},
+                                {"content", QString::fromUtf8(notice.content)},
+                                {"timestamp", QString::number(notice.timestamp)}});
+    }
+    return HttpTestServer::Reply::ok(QJsonObject{{"count", list.size()}, {"list", list}});
+}
+
+// "1" for a first report of an object, "2" when it was reported before.
+HttpTestServer::Reply accuse(const HttpTestServer::Request& request) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QString item = request.formField("item");
+    const QString id = request.formField("id");
+    if (item.isEmpty() || id.isEmpty() || request.formField("type").isEmpty()) {
+        return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("参数错误"));
+    }
+    QMutexLocker lock(&mutex);
+    const QString key = item + '/' + id;
+    const bool again = reported.contains(key);
+    reported.insert(key);
+    return HttpTestServer::Reply::ok(again ? "2" : "1");
+}
+
+const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peers) {
+    peers.http.handlePrefix("GET", kVersionPath, versionCheck);
+    peers.http.handlePrefix("POST", kNoticePath, systemNotices);
+    peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
+    peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());
+    peers.http.reply("*", "/sid/postService/vid/boundList",
+                     HttpTestServer::Reply::ok(QJsonObject{
+                         {"dova", 1}, {"dovaInfo", QJsonObject{{"idsNo", demo::kStudents[0].userCode}}}}));
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,12 @@
+#include "account/loginViewController.h"
+
+#include "app/kit/GXNavigationBar.h"
+
+loginViewController::loginViewController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("登录"));
+}
+
+void loginViewController::viewDidLoad() {
+    GXController::viewDidLoad();
+    if (navbar()) navbar()->setTitle(QStringLiteral("登录"));
+}

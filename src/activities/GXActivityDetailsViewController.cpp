@@ -1,0 +1,4 @@
+#include "activities/GXActivityDetailsViewController.h"
+
+GXActivityDetailsViewController::GXActivityDetailsViewController(QObject* parent)
+    : GXObjectJumpController(parent) {}

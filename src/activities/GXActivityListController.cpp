@@ -1,0 +1,3 @@
+#include "activities/GXActivityListController.h"
+
+GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {}

@@ -1,0 +1,3 @@
+#include "activities/GXDirectDetailController.h"
+
+GXDirectDetailController::GXDirectDetailController(QObject* parent) : GXController(parent) {}

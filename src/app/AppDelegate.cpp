@@ -1,0 +1,425 @@
+// The launch, the splash screen and its downloadable picture, cache trimming, the terminal
+// registration and the device reports.
+#include "app/AppDelegate.h"
+
+#include "app/GXFeatureScreens.h"
+#include "app/GXServiceHooks.h"
+#include "app/GXSplashController.h"
+#include "app/GXSysNotice.h"
+#include "app/GXTabBar.h"
+#include "app/GXTabBarController.h"
+#include "app/GXUpgrade.h"
+#include "app/kit/GXThemeManager.h"
+#include "campus/GradeManager.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXNullChatSession.h"
+#include "home/MainManager.h"
+#include "interfaces/identity/Session.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/DeviceInfo.h"
+#include "platform/ImageView.h"
+#include "platform/PushService.h"
+#include "platform/Reachability.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "services/GXBuildManager.h"
+#include "services/GXCrypto.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "services/GXUUIDManager.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ServiceAccess.h"
+#include "services/WQJSON.h"
+#include "sharing/ShareHandler.h"
+#include "sharing/ShareManager.h"
+#include "usercenter/GXUserCenterModel.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAppShell, "campus.app.shell")
+
+namespace {
+
+pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
+
+// The public host whose reachability decides the network kind of the device report.
+constexpr char kReachabilityHost[] = "www.example.com";
+
+// A form POST with its fields in the order given.
+std::shared_ptr<GXHTTPRequest> formRequest(const QString& url, const QList<QPair<QString, QString>>& fields) {
+    auto request = GXHTTPRequest::requestWithURL(QUrl(url));
+    request->setRequestMethod(QStringLiteral("POST"));
+    for (const auto& field : fields) request->setPostValue(field.second, field.first);
+    return request;
+}
+
+// The cached splash picture of an address: documents folder + "/" + its cache name; empty when the
+// address gives no usable name.
+QString flashFilePath(const QUrl& url) {
+    const QString name = GXFileManager::fileNameFromURL(url);
+    return name.isEmpty() ? QString() : GXFileManager::documentPath() + QLatin1Char('/') + name;
+}
+
+bool isUsableText(const QVariant& value) {
+    return value.isValid() && !value.isNull() && !value.toString().isEmpty();
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate()
+    : _hooks(std::make_unique<GXServiceHooks>(this)), _chatSession(std::make_unique<GXNullChatSession>()) {}
+
+AppDelegate::~AppDelegate() {
+    pf::Clock::shared().cancelTarget(this);
+    stopCountDownTimer();
+    if (_userRequest) _userRequest->clearDelegatesAndCancel();
+    if (&ServiceAccess::reloginHooks() == _hooks.get()) ServiceAccess::setReloginHooks(nullptr);
+    if (&ServiceAPIManager::hooks() == _hooks.get()) ServiceAPIManager::setHooks(nullptr);
+    if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
+    TARVELPush::sharedPush().setDelegate(nullptr);
+    if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    pf::Reachability::shared().stopNotifier();
+    // The window holds the views of the tab bar controller, which this object owns.
+    _window.reset();
+    delete _tabBarCtrl.data();
+}
+
+AppDelegate* AppDelegate::app() {
+    pf::Application* application = pf::Application::shared();
+    return application ? dynamic_cast<AppDelegate*>(application->delegate()) : nullptr;
+}
+
+pf::Clock::TimerId AppDelegate::after(qint64 ms, std::function<void()> fn) {
+    return pf::Clock::shared().schedule(ms, std::move(fn), this);
+}
+
+// --- launch ----------------------------------------------------------------------------------------
+
+bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) {
+    // The secret defaults live in the keychain before anything reads them; the service layers
+    // reach the shell through its hooks; the link router knows every folder's screens.
+    ServiceAccess::setUp();
+    ServiceAccess::setReloginHooks(_hooks.get());
+    ServiceAPIManager::setHooks(_hooks.get());
+    GXAppContext::setShared(this);
+    GXFeatureScreens::registerAll();
+
+    clearLastUserAfterUpgrade();
+
+    if (!options.remoteNotification.isEmpty()) _launchDictionary = options.remoteNotification;
+    if (options.url.isValid()) _lanuchFromPlatform = true;
+
+    MainManager::checkDataVersion();
+    ShareManager::registerShareServiceWithDelegate(&ShareHandler::sharedInstance());
+    clearPlaneData();
+
+    _canTip = true;
+    clearCacheFile();
+    GXFileManager::createAllPath();
+
+    auto& store = defaults();
+    if (!store.objectForKey("IsTermReg").isValid()) store.setObject(QStringLiteral("0"), "IsTermReg");
+    if (!store.objectForKey("voiceMode").isValid()) store.setBool(true, "voiceMode");
+    if (!store.objectForKey("vibratingMode").isValid()) store.setBool(false, "vibratingMode");
+    if (!store.objectForKey("sharetodynamic").isValid())
+        store.setObject(QStringLiteral("1"), "sharetodynamic");
+
+    _modelUser.reset();
+    const bool tokenUsable = isUsableText(store.objectForKey("autologinpassword"));
+    const bool credentials = tokenUsable || (!store.stringForKey("loingName").isEmpty() &&
+                                             !store.stringForKey("password").isEmpty());
+    if (credentials && !_lanuchFromPlatform) _isAutoLoging = true;
+
+    pf::Analytics::shared().startWithAppKey(GXBuildManager::umengAppID(), 0,
+                                            GXBuildManager::umengChannelID());
+
+    _window = std::make_unique<pf::Window>(pf::Screen::mainScreen().bounds());
+    _window->setWindowTitle(QStringLiteral("campus"));
+    _window->setBackgroundColor(GXThemeManager::themeColor());
+    auto* splash = new GXSplashController();
+    splash->setDelegate(this);
+    _window->setRootViewController(splash);
+    _window->makeKeyAndVisible();
+
+    _tabBarCtrl = new GXTabBarController(this);
+    if (application) application->setStatusBarStyle(pf::ViewController::StatusBarStyle::BlackOpaque);
+
+    checkSplash();
+
+    if (store.dataForKey("pushtoken").isEmpty() && !_isAutoLoging) registerAPNS();
+
+    if (application) application->setApplicationIconBadgeNumber(0);
+    pf::Reachability::shared().startNotifier();
+
+    after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
+
+    GradeManager::shareInstance().setDelegate(this);
+    return true;
+}
+
+void AppDelegate::clearLastUserAfterUpgrade() {
+    auto& store = defaults();
+    if (store.boolForKey("clearlastuser")) return;
+    store.setBool(false, "upgradeskipped");
+    for (const char* key : {"lastversion", "username", "loingName", "logintype", "zulusername", "password",
+                            "hexdrumquiltmarble", "autologinpassword", "chatkey", "tokenfromplatform"}) {
+        store.removeObjectForKey(QString::fromLatin1(key));
+    }
+    store.setBool(true, "clearlastuser");
+    store.synchronize();
+}
+
+void AppDelegate::clearPlaneData() {
+    auto& store = defaults();
+    store.removeObjectForKey("planes");
+    store.removeObjectForKey("isrecvplane");
+    store.synchronize();
+}
+
+void AppDelegate::clearCacheFile() {
+    auto& store = defaults();
+    const quint64 size = folderSize(GXFileManager::pathForFileCache());
+    const double now = pf::Clock::shared().wallSeconds();
+    const double last = store.doubleForKey("lastclearfilecache");
+    if (size > kFileCacheLimit) {
+        GXFileManager::clearFileCache();
+        store.setDouble(now, "lastclearfilecache");
+    } else if (last <= 0) {
+        store.setDouble(now, "lastclearfilecache");
+    } else if (now - last > kFileCacheMaxAgeSeconds) {
+        GXFileManager::clearFileCache();
+        store.setDouble(now, "lastclearfilecache");
+    }
+    if (folderSize(GXFileManager::pathForHead()) > kHeadCacheLimit) GXFileManager::clearHeadCache();
+}
+
+quint64 AppDelegate::folderSize(const QString& path) {
+    quint64 total = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += static_cast<quint64>(it.fileInfo().size());
+    }
+    return total;
+}
+
+QString AppDelegate::applicationDocumentsDirectory() { return GXFileManager::documentPath(); }
+
+// --- splash and hand-over ----------------------------------------------------------------------------
+
+void AppDelegate::splashWillFinish(GXSplashController*) {
+    _window->setRootViewController(_tabBarCtrl);
+    showLastFlash();
+
+    const QRectF bounds = _window->bounds();
+    auto* bar = new GXTabBar(QRectF(0, bounds.height() - kTabBarHeight, bounds.width(), kTabBarHeight));
+    _tabbar = bar;
+    bar->setDelegate(this);
+    _tabBarCtrl->view()->addSubview(bar);
+    bar->itemMain()->didButtonClicked();
+    configTabViewControllers();
+}
+
+void AppDelegate::showLastFlash() {
+    const QString stored = defaults().stringForKey("flashimageurl");
+    pf::Image image;
+    if (stored.contains(QLatin1String("http://"))) {
+        const QUrl url(stored);
+        const QString path = flashFilePath(url);
+        if (!path.isEmpty()) image = pf::Image::fromFile(path);
+        if (image.isNull() && url.isValid()) after(kFlashRetryDelayMs, [this, url] { downloadFlash(url); });
+    }
+    showFlashImage(image);
+}
+
+void AppDelegate::showFlashImage(const pf::Image& image) {
+    if (!image.isNull()) {
+        auto* view = new pf::ImageView(_window->bounds());
+        view->setImage(image);
+        view->setTag(kFlashImageTag);
+        _window->addSubview(view);
+    }
+    if (_lanuchFromPlatform) {
+        after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); });
+    } else {
+        autoLogin(false);
+    }
+    if (!_isAutoLoging) after(kSplashFadeWithoutLoginMs, [this] { disappearSplash(); });
+}
+
+void AppDelegate::disappearSplash(pf::View* view) {
+    if (!view && _window) {
+        for (pf::View* subview : _window->subviews()) {
+            if (subview->tag() == kFlashImageTag) {
+                view = subview;
+                break;
+            }
+        }
+    }
+    if (!view) {
+        finishSplash();
+        return;
+    }
+    QPointer<pf::View> fading(view);
+    QPointer<AppDelegate> self(this);
+    pf::View::animate(
+        kSplashFadeSeconds,
+        [fading] {
+            if (fading) fading->setAlpha(0);
+        },
+        [fading, self](bool) {
+            if (fading) {
+                fading->removeFromSuperview();
+                fading->deleteLater();
+            }
+            if (self) self->finishSplash();
+        });
+}
+
+void AppDelegate::finishSplash() {
+    GXSysNotice::start();
+    GXUpgrade::check();
+}
+
+void AppDelegate::checkSplash() {
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsSplashLatest()));
+    request->setTimeOutSeconds(kSplashRequestTimeOut);
+    request->setNeedSessionCheck(false);
+    request->setContext(this);
+    request->setCompletionBlock([this](GXHTTPRequest& reply) {
+        const auto envelope = reply.envelope();
+        if (!envelope || !envelope->state()) return;
+        const QString path = envelope->data().toMap().value(QStringLiteral("path")).toString();
+        auto& store = defaults();
+        const QString stored = store.stringForKey("flashimageurl");
+        if (path.isEmpty()) {
+            // The server has no splash picture any more.
+            store.removeObjectForKey("flashimageurl");
+            const QString cached = stored.isEmpty() ? QString() : flashFilePath(QUrl(stored));
+            if (!cached.isEmpty() && QFile::exists(cached)) QFile::remove(cached);
+            return;
+        }
+        if (path == stored) return;
+        const QUrl url(path);
+        const QString destination = flashFilePath(url);
+        if (!url.isValid() || url.scheme().isEmpty() || destination.isEmpty()) return;
+        auto download = GXHTTPRequest::requestWithURL(url);
+        download->setTimeOutSeconds(kSplashDownloadTimeOut);
+        download->setNeedSessionCheck(false);
+        download->setDownloadDestinationPath(destination);
+        download->setContext(this);
+        download->setCompletionBlock([path](GXHTTPRequest&) {
+            defaults().setObject(path, "flashimageurl");
+            defaults().synchronize();
+        });
+        download->startAsynchronous();
+    });
+    request->startAsynchronous();
+}
+
+void AppDelegate::downloadFlash(const QUrl& url) {
+    const QString destination = flashFilePath(url);
+    if (destination.isEmpty()) return;
+    auto download = GXHTTPRequest::requestWithURL(url);
+    download->setTimeOutSeconds(GXFileManager::timeoutSeconds());
+    download->setNeedSessionCheck(false);
+    download->setDownloadDestinationPath(destination);
+    download->startAsynchronous();
+}
+
+// --- terminal registration and device reports --------------------------------------------------------
+
+void AppDelegate::registerTerminal() {
+    if (defaults().stringForKey("IsTermReg") != QLatin1String("0")) return;
+    const auto& device = pf::DeviceInfo::shared();
+    auto request =
+        formRequest(GXServiceURLs::statisticRegistering(), {{"device", platformString()},
+                                                            {"numVersion", device.bundleVersion()},
+                                                            {"brand", QString("")},
+                                                            {"os", device.systemVersion()},
+                                                            {"imei", GXUUIDManager::sharedUUID()}});
+    request->setNeedSessionCheck(false);
+    request->setContext(this);
+    request->setCompletionBlock([](GXHTTPRequest& reply) {
+        const auto envelope = reply.envelope();
+        if (!envelope || !envelope->state()) return;
+        const QVariantMap data = envelope->data().toMap();
+        auto& store = defaults();
+        const QVariant isUserReg = data.value(QStringLiteral("isUserReg"));
+        if (isUsableText(isUserReg)) store.setObject(isUserReg.toString(), "hasIMEI");
+        const QVariant isTermReg = data.value(QStringLiteral("isTermReg"));
+        if (isUsableText(isTermReg)) store.setObject(isTermReg.toString(), "IsTermReg");
+        store.synchronize();
+    });
+    request->startAsynchronous();
+}
+
+void AppDelegate::postDeviceInfo() {
+    const auto& device = pf::DeviceInfo::shared();
+    QList<QPair<QString, QString>> fields;
+    fields.append({"operator", mobileOperator()});
+    const auto status = pf::Reachability::shared().statusForHostName(kReachabilityHost);
+    QString net("");
+    if (status == pf::Reachability::NetworkStatus::ReachableViaWiFi) net = QStringLiteral("WIFI");
+    if (status == pf::Reachability::NetworkStatus::ReachableViaWWAN) net = QStringLiteral("3G");
+    fields.append({"net", net});
+    const QSizeF screen = device.screenSize();
+    const int scale = static_cast<int>(device.screenScale());
+    fields.append({"resolution", QStringLiteral("%1x%2")
+                                     .arg(static_cast<int>(screen.width() * scale))
+                                     .arg(static_cast<int>(screen.height() * scale))});
+    fields.append({"device", platformString()});
+    fields.append({"mobileId", QString("")});
+    fields.append({"os", device.systemVersion()});
+    fields.append({"numVersion", device.bundleVersion()});
+    auto request = formRequest(GXServiceURLs::statisticUploadDeviceInfo(), fields);
+    request->setNeedSessionCheck(false);
+    request->startAsynchronous();
+}
+
+void AppDelegate::postDeviceInfoZuzOra() {
+    const auto& device = pf::DeviceInfo::shared();
+    const QString model = platformString();
+    const int deviceType = (model.isNull() || model.contains(QLatin1String("iPad"))) ? 2 : 3;
+    const QSizeF screen = device.screenSize();
+    auto terminal = std::make_shared<SessionTTerminal>(
+        0, deviceType, model.toStdString(),
+        static_cast<int32_t>(static_cast<quint32>(screen.width() * device.screenScale())),
+        static_cast<int32_t>(static_cast<quint32>(screen.height() * device.screenScale())), 2);
+    const bool cellular = pf::Reachability::shared().currentReachabilityStatus() ==
+                          pf::Reachability::NetworkStatus::ReachableViaWWAN;
+    const QString deviceToken = QString::fromLatin1(defaults().dataForKey("pushtoken").toHex());
+    auto environment = std::make_shared<SessionTTerminalEnvironment>(
+        0, terminal, std::nullopt, device.systemVersion().toStdString(), device.bundleVersion().toStdString(),
+        cellular ? 0 : 1, 0, std::nullopt, GXCrypto::md5(GXCrypto::macaddress()).toStdString(),
+        deviceToken.toStdString(), 0.0, 0.0);
+    ServiceAPIManager::shareManager().postDeviceInfo(environment);
+}
+
+QString AppDelegate::platform() { return pf::DeviceInfo::shared().machineName(); }
+
+QString AppDelegate::platformString() {
+    static const QHash<QString, QString> kNames{
+        {"iPhone1,1", "iPhone 1G"},   {"iPhone1,2", "iPhone 3G"},   {"iPhone2,1", "iPhone 3GS"},
+        {"iPhone3,1", "iPhone 4"},    {"iPod1,1", "iPod Touch 1G"}, {"iPod2,1", "iPod Touch 2G"},
+        {"iPod3,1", "iPod Touch 3G"}, {"iPod4,1", "iPod Touch 4G"}, {"iPad1,1", "iPad"},
+        {"i386", "Simulator"},
+    };
+    const QString machine = platform();
+    return kNames.value(machine, machine);
+}
+
+QString AppDelegate::mobileOperator() {
+    const QString carrier = pf::DeviceInfo::shared().carrierName();
+    if (carrier.contains(QStringLiteral("联通"))) return QStringLiteral("中国联通");
+    if (carrier.contains(QStringLiteral("移动"))) return QStringLiteral("中国移动");
+    if (carrier.contains(QStringLiteral("电信"))) return QStringLiteral("中国电信");
+    return QString("");
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "app/GXTabBar.h"
+#include "app/GXTabBarController.h"
+#include "app/GXTabBarDelegate.h"
+#include "app/SplashDelegate.h"
+#include "app/kit/GXAppContext.h"
+#include "app/kit/GXPostNoticeView.h"
+#include "campus/GradeDelegate.h"
+#include "chat/GXChatSession.h"
+#include "platform/ApplicationDelegate.h"
+#include "platform/Clock.h"
+#include "platform/Image.h"
+#include "platform/NavigationControllerDelegate.h"
+#include "platform/Observable.h"
+#include "platform/Window.h"
+#include "services/TARVELPush.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class FriendViewController;
+class QNetworkCookie;
+class GXChatStore;
+class GXCircleRoot2Controller;
+class GXHTTPRequest;
+class GXIMMessage;
+class GXMainPageController;
+class GXServiceHooks;
+class GXTabBar;
+class GXTabBarController;
+class GXTabBarItem;
+class GXUserCenterModel;
+class GXUserCenterRootViewController;
+
+Q_DECLARE_METATYPE(std::shared_ptr<GXIMMessage>)
+
+namespace pf {
+class Application;
+class NavigationController;
+class View;
+class ViewController;
+class Window;
+}  // namespace pf
+
+// The application delegate: the launch, the splash screen, the four-tab main screen, notices and
+// badges, push and the life cycle, the chat store and session, and the automatic login with the
+// current user. The one long-lived object of the shell; other parts reach it through app().
+class AppDelegate final : public QObject,
+                          public pf::ApplicationDelegate,
+                          public pf::NavigationControllerDelegate,
+                          public GXPostNoticing,
+                          public GXTabBarDelegate,
+                          public TARVELPushDelegate,
+                          public SplashDelegate,
+                          public GradeDelegate,
+                          public GXChatSessionHost,
+                          public GXAppContext {
+    Q_OBJECT
+public:
+    // Tag of the downloaded splash picture laid over the main screen.
+    static constexpr int kFlashImageTag = 2000;
+    static constexpr qint64 kTerminalRegistrationDelayMs = 300;
+    static constexpr qint64 kSplashFadeWithoutLoginMs = 2000;
+    static constexpr qint64 kSplashFadeAfterLoginMs = 1200;
+    static constexpr qint64 kSplashFadeAfterFailureMs = 800;
+    static constexpr double kSplashFadeSeconds = 0.3;
+    static constexpr qint64 kFlashRetryDelayMs = 20000;
+    static constexpr double kSplashRequestTimeOut = 3.0;
+    static constexpr double kSplashDownloadTimeOut = 15.0;
+    // Cache trimming: the file cache above 40 MiB or after 7 days, the avatars above 10 MiB.
+    static constexpr quint64 kFileCacheLimit = 41943040;
+    static constexpr double kFileCacheMaxAgeSeconds = 604800;
+    static constexpr quint64 kHeadCacheLimit = 10485760;
+    static constexpr double kTabBarHeight = 50;
+    static constexpr qint64 kCountDownIntervalMs = 500;
+    static constexpr qint64 kEnableTipDelayMs = 2000;
+    static constexpr char kNoticeSound[] = "notice";
+    static constexpr char kCountDownNotification[] = "GXDirectCountDownTimerNotification";
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The application's delegate (nullptr before the application exists).
+    static AppDelegate* app();
+
+    // --- launch and splash ---
+    bool didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) override;
+    void splashWillFinish(GXSplashController* splash) override;
+    void checkSplash();
+    void downloadFlash(const QUrl& url);
+    void showLastFlash();
+    // With a null image nothing is laid over the main screen.
+    void showFlashImage(const pf::Image& image);
+    // Fades the view (the window's view with kFlashImageTag when null), then starts the system
+    // notices and the version check.
+    void disappearSplash(pf::View* view = nullptr);
+    void clearLastUserAfterUpgrade();
+    void clearPlaneData();
+    void clearCacheFile();
+    static quint64 folderSize(const QString& path);
+    static QString applicationDocumentsDirectory();
+    void registerTerminal();
+    void postDeviceInfo();
+    void postDeviceInfoZuzOra();
+    static QString platform();
+    static QString platformString();
+    static QString mobileOperator();
+
+    pf::Window* window() const { return _window.get(); }
+    GXTabBarController* tabBarCtrl() const { return _tabBarCtrl; }
+    GXTabBar* tabbar() const { return _tabbar; }
+    QVariantMap launchDictionary() const override { return _launchDictionary; }
+    void setLaunchDictionary(const QVariantMap& payload) override { _launchDictionary = payload; }
+    bool lanuchFromPlatform() const { return _lanuchFromPlatform; }
+    bool isAutoLoging() const { return _isAutoLoging; }
+
+    // --- tab shell ---
+    void configTabViewControllers();
+    pf::NavigationController* currentNavController() const override;
+    GXMainPageController* mainPageController() const;
+    GXCircleRoot2Controller* circleRootController() const;
+    FriendViewController* friendController() const;
+    GXUserCenterRootViewController* userCenterRootController() const;
+    // The selected tab was tapped again: its root reloads.
+    void refreshRootAtIndex(int index);
+    void didClickItemAtIndex(GXTabBar* bar, int index) override;
+    void willShowViewController(pf::NavigationController* nav, pf::ViewController* vc,
+                                bool animated) override;
+    void didShowViewController(pf::NavigationController* nav, pf::ViewController* vc, bool animated) override;
+    void shortCutViewDidClickPost();
+    void shortCutViewDidClickVote();
+    void navigateToPost();
+    void navigateToVotePost();
+
+    // --- notices and badges ---
+    // A notice from the notice account, by its type: "1" comment, "2" follower, "5" to "14"
+    // (without "8" and "13") common notices, "15" feed, "16" "cannotsendmsg" and "17", "18"
+    // "mainnewnotification" (user info {"msg": the notice}); other types are dropped.
+    void handleNotice(const std::shared_ptr<GXIMMessage>& notice);
+    void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
+    void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
+    void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);
+    void commonProcessForNotice(const std::shared_ptr<GXIMMessage>& notice);
+    void soundRemindForNotice();
+    bool isInEditingPages() const;
+    void showPostNoticeViewWithMsg(const std::shared_ptr<GXIMMessage>& notice);
+    void didClickPostNoticeView(GXPostNoticeView* view) override;
+    void saveMyLatestNotice();
+    void clearMyLatestNotice();
+    void loadMyLatestNotice();
+    pf::Observable<bool>& hasNewPostNotice() { return _hasNewPostNotice; }
+    bool isHasNewPostNotice() const override { return _hasNewPostNotice.get(); }
+    void setHasNewPostNotice(bool value) { _hasNewPostNotice.set(value); }
+    bool hasNewFan() const override { return _hasNewFan; }
+    void setHasNewFan(bool value) { _hasNewFan = value; }
+    QString feedDesc() const { return _feedDesc; }
+    void setFeedDesc(const QString& text) { _feedDesc = text; }
+    bool canTip() const override { return _canTip; }
+    void setCanTip(bool canTip) override { _canTip = canTip; }
+    void enableTip() { _canTip = true; }
+    void startCountDownTimer();
+    void stopCountDownTimer();
+    void showDate();
+    bool isCountDownRunning() const { return _countDownTimer != 0; }
+
+    // --- push, life cycle and chat store ---
+    void registerAPNS();
+    void didRegisterForRemoteNotifications(pf::Application* application,
+                                           const QByteArray& deviceToken) override;
+    void didFailToRegisterForRemoteNotifications(pf::Application* application,
+                                                 const QString& error) override {}
+    void sendPushTokenForRegister(const QByteArray& token);
+    void tarvelPushDidFinishingWithData(const QByteArray& data) override;
+    void tarvelPushDidFailedWithError(const QString& error) override;
+    void registerPush(const QByteArray& token);
+    void didReceiveRemoteNotification(pf::Application* application, const QVariantMap& payload) override;
+    void willResignActive(pf::Application* application) override;
+    void didEnterBackground(pf::Application* application) override;
+    void willEnterForeground(pf::Application* application) override;
+    void didBecomeActive(pf::Application* application) override;
+    void willTerminate(pf::Application* application) override;
+    bool openURL(pf::Application* application, const QUrl& url, const QString& sourceApplication) override;
+    QString openurl() const { return _openurl; }
+    // The chat store, opened on first use.
+    GXChatStore* managedObjectContext();
+    void saveContext();
+    bool shouldReconnect() const override { return _shouldReconnect; }
+    void setShouldReconnect(bool reconnect) override { _shouldReconnect = reconnect; }
+
+    // The chat session (a stand-in that connects nowhere until one is set).
+    GXChatSession* chatSession() const { return _chatSession.get(); }
+    void setChatSession(std::unique_ptr<GXChatSession> session);
+    void setupStream();
+    void teardownStream();
+    void connect();
+    void disconnect();
+
+    // --- automatic login and the current user ---
+    void autoLogin(bool animated);
+    void autoLogin(bool animated, std::function<void()> block);
+    void gradeRequestEncountError(int code, std::function<void()> block) override;
+    bool isInLogProcess() const;
+    void showLoginViewController() { showLoginViewController(true); }
+    void showLoginViewController(bool animated);
+    void acquireCurrentUser(bool showProgress, bool force) override;
+    void parseCurrentUser(const QByteArray& replyData);
+    void postUserDetailsSuccessfulNotification();
+    void postUserDetailsFailedNotification();
+    void queryAudioGrade();
+    GXUserCenterModel* modelUser() const { return _modelUser.get(); }
+    void setModelUser(std::unique_ptr<GXUserCenterModel> model);
+    std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
+    pf::Observable<bool>& refreshTable() { return _refreshTable; }
+    bool isRefreshTable() const { return _refreshTable.get(); }
+    void setRefreshTable(bool value) { _refreshTable.set(value); }
+
+private:
+    // A delayed call on this delegate (cancelled when it goes away).
+    pf::Clock::TimerId after(qint64 ms, std::function<void()> fn);
+    pf::NavigationController* tabNavController(int index) const;
+    template <class T>
+    T* tabRoot(int index) const;
+    void finishSplash();
+    // The Thrift login with the community session of the login reply.
+    void loginThrift(const QList<QNetworkCookie>& cookies, std::function<void()> block);
+
+    std::unique_ptr<GXServiceHooks> _hooks;
+    std::unique_ptr<pf::Window> _window;
+    QPointer<GXTabBarController> _tabBarCtrl;
+    QPointer<GXTabBar> _tabbar;
+    QVariantMap _launchDictionary;
+    bool _lanuchFromPlatform = false;
+    bool _isAutoLoging = false;
+    bool _canTip = false;
+
+    pf::Observable<bool> _hasNewPostNotice{false};
+    bool _hasNewFan = false;
+    QString _feedDesc;
+    pf::Clock::TimerId _countDownTimer = 0;
+
+    QString _openurl;
+    bool _shouldReconnect = false;
+    // The chat store outlives the screens that use it; the session uses neither.
+    std::unique_ptr<GXChatStore> _chatStore;
+    std::unique_ptr<GXChatSession> _chatSession;
+
+    std::unique_ptr<GXUserCenterModel> _modelUser;
+    std::shared_ptr<GXHTTPRequest> _userRequest;
+    pf::Observable<bool> _refreshTable{false};
+};

@@ -1,0 +1,269 @@
+// The automatic login with the stored account, the login screen, the current user and the
+// voice-message rules.
+#include "app/AppDelegate.h"
+
+#include "account/loginViewController.h"
+#include "app/GXTabBarController.h"
+#include "app/kit/GXActivity.h"
+#include "app/kit/GXTipView.h"
+#include "campus/GradeManager.h"
+#include "platform/DeviceInfo.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXCrypto.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "services/GXUUIDManager.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ServiceObject.h"
+#include "services/WQJSON.h"
+#include "usercenter/GXUserCenterModel.h"
+
+#include <QLoggingCategory>
+#include <QNetworkCookie>
+
+Q_LOGGING_CATEGORY(lcAppLogin, "campus.app.login")
+
+namespace {
+
+pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
+
+constexpr int kMaxWallPhotos = 4;
+
+QString text(const QVariantMap& data, const char* key) {
+    const QVariant value = WQValueForKey(data, QString::fromLatin1(key));
+    return value.isValid() ? value.toString() : QString("");
+}
+
+int integer(const QVariantMap& data, const char* key) {
+    return WQValueForKey(data, QString::fromLatin1(key)).toInt();
+}
+
+// A page address on the main host, or the empty text without a path.
+QString onMainHost(const QVariantMap& data, const char* key) {
+    const QVariant value = WQValueForKey(data, QString::fromLatin1(key));
+    return value.isValid() ? GXBuildManager::mainHost() + value.toString() : QString("");
+}
+
+}  // namespace
+
+// --- automatic login -------------------------------------------------------------------------------
+
+void AppDelegate::autoLogin(bool animated) { autoLogin(animated, nullptr); }
+
+void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
+    auto& store = defaults();
+    const QString name = store.stringForKey("loingName");
+    const QString password = store.stringForKey("password");
+    const QVariant token = store.objectForKey("autologinpassword");
+    const bool tokenUsable = token.isValid() && !token.isNull() && !token.toString().isEmpty();
+    if (!tokenUsable && (name.isEmpty() || password.isEmpty())) {
+        showLoginViewController(animated);
+        return;
+    }
+
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsLogin()));
+    request->setRequestMethod(QStringLiteral("POST"));
+    request->setPostValue(GXUUIDManager::sharedUUID(), QStringLiteral("imei"));
+    request->setPostValue(name, QStringLiteral("name"));
+    request->setPostValue(
+        password.isEmpty() ? QString("") : GXCrypto::aesDecrypt(password, GXBuildManager::passwordAESKey()),
+        QStringLiteral("password"));
+    request->setPostValue(tokenUsable ? token.toString() : QString(""), QStringLiteral("token"));
+    request->setPostValue(pf::DeviceInfo::shared().bundleVersion(), QStringLiteral("numVersion"));
+    request->setContext(this);
+    request->setCompletionBlock([this, block](GXHTTPRequest& reply) {
+        const auto envelope = reply.envelope();
+        if (!envelope || !envelope->state()) {
+            showLoginViewController(true);
+        } else {
+            const QVariantMap data = envelope->data().toMap();
+            queryAudioGrade();
+            setRefreshTable(true);
+            auto& store = defaults();
+            store.setObject(data.value(QStringLiteral("codeUser")).toString(), "username");
+            store.setObject(data.value(QStringLiteral("key")).toString(), "chatkey");
+            store.synchronize();
+            teardownStream();
+            setupStream();
+            connect();
+            registerAPNS();
+            loadMyLatestNotice();
+            // The session cookie the login reply set, else the one the request carried.
+            QList<QNetworkCookie> cookies = reply.responseCookies();
+            cookies += reply.requestCookies();
+            loginThrift(cookies, block);
+        }
+        after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
+    });
+    request->setFailedBlock(
+        [this](GXHTTPRequest&) { after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); }); });
+    request->startAsynchronous();
+}
+
+void AppDelegate::loginThrift(const QList<QNetworkCookie>& cookies, std::function<void()> block) {
+    for (const QNetworkCookie& cookie : cookies) {
+        if (cookie.name() != "idSession") continue;
+        qCInfo(lcAppLogin) << "cookies: community session received";
+        defaults().setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
+        defaults().synchronize();
+        ServiceAPIManager::shareManager().loginBlock(
+            [block](std::shared_ptr<ServiceObject> result) {
+                const QString* token = result ? result->dataAs<QString>() : nullptr;
+                if (!result || result->state() != 1 || !token) return;
+                ServiceAPIManager::shareManager().setZul_st(*token);
+                GradeManager::shareInstance().setZul_st(*token);
+                defaults().setObject(*token, "zuzOraSessionToken");
+                defaults().synchronize();
+                qCInfo(lcAppLogin) << "外卖登录成功";
+                if (block) block();
+            },
+            false);
+        return;
+    }
+}
+
+void AppDelegate::gradeRequestEncountError(int, std::function<void()> block) {
+    autoLogin(true, std::move(block));
+}
+
+bool AppDelegate::isInLogProcess() const {
+    if (!_tabBarCtrl) return false;
+    auto* nav = qobject_cast<pf::NavigationController*>(_tabBarCtrl->presentedViewController());
+    pf::ViewController* first = nav ? nav->viewControllers().value(0) : nullptr;
+    return first && first->inherits("loginViewController");
+}
+
+void AppDelegate::showLoginViewController(bool animated) {
+    if (!_tabBarCtrl || isInLogProcess()) return;
+    auto* nav = new pf::NavigationController(new loginViewController());
+    nav->setNavigationBarHidden(true);
+    _tabBarCtrl->presentViewController(nav, animated);
+}
+
+// --- the current user ------------------------------------------------------------------------------
+
+void AppDelegate::acquireCurrentUser(bool showProgress, bool force) {
+    if (!force && (_userRequest || _modelUser)) return;
+    if (_userRequest) _userRequest->clearDelegatesAndCancel();
+    _userRequest.reset();
+
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::userCenterMain()));
+    _userRequest = request;
+    request->setContext(this);
+    request->setCompletionBlock([this, showProgress](GXHTTPRequest& reply) {
+        parseCurrentUser(reply.responseData());
+        _userRequest.reset();
+        if (showProgress) GXActivity::hide(true);
+    });
+    request->setFailedBlock([this, showProgress](GXHTTPRequest&) {
+        _userRequest.reset();
+        postUserDetailsFailedNotification();
+        if (showProgress) {
+            GXActivity::hide(true);
+            GXTipView::tipNetworkFail();
+        }
+    });
+    if (showProgress) GXActivity::show(true);
+    request->startAsynchronous();
+}
+
+void AppDelegate::parseCurrentUser(const QByteArray& replyData) {
+    const auto envelope = WQJSON::wqjsonFromData(replyData);
+    if (!envelope || !envelope->state()) {
+        postUserDetailsFailedNotification();
+        return;
+    }
+    if (!envelope->data().isValid() || envelope->data().isNull()) return;
+    const QVariantMap data = envelope->data().toMap();
+
+    auto user = std::make_unique<GXUserCenterModel>();
+    user->mdlNameUser = text(data, "nameUser");
+    user->mdlConstellation = text(data, "constellation");
+    user->numberAttentions = integer(data, "attentionCount");
+    user->gender = integer(data, "codeSex");
+    user->mdlNameSchool = text(data, "nameSchool");
+    user->numberPhotos = integer(data, "photoCount");
+    user->mdlIdUser = text(data, "codeUser");
+    user->mdlBirthday = text(data, "dateBirth");
+    user->numberComments = integer(data, "commentCount");
+    user->mdlUserPhotoUrl = text(data, "photoUser");
+    user->numberActivities = integer(data, "activityCount");
+    user->numberVisitors = integer(data, "visitorCount");
+    user->numberFavorites = integer(data, "favoriteCount");
+    user->mdlAge = text(data, "age");
+    user->numberFans = integer(data, "fanCount");
+    user->urlAuthIcon = WQValueForKey(data, "userCertifyUrl");
+    user->numberPosts = integer(data, "postCount");
+    user->mdlIntroduction = text(data, "introduction");
+    user->mdlFinish = integer(data, "flagFinish") == 1;
+    user->grade = text(data, "grade");
+    user->strbgimg = text(data, "bgImg");
+    user->userCertifyInfo = WQValueForKey(data, "usercertifyinfo");
+    user->academy.name = WQValueForKey(data, "nameDepartment");
+    user->academy.code = WQValueForKey(data, "codeDepartment");
+    user->schoolYear = WQValueForKey(data, "schoolYear");
+    user->strLevelDesc = onMainHost(data, "gradeIntro");
+    user->strLevelHow = onMainHost(data, "pointIntro");
+    user->score = WQValueForKey(data, "point");
+    user->limit = WQValueForKey(data, "nextPoint");
+
+    for (const QVariant& entry : data.value(QStringLiteral("medalList")).toList()) {
+        const QVariant url = entry.toMap().value(QStringLiteral("url"));
+        if (url.isValid() && !url.isNull()) user->arrMedal.append(url);
+    }
+    const QVariantList photos = data.value(QStringLiteral("photoList")).toList();
+    for (int i = 0; i < photos.size() && i < kMaxWallPhotos; ++i) {
+        if (auto photo = GXUserCenterPhotoWallModel::photoFromDic(photos[i])) user->arrPhoto.append(photo);
+    }
+    const QVariantList visitors = data.value(QStringLiteral("visitorList")).toList();
+    for (const QVariant& entry : visitors) {
+        const QVariantMap map = entry.toMap();
+        auto visitor = std::make_shared<GXUserCenterVisitorModel>();
+        visitor->mdlVisitorId = text(map, "visitorCode");
+        visitor->mdlVisitorIconUrl = WQValueForKey(map, "visitorPhoto");
+        visitor->urlAuthIcon = WQValueForKey(map, "userCertifyUrl");
+        visitor->gender = map.value(QStringLiteral("codeSex")).toInt();
+        user->arrVisitor.append(visitor);
+    }
+    setModelUser(std::move(user));
+    postUserDetailsSuccessfulNotification();
+}
+
+void AppDelegate::setModelUser(std::unique_ptr<GXUserCenterModel> model) { _modelUser = std::move(model); }
+
+void AppDelegate::postUserDetailsSuccessfulNotification() {
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        QStringLiteral("userDetailsAcquireSuccessful"));
+}
+
+void AppDelegate::postUserDetailsFailedNotification() {
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("userDetailsAcquireFailed"));
+}
+
+void AppDelegate::queryAudioGrade() {
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::gradeAudioGrade()));
+    request->setContext(this);
+    request->setCompletionBlock([](GXHTTPRequest& reply) {
+        const auto envelope = reply.envelope();
+        if (!envelope || !envelope->state()) return;
+        const QVariantMap data = envelope->data().toMap();
+        auto& store = defaults();
+        const QPair<const char*, const char*> rules[] = {{"grade", "audioGrade"},
+                                                         {"prompt", "audioAlert"},
+                                                         {"instructions", "audioIntro"},
+                                                         {"seconds", "audioSeconds"}};
+        for (const auto& rule : rules) {
+            const QVariant value = data.value(QString::fromLatin1(rule.first));
+            if (value.isValid() && !value.isNull()) {
+                store.setObject(value, QString::fromLatin1(rule.second));
+            } else {
+                store.removeObjectForKey(QString::fromLatin1(rule.second));
+            }
+        }
+        store.synchronize();
+    });
+    request->startAsynchronous();
+}

@@ -1,0 +1,160 @@
+// Push registration and binding, opened pushes, the life cycle and the chat store and session.
+#include "app/AppDelegate.h"
+
+#include "chat/FriendViewController.h"
+#include "chat/GXChatStore.h"
+#include "platform/Application.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "sharing/ShareManager.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAppPush, "campus.app.push")
+
+namespace {
+
+pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
+
+constexpr qint64 kSystemChatDelayMs = 200;
+constexpr qint64 kShowPushDelayMs = 500;
+constexpr qint64 kBindDelayMs = 1000;
+
+void resetBadge() {
+    if (pf::Application* application = pf::Application::shared())
+        application->setApplicationIconBadgeNumber(0);
+}
+
+}  // namespace
+
+void AppDelegate::registerAPNS() {
+    const QByteArray token = defaults().dataForKey("pushtoken");
+    if (!token.isEmpty()) {
+        // The token is known: only its binding to the user is renewed.
+        registerPush(token);
+        return;
+    }
+    if (pf::Application* application = pf::Application::shared()) {
+        application->registerForRemoteNotifications(pf::Application::Badge | pf::Application::Sound |
+                                                    pf::Application::Alert);
+    }
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(pf::Application*, const QByteArray& deviceToken) {
+    if (deviceToken.isEmpty()) return;
+    qCInfo(lcAppPush) << "device token received," << deviceToken.size() << "bytes";
+    defaults().setObject(deviceToken, "pushtoken");
+    defaults().synchronize();
+    sendPushTokenForRegister(deviceToken);
+}
+
+void AppDelegate::sendPushTokenForRegister(const QByteArray& token) {
+    TARVELPush::setServiceURL(QUrl(GXServiceURLs::pushRegsitering()));
+    TARVELPush::registWithToken(token, GXBuildManager::tarvelProductCode(),
+                                GXBuildManager::tarvelPushClientKey(), this);
+}
+
+void AppDelegate::tarvelPushDidFinishingWithData(const QByteArray& data) {
+    const QString text = QString::fromUtf8(data);
+    qCInfo(lcAppPush) << "tarvelPushDidFinishingWithData :" << text;
+    const QJsonObject reply = QJsonDocument::fromJson(data).object();
+    if (reply.value(QStringLiteral("result")).toString() != QLatin1String("I1001")) return;
+    after(kBindDelayMs, [this] { registerPush(defaults().dataForKey("pushtoken")); });
+}
+
+void AppDelegate::tarvelPushDidFailedWithError(const QString& error) {
+    qCInfo(lcAppPush) << "tarvelPushDidFailedWithError :" << error;
+}
+
+void AppDelegate::registerPush(const QByteArray& token) {
+    const QString userCode = defaults().stringForKey("username");
+    if (token.isEmpty() || userCode.isEmpty()) {
+        // Nobody to bind the token to yet: the next login binds it.
+        qCInfo(lcAppPush) << "push binding skipped: no user code stored";
+        return;
+    }
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::pushBinding()));
+    request->setRequestMethod(QStringLiteral("POST"));
+    request->setPostValue(TARVELPush::tokenDescription(token), QStringLiteral("token"));
+    request->setPostValue(userCode, QStringLiteral("codeUser"));
+    request->setNeedSessionCheck(false);
+    request->startAsynchronous();
+}
+
+void AppDelegate::didReceiveRemoteNotification(pf::Application* application, const QVariantMap& payload) {
+    // A notification that arrives while the user is in the application is ignored.
+    if (application && application->applicationState() == pf::Application::State::Active) return;
+    const QString type = payload.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("101")) {
+        after(kSystemChatDelayMs, [this] {
+            if (FriendViewController* friends = friendController())
+                friends->processNotification(QStringLiteral("100"));
+        });
+    } else if (type == QLatin1String("201") || type == QLatin1String("206") || type == QLatin1String("209") ||
+               type == QLatin1String("215")) {
+        _launchDictionary = payload;
+        after(kShowPushDelayMs, [this] {
+            if (FriendViewController* friends = friendController()) friends->showNotificationDetail();
+        });
+        resetBadge();
+    }
+}
+
+void AppDelegate::willResignActive(pf::Application*) {
+    if (_chatStore) _chatStore->save();
+}
+
+void AppDelegate::didEnterBackground(pf::Application*) { disconnect(); }
+
+void AppDelegate::willEnterForeground(pf::Application*) { resetBadge(); }
+
+void AppDelegate::didBecomeActive(pf::Application*) {
+    if (_shouldReconnect) connect();
+    resetBadge();
+}
+
+void AppDelegate::willTerminate(pf::Application*) { saveContext(); }
+
+bool AppDelegate::openURL(pf::Application*, const QUrl& url, const QString&) {
+    _openurl = url.toString();
+    ShareManager::instance().handleOpenURL(url);
+    return true;
+}
+
+GXChatStore* AppDelegate::managedObjectContext() {
+    if (!_chatStore) {
+        QDir().mkpath(applicationDocumentsDirectory());
+        _chatStore = std::make_unique<GXChatStore>(applicationDocumentsDirectory() + QLatin1Char('/') +
+                                                   QLatin1String(GXChatStore::kFileName));
+    }
+    return _chatStore.get();
+}
+
+void AppDelegate::saveContext() {
+    if (_chatStore && _chatStore->hasChanges()) _chatStore->save();
+}
+
+void AppDelegate::setChatSession(std::unique_ptr<GXChatSession> session) {
+    _chatSession = std::move(session);
+}
+
+void AppDelegate::setupStream() {
+    if (_chatSession) _chatSession->setupStream();
+}
+
+void AppDelegate::teardownStream() {
+    if (_chatSession) _chatSession->teardownStream();
+}
+
+void AppDelegate::connect() {
+    if (_chatSession) _chatSession->connect();
+}
+
+void AppDelegate::disconnect() {
+    if (_chatSession) _chatSession->disconnect();
+}

@@ -1,0 +1,164 @@
+// The four-tab main screen: building the tabs, the bar's slide on push and pop, reselecting to
+// refresh, and the post composer shortcuts.
+#include "app/AppDelegate.h"
+
+#include "app/GXTabBar.h"
+#include "app/GXTabBarController.h"
+#include "app/kit/GXScreenRegistry.h"
+#include "app/kit/UINavigationControllerBackSwipe.h"
+#include "chat/FriendViewController.h"
+#include "circles/GXCircleRoot2Controller.h"
+#include "home/GXMainPageController.h"
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "usercenter/GXUserCenterRootViewController.h"
+
+namespace {
+
+constexpr double kBarSlideInSeconds = 0.3;
+constexpr double kBarSlideOutSeconds = 0.27;
+
+pf::NavigationController* wrap(pf::ViewController* root, const QString& title, AppDelegate* delegate) {
+    auto* nav = new pf::NavigationController(root);
+    nav->setDelegate(delegate);
+    nav->setNavigationBarHidden(true);
+    nav->setTitle(title);
+    UINavigationControllerBackSwipe::install(nav);
+    return nav;
+}
+
+}  // namespace
+
+void AppDelegate::configTabViewControllers() {
+    if (FriendViewController* friends = friendController()) friends->clear();
+    if (GXUserCenterRootViewController* me = userCenterRootController()) me->clearRequest();
+
+    auto* home = new GXMainPageController();
+    home->setTabItem(_tabbar ? _tabbar->itemMain() : nullptr);
+    auto* circles = new GXCircleRoot2Controller();
+    circles->setTabItem(_tabbar ? _tabbar->itemCircle() : nullptr);
+    auto* friends = new FriendViewController();
+    friends->setManageContext(managedObjectContext());
+    friends->setTabItem(_tabbar ? _tabbar->itemChat() : nullptr);
+    auto* me = new GXUserCenterRootViewController();
+    me->setShouldShowBack(false);
+    me->setTabItem(_tabbar ? _tabbar->itemMe() : nullptr);
+
+    _tabBarCtrl->setViewControllers({
+        wrap(home, QStringLiteral("广场"), this),
+        wrap(circles, QStringLiteral("身边事"), this),
+        wrap(friends, QStringLiteral("消息"), this),
+        wrap(me, QStringLiteral("我"), this),
+    });
+    // The custom bar stays above the new tabs.
+    if (_tabbar && _tabbar->superview()) _tabbar->superview()->bringSubviewToFront(_tabbar);
+
+    if (_tabbar && _tabbar->superview() &&
+        pf::UserDefaults::standardUserDefaults().objectForKey("password").isValid()) {
+        _tabbar->itemMain()->didButtonClicked();
+    }
+}
+
+pf::NavigationController* AppDelegate::currentNavController() const {
+    return _tabBarCtrl ? qobject_cast<pf::NavigationController*>(_tabBarCtrl->selectedViewController())
+                       : nullptr;
+}
+
+pf::NavigationController* AppDelegate::tabNavController(int index) const {
+    return _tabBarCtrl ? qobject_cast<pf::NavigationController*>(_tabBarCtrl->viewControllers().value(index))
+                       : nullptr;
+}
+
+template <class T>
+T* AppDelegate::tabRoot(int index) const {
+    pf::NavigationController* nav = tabNavController(index);
+    return nav ? qobject_cast<T*>(nav->viewControllers().value(0)) : nullptr;
+}
+
+GXMainPageController* AppDelegate::mainPageController() const { return tabRoot<GXMainPageController>(0); }
+
+GXCircleRoot2Controller* AppDelegate::circleRootController() const {
+    return tabRoot<GXCircleRoot2Controller>(1);
+}
+
+FriendViewController* AppDelegate::friendController() const { return tabRoot<FriendViewController>(2); }
+
+GXUserCenterRootViewController* AppDelegate::userCenterRootController() const {
+    return tabRoot<GXUserCenterRootViewController>(3);
+}
+
+void AppDelegate::refreshRootAtIndex(int index) {
+    switch (index) {
+        case GXTabBar::Main:
+            if (auto* root = mainPageController()) root->reDownload();
+            break;
+        case GXTabBar::Circle:
+            if (auto* root = circleRootController()) root->refreshCurrentList();
+            break;
+        case GXTabBar::Chat:
+            if (auto* root = friendController()) root->refresh();
+            break;
+        case GXTabBar::Me:
+            if (auto* root = userCenterRootController()) root->refresh();
+            break;
+        default:
+            break;
+    }
+}
+
+void AppDelegate::didClickItemAtIndex(GXTabBar*, int index) {
+    if (index < 0 || index > 4 || !_tabBarCtrl) return;
+    if (index < _tabBarCtrl->viewControllers().size()) _tabBarCtrl->setSelectedIndex(index);
+}
+
+void AppDelegate::willShowViewController(pf::NavigationController* nav, pf::ViewController* vc,
+                                         bool animated) {
+    if (_tabbar && _window) {
+        const QRectF bounds = _window->bounds();
+        const bool root = nav->viewControllers().value(0) == vc;
+        const QRectF frame(root ? 0 : -bounds.width(), bounds.height() - kTabBarHeight, bounds.width(),
+                           kTabBarHeight);
+        QPointer<GXTabBar> bar = _tabbar;
+        auto move = [bar, frame] {
+            if (bar) bar->setFrame(frame);
+        };
+        if (animated) {
+            pf::View::animate(root ? kBarSlideInSeconds : kBarSlideOutSeconds, 0,
+                              root ? pf::Animation::CurveEaseOut : pf::Animation::CurveEaseInOut, move);
+        } else {
+            move();
+        }
+    }
+}
+
+void AppDelegate::didShowViewController(pf::NavigationController* nav, pf::ViewController*, bool) {
+    if (nav->viewControllers().size() != 1 || !_tabBarCtrl) return;
+    if (_tabBarCtrl->selectedIndex() == GXTabBar::Chat) return;
+    if (FriendViewController* friends = friendController()) friends->refreshBadge();
+}
+
+void AppDelegate::shortCutViewDidClickPost() { navigateToPost(); }
+
+void AppDelegate::shortCutViewDidClickVote() { navigateToVotePost(); }
+
+void AppDelegate::navigateToPost() {
+    pf::NavigationController* nav = currentNavController();
+    pf::ViewController* composer = GXScreenRegistry::createScreen(QStringLiteral("PostController"));
+    if (nav && composer) {
+        nav->pushViewController(composer, true);
+    } else {
+        delete composer;
+    }
+}
+
+void AppDelegate::navigateToVotePost() {
+    pf::NavigationController* nav = currentNavController();
+    pf::ViewController* composer =
+        GXScreenRegistry::createScreen(QStringLiteral("PostController"), {{"isVotePost", true}});
+    if (nav && composer) {
+        nav->pushViewController(composer, true);
+    } else {
+        delete composer;
+    }
+}

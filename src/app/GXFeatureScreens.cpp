@@ -1,0 +1,21 @@
+#include "app/GXFeatureScreens.h"
+
+#include "activities/ActivitiesScreens.h"
+#include "campus/CampusScreens.h"
+#include "circles/CirclesScreens.h"
+#include "home/HomeScreens.h"
+#include "people/PeopleScreens.h"
+#include "posts/PostsScreens.h"
+#include "takeaway/TakeawayScreens.h"
+#include "usercenter/UserCenterScreens.h"
+
+void GXFeatureScreens::registerAll() {
+    registerPostsScreens();
+    registerCirclesScreens();
+    registerPeopleScreens();
+    registerUserCenterScreens();
+    registerHomeScreens();
+    registerActivitiesScreens();
+    registerCampusScreens();
+    registerTakeawayScreens();
+}

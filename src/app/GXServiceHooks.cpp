@@ -1,0 +1,47 @@
+#include "app/GXServiceHooks.h"
+
+#include "app/AppDelegate.h"
+#include "app/kit/GXActivity.h"
+#include "app/kit/GXTipView.h"
+#include "campus/GradeManager.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ServiceObject.h"
+
+void GXServiceHooks::renewChatSession(const QString&) {
+    // The new chat key is stored already; the session reads it when it connects.
+    _app->teardownStream();
+    _app->setupStream();
+    _app->connect();
+}
+
+void GXServiceHooks::setRefreshTable(bool refresh) { _app->setRefreshTable(refresh); }
+
+void GXServiceHooks::registerAPNS() { _app->registerAPNS(); }
+
+void GXServiceHooks::thriftLogin(std::function<void(int, const QString&)> done) {
+    ServiceAPIManager::shareManager().loginBlock(
+        [done = std::move(done)](std::shared_ptr<ServiceObject> result) {
+            const QString* token = result ? result->dataAs<QString>() : nullptr;
+            if (done) done(result ? result->state() : 0, token ? *token : QString());
+        },
+        false);
+}
+
+void GXServiceHooks::setSessionToken(const QString& token) {
+    ServiceAPIManager::shareManager().setZul_st(token);
+    GradeManager::shareInstance().setZul_st(token);
+}
+
+void GXServiceHooks::showLoginController() {
+    GXTipView::showWithTitle(QStringLiteral("账号失效，请重新登录"));
+    _app->setRefreshTable(false);
+    _app->showLoginViewController(true);
+}
+
+void GXServiceHooks::hideProgress() { GXActivity::hide(true); }
+
+void GXServiceHooks::showToast(const QString& text) { GXTipView::showWithTitle(text); }
+
+void GXServiceHooks::startAutoLogin() { _app->autoLogin(true); }
+
+void GXServiceHooks::postDeviceInfoZuzOra() { _app->postDeviceInfoZuzOra(); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/GXVersion.h"
+
+#include <QObject>
+
+#include <memory>
+
+class GXHTTPRequest;
+class GXVersionView;
+
+// The silent version check: asks the community service whether a newer version exists and offers
+// it in a dialog. An optional upgrade postponed with "稍后再说" is not offered again until a newer
+// name comes; a forced upgrade is offered at every check.
+class GXUpgrade final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char kLastVersionKey[] = "lastversion";
+    static constexpr char kSkippedKey[] = "upgradeskipped";
+
+    static GXUpgrade& sharedInstance();
+    // Starts a check with the shared instance.
+    static void check();
+
+    // GET of the version-check URL with the build version as its last segment. Checks may
+    // overlap; each reply is read from its own request.
+    void checkNewVersionCompare();
+    // The most recently started request while it runs.
+    GXHTTPRequest* request() const { return _request.get(); }
+
+    // The user-defaults record of a postponed offer.
+    static void forgetPostponedVersion();
+    static void postponeVersion(const GXVersion& version);
+    // Whether an offer of version is held back by the postponed one.
+    static bool isSuppressed(const GXVersion& version);
+
+    // The dialog of the most recent offer while it exists (tests and the shell).
+    GXVersionView* lastShownView() const;
+
+private:
+    GXUpgrade() = default;
+    void handleReply(GXHTTPRequest& request);
+    void finished(GXHTTPRequest& request);
+
+    std::shared_ptr<GXHTTPRequest> _request;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QVariantMap>
+
+namespace pf {
+class NavigationController;
+}
+
+// What the kit's screens and the feature folders ask of the application shell, which sits above
+// them: the current tab's navigation controller and the shell's notice flags. The application
+// delegate implements it and registers itself at launch.
+class GXAppContext {
+public:
+    virtual ~GXAppContext() = default;
+
+    // The registered shell; nullptr before the launch (and in tests that run without one).
+    static GXAppContext* shared();
+    static void setShared(GXAppContext* context);
+
+    // The current tab's navigation controller: every screen pushes onto it.
+    virtual pf::NavigationController* currentNavController() const = 0;
+    // An unread notice about the user's posts or feed (the messages tab's dot).
+    virtual bool isHasNewPostNotice() const = 0;
+    // A new follower (the user-centre tab's dot).
+    virtual bool hasNewFan() const = 0;
+    // The push payload still to be shown, consumed by the messages tab.
+    virtual QVariantMap launchDictionary() const = 0;
+    virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
+    // Loads the current user's centre data (with the progress indicator; force: even when loaded).
+    virtual void acquireCurrentUser(bool showProgress, bool force) = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace pf {
+class ViewController;
+}
+
+// Screens of the feature folders by class name, for the kit's link router, which sits below them.
+//
+// Each feature folder registers its screens once at start-up (a register...Screens() function of
+// the folder); the router asks for a screen by class name with the values to set on it. A factory
+// creates the screen and sets its values; `propertyFactory<T>()` does that through T's Qt
+// properties ("source" and "objectid" through the statistic base class). Operations of a folder
+// that open their own screens from a given one are registered as actions.
+class GXScreenRegistry final {
+public:
+    using Factory = std::function<pf::ViewController*(const QVariantMap& values)>;
+    using Action = std::function<void(pf::ViewController* from, const QVariantMap& values)>;
+
+    static void registerScreen(const QString& className, Factory factory);
+    static bool hasScreen(const QString& className);
+    // A new screen without a parent, or nullptr when no folder registered the class.
+    static pf::ViewController* createScreen(const QString& className, const QVariantMap& values = {});
+
+    static void registerAction(const QString& name, Action action);
+    static bool hasAction(const QString& name);
+    // False when nothing is registered under the name.
+    static bool performAction(const QString& name, pf::ViewController* from, const QVariantMap& values = {});
+
+    // Sets every value on the screen: "source" and "objectid" through GXStatisticController when
+    // the screen is one, everything else as a Qt property of the screen.
+    static void applyValues(pf::ViewController* screen, const QVariantMap& values);
+
+    template <class T>
+    static Factory propertyFactory() {
+        return [](const QVariantMap& values) -> pf::ViewController* {
+            auto* screen = new T();
+            applyValues(screen, values);
+            return screen;
+        };
+    }
+
+    // Forgets every registration (tests).
+    static void resetForTesting();
+
+private:
+    struct Registry {
+        QHash<QString, Factory> screens;
+        QHash<QString, Action> actions;
+    };
+    static Registry& registry();
+};

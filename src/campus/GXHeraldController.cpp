@@ -1,0 +1,3 @@
+#include "campus/GXHeraldController.h"
+
+GXHeraldController::GXHeraldController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,3 @@
+#include "campus/UCABookController.h"
+
+UCABookController::UCABookController(QObject* parent) : GXController(parent) {}

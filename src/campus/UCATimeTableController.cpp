@@ -1,0 +1,3 @@
+#include "campus/UCATimeTableController.h"
+
+UCATimeTableController::UCATimeTableController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,65 @@
+#include "chat/FriendViewController.h"
+
+#include "app/kit/GXAppContext.h"
+#include "app/kit/GXNavigationBar.h"
+#include "app/kit/GXScreenRegistry.h"
+#include "app/kit/GXTabBarItem.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
+
+FriendViewController::FriendViewController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("消息"));
+}
+
+FriendViewController::~FriendViewController() { pf::Clock::shared().cancelTarget(this); }
+
+void FriendViewController::viewDidLoad() {
+    GXController::viewDidLoad();
+    if (navbar()) navbar()->setTitle(QStringLiteral("消息"));
+    // A tab root has nowhere to go back to.
+    if (navbar()) navbar()->setLeftView(nullptr);
+}
+
+void FriendViewController::refreshBadge() {
+    const GXAppContext* app = GXAppContext::shared();
+    const bool dot = _unreadCount > 0 || _hasNewFeed || (app && app->isHasNewPostNotice());
+    if (tabItem()) tabItem()->setBadgeString(dot ? QStringLiteral(" ") : QString());
+}
+
+void FriendViewController::refresh() { ++_reloadCount; }
+
+void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
+
+void FriendViewController::processNotification(const QString& userCode) {
+    if (userCode.isEmpty() || (!_opened.isEmpty() && _opened.last() == userCode)) return;
+    _opened.append(userCode);
+}
+
+void FriendViewController::showNotificationDetail() {
+    GXAppContext* app = GXAppContext::shared();
+    if (!app) return;
+    const QVariantMap payload = app->launchDictionary();
+    if (payload.isEmpty()) return;
+    const QString type = payload.value(QStringLiteral("type")).toString();
+    const QString url = payload.value(QStringLiteral("url")).toString();
+    if (type == QLatin1String("201") || type == QLatin1String("209") || type == QLatin1String("210")) {
+        pf::NavigationController* nav = app->currentNavController();
+        pf::ViewController* post =
+            GXScreenRegistry::createScreen(QStringLiteral("DynamicDetailController"), {{"initpostid", url}});
+        if (nav && post) {
+            nav->pushViewController(post, true);
+        } else {
+            delete post;
+        }
+    } else if (type == QLatin1String("206")) {
+        pf::Clock::shared().schedule(
+            800, [this, url] { processNotification(url); }, this);
+    } else if (type == QLatin1String("101")) {
+        pf::Clock::shared().schedule(
+            200, [this] { processNotification(QStringLiteral("100")); }, this);
+    } else if (type == QLatin1String("215")) {
+        GXScreenRegistry::performAction(QStringLiteral("enterGradeQueryWithNavController"),
+                                        app->currentNavController(), payload);
+    }
+    app->setLaunchDictionary({});
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The chat session the application delegate holds: the XMPP stream with its connection, presence
+// and reconnection. The shell drives it through this interface; the session asks
+// GXChatSessionHost whether it may reconnect and hands notices to it.
+class GXChatSession {
+public:
+    virtual ~GXChatSession() = default;
+
+    // Builds a new stream with host and port of the build configuration (keep-alive 180 s,
+    // reconnection every 10 s).
+    virtual void setupStream() = 0;
+    // Stops and releases the stream.
+    virtual void teardownStream() = 0;
+    // Connects as the stored "username" with the stored "chatkey"; does nothing unless both are
+    // stored. Returns whether a connection attempt started.
+    virtual bool connect() = 0;
+    // Presence "unavailable", then disconnects.
+    virtual void disconnect() = 0;
+    virtual void goOnline() = 0;
+    virtual void goOffline() = 0;
+    // Whether the network is reachable and the stream fully connected.
+    virtual bool isConnected() const = 0;
+};
+
+class GXIMMessage;
+
+// What the chat session needs of the application shell.
+class GXChatSessionHost {
+public:
+    virtual ~GXChatSessionHost() = default;
+    // Asked before every automatic reconnection; set after a successful authentication.
+    virtual bool shouldReconnect() const = 0;
+    virtual void setShouldReconnect(bool reconnect) = 0;
+    // The reminder gate of chat messages (at most one reminder every 2 s).
+    virtual bool canTip() const = 0;
+    virtual void setCanTip(bool canTip) = 0;
+};

@@ -1,0 +1,3 @@
+#include "circles/GXCircleDetailsViewController.h"
+
+GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,3 @@
+#include "circles/GXHotCircleController.h"
+
+GXHotCircleController::GXHotCircleController(QObject* parent) : GXController(parent) {}

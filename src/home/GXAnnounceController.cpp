@@ -1,0 +1,3 @@
+#include "home/GXAnnounceController.h"
+
+GXAnnounceController::GXAnnounceController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,3 @@
+#include "home/GXAnnounceDetailController.h"
+
+GXAnnounceDetailController::GXAnnounceDetailController(QObject* parent) : GXController(parent) {}

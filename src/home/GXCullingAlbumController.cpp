@@ -1,0 +1,3 @@
+#include "home/GXCullingAlbumController.h"
+
+GXCullingAlbumController::GXCullingAlbumController(QObject* parent) : GXStatisticController(parent) {}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/kit/GXStatisticController.h"
+#include "home/GXCullingItem.h"
+
+// A curated album. An empty screen so far.
+class GXCullingAlbumController : public GXStatisticController {
+    Q_OBJECT
+public:
+    explicit GXCullingAlbumController(QObject* parent = nullptr);
+
+    const GXCullingItem& cullingItem() const { return _cullingItem; }
+    void setCullingItem(const GXCullingItem& item) { _cullingItem = item; }
+
+private:
+    GXCullingItem _cullingItem;
+};

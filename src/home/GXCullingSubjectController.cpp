@@ -1,0 +1,3 @@
+#include "home/GXCullingSubjectController.h"
+
+GXCullingSubjectController::GXCullingSubjectController(QObject* parent) : GXObjectJumpController(parent) {}

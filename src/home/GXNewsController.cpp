@@ -1,0 +1,3 @@
+#include "home/GXNewsController.h"
+
+GXNewsController::GXNewsController(QObject* parent) : GXController(parent) {}

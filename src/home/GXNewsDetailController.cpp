@@ -1,0 +1,3 @@
+#include "home/GXNewsDetailController.h"
+
+GXNewsDetailController::GXNewsDetailController(QObject* parent) : GXController(parent) {}

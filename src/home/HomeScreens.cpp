@@ -1,0 +1,34 @@
+#include "home/HomeScreens.h"
+
+#include "app/kit/GXScreenRegistry.h"
+#include "home/GXAnnounceController.h"
+#include "home/GXAnnounceDetailController.h"
+#include "home/GXCullingAlbumController.h"
+#include "home/GXCullingSubjectController.h"
+#include "home/GXNewsController.h"
+#include "home/GXNewsDetailController.h"
+
+void registerHomeScreens() {
+    GXScreenRegistry::registerScreen(GXCullingSubjectController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXCullingSubjectController>());
+    GXScreenRegistry::registerScreen(GXNewsController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXNewsController>());
+    GXScreenRegistry::registerScreen(GXNewsDetailController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXNewsDetailController>());
+    GXScreenRegistry::registerScreen(GXAnnounceController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXAnnounceController>());
+    GXScreenRegistry::registerScreen(GXAnnounceDetailController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXAnnounceDetailController>());
+    // The album screen takes its id inside a curated item.
+    GXScreenRegistry::registerScreen(GXCullingAlbumController::staticMetaObject.className(),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* album = new GXCullingAlbumController();
+                                         GXCullingItem item;
+                                         item.setCullingid(values.value("cullingid").toString());
+                                         album->setCullingItem(item);
+                                         QVariantMap rest = values;
+                                         rest.remove("cullingid");
+                                         GXScreenRegistry::applyValues(album, rest);
+                                         return album;
+                                     });
+}

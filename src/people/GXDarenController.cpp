@@ -1,0 +1,3 @@
+#include "people/GXDarenController.h"
+
+GXDarenController::GXDarenController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,3 @@
+#include "people/GXUserDetailsViewController.h"
+
+GXUserDetailsViewController::GXUserDetailsViewController(QObject* parent) : GXStatisticController(parent) {}

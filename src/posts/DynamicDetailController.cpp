@@ -1,0 +1,3 @@
+#include "posts/DynamicDetailController.h"
+
+DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {}

@@ -1,0 +1,6 @@
+#include "sharing/ShareHandler.h"
+
+ShareHandler& ShareHandler::sharedInstance() {
+    static ShareHandler instance;
+    return instance;
+}

@@ -1,0 +1,3 @@
+#include "takeaway/GoodsDetaillController.h"
+
+GoodsDetaillController::GoodsDetaillController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,3 @@
+#include "takeaway/ShopDetailController.h"
+
+ShopDetailController::ShopDetailController(QObject* parent) : GXController(parent) {}

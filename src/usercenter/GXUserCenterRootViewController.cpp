@@ -1,0 +1,23 @@
+#include "usercenter/GXUserCenterRootViewController.h"
+
+#include "app/kit/GXAppContext.h"
+#include "app/kit/GXNavigationBar.h"
+#include "app/kit/GXTabBarItem.h"
+
+GXUserCenterRootViewController::GXUserCenterRootViewController(QObject* parent) : GXController(parent) {}
+
+void GXUserCenterRootViewController::viewDidLoad() {
+    GXController::viewDidLoad();
+    if (navbar()) navbar()->setTitle(QStringLiteral("我"));
+    // A tab root has nowhere to go back to.
+    if (navbar()) navbar()->setLeftView(nullptr);
+}
+
+void GXUserCenterRootViewController::refreshBadge() {
+    const GXAppContext* app = GXAppContext::shared();
+    if (tabItem()) tabItem()->setBadgeString(app && app->hasNewFan() ? QStringLiteral(" ") : QString());
+}
+
+void GXUserCenterRootViewController::refresh() {
+    if (GXAppContext* app = GXAppContext::shared()) app->acquireCurrentUser(true, true);
+}

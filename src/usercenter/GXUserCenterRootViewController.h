@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/kit/GXController.h"
+
+// The current user's home page (root of the "我" tab). An empty screen so far.
+class GXUserCenterRootViewController : public GXController {
+    Q_OBJECT
+public:
+    explicit GXUserCenterRootViewController(QObject* parent = nullptr);
+
+    // NO for the tab root (no back button).
+    bool shouldShowBack() const { return _shouldShowBack; }
+    void setShouldShowBack(bool show) { _shouldShowBack = show; }
+    // The tab's dot while the shell has a new follower.
+    void refreshBadge();
+    // Loads the current user again, with the progress indicator.
+    void refresh();
+    // Cancels and drops its running requests.
+    void clearRequest() {}
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    bool _shouldShowBack = true;
+};

@@ -1,0 +1,9 @@
+#include "usercenter/UserCenterScreens.h"
+
+#include "app/kit/GXScreenRegistry.h"
+#include "usercenter/GXUserCenterRootViewController.h"
+
+void registerUserCenterScreens() {
+    GXScreenRegistry::registerScreen(GXUserCenterRootViewController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<GXUserCenterRootViewController>());
+}

@@ -1,0 +1,256 @@
+// The launch with the test clock: first-launch clearing and defaults, the automatic-login
+// decision, launch by URL, terminal registration, cache trimming and the splash picture.
+#include "ShellTestSupport.h"
+
+#include "app/GXSplashController.h"
+#include "app/GXTabBarController.h"
+#include "platform/ImageView.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+
+namespace {
+
+using Reply = peers::HttpTestServer::Reply;
+
+const QStringList kLoginKeys{"lastversion", "username",         "loingName",          "logintype",
+                             "zulusername", "password",         "hexdrumquiltmarble", "autologinpassword",
+                             "chatkey",     "tokenfromplatform"};
+
+// A file of the given size (sparse: nothing is written).
+void makeFile(const QString& path, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(size));
+}
+
+class AppDelegateLaunchTest : public ShellTest {};
+
+TEST_F(AppDelegateLaunchTest, FirstLaunchClearsTheLoginOnceAndSetsTheDefaults) {
+    auto& store = defaults();
+    store.removeObjectForKey("clearlastuser");
+    for (const QString& key : kLoginKeys) store.setObject("old", key);
+    store.setObject("x", "planes");
+    store.setObject("1", "IsTermReg");
+    launch();
+    for (const QString& key : kLoginKeys) EXPECT_FALSE(store.objectForKey(key).isValid()) << qPrintable(key);
+    EXPECT_TRUE(store.boolForKey("clearlastuser"));
+    EXPECT_FALSE(store.objectForKey("planes").isValid());
+    EXPECT_EQ(store.stringForKey("IsTermReg"), "1");  // kept when present
+    EXPECT_EQ(store.objectForKey("voiceMode"), QVariant(true));
+    EXPECT_EQ(store.objectForKey("vibratingMode"), QVariant(false));
+    EXPECT_EQ(store.stringForKey("sharetodynamic"), "1");
+    EXPECT_TRUE(qobject_cast<GXSplashController*>(delegate->window()->rootViewController()));
+    EXPECT_TRUE(ShareManager::instance().isRegistered());
+    EXPECT_TRUE(pf::Analytics::shared().isStarted());
+
+    application.reset();
+    flush();
+    for (const QString& key : kLoginKeys) store.setObject("kept", key);
+    launch();
+    for (const QString& key : kLoginKeys) EXPECT_EQ(store.stringForKey(key), "kept") << qPrintable(key);
+}
+
+TEST_F(AppDelegateLaunchTest, AutomaticLoginDecision) {
+    struct Case {
+        const char* name;
+        QVariant token;
+        QString loginName;
+        QString password;
+        bool byURL;
+        bool autoLogin;
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, "", "", false, false},
+        {"token only", "tok", "", "", false, true},
+        {"empty token, name and password", "", "u", "p", false, true},
+        {"empty token alone", "", "", "", false, false},
+        {"name without password", {}, "u", "", false, false},
+        {"credentials but launched by URL", "tok", "u", "p", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDefaults();
+        defaults().setObject(c.token, "autologinpassword");
+        defaults().setObject(c.loginName, "loingName");
+        defaults().setObject(c.password, "password");
+        pf::PushService::resetForTesting();
+        pf::LaunchOptions options;
+        if (c.byURL) options.url = QUrl("campus-share://callback");
+        launch(options);
+        EXPECT_EQ(delegate->isAutoLoging(), c.autoLogin);
+        EXPECT_EQ(delegate->lanuchFromPlatform(), c.byURL);
+        // Without automatic login and without a token the launch registers for push itself.
+        EXPECT_EQ(pf::PushService::shared().registrationRequests().size(), c.autoLogin ? 0 : 1);
+        application.reset();
+        flush();
+    }
+}
+
+TEST_F(AppDelegateLaunchTest, LaunchByURLFadesTheSplashPictureAfterEightTenthsOfASecond) {
+    // A cached splash picture shows over the main screen at the hand-over.
+    const QString address = server.baseUrl() + "/splash/one.png";
+    defaults().setObject(address, "flashimageurl");
+    QDir().mkpath(GXFileManager::documentPath());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(
+        picture.save(GXFileManager::documentPath() + "/" + GXFileManager::fileNameFromURL(QUrl(address))));
+    defaults().setObject("tok", "autologinpassword");
+
+    pf::LaunchOptions options;
+    options.url = QUrl("campus-share://callback");
+    launchToTabs(options);
+    pf::View* flash = delegate->window()->viewWithTag(AppDelegate::kFlashImageTag);
+    ASSERT_TRUE(flash);
+    EXPECT_FALSE(delegate->isInLogProcess());
+    EXPECT_EQ(server.requestCount("/sns/login"), 0);
+    clock.advance(799);
+    EXPECT_DOUBLE_EQ(flash->alpha(), 1.0);
+    clock.advance(1 + 300);
+    flush();
+    EXPECT_FALSE(delegate->window()->viewWithTag(AppDelegate::kFlashImageTag));
+}
+
+TEST_F(AppDelegateLaunchTest, TerminalIsRegisteredOnlyWhileNotRegistered) {
+    server.reply("POST", "/statistic/regTerminal/",
+                 Reply::ok(QJsonObject{{"isTermReg", "1"}, {"isUserReg", "0"}}));
+    struct Case {
+        const char* name;
+        QVariant stored;
+        int requests;
+        QString after;
+    };
+    const Case cases[] = {
+        {"first launch", {}, 1, "1"},
+        {"not yet registered", "0", 1, "1"},
+        {"registered", "1", 0, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDefaults();
+        defaults().setObject(c.stored, "IsTermReg");
+        server.clearRecord();
+        launch();
+        clock.advance(299);
+        flush();
+        EXPECT_EQ(server.requestCount("/statistic/regTerminal/"), 0);
+        clock.advance(1);
+        if (c.requests) {
+            ASSERT_TRUE(waitForRequests("/statistic/regTerminal/"));
+            ASSERT_TRUE(
+                testing_support::spinUntil([] { return defaults().stringForKey("IsTermReg") == "1"; }));
+            const auto request = server.requests("/statistic/regTerminal/").front();
+            EXPECT_EQ(request.formField("imei").size(), 36);
+            EXPECT_EQ(request.formField("os"), pf::DeviceInfo::shared().systemVersion());
+            EXPECT_EQ(defaults().stringForKey("hasIMEI"), "0");
+        } else {
+            settle();
+            EXPECT_EQ(server.requestCount("/statistic/regTerminal/"), 0);
+        }
+        EXPECT_EQ(defaults().stringForKey("IsTermReg"), c.after);
+        application.reset();
+        flush();
+    }
+}
+
+TEST_F(AppDelegateLaunchTest, CacheTrimmingBoundaries) {
+    constexpr qint64 kDay = 86400;
+    struct Case {
+        const char* name;
+        qint64 fileCacheBytes;
+        qint64 lastClearAgeSeconds;  // -1: never cleared
+        qint64 headBytes;
+        bool fileCacheCleared;
+        bool timeReset;
+        bool headCleared;
+    };
+    const Case cases[] = {
+        {"exactly 40 MiB, 6 days", 41943040, 6 * kDay, 0, false, false, false},
+        {"one byte more", 41943041, 6 * kDay, 0, true, true, false},
+        {"never cleared, however old", 1000, -1, 0, false, true, false},
+        {"exactly 7 days", 1000, 7 * kDay, 0, false, false, false},
+        {"over 7 days", 1000, 7 * kDay + 1, 0, true, true, false},
+        {"avatars exactly 10 MiB", 0, kDay, 10485760, false, false, false},
+        {"avatars one byte more", 0, kDay, 10485761, false, false, true},
+    };
+    const double now = pf::Clock::shared().wallSeconds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDefaults();
+        QDir(GXFileManager::documentPath()).removeRecursively();
+        const QString cached = GXFileManager::pathForFileCache() + "/sub";
+        QDir().mkpath(cached);
+        makeFile(cached + "/big", c.fileCacheBytes);
+        makeFile(GXFileManager::pathForHead() + "/avatar", c.headBytes);
+        const double last = c.lastClearAgeSeconds < 0 ? 0 : now - c.lastClearAgeSeconds;
+        if (last > 0) defaults().setDouble(last, "lastclearfilecache");
+        launch();
+        EXPECT_EQ(!QFile::exists(cached + "/big"), c.fileCacheCleared);
+        EXPECT_EQ(!QFile::exists(GXFileManager::pathForHead() + "/avatar"), c.headCleared);
+        EXPECT_DOUBLE_EQ(defaults().doubleForKey("lastclearfilecache"), c.timeReset ? now : last);
+        application.reset();
+        flush();
+    }
+}
+
+TEST_F(AppDelegateLaunchTest, SplashPictureFollowsTheServer) {
+    const QString oldAddress = server.baseUrl() + "/splash/old.png";
+    const QString newAddress = server.baseUrl() + "/splash/new.png";
+    const auto cachedFile = [](const QString& address) {
+        return GXFileManager::documentPath() + "/" + GXFileManager::fileNameFromURL(QUrl(address));
+    };
+    QByteArray png;
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    server.reply("GET", "/splash/new.png", Reply::raw(png, "image/png"));
+    server.reply("GET", "/splash/old.png", Reply::raw(png, "image/png"));
+
+    struct Case {
+        const char* name;
+        QString replyPath;
+        QString expectedStored;
+        bool oldFileKept;
+        int downloads;
+    };
+    const Case cases[] = {
+        {"no picture any more", "", "", false, 0},
+        {"the same picture", oldAddress, oldAddress, true, 0},
+        {"a new picture", newAddress, newAddress, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDefaults();
+        server.clearRecord();
+        defaults().setObject(oldAddress, "flashimageurl");
+        QDir().mkpath(GXFileManager::documentPath());
+        QFile::remove(cachedFile(newAddress));
+        makeFile(cachedFile(oldAddress), 10);
+        server.reply("GET", "/sid/snsSplashService/vid/getLatestSplash",
+                     Reply::ok(QJsonObject{{"path", c.replyPath}}));
+        launch();
+        ASSERT_TRUE(waitForRequests("/sid/snsSplashService/vid/getLatestSplash"));
+        if (c.downloads) {
+            ASSERT_TRUE(testing_support::spinUntil(
+                [&] { return defaults().stringForKey("flashimageurl") == c.expectedStored; }));
+            EXPECT_TRUE(QFile::exists(cachedFile(newAddress)));
+        } else {
+            settle();
+        }
+        EXPECT_EQ(defaults().stringForKey("flashimageurl"), c.expectedStored);
+        EXPECT_EQ(QFile::exists(cachedFile(oldAddress)), c.oldFileKept);
+        EXPECT_EQ(server.requestCount("/splash/new.png"), c.downloads);
+        EXPECT_EQ(server.requestCount("/splash/old.png"), 0);
+        application.reset();
+        flush();
+    }
+}
+
+}  // namespace

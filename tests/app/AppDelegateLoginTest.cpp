@@ -1,0 +1,251 @@
+// The automatic login against the local servers, the login screen, and the current user.
+#include "ShellTestSupport.h"
+
+#include "app/GXTabBarController.h"
+#include "services/GXCrypto.h"
+#include "usercenter/GXUserCenterModel.h"
+#include "platform/Render.h"
+#include "platform/WindowCapture.h"
+#include "app/GXTabBar.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+namespace {
+
+using Reply = peers::HttpTestServer::Reply;
+using peers::ThriftTestServer;
+
+const QString kLogin = "/sns/login";
+
+// Every identity call answers with a session token as its result.
+QByteArray sessionReply(const QByteArray& message) {
+    using namespace apache::thrift;
+    ThriftTestServer::Call call;
+    ThriftTestServer::readMessageHeader(message, call);
+    auto buffer = std::make_shared<transport::TMemoryBuffer>();
+    protocol::TBinaryProtocol out(buffer);
+    out.writeMessageBegin(call.method, protocol::T_REPLY, call.seqid);
+    out.writeStructBegin("result");
+    out.writeFieldBegin("success", protocol::T_STRING, 0);
+    out.writeString(std::string("session-token-9"));
+    out.writeFieldEnd();
+    out.writeFieldStop();
+    out.writeStructEnd();
+    out.writeMessageEnd();
+    return QByteArray::fromStdString(buffer->getBufferAsString());
+}
+
+class AppDelegateLoginTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        thrift.setHandler("oIdentityService",
+                          [](const QByteArray& message, const peers::HttpTestServer::Request&) {
+                              return sessionReply(message);
+                          });
+        server.reply("GET", "/sid/gradeService/vid/getRecordInfo",
+                     Reply::ok(QJsonObject{{"grade", 1}, {"seconds", 60}}));
+    }
+    void storeAccount() {
+        defaults().setObject("student1", "loingName");
+        defaults().setObject(GXCrypto::aesEncrypt("campus123", kAesKey), "password");
+    }
+    // A splash picture cached from an earlier launch, shown over the main screen.
+    void cacheSplashPicture() {
+        const QString address = server.baseUrl() + "/splash/one.png";
+        defaults().setObject(address, "flashimageurl");
+        QDir().mkpath(GXFileManager::documentPath());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(GXFileManager::documentPath() + "/" +
+                                 GXFileManager::fileNameFromURL(QUrl(address))));
+    }
+    bool splashShown() const { return delegate->window()->viewWithTag(AppDelegate::kFlashImageTag); }
+};
+
+TEST_F(AppDelegateLoginTest, SuccessStoresTheUserAndOpensTheChatAndThriftSessions) {
+    storeAccount();
+    server.reply("POST", kLogin,
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}})
+                     .setCookie("idSession", "sid-10001"));
+    launchToTabs();
+    EXPECT_FALSE(delegate->isInLogProcess());
+    ASSERT_TRUE(waitForRequests(kLogin));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [] { return defaults().stringForKey("zuzOraSessionToken") == "session-token-9"; }));
+    const auto request = server.requests(kLogin).front();
+    EXPECT_EQ(request.formField("name"), "student1");
+    EXPECT_EQ(request.formField("password"), "campus123");
+    EXPECT_EQ(request.formField("token"), "");
+    EXPECT_EQ(request.formField("imei").size(), 36);
+    EXPECT_EQ(defaults().stringForKey("username"), "10001");
+    EXPECT_EQ(defaults().stringForKey("chatkey"), "chat-10001");
+    EXPECT_EQ(defaults().stringForKey("zuzOraIdSession"), "sid-10001");
+    EXPECT_EQ(ServiceAPIManager::shareManager().zul_st(), std::optional<QString>("session-token-9"));
+    EXPECT_EQ(GradeManager::shareInstance().zul_st(), std::optional<QString>("session-token-9"));
+    EXPECT_TRUE(delegate->isRefreshTable());
+    EXPECT_EQ(chat->calls(), (QStringList{"teardownStream", "setupStream", "connect"}));
+    EXPECT_FALSE(thrift.calls("oIdentityService", "login").isEmpty());
+    EXPECT_EQ(defaults().objectForKey("audioSeconds").toInt(), 60);
+}
+
+TEST_F(AppDelegateLoginTest, AfterTheLoginTheMainScreenIsPaintedWithItsTabBar) {
+    storeAccount();
+    server.reply("POST", kLogin,
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}})
+                     .setCookie("idSession", "sid-10001"));
+    launchToTabs();
+    ASSERT_TRUE(waitForRequests(kLogin));
+    settle();
+    clock.advance(AppDelegate::kSplashFadeAfterLoginMs + 500);
+    flush();
+    EXPECT_FALSE(delegate->isInLogProcess());
+    ASSERT_TRUE(delegate->tabbar());
+    EXPECT_FALSE(delegate->tabbar()->isHidden());
+
+    const QImage shot = pf::WindowCapture::capture(delegate->window());
+    ASSERT_EQ(shot.size(), QSize(640, 1136));
+    EXPECT_FALSE(pf::Render::isBlank(shot));
+    // The bar's 50 points at the bottom carry the four tab titles.
+    EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 1136 - 100, 640, 100)));
+    const QString path = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
+    if (!path.isEmpty()) shot.save(path + "/main-screen.png");
+}
+
+TEST_F(AppDelegateLoginTest, RefusalPresentsTheLoginScreenAndKeepsTheAccount) {
+    storeAccount();
+    server.reply("*", kLogin, Reply::envelope(0, 0, "用户名或密码错误"));
+    launchToTabs();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->isInLogProcess(); }));
+    EXPECT_EQ(defaults().stringForKey("loingName"), "student1");
+    EXPECT_FALSE(defaults().objectForKey("username").isValid());
+    EXPECT_TRUE(chat->calls().isEmpty());
+}
+
+TEST_F(AppDelegateLoginTest, WithoutAReplyTheSplashFadesAfterEightTenthsOfASecondAndNothingElse) {
+    storeAccount();
+    cacheSplashPicture();
+    server.reply("*", kLogin, Reply::dropped());
+    launchToTabs();
+    ASSERT_TRUE(splashShown());
+    const int pending = pf::Clock::shared().pendingCount(delegate);
+    ASSERT_TRUE(waitForRequests(kLogin));
+    // The failure arrives and schedules the fade.
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return pf::Clock::shared().pendingCount(delegate) > pending; }));
+    clock.advance(799);
+    EXPECT_TRUE(splashShown());
+    clock.advance(1 + 300);
+    flush();
+    EXPECT_FALSE(splashShown());
+    EXPECT_FALSE(delegate->isInLogProcess());
+    EXPECT_FALSE(delegate->isRefreshTable());
+}
+
+TEST_F(AppDelegateLoginTest, NothingStoredPresentsTheLoginScreenAtOnceAndFadesAfterTwoSeconds) {
+    cacheSplashPicture();
+    launchToTabs();
+    EXPECT_TRUE(delegate->isInLogProcess());
+    EXPECT_EQ(server.requestCount(kLogin), 0);
+    clock.advance(1999);
+    EXPECT_TRUE(splashShown());
+    clock.advance(1 + 300);
+    flush();
+    EXPECT_FALSE(splashShown());
+    delegate->showLoginViewController(true);  // one login screen at a time
+    EXPECT_TRUE(delegate->isInLogProcess());
+}
+
+TEST_F(AppDelegateLoginTest, AnExpiredScoreSessionLogsInAgainAndThenRepeatsTheCall) {
+    storeAccount();
+    server.reply("POST", kLogin,
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "k"}}).setCookie("idSession", "s"));
+    launch();
+    int repeated = 0;
+    GradeManager::shareInstance().delegate()->gradeRequestEncountError(1, [&] { ++repeated; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
+}
+
+TEST(AppDelegateCurrentUserTest, ParseCurrentUser) {
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+        QVariantMap{{"mainservicehost", "http://main.test"}}, GXBuildManager::Options{}));
+    AppDelegate delegate;
+    QStringList posted;
+    pf::NotificationCenter::defaultCenter().addObserver(&posted, "userDetailsAcquireSuccessful",
+                                                        [&](const pf::Notification& n) { posted << n.name; });
+    pf::NotificationCenter::defaultCenter().addObserver(&posted, "userDetailsAcquireFailed",
+                                                        [&](const pf::Notification& n) { posted << n.name; });
+    const auto reply = [](int state, const QJsonValue& data) {
+        return QJsonDocument(
+                   QJsonObject{{"json", QJsonObject{{"state", state}, {"status", 1}, {"data", data}}}})
+            .toJson();
+    };
+    QJsonArray photos;
+    for (int i = 0; i < 6; ++i) photos.append(QJsonObject{{"codePhoto", QString::number(i)}});
+    const QJsonObject full{
+        {"nameUser", "小明"},
+        {"attentionCount", "7"},
+        {"codeSex", 2},
+        {"flagFinish", 2},
+        {"fanCount", 30},
+        {"gradeIntro", "/level.html"},
+        {"nameDepartment", "计算机"},
+        {"point", 120},
+        {"photoList", photos},
+        {"medalList", QJsonArray{QJsonObject{{"url", "m1"}}, QJsonObject{{"name", "no url"}}}},
+        {"visitorList",
+         QJsonArray{QJsonObject{{"visitorCode", "v1"}, {"codeSex", "2"}}, QJsonObject{{"visitorCode", 5}}}},
+    };
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QStringList notifications;
+        bool modelReplaced;
+    };
+    const Case cases[] = {
+        {"no envelope", "<html>", {"userDetailsAcquireFailed"}, false},
+        {"refused", reply(0, full), {"userDetailsAcquireFailed"}, false},
+        {"no data", reply(1, QJsonValue::Null), {}, false},
+        {"full", reply(1, full), {"userDetailsAcquireSuccessful"}, true},
+        {"empty data", reply(1, QJsonObject{}), {"userDetailsAcquireSuccessful"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        const GXUserCenterModel* before = delegate.modelUser();
+        delegate.parseCurrentUser(c.body);
+        EXPECT_EQ(posted, c.notifications);
+        EXPECT_EQ(delegate.modelUser() != before, c.modelReplaced);
+        if (QLatin1String(c.name) != QLatin1String("full")) continue;
+        const GXUserCenterModel* user = delegate.modelUser();
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->mdlNameUser, "小明");
+        EXPECT_EQ(user->mdlConstellation, "");
+        EXPECT_EQ(user->numberAttentions, 7);
+        EXPECT_EQ(user->gender, 2);
+        EXPECT_FALSE(user->mdlFinish);
+        EXPECT_EQ(user->numberFans, 30);
+        EXPECT_EQ(user->strLevelDesc, "http://main.test/level.html");
+        EXPECT_EQ(user->strLevelHow, "");
+        EXPECT_EQ(user->academy.name.toString(), "计算机");
+        EXPECT_FALSE(user->academy.code.isValid());
+        EXPECT_EQ(user->score.toInt(), 120);
+        EXPECT_EQ(user->arrPhoto.size(), 4);
+        EXPECT_EQ(user->arrMedal, QVariantList{"m1"});
+        ASSERT_EQ(user->arrVisitor.size(), 2);
+        EXPECT_EQ(user->arrVisitor[0]->mdlVisitorId, "v1");
+        EXPECT_EQ(user->arrVisitor[0]->gender, 2);
+        EXPECT_EQ(user->arrVisitor[1]->mdlVisitorId, "5");
+    }
+    pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(&posted));
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Push: the token's arrival, registration and binding; opened payloads; the life cycle; the chat
+// store's opening.
+#include "ShellTestSupport.h"
+
+#include "app/GXTabBarController.h"
+#include "chat/FriendViewController.h"
+#include "chat/GXChatStore.h"
+#include "platform/NavigationController.h"
+#include "services/TARVELPush.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace {
+
+using Reply = peers::HttpTestServer::Reply;
+
+const QByteArray kToken = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f9");
+const QString kRegister = "/plugins/pushApi/iphone_register";
+const QString kBinding = "/pushbound/bound";
+
+class AppDelegatePushTest : public ShellTest {};
+
+TEST_F(AppDelegatePushTest, ATokenIsRegisteredThenBoundToTheUser) {
+    server.reply("POST", kRegister, Reply::json(QJsonObject{{"result", "I1001"}}));
+    server.reply("POST", kBinding, Reply::ok());
+    launch();
+    ASSERT_EQ(pf::PushService::shared().registrationRequests(), QList<int>{7});
+    defaults().setObject("10001", "username");
+
+    application->deliverDeviceToken(QByteArray());  // an empty token is ignored
+    EXPECT_FALSE(defaults().objectForKey("pushtoken").isValid());
+    const int pending = pf::Clock::shared().pendingCount(delegate);
+    application->deliverDeviceToken(kToken);
+    EXPECT_EQ(defaults().dataForKey("pushtoken"), kToken);
+    ASSERT_TRUE(waitForRequests(kRegister));
+    // The push service's answer schedules the binding.
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return pf::Clock::shared().pendingCount(delegate) > pending; }));
+    const auto registration = server.requests(kRegister).front();
+    EXPECT_EQ(registration.formField("codeApp"), "campus-test");
+    EXPECT_EQ(registration.formField("clientSecret"), "push-key");
+    // The binding follows one second after the push service's "I1001".
+    clock.advance(999);
+    settle();
+    EXPECT_EQ(server.requestCount(kBinding), 0);
+    clock.advance(1);
+    ASSERT_TRUE(waitForRequests(kBinding));
+    const auto binding = server.requests(kBinding).front();
+    EXPECT_EQ(binding.formField("token"), TARVELPush::tokenDescription(kToken));
+    EXPECT_EQ(binding.formField("codeUser"), "10001");
+}
+
+TEST_F(AppDelegatePushTest, ARefusedRegistrationIsNotBound) {
+    server.reply("POST", kRegister, Reply::json(QJsonObject{{"result", "E2001"}}));
+    defaults().setObject("10001", "username");
+    launch();
+    application->deliverDeviceToken(kToken);
+    ASSERT_TRUE(waitForRequests(kRegister));
+    settle();
+    clock.advance(2000);
+    settle();
+    EXPECT_EQ(server.requestCount(kBinding), 0);
+}
+
+TEST_F(AppDelegatePushTest, AStoredTokenIsOnlyBoundAgainAndNeverForNobody) {
+    defaults().setObject(kToken, "pushtoken");
+    launch();
+    EXPECT_TRUE(pf::PushService::shared().registrationRequests().isEmpty());
+    // No user code yet: the binding waits for a login.
+    delegate->registerAPNS();
+    settle();
+    EXPECT_EQ(server.requestCount(kBinding), 0);
+
+    defaults().setObject("10002", "username");
+    delegate->registerAPNS();
+    ASSERT_TRUE(waitForRequests(kBinding));
+    settle();
+    EXPECT_EQ(server.requestCount(kBinding), 1);
+    EXPECT_EQ(server.requests(kBinding).front().formField("codeUser"), "10002");
+    EXPECT_TRUE(pf::PushService::shared().registrationRequests().isEmpty());
+}
+
+TEST_F(AppDelegatePushTest, OpenedPushesAreRoutedByTheirType) {
+    struct Case {
+        const char* type;
+        bool active;
+        const char* pushed;        // screen on the current tab afterwards, "" for none
+        const char* conversation;  // conversation opened by the messages tab, "" for none
+    };
+    const Case cases[] = {
+        {"201", false, "DynamicDetailController", ""},
+        {"209", false, "DynamicDetailController", ""},
+        {"201", true, "", ""},
+        {"210", false, "", ""},
+        {"206", false, "", "55"},
+        {"101", false, "", "100"},
+        {"999", false, "", ""},
+    };
+    launchToTabs();
+    pf::NavigationController* nav = delegate->currentNavController();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.active ? " active" : " background"));
+        nav->popToRootViewController(false);
+        flush();
+        delegate->setLaunchDictionary({});
+        application->setApplicationIconBadgeNumber(3);
+        const int opened = delegate->friendController()->openedConversations().size();
+        if (c.active)
+            application->moveToForeground();
+        else
+            application->moveToBackground();
+        application->setApplicationIconBadgeNumber(3);
+        application->deliverRemoteNotification({{"type", c.type}, {"url", "55"}});
+        clock.advance(499);
+        EXPECT_EQ(nav->viewControllers().size(), 1);
+        clock.advance(1 + 1000);
+        if (*c.pushed) {
+            ASSERT_EQ(nav->viewControllers().size(), 2);
+            EXPECT_STREQ(nav->topViewController()->metaObject()->className(), c.pushed);
+            EXPECT_EQ(nav->topViewController()->property("initpostid").toString(), "55");
+            EXPECT_EQ(application->applicationIconBadgeNumber(), 0);
+            EXPECT_TRUE(delegate->launchDictionary().isEmpty());
+        } else {
+            EXPECT_EQ(nav->viewControllers().size(), 1);
+        }
+        const QStringList conversations = delegate->friendController()->openedConversations();
+        if (*c.conversation) {
+            ASSERT_EQ(conversations.size(), opened + 1);
+            EXPECT_EQ(conversations.last(), c.conversation);
+        } else {
+            EXPECT_EQ(conversations.size(), opened);
+        }
+        application->moveToForeground();
+    }
+}
+
+TEST_F(AppDelegatePushTest, LifeCycleTakesTheChatOfflineAndBackAndHandsOpenedAddressesOn) {
+    launch();
+    chat->clearCalls();
+    application->moveToBackground();
+    EXPECT_EQ(chat->calls(), QStringList{"disconnect"});
+    chat->clearCalls();
+    application->moveToForeground();
+    EXPECT_TRUE(chat->calls().isEmpty());  // no chat authentication yet
+    delegate->setShouldReconnect(true);
+    application->moveToBackground();
+    application->setApplicationIconBadgeNumber(4);
+    chat->clearCalls();
+    application->moveToForeground();
+    EXPECT_EQ(chat->calls(), QStringList{"connect"});
+    EXPECT_EQ(application->applicationIconBadgeNumber(), 0);
+
+    EXPECT_TRUE(application->deliverOpenURL(QUrl("wb123://response?state=1")));
+    EXPECT_EQ(delegate->openurl(), "wb123://response?state=1");
+    EXPECT_EQ(ShareManager::instance().openedURLs(), QList<QUrl>{QUrl("wb123://response?state=1")});
+}
+
+TEST_F(AppDelegatePushTest, ChatStoreStartsEmptyWhenItsFileIsDamagedAndStaysUsableWhenItCannotBeMade) {
+    const QString path = GXFileManager::documentPath() + "/" + GXChatStore::kFileName;
+    QDir().mkpath(GXFileManager::documentPath());
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    launch();
+    GXChatStore* store = delegate->managedObjectContext();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(delegate->managedObjectContext(), store);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_TRUE(store->wasRecreated());
+    QSqlQuery query(store->database());
+    EXPECT_TRUE(query.exec("INSERT INTO Chatter (f_id, f_name) VALUES ('10002', '小红')"));
+    store->markChanged();
+    application->fireWillResignActiveForTesting();
+    EXPECT_FALSE(store->hasChanges());
+
+    // A path that cannot hold a file: the store falls back to memory and keeps working.
+    const QString blocked = GXFileManager::documentPath() + "/blocked";
+    QDir().mkpath(blocked + "/" + GXChatStore::kFileName + "/inside");
+    GXChatStore fallback(blocked + "/" + GXChatStore::kFileName);
+    EXPECT_FALSE(fallback.isPersistent());
+    QSqlQuery memory(fallback.database());
+    EXPECT_TRUE(memory.exec("INSERT INTO ChatMsg (m_circleId, m_flagRead) VALUES ('7', 0)"));
+    EXPECT_TRUE(memory.exec("SELECT count(*) FROM ChatMsg") && memory.next());
+    EXPECT_EQ(memory.value(0).toInt(), 1);
+}
+
+}  // namespace
