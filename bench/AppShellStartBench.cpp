@@ -7,33 +7,17 @@
 #include "platform/Clock.h"
 #include "platform/TestMode.h"
 #include "platform/Window.h"
-#include "platform/WindowCapture.h"
+
+#include "FirstPaint.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QWidget>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-void waitForFirstPaint(QWidget* widget) {
-    bool painted = false;
-    pf::WindowCapture::afterFirstPaint(widget, 0, [&] { painted = true; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!painted && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // The paint report is a zero delay on the application clock, which may be manual.
-        if (pf::Clock::shared().isManual()) pf::Clock::shared().advance(0);
-    }
-    if (!painted) std::fprintf(stderr, "no paint within 5 s\n");
-}
 
 void BM_ShellToFirstMainScreen(benchmark::State& state) {
     auto& clock = pf::Clock::shared();
@@ -42,7 +26,7 @@ void BM_ShellToFirstMainScreen(benchmark::State& state) {
         auto app = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
         app->launch();
         clock.advance(1500);  // the hand-over, without waiting for it
-        waitForFirstPaint(AppDelegate::app()->window());
+        bench::waitForFirstPaint(AppDelegate::app()->window());
         state.PauseTiming();
         app.reset();
         clock.reset();
@@ -53,15 +37,7 @@ void BM_ShellToFirstMainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ShellToFirstMainScreen)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_EmptyQtWindowToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(320, 568);
-        window.show();
-        waitForFirstPaint(&window);
-    }
-}
-BENCHMARK(BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,27 +3,16 @@
 #include "platform/Application.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
-#include "platform/WindowCapture.h"
+
+#include "FirstPaint.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QWidget>
 
 #include <memory>
 
 namespace {
-
-// Spins the event loop until the widget has painted once.
-void waitForFirstPaint(QWidget* widget) {
-    bool painted = false;
-    pf::WindowCapture::afterFirstPaint(widget, 0, [&] { painted = true; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!painted && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 class WindowDelegate final : public pf::ApplicationDelegate {
 public:
@@ -42,20 +31,12 @@ void BM_ApplicationToFirstFrame(benchmark::State& state) {
         WindowDelegate* d = delegate.get();
         pf::Application app(std::move(delegate));
         app.launch();
-        waitForFirstPaint(d->window.get());
+        bench::waitForFirstPaint(d->window.get());
     }
 }
 BENCHMARK(BM_ApplicationToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_EmptyQtWindowToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(320, 568);
-        window.show();
-        waitForFirstPaint(&window);
-    }
-}
-BENCHMARK(BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::BM_EmptyQtWindowToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -94,10 +94,11 @@ const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
     peers.http.serveFiles("/splash/", peers.dataFolder + "/splash");
     // The address names the port the server listens on, known only once it has started.
     HttpTestServer* http = &peers.http;
-    peers.http.handle("GET", "/sid/snsSplashService/vid/getLatestSplash", [http](const HttpTestServer::Request&) {
-        return HttpTestServer::Reply::ok(
-            QJsonObject{{"path", http->baseUrl() + "/splash/" + QString::fromLatin1(kSplashFile)}});
-    });
+    peers.http.handle(
+        "GET", "/sid/snsSplashService/vid/getLatestSplash", [http](const HttpTestServer::Request&) {
+            return HttpTestServer::Reply::ok(
+                QJsonObject{{"path", http->baseUrl() + "/splash/" + QString::fromLatin1(kSplashFile)}});
+        });
 
     peers.http.reply("POST", "/statistic/regTerminal/",
                      HttpTestServer::Reply::ok(QJsonObject{{"isTermReg", "1"}, {"isUserReg", "0"}}));

@@ -24,6 +24,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
@@ -84,6 +85,7 @@ AppDelegate::~AppDelegate() {
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    if (_chatStore) DatabaseManager::setChatStore(nullptr);
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
     _window.reset();

@@ -5,6 +5,7 @@
 #include "chat/GXChatStore.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
+#include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
@@ -131,6 +132,8 @@ GXChatStore* AppDelegate::managedObjectContext() {
         QDir().mkpath(applicationDocumentsDirectory());
         _chatStore = std::make_unique<GXChatStore>(applicationDocumentsDirectory() + QLatin1Char('/') +
                                                    QLatin1String(GXChatStore::kFileName));
+        // The partner look-ups of the database manager read and write this store.
+        DatabaseManager::setChatStore(_chatStore.get());
     }
     return _chatStore.get();
 }

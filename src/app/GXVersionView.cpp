@@ -4,6 +4,7 @@
 #include "app/NoticeMetrics.h"
 #include "app/kit/GXAlertBackgroundView.h"
 #include "app/kit/KitWindows.h"
+#include "app/kit/ViewFading.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
@@ -18,39 +19,13 @@
 
 using namespace notices;
 
-namespace {
-pf::Button* dialogButton(const QString& title, const char* normal, const char* pressed) {
-    auto* button = new pf::Button();
-    button->setTitle(title);
-    const pf::EdgeInsets caps(kButtonCapVertical, kButtonCapHorizontal, kButtonCapVertical,
-                              kButtonCapHorizontal);
-    button->setBackgroundImage(pf::Image::named(QString::fromLatin1(normal)).resizable(caps));
-    button->setBackgroundImage(pf::Image::named(QString::fromLatin1(pressed)).resizable(caps),
-                               pf::Control::Highlighted);
-    return button;
-}
-}  // namespace
-
-GXVersionView::GXVersionView() : pf::View(QRectF(0, 0, kDialogDefaultWidth, kDialogDefaultHeight)) {
-    setBackgroundColor(QColor::fromRgbF(0, 0, 0, kVersionDimAlpha));
-    _container = new pf::View();
-    _bgview = new GXAlertBackgroundView();
-    _labTitle = new pf::Label();
-    _labTitle->setTextAlignment(pf::TextAlignment::Center);
-    _labTitle->setFont(pf::Font::systemFont(kTitleFontSize));
-    _labTitle->setTextColor(Qt::black);
-    _labContent = new pf::Label();
-    _labContent->setFont(pf::Font::systemFont(kContentFontSize));
-    _labContent->setTextColor(Qt::black);
-    _labContent->setNumberOfLines(0);
-    _labContent->setLineBreakMode(pf::LineBreakMode::CharWrap);
+GXVersionView::GXVersionView() : GXNoticeDialogView(kVersionDimAlpha) {
     _btnNow = dialogButton(QStringLiteral("现在升级"), "com_bt_a1_normal", "com_bt_a1_pressed");
     _btnNow->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { updateNow(); });
     _btnLater = dialogButton(QStringLiteral("稍后再说"), "com_bt_a2_normal", "com_bt_a2_pressed");
     _btnLater->setTitleColor(Qt::white);
     _btnLater->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { ignore(); });
-    for (pf::View* view : {static_cast<pf::View*>(_bgview), static_cast<pf::View*>(_labTitle),
-                           static_cast<pf::View*>(_labContent), static_cast<pf::View*>(_btnNow),
+    for (pf::View* view : {static_cast<pf::View*>(_labContent), static_cast<pf::View*>(_btnNow),
                            static_cast<pf::View*>(_btnLater)}) {
         _container->addSubview(view);
     }
@@ -79,7 +54,6 @@ void GXVersionView::refresh() {
 }
 
 void GXVersionView::layoutSubviews() {
-    if (auto* parent = superview()) setFrame(parent->bounds());
     _labTitle->setFrame(QRectF(0, 0, kCardWidth, kTitleHeight));
     const double textHeight =
         pf::Font::sizeOfText(_labContent->text(), _labContent->font(),
@@ -90,46 +64,7 @@ void GXVersionView::layoutSubviews() {
     _btnNow->setFrame(
         QRectF(_isOptional ? kVersionNowX : kVersionNowCentredX, buttonY, kButtonWidth, kButtonHeight));
     _btnLater->setFrame(QRectF(kVersionLaterX, buttonY, kButtonWidth, kButtonHeight));
-    const double cardHeight = _btnNow->frame().bottom() + kCardBottomPadding;
-    const QSizeF size = frame().size();
-    _container->setFrame(
-        QRectF((size.width() - kCardWidth) / 2, (size.height() - cardHeight) / 2, kCardWidth, cardHeight));
-    _bgview->setFrame(QRectF(0, 0, kCardWidth, cardHeight));
-}
-
-void GXVersionView::show() {
-    pf::Window* window = KitWindows::keyWindow();
-    if (!window) {
-        deleteLater();
-        return;
-    }
-    window->addSubview(this);
-}
-
-void GXVersionView::didMoveToSuperview() {
-    if (!superview()) return;
-    layoutSubviews();
-    setAlpha(kShownStartAlpha);
-    QPointer<GXVersionView> self(this);
-    pf::View::animate(kShowDuration, [self] {
-        if (self) self->setAlpha(1.0);
-    });
-}
-
-void GXVersionView::hide() {
-    if (_hiding) return;
-    _hiding = true;
-    QPointer<GXVersionView> self(this);
-    pf::View::animate(
-        kHideDuration,
-        [self] {
-            if (self) self->setAlpha(0);
-        },
-        [self](bool) {
-            if (!self) return;
-            self->removeFromSuperview();
-            self->deleteLater();
-        });
+    placeCard(_btnNow->frame().bottom() + kCardBottomPadding);
 }
 
 void GXVersionView::updateNow() {

@@ -2,6 +2,7 @@
 # that the link router opens.
 list(APPEND APP_SOURCES
   NoticeMetrics.h
+  GXNoticeDialogView.h GXNoticeDialogView.cpp
   GXVersion.h GXVersion.cpp
   GXVersionView.h GXVersionView.cpp
   GXUpgrade.h GXUpgrade.cpp

@@ -1,12 +1,12 @@
 // The automatic login against the local servers, the login screen, and the current user.
 #include "ShellTestSupport.h"
 
+#include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
-#include "services/GXCrypto.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
-#include "app/GXTabBar.h"
+#include "services/GXCrypto.h"
+#include "usercenter/GXUserCenterModel.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,6 +2,8 @@
 // store's opening.
 #include "ShellTestSupport.h"
 
+#include "services/DatabaseManager.h"
+
 #include "app/GXTabBarController.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
@@ -186,6 +188,45 @@ TEST_F(AppDelegatePushTest, ChatStoreStartsEmptyWhenItsFileIsDamagedAndStaysUsab
     EXPECT_TRUE(memory.exec("INSERT INTO ChatMsg (m_circleId, m_flagRead) VALUES ('7', 0)"));
     EXPECT_TRUE(memory.exec("SELECT count(*) FROM ChatMsg") && memory.next());
     EXPECT_EQ(memory.value(0).toInt(), 1);
+}
+
+TEST_F(AppDelegatePushTest, PartnerLookUpsReadAndWriteTheChatStore) {
+    launch();
+    // Before the store is opened the look-ups find nothing.
+    EXPECT_EQ(DatabaseManager::getSpecificUserById("10002"), nullptr);
+    GXChatStore* store = delegate->managedObjectContext();
+    ASSERT_TRUE(store);
+
+    auto made = DatabaseManager::getSpecificUser(
+        {{"codeUser", "10002"}, {"nameUser", "小红"}, {"iconUser", "/i/2.png"}});
+    ASSERT_TRUE(made);
+    auto again = DatabaseManager::getSpecificUserById("10002");
+    EXPECT_EQ(again, made);  // the same record while it is held
+    made->setName("小红红");
+    delegate->saveContext();
+    EXPECT_FALSE(store->hasChanges());
+    QSqlQuery unread(store->database());
+    ASSERT_TRUE(
+        unread.exec("INSERT INTO ChatMsg (m_circleId, m_flagRead) VALUES ('7', 0), ('7', 1), ('8', 0)"));
+    EXPECT_EQ(store->countUnreadCircleMessages("7"), 1);
+    made.reset();
+    again.reset();
+
+    // A new launch reads what the last one saved.
+    application.reset();
+    flush();
+    launch();
+    delegate->managedObjectContext();
+    auto stored = DatabaseManager::getSpecificUserById("10002");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), "小红红");
+    EXPECT_EQ(stored->iconUrl(), "/i/2.png");
+    // An unknown user code becomes a new, saved partner.
+    auto fresh = DatabaseManager::getSpecificUserById("10003");
+    ASSERT_TRUE(fresh);
+    QSqlQuery count(delegate->managedObjectContext()->database());
+    ASSERT_TRUE(count.exec("SELECT count(*) FROM Chatter") && count.next());
+    EXPECT_EQ(count.value(0).toInt(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/kit/GXAlertBackgroundView.h"
 #include "app/kit/KitMetrics.h"
 #include "app/kit/KitWindows.h"
+#include "app/kit/ViewFading.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
@@ -104,27 +105,13 @@ void GXAlertView::show() {
 void GXAlertView::didMoveToSuperview() {
     if (!superview()) return;
     layoutSubviews();
-    setAlpha(0);
-    QPointer<GXAlertView> self(this);
-    pf::View::animate(kAlertFadeDuration, 0, pf::Animation::CurveEaseInOut, [self] {
-        if (self) self->setAlpha(1);
-    });
+    ViewFading::fadeIn(this, 0, kAlertFadeDuration);
 }
 
 void GXAlertView::hide() {
     if (_hiding) return;
     _hiding = true;
-    QPointer<GXAlertView> self(this);
-    pf::View::animate(
-        kAlertFadeDuration, 0, pf::Animation::CurveEaseInOut,
-        [self] {
-            if (self) self->setAlpha(kTipHiddenAlpha);
-        },
-        [self](bool) {
-            if (!self) return;
-            self->removeFromSuperview();
-            self->deleteLater();
-        });
+    ViewFading::fadeOutAndDelete(this, kAlertFadeDuration, kTipHiddenAlpha);
 }
 
 void GXAlertView::doneButtonClicked() {

@@ -19,7 +19,8 @@ GXPullUpRefreshView::GXPullUpRefreshView(const QRectF& frame, QWidget* parent) :
     auto* label = new pf::Label(QRectF(0, 0, frame.width(), 60));
     label->setFont(pf::Font::boldSystemFont(kRefreshStatusFontSize));
     label->setTextColor(UIColorHex::hexChangeFloat(kRefreshTextColor));
-    label->setShadowColor(QColor::fromRgbF(kRefreshShadowWhite, kRefreshShadowWhite, kRefreshShadowWhite, 1.0));
+    label->setShadowColor(
+        QColor::fromRgbF(kRefreshShadowWhite, kRefreshShadowWhite, kRefreshShadowWhite, 1.0));
     label->setShadowOffset(QPointF(0, 1));
     label->setBackgroundColor(Qt::transparent);
     label->setTextAlignment(pf::TextAlignment::Center);

@@ -2,6 +2,7 @@
 
 #include "app/kit/KitMetrics.h"
 #include "app/kit/KitWindows.h"
+#include "app/kit/ViewFading.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/ViewController.h"  // completes Window.h
@@ -99,11 +100,7 @@ void GXTipView::show() {
 
 void GXTipView::didMoveToSuperview() {
     if (!superview()) return;
-    setAlpha(0);
-    QPointer<GXTipView> self(this);
-    pf::View::animate(kTipFadeDuration, 0, pf::Animation::CurveEaseInOut, [self] {
-        if (self) self->setAlpha(1);
-    });
+    ViewFading::fadeIn(this, 0, kTipFadeDuration);
     layoutIfNeeded();
     layoutSubviews();
     // The visible time counts from here.
@@ -114,17 +111,7 @@ void GXTipView::hide() {
     cancelTimer();
     if (_hiding) return;
     _hiding = true;
-    QPointer<GXTipView> self(this);
-    pf::View::animate(
-        kTipFadeDuration, 0, pf::Animation::CurveEaseInOut,
-        [self] {
-            if (self) self->setAlpha(kTipHiddenAlpha);
-        },
-        [self](bool) {
-            if (!self) return;
-            self->removeFromSuperview();
-            self->deleteLater();
-        });
+    ViewFading::fadeOutAndDelete(this, kTipFadeDuration, kTipHiddenAlpha);
 }
 
 void GXTipView::layoutSubviews() {

@@ -2,6 +2,7 @@
 list(APPEND KIT_SOURCES
   KitMetrics.h
   KitWindows.h KitWindows.cpp
+  ViewFading.h ViewFading.cpp
   UIColorHex.h UIColorHex.cpp
   GXThemeManager.h GXThemeManager.cpp
   GXObject.h

@@ -6,9 +6,9 @@
 #include "app/kit/WQDatePicker.h"
 #include "app/kit/WQSegmentedControl.h"
 #include "app/kit/WQSegmentedItem.h"
-#include "platform/Label.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 #include "support/TestSupport.h"
 
@@ -170,7 +170,9 @@ TEST(GXSwitchTest, KeepsItsSizeAndToggles) {
 
 class SegmentRecorder : public WQSegmentedControlDelegate {
 public:
-    void didSegementedControlTouched(WQSegmentedControl*, WQSegmentedItem* item) override { touched.append(item); }
+    void didSegementedControlTouched(WQSegmentedControl*, WQSegmentedItem* item) override {
+        touched.append(item);
+    }
     QList<WQSegmentedItem*> touched;
 };
 

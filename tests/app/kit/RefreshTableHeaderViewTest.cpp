@@ -1,6 +1,6 @@
+#include "app/kit/GXPullUpRefreshView.h"
 #include "app/kit/RefreshTableHeaderDelegate.h"
 #include "app/kit/RefreshTableHeaderView.h"
-#include "app/kit/GXPullUpRefreshView.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
@@ -182,7 +182,9 @@ public:
     void gxRefreshTableHeaderDidTriggerRefresh(GXPullUpRefreshView*) override { ++triggers; }
     bool gxRefreshTableHeaderDataSourceIsLoading(GXPullUpRefreshView*) override { return loading; }
     void scrollViewDidScroll(pf::ScrollView* sv) override { view->gxRefreshScrollViewDidScroll(sv); }
-    void scrollViewDidEndDragging(pf::ScrollView* sv, bool) override { view->gxRefreshScrollViewDidEndDragging(sv); }
+    void scrollViewDidEndDragging(pf::ScrollView* sv, bool) override {
+        view->gxRefreshScrollViewDidEndDragging(sv);
+    }
 };
 
 // The footer's threshold B is content height - frame height + 65: 800 - 400 + 65 = 465.
@@ -196,12 +198,22 @@ TEST(GXPullUpRefreshViewTest, PullUpPastTheEndLoadsMore) {
         int stateAfterRelease;
     };
     const Case cases[] = {
-        {"short of the threshold", 800, {300, 464}, false, GXPullUpRefreshView::Normal, GXPullUpRefreshView::Normal},
+        {"short of the threshold",
+         800,
+         {300, 464},
+         false,
+         GXPullUpRefreshView::Normal,
+         GXPullUpRefreshView::Normal},
         {"at the threshold", 800, {465}, false, GXPullUpRefreshView::Normal, GXPullUpRefreshView::Loading},
         {"past it", 800, {300, 470}, false, GXPullUpRefreshView::Pulling, GXPullUpRefreshView::Loading},
         {"past and back", 800, {470, 300}, false, GXPullUpRefreshView::Normal, GXPullUpRefreshView::Normal},
         {"owner loading", 800, {470}, true, GXPullUpRefreshView::Normal, GXPullUpRefreshView::Normal},
-        {"content shorter than the list", 300, {70}, false, GXPullUpRefreshView::Pulling, GXPullUpRefreshView::Pulling},
+        {"content shorter than the list",
+         300,
+         {70},
+         false,
+         GXPullUpRefreshView::Pulling,
+         GXPullUpRefreshView::Pulling},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

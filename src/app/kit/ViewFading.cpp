@@ -1,0 +1,27 @@
+#include "app/kit/ViewFading.h"
+
+#include "platform/View.h"
+
+#include <QPointer>
+
+void ViewFading::fadeIn(pf::View* view, double from, double duration) {
+    view->setAlpha(from);
+    QPointer<pf::View> self(view);
+    pf::View::animate(duration, [self] {
+        if (self) self->setAlpha(1.0);
+    });
+}
+
+void ViewFading::fadeOutAndDelete(pf::View* view, double duration, double to) {
+    QPointer<pf::View> self(view);
+    pf::View::animate(
+        duration,
+        [self, to] {
+            if (self) self->setAlpha(to);
+        },
+        [self](bool) {
+            if (!self) return;
+            self->removeFromSuperview();
+            self->deleteLater();
+        });
+}
