@@ -34,27 +34,25 @@ QByteArray chunk(const char* type, const QByteArray& data) {
     return out + crc;
 }
 
-// A portrait splash picture (160 × 284 pixels): the theme blue with a lighter band in the middle.
-QByteArray splashPicture() {
-    constexpr int kWidth = 160;
-    constexpr int kHeight = 284;
+// A picture in the theme blue with a lighter band in the middle (the splash: 160 × 284 pixels).
+QByteArray bandedPicture(int width = 160, int height = 284) {
     QByteArray header(13, '\0');
-    qToBigEndian<quint32>(kWidth, header.data());
-    qToBigEndian<quint32>(kHeight, header.data() + 4);
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
     header[8] = 8;  // bit depth
     header[9] = 2;  // RGB
     QByteArray raw;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         raw.append('\0');  // no filter
-        const bool band = y > kHeight * 2 / 5 && y < kHeight * 3 / 5;
-        for (int x = 0; x < kWidth; ++x) raw.append(band ? "\x7f\xcf\xf4" : "\x00\xa0\xe9", 3);
+        const bool band = y > height * 2 / 5 && y < height * 3 / 5;
+        for (int x = 0; x < width; ++x) raw.append(band ? "\x7f\xcf\xf4" : "\x00\xa0\xe9", 3);
     }
     const QByteArray zlib = qCompress(raw).mid(4);  // qCompress prefixes the length
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
            chunk("IEND", QByteArray());
 }
 
-QJsonObject currentUser(const demo::Account& account) {
+QJsonObject currentUser(const demo::Account& account, const QString& base) {
     return QJsonObject{
         {"codeUser", account.userCode},
         {"nameUser", QString::fromUtf8(account.nickname)},
@@ -81,7 +79,7 @@ QJsonObject currentUser(const demo::Account& account) {
         {"activityCount", 1},
         {"visitorCount", 1},
         {"flagFinish", 1},
-        {"medalList", QJsonArray{QJsonObject{{"url", "http://127.0.0.1:18080/fs/medal-1.png"}}}},
+        {"medalList", QJsonArray{QJsonObject{{"url", base + "/fs/medal-1.png"}}}},
         {"photoList", QJsonArray{}},
         {"visitorList", QJsonArray{QJsonObject{{"visitorCode", "10002"}, {"codeSex", 2}}}},
     };
@@ -90,8 +88,12 @@ QJsonObject currentUser(const demo::Account& account) {
 const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
     QDir().mkpath(peers.dataFolder + "/splash");
     QFile picture(peers.dataFolder + "/splash/" + kSplashFile);
-    if (picture.open(QIODevice::WriteOnly)) picture.write(splashPicture());
+    if (picture.open(QIODevice::WriteOnly)) picture.write(bandedPicture());
     peers.http.serveFiles("/splash/", peers.dataFolder + "/splash");
+    // The medal of the user centre, served by the file server under "/fs/".
+    QDir().mkpath(peers.dataFolder + "/fs");
+    QFile medal(peers.dataFolder + "/fs/medal-1.png");
+    if (medal.open(QIODevice::WriteOnly)) medal.write(bandedPicture(48, 48));
     // The address names the port the server listens on, known only once it has started.
     HttpTestServer* http = &peers.http;
     peers.http.handle(
@@ -113,7 +115,8 @@ const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
         const QByteArray session = request.cookie("idSession");
         for (const auto& account : demo::kStudents) {
             if (session == "demo-session-" + QByteArray(account.userCode)) {
-                return HttpTestServer::Reply::ok(currentUser(account));
+                return HttpTestServer::Reply::ok(
+                    currentUser(account, "http://" + QString::fromLatin1(request.header("Host"))));
             }
         }
         return HttpTestServer::Reply::envelope(1, 0, "请先登录");

@@ -55,7 +55,9 @@ HttpTestServer::Reply versionCheck(const HttpTestServer::Request& request) {
         {"upgradeType", forced ? 2 : 1},
         {"versionName", kLatestVersion},
         {"apkSize", "18.6MB"},
-        {"upgradeURI", "http://127.0.0.1:18080/download/campus-" + kLatestVersion},
+        // The address the client reached this server by.
+        {"upgradeURI",
+         "http://" + QString::fromLatin1(request.header("Host")) + "/download/campus-" + kLatestVersion},
         {"upgradeDesc", QString::fromUtf8("1. 新增外卖订单跟踪\n2. 圈子聊天室支持语音\n3. 修复若干问题")}});
 }
 
@@ -89,6 +91,14 @@ HttpTestServer::Reply accuse(const HttpTestServer::Request& request) {
 
 const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peers) {
     peers.http.handlePrefix("GET", kVersionPath, versionCheck);
+    // "现在升级" opens this page in the browser.
+    peers.http.handlePrefix("GET", "/download/", [](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::raw(
+            QString::fromUtf8("<html><body><h1>校园客户端 %1</h1><p>演示环境没有安装包。</p></body></html>")
+                .arg(kLatestVersion)
+                .toUtf8(),
+            "text/html; charset=utf-8");
+    });
     peers.http.handlePrefix("POST", kNoticePath, systemNotices);
     peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
     peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());

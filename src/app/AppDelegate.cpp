@@ -85,6 +85,7 @@ AppDelegate::~AppDelegate() {
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    GXShortCutView::setDefaultDelegate(nullptr);
     if (_chatStore) DatabaseManager::setChatStore(nullptr);
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
@@ -110,6 +111,7 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     ServiceAccess::setReloginHooks(_hooks.get());
     ServiceAPIManager::setHooks(_hooks.get());
     GXAppContext::setShared(this);
+    GXShortCutView::setDefaultDelegate(this);
     GXFeatureScreens::registerAll();
 
     clearLastUserAfterUpgrade();

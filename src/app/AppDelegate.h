@@ -8,6 +8,7 @@
 #include "app/kit/GXPostNoticeView.h"
 #include "campus/GradeDelegate.h"
 #include "chat/GXChatSession.h"
+#include "home/GXShortCutView.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"
@@ -59,6 +60,7 @@ class AppDelegate final : public QObject,
                           public SplashDelegate,
                           public GradeDelegate,
                           public GXChatSessionHost,
+                          public ShortCutdelegate,
                           public GXAppContext {
     Q_OBJECT
 public:
@@ -78,7 +80,6 @@ public:
     static constexpr quint64 kHeadCacheLimit = 10485760;
     static constexpr double kTabBarHeight = 50;
     static constexpr qint64 kCountDownIntervalMs = 500;
-    static constexpr qint64 kEnableTipDelayMs = 2000;
     static constexpr char kNoticeSound[] = "notice";
     static constexpr char kCountDownNotification[] = "GXDirectCountDownTimerNotification";
 
@@ -132,8 +133,8 @@ public:
     void willShowViewController(pf::NavigationController* nav, pf::ViewController* vc,
                                 bool animated) override;
     void didShowViewController(pf::NavigationController* nav, pf::ViewController* vc, bool animated) override;
-    void shortCutViewDidClickPost();
-    void shortCutViewDidClickVote();
+    void shortCutViewDidClickPost(GXShortCutView* view) override;
+    void shortCutViewDidClickVote(GXShortCutView* view) override;
     void navigateToPost();
     void navigateToVotePost();
 
@@ -141,7 +142,7 @@ public:
     // A notice from the notice account, by its type: "1" comment, "2" follower, "5" to "14"
     // (without "8" and "13") common notices, "15" feed, "16" "cannotsendmsg" and "17", "18"
     // "mainnewnotification" (user info {"msg": the notice}); other types are dropped.
-    void handleNotice(const std::shared_ptr<GXIMMessage>& notice);
+    void handleNotice(const std::shared_ptr<GXIMMessage>& notice) override;
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);
@@ -162,7 +163,7 @@ public:
     void setFeedDesc(const QString& text) { _feedDesc = text; }
     bool canTip() const override { return _canTip; }
     void setCanTip(bool canTip) override { _canTip = canTip; }
-    void enableTip() { _canTip = true; }
+    void enableTip() override { _canTip = true; }
     void startCountDownTimer();
     void stopCountDownTimer();
     void showDate();

@@ -83,8 +83,16 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
             queryAudioGrade();
             setRefreshTable(true);
             auto& store = defaults();
-            store.setObject(data.value(QStringLiteral("codeUser")).toString(), "username");
-            store.setObject(data.value(QStringLiteral("key")).toString(), "chatkey");
+            // Stored as received: a value the reply lacks removes the stored one.
+            for (const auto& [field, key] :
+                 {std::pair{"codeUser", "username"}, std::pair{"key", "chatkey"}}) {
+                const QVariant value = data.value(QString::fromLatin1(field));
+                if (value.isNull()) {
+                    store.removeObjectForKey(QString::fromLatin1(key));
+                } else {
+                    store.setObject(value.toString(), QString::fromLatin1(key));
+                }
+            }
             store.synchronize();
             teardownStream();
             setupStream();

@@ -5,6 +5,7 @@
 #include "app/kit/GXIMMessage.h"
 #include "app/kit/GXScreenRegistry.h"
 #include "app/kit/KitWindows.h"
+#include "app/kit/NSStringExtend.h"
 #include "chat/FriendViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -97,7 +98,7 @@ void AppDelegate::processNewCommentNotice(const std::shared_ptr<GXIMMessage>& no
 
 void AppDelegate::processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice) {
     if (!notice) return;
-    if (_modelUser) _modelUser->numberFans = notice->message().toInt();
+    if (_modelUser) _modelUser->numberFans = NSStringExtend::intValue(notice->message());
     _hasNewFan = true;
     if (GXUserCenterRootViewController* me = userCenterRootController()) me->refreshBadge();
     postNewNotice();

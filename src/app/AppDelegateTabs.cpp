@@ -114,6 +114,8 @@ void AppDelegate::didClickItemAtIndex(GXTabBar*, int index) {
 
 void AppDelegate::willShowViewController(pf::NavigationController* nav, pf::ViewController* vc,
                                          bool animated) {
+    // A screen above a tab's root: the post/vote popup of the root goes.
+    if (nav->viewControllers().size() > 1) GXShortCutView::sharedShortCut().hide();
     if (_tabbar && _window) {
         const QRectF bounds = _window->bounds();
         const bool root = nav->viewControllers().value(0) == vc;
@@ -138,9 +140,9 @@ void AppDelegate::didShowViewController(pf::NavigationController* nav, pf::ViewC
     if (FriendViewController* friends = friendController()) friends->refreshBadge();
 }
 
-void AppDelegate::shortCutViewDidClickPost() { navigateToPost(); }
+void AppDelegate::shortCutViewDidClickPost(GXShortCutView*) { navigateToPost(); }
 
-void AppDelegate::shortCutViewDidClickVote() { navigateToVotePost(); }
+void AppDelegate::shortCutViewDidClickVote(GXShortCutView*) { navigateToVotePost(); }
 
 void AppDelegate::navigateToPost() {
     pf::NavigationController* nav = currentNavController();

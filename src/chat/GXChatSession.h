@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The chat session the application delegate holds: the XMPP stream with its connection, presence
 // and reconnection. The shell drives it through this interface; the session asks
 // GXChatSessionHost whether it may reconnect and hands notices to it.
@@ -21,8 +23,15 @@ public:
     virtual void disconnect() = 0;
     virtual void goOnline() = 0;
     virtual void goOffline() = 0;
-    // Whether the network is reachable and the stream fully connected.
-    virtual bool isConnected() const = 0;
+    // Whether the network is reachable and the stream fully connected; without a network the
+    // stream's own state is not asked. Safe from any thread.
+    bool isConnected() const;
+    // Whether the device has a network at all (reachable without a connection to set up first).
+    static bool connectedToNetwork();
+
+protected:
+    // The stream's own state: fully connected (and authenticated).
+    virtual bool isStreamConnected() const = 0;
 };
 
 class GXIMMessage;
@@ -37,4 +46,10 @@ public:
     // The reminder gate of chat messages (at most one reminder every 2 s).
     virtual bool canTip() const = 0;
     virtual void setCanTip(bool canTip) = 0;
+    // Opens the gate again; the session calls it 2 s after a reminder (kEnableTipDelayMs).
+    virtual void enableTip() = 0;
+    // A notice from the notice account, parsed from a chat message body.
+    virtual void handleNotice(const std::shared_ptr<GXIMMessage>& notice) = 0;
+
+    static constexpr qint64 kEnableTipDelayMs = 2000;
 };

@@ -14,11 +14,16 @@ public:
     void disconnect() override { _calls << QStringLiteral("disconnect"); }
     void goOnline() override { _calls << QStringLiteral("goOnline"); }
     void goOffline() override { _calls << QStringLiteral("goOffline"); }
-    bool isConnected() const override { return false; }
+    // Test control: the stream's state the session reports.
+    void setStreamConnectedForTesting(bool connected) { _streamConnected = connected; }
 
     QStringList calls() const { return _calls; }
     void clearCalls() { _calls.clear(); }
 
+protected:
+    bool isStreamConnected() const override { return _streamConnected; }
+
 private:
     QStringList _calls;
+    bool _streamConnected = false;
 };

@@ -11,3 +11,4 @@ list(APPEND FEATURE_SOURCES
 )
 list(APPEND FEATURE_SOURCES MainManager.h MainManager.cpp)
 list(APPEND FEATURE_SOURCES GXMainPageController.h GXMainPageController.cpp)
+list(APPEND FEATURE_SOURCES GXShortCutView.h GXShortCutView.cpp)

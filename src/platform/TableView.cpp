@@ -533,17 +533,23 @@ void TableView::tapped(const QPointF& p) {
     if (const auto ip = indexPathForRowAtPoint(p)) selectByUser(*ip);
 }
 
+bool TableView::offersDelete(const IndexPath& ip) {
+    if (!_dataSource->canEditRow(this, ip)) return false;
+    return !_tableDelegate ||
+           _tableDelegate->editingStyleForRow(this, ip) == TableViewDataSource::EditingStyle::Delete;
+}
+
 void TableView::commitDeleteForTesting(const IndexPath& ip) { commitDelete(ip); }
 
 void TableView::commitDelete(const IndexPath& ip) {
     ensureLoaded();
-    if (!_dataSource || !isValid(ip) || !_dataSource->canEditRow(this, ip)) return;
+    if (!_dataSource || !isValid(ip) || !offersDelete(ip)) return;
     _dataSource->commitEditingStyle(this, TableViewDataSource::EditingStyle::Delete, ip);
 }
 
 void TableView::contextMenuEvent(QContextMenuEvent* event) {
     const auto ip = indexPathForRowAtPoint(QPointF(event->pos()) + contentOffset());
-    if (!ip || !_dataSource || !_dataSource->canEditRow(this, *ip)) {
+    if (!ip || !_dataSource || !offersDelete(*ip)) {
         event->ignore();
         return;
     }

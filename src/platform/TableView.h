@@ -132,6 +132,8 @@ private:
     bool isValid(const IndexPath& ip) const;
     void selectByUser(const IndexPath& indexPath);
     void commitDelete(const IndexPath& indexPath);
+    // Whether the row offers deletion: editable, with the Delete editing style.
+    bool offersDelete(const IndexPath& indexPath);
     void clampOffset();
 
     Style _style;

@@ -21,7 +21,8 @@ public:
     virtual TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) = 0;
     virtual QString titleForHeader(TableView* tableView, int section) { return {}; }
     virtual QString titleForFooter(TableView* tableView, int section) { return {}; }
-    // Rows offer deletion (the table's context action) only when this answers yes.
+    // Rows offer deletion (the table's context action) only when this answers yes and the
+    // delegate's editing style for the row is Delete.
     virtual bool canEditRow(TableView* tableView, const IndexPath& indexPath) { return false; }
     virtual void commitEditingStyle(TableView* tableView, EditingStyle style, const IndexPath& indexPath) {}
 };

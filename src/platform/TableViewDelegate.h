@@ -2,6 +2,7 @@
 
 #include "platform/IndexPath.h"
 #include "platform/ScrollViewDelegate.h"
+#include "platform/TableViewDataSource.h"
 
 #include <QString>
 
@@ -36,6 +37,11 @@ public:
     }
     virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {}
     virtual void didDeselectRow(TableView* tableView, const IndexPath& indexPath) {}
+    // The editing control of an editable row; only Delete offers deletion.
+    virtual TableViewDataSource::EditingStyle editingStyleForRow(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
+        return TableViewDataSource::EditingStyle::Delete;
+    }
     virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath) {
         return QStringLiteral("删除");
     }

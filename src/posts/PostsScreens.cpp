@@ -2,8 +2,11 @@
 
 #include "app/kit/GXScreenRegistry.h"
 #include "posts/DynamicDetailController.h"
+#include "posts/PostController.h"
 
 void registerPostsScreens() {
     GXScreenRegistry::registerScreen(DynamicDetailController::staticMetaObject.className(),
                                      GXScreenRegistry::propertyFactory<DynamicDetailController>());
+    GXScreenRegistry::registerScreen(PostController::staticMetaObject.className(),
+                                     GXScreenRegistry::propertyFactory<PostController>());
 }

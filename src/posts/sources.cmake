@@ -2,4 +2,5 @@
 list(APPEND FEATURE_SOURCES
   PostsScreens.h PostsScreens.cpp
   DynamicDetailController.h DynamicDetailController.cpp
+  PostController.h PostController.cpp
 )

@@ -1,35 +1,21 @@
 #pragma once
 
 #include "app/kit/GXController.h"
+#include "app/kit/SideDrawerController.h"
 
 #include <QPointer>
 
-class GoodsRecommendSideController;
-
-// The takeaway home, shown with its category drawer on the right. An empty screen so far; the
-// drawer settings are kept for the side-drawer container.
+// The takeaway home, the centre of a side-drawer container whose right drawer holds the
+// categories. An empty screen so far.
 class GoodsRecommendController : public GXController {
     Q_OBJECT
-    Q_PROPERTY(double maximumRightDrawerWidth READ maximumRightDrawerWidth WRITE setMaximumRightDrawerWidth)
-    Q_PROPERTY(int openDrawerGestureMask READ openDrawerGestureMask WRITE setOpenDrawerGestureMask)
-    Q_PROPERTY(int closeDrawerGestureMask READ closeDrawerGestureMask WRITE setCloseDrawerGestureMask)
 public:
     explicit GoodsRecommendController(QObject* parent = nullptr);
 
-    // The category drawer (owned by this screen).
-    GoodsRecommendSideController* drawerController() const;
-    void setDrawerController(GoodsRecommendSideController* drawer);
-
-    double maximumRightDrawerWidth() const { return _maximumRightDrawerWidth; }
-    void setMaximumRightDrawerWidth(double width) { _maximumRightDrawerWidth = width; }
-    int openDrawerGestureMask() const { return _openDrawerGestureMask; }
-    void setOpenDrawerGestureMask(int mask) { _openDrawerGestureMask = mask; }
-    int closeDrawerGestureMask() const { return _closeDrawerGestureMask; }
-    void setCloseDrawerGestureMask(int mask) { _closeDrawerGestureMask = mask; }
+    // The container this screen is the centre of (not owned).
+    SideDrawerController* drawerController() const { return _drawer.data(); }
+    void setDrawerController(SideDrawerController* drawer) { _drawer = drawer; }
 
 private:
-    QPointer<GoodsRecommendSideController> _drawer;
-    double _maximumRightDrawerWidth = 0;
-    int _openDrawerGestureMask = 0;
-    int _closeDrawerGestureMask = 0;
+    QPointer<SideDrawerController> _drawer;
 };

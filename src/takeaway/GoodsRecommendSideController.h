@@ -1,20 +1,26 @@
 #pragma once
 
 #include "app/kit/GXController.h"
+#include "app/kit/SideDrawerController.h"
 
 #include <QPointer>
 
 class GoodsRecommendController;
 
-// The takeaway categories drawer. An empty screen so far.
+// The takeaway categories: the right drawer of the takeaway home's container. An empty screen so
+// far.
 class GoodsRecommendSideController : public GXController {
     Q_OBJECT
 public:
     explicit GoodsRecommendSideController(QObject* parent = nullptr);
 
-    GoodsRecommendController* mainController() const;
-    void setMainController(GoodsRecommendController* controller);
+    // Not owned.
+    SideDrawerController* drawerController() const { return _drawer.data(); }
+    void setDrawerController(SideDrawerController* drawer) { _drawer = drawer; }
+    GoodsRecommendController* mainController() const { return _mainController.data(); }
+    void setMainController(GoodsRecommendController* controller) { _mainController = controller; }
 
 private:
+    QPointer<SideDrawerController> _drawer;
     QPointer<GoodsRecommendController> _mainController;
 };

@@ -1,6 +1,7 @@
 #include "takeaway/TakeawayScreens.h"
 
 #include "app/kit/GXScreenRegistry.h"
+#include "app/kit/SideDrawerController.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
@@ -11,14 +12,25 @@ void registerTakeawayScreens() {
                                      GXScreenRegistry::propertyFactory<ShopDetailController>());
     GXScreenRegistry::registerScreen(GoodsDetaillController::staticMetaObject.className(),
                                      GXScreenRegistry::propertyFactory<GoodsDetaillController>());
-    // The takeaway home always comes with its category drawer.
-    GXScreenRegistry::registerScreen(GoodsRecommendController::staticMetaObject.className(),
-                                     [](const QVariantMap& values) -> pf::ViewController* {
-                                         auto* home = new GoodsRecommendController();
-                                         auto* drawer = new GoodsRecommendSideController();
-                                         home->setDrawerController(drawer);
-                                         drawer->setMainController(home);
-                                         GXScreenRegistry::applyValues(home, values);
-                                         return home;
-                                     });
+    // The takeaway home opens as the centre of a side-drawer container with its categories on
+    // the right; the router's values set the drawer's width and gesture masks.
+    GXScreenRegistry::registerScreen(
+        GoodsRecommendController::staticMetaObject.className(),
+        [](const QVariantMap& values) -> pf::ViewController* {
+            auto* home = new GoodsRecommendController();
+            auto* categories = new GoodsRecommendSideController();
+            auto* container = new SideDrawerController(home, categories);
+            if (values.contains("maximumRightDrawerWidth"))
+                container->setMaximumRightDrawerWidth(values.value("maximumRightDrawerWidth").toDouble());
+            if (values.contains("openDrawerGestureMask"))
+                container->setOpenDrawerGestureMask(SideDrawerController::GestureMask::fromInt(
+                    values.value("openDrawerGestureMask").toInt()));
+            if (values.contains("closeDrawerGestureMask"))
+                container->setCloseDrawerGestureMask(SideDrawerController::GestureMask::fromInt(
+                    values.value("closeDrawerGestureMask").toInt()));
+            home->setDrawerController(container);
+            categories->setDrawerController(container);
+            categories->setMainController(home);
+            return container;
+        });
 }

@@ -112,6 +112,43 @@ TEST_F(AppDelegateLaunchTest, LaunchByURLFadesTheSplashPictureAfterEightTenthsOf
     clock.advance(1 + 300);
     flush();
     EXPECT_FALSE(delegate->window()->viewWithTag(AppDelegate::kFlashImageTag));
+    // The version check runs after the fade at 0.8 s and again after the second at 2.0 s.
+    const QString version = "/checkVersion/versionNum/" + pf::DeviceInfo::shared().bundleVersion();
+    ASSERT_TRUE(waitForRequests(version, 1));
+    settle();
+    EXPECT_EQ(server.requestCount(version), 1);
+    clock.advance(2000 - 1100 + 300);
+    flush();
+    ASSERT_TRUE(waitForRequests(version, 2));
+}
+
+TEST(AppDelegateDeviceTest, DeviceAndCarrierNames) {
+    auto& device = pf::DeviceInfo::shared();
+    const struct {
+        const char* machine;
+        const char* name;
+    } machines[] = {{"iPhone3,1", "iPhone 4"},
+                    {"iPod4,1", "iPod Touch 4G"},
+                    {"i386", "Simulator"},
+                    {"iPad2,5", "iPad2,5"},
+                    {"x86_64", "x86_64"}};
+    for (const auto& m : machines) {
+        device.setMachineName(m.machine);
+        EXPECT_EQ(AppDelegate::platformString(), m.name) << m.machine;
+    }
+    const struct {
+        const char* carrier;
+        const char* name;
+    } carriers[] = {{"中国移动通信", "中国移动"},
+                    {"中国联通", "中国联通"},
+                    {"中国电信", "中国电信"},
+                    {"Vodafone", ""},
+                    {"", ""}};
+    for (const auto& c : carriers) {
+        device.setCarrierName(QString::fromUtf8(c.carrier));
+        EXPECT_EQ(AppDelegate::mobileOperator(), QString::fromUtf8(c.name)) << c.carrier;
+    }
+    pf::DeviceInfo::resetForTesting();
 }
 
 TEST_F(AppDelegateLaunchTest, TerminalIsRegisteredOnlyWhileNotRegistered) {

@@ -119,6 +119,16 @@ TEST_F(AppDelegateLoginTest, AfterTheLoginTheMainScreenIsPaintedWithItsTabBar) {
     if (!path.isEmpty()) shot.save(path + "/main-screen.png");
 }
 
+TEST_F(AppDelegateLoginTest, AReplyWithoutAChatKeyLeavesNoStaleKey) {
+    storeAccount();
+    defaults().setObject("old-key", "chatkey");
+    server.reply("POST", kLogin, Reply::ok(QJsonObject{{"codeUser", "10001"}}));
+    launchToTabs();
+    ASSERT_TRUE(waitForRequests(kLogin));
+    ASSERT_TRUE(testing_support::spinUntil([] { return defaults().stringForKey("username") == "10001"; }));
+    EXPECT_FALSE(defaults().objectForKey("chatkey").isValid());
+}
+
 TEST_F(AppDelegateLoginTest, RefusalPresentsTheLoginScreenAndKeepsTheAccount) {
     storeAccount();
     server.reply("*", kLogin, Reply::envelope(0, 0, "用户名或密码错误"));

@@ -229,4 +229,22 @@ TEST_F(AppDelegatePushTest, PartnerLookUpsReadAndWriteTheChatStore) {
     EXPECT_EQ(count.value(0).toInt(), 2);
 }
 
+TEST_F(AppDelegatePushTest, ChatConnectionNeedsANetworkFirst) {
+    launch();
+    chat->setStreamConnectedForTesting(true);
+    EXPECT_TRUE(GXChatSession::connectedToNetwork());
+    EXPECT_TRUE(chat->isConnected());
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::NotReachable);
+    EXPECT_FALSE(GXChatSession::connectedToNetwork());
+    EXPECT_FALSE(chat->isConnected()) << "whatever the stream says";
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::ReachableViaWWAN);
+    EXPECT_TRUE(chat->isConnected());
+
+    // The reminder gate the session closes after a reminder opens again through the shell.
+    GXChatSessionHost& host = *delegate;
+    host.setCanTip(false);
+    host.enableTip();
+    EXPECT_TRUE(host.canTip());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/kit/GXObjectJumpController.h"
 #include "app/kit/GXScreenRegistry.h"
 #include "app/kit/GXWebviewController.h"
+#include "app/kit/SideDrawerController.h"
 #include "home/GXCullingAlbumController.h"
 #include "platform/NavigationController.h"
 #include "takeaway/GoodsRecommendController.h"
@@ -74,12 +75,8 @@ TEST_F(GXFeatureScreensTest, EveryLinkOpensItsScreen) {
     };
     const Case cases[] = {
         // In-app links: head://domain/module/id.
-        {"ecom",
-         link("campus://sns/ecom"),
-         "GoodsRecommendController",
-         {{"maximumRightDrawerWidth", 117.0},
-          {"openDrawerGestureMask", 14},
-          {"closeDrawerGestureMask", 126}}},
+        // The takeaway home inside its drawer container (TakeawayHomeComesWithItsDrawer).
+        {"ecom", link("campus://sns/ecom"), "SideDrawerController", {}},
         {"running", link("campus://sns/running"), "GXHeraldController", {}},
         {"circle",
          link("campus://sns/circle/9"),
@@ -202,10 +199,18 @@ TEST_F(GXFeatureScreensTest, EveryLinkOpensItsScreen) {
 
 TEST_F(GXFeatureScreensTest, TakeawayHomeComesWithItsDrawer) {
     router->jumpToZuzOra();
-    auto* home = qobject_cast<GoodsRecommendController*>(nav->topViewController());
+    auto* container = qobject_cast<SideDrawerController*>(nav->topViewController());
+    ASSERT_NE(container, nullptr);
+    auto* home = qobject_cast<GoodsRecommendController*>(container->centerViewController());
+    auto* categories = qobject_cast<GoodsRecommendSideController*>(container->rightDrawerViewController());
     ASSERT_NE(home, nullptr);
-    ASSERT_NE(home->drawerController(), nullptr);
-    EXPECT_EQ(home->drawerController()->mainController(), home);
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(home->drawerController(), container);
+    EXPECT_EQ(categories->drawerController(), container);
+    EXPECT_EQ(categories->mainController(), home);
+    EXPECT_EQ(container->maximumRightDrawerWidth(), 117);
+    EXPECT_EQ(container->openDrawerGestureMask().toInt(), 14);
+    EXPECT_EQ(container->closeDrawerGestureMask().toInt(), 126);
 }
 
 TEST_F(GXFeatureScreensTest, GradeQueryStartsFromTheRouter) {

@@ -9,6 +9,7 @@
 #include "chat/FriendViewController.h"
 #include "circles/GXCircleRoot2Controller.h"
 #include "home/GXMainPageController.h"
+#include "home/GXShortCutView.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -167,6 +168,32 @@ TEST_F(GXTabBarTest, TheBarSlidesOutOnPushAndBackOnPop) {
     EXPECT_EQ(bar->frame(), shown);
     EXPECT_FALSE(driver.played(0.27, pf::Animation::CurveEaseInOut));
     EXPECT_FALSE(driver.played(0.3, pf::Animation::CurveEaseOut));
+}
+
+TEST_F(GXTabBarTest, ShortcutPopupGoesOnPushAndItsButtonsOpenTheComposer) {
+    pf::NavigationController* nav = delegate->currentNavController();
+    GXShortCutView& popup = GXShortCutView::sharedShortCut();
+    EXPECT_EQ(popup.delegate(), static_cast<ShortCutdelegate*>(delegate));
+    popup.showInView(nav->topViewController()->view());
+    ASSERT_TRUE(popup.isShowing());
+    nav->pushViewController(new pf::ViewController, false);
+    EXPECT_FALSE(popup.isShowing());
+    clock.advance(300);
+    EXPECT_EQ(popup.superview(), nullptr);
+    nav->popToRootViewController(false);
+
+    // Each button hides the popup and pushes the composer (post, or vote post).
+    for (bool vote : {false, true}) {
+        SCOPED_TRACE(vote ? "vote" : "post");
+        popup.showInView(nav->topViewController()->view());
+        vote ? popup.clickVote() : popup.clickPost();
+        EXPECT_FALSE(popup.isShowing());
+        pf::ViewController* composer = nav->topViewController();
+        EXPECT_EQ(QString(composer->metaObject()->className()), "PostController");
+        EXPECT_EQ(composer->property("isVotePost").toBool(), vote);
+        nav->popToRootViewController(false);
+        clock.advance(400);
+    }
 }
 
 TEST_F(GXTabBarTest, RebuildingTheTabsSelectsHomeOnlyWithAStoredPassword) {

@@ -47,7 +47,7 @@ pf::Label* GXController::blankLabelWithFrame(const QRectF& frame, const QString&
     auto* label = new pf::Label(frame);
     label->setBackgroundColor(Qt::transparent);
     label->setFont(pf::Font::systemFont(kBlankLabelFontSize));
-    label->setTextColor(Qt::darkGray);
+    label->setTextColor(QColor::fromRgbF(1.0 / 3, 1.0 / 3, 1.0 / 3));  // the platform's dark grey
     label->setTextAlignment(pf::TextAlignment::Center);
     label->setNumberOfLines(0);
     label->setText(title);

@@ -76,8 +76,19 @@ public:
     // Where a coordinate falls in the view for the current region.
     QPointF pointForCoordinate(const LocationCoordinate2D& coordinate) const;
 
+    // The user's gestures (mouse drag, wheel and click call these): moving the map by a distance
+    // in points, zooming by a factor (above 1 zooms in) and touching a point, which selects the
+    // pin under it. Panning and zooming do nothing while disabled.
+    void panBy(const QPointF& distance);
+    void zoomBy(double factor);
+    void tapAt(const QPointF& point);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     GXMapViewDelegate* _delegate = nullptr;
@@ -89,4 +100,8 @@ private:
     bool _scrollEnabled = true;
     bool _multipleTouch = false;
     bool _opaque = true;
+    // The mouse press being followed: where it started and where it was last seen.
+    std::optional<QPointF> _pressAt;
+    QPointF _lastAt;
+    bool _dragged = false;
 };

@@ -6,6 +6,7 @@
 #include "app/kit/GXURLJump.h"
 #include "app/kit/GXURLJumpSub.h"
 #include "app/kit/GXWebviewController.h"
+#include "app/kit/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "services/GXHTTPRequest.h"
@@ -17,34 +18,6 @@
 #include <limits>
 
 namespace {
-
-// The leading integer of a text (blanks, then an optional sign and digits), 0 when there is none;
-// values beyond the range are clamped.
-qint64 leadingInteger(const QString& text, qint64 min, qint64 max) {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace()) ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-        const int digit = text.at(i).unicode() - '0';
-        if (value > (max - digit) / 10) return negative ? min : max;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-qint32 intValue(const QString& text) {
-    return qint32(
-        leadingInteger(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-}
-
-qint64 longLongValue(const QString& text) {
-    return leadingInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-}
 
 QVariantMap objectValues(const char* idKey, const ObjectLink& object, const QString& source) {
     return {
@@ -99,9 +72,9 @@ void GXObjectJumpController::jumpWithURL(const QString& link, const QString& nam
     } else if (module == QLatin1String("album")) {
         jumpToAlbumDetailWith(object, source);
     } else if (module == QLatin1String("shop")) {
-        jumpToShopDetailWithID(intValue(id), source);
+        jumpToShopDetailWithID(NSStringExtend::intValue(id), source);
     } else if (module == QLatin1String("product")) {
-        jumpToGoodsDetailWithID(intValue(id), source);
+        jumpToGoodsDetailWithID(NSStringExtend::intValue(id), source);
     } else if (module == QLatin1String("post")) {
         jumpToPostDetailWith(object, source);
     } else if (module == QLatin1String("live")) {
@@ -123,7 +96,7 @@ void GXObjectJumpController::jumpWithShortcut(const GXShortcutLink& shortcut, co
     const GXURLJumpSub parsed(shortcut.url);
     if (parsed.module() == QLatin1String("announcement")) {
         if (!parsed.code().isEmpty()) {
-            jumpToAnnounceDetailWithID(longLongValue(parsed.code()), source);
+            jumpToAnnounceDetailWithID(NSStringExtend::longLongValue(parsed.code()), source);
         } else {
             jumpToAnnounceWithURL(shortcut.url, source, shortcut.appid, shortcut.name);
         }
@@ -135,7 +108,7 @@ void GXObjectJumpController::jumpWithShortcut(const GXShortcutLink& shortcut, co
 void GXObjectJumpController::jumpToHerald() { pushScreen("GXHeraldController"); }
 
 void GXObjectJumpController::jumpToZuzOra() {
-    // The takeaway folder builds its home inside the side-drawer container with these settings.
+    // The takeaway home opens inside a side-drawer container with these settings.
     pushScreen("GoodsRecommendController", {{"maximumRightDrawerWidth", kTakeawayDrawerWidth},
                                             {"openDrawerGestureMask", kTakeawayOpenDrawerGestureMask},
                                             {"closeDrawerGestureMask", kTakeawayCloseDrawerGestureMask}});

@@ -264,7 +264,12 @@ QString GXPullRefreshTableView::titleForFooter(pf::TableView* t, int section) {
 }
 
 bool GXPullRefreshTableView::canEditRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return _delegate && _delegate->canEditRow(t, ip);
+    return !_delegate || _delegate->canEditRow(t, ip);
+}
+
+pf::TableViewDataSource::EditingStyle GXPullRefreshTableView::editingStyleForRow(pf::TableView* t,
+                                                                                 const pf::IndexPath& ip) {
+    return _delegate ? _delegate->editingStyleForRow(t, ip) : EditingStyle::None;
 }
 
 void GXPullRefreshTableView::commitEditingStyle(pf::TableView* t, EditingStyle style,

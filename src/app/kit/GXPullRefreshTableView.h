@@ -74,6 +74,7 @@ public:
     QString titleForHeader(pf::TableView* tableView, int section) override;
     QString titleForFooter(pf::TableView* tableView, int section) override;
     bool canEditRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    EditingStyle editingStyleForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void commitEditingStyle(pf::TableView* tableView, EditingStyle style,
                             const pf::IndexPath& indexPath) override;
     bool canMoveRow(pf::TableView* tableView, const pf::IndexPath& indexPath);

@@ -14,7 +14,8 @@ class TableView;
 // What a paged screen implements for its list view: the table's rows and looks, and when to load.
 //
 // The list view passes every table question on; a screen that does not answer one gets the list's
-// default: no rows, a blank cell, rows, headers and footers of height 0, nothing editable.
+// default: no rows, a blank cell, rows, headers and footers of height 0, and editable rows
+// without an editing control (nothing offers deletion).
 class GXPullRefreshTableViewDelegate : public pf::TableViewDataSource, public pf::TableViewDelegate {
 public:
     // Load the first page again (the user pulled the list down).
@@ -37,5 +38,10 @@ public:
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override { return 0; }
     double heightForHeader(pf::TableView* tableView, int section) override { return 0; }
     double heightForFooter(pf::TableView* tableView, int section) override { return 0; }
+    // Rows count as editable but get no editing control unless the screen asks for one.
+    bool canEditRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override { return true; }
+    EditingStyle editingStyleForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override {
+        return EditingStyle::None;
+    }
     virtual bool canMoveRow(pf::TableView* tableView, const pf::IndexPath& indexPath) { return false; }
 };

@@ -1,5 +1,7 @@
 #include "app/kit/NSStringExtend.h"
 
+#include <limits>
+
 NSStringExtend::CharacterSet NSStringExtend::whitespaceAndNewlineCharacterSet() {
     return [](QChar c) { return c.isSpace() || c.category() == QChar::Separator_Space || c == QChar(0x85); };
 }
@@ -25,4 +27,34 @@ QString NSStringExtend::stringByTrimmingLeadingWhitespaceAndNewlineCharacters(co
 
 QString NSStringExtend::stringByTrimmingTrailingWhitespaceAndNewlineCharacters(const QString& text) {
     return stringByTrimmingTrailingCharactersInSet(text, whitespaceAndNewlineCharacterSet());
+}
+
+namespace {
+
+qint64 leadingInteger(const QString& text, qint64 min, qint64 max) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        const int digit = text.at(i).unicode() - '0';
+        if (value > (max - digit) / 10) return negative ? min : max;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+qint32 NSStringExtend::intValue(const QString& text) {
+    return qint32(
+        leadingInteger(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+qint64 NSStringExtend::longLongValue(const QString& text) {
+    return leadingInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// Trimming at one end of a text.
+// Trimming at one end of a text, and reading the number a text starts with.
 class NSStringExtend final {
 public:
     // A set of characters, as a membership test.
@@ -17,4 +17,9 @@ public:
     static QString stringByTrimmingTrailingCharactersInSet(const QString& text, const CharacterSet& set);
     static QString stringByTrimmingLeadingWhitespaceAndNewlineCharacters(const QString& text);
     static QString stringByTrimmingTrailingWhitespaceAndNewlineCharacters(const QString& text);
+
+    // The leading integer of a text (blanks, then an optional sign and digits), 0 when there is
+    // none; values beyond the type's range are clamped. "12人" reads 12.
+    static qint32 intValue(const QString& text);
+    static qint64 longLongValue(const QString& text);
 };

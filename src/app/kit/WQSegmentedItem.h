@@ -30,6 +30,8 @@ public:
     void setWidgetsFrame(const QRectF& frame);
     // Shows the selected or unselected look.
     void showSelected(bool selected);
+    // Selection belongs to the control (WQSegmentedControl::setItemSelect); an item ignores it.
+    void setItemSelect(WQSegmentedItem*) {}
 
 private:
     pf::Label* _lblText;

@@ -7,6 +7,7 @@ list(APPEND KIT_SOURCES
   GXThemeManager.h GXThemeManager.cpp
   GXObject.h
   UIViewExtend.h UIViewExtend.cpp
+  UIScreenExtend.h UIScreenExtend.cpp
   UIViewFrame.h UIViewFrame.cpp
   UIImageExtend.h UIImageExtend.cpp
   UILabelExtend.h UILabelExtend.cpp

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 namespace {
 
 std::string str(const QRectF& r) {
@@ -187,6 +190,49 @@ TEST_F(GXControllerTest, LocationScreenPinsOnlyAValidPlace) {
         map->selectAnnotation(pin, true);
         EXPECT_EQ(map->selectedAnnotation(), nullptr) << "no callout";
     }
+}
+
+TEST_F(GXControllerTest, LocationMapPansZoomsAndTouchingThePinShowsNoCallout) {
+    GXLocationController screen;
+    screen.setCoordinate({30.26, 120.12});
+    screen.view();
+    GXMapView* map = screen.mapview();
+    const GXAnnotation* pin = map->annotations().front();
+
+    // A click on the pin's head selects it; the screen deselects it at once.
+    struct Recorder : GXMapViewDelegate {
+        GXMapViewDelegate* inner = nullptr;
+        int selections = 0;
+        void mapViewDidSelectAnnotationView(GXMapView* m, const GXAnnotation* a) override {
+            ++selections;
+            inner->mapViewDidSelectAnnotationView(m, a);
+        }
+    } recorder;
+    recorder.inner = map->delegate();
+    map->setDelegate(&recorder);
+    const QPointF head = map->pointForCoordinate(pin->coordinate()) - QPointF(0, 14);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, head, map->mapToGlobal(head), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(map, &event);
+    }
+    EXPECT_EQ(recorder.selections, 1);
+    EXPECT_EQ(map->selectedAnnotation(), nullptr);
+    map->tapAt(head + QPointF(100, 100));
+    EXPECT_EQ(recorder.selections, 1) << "away from the pin";
+    map->setDelegate(recorder.inner);
+
+    // Dragging right by a quarter of the width shows a quarter of the region further west.
+    const GXMapView::Region before = map->region();
+    map->panBy(QPointF(80, 0));
+    EXPECT_NEAR(map->region().center.longitude, before.center.longitude - before.longitudeDelta / 4, 1e-9);
+    map->zoomBy(2);
+    EXPECT_NEAR(map->region().latitudeDelta, before.latitudeDelta / 2, 1e-9);
+    map->setScrollEnabled(false);
+    map->setZoomEnabled(false);
+    const GXMapView::Region frozen = map->region();
+    map->panBy(QPointF(50, 50));
+    map->zoomBy(3);
+    EXPECT_EQ(map->region(), frozen);
 }
 
 TEST_F(GXControllerTest, LocationScreenThirdOnTheStackOffersHome) {

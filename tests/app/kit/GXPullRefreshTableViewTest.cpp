@@ -233,6 +233,27 @@ TEST_F(GXPullRefreshTableViewTest, TableQuestionsFallBackToTheListDefaults) {
     EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
 }
 
+TEST_F(GXPullRefreshTableViewTest, RowsOfferDeletionOnlyWithTheDeleteStyle) {
+    struct Editor final : GXPullRefreshTableViewDelegate {
+        std::optional<EditingStyle> style;  // none: the screen does not answer
+        int commits = 0;
+        int numberOfRows(pf::TableView*, int) override { return 3; }
+        EditingStyle editingStyleForRow(pf::TableView* t, const pf::IndexPath& ip) override {
+            return style ? *style : GXPullRefreshTableViewDelegate::editingStyleForRow(t, ip);
+        }
+        void commitEditingStyle(pf::TableView*, EditingStyle, const pf::IndexPath&) override { ++commits; }
+    } editor;
+    list->setDelegate(&editor);
+    list->table()->reloadData();
+    EXPECT_TRUE(list->canEditRow(list->table(), {0, 1}));
+    list->table()->commitDeleteForTesting({0, 1});
+    EXPECT_EQ(editor.commits, 0) << "editable, but no editing control by default";
+    editor.style = pf::TableViewDataSource::EditingStyle::Delete;
+    list->table()->commitDeleteForTesting({0, 1});
+    EXPECT_EQ(editor.commits, 1);
+    list->setDelegate(nullptr);
+}
+
 TEST_F(GXPullRefreshTableViewTest, RendersTheListWithItsHeaderPulledDown) {
     auto* table = list->table();
     table->beginDragForTesting();

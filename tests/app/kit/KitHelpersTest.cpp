@@ -5,9 +5,11 @@
 #include "app/kit/UIColorHex.h"
 #include "app/kit/UIImageExtend.h"
 #include "app/kit/UILabelExtend.h"
+#include "app/kit/UIScreenExtend.h"
 #include "app/kit/UIViewFrame.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "platform/Screen.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,31 @@ TEST(UILabelExtendTest, FittingOnlyShrinks) {
     EXPECT_GT(rect.height(), 0);
     EXPECT_EQ(rect.topLeft(), QPointF(10, 36));
     EXPECT_EQ(label->frame(), rect);
+}
+
+TEST(UIScreenExtendTest, ScreenShapeByHeight) {
+    auto& screen = pf::Screen::mainScreen();
+    const double height = screen.bounds().height();
+    for (auto [h, tall] : {std::pair{568.0, true}, std::pair{481.0, true}, std::pair{480.0, false}}) {
+        screen.setHeight(h);
+        EXPECT_EQ(UIScreenExtend::isiPhone5Ratio(), tall) << h;
+        EXPECT_EQ(UIScreenExtend::isiPhone4Ratio(), !tall) << h;
+    }
+    screen.setHeight(height);
+}
+
+TEST(NSStringExtendTest, ReadsTheLeadingNumber) {
+    const struct {
+        const char* text;
+        qint64 value;
+    } cases[] = {
+        {"12", 12}, {" 12", 12}, {"12人", 12}, {"-7x", -7},
+        {"+3", 3},  {"", 0},     {"abc", 0},   {"99999999999", 2147483647},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NSStringExtend::intValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+    EXPECT_EQ(NSStringExtend::longLongValue("1234567890123"), 1234567890123LL);
 }
 
 TEST(NSStringExtendTest, TrimsOneEnd) {

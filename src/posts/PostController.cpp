@@ -1,0 +1,3 @@
+#include "posts/PostController.h"
+
+PostController::PostController(QObject* parent) : GXController(parent) {}
