@@ -203,9 +203,14 @@ double TableView::totalHeight() const { return contentSize().height(); }
 
 void TableView::refreshSupplementaryViews() {
     // Views the delegate gives again are kept; the others go.
-    QList<QPointer<View>> old;
-    for (auto& v : _headerViews) old.append(v);
-    for (auto& v : _footerViews) old.append(v);
+    struct Shown {
+        QPointer<View> view;
+        int section;
+        bool footer;
+    };
+    QList<Shown> old;
+    for (int s = 0; s < int(_headerViews.size()); ++s) old.append({_headerViews[s], s, false});
+    for (int s = 0; s < int(_footerViews.size()); ++s) old.append({_footerViews[s], s, true});
     _headerViews.assign(_sections.size(), nullptr);
     _footerViews.assign(_sections.size(), nullptr);
     QSet<View*> kept;
@@ -226,13 +231,21 @@ void TableView::refreshSupplementaryViews() {
             kept.insert(view);
             if (view->superview() != this) addSubview(view);
             (footer ? _footerViews : _headerViews)[s] = view;
+            if (_tableDelegate) {
+                footer ? _tableDelegate->willDisplayFooterView(this, view, s)
+                       : _tableDelegate->willDisplayHeaderView(this, view, s);
+            }
         }
     }
-    for (auto& v : old) {
-        if (v && !kept.contains(v.data())) {
-            v->removeFromSuperview();
-            v->deleteLater();
+    for (const Shown& shown : old) {
+        View* v = shown.view;
+        if (!v || kept.contains(v)) continue;
+        if (_tableDelegate) {
+            shown.footer ? _tableDelegate->didEndDisplayingFooterView(this, v, shown.section)
+                         : _tableDelegate->didEndDisplayingHeaderView(this, v, shown.section);
         }
+        v->removeFromSuperview();
+        v->deleteLater();
     }
 }
 
@@ -327,6 +340,7 @@ void TableView::layoutVisible() {
         cell->setFrame(rect);
         cell->setSeparator(separators, _separatorColor, _separatorInset);
         cell->setSelected(_selected == ip);
+        cell->setIndentationLevel(_tableDelegate ? _tableDelegate->indentationLevelForRow(this, ip) : 0);
         cell->setHidden(false);
         _visible[ip] = cell;
         if (_tableDelegate) _tableDelegate->willDisplayCell(this, cell, ip);
@@ -497,10 +511,14 @@ void TableView::selectByUser(const IndexPath& ip) {
     if (!target || !isValid(*target)) return;
     QPointer<TableView> self(this);
     if (_selected && *_selected != *target) {
-        const IndexPath old = *_selected;
-        deselectRow(old, false);
-        if (_tableDelegate) _tableDelegate->didDeselectRow(this, old);
+        std::optional<IndexPath> old = *_selected;
+        if (_tableDelegate) old = _tableDelegate->willDeselectRow(this, *old);
         if (!self) return;
+        if (old && isValid(*old)) {
+            deselectRow(*old, false);
+            if (_tableDelegate) _tableDelegate->didDeselectRow(this, *old);
+            if (!self) return;
+        }
     }
     selectRow(*target, false);
     if (_tableDelegate) _tableDelegate->didSelectRow(this, *target);
@@ -508,10 +526,14 @@ void TableView::selectByUser(const IndexPath& ip) {
 
 void TableView::tapRowForTesting(const IndexPath& ip) {
     ensureLoaded();
-    const QRectF r = rectForRow(ip);
-    touchBegan(r.center());
+    tapAtForTesting(rectForRow(ip).center());
+}
+
+void TableView::tapAtForTesting(const QPointF& p) {
+    ensureLoaded();
+    touchBegan(p);
     touchEnded();
-    tapped(r.center());
+    tapped(p);
 }
 
 void TableView::touchBegan(const QPointF& p) {
@@ -521,16 +543,31 @@ void TableView::touchBegan(const QPointF& p) {
     if (_tableDelegate && !_tableDelegate->shouldHighlightRow(this, *ip)) return;
     _highlighted = ip;
     if (TableViewCell* cell = cellForRow(*ip)) cell->setHighlighted(true);
+    if (_tableDelegate) _tableDelegate->didHighlightRow(this, *ip);
 }
 
 void TableView::touchEnded() {
     if (!_highlighted) return;
-    if (TableViewCell* cell = cellForRow(*_highlighted)) cell->setHighlighted(false);
+    const IndexPath ip = *_highlighted;
     _highlighted.reset();
+    if (TableViewCell* cell = cellForRow(ip)) cell->setHighlighted(false);
+    if (_tableDelegate) _tableDelegate->didUnhighlightRow(this, ip);
 }
 
 void TableView::tapped(const QPointF& p) {
-    if (const auto ip = indexPathForRowAtPoint(p)) selectByUser(*ip);
+    const auto ip = indexPathForRowAtPoint(p);
+    if (!ip) return;
+    // The detail button of a row answers on its own; the rest of the row selects it.
+    if (TableViewCell* cell = cellForRow(*ip);
+        cell && cell->accessoryType() == TableViewCell::AccessoryType::DetailDisclosureButton &&
+        !cell->accessoryView()) {
+        const QRectF button = cell->accessoryRect().translated(cell->frame().topLeft());
+        if (button.contains(p)) {
+            if (_tableDelegate) _tableDelegate->accessoryButtonTapped(this, *ip);
+            return;
+        }
+    }
+    selectByUser(*ip);
 }
 
 bool TableView::offersDelete(const IndexPath& ip) {
@@ -547,22 +584,52 @@ void TableView::commitDelete(const IndexPath& ip) {
     _dataSource->commitEditingStyle(this, TableViewDataSource::EditingStyle::Delete, ip);
 }
 
+QMenu* TableView::contextMenuForRow(const IndexPath& row) {
+    if (!_dataSource || !isValid(row)) return nullptr;
+    QPointer<TableView> self(this);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The row's edit menu, with the actions the delegate can perform.
+    if (_tableDelegate && _tableDelegate->shouldShowMenuForRow(this, row)) {
+        const std::pair<const char*, const char*> actions[] = {{"copy:", "拷贝"}, {"paste:", "粘贴"}};
+        for (const auto& [action, title] : actions) {
+            if (!_tableDelegate->canPerformAction(this, QString::fromLatin1(action), row)) continue;
+            menu->addAction(QString::fromUtf8(title), this,
+                            [self, row, action = QString::fromLatin1(action)] {
+                                if (self && self->_tableDelegate)
+                                    self->_tableDelegate->performAction(self, action, row);
+                            });
+        }
+    }
+    if (offersDelete(row)) {
+        const QString title = _tableDelegate ? _tableDelegate->titleForDeleteConfirmationButton(this, row)
+                                             : QStringLiteral("删除");
+        menu->addAction(title, this, [self, row] {
+            if (self) self->commitDelete(row);
+        });
+        // The delete confirmation is the row's editing: from the menu's showing to its closing.
+        connect(menu, &QMenu::aboutToShow, this, [self, row] {
+            if (self && self->_tableDelegate) self->_tableDelegate->willBeginEditingRow(self, row);
+        });
+        connect(menu, &QMenu::aboutToHide, this, [self, row] {
+            if (self && self->_tableDelegate) self->_tableDelegate->didEndEditingRow(self, row);
+        });
+    }
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
+}
+
 void TableView::contextMenuEvent(QContextMenuEvent* event) {
     const auto ip = indexPathForRowAtPoint(QPointF(event->pos()) + contentOffset());
-    if (!ip || !_dataSource || !offersDelete(*ip)) {
+    QMenu* menu = ip ? contextMenuForRow(*ip) : nullptr;
+    if (!menu) {
         event->ignore();
         return;
     }
     event->accept();
-    const QString title =
-        _tableDelegate ? _tableDelegate->titleForDeleteConfirmationButton(this, *ip) : QStringLiteral("删除");
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const IndexPath row = *ip;
-    QPointer<TableView> self(this);
-    menu->addAction(title, this, [self, row] {
-        if (self) self->commitDelete(row);
-    });
     menu->popup(event->globalPos());
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+
 namespace pf {
 
 class TableViewCell;
@@ -100,8 +102,13 @@ public:
     void deselectRow(const IndexPath& indexPath, bool animated);
     // A tap on the row as a finger makes it (highlight, will/did select with delegate calls).
     void tapRowForTesting(const IndexPath& indexPath);
+    // A tap at a point of the content, as a finger makes it.
+    void tapAtForTesting(const QPointF& contentPoint);
     // The delete confirmation of a row, as its context action gives it.
     void commitDeleteForTesting(const IndexPath& indexPath);
+    // The context menu of a row (edit menu actions, then deletion), not shown; null when it would
+    // be empty. The menu deletes itself when it closes.
+    QMenu* contextMenuForRow(const IndexPath& indexPath);
 
     void layoutSubviews() override;
 

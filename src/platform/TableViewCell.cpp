@@ -140,6 +140,24 @@ void TableViewCell::setSeparator(bool visible, const QColor& color, double leftI
     layoutSubviews();
 }
 
+void TableViewCell::setIndentationLevel(int level) {
+    if (level == _indentationLevel) return;
+    _indentationLevel = level;
+    setNeedsLayout();
+}
+
+void TableViewCell::setIndentationWidth(double width) {
+    if (width == _indentationWidth) return;
+    _indentationWidth = width;
+    setNeedsLayout();
+}
+
+QRectF TableViewCell::accessoryRect() const {
+    const double width = accessoryWidth();
+    if (width <= 0) return {};
+    return QRectF(frame().width() - width, 0, width, frame().height());
+}
+
 double TableViewCell::accessoryWidth() const {
     if (_accessoryView) return _accessoryView->frame().width() + kMargin;
     return _accessoryType == AccessoryType::None ? 0 : kGlyphWidth;
@@ -150,8 +168,9 @@ void TableViewCell::layoutSubviews() {
     const QRectF all(0, 0, w, h);
     if (_backgroundView) _backgroundView->setFrame(all);
     if (_selectedBackgroundView) _selectedBackgroundView->setFrame(all);
-    const double contentWidth = qMax(0.0, w - accessoryWidth());
-    _contentView->setFrame(QRectF(0, 0, contentWidth, h));
+    const double indent = qMax(0, _indentationLevel) * _indentationWidth;
+    const double contentWidth = qMax(0.0, w - accessoryWidth() - indent);
+    _contentView->setFrame(QRectF(indent, 0, contentWidth, h));
     if (_accessoryView) {
         const QSizeF s = _accessoryView->frame().size();
         _accessoryView->setFrame(

@@ -46,6 +46,14 @@ public:
     bool isHighlighted() const { return _highlighted; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
 
+    // The content moves right by level × width points (the table sets the level from its delegate).
+    int indentationLevel() const { return _indentationLevel; }
+    void setIndentationLevel(int level);
+    double indentationWidth() const { return _indentationWidth; }
+    void setIndentationWidth(double width);
+    // Where the accessory sits, in the cell's coordinates (empty without one).
+    QRectF accessoryRect() const;
+
     // Called by the table before a dequeued cell is handed out again.
     virtual void prepareForReuse();
 
@@ -76,6 +84,8 @@ private:
     double _separatorInset = 0;
     bool _selected = false;
     bool _highlighted = false;
+    int _indentationLevel = 0;
+    double _indentationWidth = 10;
 };
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include "platform/IndexPath.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pf {
 
@@ -25,6 +26,15 @@ public:
     // delegate's editing style for the row is Delete.
     virtual bool canEditRow(TableView* tableView, const IndexPath& indexPath) { return false; }
     virtual void commitEditingStyle(TableView* tableView, EditingStyle style, const IndexPath& indexPath) {}
+    // Reordering. The table has no reordering mode of its own: these are answered for owners that
+    // pass table questions on.
+    virtual bool canMoveRow(TableView* tableView, const IndexPath& indexPath) { return false; }
+    virtual void moveRow(TableView* tableView, const IndexPath& from, const IndexPath& to) {}
+    // The section index at the right edge: its titles, and the section a title leads to.
+    virtual QStringList sectionIndexTitles(TableView* tableView) { return {}; }
+    virtual int sectionForSectionIndexTitle(TableView* tableView, const QString& title, int index) {
+        return index;
+    }
 };
 
 }  // namespace pf

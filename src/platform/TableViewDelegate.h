@@ -30,9 +30,21 @@ public:
     virtual void willDisplayCell(TableView* tableView, TableViewCell* cell, const IndexPath& indexPath) {}
     virtual void didEndDisplayingCell(TableView* tableView, TableViewCell* cell, const IndexPath& indexPath) {
     }
+    virtual void willDisplayHeaderView(TableView* tableView, View* view, int section) {}
+    virtual void willDisplayFooterView(TableView* tableView, View* view, int section) {}
+    virtual void didEndDisplayingHeaderView(TableView* tableView, View* view, int section) {}
+    virtual void didEndDisplayingFooterView(TableView* tableView, View* view, int section) {}
+    // A tap on the detail button of a row whose accessory is DetailDisclosureButton.
+    virtual void accessoryButtonTapped(TableView* tableView, const IndexPath& indexPath) {}
     virtual bool shouldHighlightRow(TableView* tableView, const IndexPath& indexPath) { return true; }
+    virtual void didHighlightRow(TableView* tableView, const IndexPath& indexPath) {}
+    virtual void didUnhighlightRow(TableView* tableView, const IndexPath& indexPath) {}
     // The row to select instead (nullopt selects nothing).
     virtual std::optional<IndexPath> willSelectRow(TableView* tableView, const IndexPath& indexPath) {
+        return indexPath;
+    }
+    // The row to deselect instead; nullopt leaves the previous row untold (no didDeselectRow).
+    virtual std::optional<IndexPath> willDeselectRow(TableView* tableView, const IndexPath& indexPath) {
         return indexPath;
     }
     virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {}
@@ -45,6 +57,24 @@ public:
     virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath) {
         return QStringLiteral("删除");
     }
+    virtual bool shouldIndentWhileEditingRow(TableView* tableView, const IndexPath& indexPath) {
+        return true;
+    }
+    // Around the delete confirmation of a row.
+    virtual void willBeginEditingRow(TableView* tableView, const IndexPath& indexPath) {}
+    virtual void didEndEditingRow(TableView* tableView, const IndexPath& indexPath) {}
+    virtual IndexPath targetIndexPathForMove(TableView* tableView, const IndexPath& from,
+                                             const IndexPath& proposed) {
+        return proposed;
+    }
+    // The row's content moves right by 10 points a level.
+    virtual int indentationLevelForRow(TableView* tableView, const IndexPath& indexPath) { return 0; }
+    // The edit menu of a row ("copy:", "paste:"): offered with the row's context action.
+    virtual bool shouldShowMenuForRow(TableView* tableView, const IndexPath& indexPath) { return false; }
+    virtual bool canPerformAction(TableView* tableView, const QString& action, const IndexPath& indexPath) {
+        return false;
+    }
+    virtual void performAction(TableView* tableView, const QString& action, const IndexPath& indexPath) {}
 };
 
 }  // namespace pf

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 #include <set>
 
 namespace {
@@ -131,6 +134,101 @@ TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInRange) {
     table.reloadData();
     EXPECT_EQ(table.contentOffset().y(), table.maximumContentOffset().y());
     EXPECT_EQ(table.visibleCells().size(), 6);
+}
+
+// Records what the table tells its delegate beyond selection.
+struct Recorder : Source {
+    QStringList events;
+    bool keepOld = false;
+    static QString at(const IndexPath& ip) { return QStringLiteral("%1.%2").arg(ip.section).arg(ip.row); }
+    void didHighlightRow(pf::TableView*, const IndexPath& ip) override { events << "highlight " + at(ip); }
+    void didUnhighlightRow(pf::TableView*, const IndexPath& ip) override {
+        events << "unhighlight " + at(ip);
+    }
+    std::optional<IndexPath> willDeselectRow(pf::TableView*, const IndexPath& ip) override {
+        events << "will deselect " + at(ip);
+        return keepOld ? std::nullopt : std::optional<IndexPath>(ip);
+    }
+    void didDeselectRow(pf::TableView*, const IndexPath& ip) override { events << "deselect " + at(ip); }
+    void accessoryButtonTapped(pf::TableView*, const IndexPath& ip) override {
+        events << "accessory " + at(ip);
+    }
+    int indentationLevelForRow(pf::TableView*, const IndexPath& ip) override { return ip.row == 1 ? 2 : 0; }
+    void willDisplayHeaderView(pf::TableView*, pf::View*, int section) override {
+        events << QStringLiteral("show header %1").arg(section);
+    }
+    void didEndDisplayingHeaderView(pf::TableView*, pf::View*, int section) override {
+        events << QStringLiteral("hide header %1").arg(section);
+    }
+    bool shouldShowMenuForRow(pf::TableView*, const IndexPath&) override { return true; }
+    bool canPerformAction(pf::TableView*, const QString& action, const IndexPath&) override {
+        return action == "copy:";
+    }
+    void performAction(pf::TableView*, const QString& action, const IndexPath& ip) override {
+        events << action + " " + at(ip);
+    }
+    void willBeginEditingRow(pf::TableView*, const IndexPath& ip) override {
+        events << "begin editing " + at(ip);
+    }
+    void didEndEditingRow(pf::TableView*, const IndexPath& ip) override { events << "end editing " + at(ip); }
+};
+
+TEST(TableViewEventsTest, HighlightDeselectAccessoryIndentHeadersAndMenus) {
+    testing_support::ManualClock clock;
+    pf::TableView table(QRectF(0, 0, 320, 480));
+    Recorder recorder;
+    table.setDataSource(&recorder);
+    table.setDelegate(&recorder);
+    table.reloadData();
+    table.layoutIfNeeded();
+    EXPECT_TRUE(recorder.events.contains("show header 0"));
+    recorder.events.clear();
+    table.reloadData();
+    table.layoutIfNeeded();
+    EXPECT_TRUE(recorder.events.contains("hide header 0")) << "the titled header made again";
+
+    recorder.events.clear();
+    table.tapRowForTesting({0, 0});
+    table.tapRowForTesting({0, 2});
+    EXPECT_EQ(recorder.events, (QStringList{"highlight 0.0", "unhighlight 0.0", "highlight 0.2",
+                                            "unhighlight 0.2", "will deselect 0.0", "deselect 0.0"}));
+    recorder.keepOld = true;
+    recorder.events.clear();
+    table.tapRowForTesting({0, 3});
+    EXPECT_FALSE(recorder.events.contains("deselect 0.2"));
+    EXPECT_EQ(recorder.selected.back(), (IndexPath{0, 3}));
+
+    // Indentation moves the content; the detail button answers on its own.
+    table.cellForRow({0, 1})->layoutIfNeeded();
+    EXPECT_EQ(table.cellForRow({0, 1})->contentView()->frame().x(), 20);
+    EXPECT_EQ(table.cellForRow({0, 0})->contentView()->frame().x(), 0);
+    pf::TableViewCell* cell = table.cellForRow({0, 4});
+    cell->setAccessoryType(pf::TableViewCell::AccessoryType::DetailDisclosureButton);
+    const size_t selections = recorder.selected.size();
+    recorder.events.clear();
+    const QRectF row = table.rectForRow({0, 4});
+    table.tapAtForTesting(QPointF(row.right() - 5, row.center().y()));
+    EXPECT_TRUE(recorder.events.contains("accessory 0.4"));
+    EXPECT_EQ(recorder.selected.size(), selections);
+
+    // The context menu: the edit menu's copy, then deletion, with the editing around it.
+    recorder.events.clear();
+    QMenu* menu = table.contextMenuForRow({0, 5});
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction* action : menu->actions()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"拷贝", "删除"}));
+    menu->popup(QPoint(0, 0));
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(recorder.events, (QStringList{"begin editing 0.5", "copy: 0.5", "end editing 0.5"}));
+    // Section 1 rows cannot be edited: only the edit menu.
+    QMenu* other = table.contextMenuForRow({1, 0});
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->actions().size(), 1);
+    delete other;
+    table.setDataSource(nullptr);
+    table.setDelegate(nullptr);
 }
 
 }  // namespace

@@ -328,6 +328,93 @@ void GXPullRefreshTableView::didDeselectRow(pf::TableView* t, const pf::IndexPat
     if (_delegate) _delegate->didDeselectRow(t, ip);
 }
 
+void GXPullRefreshTableView::moveRow(pf::TableView* tableView, const pf::IndexPath& from,
+                                     const pf::IndexPath& to) {
+    if (_delegate) _delegate->moveRow(tableView, from, to);
+}
+
+QStringList GXPullRefreshTableView::sectionIndexTitles(pf::TableView* tableView) {
+    return _delegate ? _delegate->sectionIndexTitles(tableView) : QStringList();
+}
+
+int GXPullRefreshTableView::sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title,
+                                                        int index) {
+    return _delegate ? _delegate->sectionForSectionIndexTitle(tableView, title, index) : 0;
+}
+
+void GXPullRefreshTableView::willDisplayHeaderView(pf::TableView* tableView, pf::View* view, int section) {
+    if (_delegate) _delegate->willDisplayHeaderView(tableView, view, section);
+}
+
+void GXPullRefreshTableView::willDisplayFooterView(pf::TableView* tableView, pf::View* view, int section) {
+    if (_delegate) _delegate->willDisplayFooterView(tableView, view, section);
+}
+
+void GXPullRefreshTableView::didEndDisplayingHeaderView(pf::TableView* tableView, pf::View* view,
+                                                        int section) {
+    if (_delegate) _delegate->didEndDisplayingHeaderView(tableView, view, section);
+}
+
+void GXPullRefreshTableView::didEndDisplayingFooterView(pf::TableView* tableView, pf::View* view,
+                                                        int section) {
+    if (_delegate) _delegate->didEndDisplayingFooterView(tableView, view, section);
+}
+
+void GXPullRefreshTableView::accessoryButtonTapped(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->accessoryButtonTapped(tableView, indexPath);
+}
+
+void GXPullRefreshTableView::didHighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->didHighlightRow(tableView, indexPath);
+}
+
+void GXPullRefreshTableView::didUnhighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->didUnhighlightRow(tableView, indexPath);
+}
+
+std::optional<pf::IndexPath> GXPullRefreshTableView::willDeselectRow(pf::TableView* tableView,
+                                                                     const pf::IndexPath& indexPath) {
+    return _delegate ? _delegate->willDeselectRow(tableView, indexPath)
+                     : std::optional<pf::IndexPath>(indexPath);
+}
+
+bool GXPullRefreshTableView::shouldIndentWhileEditingRow(pf::TableView* tableView,
+                                                         const pf::IndexPath& indexPath) {
+    return !_delegate || _delegate->shouldIndentWhileEditingRow(tableView, indexPath);
+}
+
+void GXPullRefreshTableView::willBeginEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->willBeginEditingRow(tableView, indexPath);
+}
+
+void GXPullRefreshTableView::didEndEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->didEndEditingRow(tableView, indexPath);
+}
+
+pf::IndexPath GXPullRefreshTableView::targetIndexPathForMove(pf::TableView* tableView,
+                                                             const pf::IndexPath& from,
+                                                             const pf::IndexPath& proposed) {
+    return _delegate ? _delegate->targetIndexPathForMove(tableView, from, proposed) : proposed;
+}
+
+int GXPullRefreshTableView::indentationLevelForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    return _delegate ? _delegate->indentationLevelForRow(tableView, indexPath) : 0;
+}
+
+bool GXPullRefreshTableView::shouldShowMenuForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    return _delegate && _delegate->shouldShowMenuForRow(tableView, indexPath);
+}
+
+bool GXPullRefreshTableView::canPerformAction(pf::TableView* tableView, const QString& action,
+                                              const pf::IndexPath& indexPath) {
+    return _delegate && _delegate->canPerformAction(tableView, action, indexPath);
+}
+
+void GXPullRefreshTableView::performAction(pf::TableView* tableView, const QString& action,
+                                           const pf::IndexPath& indexPath) {
+    if (_delegate) _delegate->performAction(tableView, action, indexPath);
+}
+
 QString GXPullRefreshTableView::titleForDeleteConfirmationButton(pf::TableView* t, const pf::IndexPath& ip) {
     return _delegate ? _delegate->titleForDeleteConfirmationButton(t, ip)
                      : pf::TableViewDelegate::titleForDeleteConfirmationButton(t, ip);

@@ -77,7 +77,7 @@ public:
     EditingStyle editingStyleForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void commitEditingStyle(pf::TableView* tableView, EditingStyle style,
                             const pf::IndexPath& indexPath) override;
-    bool canMoveRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    bool canMoveRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     double heightForHeader(pf::TableView* tableView, int section) override;
     double heightForFooter(pf::TableView* tableView, int section) override;
@@ -94,6 +94,29 @@ public:
     void didDeselectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     QString titleForDeleteConfirmationButton(pf::TableView* tableView,
                                              const pf::IndexPath& indexPath) override;
+    void moveRow(pf::TableView* tableView, const pf::IndexPath& from, const pf::IndexPath& to) override;
+    QStringList sectionIndexTitles(pf::TableView* tableView) override;
+    int sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title, int index) override;
+    void willDisplayHeaderView(pf::TableView* tableView, pf::View* view, int section) override;
+    void willDisplayFooterView(pf::TableView* tableView, pf::View* view, int section) override;
+    void didEndDisplayingHeaderView(pf::TableView* tableView, pf::View* view, int section) override;
+    void didEndDisplayingFooterView(pf::TableView* tableView, pf::View* view, int section) override;
+    void accessoryButtonTapped(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void didHighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void didUnhighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    std::optional<pf::IndexPath> willDeselectRow(pf::TableView* tableView,
+                                                 const pf::IndexPath& indexPath) override;
+    bool shouldIndentWhileEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void willBeginEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void didEndEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    pf::IndexPath targetIndexPathForMove(pf::TableView* tableView, const pf::IndexPath& from,
+                                         const pf::IndexPath& proposed) override;
+    int indentationLevelForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    bool shouldShowMenuForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    bool canPerformAction(pf::TableView* tableView, const QString& action,
+                          const pf::IndexPath& indexPath) override;
+    void performAction(pf::TableView* tableView, const QString& action,
+                       const pf::IndexPath& indexPath) override;
 
     // The table's scroll events.
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;

@@ -43,5 +43,7 @@ public:
     EditingStyle editingStyleForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override {
         return EditingStyle::None;
     }
-    virtual bool canMoveRow(pf::TableView* tableView, const pf::IndexPath& indexPath) { return false; }
+    int sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title, int index) override {
+        return 0;
+    }
 };

@@ -231,6 +231,32 @@ TEST_F(GXPullRefreshTableViewTest, TableQuestionsFallBackToTheListDefaults) {
     EXPECT_TRUE(list->canMoveRow(list->table(), {0, 0}));
     std::unique_ptr<pf::TableViewCell> cell(list->cellForRow(list->table(), {0, 0}));
     EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
+    pf::TableView* t = list->table();
+    EXPECT_EQ(list->sectionForSectionIndexTitle(t, "A", 3), 0);
+    EXPECT_TRUE(list->sectionIndexTitles(t).isEmpty());
+    EXPECT_EQ(list->targetIndexPathForMove(t, {0, 0}, {0, 4}), (pf::IndexPath{0, 4}));
+    EXPECT_EQ(list->willDeselectRow(t, {0, 2}), (pf::IndexPath{0, 2}));
+    EXPECT_TRUE(list->shouldIndentWhileEditingRow(t, {0, 0}));
+    EXPECT_EQ(list->indentationLevelForRow(t, {0, 0}), 0);
+    EXPECT_FALSE(list->shouldShowMenuForRow(t, {0, 0}));
+    EXPECT_FALSE(list->canPerformAction(t, "copy:", {0, 0}));
+
+    // What the table tells the list reaches the screen.
+    struct Listener final : GXPullRefreshTableViewDelegate {
+        QStringList heard;
+        int numberOfRows(pf::TableView*, int) override { return 2; }
+        double heightForRow(pf::TableView*, const pf::IndexPath&) override { return 44; }
+        void didHighlightRow(pf::TableView*, const pf::IndexPath&) override { heard << "highlight"; }
+        void didUnhighlightRow(pf::TableView*, const pf::IndexPath&) override { heard << "unhighlight"; }
+        void didSelectRow(pf::TableView*, const pf::IndexPath&) override { heard << "select"; }
+        int indentationLevelForRow(pf::TableView*, const pf::IndexPath&) override { return 1; }
+    } listener;
+    list->setDelegate(&listener);
+    t->reloadData();
+    t->tapRowForTesting({0, 1});
+    EXPECT_EQ(listener.heard, (QStringList{"highlight", "unhighlight", "select"}));
+    EXPECT_EQ(t->cellForRow({0, 1})->indentationLevel(), 1);
+    list->setDelegate(nullptr);
 }
 
 TEST_F(GXPullRefreshTableViewTest, RowsOfferDeletionOnlyWithTheDeleteStyle) {
