@@ -148,6 +148,7 @@ void AppDelegate::showLoginViewController(bool animated) {
     if (!_tabBarCtrl || isInLogProcess()) return;
     auto* nav = new pf::NavigationController(new loginViewController());
     nav->setNavigationBarHidden(true);
+    nav->setModalTransitionStyle(pf::ViewController::ModalTransitionStyle::CrossDissolve);
     _tabBarCtrl->presentViewController(nav, animated);
 }
 

@@ -142,6 +142,16 @@ ViewController* ViewController::appearanceRoot() {
     return root;
 }
 
+namespace {
+
+Animation::Transition modalTransition(const ViewController* vc) {
+    return vc->modalTransitionStyle() == ViewController::ModalTransitionStyle::CrossDissolve
+               ? Animation::Transition::Fade
+               : Animation::Transition::MoveInFromBottom;
+}
+
+}  // namespace
+
 void ViewController::presentViewController(ViewController* vc, bool animated, Completion completion) {
     if (!vc || vc == this || vc->_presenting || vc->_parentVC) {
         qCWarning(lcViewController) << "present: controller is already shown elsewhere";
@@ -173,10 +183,9 @@ void ViewController::presentViewController(ViewController* vc, bool animated, Co
     }
     _transitioning = true;
     QPointer<ViewController> self(this);
-    Animation::transition(v, Animation::Transition::MoveInFromBottom, kModalTransitionDuration, {},
-                          [self, completion](bool) {
-                              if (self) self->finishPresentation(true, completion);
-                          });
+    Animation::transition(v, modalTransition(vc), kModalTransitionDuration, {}, [self, completion](bool) {
+        if (self) self->finishPresentation(true, completion);
+    });
 }
 
 void ViewController::finishPresentation(bool, const Completion& completion) {
@@ -203,8 +212,8 @@ void ViewController::dismissViewController(bool animated, Completion completion)
     }
     _transitioning = true;
     QPointer<ViewController> self(this);
-    Animation::transition(vc->viewIfLoaded(), Animation::Transition::MoveInFromBottom,
-                          kModalTransitionDuration, {}, [self, completion](bool) {
+    Animation::transition(vc->viewIfLoaded(), modalTransition(vc), kModalTransitionDuration, {},
+                          [self, completion](bool) {
                               if (self) self->finishDismissal(true, completion);
                           });
 }

@@ -51,6 +51,11 @@ public:
     NavigationController* navigationController() const;
     TabBarController* tabBarController() const;
 
+    // How this controller comes and goes when presented: sliding up from the bottom, or fading.
+    enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
+    ModalTransitionStyle modalTransitionStyle() const { return _modalTransitionStyle; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { _modalTransitionStyle = style; }
+
     // Modal presentation: the presented view covers the window of this controller's view.
     void presentViewController(ViewController* vc, bool animated, Completion completion = {});
     // Dismisses what this controller presents, or, when it presents nothing, itself.
@@ -104,6 +109,7 @@ private:
     QString _title;
     QPointer<ViewController> _parentVC;
     QList<QPointer<ViewController>> _children;
+    ModalTransitionStyle _modalTransitionStyle = ModalTransitionStyle::CoverVertical;
     QPointer<ViewController> _presented;
     QPointer<ViewController> _presenting;
     bool _hidesBottomBar = false;

@@ -134,6 +134,8 @@ TEST_F(AppDelegateLoginTest, RefusalPresentsTheLoginScreenAndKeepsTheAccount) {
     server.reply("*", kLogin, Reply::envelope(0, 0, "用户名或密码错误"));
     launchToTabs();
     ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->isInLogProcess(); }));
+    EXPECT_EQ(delegate->tabBarCtrl()->presentedViewController()->modalTransitionStyle(),
+              pf::ViewController::ModalTransitionStyle::CrossDissolve);
     EXPECT_EQ(defaults().stringForKey("loingName"), "student1");
     EXPECT_FALSE(defaults().objectForKey("username").isValid());
     EXPECT_TRUE(chat->calls().isEmpty());

@@ -1,3 +1,4 @@
+#include "platform/Animation.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
@@ -80,6 +81,37 @@ TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
         testing_support::spin();
         EXPECT_TRUE(modal.isNull());
     }
+}
+
+TEST(ViewControllerTest, PresentationTransitionFollowsTheStyle) {
+    ManualClock clock;
+    struct Recorder final : pf::Animation::Driver {
+        QList<pf::Animation::Transition> played;
+        pf::Clock::TimerId play(pf::Animation::Request request) override {
+            played.append(request.transition);
+            if (request.animations) request.animations();
+            auto completion = std::move(request.completion);
+            return pf::Clock::shared().schedule(qint64(request.duration * 1000), [completion] {
+                if (completion) completion(true);
+            });
+        }
+    } driver;
+    pf::Animation::setDriver(&driver);
+    pf::Window window;
+    auto* root = new pf::ViewController;
+    window.setRootViewController(root);
+    for (auto style : {pf::ViewController::ModalTransitionStyle::CoverVertical,
+                       pf::ViewController::ModalTransitionStyle::CrossDissolve}) {
+        auto* modal = new pf::ViewController;
+        modal->setModalTransitionStyle(style);
+        root->presentViewController(modal, true);
+        clock.advance(350);
+        root->dismissViewController(true);
+        clock.advance(350);
+    }
+    pf::Animation::setDriver(nullptr);
+    using T = pf::Animation::Transition;
+    EXPECT_EQ(driver.played, (QList<T>{T::MoveInFromBottom, T::MoveInFromBottom, T::Fade, T::Fade}));
 }
 
 }  // namespace
