@@ -137,18 +137,9 @@ HttpTestServer::Reply ThriftTestServer::Impl::answer(const HttpTestServer::Reque
     }
     if (handler) return thriftReply(handler(request.body, request));
     if (processor) {
-        try {
-            auto input = std::make_shared<TMemoryBuffer>(
-                reinterpret_cast<uint8_t*>(const_cast<char*>(request.body.constData())),
-                static_cast<uint32_t>(request.body.size()), TMemoryBuffer::COPY);
-            auto output = std::make_shared<TMemoryBuffer>();
-            auto inProtocol = std::make_shared<TBinaryProtocol>(input);
-            auto outProtocol = std::make_shared<TBinaryProtocol>(output);
-            processor->process(inProtocol, outProtocol, nullptr);
-            return thriftReply(bufferBytes(*output));
-        } catch (const std::exception& e) {
-            return HttpTestServer::Reply::withStatus(500, e.what());
-        }
+        std::string error;
+        if (const auto reply = process(*processor, request.body, &error)) return thriftReply(*reply);
+        return HttpTestServer::Reply::withStatus(500, QByteArray::fromStdString(error));
     }
     if (!call.validMessage) return HttpTestServer::Reply::withStatus(400, "not a thrift message");
     return thriftReply(exceptionMessage(call.method, call.seqid, TApplicationException::UNKNOWN_METHOD,
@@ -257,6 +248,23 @@ QByteArray ThriftTestServer::exceptionMessage(const std::string& method, std::in
     exception.write(&protocol);
     protocol.writeMessageEnd();
     return bufferBytes(*buffer);
+}
+
+std::optional<QByteArray> ThriftTestServer::process(apache::thrift::TProcessor& processor,
+                                                    const QByteArray& message, std::string* error) {
+    try {
+        auto input = std::make_shared<TMemoryBuffer>(
+            reinterpret_cast<uint8_t*>(const_cast<char*>(message.constData())),
+            static_cast<uint32_t>(message.size()), TMemoryBuffer::COPY);
+        auto output = std::make_shared<TMemoryBuffer>();
+        auto inProtocol = std::make_shared<TBinaryProtocol>(input);
+        auto outProtocol = std::make_shared<TBinaryProtocol>(output);
+        processor.process(inProtocol, outProtocol, nullptr);
+        return bufferBytes(*output);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
 }
 
 QByteArray ThriftTestServer::emptyResultMessage(const std::string& method, std::int32_t seqid) {

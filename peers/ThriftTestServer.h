@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace apache::thrift {
@@ -93,6 +94,10 @@ public:
                                        const std::string& text);
     // A REPLY message whose result structure is empty.
     static QByteArray emptyResultMessage(const std::string& method, std::int32_t seqid);
+    // Runs a processor over a binary-protocol message in memory and returns its reply; nullopt
+    // (with the reason in error) when the processor throws, as on a malformed message.
+    static std::optional<QByteArray> process(apache::thrift::TProcessor& processor, const QByteArray& message,
+                                             std::string* error = nullptr);
 
 private:
     struct Impl;

@@ -4,11 +4,19 @@
 set(PEERS_APACHE_DIR ${CMAKE_CURRENT_BINARY_DIR}/apache-thrift)
 
 # peers_apache_thrift(<out var> <idl files>...): one `thrift --gen cpp` run per IDL file; the
-# generated sources (types, and one client/processor pair per service) go into <out var>.
+# generated sources (types, and one client/processor pair per service) go into <out var>. A file is
+# generated again when it or a file it includes changes.
 function(peers_apache_thrift out_var)
   set(sources)
   foreach(idl IN LISTS ARGN)
     get_filename_component(stem ${idl} NAME_WE)
+    get_filename_component(idl_dir ${idl} DIRECTORY)
+    set(depends ${idl})
+    file(STRINGS ${idl} include_lines REGEX "^include \"[^\"]+\"")
+    foreach(line IN LISTS include_lines)
+      string(REGEX REPLACE "^include \"([^\"]+)\".*" "\\1" included "${line}")
+      list(APPEND depends ${idl_dir}/${included})
+    endforeach()
     set(outputs ${PEERS_APACHE_DIR}/${stem}_types.h ${PEERS_APACHE_DIR}/${stem}_types.cpp)
     list(APPEND sources ${PEERS_APACHE_DIR}/${stem}_types.cpp)
     file(STRINGS ${idl} service_lines REGEX "^service [A-Za-z0-9_]+")
@@ -23,7 +31,7 @@ function(peers_apache_thrift out_var)
       COMMAND thrift --gen cpp:no_skeleton -out ${PEERS_APACHE_DIR} ${idl}
       # A file without structures gets no _types.cpp; an empty one keeps the source list fixed.
       COMMAND ${CMAKE_COMMAND} -E touch ${PEERS_APACHE_DIR}/${stem}_types.cpp
-      DEPENDS ${idl}
+      DEPENDS ${depends}
       COMMENT "thrift --gen cpp ${stem}.thrift (local peers)"
       VERBATIM)
   endforeach()

@@ -1,6 +1,7 @@
 // Service-access endpoints of the community service: requests that need a signed-in session
 // answer a refused session ("status" 0) until the client carries the "idSession" cookie of a
 // login, so a demo run shows the automatic re-login and the replay of the first request.
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
 #include <QJsonArray>
@@ -10,7 +11,7 @@ namespace peers {
 namespace {
 
 bool signedIn(const HttpTestServer::Request& request) {
-    return request.cookie("idSession").startsWith("demo-session-");
+    return request.cookie("idSession").startsWith(demo::kSessionPrefix);
 }
 
 HttpTestServer::Handler sessionChecked(HttpTestServer::Reply reply) {

@@ -33,7 +33,7 @@ HttpTestServer::Reply login(const HttpTestServer::Request& request) {
                                {"key", account.chatKey},
                                {"token", QString::fromLatin1(tokenFor(account))}};
         return HttpTestServer::Reply::envelope(1, 1, "登录成功", data)
-            .setCookie("idSession", "demo-session-" + QByteArray(account.userCode), "Path=/; HttpOnly");
+            .setCookie("idSession", demo::sessionId(account), "Path=/; HttpOnly");
     }
     return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <array>
 
 namespace peers::demo {
@@ -25,5 +27,10 @@ inline constexpr std::array<Account, 3> kServerUsers{{
     {"102", "", "", "notice-102", "通知"},
     {"103", "", "", "notice-103", "圈子聊天室"},
 }};
+
+// The community login's session id ("idSession" cookie) of a demo person: this prefix and the
+// user code.
+inline constexpr char kSessionPrefix[] = "demo-session-";
+inline QByteArray sessionId(const Account& account) { return kSessionPrefix + QByteArray(account.userCode); }
 
 }  // namespace peers::demo

@@ -8,8 +8,7 @@
 
 #include <QUuid>
 
-#include <thrift/protocol/TBinaryProtocol.h>
-#include <thrift/transport/TBufferTransports.h>
+#include <thrift/TApplicationException.h>
 
 #include <atomic>
 #include <cstring>
@@ -38,8 +37,6 @@ constexpr CampusAccount kCampusAccounts[] = {
 
 constexpr std::int32_t kCredentialCampusAccount = 7;
 constexpr std::int32_t kCredentialCommunitySession = 8;
-// Community session ids of the demo community login ("idSession" cookie).
-constexpr char kCommunitySessionPrefix[] = "demo-session-";
 
 ::Type::TZulException platformError(std::int32_t code, const std::string& message) {
     ::Type::TZulException error;
@@ -75,8 +72,8 @@ public:
                 }
             }
         } else if (credential.type == kCredentialCommunitySession &&
-                   credential.name.rfind(kCommunitySessionPrefix, 0) == 0) {
-            const std::string code = credential.name.substr(std::strlen(kCommunitySessionPrefix));
+                   credential.name.rfind(demo::kSessionPrefix, 0) == 0) {
+            const std::string code = credential.name.substr(std::strlen(demo::kSessionPrefix));
             if (studentByCode(code)) userCode = code;
         }
         if (userCode.empty()) throw platformError(401, "账号或密码错误");
@@ -146,17 +143,14 @@ const DemoModule::Registration kIdentity("campus identity", [](DemoPeers& peers)
     auto processor = std::make_shared<::Identity::OIdentityServiceProcessor>(handler);
     peers.thrift.setHandler("oIdentityService", [handler, processor](const QByteArray& message,
                                                                      const HttpTestServer::Request& request) {
-        using apache::thrift::protocol::TBinaryProtocol;
-        using apache::thrift::transport::TMemoryBuffer;
         handler->setCurrentToken(request.header("ZUL-ST").toStdString());
-        auto in =
-            std::make_shared<TMemoryBuffer>(reinterpret_cast<uint8_t*>(const_cast<char*>(message.data())),
-                                            uint32_t(message.size()), TMemoryBuffer::COPY);
-        auto out = std::make_shared<TMemoryBuffer>();
-        auto inProtocol = std::make_shared<TBinaryProtocol>(in);
-        auto outProtocol = std::make_shared<TBinaryProtocol>(out);
-        processor->process(inProtocol, outProtocol, nullptr);
-        return QByteArray::fromStdString(out->getBufferAsString());
+        std::string error;
+        if (auto reply = ThriftTestServer::process(*processor, message, &error)) return *reply;
+        // A message the processor cannot read gets the protocol's own error.
+        ThriftTestServer::Call call;
+        ThriftTestServer::readMessageHeader(message, call);
+        return ThriftTestServer::exceptionMessage(
+            call.method, call.seqid, apache::thrift::TApplicationException::PROTOCOL_ERROR, error);
     });
 });
 

@@ -111,10 +111,10 @@ const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
                                                            {"instructions", "按住说话"},
                                                            {"seconds", 60}}));
     peers.http.handle("GET", "/sid/userCenterService/vid/index", [](const HttpTestServer::Request& request) {
-        // The demo session cookie names the user ("demo-session-<code>").
+        // The demo session cookie names the user.
         const QByteArray session = request.cookie("idSession");
         for (const auto& account : demo::kStudents) {
-            if (session == "demo-session-" + QByteArray(account.userCode)) {
+            if (session == demo::sessionId(account)) {
                 return HttpTestServer::Reply::ok(
                     currentUser(account, "http://" + QString::fromLatin1(request.header("Host"))));
             }

@@ -6,10 +6,6 @@
 #include "app/kit/GXScreenRegistry.h"
 
 void registerActivitiesScreens() {
-    GXScreenRegistry::registerScreen(GXActivityDetailsViewController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXActivityDetailsViewController>());
-    GXScreenRegistry::registerScreen(GXActivityListController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXActivityListController>());
-    GXScreenRegistry::registerScreen(GXDirectDetailController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXDirectDetailController>());
+    GXScreenRegistry::registerScreens<GXActivityDetailsViewController, GXActivityListController,
+                                      GXDirectDetailController>();
 }

@@ -10,6 +10,8 @@
 #include "app/GXTabBarController.h"
 #include "app/GXUpgrade.h"
 #include "app/kit/GXThemeManager.h"
+#include "app/kit/ScreenMetrics.h"
+#include "app/kit/ViewFading.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXNullChatSession.h"
@@ -48,9 +50,6 @@ Q_LOGGING_CATEGORY(lcAppShell, "campus.app.shell")
 namespace {
 
 pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
-
-// The public host whose reachability decides the network kind of the device report.
-constexpr char kReachabilityHost[] = "www.example.com";
 
 // A form POST with its fields in the order given.
 std::shared_ptr<GXHTTPRequest> formRequest(const QString& url, const QList<QPair<QString, QString>>& fields) {
@@ -223,7 +222,8 @@ void AppDelegate::splashWillFinish(GXSplashController*) {
     showLastFlash();
 
     const QRectF bounds = _window->bounds();
-    auto* bar = new GXTabBar(QRectF(0, bounds.height() - kTabBarHeight, bounds.width(), kTabBarHeight));
+    auto* bar = new GXTabBar(QRectF(0, bounds.height() - ScreenMetrics::kTabBarHeight, bounds.width(),
+                                    ScreenMetrics::kTabBarHeight));
     _tabbar = bar;
     bar->setDelegate(this);
     _tabBarCtrl->view()->addSubview(bar);
@@ -259,32 +259,15 @@ void AppDelegate::showFlashImage(const pf::Image& image) {
 }
 
 void AppDelegate::disappearSplash(pf::View* view) {
-    if (!view && _window) {
-        for (pf::View* subview : _window->subviews()) {
-            if (subview->tag() == kFlashImageTag) {
-                view = subview;
-                break;
-            }
-        }
-    }
+    if (!view && _window) view = _window->viewWithTag(kFlashImageTag);
     if (!view) {
         finishSplash();
         return;
     }
-    QPointer<pf::View> fading(view);
     QPointer<AppDelegate> self(this);
-    pf::View::animate(
-        kSplashFadeSeconds,
-        [fading] {
-            if (fading) fading->setAlpha(0);
-        },
-        [fading, self](bool) {
-            if (fading) {
-                fading->removeFromSuperview();
-                fading->deleteLater();
-            }
-            if (self) self->finishSplash();
-        });
+    ViewFading::fadeOutAndDelete(view, kSplashFadeSeconds, 0, [self] {
+        if (self) self->finishSplash();
+    });
 }
 
 void AppDelegate::finishSplash() {
@@ -369,7 +352,8 @@ void AppDelegate::postDeviceInfo() {
     const auto& device = pf::DeviceInfo::shared();
     QList<QPair<QString, QString>> fields;
     fields.append({"operator", mobileOperator()});
-    const auto status = pf::Reachability::shared().statusForHostName(kReachabilityHost);
+    const auto status = pf::Reachability::shared().statusForHostName(
+        QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost));
     QString net("");
     if (status == pf::Reachability::NetworkStatus::ReachableViaWiFi) net = QStringLiteral("WIFI");
     if (status == pf::Reachability::NetworkStatus::ReachableViaWWAN) net = QStringLiteral("3G");

@@ -25,7 +25,6 @@
 #include <memory>
 
 class FriendViewController;
-class QNetworkCookie;
 class GXChatStore;
 class GXCircleRoot2Controller;
 class GXHTTPRequest;
@@ -78,7 +77,6 @@ public:
     static constexpr quint64 kFileCacheLimit = 41943040;
     static constexpr double kFileCacheMaxAgeSeconds = 604800;
     static constexpr quint64 kHeadCacheLimit = 10485760;
-    static constexpr double kTabBarHeight = 50;
     static constexpr qint64 kCountDownIntervalMs = 500;
     static constexpr char kNoticeSound[] = "notice";
     static constexpr char kCountDownNotification[] = "GXDirectCountDownTimerNotification";
@@ -167,7 +165,6 @@ public:
     void startCountDownTimer();
     void stopCountDownTimer();
     void showDate();
-    bool isCountDownRunning() const { return _countDownTimer != 0; }
 
     // --- push, life cycle and chat store ---
     void registerAPNS();
@@ -227,8 +224,6 @@ private:
     template <class T>
     T* tabRoot(int index) const;
     void finishSplash();
-    // The Thrift login with the community session of the login reply.
-    void loginThrift(const QList<QNetworkCookie>& cookies, std::function<void()> block);
 
     std::unique_ptr<GXServiceHooks> _hooks;
     std::unique_ptr<pf::Window> _window;

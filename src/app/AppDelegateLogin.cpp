@@ -17,6 +17,7 @@
 #include "services/GXServiceURLs.h"
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
+#include "services/ServiceAccess.h"
 #include "services/ServiceObject.h"
 #include "services/WQJSON.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -100,37 +101,13 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
             registerAPNS();
             loadMyLatestNotice();
             // The session cookie the login reply set, else the one the request carried.
-            QList<QNetworkCookie> cookies = reply.responseCookies();
-            cookies += reply.requestCookies();
-            loginThrift(cookies, block);
+            ServiceAccess::openThriftSession(reply.responseCookies() + reply.requestCookies(), block);
         }
         after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
     });
     request->setFailedBlock(
         [this](GXHTTPRequest&) { after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); }); });
     request->startAsynchronous();
-}
-
-void AppDelegate::loginThrift(const QList<QNetworkCookie>& cookies, std::function<void()> block) {
-    for (const QNetworkCookie& cookie : cookies) {
-        if (cookie.name() != "idSession") continue;
-        qCInfo(lcAppLogin) << "cookies: community session received";
-        defaults().setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
-        defaults().synchronize();
-        ServiceAPIManager::shareManager().loginBlock(
-            [block](std::shared_ptr<ServiceObject> result) {
-                const QString* token = result ? result->dataAs<QString>() : nullptr;
-                if (!result || result->state() != 1 || !token) return;
-                ServiceAPIManager::shareManager().setZul_st(*token);
-                GradeManager::shareInstance().setZul_st(*token);
-                defaults().setObject(*token, "zuzOraSessionToken");
-                defaults().synchronize();
-                qCInfo(lcAppLogin) << "外卖登录成功";
-                if (block) block();
-            },
-            false);
-        return;
-    }
 }
 
 void AppDelegate::gradeRequestEncountError(int, std::function<void()> block) {

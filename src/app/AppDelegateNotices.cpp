@@ -156,14 +156,9 @@ void AppDelegate::didClickPostNoticeView(GXPostNoticeView* view) {
     if (!notice) return;
     for (const NoticeTarget& target : kNoticeTargets) {
         if (notice->type() != QLatin1String(target.type)) continue;
-        pf::NavigationController* nav = currentNavController();
-        pf::ViewController* screen = GXScreenRegistry::createScreen(
-            QString::fromLatin1(target.screen), {{QString::fromLatin1(target.idProperty), notice->strurl()}});
-        if (!nav || !screen) {
-            delete screen;
+        if (!GXScreenRegistry::pushScreen(currentNavController(), QString::fromLatin1(target.screen),
+                                          {{QString::fromLatin1(target.idProperty), notice->strurl()}}))
             return;
-        }
-        nav->pushViewController(screen, true);
         if (QLatin1String(target.screen) == QLatin1String("DynamicDetailController")) {
             if (FriendViewController* friends = friendController()) friends->refreshBadge();
         }

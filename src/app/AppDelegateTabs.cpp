@@ -5,6 +5,7 @@
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
 #include "app/kit/GXScreenRegistry.h"
+#include "app/kit/ScreenMetrics.h"
 #include "app/kit/UINavigationControllerBackSwipe.h"
 #include "chat/FriendViewController.h"
 #include "circles/GXCircleRoot2Controller.h"
@@ -115,12 +116,14 @@ void AppDelegate::didClickItemAtIndex(GXTabBar*, int index) {
 void AppDelegate::willShowViewController(pf::NavigationController* nav, pf::ViewController* vc,
                                          bool animated) {
     // A screen above a tab's root: the post/vote popup of the root goes.
-    if (nav->viewControllers().size() > 1) GXShortCutView::sharedShortCut().hide();
+    if (nav->viewControllers().size() > 1) {
+        if (GXShortCutView* popup = GXShortCutView::existingShortCut()) popup->hide();
+    }
     if (_tabbar && _window) {
         const QRectF bounds = _window->bounds();
         const bool root = nav->viewControllers().value(0) == vc;
-        const QRectF frame(root ? 0 : -bounds.width(), bounds.height() - kTabBarHeight, bounds.width(),
-                           kTabBarHeight);
+        const QRectF frame(root ? 0 : -bounds.width(), bounds.height() - ScreenMetrics::kTabBarHeight,
+                           bounds.width(), ScreenMetrics::kTabBarHeight);
         QPointer<GXTabBar> bar = _tabbar;
         auto move = [bar, frame] {
             if (bar) bar->setFrame(frame);
@@ -145,22 +148,10 @@ void AppDelegate::shortCutViewDidClickPost(GXShortCutView*) { navigateToPost(); 
 void AppDelegate::shortCutViewDidClickVote(GXShortCutView*) { navigateToVotePost(); }
 
 void AppDelegate::navigateToPost() {
-    pf::NavigationController* nav = currentNavController();
-    pf::ViewController* composer = GXScreenRegistry::createScreen(QStringLiteral("PostController"));
-    if (nav && composer) {
-        nav->pushViewController(composer, true);
-    } else {
-        delete composer;
-    }
+    GXScreenRegistry::pushScreen(currentNavController(), QStringLiteral("PostController"));
 }
 
 void AppDelegate::navigateToVotePost() {
-    pf::NavigationController* nav = currentNavController();
-    pf::ViewController* composer =
-        GXScreenRegistry::createScreen(QStringLiteral("PostController"), {{"isVotePost", true}});
-    if (nav && composer) {
-        nav->pushViewController(composer, true);
-    } else {
-        delete composer;
-    }
+    GXScreenRegistry::pushScreen(currentNavController(), QStringLiteral("PostController"),
+                                 {{"isVotePost", true}});
 }

@@ -2,6 +2,7 @@
 
 #include "app/NoticeMetrics.h"
 #include "app/kit/GXAlertBackgroundView.h"
+#include "app/kit/GXAlertView.h"
 #include "app/kit/KitWindows.h"
 #include "app/kit/ViewFading.h"
 #include "platform/Button.h"
@@ -33,14 +34,7 @@ GXNoticeDialogView::GXNoticeDialogView(double dimAlpha)
 }
 
 pf::Button* GXNoticeDialogView::dialogButton(const QString& title, const char* normal, const char* pressed) {
-    auto* button = new pf::Button();
-    button->setTitle(title);
-    const pf::EdgeInsets caps(kButtonCapVertical, kButtonCapHorizontal, kButtonCapVertical,
-                              kButtonCapHorizontal);
-    button->setBackgroundImage(pf::Image::named(QString::fromLatin1(normal)).resizable(caps));
-    button->setBackgroundImage(pf::Image::named(QString::fromLatin1(pressed)).resizable(caps),
-                               pf::Control::Highlighted);
-    return button;
+    return GXAlertView::dialogButton(title, normal, pressed);
 }
 
 void GXNoticeDialogView::placeCard(double cardHeight) {

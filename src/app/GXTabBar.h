@@ -18,7 +18,6 @@ class ImageView;
 class GXTabBar final : public pf::View, public GXTabBarItemHost {
     Q_OBJECT
 public:
-    static constexpr double kHeight = 50;
     // Items are this much higher than the bar.
     static constexpr double kItemOverhang = 2;
     static constexpr char kBackgroundColor[] = "e3e3e3";

@@ -9,15 +9,9 @@
 #include "services/WQJSON.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcUpgrade, "campus.app.upgrade")
-
-QPointer<GXVersionView>& lastView() {
-    static QPointer<GXVersionView> view;
-    return view;
-}
 }  // namespace
 
 GXUpgrade& GXUpgrade::sharedInstance() {
@@ -58,7 +52,6 @@ void GXUpgrade::handleReply(GXHTTPRequest& request) {
     auto* view = new GXVersionView();
     view->setGxversion(*version);
     view->setIsOptional(version->upgradeType() == GXVersion::Optional);
-    lastView() = view;
     view->show();
 }
 
@@ -89,5 +82,3 @@ bool GXUpgrade::isSuppressed(const GXVersion& version) {
     const bool newer = GXVersion::compareNames(version.name(), stored->name()) > 0;
     return !newer && defaults.boolForKey(kSkippedKey);
 }
-
-GXVersionView* GXUpgrade::lastShownView() const { return lastView().data(); }

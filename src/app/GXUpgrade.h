@@ -7,7 +7,6 @@
 #include <memory>
 
 class GXHTTPRequest;
-class GXVersionView;
 
 // The silent version check: asks the community service whether a newer version exists and offers
 // it in a dialog. An optional upgrade postponed with "稍后再说" is not offered again until a newer
@@ -33,9 +32,6 @@ public:
     static void postponeVersion(const GXVersion& version);
     // Whether an offer of version is held back by the postponed one.
     static bool isSuppressed(const GXVersion& version);
-
-    // The dialog of the most recent offer while it exists (tests and the shell).
-    GXVersionView* lastShownView() const;
 
 private:
     GXUpgrade() = default;

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/kit/KitMetrics.h"
+
 // Geometry, timing and texts of the version dialog and the system-notice dialog, in points and
 // seconds.
 namespace notices {
 
-// Shared by both dialogs.
+// Shared by both dialogs (the card is the kit's dialog card).
 inline constexpr double kDialogDefaultWidth = 320;
 inline constexpr double kDialogDefaultHeight = 480;
-inline constexpr double kCardWidth = 250;
-inline constexpr double kTitleHeight = 39;
-inline constexpr double kTitleFontSize = 16;
-inline constexpr double kContentFontSize = 14;
-inline constexpr double kButtonWidth = 92;
-inline constexpr double kButtonHeight = 33;
-inline constexpr double kButtonCapVertical = 11;
-inline constexpr double kButtonCapHorizontal = 10;
+inline constexpr double kCardWidth = kit::kAlertBoxWidth;
+inline constexpr double kTitleHeight = kit::kAlertTitleRowHeight;
+inline constexpr double kTitleFontSize = kit::kAlertTitleFontSize;
+inline constexpr double kContentFontSize = kit::kAlertContentFontSize;
+inline constexpr double kButtonWidth = kit::kAlertButtonWidth;
+inline constexpr double kButtonHeight = kit::kAlertButtonHeight;
 inline constexpr double kCardBottomPadding = 11;
 inline constexpr double kShownStartAlpha = 0.1;
 inline constexpr double kShowDuration = 0.2;  // the platform's default animation length
@@ -46,6 +46,6 @@ inline constexpr double kNoticeScrollMaxHeight = 300;
 inline constexpr double kNoticeButtonGap = 16;
 inline constexpr double kNoticeButtonMinY = 150;
 inline constexpr double kNoticeButtonX = 79;
-inline constexpr double kTallScreenHeight = 568;
+inline constexpr double kTallScreenHeight = kit::kTallScreenHeight;
 
 }  // namespace notices

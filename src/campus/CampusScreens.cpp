@@ -6,12 +6,7 @@
 #include "campus/UCATimeTableController.h"
 
 void registerCampusScreens() {
-    GXScreenRegistry::registerScreen(GXHeraldController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXHeraldController>());
-    GXScreenRegistry::registerScreen(UCATimeTableController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<UCATimeTableController>());
-    GXScreenRegistry::registerScreen(UCABookController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<UCABookController>());
+    GXScreenRegistry::registerScreens<GXHeraldController, UCATimeTableController, UCABookController>();
     // The grade query checks the campus binding and pushes its own screens; until it exists the
     // link opens nothing.
     GXScreenRegistry::registerAction("GradeManager::enterGradeQueryFromController",

@@ -15,9 +15,7 @@ FriendViewController::~FriendViewController() { pf::Clock::shared().cancelTarget
 
 void FriendViewController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (navbar()) navbar()->setTitle(QStringLiteral("消息"));
-    // A tab root has nowhere to go back to.
-    if (navbar()) navbar()->setLeftView(nullptr);
+    setTabRootTitle(QStringLiteral("消息"));
 }
 
 void FriendViewController::refreshBadge() {
@@ -43,14 +41,8 @@ void FriendViewController::showNotificationDetail() {
     const QString type = payload.value(QStringLiteral("type")).toString();
     const QString url = payload.value(QStringLiteral("url")).toString();
     if (type == QLatin1String("201") || type == QLatin1String("209") || type == QLatin1String("210")) {
-        pf::NavigationController* nav = app->currentNavController();
-        pf::ViewController* post =
-            GXScreenRegistry::createScreen(QStringLiteral("DynamicDetailController"), {{"initpostid", url}});
-        if (nav && post) {
-            nav->pushViewController(post, true);
-        } else {
-            delete post;
-        }
+        GXScreenRegistry::pushScreen(app->currentNavController(), QStringLiteral("DynamicDetailController"),
+                                     {{"initpostid", url}});
     } else if (type == QLatin1String("206")) {
         pf::Clock::shared().schedule(
             800, [this, url] { processNotification(url); }, this);

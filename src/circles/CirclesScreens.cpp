@@ -5,8 +5,5 @@
 #include "circles/GXHotCircleController.h"
 
 void registerCirclesScreens() {
-    GXScreenRegistry::registerScreen(GXCircleDetailsViewController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXCircleDetailsViewController>());
-    GXScreenRegistry::registerScreen(GXHotCircleController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXHotCircleController>());
+    GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
 }

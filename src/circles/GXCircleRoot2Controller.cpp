@@ -8,9 +8,7 @@ GXCircleRoot2Controller::GXCircleRoot2Controller(QObject* parent) : GXController
 
 void GXCircleRoot2Controller::viewDidLoad() {
     GXController::viewDidLoad();
-    if (navbar()) navbar()->setTitle(QStringLiteral("身边事"));
-    // A tab root has nowhere to go back to.
-    if (navbar()) navbar()->setLeftView(nullptr);
+    setTabRootTitle(QStringLiteral("身边事"));
 }
 
 void GXCircleRoot2Controller::refreshCurrentList() { ++_reloadCount; }

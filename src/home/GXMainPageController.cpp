@@ -8,9 +8,7 @@ GXMainPageController::GXMainPageController(QObject* parent) : GXObjectJumpContro
 
 void GXMainPageController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
-    if (navbar()) navbar()->setTitle(QStringLiteral("广场"));
-    // A tab root has nowhere to go back to.
-    if (navbar()) navbar()->setLeftView(nullptr);
+    setTabRootTitle(QStringLiteral("广场"));
 }
 
 void GXMainPageController::reDownload() { ++_reloadCount; }

@@ -27,10 +27,12 @@ GXShortCutView& GXShortCutView::sharedShortCut() {
     return *shared;
 }
 
+GXShortCutView* GXShortCutView::existingShortCut() { return sharedSlot().data(); }
+
 void GXShortCutView::setDefaultDelegate(ShortCutdelegate* delegate) {
     defaultDelegate() = delegate;
     // A popup made earlier follows (the delegate changes only when the application is made again).
-    if (GXShortCutView* shared = sharedSlot()) shared->setDelegate(delegate);
+    if (GXShortCutView* shared = existingShortCut()) shared->setDelegate(delegate);
 }
 
 GXShortCutView::GXShortCutView() : pf::View(QRectF(0, 0, 320, 568)) {

@@ -21,6 +21,8 @@ public:
 
     // The one popup, made on first use with the default delegate.
     static GXShortCutView& sharedShortCut();
+    // The popup when it was made already, else nullptr (nothing is made).
+    static GXShortCutView* existingShortCut();
     static void setDefaultDelegate(ShortCutdelegate* delegate);
 
     // Not owned.

@@ -9,16 +9,8 @@
 #include "home/GXNewsDetailController.h"
 
 void registerHomeScreens() {
-    GXScreenRegistry::registerScreen(GXCullingSubjectController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXCullingSubjectController>());
-    GXScreenRegistry::registerScreen(GXNewsController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXNewsController>());
-    GXScreenRegistry::registerScreen(GXNewsDetailController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXNewsDetailController>());
-    GXScreenRegistry::registerScreen(GXAnnounceController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXAnnounceController>());
-    GXScreenRegistry::registerScreen(GXAnnounceDetailController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXAnnounceDetailController>());
+    GXScreenRegistry::registerScreens<GXCullingSubjectController, GXNewsController, GXNewsDetailController,
+                                      GXAnnounceController, GXAnnounceDetailController>();
     // The album screen takes its id inside a curated item.
     GXScreenRegistry::registerScreen(GXCullingAlbumController::staticMetaObject.className(),
                                      [](const QVariantMap& values) -> pf::ViewController* {

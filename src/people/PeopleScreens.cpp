@@ -6,10 +6,6 @@
 #include "people/GXUserDetailsViewController.h"
 
 void registerPeopleScreens() {
-    GXScreenRegistry::registerScreen(GXUserDetailsViewController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXUserDetailsViewController>());
-    GXScreenRegistry::registerScreen(GXDarenController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXDarenController>());
-    GXScreenRegistry::registerScreen(FriendSearch3Controller::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<FriendSearch3Controller>());
+    GXScreenRegistry::registerScreens<GXUserDetailsViewController, GXDarenController,
+                                      FriendSearch3Controller>();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
 #include "platform/View.h"
 
 namespace pf {
@@ -14,8 +15,9 @@ Keyboard& Keyboard::shared() {
 QRectF Keyboard::frame() const { return info(_visible).endFrame; }
 
 Keyboard::Info Keyboard::info(bool showing) const {
-    const QRectF shown(0, _screen.height() - kHeight, _screen.width(), kHeight);
-    const QRectF hidden(0, _screen.height(), _screen.width(), kHeight);
+    const QSizeF screen = Screen::mainScreen().bounds().size();
+    const QRectF shown(0, screen.height() - kHeight, screen.width(), kHeight);
+    const QRectF hidden(0, screen.height(), screen.width(), kHeight);
     Info i;
     i.beginFrame = showing ? hidden : shown;
     i.endFrame = showing ? shown : hidden;

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QRectF>
-#include <QSizeF>
 
 #include <functional>
 #include <vector>
@@ -13,9 +12,9 @@ namespace pf {
 
 class View;
 
-// The on-screen keyboard: 216 points high at the bottom of the screen (320 x 568 unless set). It shows when a
-// text field or text view becomes first responder and hides when the last one resigns, announcing each move
-// before (will) and after (did) its 0.25 s slide on pf::Clock.
+// The on-screen keyboard: 216 points high at the bottom of the main screen (as high as Screen says). It shows
+// when a text field or text view becomes first responder and hides when the last one resigns, announcing each
+// move before (will) and after (did) its 0.25 s slide on pf::Clock.
 class Keyboard final {
 public:
     static constexpr double kHeight = 216;
@@ -44,8 +43,6 @@ public:
     bool isVisible() const { return _visible; }
     // Where the keyboard is (or slides to), in screen coordinates.
     QRectF frame() const;
-    QSizeF screenSize() const { return _screen; }
-    void setScreenSize(const QSizeF& size) { _screen = size; }
 
     // With a context, the observer goes when the context is destroyed.
     ObserverId addObserver(Observer observer, const QObject* context = nullptr);
@@ -81,7 +78,6 @@ private:
     std::vector<Entry> _observers;
     ObserverId _nextId = 1;
     bool _visible = false;
-    QSizeF _screen{320, 568};
     QPointer<View> _firstResponder;
     bool _handingOver = false;
 };

@@ -165,18 +165,25 @@ void NavigationController::changeStack(QList<ViewController*> next, bool animate
         finishTransition();
         return;
     }
-    const auto type = push ? Animation::Transition::PushFromRight : Animation::Transition::PushFromLeft;
-    _transition = ~Clock::TimerId(0);  // marks the transition as running until the driver answers
-    const Clock::TimerId mark = _transition;
+    playTransition(push ? Animation::Transition::PushFromRight : Animation::Transition::PushFromLeft);
+}
+
+void NavigationController::playTransition(Animation::Transition type) {
+    // Running until the driver answers; a transition finished early gets a later serial.
+    _transitioning = true;
+    const quint64 serial = ++_transitionSerial;
     QPointer<NavigationController> self(this);
-    auto done = [self, mark](bool) {
-        if (self && self->_transition == mark) self->finishTransition();
+    auto done = [self, serial](bool) {
+        if (self && self->_transitioning && self->_transitionSerial == serial) self->finishTransition();
     };
-    Animation::transition(container, type, kTransitionDuration, {}, done);
+    Animation::transition(viewIfLoaded(), type, kTransitionDuration, {}, done);
 }
 
 void NavigationController::finishTransition() {
-    _transition = 0;
+    _transitioning = false;
+    // A cancelled swipe shows the same top again: no delegate call, the view below leaves.
+    const bool swipeCancelled = _swipeCancelled;
+    _swipeCancelled = false;
     ViewController* from = _from.data();
     ViewController* to = _to.data();
     _from = nullptr;
@@ -189,7 +196,8 @@ void NavigationController::finishTransition() {
             if (from) from->endAppearanceTransition();
             if (to) to->endAppearanceTransition();
         }
-        if (_delegate && to && viewIfLoaded()) _delegate->didShowViewController(this, to, _animated);
+        if (!swipeCancelled && _delegate && to && viewIfLoaded())
+            _delegate->didShowViewController(this, to, _animated);
     }
     const auto removed = _removed;
     _removed.clear();
@@ -259,27 +267,8 @@ void NavigationController::swipeEnd(bool complete) {
         f.moveLeft(0);
         if (!complete) top->viewIfLoaded()->setFrame(f);
     }
-    _transition = ~Clock::TimerId(0);
-    const Clock::TimerId mark = _transition;
-    QPointer<NavigationController> self(this);
-    auto done = [self, mark, complete](bool) {
-        if (!self || self->_transition != mark) return;
-        if (complete) {
-            self->finishTransition();
-            return;
-        }
-        // A cancelled swipe shows the same top again: no delegate call, the view below leaves.
-        self->_transition = 0;
-        ViewController* from = self->_from.data();
-        ViewController* to = self->_to.data();
-        self->_from = self->_to = nullptr;
-        if (from && from->viewIfLoaded()) from->viewIfLoaded()->removeFromSuperview();
-        if (self->_appearing) {
-            if (from) from->endAppearanceTransition();
-            if (to) to->endAppearanceTransition();
-        }
-    };
-    Animation::transition(container, Animation::Transition::PushFromLeft, kTransitionDuration, {}, done);
+    _swipeCancelled = !complete;
+    playTransition(Animation::Transition::PushFromLeft);
 }
 
 bool NavigationController::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/Animation.h"
 #include "platform/ViewController.h"
 
 #include <QPointF>
@@ -54,7 +54,7 @@ public:
     bool isNavigationBarHidden() const { return true; }
     void setNavigationBarHidden(bool) {}
 
-    bool isTransitioning() const { return _transition != 0; }
+    bool isTransitioning() const { return _transitioning; }
 
     // The app's begin test for the back swipe (asked only with more than one controller).
     std::function<bool(NavigationController*)> gestureShouldBegin;
@@ -70,6 +70,8 @@ protected:
 
 private:
     void changeStack(QList<ViewController*> next, bool animated, bool push);
+    // Starts playing the transition set up in _from/_to on the container.
+    void playTransition(Animation::Transition type);
     void finishTransition();
     void adopt(ViewController* vc);
     void layoutTop();
@@ -80,8 +82,12 @@ private:
     QList<QPointer<ViewController>> _stack;
     NavigationControllerDelegate* _delegate = nullptr;
 
-    // The running transition.
-    Clock::TimerId _transition = 0;
+    // The running transition. Each one gets a new serial, so the completion of one that was
+    // finished early (by a change asked for while it ran) cannot finish a later one.
+    bool _transitioning = false;
+    quint64 _transitionSerial = 0;
+    // The running transition takes a cancelled back swipe back: the same top shows again.
+    bool _swipeCancelled = false;
     QPointer<ViewController> _from;
     QPointer<ViewController> _to;
     QList<QPointer<ViewController>> _removed;

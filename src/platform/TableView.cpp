@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace pf {
 
@@ -65,16 +66,19 @@ void TableView::setRowHeight(double height) {
 
 void TableView::setSeparatorStyle(SeparatorStyle style) {
     _separatorStyle = style;
+    _cellsStale = true;
     layoutVisible();
 }
 
 void TableView::setSeparatorColor(const QColor& color) {
     _separatorColor = color;
+    _cellsStale = true;
     layoutVisible();
 }
 
 void TableView::setSeparatorLeftInset(double inset) {
     _separatorInset = inset;
+    _cellsStale = true;
     layoutVisible();
 }
 
@@ -196,7 +200,19 @@ void TableView::computeGeometry() {
         }
     }
     if (_tableFooterView) y += _tableFooterView->frame().height();
+    _geometryStale = false;
+    _geometryWidth = frame().width();
+    _geometryHeaderHeight = _tableHeaderView ? _tableHeaderView->frame().height() : 0;
+    _geometryFooterHeight = _tableFooterView ? _tableFooterView->frame().height() : 0;
+    _cellsStale = true;
+    _supplementaryStale = true;
     setContentSize(QSizeF(frame().width(), y));
+}
+
+bool TableView::geometryOutdated() const {
+    return _geometryStale || frame().width() != _geometryWidth ||
+           (_tableHeaderView ? _tableHeaderView->frame().height() : 0) != _geometryHeaderHeight ||
+           (_tableFooterView ? _tableFooterView->frame().height() : 0) != _geometryFooterHeight;
 }
 
 double TableView::totalHeight() const { return contentSize().height(); }
@@ -213,6 +229,7 @@ void TableView::refreshSupplementaryViews() {
     for (int s = 0; s < int(_footerViews.size()); ++s) old.append({_footerViews[s], s, true});
     _headerViews.assign(_sections.size(), nullptr);
     _footerViews.assign(_sections.size(), nullptr);
+    _supplementaryStale = true;
     QSet<View*> kept;
     const bool plain = _style == Style::Plain;
     for (int s = 0; s < int(_sections.size()); ++s) {
@@ -284,7 +301,8 @@ void TableView::layoutSubviews() {
         reloadData();
         return;
     }
-    computeGeometry();
+    // Row heights are asked again only by a reload or when the positions no longer fit.
+    if (geometryOutdated()) computeGeometry();
     layoutVisible();
 }
 
@@ -323,14 +341,18 @@ void TableView::layoutVisible() {
         }
     }
     const bool separators = _separatorStyle == SeparatorStyle::SingleLine;
+    // Cells that stay keep their frame and separator unless positions or settings changed.
+    const bool restyle = std::exchange(_cellsStale, false);
     for (const IndexPath& ip : wanted) {
-        const QRectF rect = rectForRow(ip);
         auto it = _visible.find(ip);
         if (it != _visible.end()) {
-            it->second->setFrame(rect);
-            it->second->setSeparator(separators, _separatorColor, _separatorInset);
+            if (restyle) {
+                it->second->setFrame(rectForRow(ip));
+                it->second->setSeparator(separators, _separatorColor, _separatorInset);
+            }
             continue;
         }
+        const QRectF rect = rectForRow(ip);
         if (!_dataSource) break;
         TableViewCell* cell = _dataSource->cellForRow(this, ip);
         if (!cell) cell = new TableViewCell();
@@ -357,8 +379,17 @@ void TableView::placeSupplementary() {
         _tableFooterView->setFrame(QRectF(0, totalHeight() - h, w, h));
     }
     const double stickTo = contentOffset().y() + contentInset().top;
+    // After a change of positions every section is placed; while scrolling only those in view
+    // (with the margin): the others keep their place inside their own section, out of sight.
+    const bool all = std::exchange(_supplementaryStale, false);
+    const double top = contentOffset().y() - kMargin;
+    const double bottom = contentOffset().y() + frame().height() + kMargin;
     for (int s = 0; s < int(_sections.size()); ++s) {
         const Section& sec = _sections[s];
+        if (!all) {
+            if (sec.top > bottom) break;
+            if (sec.top + sec.height() < top) continue;
+        }
         if (View* header = _headerViews[s]) {
             QRectF r = rectForHeader(s);
             // Plain tables keep the header of the section in view at the top.

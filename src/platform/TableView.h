@@ -47,9 +47,15 @@ public:
     double rowHeight() const { return _rowHeight; }
     void setRowHeight(double height);
     double sectionHeaderHeight() const { return _sectionHeaderHeight; }
-    void setSectionHeaderHeight(double height) { _sectionHeaderHeight = height; }
+    void setSectionHeaderHeight(double height) {
+        _sectionHeaderHeight = height;
+        _geometryStale = true;
+    }
     double sectionFooterHeight() const { return _sectionFooterHeight; }
-    void setSectionFooterHeight(double height) { _sectionFooterHeight = height; }
+    void setSectionFooterHeight(double height) {
+        _sectionFooterHeight = height;
+        _geometryStale = true;
+    }
     SeparatorStyle separatorStyle() const { return _separatorStyle; }
     void setSeparatorStyle(SeparatorStyle style);
     QColor separatorColor() const { return _separatorColor; }
@@ -131,6 +137,9 @@ private:
 
     void ensureLoaded();
     void computeGeometry();
+    // Whether the positions worked out last no longer fit the table (a new width, a table header
+    // or footer of another height, other default heights).
+    bool geometryOutdated() const;
     void refreshSupplementaryViews();
     void layoutVisible();
     void recycle(TableViewCell* cell);
@@ -158,6 +167,15 @@ private:
 
     bool _needsReload = true;
     bool _inLayout = false;
+    // What the last computeGeometry() used.
+    bool _geometryStale = true;
+    double _geometryWidth = 0;
+    double _geometryHeaderHeight = 0;
+    double _geometryFooterHeight = 0;
+    // The cells on screen need their frames and separators set again (new positions or separator
+    // settings); the headers and footers of every section need placing, not only those in view.
+    bool _cellsStale = true;
+    bool _supplementaryStale = true;
     std::vector<Section> _sections;
     std::vector<QPointer<View>> _headerViews;
     std::vector<QPointer<View>> _footerViews;

@@ -128,6 +128,10 @@ void TableViewCell::prepareForReuse() {
 
 void TableViewCell::setSeparator(bool visible, const QColor& color, double leftInset) {
     if (!visible && !_separator) return;
+    // Nothing to do when the line already looks so and lies above the rest of the cell.
+    if (_separator && _separator->isHidden() == !visible && _separator->backgroundColor() == color &&
+        _separatorInset == leftInset && subviews().constLast() == _separator)
+        return;
     if (!_separator) {
         _separator = new View();
         _separator->setUserInteractionEnabled(false);

@@ -47,12 +47,11 @@ void View::setBoundsOrigin(const QPointF& origin) {
 void View::applyGeometry() {
     QPointF origin = _frame.topLeft();
     if (auto* sv = superview()) origin -= sv->_boundsOrigin;
-    setGeometry(QRect(qRound(origin.x()), qRound(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
+    setGeometry(
+        QRect(qRound(origin.x()), qRound(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
 }
 
-void View::addSubview(View* view) {
-    insertSubview(view, int(_subviews.size()));
-}
+void View::addSubview(View* view) { insertSubview(view, int(_subviews.size())); }
 
 void View::insertSubview(View* view, int index) {
     if (!view || view == this) return;
@@ -66,7 +65,7 @@ void View::insertSubview(View* view, int index) {
     _subviews.insert(index, view);
     view->applyGeometry();
     view->applyVisibility();
-    restack();
+    restack(view);
     view->didMoveToSuperview();
 }
 
@@ -93,23 +92,28 @@ void View::bringSubviewToFront(View* view) {
     if (!_subviews.contains(view)) return;
     _subviews.removeAll(view);
     _subviews.append(view);
-    restack();
+    restack(view);
 }
 
 void View::sendSubviewToBack(View* view) {
     if (!_subviews.contains(view)) return;
     _subviews.removeAll(view);
     _subviews.prepend(view);
-    restack();
+    restack(view);
 }
 
-void View::restack() {
-    for (View* v : _subviews) v->raise();
+void View::restack(View* view) {
+    // The widget stacking follows the subview order: only the view that moved changes place, just
+    // under the subview that now follows it, or on top.
+    const int i = int(_subviews.indexOf(view));
+    if (i < 0) return;
+    if (i + 1 < _subviews.size())
+        view->stackUnder(_subviews.at(i + 1));
+    else
+        view->raise();
 }
 
-View* View::superview() const {
-    return qobject_cast<View*>(parentWidget());
-}
+View* View::superview() const { return qobject_cast<View*>(parentWidget()); }
 
 bool View::isDescendantOf(const View* view) const {
     for (const View* v = this; v; v = v->superview())
@@ -203,7 +207,8 @@ void View::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, _cornerRadius > 0);
     p.setOpacity(effectiveAlpha());
-    const QRectF r = QRectF(rect()).adjusted(_borderWidth / 2, _borderWidth / 2, -_borderWidth / 2, -_borderWidth / 2);
+    const QRectF r =
+        QRectF(rect()).adjusted(_borderWidth / 2, _borderWidth / 2, -_borderWidth / 2, -_borderWidth / 2);
     if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(_backgroundColor);
@@ -219,9 +224,7 @@ void View::paintEvent(QPaintEvent*) {
     }
 }
 
-bool View::isFirstResponder() const {
-    return Keyboard::shared().firstResponder() == this;
-}
+bool View::isFirstResponder() const { return Keyboard::shared().firstResponder() == this; }
 
 bool View::endEditing(bool force) {
     View* responder = Keyboard::shared().firstResponder();

@@ -56,7 +56,10 @@ public:
     bool isUserInteractionEnabled() const { return _userInteraction; }
     void setUserInteractionEnabled(bool enabled);
     bool clipsToBounds() const { return _clips; }
-    void setClipsToBounds(bool clips) { _clips = clips; update(); }
+    void setClipsToBounds(bool clips) {
+        _clips = clips;
+        update();
+    }
     double cornerRadius() const { return _cornerRadius; }
     void setCornerRadius(double radius);
     void setBorder(double width, const QColor& color);
@@ -116,7 +119,8 @@ protected:
 
 private:
     void applyGeometry();
-    void restack();
+    // Puts the widget of a subview in its place in the stacking order.
+    void restack(View* view);
     void applyVisibility();
 
     QRectF _frame;

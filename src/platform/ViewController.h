@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/View.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +13,6 @@ namespace pf {
 
 class NavigationController;
 class TabBarController;
-class View;
 class Window;
 
 // A screen: owns one view, built on first access, and hears when that view appears and disappears.

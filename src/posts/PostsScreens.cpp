@@ -4,9 +4,4 @@
 #include "posts/DynamicDetailController.h"
 #include "posts/PostController.h"
 
-void registerPostsScreens() {
-    GXScreenRegistry::registerScreen(DynamicDetailController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<DynamicDetailController>());
-    GXScreenRegistry::registerScreen(PostController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<PostController>());
-}
+void registerPostsScreens() { GXScreenRegistry::registerScreens<DynamicDetailController, PostController>(); }

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <initializer_list>
 
 Q_LOGGING_CATEGORY(lcDatabase, "campus.services.database")
 
@@ -26,9 +28,33 @@ ChatStoreAccess*& chatStoreSlot() {
     return store;
 }
 
-QString column(const QSqlQuery& query, const char* name) {
-    const int index = query.record().indexOf(name);
-    return index < 0 ? QString() : query.value(index).toString();
+// Runs a read query with its bound values and hands each row's values of the named columns, as text
+// in the order named (empty for a column the result lacks). Nothing when the database is closed; a
+// failing query is logged and gives no rows.
+void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+             std::initializer_list<const char*> columns,
+             const std::function<void(const QStringList& row)>& onRow) {
+    if (!db.isOpen()) return;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return;
+    }
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return;
+    }
+    QList<int> indexes;
+    const QSqlRecord record = query.record();
+    for (const char* name : columns) indexes << record.indexOf(name);
+    QStringList row;
+    while (query.next()) {
+        row.clear();
+        for (const int index : indexes) row << (index < 0 ? QString() : query.value(index).toString());
+        onRow(row);
+    }
 }
 
 }  // namespace
@@ -37,10 +63,6 @@ DatabaseManager& DatabaseManager::sharedDataManagerInstance() {
     auto& slot = sharedSlot();
     if (!slot) slot = std::make_unique<DatabaseManager>(ServiceResources::pathForResource("citys", "sqlite"));
     return *slot;
-}
-
-void DatabaseManager::setSharedForTesting(std::unique_ptr<DatabaseManager> manager) {
-    sharedSlot() = std::move(manager);
 }
 
 DatabaseManager::DatabaseManager(const QString& path) {
@@ -77,53 +99,28 @@ QString DatabaseManager::escapeLike(const QString& text) {
 QList<GXUserCenterSchoolModel> DatabaseManager::querySchools(const QString& sql, const QVariantList& values,
                                                              bool withIcon) const {
     QList<GXUserCenterSchoolModel> schools;
-    QSqlDatabase db = getDatabase();
-    if (!db.isOpen()) return schools;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
-        return schools;
-    }
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) {
-        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
-        return schools;
-    }
     const QString host = withIcon ? GXBuildManager::mainHost() : QString();
-    while (query.next()) {
-        GXUserCenterSchoolModel school;
-        school.mdlCodeSchool = column(query, "CODE_SCHOOL");
-        school.mdlNameSchool = column(query, "NAME_SCHOOL");
-        school.mdlCodeDistrict = column(query, "CODE_DISTRICT");
-        if (withIcon) school.mdlIconUrl = host + column(query, "LOGOSRC");
-        schools << school;
-    }
+    eachRow(getDatabase(), sql, values, {"CODE_SCHOOL", "NAME_SCHOOL", "CODE_DISTRICT", "LOGOSRC"},
+            [&](const QStringList& row) {
+                GXUserCenterSchoolModel school;
+                school.mdlCodeSchool = row[0];
+                school.mdlNameSchool = row[1];
+                school.mdlCodeDistrict = row[2];
+                if (withIcon) school.mdlIconUrl = host + row[3];
+                schools << school;
+            });
     return schools;
 }
 
 QList<GXUserCenterProvinceModel> DatabaseManager::queryProvinces(const QString& sql,
                                                                  const QVariantList& values) const {
     QList<GXUserCenterProvinceModel> provinces;
-    QSqlDatabase db = getDatabase();
-    if (!db.isOpen()) return provinces;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
-        return provinces;
-    }
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) {
-        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
-        return provinces;
-    }
-    while (query.next()) {
+    eachRow(getDatabase(), sql, values, {"NAME_DISTRICT", "CODE_DISTRICT"}, [&](const QStringList& row) {
         GXUserCenterProvinceModel province;
-        province.mdlName = column(query, "NAME_DISTRICT");
-        province.mdlCode = column(query, "CODE_DISTRICT");
+        province.mdlName = row[0];
+        province.mdlCode = row[1];
         provinces << province;
-    }
+    });
     return provinces;
 }
 

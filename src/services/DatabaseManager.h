@@ -23,8 +23,6 @@ class ChatStoreAccess;
 class DatabaseManager final {
 public:
     static DatabaseManager& sharedDataManagerInstance();
-    // Replaces the shared instance (tests); nullptr opens the resource again on next use.
-    static void setSharedForTesting(std::unique_ptr<DatabaseManager> manager);
 
     // Opens the database file read-only.
     explicit DatabaseManager(const QString& path);

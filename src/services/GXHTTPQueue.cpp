@@ -1,10 +1,10 @@
 #include "services/GXHTTPQueue.h"
 
 #include "platform/Dispatcher.h"
-#include "services/GXCookieStore.h"
 #include "services/GXHTTPRequest.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 
 namespace {
 GXHTTPQueue*& sharedSlot() {
@@ -14,12 +14,13 @@ GXHTTPQueue*& sharedSlot() {
 }  // namespace
 
 GXHTTPQueue::GXHTTPQueue() : _network(std::make_unique<QNetworkAccessManager>()) {
-    _cookies = new GXCookieStore();
-    _network->setCookieJar(_cookies);  // the manager owns the store
+    _network->setCookieJar(new QNetworkCookieJar());  // the manager owns the store
     _network->setAutoDeleteReplies(false);
 }
 
 GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
+
+QNetworkCookieJar& GXHTTPQueue::cookieStore() { return *_network->cookieJar(); }
 
 GXHTTPQueue& GXHTTPQueue::shared() {
     if (!sharedSlot()) sharedSlot() = new GXHTTPQueue();

@@ -7,7 +7,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
-class GXCookieStore;
+class QNetworkCookieJar;
 class GXHTTPRequest;
 
 // The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
@@ -22,7 +22,9 @@ public:
     static void resetSharedForTesting();
 
     QNetworkAccessManager& network() { return *_network; }
-    GXCookieStore& cookieStore() { return *_cookies; }
+    // The shared cookie store: cookies the servers set, offered again to later requests for
+    // matching URLs (in memory, for the life of the queue).
+    QNetworkCookieJar& cookieStore();
 
     void add(std::shared_ptr<GXHTTPRequest> request);
     // Called by a request when it has finished, failed or been cancelled.
@@ -38,7 +40,6 @@ private:
     void startNext();
 
     std::unique_ptr<QNetworkAccessManager> _network;
-    GXCookieStore* _cookies = nullptr;  // owned by _network
     std::deque<std::shared_ptr<GXHTTPRequest>> _waiting;
     std::vector<std::shared_ptr<GXHTTPRequest>> _running;
 };

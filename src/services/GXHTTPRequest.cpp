@@ -4,7 +4,6 @@
 #include "platform/Dispatcher.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
-#include "services/GXCookieStore.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
@@ -17,6 +16,7 @@
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -131,7 +131,23 @@ QByteArray GXHTTPRequest::responseHeader(const QByteArray& name) const {
     return {};
 }
 
-std::unique_ptr<WQJSON> GXHTTPRequest::envelope() const { return WQJSON::wqjsonFromData(_responseData); }
+std::unique_ptr<WQJSON> GXHTTPRequest::envelope() const {
+    const WQJSON* parsed = parsedEnvelope();
+    return parsed ? std::make_unique<WQJSON>(*parsed) : nullptr;
+}
+
+const WQJSON* GXHTTPRequest::parsedEnvelope() const {
+    if (!_envelopeParsed) {
+        _envelope = WQJSON::wqjsonFromData(_responseData);
+        _envelopeParsed = true;
+    }
+    return _envelope.get();
+}
+
+void GXHTTPRequest::forgetEnvelope() {
+    _envelope.reset();
+    _envelopeParsed = false;
+}
 
 // --- running ---
 
@@ -153,8 +169,6 @@ void GXHTTPRequest::startNow() {
 }
 
 void GXHTTPRequest::buildRequestHeaders() {
-    if (_headersBuilt) return;
-    _headersBuilt = true;
     applyCookieHeader();
     bool hasAgent = false;
     for (const auto& header : _headers) hasAgent = hasAgent || header.first == "User-Agent";
@@ -277,8 +291,9 @@ void GXHTTPRequest::onReadyRead() {
     const QByteArray chunk = _reply->readAll();
     if (_download) {
         if (_download->write(chunk) != chunk.size()) _download->cancelWriting();
-    } else {
+    } else if (!chunk.isEmpty()) {
         _responseData += chunk;
+        forgetEnvelope();
     }
 }
 
@@ -291,9 +306,15 @@ void GXHTTPRequest::releaseReply() {
     reply->deleteLater();
 }
 
+void GXHTTPRequest::discardDownload() {
+    if (_download) _download->cancelWriting();
+    _download.reset();  // removes the temporary file
+}
+
 void GXHTTPRequest::resetResponse() {
     _statusCode = 0;
     _responseData.clear();
+    forgetEnvelope();
     _responseCookies.clear();
     _responseHeaders.clear();
     _timedOut = false;
@@ -317,28 +338,25 @@ void GXHTTPRequest::onFinished() {
     releaseReply();
 
     if (timedOut) {
-        if (_download) _download->cancelWriting();
-        _download.reset();
+        discardDownload();
         qCInfo(lcHTTP) << "request timed out:" << loggable(_url);
         fail({GXHTTPError::Kind::TimedOut, QStringLiteral("The request timed out"), 0});
         return;
     }
     if (!status.isValid()) {
-        if (_download) _download->cancelWriting();
-        _download.reset();
+        discardDownload();
         qCInfo(lcHTTP) << "request failed:" << loggable(_url) << errorText;
         fail({GXHTTPError::Kind::Connection, errorText, 0});
         return;
     }
     if (_download) {
         // Only a complete 200 reply replaces the destination file.
-        std::unique_ptr<QSaveFile> file = std::move(_download);
         if (_statusCode != 200 || !transportOK) {
-            file->cancelWriting();
-            file->commit();
+            discardDownload();
             fail({GXHTTPError::Kind::HTTPStatus, QString("HTTP status %1").arg(_statusCode), _statusCode});
             return;
         }
+        std::unique_ptr<QSaveFile> file = std::move(_download);
         if (!file->commit()) {
             fail({GXHTTPError::Kind::File, file->errorString(), _statusCode});
             return;
@@ -363,14 +381,15 @@ QUrl GXHTTPRequest::loginURL(const QString& name, const QString& password, const
 }
 
 bool GXHTTPRequest::runSessionCheck() {
+    if (!_needSessionCheck) return false;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     const QString token = defaults.stringForKey("autologinpassword");
     const QString name = defaults.stringForKey("loingName");
     const QString password =
         GXCrypto::aesDecrypt(defaults.stringForKey("password"), GXBuildManager::passwordAESKey());
-    if (!_needSessionCheck || (password.isEmpty() && token.isEmpty())) return false;
+    if (password.isEmpty() && token.isEmpty()) return false;
 
-    const std::unique_ptr<WQJSON> reply = envelope();
+    const WQJSON* reply = parsedEnvelope();
     const bool sessionValid = reply && reply->status();
     if (!reply || !reply->status() || !reply->state()) {
         qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";
@@ -445,23 +464,7 @@ void GXHTTPRequest::renewSessions(const WQJSON& reply) {
     hooks.registerAPNS();
 
     // The fresh session cookie of the login reply, else the one this request sent.
-    QList<QNetworkCookie> candidates = _responseCookies;
-    candidates += _requestCookies;
-    for (const QNetworkCookie& cookie : candidates) {
-        if (cookie.name() != "idSession") continue;
-        qCInfo(lcHTTP) << "cookies: idSession renewed";
-        defaults.setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
-        defaults.synchronize();
-        hooks.thriftLogin([](int state, const QString& sessionToken) {
-            if (state != 1) return;
-            ServiceAccess::reloginHooks().setSessionToken(sessionToken);
-            auto& store = pf::UserDefaults::standardUserDefaults();
-            store.setObject(sessionToken, "zuzOraSessionToken");
-            store.synchronize();
-            qCInfo(lcHTTP) << "外卖登录成功";
-        });
-        break;
-    }
+    ServiceAccess::openThriftSession(_responseCookies + _requestCookies);
 }
 
 // --- endings ---
@@ -501,8 +504,7 @@ void GXHTTPRequest::cancel() {
     if (_ended) return;
     disarmTimeout();
     releaseReply();
-    if (_download) _download->cancelWriting();
-    _download.reset();
+    discardDownload();
     fail({GXHTTPError::Kind::Cancelled, QStringLiteral("The request was cancelled"), 0});
 }
 

@@ -140,6 +140,11 @@ private:
     void disarmTimeout();
     void releaseReply();
     void resetResponse();
+    // Drops an unfinished download; the destination path stays as it was.
+    void discardDownload();
+    // The envelope of _responseData, parsed on first use and kept until the response changes.
+    const WQJSON* parsedEnvelope() const;
+    void forgetEnvelope();
     void reportFinished();
     // The session check; true when the request was sent again and the reply is not final.
     bool runSessionCheck();
@@ -168,7 +173,6 @@ private:
     double _timeOutSeconds;
     bool _allowCompressedResponse = true;
     bool _useCookiePersistence = true;
-    bool _headersBuilt = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QList<QNetworkCookie> _requestCookies;
     QList<QPair<QString, QString>> _postFields;
@@ -192,6 +196,8 @@ private:
     bool _ended = false;
     int _statusCode = 0;
     QByteArray _responseData;
+    mutable std::unique_ptr<WQJSON> _envelope;
+    mutable bool _envelopeParsed = false;
     QList<QNetworkCookie> _responseCookies;
     QList<QPair<QByteArray, QByteArray>> _responseHeaders;
     GXHTTPError _error;

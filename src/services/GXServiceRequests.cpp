@@ -9,7 +9,6 @@ void post(const QString& url, const QVariantMap& fields, GXServiceRequests::Bloc
           double timeOutSeconds) {
     auto request = GXHTTPRequest::requestWithURL(QUrl(url), fields);
     if (timeOutSeconds > 0) request->setTimeOutSeconds(timeOutSeconds);
-    request->setAllowCompressedResponse(true);
     request->setCompletionBlock([block, fields](GXHTTPRequest& done) {
         const auto envelope = done.envelope();
         if (block) block(envelope.get(), fields, false);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -201,6 +202,11 @@ public:
     void logout(ServiceCompletion block);
 
 private:
+    // A text as the generated classes hold it: a null string stays unset.
+    static std::optional<std::string> text(const QString& value) {
+        if (value.isNull()) return std::nullopt;
+        return value.toStdString();
+    }
     template <class T>
     static auto toData(T&& value) {
         if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {

@@ -20,14 +20,9 @@ constexpr std::int32_t kCredentialCampusAccount = 7;
 constexpr std::int32_t kCredentialCommunitySession = 8;
 constexpr std::int32_t kCredentialNamePassword = 16;
 
-std::optional<std::string> text(const QString& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toStdString();
-}
-
-std::shared_ptr<IdentityTCredential> credential(std::int32_t type, const QString& name,
-                                                const QString& value) {
-    return IdentityTCredential::initWithId0(0, 0, type, text(name), text(value), std::nullopt);
+std::shared_ptr<IdentityTCredential> credential(std::int32_t type, std::optional<std::string> name,
+                                                std::optional<std::string> value) {
+    return IdentityTCredential::initWithId0(0, 0, type, std::move(name), std::move(value), std::nullopt);
 }
 
 QString guestToken() {
@@ -42,7 +37,7 @@ void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceC
 
 void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceCompletion block,
                               bool needCheckSession) {
-    auto campus = credential(kCredentialCampusAccount, name, pass);
+    auto campus = credential(kCredentialCampusAccount, text(name), text(pass));
     call(
         identityClient(),
         [campus](IdentityOIdentityServiceClient& client) { return client.login(campus, kSessionTimeToLive); },
@@ -52,7 +47,7 @@ void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceC
 void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSession) {
     const QString session =
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("zuzOraIdSession"));
-    auto community = credential(kCredentialCommunitySession, session, session);
+    auto community = credential(kCredentialCommunitySession, text(session), text(session));
     submit(
         [client = identityClient(), community, block] {
             const std::string token = client->login(community, kSessionTimeToLive);
@@ -76,7 +71,7 @@ void ServiceAPIManager::postDeviceInfo(std::shared_ptr<SessionTTerminalEnvironme
 
 void ServiceAPIManager::createCredentialWithName(const QString& name, const QString& password,
                                                  ServiceCompletion block) {
-    auto named = credential(kCredentialNamePassword, name, password);
+    auto named = credential(kCredentialNamePassword, text(name), text(password));
     call(
         identityClient(),
         [named](IdentityOIdentityServiceClient& client) {

@@ -11,11 +11,6 @@ namespace {
 constexpr std::int32_t kSuccess = 1;
 constexpr std::int32_t kBatchFailed = 0;
 
-std::optional<std::string> text(const QString& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toStdString();
-}
-
 // The message of a batch error by its type and the names it takes ("%1").
 struct BatchMessage {
     std::int32_t type;

@@ -25,11 +25,6 @@ constexpr std::int32_t kOrderShopGoods = 2;  // all goods of a shop
 constexpr std::int32_t kOrderListGoods = 3;  // goods of a product list
 constexpr std::int32_t kCompareBefore = 2;   // comments before a time
 
-std::optional<std::string> text(const QString& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toStdString();
-}
-
 // A goods query with every list present and empty unless given.
 std::shared_ptr<ProductTProductQuery> goodsQuery(qint32 start, qint32 limit, std::string keyword,
                                                  std::vector<std::int64_t> shopIds,

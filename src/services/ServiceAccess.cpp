@@ -4,7 +4,12 @@
 #include "platform/UserDefaults.h"
 #include "services/ReloginHooks.h"
 
+#include <QLoggingCategory>
+#include <QNetworkCookie>
+
 namespace {
+Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
+
 ReloginHooks*& hooksSlot() {
     static ReloginHooks* hooks = nullptr;
     return hooks;
@@ -31,6 +36,24 @@ ReloginHooks& ServiceAccess::reloginHooks() {
 }
 
 void ServiceAccess::setReloginHooks(ReloginHooks* hooks) { hooksSlot() = hooks; }
+
+void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
+    for (const QNetworkCookie& cookie : cookies) {
+        if (cookie.name() != "idSession") continue;
+        qCInfo(lcAccess) << "community session received";
+        // Both values are secure keys, kept in the keychain as they are set.
+        auto& defaults = pf::UserDefaults::standardUserDefaults();
+        defaults.setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
+        reloginHooks().thriftLogin([done = std::move(done)](int state, const QString& sessionToken) {
+            if (state != 1 || sessionToken.isEmpty()) return;
+            reloginHooks().setSessionToken(sessionToken);
+            pf::UserDefaults::standardUserDefaults().setObject(sessionToken, "zuzOraSessionToken");
+            qCInfo(lcAccess) << "外卖登录成功";
+            if (done) done();
+        });
+        return;
+    }
+}
 
 QSize ServiceAccess::screenPixels() {
     const auto& device = pf::DeviceInfo::shared();

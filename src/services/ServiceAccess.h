@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
+class QNetworkCookie;
 class ReloginHooks;
 
 // Start-up and shared settings of the service layer.
@@ -17,6 +21,11 @@ public:
     // hooks object is not owned and must outlive its use.
     static ReloginHooks& reloginHooks();
     static void setReloginHooks(ReloginHooks* hooks);
+
+    // After a community login: the first "idSession" among the cookies is stored and the Thrift
+    // session is opened with it (the re-login hooks' Thrift login); a session token that comes
+    // back is handed to the hooks and stored, then done runs. Without such a cookie nothing happens.
+    static void openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done = {});
 
     // Screen size in pixels for the request cookies: the device's points times its scale.
     static QSize screenPixels();

@@ -36,7 +36,7 @@ std::shared_ptr<ServiceObject> ServiceObject::objectWithException(std::exception
 
 QString ServiceObject::description() const {
     QString data = QStringLiteral("(null)");
-    if (_data.has_value()) data = _describeData ? _describeData() : QStringLiteral("(object)");
+    if (_data.has_value()) data = _describeData ? _describeData(_data) : QStringLiteral("(object)");
     return QStringLiteral("state:%1,  data:%2,  error:%3")
         .arg(_state)
         .arg(data, _error ? _error->description() : QStringLiteral("(null)"));

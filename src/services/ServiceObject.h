@@ -25,7 +25,7 @@ public:
 
     static std::shared_ptr<ServiceObject> objectWithState(std::int32_t state, std::any data,
                                                           std::shared_ptr<ServiceError> error);
-    // A typed result keeps a text form of its data for description().
+    // A typed result can describe its data in description().
     template <class T>
     static std::shared_ptr<ServiceObject> objectWithState(std::int32_t state, T data,
                                                           std::shared_ptr<ServiceError> error);
@@ -54,7 +54,8 @@ private:
 
     std::int32_t _state = 0;
     std::any _data;
-    std::function<QString()> _describeData;
+    // Describes _data on demand; set by the typed factory, which knows the stored type.
+    QString (*_describeData)(const std::any& data) = nullptr;
     std::shared_ptr<ServiceError> _error;
 };
 
@@ -76,7 +77,7 @@ std::shared_ptr<ServiceObject> ServiceObject::objectWithState(std::int32_t state
                                                               std::shared_ptr<ServiceError> error) {
     auto object = std::make_shared<ServiceObject>();
     object->_state = state;
-    object->_describeData = [text = describe(data)] { return text; };
+    object->_describeData = [](const std::any& stored) { return describe(*std::any_cast<T>(&stored)); };
     object->_data = std::move(data);
     object->_error = std::move(error);
     return object;

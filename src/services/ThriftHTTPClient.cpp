@@ -103,7 +103,7 @@ void ThriftHTTPClient::flush() {
         // An empty value is still a header to send (Qt drops null values).
         request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
     }
-    request.setTransferTimeout(_timeoutMs);
+    request.setTransferTimeout(kDefaultTimeoutMs);
 
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
     if (!reply->isFinished()) {

@@ -24,7 +24,7 @@ public:
     static constexpr char kValue[] = "Value";
     static constexpr char kDomain[] = "Domain";
     static constexpr char kPath[] = "Path";
-    // The HTTP layer's default request time-out.
+    // The time-out of every exchange (the HTTP layer's default).
     static constexpr int kDefaultTimeoutMs = 60000;
 
     explicit ThriftHTTPClient(QUrl url);
@@ -39,9 +39,6 @@ public:
     void setCookies(const QVariantList& cookies);
     // The extra headers in order, the "Cookie" header last when there is one.
     QList<QPair<QByteArray, QByteArray>> requestHeaders() const;
-
-    int timeoutMs() const { return _timeoutMs; }
-    void setTimeoutMs(int ms) { _timeoutMs = ms; }
 
     bool isOpen() const override { return true; }
     bool peek() override { return _readPosition < _reply.size(); }
@@ -60,5 +57,4 @@ private:
     QByteArray _request;
     QByteArray _reply;
     qsizetype _readPosition = 0;
-    int _timeoutMs = kDefaultTimeoutMs;
 };

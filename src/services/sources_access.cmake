@@ -9,7 +9,6 @@ list(APPEND SERVICES_SOURCES
   GXServiceURLs.h GXServiceURLs.cpp
   WQJSON.h WQJSON.cpp
   GXCrypto.h GXCrypto.cpp
-  GXCookieStore.h
   GXHTTPQueue.h GXHTTPQueue.cpp
   GXHTTPRequest.h GXHTTPRequest.cpp
   GXServiceRequests.h GXServiceRequests.cpp

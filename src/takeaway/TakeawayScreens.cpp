@@ -8,10 +8,7 @@
 #include "takeaway/ShopDetailController.h"
 
 void registerTakeawayScreens() {
-    GXScreenRegistry::registerScreen(ShopDetailController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<ShopDetailController>());
-    GXScreenRegistry::registerScreen(GoodsDetaillController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GoodsDetaillController>());
+    GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(

@@ -8,9 +8,7 @@ GXUserCenterRootViewController::GXUserCenterRootViewController(QObject* parent) 
 
 void GXUserCenterRootViewController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (navbar()) navbar()->setTitle(QStringLiteral("我"));
-    // A tab root has nowhere to go back to.
-    if (navbar()) navbar()->setLeftView(nullptr);
+    setTabRootTitle(QStringLiteral("我"), _shouldShowBack);
 }
 
 void GXUserCenterRootViewController::refreshBadge() {

@@ -3,7 +3,4 @@
 #include "app/kit/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
-void registerUserCenterScreens() {
-    GXScreenRegistry::registerScreen(GXUserCenterRootViewController::staticMetaObject.className(),
-                                     GXScreenRegistry::propertyFactory<GXUserCenterRootViewController>());
-}
+void registerUserCenterScreens() { GXScreenRegistry::registerScreens<GXUserCenterRootViewController>(); }

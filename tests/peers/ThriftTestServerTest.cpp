@@ -111,6 +111,29 @@ TEST_F(ThriftTestServerTest, RawPostCarriesHeadersAndAnswersThroughTheProcessor)
     EXPECT_EQ(handler->ids, std::vector<int64_t>{-1});
 }
 
+TEST_F(ThriftTestServerTest, ProcessAnswersAMessageAndReportsOneItCannotRead) {
+    auto out = std::make_shared<TMemoryBuffer>();
+    peers_test::EchoClient encoder(std::make_shared<TBinaryProtocol>(out));
+    encoder.send_echo("hi", 7);
+    const QByteArray body = QByteArray::fromStdString(out->getBufferAsString());
+    peers_test::EchoProcessor processor(handler);
+
+    std::string error;
+    const auto reply = ThriftTestServer::process(processor, body, &error);
+    ASSERT_TRUE(reply.has_value()) << error;
+    auto in = std::make_shared<TMemoryBuffer>(reinterpret_cast<uint8_t*>(const_cast<char*>(reply->data())),
+                                              reply->size(), TMemoryBuffer::COPY);
+    peers_test::EchoClient decoder(std::make_shared<TBinaryProtocol>(in));
+    std::string result;
+    decoder.recv_echo(result);
+    EXPECT_EQ(result, "hi#7");
+
+    // Cut inside the method name: the processor throws, process() does not.
+    EXPECT_FALSE(ThriftTestServer::process(processor, body.left(10), &error).has_value());
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ThriftTestServer::process(processor, QByteArray()).has_value());
+}
+
 TEST_F(ThriftTestServerTest, ApacheHttpClientRoundTripsAndSeesDeclaredExceptions) {
     auto client = apacheClient();
     EXPECT_EQ(client->add(2, 40), 42);

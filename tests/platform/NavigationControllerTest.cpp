@@ -126,6 +126,32 @@ TEST_F(NavigationControllerTest, ChangeDuringTransitionCompletesTheRunningOne) {
     EXPECT_EQ(nav->viewControllers().size(), 3);
 }
 
+TEST_F(NavigationControllerTest, TransitionFinishedEarlyDoesNotCutTheNextShort) {
+    nav->pushViewController(make("B"), true);
+    clock.advance(100);
+    nav->pushViewController(make("C"), true);
+    log.clear();
+    clock.advance(250);  // the first push's deadline passes
+    EXPECT_TRUE(nav->isTransitioning());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    clock.advance(99);
+    EXPECT_TRUE(nav->isTransitioning());
+    clock.advance(1);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(log, (QStringList{"B didDisappear", "C didAppear", "didShow C"}));
+
+    // The same after a cancelled back swipe finished early by a pop.
+    EXPECT_TRUE(nav->backSwipeForTesting(false));
+    clock.advance(100);
+    nav->popViewController(true);
+    log.clear();
+    clock.advance(250);
+    EXPECT_TRUE(nav->isTransitioning());
+    clock.advance(100);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(log, (QStringList{"C didDisappear", "B didAppear", "didShow B"}));
+}
+
 TEST_F(NavigationControllerTest, BackSwipeOnlyWhenTheAppAllows) {
     EXPECT_FALSE(nav->backSwipeForTesting()) << "never with one screen";
     auto* b = make("B");

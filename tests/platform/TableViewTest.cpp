@@ -37,7 +37,11 @@ struct Source : pf::TableViewDataSource, pf::TableViewDelegate {
         return QStringLiteral("分组%1").arg(section);
     }
     QString titleForFooter(pf::TableView*, int section) override { return section == 1 ? "完" : QString(); }
-    double heightForRow(pf::TableView*, const IndexPath& ip) override { return 40 + (ip.row % 3) * 10; }
+    int heightsAsked = 0;
+    double heightForRow(pf::TableView*, const IndexPath& ip) override {
+        ++heightsAsked;
+        return 40 + (ip.row % 3) * 10;
+    }
     double heightForHeader(pf::TableView*, int) override { return 30; }
     void didSelectRow(pf::TableView*, const IndexPath& ip) override { selected.push_back(ip); }
     bool canEditRow(pf::TableView*, const IndexPath& ip) override { return ip.section == 0; }
@@ -134,6 +138,56 @@ TEST_F(TableViewTest, ReloadWithFewerRowsKeepsTheOffsetInRange) {
     table.reloadData();
     EXPECT_EQ(table.contentOffset().y(), table.maximumContentOffset().y());
     EXPECT_EQ(table.visibleCells().size(), 6);
+}
+
+TEST_F(TableViewTest, LayoutAsksForRowHeightsAgainOnlyWhenPositionsChange) {
+    const int asked = source.heightsAsked;
+    table.setContentOffset(QPointF(0, 2000));
+    table.setNeedsLayout();
+    table.layoutIfNeeded();
+    table.setFrame(QRectF(0, 0, 320, 400));  // only taller or shorter: the rows stay
+    EXPECT_EQ(source.heightsAsked, asked);
+
+    table.setFrame(QRectF(0, 0, 300, 400));
+    EXPECT_EQ(source.heightsAsked, asked + 200);
+    table.tableHeaderView()->setFrame(QRectF(0, 0, 300, 50));
+    table.setNeedsLayout();
+    table.layoutIfNeeded();
+    EXPECT_EQ(source.heightsAsked, asked + 400);
+    EXPECT_EQ(table.rectForRow(IndexPath{0, 0}), QRectF(0, 80, 300, 40));
+    for (pf::TableViewCell* cell : table.visibleCells())
+        EXPECT_EQ(cell->frame(), table.rectForRow(*table.indexPathForCell(cell)));
+}
+
+TEST_F(TableViewTest, ScrollingPlacesCellsSeparatorsAndStickyHeaders) {
+    auto checkCells = [&](double inset) {
+        ASSERT_FALSE(table.visibleCells().isEmpty());
+        for (pf::TableViewCell* cell : table.visibleCells()) {
+            EXPECT_EQ(cell->frame(), table.rectForRow(*table.indexPathForCell(cell)));
+            const pf::View* line = cell->subviews().constLast();
+            EXPECT_EQ(line->frame(), QRectF(inset, cell->frame().height() - 0.5, 320 - inset, 0.5));
+            EXPECT_FALSE(line->isHidden());
+        }
+    };
+    for (double y : {40.0, 3000.0, 3017.5, 5200.0}) {
+        SCOPED_TRACE(y);
+        table.setContentOffset(QPointF(0, y));
+        checkCells(15);
+    }
+    // The header of the section at the top stays in view; the one before sits at its section's end.
+    EXPECT_EQ(table.headerViewForSection(1)->frame().y(), 5200);
+    table.setSeparatorLeftInset(40);
+    checkCells(40);
+
+    table.setContentOffset(QPointF(0, 3000));
+    EXPECT_EQ(table.headerViewForSection(0)->frame().y(), 3000);
+    // A reload that moves the sections places every header again, also those out of view.
+    source.rows[0] = 10;  // 490 points of rows: section 1 now starts at 620
+    table.reloadData();
+    EXPECT_EQ(table.contentOffset().y(), 3000);
+    EXPECT_EQ(table.headerViewForSection(1)->frame().y(), 3000);
+    EXPECT_EQ(table.headerViewForSection(0)->frame().y(), 100 + 30 + 490 - 30);
+    checkCells(40);
 }
 
 // Records what the table tells its delegate beyond selection.

@@ -1,5 +1,6 @@
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TextView.h"
@@ -102,6 +103,14 @@ TEST_F(TextFieldTest, KeyboardFollowsTheFirstResponderAcrossFields) {
     clock.advance(250);
     EXPECT_EQ(events.back(), Event::DidHide);
     EXPECT_EQ(da.calls.count("end"), 2);
+
+    // The keyboard sits at the bottom of the screen, however high the screen is set.
+    pf::Screen::mainScreen().setHeight(480);
+    ASSERT_TRUE(b->becomeFirstResponder());
+    EXPECT_EQ(lastEnd, QRectF(0, 480 - 216, 320, 216));
+    pf::Screen::mainScreen().setHeight(pf::Screen::kDefaultHeight);
+    EXPECT_EQ(pf::Keyboard::shared().frame(), QRectF(0, 568 - 216, 320, 216));
+    b->forceResignFirstResponder();
 }
 
 struct Limit : pf::TextViewDelegate {

@@ -5,6 +5,7 @@ list(APPEND PLATFORM_UI_TEST_SOURCES
   RenderTest.cpp
   ScrollViewTest.cpp
   TableViewTest.cpp
+  ViewTest.cpp
   GestureRecognizerTest.cpp
   TextFieldTest.cpp
 )

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -20,7 +23,20 @@ int usage() {
     return 2;
 }
 
+bool sameContent(const std::filesystem::path& path, const std::string& text) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size != text.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string existing{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return existing == text;
+}
+
+// Leaves an output with the same text untouched, so that its dependants (the build reads output
+// times again after this runs) are not rebuilt when only another file of the group changed.
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
+    if (sameContent(path, text)) return true;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;

@@ -1,6 +1,7 @@
 #include "app/kit/GXActionSheetView.h"
 
 #include "app/kit/KitMetrics.h"
+#include "app/kit/NSStringExtend.h"
 #include "app/kit/UIColorHex.h"
 #include "app/kit/UIImageExtend.h"
 #include "platform/Button.h"
@@ -10,24 +11,6 @@
 #include "platform/TapGestureRecognizer.h"
 
 using namespace kit;
-
-namespace {
-// The integer at the start of the text (after white space, with an optional sign); 0 without one.
-long long leadingInteger(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        negative = t.at(i++) == QLatin1Char('-');
-    long long value = 0;
-    for (; i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9') &&
-           value < 1000000000000LL;
-         ++i) {
-        value = value * 10 + (t.at(i).unicode() - '0');
-    }
-    return negative ? -value : value;
-}
-}  // namespace
 
 GXActionSheetView::GXActionSheetView(const QStringList& titles, GXActionSheetViewDelegate* delegate)
     : pf::View(QRectF()), _titleArray(titles), _delegate(delegate) {
@@ -105,12 +88,12 @@ void GXActionSheetView::setUnread(const QString& text, int index) {
         badge->setBackgroundImage(UIImageExtend::imageNamedWithNoCache(QStringLiteral("com_tip_bg")));
         row->addSubview(badge);
     }
-    if (text.isEmpty() || leadingInteger(text) == 0) {
+    if (text.isEmpty() || NSStringExtend::longLongValue(text) == 0) {
         badge->setHidden(true);
         return;
     }
+    row->setNeedsLayout();
     row->layoutIfNeeded();
-    row->layoutSubviews();
     const double x = row->titleLabel()->frame().right() + kSheetBadgeGap;
     badge->setFrame(QRectF(x, kSheetBadgeY, kSheetBadgeWidth, kSheetBadgeHeight));
     badge->setTitle(text);

@@ -27,7 +27,7 @@ GXAlertBackgroundView::GXAlertBackgroundView(const QRectF& frame, QWidget* paren
 void GXAlertBackgroundView::setWidth(double width) {
     _width = width;
     setNeedsLayout();
-    layoutSubviews();
+    layoutIfNeeded();
 }
 
 void GXAlertBackgroundView::layoutSubviews() {

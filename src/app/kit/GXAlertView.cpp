@@ -17,10 +17,16 @@ using namespace kit;
 
 namespace {
 pf::Button* makeButton(const QString& title, const char* normal, const char* pressed) {
-    auto* b = new pf::Button();
+    pf::Button* b = GXAlertView::dialogButton(title, normal, pressed);
     b->titleLabel()->setFont(pf::Font::systemFont(kAlertTitleFontSize));
-    b->setTitle(title);
     b->setTitleColor(Qt::white);
+    return b;
+}
+}  // namespace
+
+pf::Button* GXAlertView::dialogButton(const QString& title, const char* normal, const char* pressed) {
+    auto* b = new pf::Button();
+    b->setTitle(title);
     const pf::EdgeInsets caps(kAlertButtonCapVertical, kAlertButtonCapHorizontal, kAlertButtonCapVertical,
                               kAlertButtonCapHorizontal);
     b->setBackgroundImage(pf::Image::named(QString::fromLatin1(normal)).resizable(caps));
@@ -28,7 +34,6 @@ pf::Button* makeButton(const QString& title, const char* normal, const char* pre
                           pf::Control::Highlighted);
     return b;
 }
-}  // namespace
 
 GXAlertView::GXAlertView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     setBackgroundColor(QColor::fromRgbF(0, 0, 0, kAlertDimAlpha));

@@ -30,6 +30,10 @@ public:
     // (0, 0, 320, screen height) with the texts and the delegate.
     GXAlertView(const QString& title, const QString& content, GXAlertViewDelegate* delegate);
 
+    // A dialog button: the title over the named normal and pressed pictures, stretched around
+    // their middle (the card buttons of every dialog).
+    static pf::Button* dialogButton(const QString& title, const char* normal, const char* pressed);
+
     pf::View* container() const { return _container; }
     GXAlertBackgroundView* bgView() const { return _bgView; }
     pf::Label* labTitle() const { return _labTitle; }

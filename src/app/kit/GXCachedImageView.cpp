@@ -29,9 +29,11 @@ void GXCachedImageView::setUrl(const QUrl& url) {
 void GXCachedImageView::refresh() {
     if (!_image.isNull()) {
         _imgView->setImage(_image);
+        _shown = true;
         return;
     }
-    if (!loadLocal()) download();
+    _shown = loadLocal();
+    if (!_shown) download();
 }
 
 bool GXCachedImageView::loadLocal() {
@@ -59,7 +61,7 @@ void GXCachedImageView::download() {
     auto finished = [self](GXHTTPRequest& r) {
         if (!self) return;
         if (self->_request.get() == &r) self->_request.reset();
-        self->loadLocal();
+        self->_shown = self->loadLocal();
     };
     request->setCompletionBlock(finished);
     request->setFailedBlock([self](GXHTTPRequest& r) {
@@ -78,7 +80,8 @@ void GXCachedImageView::stopDownloading() {
 
 void GXCachedImageView::didMoveToSuperview() {
     if (superview()) {
-        refresh();
+        // Coming (back) on screen: only what is neither shown nor on its way is fetched.
+        if (!_shown && !_request) refresh();
     } else {
         stopDownloading();
     }

@@ -52,4 +52,6 @@ private:
     QUrl _url;
     QString _localFilePath;
     std::shared_ptr<GXHTTPRequest> _request;
+    // The picture or the cached file is on screen.
+    bool _shown = false;
 };

@@ -2,7 +2,9 @@
 
 #include "app/kit/GXNavigationBar.h"
 #include "app/kit/GXThemeManager.h"
+#include "app/kit/NSStringExtend.h"
 #include "app/kit/ScreenMetrics.h"
+#include "app/kit/UIViewControllerExtend.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
@@ -11,20 +13,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 
-#include <QRegularExpression>
-
 using namespace ScreenMetrics;
-
-namespace {
-
-// The leading number of a version text ("7.0.1" → 7.0), 0 when there is none.
-double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
-}
-
-}  // namespace
 
 GXController::GXController(QObject* parent) : YouMengController(parent) {}
 
@@ -56,7 +45,9 @@ pf::Label* GXController::blankLabelWithFrame(const QRectF& frame, const QString&
 }
 
 bool GXController::isIOS7() {
-    return leadingNumber(pf::Screen::mainScreen().systemVersion()) >= kMinimumNewStyleSystemVersion;
+    // The major version decides ("7.0.1" reads 7).
+    return NSStringExtend::intValue(pf::Screen::mainScreen().systemVersion()) >=
+           kMinimumNewStyleSystemVersion;
 }
 
 void GXController::loadView() {
@@ -99,6 +90,12 @@ void GXController::backToRoot(pf::Control*) {
     if (pf::NavigationController* nav = navigationController()) nav->popToRootViewController(true);
 }
 
+void GXController::setTabRootTitle(const QString& title, bool showBack) {
+    if (!navbar()) return;
+    navbar()->setTitle(title);
+    if (!showBack) navbar()->setLeftView(nullptr);
+}
+
 void GXController::showBackToRootButton() {
     pf::NavigationController* nav = navigationController();
     if (!nav || nav->viewControllers().size() <= 2 || !navbar()) return;
@@ -138,9 +135,4 @@ QRectF GXController::contentRect() {
     return rect;
 }
 
-bool GXController::isRootOfNavigation() const {
-    const pf::NavigationController* nav = navigationController();
-    if (!nav) return false;
-    const QList<pf::ViewController*> stack = nav->viewControllers();
-    return !stack.isEmpty() && stack.first() == this;
-}
+bool GXController::isRootOfNavigation() const { return UIViewControllerExtend::isRootOfNavigation(this); }

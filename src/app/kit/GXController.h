@@ -35,6 +35,8 @@ public:
     virtual void backToRoot(pf::Control* sender = nullptr);
     // With more than two screens on the stack, the home button goes into the bar's right slot.
     void showBackToRootButton();
+    // The bar of a tab's root: the title, and no back button (there is nowhere to go back to).
+    void setTabRootTitle(const QString& title, bool showBack = false);
     void showReloadButtonWithFrame(const QRectF& frame);
     virtual void showReloadButton();
     // Removes the tapped button; screens start their load again, then call this.

@@ -29,7 +29,7 @@ void GXLineView::repaintViews() {
     _view1->setBackgroundColor(_color1);
     _view2->setBackgroundColor(_color2);
     setNeedsLayout();
-    layoutSubviews();
+    layoutIfNeeded();
 }
 
 void GXLineView::layoutSubviews() {

@@ -28,13 +28,6 @@ void GXLocationController::loadView() {
 
     GXNavigationBar* bar = navbar();
     bar->setTitle(QStringLiteral("查看位置"));
-    pf::NavigationController* nav = navigationController();
-    if (nav && nav->viewControllers().size() > 2) {
-        QPointer<GXLocationController> self(this);
-        bar->setRighView(GXNavigationBar::backToRootButtonTarget([self](pf::Control* sender) {
-            if (self) self->backToRoot(sender);
-        }));
-    }
     view()->bringSubviewToFront(bar);
 }
 

@@ -241,7 +241,7 @@ void GXObjectJumpController::jumpToGoodsDetailWithID(qint32 productId, const QSt
 }
 
 void GXObjectJumpController::pushScreen(const QString& className, const QVariantMap& values) {
-    pushController(GXScreenRegistry::createScreen(className, values));
+    GXScreenRegistry::pushScreen(navigationController(), className, values);
 }
 
 void GXObjectJumpController::pushController(pf::ViewController* screen) {

@@ -1,6 +1,7 @@
 #include "app/kit/GXProgressIndicator.h"
 
 #include "app/kit/KitMetrics.h"
+#include "app/kit/ViewFading.h"
 #include "platform/ActivityIndicatorView.h"
 
 #include <QPointer>
@@ -47,11 +48,7 @@ void GXProgressIndicator::show(bool animated) {
     setHidden(false);
     _spinner->startAnimating();
     if (animated) {
-        setAlpha(0);
-        QPointer<GXProgressIndicator> self(this);
-        pf::View::animate(kActivityFadeDuration, [self] {
-            if (self) self->setAlpha(1);
-        });
+        ViewFading::fadeIn(this, 0, kActivityFadeDuration);
     } else {
         setAlpha(1);
     }

@@ -1,6 +1,7 @@
 #include "app/kit/GXScreenRegistry.h"
 
-#include "app/kit/GXStatisticController.h"
+#include "platform/NavigationController.h"
+#include "platform/ViewController.h"
 
 #include <QLoggingCategory>
 
@@ -17,8 +18,6 @@ void GXScreenRegistry::registerScreen(const QString& className, Factory factory)
     registry().screens.insert(className, std::move(factory));
 }
 
-bool GXScreenRegistry::hasScreen(const QString& className) { return registry().screens.contains(className); }
-
 pf::ViewController* GXScreenRegistry::createScreen(const QString& className, const QVariantMap& values) {
     const auto it = registry().screens.constFind(className);
     if (it == registry().screens.constEnd() || !*it) {
@@ -32,8 +31,6 @@ void GXScreenRegistry::registerAction(const QString& name, Action action) {
     registry().actions.insert(name, std::move(action));
 }
 
-bool GXScreenRegistry::hasAction(const QString& name) { return registry().actions.contains(name); }
-
 bool GXScreenRegistry::performAction(const QString& name, pf::ViewController* from,
                                      const QVariantMap& values) {
     const auto it = registry().actions.constFind(name);
@@ -45,15 +42,18 @@ bool GXScreenRegistry::performAction(const QString& name, pf::ViewController* fr
     return true;
 }
 
+pf::ViewController* GXScreenRegistry::pushScreen(pf::NavigationController* nav, const QString& className,
+                                                 const QVariantMap& values) {
+    if (!nav) return nullptr;
+    pf::ViewController* screen = createScreen(className, values);
+    if (screen) nav->pushViewController(screen, true);
+    return screen;
+}
+
 void GXScreenRegistry::applyValues(pf::ViewController* screen, const QVariantMap& values) {
     if (!screen) return;
-    auto* statistic = qobject_cast<GXStatisticController*>(screen);
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (statistic && it.key() == QLatin1String("source")) {
-            statistic->setSource(it.value().toString());
-        } else if (statistic && it.key() == QLatin1String("objectid")) {
-            statistic->setObjectid(it.value().toString());
-        } else if (!screen->setProperty(it.key().toUtf8().constData(), it.value())) {
+        if (!screen->setProperty(it.key().toUtf8().constData(), it.value())) {
             qCWarning(lcRegistry) << screen->metaObject()->className() << "has no property" << it.key();
         }
     }

@@ -7,33 +7,40 @@
 #include <functional>
 
 namespace pf {
+class NavigationController;
 class ViewController;
-}
+}  // namespace pf
 
 // Screens of the feature folders by class name, for the kit's link router, which sits below them.
 //
 // Each feature folder registers its screens once at start-up (a register...Screens() function of
 // the folder); the router asks for a screen by class name with the values to set on it. A factory
 // creates the screen and sets its values; `propertyFactory<T>()` does that through T's Qt
-// properties ("source" and "objectid" through the statistic base class). Operations of a folder
-// that open their own screens from a given one are registered as actions.
+// properties. Operations of a folder that open their own screens from a given one are registered
+// as actions.
 class GXScreenRegistry final {
 public:
     using Factory = std::function<pf::ViewController*(const QVariantMap& values)>;
     using Action = std::function<void(pf::ViewController* from, const QVariantMap& values)>;
 
     static void registerScreen(const QString& className, Factory factory);
-    static bool hasScreen(const QString& className);
+    // Registers each class under its own name with propertyFactory.
+    template <class... T>
+    static void registerScreens() {
+        (registerScreen(QString::fromLatin1(T::staticMetaObject.className()), propertyFactory<T>()), ...);
+    }
     // A new screen without a parent, or nullptr when no folder registered the class.
     static pf::ViewController* createScreen(const QString& className, const QVariantMap& values = {});
+    // Creates the screen and pushes it, animated; without a navigation controller or a registered
+    // class nothing is pushed. Returns the pushed screen.
+    static pf::ViewController* pushScreen(pf::NavigationController* nav, const QString& className,
+                                          const QVariantMap& values = {});
 
     static void registerAction(const QString& name, Action action);
-    static bool hasAction(const QString& name);
     // False when nothing is registered under the name.
     static bool performAction(const QString& name, pf::ViewController* from, const QVariantMap& values = {});
 
-    // Sets every value on the screen: "source" and "objectid" through GXStatisticController when
-    // the screen is one, everything else as a Qt property of the screen.
+    // Sets every value as a Qt property of the screen.
     static void applyValues(pf::ViewController* screen, const QVariantMap& values);
 
     template <class T>

@@ -5,6 +5,8 @@
 // A screen that knows where it was opened from, for statistics and detail requests.
 class GXStatisticController : public GXController {
     Q_OBJECT
+    Q_PROPERTY(QString source READ source WRITE setSource)
+    Q_PROPERTY(QString objectid READ objectid WRITE setObjectid)
 public:
     explicit GXStatisticController(QObject* parent = nullptr) : GXController(parent) {}
 

@@ -101,8 +101,8 @@ void GXTipView::show() {
 void GXTipView::didMoveToSuperview() {
     if (!superview()) return;
     ViewFading::fadeIn(this, 0, kTipFadeDuration);
+    setNeedsLayout();
     layoutIfNeeded();
-    layoutSubviews();
     // The visible time counts from here.
     setUpTimer();
 }

@@ -1,4 +1,5 @@
 #include "app/kit/GXWebviewController.h"
+#include "app/kit/ScreenMetrics.h"
 
 #include "app/kit/GXNavigationBar.h"
 #include "app/kit/GXTipView.h"
@@ -30,7 +31,8 @@ void GXWebviewController::loadView() {
 
 void GXWebviewController::viewDidLoad() {
     GXStatisticController::viewDidLoad();
-    const auto status = pf::Reachability::shared().statusForHostName(QString::fromLatin1(kReachabilityHost));
+    const auto status = pf::Reachability::shared().statusForHostName(
+        QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost));
     if (status == pf::Reachability::NetworkStatus::NotReachable) {
         GXTipView::tipNetworkFail();
         return;

@@ -15,7 +15,6 @@ class GXWebviewController : public GXStatisticController, public pf::WebViewDele
     Q_PROPERTY(QString navtitle READ navtitle WRITE setNavtitle)
 public:
     // Any always-reachable public web host, asked before loading.
-    static constexpr char kReachabilityHost[] = "www.example.com";
     static constexpr int kLoadTimeOutSeconds = 60;
 
     explicit GXWebviewController(QObject* parent = nullptr);

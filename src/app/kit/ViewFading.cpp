@@ -12,16 +12,18 @@ void ViewFading::fadeIn(pf::View* view, double from, double duration) {
     });
 }
 
-void ViewFading::fadeOutAndDelete(pf::View* view, double duration, double to) {
+void ViewFading::fadeOutAndDelete(pf::View* view, double duration, double to, std::function<void()> done) {
     QPointer<pf::View> self(view);
     pf::View::animate(
         duration,
         [self, to] {
             if (self) self->setAlpha(to);
         },
-        [self](bool) {
-            if (!self) return;
-            self->removeFromSuperview();
-            self->deleteLater();
+        [self, done = std::move(done)](bool) {
+            if (self) {
+                self->removeFromSuperview();
+                self->deleteLater();
+            }
+            if (done) done();
         });
 }

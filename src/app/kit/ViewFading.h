@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace pf {
 class View;
 }
@@ -9,6 +11,8 @@ class ViewFading final {
 public:
     // Sets the view's alpha to from, then animates it to fully opaque.
     static void fadeIn(pf::View* view, double from, double duration);
-    // Animates the view's alpha to to, then takes it out of its superview and deletes it.
-    static void fadeOutAndDelete(pf::View* view, double duration, double to = 0);
+    // Animates the view's alpha to to, then takes it out of its superview and deletes it; done
+    // runs after that (also when the view went away in the meantime).
+    static void fadeOutAndDelete(pf::View* view, double duration, double to = 0,
+                                 std::function<void()> done = {});
 };
