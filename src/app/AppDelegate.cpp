@@ -134,10 +134,7 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
         store.setObject(QStringLiteral("1"), "sharetodynamic");
 
     _modelUser.reset();
-    const bool tokenUsable = isUsableText(store.objectForKey("autologinpassword"));
-    const bool credentials = tokenUsable || (!store.stringForKey("loingName").isEmpty() &&
-                                             !store.stringForKey("password").isEmpty());
-    if (credentials && !_lanuchFromPlatform) _isAutoLoging = true;
+    if (hasStoredLogin() && !_lanuchFromPlatform) _isAutoLoging = true;
 
     pf::Analytics::shared().startWithAppKey(GXBuildManager::umengAppID(), 0,
                                             GXBuildManager::umengChannelID());

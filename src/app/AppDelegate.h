@@ -218,6 +218,8 @@ public:
     void setRefreshTable(bool value) { _refreshTable.set(value); }
 
 private:
+    // Whether a login is stored for the automatic login: a login token, or a name with a password.
+    static bool hasStoredLogin();
     // A delayed call on this delegate (cancelled when it goes away).
     pf::Clock::TimerId after(qint64 ms, std::function<void()> fn);
     pf::NavigationController* tabNavController(int index) const;

@@ -54,16 +54,22 @@ QString onMainHost(const QVariantMap& data, const char* key) {
 
 void AppDelegate::autoLogin(bool animated) { autoLogin(animated, nullptr); }
 
-void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
-    auto& store = defaults();
-    const QString name = store.stringForKey("loingName");
-    const QString password = store.stringForKey("password");
+bool AppDelegate::hasStoredLogin() {
+    const auto& store = defaults();
     const QVariant token = store.objectForKey("autologinpassword");
-    const bool tokenUsable = token.isValid() && !token.isNull() && !token.toString().isEmpty();
-    if (!tokenUsable && (name.isEmpty() || password.isEmpty())) {
+    if (token.isValid() && !token.isNull() && !token.toString().isEmpty()) return true;
+    return !store.stringForKey("loingName").isEmpty() && !store.stringForKey("password").isEmpty();
+}
+
+void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
+    if (!hasStoredLogin()) {
         showLoginViewController(animated);
         return;
     }
+    auto& store = defaults();
+    const QString name = store.stringForKey("loingName");
+    const QString password = store.stringForKey("password");
+    const QString token = store.objectForKey("autologinpassword").toString();
 
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsLogin()));
     request->setRequestMethod(QStringLiteral("POST"));
@@ -72,7 +78,7 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
     request->setPostValue(
         password.isEmpty() ? QString("") : GXCrypto::aesDecrypt(password, GXBuildManager::passwordAESKey()),
         QStringLiteral("password"));
-    request->setPostValue(tokenUsable ? token.toString() : QString(""), QStringLiteral("token"));
+    request->setPostValue(token.isEmpty() ? QString("") : token, QStringLiteral("token"));
     request->setPostValue(pf::DeviceInfo::shared().bundleVersion(), QStringLiteral("numVersion"));
     request->setContext(this);
     request->setCompletionBlock([this, block](GXHTTPRequest& reply) {

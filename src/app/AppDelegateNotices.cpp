@@ -17,6 +17,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
@@ -117,15 +120,8 @@ bool AppDelegate::isInEditingPages() const {
     pf::NavigationController* nav = currentNavController();
     pf::ViewController* visible = nav ? nav->visibleViewController() : nullptr;
     if (!visible) return false;
-    for (const QMetaObject* meta = visible->metaObject(); meta; meta = meta->superClass()) {
-        QString name = QString::fromLatin1(meta->className());
-        name = name.mid(name.lastIndexOf(QLatin1String("::")) + 1);
-        if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
-        for (const char* screen : kEditingScreens) {
-            if (name == QLatin1String(screen)) return true;
-        }
-    }
-    return false;
+    return std::any_of(std::begin(kEditingScreens), std::end(kEditingScreens),
+                       [visible](const char* screen) { return visible->inherits(screen); });
 }
 
 void AppDelegate::showPostNoticeViewWithMsg(const std::shared_ptr<GXIMMessage>& notice) {

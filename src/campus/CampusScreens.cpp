@@ -8,7 +8,9 @@
 void registerCampusScreens() {
     GXScreenRegistry::registerScreens<GXHeraldController, UCATimeTableController, UCABookController>();
     // The grade query checks the campus binding and pushes its own screens; until it exists the
-    // link opens nothing.
-    GXScreenRegistry::registerAction("GradeManager::enterGradeQueryFromController",
-                                     [](pf::ViewController*, const QVariantMap&) {});
+    // link and the grade push open nothing.
+    for (const char* action :
+         {"GradeManager::enterGradeQueryFromController", "GradeManager::enterGradeQueryWithNavController"}) {
+        GXScreenRegistry::registerAction(action, [](pf::ViewController*, const QVariantMap&) {});
+    }
 }

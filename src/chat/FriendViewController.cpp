@@ -50,7 +50,7 @@ void FriendViewController::showNotificationDetail() {
         pf::Clock::shared().schedule(
             200, [this] { processNotification(QStringLiteral("100")); }, this);
     } else if (type == QLatin1String("215")) {
-        GXScreenRegistry::performAction(QStringLiteral("enterGradeQueryWithNavController"),
+        GXScreenRegistry::performAction(QStringLiteral("GradeManager::enterGradeQueryWithNavController"),
                                         app->currentNavController(), payload);
     }
     app->setLaunchDictionary({});

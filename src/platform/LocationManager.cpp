@@ -68,23 +68,24 @@ void LocationManager::setSimulatedFix(std::optional<Coordinate> fix) { registry(
 
 std::optional<Coordinate> LocationManager::simulatedFix() { return registry().simulatedFix; }
 
-void LocationManager::deliverFixForTesting(const Coordinate& fix) {
-    // A delegate may stop (or destroy) managers while it is told.
+namespace {
+// Calls tell on every updating manager. A delegate may stop (or destroy) managers while it is told:
+// only those still updating are told next.
+template <typename Tell>
+void tellUpdating(Tell tell) {
     const std::vector<LocationManager*> targets = registry().updating;
-    for (LocationManager* m : targets) {
-        if (std::find(registry().updating.begin(), registry().updating.end(), m) == registry().updating.end())
-            continue;
-        m->deliverFix(fix);
-    }
+    for (LocationManager* m : targets)
+        if (std::find(registry().updating.begin(), registry().updating.end(), m) != registry().updating.end())
+            tell(m);
+}
+}  // namespace
+
+void LocationManager::deliverFixForTesting(const Coordinate& fix) {
+    tellUpdating([&](LocationManager* m) { m->deliverFix(fix); });
 }
 
 void LocationManager::deliverFailureForTesting(const QString& error) {
-    const std::vector<LocationManager*> targets = registry().updating;
-    for (LocationManager* m : targets) {
-        if (std::find(registry().updating.begin(), registry().updating.end(), m) == registry().updating.end())
-            continue;
-        m->deliverFailure(error);
-    }
+    tellUpdating([&](LocationManager* m) { m->deliverFailure(error); });
 }
 
 int LocationManager::updatingCount() { return static_cast<int>(registry().updating.size()); }

@@ -7,7 +7,7 @@
 
 namespace pf {
 
-QImage Render::toImage(QWidget* widget, double scale) {
+QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     if (!widget || widget->width() <= 0 || widget->height() <= 0) return {};
     const QSize pixels(int(std::ceil(widget->width() * scale)), int(std::ceil(widget->height() * scale)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -17,7 +17,9 @@ QImage Render::toImage(QWidget* widget, double scale) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (windowBackground) flags |= QWidget::DrawWindowBackground;
+    widget->render(&painter, QPoint(), QRegion(), flags);
     painter.end();
     return image;
 }

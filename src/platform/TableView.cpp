@@ -162,20 +162,25 @@ bool TableView::isValid(const IndexPath& ip) const {
 void TableView::computeGeometry() {
     _sections.clear();
     double y = _tableHeaderView ? _tableHeaderView->frame().height() : 0;
+    // The delegate's height of a header or footer, else the default for a titled or untitled one.
+    auto supplementaryHeight = [this](int s, bool footer) {
+        const double h = !_tableDelegate ? TableViewDelegate::kAutomatic
+                         : footer        ? _tableDelegate->heightForFooter(this, s)
+                                         : _tableDelegate->heightForHeader(this, s);
+        if (h >= 0) return h;
+        const bool titled =
+            !(footer ? _dataSource->titleForFooter(this, s) : _dataSource->titleForHeader(this, s)).isEmpty();
+        const double standard = footer ? _sectionFooterHeight : _sectionHeaderHeight;
+        if (_style == Style::Grouped) return titled ? (footer ? 30.0 : 38.0) : standard;
+        return titled ? standard : 0.0;
+    };
     if (_dataSource) {
         const int count = qMax(0, _dataSource->numberOfSections(this));
         _sections.reserve(count);
         for (int s = 0; s < count; ++s) {
             Section sec;
             sec.top = y;
-            double h =
-                _tableDelegate ? _tableDelegate->heightForHeader(this, s) : TableViewDelegate::kAutomatic;
-            if (h < 0) {
-                const bool titled = !_dataSource->titleForHeader(this, s).isEmpty();
-                h = _style == Style::Grouped ? (titled ? 38 : _sectionHeaderHeight)
-                                             : (titled ? _sectionHeaderHeight : 0);
-            }
-            sec.headerHeight = h;
+            sec.headerHeight = supplementaryHeight(s, false);
             const int rows = qMax(0, _dataSource->numberOfRows(this, s));
             sec.rowTops.reserve(rows + 1);
             double r = 0;
@@ -187,14 +192,7 @@ void TableView::computeGeometry() {
                 r += rh;
                 sec.rowTops.push_back(r);
             }
-            double f =
-                _tableDelegate ? _tableDelegate->heightForFooter(this, s) : TableViewDelegate::kAutomatic;
-            if (f < 0) {
-                const bool titled = !_dataSource->titleForFooter(this, s).isEmpty();
-                f = _style == Style::Grouped ? (titled ? 30 : _sectionFooterHeight)
-                                             : (titled ? _sectionFooterHeight : 0);
-            }
-            sec.footerHeight = f;
+            sec.footerHeight = supplementaryHeight(s, true);
             y += sec.height();
             _sections.push_back(std::move(sec));
         }
@@ -356,8 +354,9 @@ void TableView::layoutVisible() {
         if (!_dataSource) break;
         TableViewCell* cell = _dataSource->cellForRow(this, ip);
         if (!cell) cell = new TableViewCell();
-        // A cell handed out from the pool but not used stays in the pool's care.
-        for (auto& list : _pool) list.removeAll(cell);
+        // A pooled cell given back without dequeueReusableCell() leaves the pool (cells are pooled
+        // only under their own identifier).
+        if (auto pooled = _pool.find(cell->reuseIdentifier()); pooled != _pool.end()) pooled->removeAll(cell);
         if (cell->superview() != this) insertSubview(cell, 0);
         cell->setFrame(rect);
         cell->setSeparator(separators, _separatorColor, _separatorInset);
@@ -382,6 +381,12 @@ void TableView::placeSupplementary() {
     // After a change of positions every section is placed; while scrolling only those in view
     // (with the margin): the others keep their place inside their own section, out of sight.
     const bool all = std::exchange(_supplementaryStale, false);
+    // A title view made by the table keeps its label across its width, inside the margins.
+    auto place = [w](View* view, const QRectF& r) {
+        view->setFrame(r);
+        if (auto* label = qobject_cast<Label*>(view->viewWithTag(1)))
+            if (label->superview() == view) label->setFrame(QRectF(15, 0, w - 30, r.height()));
+    };
     const double top = contentOffset().y() - kMargin;
     const double bottom = contentOffset().y() + frame().height() + kMargin;
     for (int s = 0; s < int(_sections.size()); ++s) {
@@ -396,17 +401,10 @@ void TableView::placeSupplementary() {
             if (_style == Style::Plain && r.top() < stickTo)
                 r.moveTop(qMin(stickTo, sec.top + sec.height() - sec.footerHeight - r.height()));
             r.moveTop(qMax(r.top(), sec.top));
-            header->setFrame(r);
-            if (auto* label = qobject_cast<Label*>(header->viewWithTag(1)))
-                if (label->superview() == header) label->setFrame(QRectF(15, 0, w - 30, r.height()));
+            place(header, r);
             bringSubviewToFront(header);
         }
-        if (View* footer = _footerViews[s]) {
-            const QRectF r = rectForFooter(s);
-            footer->setFrame(r);
-            if (auto* label = qobject_cast<Label*>(footer->viewWithTag(1)))
-                if (label->superview() == footer) label->setFrame(QRectF(15, 0, w - 30, r.height()));
-        }
+        if (View* footer = _footerViews[s]) place(footer, rectForFooter(s));
     }
 }
 

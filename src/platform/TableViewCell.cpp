@@ -112,7 +112,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool) {
 }
 
 void TableViewCell::applySelectionLook() {
-    const bool on = (_selected || _highlighted) && _selectionStyle != SelectionStyle::None;
+    const bool on = showsSelection();
     if (_selectedBackgroundView) _selectedBackgroundView->setHidden(!on);
     if (_backgroundView) _backgroundView->setHidden(on && _selectedBackgroundView);
     if (_textLabel) _textLabel->setHighlighted(on);
@@ -224,7 +224,7 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    const bool on = (_selected || _highlighted) && _selectionStyle != SelectionStyle::None;
+    const bool on = showsSelection();
     const bool glyph = !_accessoryView && _accessoryType != AccessoryType::None;
     if (!(on && !_selectedBackgroundView) && !glyph) return;
     QPainter p(this);

@@ -67,6 +67,10 @@ protected:
 
 private:
     void applySelectionLook();
+    // Whether the cell shows the selected look now (selected or highlighted, with a selection style).
+    bool showsSelection() const {
+        return (_selected || _highlighted) && _selectionStyle != SelectionStyle::None;
+    }
     double accessoryWidth() const;
 
     Style _style;

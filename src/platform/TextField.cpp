@@ -13,19 +13,6 @@ namespace pf {
 
 namespace {
 constexpr double kBorderPadding = 7;
-
-// The replaced stretch between two texts: the part between their common prefix and suffix.
-void diff(const QString& before, const QString& after, TextRange* range, QString* replacement) {
-    int prefix = 0;
-    const int common = qMin(before.size(), after.size());
-    while (prefix < common && before[prefix] == after[prefix]) ++prefix;
-    int suffix = 0;
-    while (suffix < common - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    range->location = prefix;
-    range->length = int(before.size()) - prefix - suffix;
-    *replacement = after.mid(prefix, after.size() - prefix - suffix);
-}
 }  // namespace
 
 TextField::TextField(const QRectF& frame, QWidget* parent)
@@ -260,9 +247,8 @@ void TextField::finishEditing() {
 
 void TextField::userEdited(const QString& newText) {
     if (_reverting) return;
-    TextRange range;
     QString replacement;
-    diff(_lastText, newText, &range, &replacement);
+    const TextRange range = TextRange::replaced(_lastText, newText, &replacement);
     _deciding = true;
     QPointer<TextField> self(this);
     const bool accepted = !_delegate || _delegate->textFieldShouldChangeCharacters(this, range, replacement);

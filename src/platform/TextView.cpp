@@ -128,15 +128,8 @@ void TextView::contentsChanged() {
     if (_programmatic) return;
     const QString now = text();
     if (now == _lastText) return;
-    int prefix = 0;
-    const int common = qMin(now.size(), _lastText.size());
-    while (prefix < common && now[prefix] == _lastText[prefix]) ++prefix;
-    int suffix = 0;
-    while (suffix < common - prefix &&
-           now[now.size() - 1 - suffix] == _lastText[_lastText.size() - 1 - suffix])
-        ++suffix;
-    const TextRange range{prefix, int(_lastText.size()) - prefix - suffix};
-    const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
+    QString replacement;
+    const TextRange range = TextRange::replaced(_lastText, now, &replacement);
     QPointer<TextView> self(this);
     _deciding = true;
     const bool accepted = !_delegate || _delegate->textViewShouldChangeText(this, range, replacement);

@@ -160,15 +160,19 @@ bool WebView::start(const Entry& entry, WebNavigationType type, bool pushHistory
     const quint64 serial = ++_loadSerial;
     if (_delegate) _delegate->didStartLoad(this);
 
-    QPointer<WebView> self(this);
-    if (entry.isHtmlString) {
+    // Everything but a network fetch answers from the event loop, unless another load took over.
+    auto later = [this, serial](std::function<void()> step) {
         Dispatcher::main(
-            [self, serial] {
-                if (!self || self->_loadSerial != serial) return;
-                self->show(self->_pending.html, true, self->_pending.url);
-                self->finish();
+            [this, serial, step = std::move(step)] {
+                if (_loadSerial == serial) step();
             },
             this);
+    };
+    if (entry.isHtmlString) {
+        later([this] {
+            show(_pending.html, true, _pending.url);
+            finish();
+        });
         return true;
     }
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
@@ -177,38 +181,24 @@ bool WebView::start(const Entry& entry, WebNavigationType type, bool pushHistory
     }
     if (entry.url.isLocalFile()) {
         if (type == WebNavigationType::LinkClicked && currentIsRemote) {
-            Dispatcher::main(
-                [self, serial, url = entry.url] {
-                    if (self && self->_loadSerial == serial)
-                        self->fail(WebError::NotPermitted,
-                                   QStringLiteral("a web page may not open local files"), url);
-                },
-                this);
-            return true;
+            later([this, url = entry.url] {
+                fail(WebError::NotPermitted, QStringLiteral("a web page may not open local files"), url);
+            });
+        } else {
+            later([this] { readLocal(_pending); });
         }
-        Dispatcher::main(
-            [self, serial] {
-                if (self && self->_loadSerial == serial) self->readLocal(self->_pending);
-            },
-            this);
         return true;
     }
     if (entry.url.toString() == QLatin1String("about:blank")) {
-        Dispatcher::main(
-            [self, serial] {
-                if (!self || self->_loadSerial != serial) return;
-                self->show(QString(), true, self->_pending.url);
-                self->finish();
-            },
-            this);
+        later([this] {
+            show(QString(), true, _pending.url);
+            finish();
+        });
         return true;
     }
-    Dispatcher::main(
-        [self, serial, url = entry.url] {
-            if (self && self->_loadSerial == serial)
-                self->fail(WebError::UnsupportedURL, QStringLiteral("unsupported address"), url);
-        },
-        this);
+    later([this, url = entry.url] {
+        fail(WebError::UnsupportedURL, QStringLiteral("unsupported address"), url);
+    });
     return true;
 }
 

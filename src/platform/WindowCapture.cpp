@@ -1,9 +1,9 @@
 #include "platform/WindowCapture.h"
 
 #include "platform/Clock.h"
+#include "platform/Render.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,18 +42,7 @@ private:
 
 }  // namespace
 
-QImage WindowCapture::capture(QWidget* widget, double scale) {
-    if (!widget) return {};
-    const QSize size = widget->size();
-    QImage image(qRound(size.width() * scale), qRound(size.height() * scale),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
-    return image;
-}
+QImage WindowCapture::capture(QWidget* widget, double scale) { return Render::toImage(widget, scale, true); }
 
 bool WindowCapture::save(QWidget* widget, const QString& path, double scale) {
     const QImage image = capture(widget, scale);

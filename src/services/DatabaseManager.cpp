@@ -57,6 +57,25 @@ void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& val
     }
 }
 
+// The last partner with the user code, else a new one inserted with it (inserted is then true and
+// the store unsaved); nullptr without a store or when the fetch failed.
+std::shared_ptr<ChatPartnerRecord> findOrInsertChatter(const QString& code, bool& inserted) {
+    inserted = false;
+    ChatStoreAccess* store = chatStoreSlot();
+    if (!store) return nullptr;
+    const auto found = store->fetchChatters(code);
+    if (!found) {
+        qCInfo(lcDatabase) << "Fetch error";
+        return nullptr;
+    }
+    if (!found->isEmpty()) return found->last();
+    auto partner = store->insertChatter();
+    if (!partner) return nullptr;
+    partner->setFId(code);
+    inserted = true;
+    return partner;
+}
+
 }  // namespace
 
 DatabaseManager& DatabaseManager::sharedDataManagerInstance() {
@@ -196,44 +215,20 @@ std::optional<QList<GXUserCenterProvinceModel>> DatabaseManager::provincesAndSch
 void DatabaseManager::setChatStore(ChatStoreAccess* store) { chatStoreSlot() = store; }
 
 std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUserById(const QString& code) {
-    ChatStoreAccess* store = chatStoreSlot();
-    if (!store) return nullptr;
-    const auto found = store->fetchChatters(code);
-    if (!found) {
-        qCInfo(lcDatabase) << "Fetch error";
-        return nullptr;
-    }
-    if (!found->isEmpty()) return found->last();
-    auto partner = store->insertChatter();
-    if (!partner) return nullptr;
-    partner->setFId(code);
-    store->save();
+    bool inserted = false;
+    auto partner = findOrInsertChatter(code, inserted);
+    if (inserted) chatStoreSlot()->save();
     return partner;
 }
 
 std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUser(const QVariantMap& user) {
-    ChatStoreAccess* store = chatStoreSlot();
-    if (!store) return nullptr;
-    const QString code = user.value("codeUser").toString();
-    const auto found = store->fetchChatters(code);
-    if (!found) {
-        qCInfo(lcDatabase) << "Fetch error";
-        return nullptr;
-    }
-    if (!found->isEmpty()) {
-        auto partner = found->last();
-        partner->setIconUrl(user.value("iconUser").toString());
-        partner->setName(user.value("nameUser").toString());
-        partner->setCertifyURL(user.value("userCertifyUrl").toString());
-        return partner;
-    }
-    auto partner = store->insertChatter();
+    bool inserted = false;
+    auto partner = findOrInsertChatter(user.value("codeUser").toString(), inserted);
     if (!partner) return nullptr;
-    partner->setFId(code);
     partner->setName(user.value("nameUser").toString());
     partner->setIconUrl(user.value("iconUser").toString());
     partner->setCertifyURL(user.value("userCertifyUrl").toString());
-    store->save();
+    if (inserted) chatStoreSlot()->save();
     return partner;
 }
 

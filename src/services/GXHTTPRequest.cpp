@@ -61,8 +61,7 @@ std::shared_ptr<GXHTTPRequest> GXHTTPRequest::requestWithURL(const QUrl& url) {
 
 std::shared_ptr<GXHTTPRequest> GXHTTPRequest::requestWithURL(const QUrl& url, const QVariantMap& paramDic) {
     auto request = requestWithURL(url);
-    request->setRequestMethod("POST");
-    request->_hasBody = true;
+    request->takeBody();  // a POST even without fields
     for (auto it = paramDic.constBegin(); it != paramDic.constEnd(); ++it) {
         request->setPostValue(it.value().toString(), it.key());
     }
@@ -83,9 +82,13 @@ void GXHTTPRequest::addRequestHeader(const QByteArray& name, const QByteArray& v
     _headers.append({name, value});
 }
 
-void GXHTTPRequest::setPostValue(const QString& value, const QString& key) {
+void GXHTTPRequest::takeBody() {
     _hasBody = true;
     if (_method == "GET") _method = "POST";
+}
+
+void GXHTTPRequest::setPostValue(const QString& value, const QString& key) {
+    takeBody();
     for (auto& field : _postFields) {
         if (field.first == key) {
             field.second = value;
@@ -97,8 +100,7 @@ void GXHTTPRequest::setPostValue(const QString& value, const QString& key) {
 
 void GXHTTPRequest::addFile(const QString& path, const QString& fileName, const QString& contentType,
                             const QString& key) {
-    _hasBody = true;
-    if (_method == "GET") _method = "POST";
+    takeBody();
     _files.append({key,
                    fileName.isEmpty() ? QFileInfo(path).fileName() : fileName,
                    contentType.isEmpty() ? QString("application/octet-stream") : contentType,
@@ -108,8 +110,7 @@ void GXHTTPRequest::addFile(const QString& path, const QString& fileName, const 
 
 void GXHTTPRequest::addData(const QByteArray& data, const QString& fileName, const QString& contentType,
                             const QString& key) {
-    _hasBody = true;
-    if (_method == "GET") _method = "POST";
+    takeBody();
     _files.append({key,
                    fileName.isEmpty() ? QString("file") : fileName,
                    contentType.isEmpty() ? QString("application/octet-stream") : contentType,
@@ -118,8 +119,7 @@ void GXHTTPRequest::addData(const QByteArray& data, const QString& fileName, con
 }
 
 void GXHTTPRequest::setPostBody(const QByteArray& body, const QByteArray& contentType) {
-    _hasBody = true;
-    if (_method == "GET") _method = "POST";
+    takeBody();
     _postBody = body;
     _postContentType = contentType;
 }

@@ -130,6 +130,8 @@ public:
 private:
     explicit GXHTTPRequest(const QUrl& url);
 
+    // The request sends a body: a GET becomes a POST, any other method stays.
+    void takeBody();
     void buildRequestHeaders();
     void applyCookieHeader();
     void send();

@@ -5,6 +5,7 @@
 #include "services/DatabaseManager.h"
 
 #include "app/GXTabBarController.h"
+#include "app/kit/GXScreenRegistry.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
 #include "platform/NavigationController.h"
@@ -136,6 +137,25 @@ TEST_F(AppDelegatePushTest, OpenedPushesAreRoutedByTheirType) {
         }
         application->moveToForeground();
     }
+}
+
+TEST_F(AppDelegatePushTest, AGradePushOpensTheGradeQueryOnTheCurrentTab) {
+    launchToTabs();
+    QList<pf::ViewController*> from;
+    QVariantMap info;
+    GXScreenRegistry::registerAction("GradeManager::enterGradeQueryWithNavController",
+                                     [&](pf::ViewController* nav, const QVariantMap& payload) {
+                                         from << nav;
+                                         info = payload;
+                                     });
+    application->moveToBackground();
+    application->deliverRemoteNotification({{"type", "215"}, {"url", "55"}});
+    clock.advance(500);
+    GXScreenRegistry::registerAction("GradeManager::enterGradeQueryWithNavController",
+                                     [](pf::ViewController*, const QVariantMap&) {});
+    EXPECT_EQ(from, QList<pf::ViewController*>{delegate->currentNavController()});
+    EXPECT_EQ(info.value("type").toString(), "215");
+    EXPECT_TRUE(delegate->launchDictionary().isEmpty());
 }
 
 TEST_F(AppDelegatePushTest, LifeCycleTakesTheChatOfflineAndBackAndHandsOpenedAddressesOn) {

@@ -285,4 +285,40 @@ TEST(TableViewEventsTest, HighlightDeselectAccessoryIndentHeadersAndMenus) {
     table.setDelegate(nullptr);
 }
 
+// Without delegate heights a header or footer takes the style's default, titled or not.
+TEST(TableViewDefaultsTest, SectionHeaderAndFooterHeightsFollowTheStyleAndTitles) {
+    struct Titles : pf::TableViewDataSource {
+        int numberOfSections(pf::TableView*) override { return 2; }
+        int numberOfRows(pf::TableView*, int) override { return 1; }
+        pf::TableViewCell* cellForRow(pf::TableView*, const IndexPath&) override { return nullptr; }
+        // Section 0 is titled, section 1 is not.
+        QString titleForHeader(pf::TableView*, int section) override {
+            return section == 0 ? "头" : QString();
+        }
+        QString titleForFooter(pf::TableView*, int section) override {
+            return section == 0 ? "尾" : QString();
+        }
+    };
+    struct Case {
+        pf::TableView::Style style;
+        double titledHeader, titledFooter, plainHeader, plainFooter;
+    };
+    const Case cases[] = {
+        {pf::TableView::Style::Plain, 22, 22, 0, 0},
+        {pf::TableView::Style::Grouped, 38, 30, 10, 10},
+    };
+    testing_support::ManualClock clock;
+    for (const Case& c : cases) {
+        Titles titles;
+        pf::TableView table(QRectF(0, 0, 320, 480), c.style);
+        table.setDataSource(&titles);
+        table.reloadData();
+        EXPECT_EQ(table.rectForHeader(0).height(), c.titledHeader) << int(c.style);
+        EXPECT_EQ(table.rectForFooter(0).height(), c.titledFooter) << int(c.style);
+        EXPECT_EQ(table.rectForHeader(1).height(), c.plainHeader) << int(c.style);
+        EXPECT_EQ(table.rectForFooter(1).height(), c.plainFooter) << int(c.style);
+        table.setDataSource(nullptr);
+    }
+}
+
 }  // namespace

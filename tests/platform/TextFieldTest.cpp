@@ -135,4 +135,26 @@ TEST_F(TextFieldTest, TextViewRefusedChangesAreUndone) {
     EXPECT_FALSE(pf::Keyboard::shared().isVisible());
 }
 
+// The stretch an edit replaced, as both text inputs report it to their delegates.
+TEST(TextRangeTest, ReplacedStretchLiesBetweenTheCommonPrefixAndSuffix) {
+    struct Case {
+        const char* before;
+        const char* after;
+        pf::TextRange range;
+        const char* replacement;
+    };
+    const Case cases[] = {
+        {"", "a", {0, 0}, "a"},        {"abc", "abXc", {2, 0}, "X"},     {"abc", "ac", {1, 1}, ""},
+        {"abc", "aXYc", {1, 1}, "XY"}, {"aaa", "aaaa", {3, 0}, "a"},     {"abc", "", {0, 3}, ""},
+        {"abc", "abc", {3, 0}, ""},    {"校园", "校内园", {1, 0}, "内"},
+    };
+    for (const Case& c : cases) {
+        QString replacement = "unset";
+        const auto before = QString::fromUtf8(c.before), after = QString::fromUtf8(c.after);
+        EXPECT_EQ(pf::TextRange::replaced(before, after, &replacement), c.range)
+            << c.before << " > " << c.after;
+        EXPECT_EQ(replacement, QString::fromUtf8(c.replacement)) << c.before << " > " << c.after;
+    }
+}
+
 }  // namespace

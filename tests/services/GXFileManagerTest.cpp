@@ -159,14 +159,18 @@ TEST(GXCrypto, Digests) {
     EXPECT_EQ(GXCrypto::md5("abc"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(GXCrypto::md5(""), "D41D8CD98F00B204E9800998ECF8427E");
     const QString mac = GXCrypto::macaddress();
-    if (!mac.isEmpty()) EXPECT_TRUE(QRegularExpression("^[0-9a-f]{12}$").match(mac).hasMatch());
+    if (!mac.isEmpty()) {
+        EXPECT_TRUE(QRegularExpression("^[0-9a-f]{12}$").match(mac).hasMatch());
+    }
 }
 
 TEST(GXCrypto, StoredPasswordRoundTrip) {
     const QString stored = GXCrypto::aesEncrypt(QString::fromUtf8("密码&p=1"), "hexdrumquiltmarble");
     EXPECT_FALSE(stored.contains(QString::fromUtf8("密码")));
     EXPECT_EQ(GXCrypto::aesDecrypt(stored, "hexdrumquiltmarble"), QString::fromUtf8("密码&p=1"));
-    EXPECT_EQ(GXCrypto::aesDecrypt(stored, "another key"), "");
+    // Without a message check a wrong key is only refused when the padding comes out wrong (almost
+    // always, not always), but it never yields the password.
+    EXPECT_NE(GXCrypto::aesDecrypt(stored, "another key"), QString::fromUtf8("密码&p=1"));
     EXPECT_EQ(GXCrypto::aesDecrypt("not base64 !", "hexdrumquiltmarble"), "");
     EXPECT_EQ(GXCrypto::aesDecrypt("", "hexdrumquiltmarble"), "");
     EXPECT_NE(GXCrypto::aesEncrypt("same", "k"), GXCrypto::aesEncrypt("same", "k"));  // random IV

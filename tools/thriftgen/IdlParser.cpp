@@ -437,6 +437,13 @@ const Program& IdlLoader::load(const std::filesystem::path& file) {
     return program;
 }
 
+std::vector<std::string> IdlLoader::loadedFiles() const {
+    std::vector<std::string> files;
+    files.reserve(_programs.size());
+    for (const auto& entry : _programs) files.push_back(entry.first);
+    return files;
+}
+
 Program& IdlLoader::loadUnresolved(const std::filesystem::path& file, std::vector<std::string>& stack) {
     std::error_code ec;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);

@@ -24,6 +24,9 @@ public:
 
     // Parses the file (once; later calls return the same program) and everything it includes.
     const Program& load(const std::filesystem::path& file);
+    // Every file read so far (each loaded file and what it includes), as canonical paths in name
+    // order: what the generated output of the loaded files depends on.
+    std::vector<std::string> loadedFiles() const;
 
 private:
     Program& loadUnresolved(const std::filesystem::path& file, std::vector<std::string>& stack);

@@ -6,6 +6,7 @@
 #include "app/kit/GXTipView.h"
 #include "app/kit/RefreshTableHeaderView.h"
 #include "app/kit/ScreenMetrics.h"
+#include "app/kit/UIScrollViewExtend.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
@@ -54,8 +55,6 @@ GXPullRefreshTableView::GXPullRefreshTableView(const QRectF& frame, pf::TableVie
     _viewLoadMore = new GXManualLoadMoreView(QRectF(0, h, w, kLoadMoreHeight), [self](GXManualLoadMoreView*) {
         if (self) self->loadMoreClicked();
     });
-
-    _needLoadMore = _loadMoreEnabled = _pullDownEnabled = true;
 
     pf::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(pf::Reachability::kChangedNotification),
@@ -179,9 +178,8 @@ void GXPullRefreshTableView::finishPullingUp() {
 void GXPullRefreshTableView::scrollViewDidScroll(pf::ScrollView* scrollView) {
     if (scrollView != _table) return;
     if (_pullDownEnabled) _viewPullDown->refreshScrollViewDidScroll(_table);
-    const double content = _table->contentSize().height(), frame = _table->frame().height();
-    if (_loadMoreEnabled && _autoLoadMore && !_loadingMore && content > frame &&
-        _table->contentOffset().y() > content - frame && _delegate) {
+    if (_loadMoreEnabled && _autoLoadMore && !_loadingMore && UIScrollViewExtend::isAtBottom(_table) &&
+        _delegate) {
         _loadingMore = true;
         QPointer<GXPullRefreshTableView> self(this);
         if (!_delegate->pullRefreshTableViewDidTriggerUpRefresh(this)) {
@@ -243,179 +241,181 @@ std::optional<QDateTime> GXPullRefreshTableView::refreshTableHeaderDataSourceLas
 
 // ---- table questions
 
-int GXPullRefreshTableView::numberOfSections(pf::TableView* t) {
-    return _delegate ? _delegate->numberOfSections(t) : 1;
+GXPullRefreshTableViewDelegate& GXPullRefreshTableView::screen() const {
+    // Without a screen the list answers with the delegate interface's own defaults.
+    static GXPullRefreshTableViewDelegate noScreen;
+    return _delegate ? *_delegate : noScreen;
 }
 
+int GXPullRefreshTableView::numberOfSections(pf::TableView* t) { return screen().numberOfSections(t); }
+
 int GXPullRefreshTableView::numberOfRows(pf::TableView* t, int section) {
-    return _delegate ? _delegate->numberOfRows(t, section) : 0;
+    return screen().numberOfRows(t, section);
 }
 
 pf::TableViewCell* GXPullRefreshTableView::cellForRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return _delegate ? _delegate->cellForRow(t, ip) : GXCell::blankCell();
+    return screen().cellForRow(t, ip);
 }
 
 QString GXPullRefreshTableView::titleForHeader(pf::TableView* t, int section) {
-    return _delegate ? _delegate->titleForHeader(t, section) : QString();
+    return screen().titleForHeader(t, section);
 }
 
 QString GXPullRefreshTableView::titleForFooter(pf::TableView* t, int section) {
-    return _delegate ? _delegate->titleForFooter(t, section) : QString();
+    return screen().titleForFooter(t, section);
 }
 
 bool GXPullRefreshTableView::canEditRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return !_delegate || _delegate->canEditRow(t, ip);
+    return screen().canEditRow(t, ip);
 }
 
 pf::TableViewDataSource::EditingStyle GXPullRefreshTableView::editingStyleForRow(pf::TableView* t,
                                                                                  const pf::IndexPath& ip) {
-    return _delegate ? _delegate->editingStyleForRow(t, ip) : EditingStyle::None;
+    return screen().editingStyleForRow(t, ip);
 }
 
 void GXPullRefreshTableView::commitEditingStyle(pf::TableView* t, EditingStyle style,
                                                 const pf::IndexPath& ip) {
-    if (_delegate) _delegate->commitEditingStyle(t, style, ip);
+    screen().commitEditingStyle(t, style, ip);
 }
 
 bool GXPullRefreshTableView::canMoveRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return _delegate && _delegate->canMoveRow(t, ip);
+    return screen().canMoveRow(t, ip);
 }
 
 double GXPullRefreshTableView::heightForRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return _delegate ? _delegate->heightForRow(t, ip) : 0;
+    return screen().heightForRow(t, ip);
 }
 
 double GXPullRefreshTableView::heightForHeader(pf::TableView* t, int section) {
-    return _delegate ? _delegate->heightForHeader(t, section) : 0;
+    return screen().heightForHeader(t, section);
 }
 
 double GXPullRefreshTableView::heightForFooter(pf::TableView* t, int section) {
-    return _delegate ? _delegate->heightForFooter(t, section) : 0;
+    return screen().heightForFooter(t, section);
 }
 
 pf::View* GXPullRefreshTableView::viewForHeader(pf::TableView* t, int section) {
-    return _delegate ? _delegate->viewForHeader(t, section) : nullptr;
+    return screen().viewForHeader(t, section);
 }
 
 pf::View* GXPullRefreshTableView::viewForFooter(pf::TableView* t, int section) {
-    return _delegate ? _delegate->viewForFooter(t, section) : nullptr;
+    return screen().viewForFooter(t, section);
 }
 
 void GXPullRefreshTableView::willDisplayCell(pf::TableView* t, pf::TableViewCell* cell,
                                              const pf::IndexPath& ip) {
-    if (_delegate) _delegate->willDisplayCell(t, cell, ip);
+    screen().willDisplayCell(t, cell, ip);
 }
 
 void GXPullRefreshTableView::didEndDisplayingCell(pf::TableView* t, pf::TableViewCell* cell,
                                                   const pf::IndexPath& ip) {
-    if (_delegate) _delegate->didEndDisplayingCell(t, cell, ip);
+    screen().didEndDisplayingCell(t, cell, ip);
 }
 
 bool GXPullRefreshTableView::shouldHighlightRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return !_delegate || _delegate->shouldHighlightRow(t, ip);
+    return screen().shouldHighlightRow(t, ip);
 }
 
 std::optional<pf::IndexPath> GXPullRefreshTableView::willSelectRow(pf::TableView* t,
                                                                    const pf::IndexPath& ip) {
-    return _delegate ? _delegate->willSelectRow(t, ip) : std::optional<pf::IndexPath>(ip);
+    return screen().willSelectRow(t, ip);
 }
 
 void GXPullRefreshTableView::didSelectRow(pf::TableView* t, const pf::IndexPath& ip) {
-    if (_delegate) _delegate->didSelectRow(t, ip);
+    screen().didSelectRow(t, ip);
 }
 
 void GXPullRefreshTableView::didDeselectRow(pf::TableView* t, const pf::IndexPath& ip) {
-    if (_delegate) _delegate->didDeselectRow(t, ip);
+    screen().didDeselectRow(t, ip);
 }
 
 void GXPullRefreshTableView::moveRow(pf::TableView* tableView, const pf::IndexPath& from,
                                      const pf::IndexPath& to) {
-    if (_delegate) _delegate->moveRow(tableView, from, to);
+    screen().moveRow(tableView, from, to);
 }
 
 QStringList GXPullRefreshTableView::sectionIndexTitles(pf::TableView* tableView) {
-    return _delegate ? _delegate->sectionIndexTitles(tableView) : QStringList();
+    return screen().sectionIndexTitles(tableView);
 }
 
 int GXPullRefreshTableView::sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title,
                                                         int index) {
-    return _delegate ? _delegate->sectionForSectionIndexTitle(tableView, title, index) : 0;
+    return screen().sectionForSectionIndexTitle(tableView, title, index);
 }
 
 void GXPullRefreshTableView::willDisplayHeaderView(pf::TableView* tableView, pf::View* view, int section) {
-    if (_delegate) _delegate->willDisplayHeaderView(tableView, view, section);
+    screen().willDisplayHeaderView(tableView, view, section);
 }
 
 void GXPullRefreshTableView::willDisplayFooterView(pf::TableView* tableView, pf::View* view, int section) {
-    if (_delegate) _delegate->willDisplayFooterView(tableView, view, section);
+    screen().willDisplayFooterView(tableView, view, section);
 }
 
 void GXPullRefreshTableView::didEndDisplayingHeaderView(pf::TableView* tableView, pf::View* view,
                                                         int section) {
-    if (_delegate) _delegate->didEndDisplayingHeaderView(tableView, view, section);
+    screen().didEndDisplayingHeaderView(tableView, view, section);
 }
 
 void GXPullRefreshTableView::didEndDisplayingFooterView(pf::TableView* tableView, pf::View* view,
                                                         int section) {
-    if (_delegate) _delegate->didEndDisplayingFooterView(tableView, view, section);
+    screen().didEndDisplayingFooterView(tableView, view, section);
 }
 
 void GXPullRefreshTableView::accessoryButtonTapped(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->accessoryButtonTapped(tableView, indexPath);
+    screen().accessoryButtonTapped(tableView, indexPath);
 }
 
 void GXPullRefreshTableView::didHighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->didHighlightRow(tableView, indexPath);
+    screen().didHighlightRow(tableView, indexPath);
 }
 
 void GXPullRefreshTableView::didUnhighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->didUnhighlightRow(tableView, indexPath);
+    screen().didUnhighlightRow(tableView, indexPath);
 }
 
 std::optional<pf::IndexPath> GXPullRefreshTableView::willDeselectRow(pf::TableView* tableView,
                                                                      const pf::IndexPath& indexPath) {
-    return _delegate ? _delegate->willDeselectRow(tableView, indexPath)
-                     : std::optional<pf::IndexPath>(indexPath);
+    return screen().willDeselectRow(tableView, indexPath);
 }
 
 bool GXPullRefreshTableView::shouldIndentWhileEditingRow(pf::TableView* tableView,
                                                          const pf::IndexPath& indexPath) {
-    return !_delegate || _delegate->shouldIndentWhileEditingRow(tableView, indexPath);
+    return screen().shouldIndentWhileEditingRow(tableView, indexPath);
 }
 
 void GXPullRefreshTableView::willBeginEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->willBeginEditingRow(tableView, indexPath);
+    screen().willBeginEditingRow(tableView, indexPath);
 }
 
 void GXPullRefreshTableView::didEndEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->didEndEditingRow(tableView, indexPath);
+    screen().didEndEditingRow(tableView, indexPath);
 }
 
 pf::IndexPath GXPullRefreshTableView::targetIndexPathForMove(pf::TableView* tableView,
                                                              const pf::IndexPath& from,
                                                              const pf::IndexPath& proposed) {
-    return _delegate ? _delegate->targetIndexPathForMove(tableView, from, proposed) : proposed;
+    return screen().targetIndexPathForMove(tableView, from, proposed);
 }
 
 int GXPullRefreshTableView::indentationLevelForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return _delegate ? _delegate->indentationLevelForRow(tableView, indexPath) : 0;
+    return screen().indentationLevelForRow(tableView, indexPath);
 }
 
 bool GXPullRefreshTableView::shouldShowMenuForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return _delegate && _delegate->shouldShowMenuForRow(tableView, indexPath);
+    return screen().shouldShowMenuForRow(tableView, indexPath);
 }
 
 bool GXPullRefreshTableView::canPerformAction(pf::TableView* tableView, const QString& action,
                                               const pf::IndexPath& indexPath) {
-    return _delegate && _delegate->canPerformAction(tableView, action, indexPath);
+    return screen().canPerformAction(tableView, action, indexPath);
 }
 
 void GXPullRefreshTableView::performAction(pf::TableView* tableView, const QString& action,
                                            const pf::IndexPath& indexPath) {
-    if (_delegate) _delegate->performAction(tableView, action, indexPath);
+    screen().performAction(tableView, action, indexPath);
 }
 
 QString GXPullRefreshTableView::titleForDeleteConfirmationButton(pf::TableView* t, const pf::IndexPath& ip) {
-    return _delegate ? _delegate->titleForDeleteConfirmationButton(t, ip)
-                     : pf::TableViewDelegate::titleForDeleteConfirmationButton(t, ip);
+    return screen().titleForDeleteConfirmationButton(t, ip);
 }

@@ -132,6 +132,8 @@ public:
 
 private:
     class Table;
+    // The delegate, or the delegate interface's defaults while there is none.
+    GXPullRefreshTableViewDelegate& screen() const;
     void netWorkStateChanged();
     void cancelSafetyFinish();
 

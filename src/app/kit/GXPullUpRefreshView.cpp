@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 
+#include <QPointer>
 #include <numbers>
 
 using namespace ScreenMetrics;

@@ -135,14 +135,20 @@ QString NSDateExtend::stringWithTimestamp(double millisecondsSince1970, const QS
     return stringFromDate(fromSeconds(millisecondsSince1970 / 1000.0), format);
 }
 
+namespace {
+// The age ladder of both age texts, for an age (seconds) of 0 or more.
+QString ageText(double age, const QDateTime& t) {
+    if (age < kJustNow) return QStringLiteral("刚刚");
+    if (age < kHour) return QStringLiteral("%1分钟前").arg(int(age / 60));
+    return NSDateExtend::stringFromDate(t, age < kDay ? kHourPattern : kFullPattern);
+}
+}  // namespace
+
 QString NSDateExtend::spacingFormTime(const QDateTime& reference, double secondsSince1970) {
     const QDateTime t = fromSeconds(secondsSince1970);
     const double age = reference.toMSecsSinceEpoch() / 1000.0 - secondsSince1970;
     if (age <= 0 || !isSameDayWithDate(reference, t)) return stringFromDate(t, kFullPattern);
-    if (age < kJustNow) return QStringLiteral("刚刚");
-    if (age < kHour) return QStringLiteral("%1分钟前").arg(int(age / 60));
-    if (age < kDay) return stringFromDate(t, kHourPattern);
-    return stringFromDate(t, kFullPattern);
+    return ageText(age, t);
 }
 
 QString NSDateExtend::spacingFormGMTTime(double secondsSince1970) {
@@ -150,10 +156,7 @@ QString NSDateExtend::spacingFormGMTTime(double secondsSince1970) {
     const QDateTime t = fromSeconds(secondsSince1970);
     const double age = reference.toMSecsSinceEpoch() / 1000.0 - secondsSince1970;
     if (age < 0) return stringFromDate(t, kFullPattern);
-    if (age < kJustNow) return QStringLiteral("刚刚");
-    if (age < kHour) return QStringLiteral("%1分钟前").arg(int(age / 60));
-    if (age < kDay) return stringFromDate(t, kHourPattern);
-    return stringFromDate(t, kFullPattern);
+    return ageText(age, t);
 }
 
 QDateTime NSDateExtend::getAccurateDateWithDate(const QDateTime& date) {

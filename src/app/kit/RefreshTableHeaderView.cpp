@@ -12,6 +12,7 @@
 #include "platform/ScrollView.h"
 #include "platform/SystemSound.h"
 
+#include <QPointer>
 #include <numbers>
 
 using namespace ScreenMetrics;

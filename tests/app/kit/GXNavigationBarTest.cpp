@@ -62,10 +62,16 @@ TEST(GXNavigationBarTest, SlotsAndTitleArea) {
         if (c.right) bar.setRighView(slotView(c.right->width(), c.right->height()));
         bar.setTitle(QStringLiteral("标题"));
         bar.layoutIfNeeded();
-        if (c.left) EXPECT_EQ(bar.leftView()->frame(), c.leftFrame) << str(bar.leftView()->frame());
-        if (c.right) EXPECT_EQ(bar.righView()->frame(), c.rightFrame) << str(bar.righView()->frame());
+        if (c.left) {
+            EXPECT_EQ(bar.leftView()->frame(), c.leftFrame) << str(bar.leftView()->frame());
+        }
+        if (c.right) {
+            EXPECT_EQ(bar.righView()->frame(), c.rightFrame) << str(bar.righView()->frame());
+        }
         EXPECT_EQ(bar.titleContainer()->frame(), c.titleArea) << str(bar.titleContainer()->frame());
-        if (!c.right) EXPECT_EQ(bar.titleLabel()->frame(), c.titleArea);
+        if (!c.right) {
+            EXPECT_EQ(bar.titleLabel()->frame(), c.titleArea);
+        }
     }
 }
 

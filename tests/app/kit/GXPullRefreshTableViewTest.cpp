@@ -259,6 +259,26 @@ TEST_F(GXPullRefreshTableViewTest, TableQuestionsFallBackToTheListDefaults) {
     list->setDelegate(nullptr);
 }
 
+TEST_F(GXPullRefreshTableViewTest, ListWithoutAScreenAnswersTheDelegateDefaults) {
+    list->setDelegate(nullptr);
+    pf::TableView* t = list->table();
+    EXPECT_EQ(list->numberOfSections(t), 1);
+    EXPECT_EQ(list->numberOfRows(t, 0), 0);
+    EXPECT_EQ(list->heightForRow(t, {0, 0}), 0);
+    EXPECT_EQ(list->heightForHeader(t, 0), 0);
+    EXPECT_TRUE(list->canEditRow(t, {0, 0}));
+    EXPECT_EQ(list->editingStyleForRow(t, {0, 0}), pf::TableViewDataSource::EditingStyle::None);
+    EXPECT_FALSE(list->canMoveRow(t, {0, 0}));
+    EXPECT_EQ(list->sectionForSectionIndexTitle(t, "A", 3), 0);
+    EXPECT_EQ(list->willSelectRow(t, {0, 1}), (pf::IndexPath{0, 1}));
+    EXPECT_EQ(list->titleForDeleteConfirmationButton(t, {0, 0}), QStringLiteral("删除"));
+    std::unique_ptr<pf::TableViewCell> cell(list->cellForRow(t, {0, 0}));
+    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
+    list->didSelectRow(t, {0, 0});  // nobody to tell
+    list->reloadTableViewData();
+    EXPECT_EQ(t->numberOfRows(0), 0);
+}
+
 TEST_F(GXPullRefreshTableViewTest, RowsOfferDeletionOnlyWithTheDeleteStyle) {
     struct Editor final : GXPullRefreshTableViewDelegate {
         std::optional<EditingStyle> style;  // none: the screen does not answer

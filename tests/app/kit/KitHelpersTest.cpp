@@ -182,4 +182,24 @@ TEST(NSDateExtendTest, AgeTextsAndPatterns) {
     EXPECT_EQ(NSDateExtend::acquireTimeFromDate(ref), QDateTime(QDate(2025, 6, 10), QTime(0, 0)));
 }
 
+TEST(NSDateExtendTest, GMTAgeTextCountsFromNowShiftedToLocalWallClock) {
+    testing_support::ManualClock clock;
+    const QDateTime now = NSDateExtend::now();
+    // Local wall-clock seconds of the present moment.
+    const double local = now.toMSecsSinceEpoch() / 1000.0 + now.offsetFromUtc();
+    const auto full = [](double t) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(t * 1000))
+            .toLocalTime()
+            .toString("yyyy年MM月dd日 HH时mm分");
+    };
+    EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local), "刚刚");
+    EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local - 299), "刚刚");
+    EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local - 600), "10分钟前");
+    EXPECT_EQ(
+        NSDateExtend::spacingFormGMTTime(local - 7200),
+        QDateTime::fromMSecsSinceEpoch(qint64((local - 7200) * 1000)).toLocalTime().toString("HH时mm分"));
+    EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local - 2 * 86400), full(local - 2 * 86400));
+    EXPECT_EQ(NSDateExtend::spacingFormGMTTime(local + 60), full(local + 60)) << "in the future";
+}
+
 }  // namespace
