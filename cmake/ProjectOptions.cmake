@@ -19,16 +19,29 @@ function(campus_library name)
   campus_pch(${name} ${ARG_WIDGETS})
 endfunction()
 
-# campus_pch(target with_widgets): the precompiled Qt header for one target. The headers are named
-# with angle brackets so the generated header holds no absolute path and the compiler cache can share
-# results between checkouts in other folders.
+# campus_pch(target with_widgets): the precompiled Qt header of a target. Every target reuses one of
+# two headers built once (Qt Core, or Qt Core, Gui and Widgets) instead of compiling its own copy,
+# which would cost a few hundred megabytes and several seconds of compiling per target. The headers
+# are named with angle brackets so the generated header holds no absolute path and the compiler
+# cache can share results between checkouts in other folders.
 set(CAMPUS_PCH_CORE <QtCore/QtCore> <functional> <memory> <string> <vector>)
 set(CAMPUS_PCH_WIDGETS ${CAMPUS_PCH_CORE} <QtGui/QtGui> <QtWidgets/QtWidgets>)
+
+# campus_pch_hosts(): the two targets that build the shared headers; called once Qt is found.
+function(campus_pch_hosts)
+  add_library(campus_pch_core OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
+  target_link_libraries(campus_pch_core PRIVATE campus_options Qt6::Core)
+  target_precompile_headers(campus_pch_core PRIVATE ${CAMPUS_PCH_CORE})
+  add_library(campus_pch_widgets OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
+  target_link_libraries(campus_pch_widgets PRIVATE campus_options Qt6::Widgets)
+  target_precompile_headers(campus_pch_widgets PRIVATE ${CAMPUS_PCH_WIDGETS})
+endfunction()
+
 function(campus_pch target with_widgets)
   if(with_widgets)
-    target_precompile_headers(${target} PRIVATE ${CAMPUS_PCH_WIDGETS})
+    target_precompile_headers(${target} REUSE_FROM campus_pch_widgets)
   else()
-    target_precompile_headers(${target} PRIVATE ${CAMPUS_PCH_CORE})
+    target_precompile_headers(${target} REUSE_FROM campus_pch_core)
   endif()
 endfunction()
 
