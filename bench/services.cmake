@@ -1,4 +1,3 @@
 # Reading a large reply envelope next to a bare JSON parse of the same bytes.
 add_executable(envelope_bench EnvelopeBench.cpp)
 target_link_libraries(envelope_bench PRIVATE campus_services benchmark::benchmark)
-campus_pch(envelope_bench FALSE)

@@ -1,63 +1,89 @@
-# Compiler warnings, ccache and the precompiled Qt headers.
+# Compiler warnings, ccache, debug information and unity builds.
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# Build cost. Sources of a target are compiled in batches (unity build), so the Qt headers are
+# parsed once a batch rather than once a source; measured here, a precompiled Qt header cost more
+# to load for each source (a few hundred megabytes mapped each time) than it saved. Debug
+# information is line tables only: backtraces and profiles keep file and line at a fraction of the
+# size. Generated code has none (see campus_thrift_library). scripts/build-cost.sh measures a cold
+# build.
+option(CAMPUS_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(CMAKE_UNITY_BUILD ${CAMPUS_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
 add_library(campus_options INTERFACE)
 target_compile_options(campus_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
-target_include_directories(campus_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
-# campus_library(name [WIDGETS] SOURCES ... LIBS ...)
-# A static library of the project with its options, includes rooted at src/ and a Qt precompiled
-# header (with QtWidgets when WIDGETS is given).
-function(campus_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC campus_options ${ARG_LIBS})
-  campus_pch(${name} ${ARG_WIDGETS})
-endfunction()
+# Every library has an include root of its own in the build folder, holding links to exactly the
+# headers it lists, under their path below src/ ("services/WQJSON.h"). A library sees the roots of
+# the libraries it links and nothing else, so an include from a layer above (a widget header in a
+# service, a shell header in the kit) fails to build.
+set(CAMPUS_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include CACHE INTERNAL "")
 
-# campus_pch(target with_widgets): the precompiled Qt header of a target. Every target reuses one of
-# two headers built once (Qt Core, or Qt Core, Gui and Widgets) instead of compiling its own copy,
-# which would cost a few hundred megabytes and several seconds of compiling per target. The headers
-# are named with angle brackets so the generated header holds no absolute path and the compiler
-# cache can share results between checkouts in other folders.
-set(CAMPUS_PCH_CORE <QtCore/QtCore> <functional> <memory> <string> <vector>)
-set(CAMPUS_PCH_WIDGETS ${CAMPUS_PCH_CORE} <QtGui/QtGui> <QtWidgets/QtWidgets>)
-
-# campus_pch_hosts(): the two targets that build the shared headers; called once Qt is found.
-function(campus_pch_hosts)
-  add_library(campus_pch_core OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
-  target_link_libraries(campus_pch_core PRIVATE campus_options Qt6::Core)
-  target_precompile_headers(campus_pch_core PRIVATE ${CAMPUS_PCH_CORE})
-  add_library(campus_pch_widgets OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchHost.cpp)
-  target_link_libraries(campus_pch_widgets PRIVATE campus_options Qt6::Widgets)
-  target_precompile_headers(campus_pch_widgets PRIVATE ${CAMPUS_PCH_WIDGETS})
-endfunction()
-
-function(campus_pch target with_widgets)
-  if(with_widgets)
-    target_precompile_headers(${target} REUSE_FROM campus_pch_widgets)
+# campus_expose_headers(target [BASE dir]): links the target's listed headers (.h, .inc) into its
+# include root, named by their path below BASE (default: src/).
+function(campus_expose_headers target)
+  cmake_parse_arguments(ARG "" "BASE" "" ${ARGN})
+  set(base ${PROJECT_SOURCE_DIR}/src)
+  if(ARG_BASE)
+    set(base ${ARG_BASE})
+  endif()
+  set(root ${CAMPUS_INCLUDE_ROOTS}/${target})
+  file(REMOVE_RECURSE ${root})
+  get_target_property(sources ${target} SOURCES)
+  set(exposed FALSE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(h|inc)$" AND NOT source MATCHES "^${CMAKE_BINARY_DIR}/")
+      get_filename_component(abs ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH rel ${base} ${abs})
+      get_filename_component(dir ${root}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${abs} ${root}/${rel} SYMBOLIC)
+      set(exposed TRUE)
+    endif()
+  endforeach()
+  if(NOT exposed)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
   else()
-    target_precompile_headers(${target} REUSE_FROM campus_pch_core)
+    target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
 
-# campus_feature(name LIBS ...)
-# A feature folder's library campus_<name>: its sources are listed in sources.cmake beside the
-# CMakeLists (FEATURE_SOURCES, FEATURE_LIBS); it links the kit and the services.
-function(campus_feature name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  set(FEATURE_SOURCES)
-  set(FEATURE_LIBS)
-  include(${CMAKE_CURRENT_SOURCE_DIR}/sources.cmake OPTIONAL)
-  if(FEATURE_SOURCES)
-    campus_library(campus_${name} WIDGETS SOURCES ${FEATURE_SOURCES}
-      LIBS campus_kit campus_services ${ARG_LIBS} ${FEATURE_LIBS})
+# campus_library(name [BASE dir] SOURCES ... LIBS ...)
+# A static library of the project with its options and its include root (campus_expose_headers,
+# with headers named by their path below BASE, default src/). LIBS are linked publicly: a library
+# passes on what it links to the layers above it.
+function(campus_library name)
+  cmake_parse_arguments(ARG "" "BASE" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC campus_options ${ARG_LIBS})
+  if(ARG_BASE)
+    campus_expose_headers(${name} BASE ${ARG_BASE})
   else()
+    campus_expose_headers(${name})
+  endif()
+endfunction()
+
+# campus_feature(name SOURCES ... LIBS ...)
+# A feature folder's library campus_<name>: its screens link the kit, the link router and the
+# services; LIBS adds the lower features it builds on (see docs/layers.md).
+function(campus_feature name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(libs campus_router campus_kit campus_services ${ARG_LIBS})
+  if(ARG_SOURCES)
+    campus_library(campus_${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
+  else()
+    # A folder whose first screens are still to come.
     add_library(campus_${name} INTERFACE)
-    target_link_libraries(campus_${name} INTERFACE campus_kit campus_services ${ARG_LIBS})
+    target_link_libraries(campus_${name} INTERFACE ${libs})
   endif()
 endfunction()

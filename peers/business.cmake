@@ -47,7 +47,7 @@ add_library(peers_thrift_identity_types STATIC ${apache_identity_types}
   ${CMAKE_CURRENT_SOURCE_DIR}/ApacheIdentityOrder.cpp)
 target_include_directories(peers_thrift_identity_types PUBLIC ${PEERS_APACHE_DIR})
 target_link_libraries(peers_thrift_identity_types PUBLIC PkgConfig::THRIFT)
-target_compile_options(peers_thrift_identity_types PRIVATE -w)
+target_compile_options(peers_thrift_identity_types PRIVATE -w -g0)
 
 set(content_idl FileStore Announcement OAnnouncement News ONews ImageList Category WordList)
 set(commerce_idl Waiter Ecom Coupon Shop Product ProductList Cart Order Receiving ShopIndex ShopList
@@ -62,7 +62,7 @@ endforeach()
 peers_apache_thrift(apache_business ${business_idl})
 add_library(peers_thrift_business STATIC ${apache_business})
 target_link_libraries(peers_thrift_business PUBLIC peers_thrift_identity_types)
-target_compile_options(peers_thrift_business PRIVATE -w)
+target_compile_options(peers_thrift_business PRIVATE -w -g0)
 
 # The handlers of the fourteen services and the demo data set (tests use both).
 campus_library(campus_peers_business
@@ -71,6 +71,7 @@ campus_library(campus_peers_business
     BusinessPeer.h BusinessPeer.cpp BusinessPeerHandlers.h
     BusinessPeerContent.cpp BusinessPeerShop.cpp BusinessPeerOrder.cpp
     demo/BusinessDemoData.cpp
+  BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)

@@ -12,6 +12,7 @@ PACKAGES=(
   prosody lua-unbound
   fonts-noto-cjk
   openssl sqlite3
+  clang-format
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "account/loginViewController.h"
 
-#include "app/kit/GXNavigationBar.h"
+#include "kit/GXNavigationBar.h"
 
 loginViewController::loginViewController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("登录"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The login chooser: campus identity or community account. An empty screen so far.
 class loginViewController final : public GXController {

@@ -3,7 +3,7 @@
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
 #include "activities/GXDirectDetailController.h"
-#include "app/kit/GXScreenRegistry.h"
+#include "router/GXScreenRegistry.h"
 
 void registerActivitiesScreens() {
     GXScreenRegistry::registerScreens<GXActivityDetailsViewController, GXActivityListController,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXObjectJumpController.h"
+#include "router/GXObjectJumpController.h"
 
 // An activity's detail page. An empty screen so far.
 class GXActivityDetailsViewController : public GXObjectJumpController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXObjectJumpController.h"
+#include "router/GXObjectJumpController.h"
 
 // The campus activities, optionally of one type. An empty screen so far.
 class GXActivityListController : public GXObjectJumpController {

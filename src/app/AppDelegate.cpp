@@ -9,14 +9,15 @@
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
 #include "app/GXUpgrade.h"
-#include "app/kit/GXThemeManager.h"
-#include "app/kit/ScreenMetrics.h"
-#include "app/kit/ViewFading.h"
+#include "app/ShellDefaults.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXNullChatSession.h"
 #include "home/MainManager.h"
 #include "interfaces/identity/Session.h"
+#include "kit/GXThemeManager.h"
+#include "kit/ScreenMetrics.h"
+#include "kit/ViewFading.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
 #include "platform/DeviceInfo.h"
@@ -48,8 +49,6 @@
 Q_LOGGING_CATEGORY(lcAppShell, "campus.app.shell")
 
 namespace {
-
-pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
 
 // A form POST with its fields in the order given.
 std::shared_ptr<GXHTTPRequest> formRequest(const QString& url, const QList<QPair<QString, QString>>& fields) {

@@ -4,9 +4,10 @@
 
 #include "account/loginViewController.h"
 #include "app/GXTabBarController.h"
-#include "app/kit/GXActivity.h"
-#include "app/kit/GXTipView.h"
+#include "app/ShellDefaults.h"
 #include "campus/GradeManager.h"
+#include "kit/GXActivity.h"
+#include "kit/GXTipView.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -28,8 +29,6 @@
 Q_LOGGING_CATEGORY(lcAppLogin, "campus.app.login")
 
 namespace {
-
-pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
 
 constexpr int kMaxWallPhotos = 4;
 

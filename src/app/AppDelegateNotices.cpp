@@ -1,17 +1,18 @@
 // Notices from the notice account: flags, badges, the sound, the banner and its tap; the latest
 // notice text; the live-event count-down.
 #include "app/AppDelegate.h"
+#include "app/ShellDefaults.h"
 
-#include "app/kit/GXIMMessage.h"
-#include "app/kit/GXScreenRegistry.h"
-#include "app/kit/KitWindows.h"
-#include "app/kit/NSStringExtend.h"
 #include "chat/FriendViewController.h"
+#include "kit/GXIMMessage.h"
+#include "kit/KitWindows.h"
+#include "kit/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
@@ -21,8 +22,6 @@
 #include <iterator>
 
 namespace {
-
-pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
 
 void postNewNotice() {
     pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("newnotice"));

@@ -1,5 +1,6 @@
 // Push registration and binding, opened pushes, the life cycle and the chat store and session.
 #include "app/AppDelegate.h"
+#include "app/ShellDefaults.h"
 
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
@@ -19,8 +20,6 @@
 Q_LOGGING_CATEGORY(lcAppPush, "campus.app.push")
 
 namespace {
-
-pf::UserDefaults& defaults() { return pf::UserDefaults::standardUserDefaults(); }
 
 constexpr qint64 kSystemChatDelayMs = 200;
 constexpr qint64 kShowPushDelayMs = 500;

@@ -4,15 +4,15 @@
 
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
-#include "app/kit/GXScreenRegistry.h"
-#include "app/kit/ScreenMetrics.h"
-#include "app/kit/UINavigationControllerBackSwipe.h"
 #include "chat/FriendViewController.h"
 #include "circles/GXCircleRoot2Controller.h"
 #include "home/GXMainPageController.h"
+#include "kit/ScreenMetrics.h"
+#include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "app/GXServiceHooks.h"
 
 #include "app/AppDelegate.h"
-#include "app/kit/GXActivity.h"
-#include "app/kit/GXTipView.h"
 #include "campus/GradeManager.h"
+#include "kit/GXActivity.h"
+#include "kit/GXTipView.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceObject.h"
 

@@ -1,7 +1,7 @@
 #include "app/GXSplashController.h"
 
 #include "app/SplashDelegate.h"
-#include "app/kit/UIImageExtend.h"
+#include "kit/UIImageExtend.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/View.h"

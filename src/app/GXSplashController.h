@@ -8,7 +8,6 @@
 
 class SplashDelegate;
 
-
 // The launch picture over the whole window; 1.5 s after its view is made it hands over to its
 // delegate.
 class GXSplashController final : public pf::ViewController {

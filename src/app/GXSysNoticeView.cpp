@@ -1,9 +1,9 @@
 #include "app/GXSysNoticeView.h"
 
-#include "app/NoticeMetrics.h"
-#include "app/kit/GXAlertBackgroundView.h"
-#include "app/kit/KitWindows.h"
-#include "app/kit/ViewFading.h"
+#include "kit/GXAlertBackgroundView.h"
+#include "kit/KitWindows.h"
+#include "kit/NoticeMetrics.h"
+#include "kit/ViewFading.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GXNoticeDialogView.h"
 #include "app/SysNotice.h"
+#include "kit/GXNoticeDialogView.h"
 
 namespace pf {
 class Button;

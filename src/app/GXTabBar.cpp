@@ -2,8 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/GXTabBarDelegate.h"
-#include "app/kit/UIColorHex.h"
-#include "app/kit/UIImageExtend.h"
+#include "kit/UIColorHex.h"
+#include "kit/UIImageExtend.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"

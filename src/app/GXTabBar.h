@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXTabBarItem.h"
+#include "kit/GXTabBarItem.h"
 #include "platform/View.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "app/GXUpgrade.h"
 
 #include "app/GXVersionView.h"
-#include "app/NoticeMetrics.h"
-#include "app/kit/NSBundleGXExtend.h"
+#include "kit/NSBundleGXExtend.h"
+#include "kit/NoticeMetrics.h"
 #include "platform/UserDefaults.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GXNoticeDialogView.h"
 #include "app/GXVersion.h"
+#include "kit/GXNoticeDialogView.h"
 
 namespace pf {
 class Button;

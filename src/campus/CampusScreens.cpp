@@ -1,9 +1,9 @@
 #include "campus/CampusScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
 #include "campus/GXHeraldController.h"
 #include "campus/UCABookController.h"
 #include "campus/UCATimeTableController.h"
+#include "router/GXScreenRegistry.h"
 
 void registerCampusScreens() {
     GXScreenRegistry::registerScreens<GXHeraldController, UCATimeTableController, UCABookController>();

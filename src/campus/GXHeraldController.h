@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The running-exercise count. An empty screen so far.
 class GXHeraldController : public GXController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The library loans (interface file "Book"). An empty screen so far.
 class UCABookController : public GXController {

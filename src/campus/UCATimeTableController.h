@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The timetable (interface file "TimeTable"). An empty screen so far.
 class UCATimeTableController : public GXController {

@@ -1,11 +1,11 @@
 #include "chat/FriendViewController.h"
 
-#include "app/kit/GXAppContext.h"
-#include "app/kit/GXNavigationBar.h"
-#include "app/kit/GXScreenRegistry.h"
-#include "app/kit/GXTabBarItem.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTabBarItem.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
+#include "router/GXScreenRegistry.h"
 
 FriendViewController::FriendViewController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("消息"));

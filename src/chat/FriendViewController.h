@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,8 @@
 #include "circles/CirclesScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXHotCircleController.h"
+#include "router/GXScreenRegistry.h"
 
 void registerCirclesScreens() {
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();

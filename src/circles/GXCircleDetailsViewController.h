@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // A circle's page. An empty screen so far.
 class GXCircleDetailsViewController : public GXController {

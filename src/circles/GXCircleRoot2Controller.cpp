@@ -1,6 +1,6 @@
 #include "circles/GXCircleRoot2Controller.h"
 
-#include "app/kit/GXNavigationBar.h"
+#include "kit/GXNavigationBar.h"
 
 GXCircleRoot2Controller::GXCircleRoot2Controller(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("身边事"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // Root of the "身边事" tab. Its lists come later; so far it shows its bar.
 class GXCircleRoot2Controller final : public GXController {

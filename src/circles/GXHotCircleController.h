@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The hot circles. An empty screen so far.
 class GXHotCircleController : public GXController {

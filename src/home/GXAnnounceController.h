@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The announcements of one app. An empty screen so far.
 class GXAnnounceController : public GXController {

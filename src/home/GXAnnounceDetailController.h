@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // One announcement. An empty screen so far.
 class GXAnnounceDetailController : public GXController {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/GXStatisticController.h"
 #include "home/GXCullingItem.h"
+#include "kit/GXStatisticController.h"
 
 // A curated album. An empty screen so far.
 class GXCullingAlbumController : public GXStatisticController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXObjectJumpController.h"
+#include "router/GXObjectJumpController.h"
 
 // A curated subject. An empty screen so far.
 class GXCullingSubjectController : public GXObjectJumpController {

@@ -1,6 +1,6 @@
 #include "home/GXMainPageController.h"
 
-#include "app/kit/GXNavigationBar.h"
+#include "kit/GXNavigationBar.h"
 
 GXMainPageController::GXMainPageController(QObject* parent) : GXObjectJumpController(parent) {
     setStrPageName(QStringLiteral("广场"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXObjectJumpController.h"
+#include "router/GXObjectJumpController.h"
 
 // Root of the "广场" tab. Its posters and shortcuts come later; so far it shows its bar.
 class GXMainPageController final : public GXObjectJumpController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // Campus news. An empty screen so far.
 class GXNewsController : public GXController {

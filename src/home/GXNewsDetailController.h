@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // One news item. An empty screen so far.
 class GXNewsDetailController : public GXController {

@@ -1,12 +1,12 @@
 #include "home/HomeScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
 #include "home/GXAnnounceController.h"
 #include "home/GXAnnounceDetailController.h"
 #include "home/GXCullingAlbumController.h"
 #include "home/GXCullingSubjectController.h"
 #include "home/GXNewsController.h"
 #include "home/GXNewsDetailController.h"
+#include "router/GXScreenRegistry.h"
 
 void registerHomeScreens() {
     GXScreenRegistry::registerScreens<GXCullingSubjectController, GXNewsController, GXNewsDetailController,

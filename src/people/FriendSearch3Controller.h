@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // Finding friends. An empty screen so far.
 class FriendSearch3Controller : public GXController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The talent ranking. An empty screen so far.
 class GXDarenController : public GXController {

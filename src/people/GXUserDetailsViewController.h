@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXStatisticController.h"
+#include "kit/GXStatisticController.h"
 
 // Another user's home page. An empty screen so far.
 class GXUserDetailsViewController : public GXStatisticController {

@@ -1,9 +1,9 @@
 #include "people/PeopleScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
 #include "people/FriendSearch3Controller.h"
 #include "people/GXDarenController.h"
 #include "people/GXUserDetailsViewController.h"
+#include "router/GXScreenRegistry.h"
 
 void registerPeopleScreens() {
     GXScreenRegistry::registerScreens<GXUserDetailsViewController, GXDarenController,

@@ -11,8 +11,8 @@
 namespace pf {
 
 namespace {
-constexpr double kButtonHeight = 44;
-constexpr double kMargin = 8;
+constexpr double kSheetButtonHeight = 44;
+constexpr double kSheetMargin = 8;
 constexpr double kSlideDuration = 0.3;
 }  // namespace
 
@@ -33,7 +33,7 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
 
 void ActionSheet::build() {
     setBackgroundColor(QColor(0, 0, 0, 100));
-    const double w = bounds().width() - 2 * kMargin;
+    const double w = bounds().width() - 2 * kSheetMargin;
     auto* panel = new View(QRectF(), this);
     double y = 0;
     if (!_title.isEmpty()) {
@@ -41,23 +41,23 @@ void ActionSheet::build() {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
-        const int h = qMax(int(kButtonHeight), label->heightForWidth(int(w)) + 16);
+        const int h = qMax(int(kSheetButtonHeight), label->heightForWidth(int(w)) + 16);
         label->setGeometry(0, 0, int(w), h);
         y += h;
     }
     for (int i = 0; i < _buttons.size(); ++i) {
-        if (i == _cancelIndex) y += kMargin;
+        if (i == _cancelIndex) y += kSheetMargin;
         auto* b = new QPushButton(_buttons.at(i), panel);
         if (i == _destructiveIndex) b->setStyleSheet(QStringLiteral("color: #ff3b30;"));
         QFont f = b->font();
         f.setPixelSize(18);
         f.setBold(i == _cancelIndex);
         b->setFont(f);
-        b->setGeometry(0, int(y), int(w), int(kButtonHeight));
+        b->setGeometry(0, int(y), int(w), int(kSheetButtonHeight));
         connect(b, &QPushButton::clicked, this, [this, i] { tapButtonForTesting(i); });
-        y += kButtonHeight;
+        y += kSheetButtonHeight;
     }
-    panel->setFrame(QRectF(kMargin, bounds().height() - y - kMargin, w, y));
+    panel->setFrame(QRectF(kSheetMargin, bounds().height() - y - kSheetMargin, w, y));
 }
 
 void ActionSheet::showInView(View* view) {

@@ -1,14 +1,11 @@
 #include "platform/Analytics.h"
+#include "platform/StandInRecord.h"
 
 #include <QLoggingCategory>
 
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcAnalytics, "campus.platform.analytics")
-
-namespace {
-constexpr int kMaxRecorded = 1000;
-}
 
 Analytics& Analytics::shared() {
     static Analytics* analytics = new Analytics();  // lives for the whole process
@@ -37,9 +34,6 @@ void Analytics::endLogPageView(const QString& pageName) {
     record(Call{Call::Kind::PageEnd, pageName});
 }
 
-void Analytics::record(Call call) {
-    if (_calls.size() >= kMaxRecorded) _calls.removeFirst();
-    _calls << std::move(call);
-}
+void Analytics::record(Call call) { recordStandInEntry(_calls, std::move(call)); }
 
 }  // namespace pf

@@ -22,15 +22,11 @@ Clock& Clock::shared() {
     return *clock;
 }
 
-Clock::Clock() {
-    monotonic();
-}
+Clock::Clock() { monotonic(); }
 
 Clock::~Clock() = default;
 
-qint64 Clock::now() const {
-    return _manual ? _manualNow : monotonic().elapsed();
-}
+qint64 Clock::now() const { return _manual ? _manualNow : monotonic().elapsed(); }
 
 qint64 Clock::wallTime() const {
     return _manual ? _manualWall : QDateTime::currentMSecsSinceEpoch() + _wallOffset;
@@ -76,13 +72,9 @@ void Clock::cancelTarget(const void* target) {
     rearm();
 }
 
-bool Clock::isScheduled(TimerId id) const {
-    return _dueById.count(id) != 0;
-}
+bool Clock::isScheduled(TimerId id) const { return _dueById.count(id) != 0; }
 
-int Clock::pendingCount() const {
-    return int(_entries.size());
-}
+int Clock::pendingCount() const { return int(_entries.size()); }
 
 int Clock::pendingCount(const void* target) const {
     int n = 0;

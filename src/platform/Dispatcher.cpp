@@ -62,8 +62,6 @@ void Dispatcher::background(Task work, Task done, const QObject* context) {
     });
 }
 
-int Dispatcher::backgroundPending() {
-    return g_backgroundPending.load();
-}
+int Dispatcher::backgroundPending() { return g_backgroundPending.load(); }
 
 }  // namespace pf

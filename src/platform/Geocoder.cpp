@@ -1,6 +1,7 @@
 #include "platform/Geocoder.h"
 
 #include "platform/Dispatcher.h"
+#include "platform/StandInRecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,8 +20,6 @@ Answer& answer() {
     static Answer* a = new Answer();  // lives for the whole process
     return *a;
 }
-
-constexpr int kMaxRecorded = 1000;
 
 }  // namespace
 
@@ -45,8 +44,7 @@ Geocoder::~Geocoder() = default;
 void Geocoder::reverseGeocodeLocation(const Coordinate& location, Completion completion,
                                       const QObject* context) {
     Answer& a = answer();
-    if (a.requests.size() >= kMaxRecorded) a.requests.removeFirst();
-    a.requests << location;
+    recordStandInEntry(a.requests, location);
     const QList<Placemark> placemarks = a.error.isEmpty() ? a.placemarks : QList<Placemark>();
     const QString error = a.error;
     const bool guarded = context != nullptr;

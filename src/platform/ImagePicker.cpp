@@ -1,15 +1,12 @@
 #include "platform/ImagePicker.h"
 
 #include "platform/Dispatcher.h"
+#include "platform/StandInRecord.h"
 
 #include <QObject>
 #include <QPointer>
 
 namespace pf {
-
-namespace {
-constexpr int kMaxRecorded = 1000;
-}
 
 ImagePicker& ImagePicker::shared() {
     static ImagePicker* picker = new ImagePicker();  // lives for the whole process
@@ -30,8 +27,7 @@ bool ImagePicker::isSourceTypeAvailable(ImageSourceType type) const {
 }
 
 void ImagePicker::pickImage(ImageSourceType type, Completion done, const QObject* context) {
-    if (_requests.size() >= kMaxRecorded) _requests.removeFirst();
-    _requests << type;
+    recordStandInEntry(_requests, type);
     const bool guarded = context != nullptr;
     QPointer<const QObject> guard(context);
     // The answer reaches the caller once, from the main loop, unless its context is gone.

@@ -26,14 +26,14 @@ Q_LOGGING_CATEGORY(lcKeychain, "campus.platform.keychain")
 
 namespace {
 
-constexpr quint32 kMagic = 0x434b4331;  // "CKC1"
-constexpr char kFileName[] = "keychain.bin";
+constexpr quint32 kKeychainMagic = 0x434b4331;  // "CKC1"
+constexpr char kKeychainFileName[] = "keychain.bin";
 
 QByteArray encodeItems(const Keychain::Items& items) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << items;
+    out << kKeychainMagic << items;
     return bytes;
 }
 
@@ -43,13 +43,13 @@ bool decodeItems(const QByteArray& bytes, Keychain::Items* items) {
     quint32 magic = 0;
     Keychain::Items read;
     in >> magic >> read;
-    if (magic != kMagic || in.status() != QDataStream::Ok) return false;
+    if (magic != kKeychainMagic || in.status() != QDataStream::Ok) return false;
     *items = std::move(read);
     return true;
 }
 
 std::mutex g_sharedMutex;
-Keychain* g_shared = nullptr;
+Keychain* g_sharedKeychain = nullptr;
 Keychain::Backend g_preferred = Keychain::Backend::Automatic;
 
 }  // namespace
@@ -69,7 +69,7 @@ namespace {
 class FileStore final : public Keychain::Store {
 public:
     bool load(Keychain::Items* items) override {
-        _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+        _path = DataFolder::filePath(QString::fromLatin1(kKeychainFileName));
         if (_path.isEmpty()) return false;
         QFile file(_path);
         if (!file.exists()) return true;
@@ -85,7 +85,7 @@ public:
     }
 
     bool save(const Keychain::Items& items) override {
-        if (_path.isEmpty()) _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+        if (_path.isEmpty()) _path = DataFolder::filePath(QString::fromLatin1(kKeychainFileName));
         if (_path.isEmpty()) return false;
         QSaveFile file(_path);
         if (!file.open(QIODevice::WriteOnly)) {
@@ -213,8 +213,8 @@ private:
 
 Keychain& Keychain::shared() {
     std::lock_guard lock(g_sharedMutex);
-    if (!g_shared) g_shared = new Keychain(g_preferred);
-    return *g_shared;
+    if (!g_sharedKeychain) g_sharedKeychain = new Keychain(g_preferred);
+    return *g_sharedKeychain;
 }
 
 void Keychain::setPreferredBackend(Backend backend) {
@@ -229,8 +229,8 @@ Keychain::Backend Keychain::preferredBackend() {
 
 void Keychain::resetSharedForTesting() {
     std::lock_guard lock(g_sharedMutex);
-    delete g_shared;
-    g_shared = nullptr;
+    delete g_sharedKeychain;
+    g_sharedKeychain = nullptr;
 }
 
 Keychain::Keychain(Backend backend) {

@@ -1,6 +1,7 @@
 #include "platform/Reachability.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/StandInRecord.h"
 #include "platform/TestMode.h"
 
 #include <QLoggingCategory>
@@ -11,8 +12,6 @@ namespace pf {
 Q_LOGGING_CATEGORY(lcReachability, "campus.platform.reachability")
 
 namespace {
-
-constexpr int kMaxRecorded = 1000;
 
 Reachability::NetworkStatus statusOf(const QNetworkInformation& info) {
     switch (info.reachability()) {
@@ -53,8 +52,7 @@ Reachability::~Reachability() = default;
 Reachability::NetworkStatus Reachability::statusForHostName(const QString& hostName) {
     {
         std::lock_guard lock(_mutex);
-        if (_queriedHosts.size() >= kMaxRecorded) _queriedHosts.removeFirst();
-        _queriedHosts << hostName;
+        recordStandInEntry(_queriedHosts, hostName);
     }
     return currentReachabilityStatus();
 }

@@ -1,14 +1,11 @@
 #include "platform/SystemSound.h"
+#include "platform/StandInRecord.h"
 
 #include <QLoggingCategory>
 
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcSound, "campus.platform.sound")
-
-namespace {
-constexpr int kMaxRecorded = 1000;
-}
 
 SystemSound& SystemSound::shared() {
     static SystemSound* sound = new SystemSound();  // lives for the whole process
@@ -27,9 +24,6 @@ void SystemSound::vibrate() {
     record(Request{Request::Kind::Vibrate, {}, {}});
 }
 
-void SystemSound::record(Request request) {
-    if (_requests.size() >= kMaxRecorded) _requests.removeFirst();
-    _requests << std::move(request);
-}
+void SystemSound::record(Request request) { recordStandInEntry(_requests, std::move(request)); }
 
 }  // namespace pf

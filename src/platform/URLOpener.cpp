@@ -1,5 +1,6 @@
 #include "platform/URLOpener.h"
 
+#include "platform/StandInRecord.h"
 #include "platform/TestMode.h"
 
 #include <QDesktopServices>
@@ -10,8 +11,6 @@ namespace pf {
 Q_LOGGING_CATEGORY(lcUrlOpener, "campus.platform.urlopener")
 
 namespace {
-
-constexpr int kMaxRecorded = 1000;
 
 bool isWebScheme(const QString& scheme) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -39,8 +38,7 @@ bool URLOpener::canOpenURL(const QUrl& url) const {
 }
 
 bool URLOpener::openURL(const QUrl& url) {
-    if (_opened.size() >= kMaxRecorded) _opened.removeFirst();
-    _opened << url;
+    recordStandInEntry(_opened, url);
     if (!canOpenURL(url)) return false;
     // Only web addresses ever leave the application: other schemes could start anything.
     if (isWebScheme(url.scheme().toLower()) && !TestMode::isOn()) {

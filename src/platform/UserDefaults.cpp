@@ -18,8 +18,8 @@ Q_LOGGING_CATEGORY(lcDefaults, "campus.platform.defaults")
 
 namespace {
 
-constexpr quint32 kMagic = 0x43554431;  // "CUD1"
-constexpr char kFileName[] = "userdefaults.bin";
+constexpr quint32 kDefaultsMagic = 0x43554431;  // "CUD1"
+constexpr char kDefaultsFileName[] = "userdefaults.bin";
 // Keychain service under which the secure values live, one account per key.
 constexpr char kKeychainService[] = "userdefaults";
 
@@ -92,7 +92,7 @@ void UserDefaults::resetStandardForTesting() {
 }
 
 UserDefaults::UserDefaults() : _context(std::make_unique<QObject>()) {
-    _path = DataFolder::filePath(QString::fromLatin1(kFileName));
+    _path = DataFolder::filePath(QString::fromLatin1(kDefaultsFileName));
     load();
     if (auto* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { synchronize(); });
@@ -114,7 +114,7 @@ void UserDefaults::load() {
     quint32 magic = 0;
     QVariantMap values;
     in >> magic >> values;
-    if (magic != kMagic || in.status() != QDataStream::Ok) {
+    if (magic != kDefaultsMagic || in.status() != QDataStream::Ok) {
         qCWarning(lcDefaults) << "the user defaults file is damaged; starting empty";
         return;
     }
@@ -269,7 +269,7 @@ bool UserDefaults::writeFile() {
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << _values;
+    out << kDefaultsMagic << _values;
     if (out.status() != QDataStream::Ok || !file.commit()) {
         qCWarning(lcDefaults) << "cannot write the user defaults:" << file.errorString();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXStatisticController.h"
+#include "kit/GXStatisticController.h"
 
 // The post detail screen. An empty screen so far.
 class DynamicDetailController : public GXStatisticController {

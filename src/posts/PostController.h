@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The post composer, for a plain post or a vote post. An empty screen so far.
 class PostController : public GXController {

@@ -1,7 +1,7 @@
 #include "posts/PostsScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
 #include "posts/DynamicDetailController.h"
 #include "posts/PostController.h"
+#include "router/GXScreenRegistry.h"
 
 void registerPostsScreens() { GXScreenRegistry::registerScreens<DynamicDetailController, PostController>(); }

@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(lcDatabase, "campus.services.database")
 
 namespace {
 
-std::unique_ptr<DatabaseManager>& sharedSlot() {
+std::unique_ptr<DatabaseManager>& sharedDatabaseSlot() {
     static std::unique_ptr<DatabaseManager> instance;
     return instance;
 }
@@ -79,7 +79,7 @@ std::shared_ptr<ChatPartnerRecord> findOrInsertChatter(const QString& code, bool
 }  // namespace
 
 DatabaseManager& DatabaseManager::sharedDataManagerInstance() {
-    auto& slot = sharedSlot();
+    auto& slot = sharedDatabaseSlot();
     if (!slot) slot = std::make_unique<DatabaseManager>(ServiceResources::pathForResource("citys", "sqlite"));
     return *slot;
 }

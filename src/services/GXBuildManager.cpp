@@ -10,7 +10,7 @@
 Q_LOGGING_CATEGORY(lcBuild, "campus.services.build")
 
 namespace {
-std::unique_ptr<GXBuildManager>& sharedSlot() {
+std::unique_ptr<GXBuildManager>& sharedBuildManagerSlot() {
     static std::unique_ptr<GXBuildManager> instance;
     return instance;
 }
@@ -47,13 +47,13 @@ std::unique_ptr<GXBuildManager> GXBuildManager::fromFile(const QString& path) {
 }
 
 GXBuildManager& GXBuildManager::sharedManager() {
-    auto& slot = sharedSlot();
+    auto& slot = sharedBuildManagerSlot();
     if (!slot) slot = fromFile(ServiceResources::pathForResource("configurations", "json"));
     return *slot;
 }
 
 void GXBuildManager::setSharedManager(std::unique_ptr<GXBuildManager> manager) {
-    sharedSlot() = std::move(manager);
+    sharedBuildManagerSlot() = std::move(manager);
 }
 
 QString GXBuildManager::serviceKeyFor(qint32 service) {

@@ -7,7 +7,7 @@
 #include <QNetworkCookieJar>
 
 namespace {
-GXHTTPQueue*& sharedSlot() {
+GXHTTPQueue*& sharedQueueSlot() {
     static GXHTTPQueue* queue = nullptr;
     return queue;
 }
@@ -23,13 +23,13 @@ GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
 QNetworkCookieJar& GXHTTPQueue::cookieStore() { return *_network->cookieJar(); }
 
 GXHTTPQueue& GXHTTPQueue::shared() {
-    if (!sharedSlot()) sharedSlot() = new GXHTTPQueue();
-    return *sharedSlot();
+    if (!sharedQueueSlot()) sharedQueueSlot() = new GXHTTPQueue();
+    return *sharedQueueSlot();
 }
 
 void GXHTTPQueue::resetSharedForTesting() {
-    delete sharedSlot();
-    sharedSlot() = nullptr;
+    delete sharedQueueSlot();
+    sharedQueueSlot() = nullptr;
 }
 
 void GXHTTPQueue::add(std::shared_ptr<GXHTTPRequest> request) {

@@ -32,7 +32,7 @@ std::unique_ptr<ServiceAPIManager>& zulSlot() {
     return manager;
 }
 
-ServiceHubHooks*& hooksSlot() {
+ServiceHubHooks*& hubHooksSlot() {
     static ServiceHubHooks* hooks = nullptr;
     return hooks;
 }
@@ -113,10 +113,10 @@ void ServiceAPIManager::resetSharedForTesting() {
 
 ServiceHubHooks& ServiceAPIManager::hooks() {
     static ServiceHubHooks none;
-    return hooksSlot() ? *hooksSlot() : none;
+    return hubHooksSlot() ? *hubHooksSlot() : none;
 }
 
-void ServiceAPIManager::setHooks(ServiceHubHooks* hooks) { hooksSlot() = hooks; }
+void ServiceAPIManager::setHooks(ServiceHubHooks* hooks) { hubHooksSlot() = hooks; }
 
 // Endpoints ---------------------------------------------------------------------------------------
 

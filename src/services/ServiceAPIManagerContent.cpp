@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int32_t kSuccess = 1;
+constexpr std::int32_t kPlatformSuccess = 1;
 constexpr std::int32_t kContentSuccess = 0;  // news and announcement calls
 constexpr std::int32_t kSchoolLimit = 15;
 constexpr std::int32_t kPosterBizkeyType = 10;  // "index-poster"
@@ -37,7 +37,7 @@ void ServiceAPIManager::querySchool(qint64 shopId, ServiceCompletion block) {
     auto query = std::make_shared<DomainTSchoolQuery>(shopId, 0, kSchoolLimit);
     call(
         domainClient(), [query](auto& client) { return client.querySchool(query); }, std::move(block),
-        kSuccess);
+        kPlatformSuccess);
 }
 
 void ServiceAPIManager::hitImage(qint64 imageId, ServiceCompletion block) {
@@ -46,37 +46,38 @@ void ServiceAPIManager::hitImage(qint64 imageId, ServiceCompletion block) {
         imageServiceClient(),
         [idTimes = std::move(idTimes), bizKey = bizkeyForZuzOraBizkeyType(kPosterBizkeyType).toStdString()](
             auto& client) { client.hitImage(idTimes, bizKey, kPosterHitType); },
-        std::move(block), kSuccess);
+        std::move(block), kPlatformSuccess);
 }
 
 void ServiceAPIManager::listNewScores(ServiceCompletion block) {
     call(
         scoreServiceClient(), [](auto& client) { return client.listNewScores(); }, std::move(block),
-        kSuccess);
+        kPlatformSuccess);
 }
 
 void ServiceAPIManager::listAllScores(ServiceCompletion block) {
     call(
         scoreServiceClient(), [](auto& client) { return client.listAllScores(); }, std::move(block),
-        kSuccess);
+        kPlatformSuccess);
 }
 
 void ServiceAPIManager::refresh(ServiceCompletion block) {
     call(
-        scoreServiceClient(), [](auto& client) { return client.refresh(); }, std::move(block), kSuccess);
+        scoreServiceClient(), [](auto& client) { return client.refresh(); }, std::move(block),
+        kPlatformSuccess);
 }
 
 void ServiceAPIManager::getDept(qint64 departmentId, ServiceCompletion block) {
     call(
         profileServiceClient(),
         [departmentId](auto& client) { return client.getDepartmentInfo(departmentId); }, std::move(block),
-        kSuccess);
+        kPlatformSuccess);
 }
 
 void ServiceAPIManager::getProfile(qint32 type, ServiceCompletion block) {
     call(
         profileServiceClient(), [type](auto& client) { return client.getProfiles(type); }, std::move(block),
-        kSuccess);
+        kPlatformSuccess);
 }
 
 // ---- news ----

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kSuccess = 1;
+constexpr std::int32_t kOrderSuccess = 1;
 constexpr std::int32_t kBatchFailed = 0;
 
 // The message of a batch error by its type and the names it takes ("%1").
@@ -71,7 +71,7 @@ void ServiceAPIManager::getOrder(qint64 orderId, ServiceCompletion block) {
     call(
         orderServiceClient(),
         [orderId, options = fullOrderOptions()](auto& client) { return client.getOrder(orderId, options); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getOrderByNO(const QString& orderNo, ServiceCompletion block) {
@@ -80,13 +80,13 @@ void ServiceAPIManager::getOrderByNO(const QString& orderNo, ServiceCompletion b
         [orderNo = text(orderNo), options = fullOrderOptions()](auto& client) {
             return client.getOrderByNo(orderNo, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getDeliveryByOrder(qint64 orderId, ServiceCompletion block) {
     call(
         orderServiceClient(), [orderId](auto& client) { return client.getDeliveryByOrder(orderId); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getOrderList(qint64 shopId, const std::vector<qint32>& status, qint32 start,
@@ -97,7 +97,7 @@ void ServiceAPIManager::getOrderList(qint64 shopId, const std::vector<qint32>& s
     call(
         orderServiceClient(),
         [query, options = fullOrderOptions()](auto& client) { return client.query(query, options); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getOrderPrepares(std::vector<std::shared_ptr<OrderTProductItem>> products,
@@ -106,7 +106,7 @@ void ServiceAPIManager::getOrderPrepares(std::vector<std::shared_ptr<OrderTProdu
         orderServiceClient(),
         [products = std::move(products), shop = fullShopOptions(), product = fullProductOptions()](
             auto& client) { return client.getOrderPreparesWithEx(products, shop, product); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::batchCrteateOder(std::vector<std::shared_ptr<OrderTOrderCreate>> orderCreates,
@@ -117,7 +117,7 @@ void ServiceAPIManager::batchCrteateOder(std::vector<std::shared_ptr<OrderTOrder
     submit(
         [client, creates = std::move(orderCreates), options, block] {
             auto result = client->batchCreateOrderWithEx(creates, options);
-            const std::int32_t state = result && result->isHaveException() ? kBatchFailed : kSuccess;
+            const std::int32_t state = result && result->isHaveException() ? kBatchFailed : kOrderSuccess;
             deliver(block, ServiceObject::objectWithState(state, result, nullptr));
         },
         block, true);
@@ -127,7 +127,7 @@ void ServiceAPIManager::cancelOrder(qint64 orderId, const QString& memo, Service
     call(
         orderServiceClient(),
         [orderId, memo = text(memo)](auto& client) { client.cancelOrder(orderId, memo); }, std::move(block),
-        kSuccess);
+        kOrderSuccess);
 }
 
 // ---- addresses and receiving persons ----
@@ -135,27 +135,27 @@ void ServiceAPIManager::cancelOrder(qint64 orderId, const QString& memo, Service
 void ServiceAPIManager::getAddress(qint64 addressId, ServiceCompletion block) {
     call(
         receiveServiceClient(), [addressId](auto& client) { return client.getAddress(addressId); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getPerson(qint64 personId, ServiceCompletion block) {
     call(
         receiveServiceClient(), [personId](auto& client) { return client.getPerson(personId); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getAddressByUser(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
     auto query = std::make_shared<ReceivingTReceivingQuery>(start, limit, shopId);
     call(
         receiveServiceClient(), [query](auto& client) { return client.getAddressByUser(query); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::getCurrentPersonArray(qint32 start, qint32 limit, ServiceCompletion block) {
     auto query = std::make_shared<ReceivingTReceivingQuery>(start, limit, 0);
     call(
         receiveServiceClient(), [query](auto& client) { return client.getPersonByUser(query); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::saveAddress(qint64 addressId, qint64 userId, qint64 schoolId, qint64 campusId,
@@ -164,13 +164,13 @@ void ServiceAPIManager::saveAddress(qint64 addressId, qint64 userId, qint64 scho
         std::make_shared<ReceivingTReceivingAddress>(addressId, userId, schoolId, campusId, text(address));
     call(
         receiveServiceClient(), [entry](auto& client) { client.saveAddress(entry); }, std::move(block),
-        kSuccess);
+        kOrderSuccess);
 }
 
 void ServiceAPIManager::deleteAddress(qint64 addressId, ServiceCompletion block) {
     call(
         receiveServiceClient(), [addressId](auto& client) { client.deleteAddress(addressId); },
-        std::move(block), kSuccess);
+        std::move(block), kOrderSuccess);
 }
 
 void ServiceAPIManager::savePerson(qint64 personId, qint64 userId, const QString& name, const QString& tel,
@@ -179,18 +179,18 @@ void ServiceAPIManager::savePerson(qint64 personId, qint64 userId, const QString
     call(
         receiveServiceClient(),
         [person, code = text(code)](auto& client) { client.savePerson(person, code); }, std::move(block),
-        kSuccess);
+        kOrderSuccess);
 }
 
 void ServiceAPIManager::deletePerson(qint64 personId, ServiceCompletion block) {
     call(
         receiveServiceClient(), [personId](auto& client) { client.deletePerson(personId); }, std::move(block),
-        kSuccess);
+        kOrderSuccess);
 }
 
 void ServiceAPIManager::getPhoneCode(const QString& mobile, ServiceCompletion block) {
     call(
         receiveServiceClient(),
         [mobile = text(mobile)](auto& client) { client.sendVerificationCode(mobile); }, std::move(block),
-        kSuccess);
+        kOrderSuccess);
 }

@@ -19,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcServiceHub)
 
 namespace {
 
-constexpr std::int32_t kSuccess = 1;
+constexpr std::int32_t kShopSuccess = 1;
 constexpr std::int32_t kShopListLimit = 20;
 constexpr std::int32_t kOrderShopGoods = 2;  // all goods of a shop
 constexpr std::int32_t kOrderListGoods = 3;  // goods of a product list
@@ -70,7 +70,7 @@ std::shared_ptr<IndexTakeawayIndexDataOptions> ServiceAPIManager::homeOptions() 
 void ServiceAPIManager::getRoot(ServiceCompletion block) {
     call(
         rootClient(), [options = homeOptions()](auto& client) { return client.getTakeawayIndex(options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block) {
@@ -79,7 +79,7 @@ void ServiceAPIManager::getShopList(const QString& key, ServiceCompletion block)
         [key = text(key), options = fullShopOptions()](auto& client) {
             return client.getShopList(key, kShopListLimit, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopIndex(qint64 shopId, ServiceCompletion block) {
@@ -88,7 +88,7 @@ void ServiceAPIManager::getShopIndex(qint64 shopId, ServiceCompletion block) {
         [shopId, shop = fullShopOptions(), product = shopPageProductOptions()](auto& client) {
             return client.index(shopId, shop, product);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopComments(qint64 shopId, qint32 start, qint32 limit, ServiceCompletion block) {
@@ -96,14 +96,14 @@ void ServiceAPIManager::getShopComments(qint64 shopId, qint32 start, qint32 limi
                                                                 std::make_shared<TypeTRange>(1, 0, 1, 0));
     call(
         shopIndexServiceClient(), [query](auto& client) { return client.queryShopAssessing(query); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShop(qint64 shopId, ServiceCompletion block) {
     call(
         shopServiceClient(),
         [shopId, options = fullShopOptions()](auto& client) { return client.getShop(shopId, options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::queryShop(const QString& key, Coordinate location, qint32 start, qint32 limit,
@@ -113,7 +113,7 @@ void ServiceAPIManager::queryShop(const QString& key, Coordinate location, qint3
     call(
         shopServiceClient(),
         [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::searchShop(const QString& keyword, qint32 start, qint32 limit,
@@ -125,19 +125,19 @@ void ServiceAPIManager::searchShop(const QString& keyword, qint32 start, qint32 
     call(
         shopServiceClient(),
         [query, options = fullShopOptions()](auto& client) { return client.queryShop(query, options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getShopHotWords(const QString&, qint32, ServiceCompletion block) {
     call(
         shopServiceClient(), [](auto& client) { return client.queryShopWords(); }, std::move(block),
-        kSuccess);
+        kShopSuccess);
 }
 
 void ServiceAPIManager::getShopDeliveryTime(qint64 shopId, ServiceCompletion block) {
     call(
         shopServiceClient(), [shopId](auto& client) { return client.getShopDeliveryTime(shopId); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 // ---- goods ----
@@ -147,7 +147,7 @@ void ServiceAPIManager::getShopAllGoods(qint64 shopId, qint32 start, qint32 limi
     call(
         productServiceClient(),
         [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsKeys(const QString& key, ServiceCompletion block) {
@@ -156,7 +156,7 @@ void ServiceAPIManager::getGoodsKeys(const QString& key, ServiceCompletion block
         [key = text(key), options = listDefinitionOptions()](auto& client) {
             return client.getTProductListDefinitionByKey(key, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsList(const QString& key, ServiceCompletion block) {
@@ -165,7 +165,7 @@ void ServiceAPIManager::getGoodsList(const QString& key, ServiceCompletion block
         [key = text(key), options = listItemOptions()](auto& client) {
             return client.getTProductListItemByKey(key, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoods(qint64 productId, ServiceCompletion block) {
@@ -175,7 +175,7 @@ void ServiceAPIManager::getGoods(qint64 productId, ServiceCompletion block) {
             qCDebug(lcServiceHub, "goodsId:%lld", static_cast<long long>(productId));
             return client.get(productId, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::queryGoods(const QString& keyword, qint32 start, qint32 limit,
@@ -184,7 +184,7 @@ void ServiceAPIManager::queryGoods(const QString& keyword, qint32 start, qint32 
     call(
         productServiceClient(),
         [query, options = fullProductOptions()](auto& client) { return client.queryProduct(query, options); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::searchGoods(const QString& keyword, qint32 start, qint32 limit,
@@ -195,7 +195,7 @@ void ServiceAPIManager::searchGoods(const QString& keyword, qint32 start, qint32
         [query, options = fullProductOptions()](auto& client) {
             return client.searchProduct(query, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getCategoryGoods(qint64 definitionId, qint32 start, qint32 limit,
@@ -208,13 +208,13 @@ void ServiceAPIManager::getCategoryGoods(qint64 definitionId, qint32 start, qint
         [query, options = listItemOptions()](auto& client) {
             return client.queryProductListItem(query, options);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsHotWords(ServiceCompletion block) {
     call(
         productServiceClient(), [](auto& client) { return client.getSearchWords(); }, std::move(block),
-        kSuccess);
+        kShopSuccess);
 }
 
 void ServiceAPIManager::getGoodsComments(qint64 productId, qint32 start, qint32 limit, qint64 time,
@@ -224,7 +224,7 @@ void ServiceAPIManager::getGoodsComments(qint64 productId, qint32 start, qint32 
                                                                  std::vector<std::int32_t>());
     call(
         productServiceClient(), [query](auto& client) { return client.queryTProductAssessing(query); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::commentGoods(qint64 productId, qint32 score, const QString& content,
@@ -235,7 +235,7 @@ void ServiceAPIManager::commentGoods(qint64 productId, qint32 score, const QStri
          sync = std::vector<std::int32_t>(assessingSync.begin(), assessingSync.end())](auto& client) {
             return client.assessing(productId, score, content, sync);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::shareProduct(qint64 productId, const QString& content, qint32 type,
@@ -245,7 +245,7 @@ void ServiceAPIManager::shareProduct(qint64 productId, const QString& content, q
         [productId, content = text(content), type](auto& client) {
             client.share(productId, content, std::vector<std::int32_t>{type});
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 // ---- cart ----
@@ -256,25 +256,25 @@ void ServiceAPIManager::getCart(ServiceCompletion block) {
         [shop = fullShopOptions(), product = fullProductOptions()](auto& client) {
             return client.getCart(shop, product);
         },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::getCartNum(ServiceCompletion block) {
     call(
         cartServiceClient(), [](auto& client) { return static_cast<qint32>(client.total()); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::addProductToCart(qint64 productId, qint32 num, ServiceCompletion block) {
     call(
         cartServiceClient(), [productId, num](auto& client) { client.addItem(productId, num); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::updateProductInCart(qint64 productId, qint32 num, ServiceCompletion block) {
     call(
         cartServiceClient(), [productId, num](auto& client) { client.updateItem(productId, num); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::updateProductListInCart(std::map<qint64, qint32> quantities,
@@ -282,14 +282,14 @@ void ServiceAPIManager::updateProductListInCart(std::map<qint64, qint32> quantit
     std::map<std::int64_t, std::int32_t> wire(quantities.begin(), quantities.end());
     call(
         cartServiceClient(), [wire = std::move(wire)](auto& client) { client.updateItems(wire); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::removeProductInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
     std::set<std::int64_t> ids(itemIds.begin(), itemIds.end());
     call(
         cartServiceClient(), [ids = std::move(ids)](auto& client) { client.removeItems(ids); },
-        std::move(block), kSuccess);
+        std::move(block), kShopSuccess);
 }
 
 void ServiceAPIManager::removeProductListInCart(const std::vector<qint64>& itemIds, ServiceCompletion block) {
@@ -298,5 +298,5 @@ void ServiceAPIManager::removeProductListInCart(const std::vector<qint64>& itemI
 
 void ServiceAPIManager::clearCart(ServiceCompletion block) {
     call(
-        cartServiceClient(), [](auto& client) { client.clearItems(); }, std::move(block), kSuccess);
+        cartServiceClient(), [](auto& client) { client.clearItems(); }, std::move(block), kShopSuccess);
 }

@@ -10,7 +10,7 @@
 namespace {
 Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
 
-ReloginHooks*& hooksSlot() {
+ReloginHooks*& reloginHooksSlot() {
     static ReloginHooks* hooks = nullptr;
     return hooks;
 }
@@ -32,10 +32,10 @@ void ServiceAccess::setUp() {
 
 ReloginHooks& ServiceAccess::reloginHooks() {
     static ReloginHooks none;
-    return hooksSlot() ? *hooksSlot() : none;
+    return reloginHooksSlot() ? *reloginHooksSlot() : none;
 }
 
-void ServiceAccess::setReloginHooks(ReloginHooks* hooks) { hooksSlot() = hooks; }
+void ServiceAccess::setReloginHooks(ReloginHooks* hooks) { reloginHooksSlot() = hooks; }
 
 void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
     for (const QNetworkCookie& cookie : cookies) {

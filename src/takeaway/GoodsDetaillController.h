@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // A goods page. An empty screen so far.
 class GoodsDetaillController : public GXController {

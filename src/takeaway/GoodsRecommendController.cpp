@@ -1,5 +1,5 @@
 #include "takeaway/GoodsRecommendController.h"
 
-#include "app/kit/SideDrawerController.h"
+#include "kit/SideDrawerController.h"
 
 GoodsRecommendController::GoodsRecommendController(QObject* parent) : GXController(parent) {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/GXController.h"
-#include "app/kit/SideDrawerController.h"
+#include "kit/GXController.h"
+#include "kit/SideDrawerController.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // A shop's page. An empty screen so far.
 class ShopDetailController : public GXController {

@@ -1,7 +1,7 @@
 #include "takeaway/TakeawayScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
-#include "app/kit/SideDrawerController.h"
+#include "kit/SideDrawerController.h"
+#include "router/GXScreenRegistry.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"

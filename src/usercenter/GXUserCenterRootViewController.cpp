@@ -1,8 +1,8 @@
 #include "usercenter/GXUserCenterRootViewController.h"
 
-#include "app/kit/GXAppContext.h"
-#include "app/kit/GXNavigationBar.h"
-#include "app/kit/GXTabBarItem.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTabBarItem.h"
 
 GXUserCenterRootViewController::GXUserCenterRootViewController(QObject* parent) : GXController(parent) {}
 

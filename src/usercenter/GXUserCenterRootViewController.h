@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/GXController.h"
+#include "kit/GXController.h"
 
 // The current user's home page (root of the "我" tab). An empty screen so far.
 class GXUserCenterRootViewController : public GXController {

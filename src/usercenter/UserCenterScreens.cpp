@@ -1,6 +1,6 @@
 #include "usercenter/UserCenterScreens.h"
 
-#include "app/kit/GXScreenRegistry.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 void registerUserCenterScreens() { GXScreenRegistry::registerScreens<GXUserCenterRootViewController>(); }

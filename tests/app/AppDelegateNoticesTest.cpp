@@ -3,9 +3,9 @@
 #include "ShellTestSupport.h"
 
 #include "app/GXTabBar.h"
-#include "app/kit/GXIMMessage.h"
-#include "app/kit/GXPostNoticeView.h"
 #include "chat/FriendViewController.h"
+#include "kit/GXIMMessage.h"
+#include "kit/GXPostNoticeView.h"
 #include "platform/NavigationController.h"
 #include "usercenter/GXUserCenterModel.h"
 

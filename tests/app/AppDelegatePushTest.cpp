@@ -5,10 +5,10 @@
 #include "services/DatabaseManager.h"
 
 #include "app/GXTabBarController.h"
-#include "app/kit/GXScreenRegistry.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatStore.h"
 #include "platform/NavigationController.h"
+#include "router/GXScreenRegistry.h"
 #include "services/TARVELPush.h"
 
 #include <QFile>

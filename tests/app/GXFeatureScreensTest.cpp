@@ -1,14 +1,14 @@
 // Every link the router understands, through the screens the feature folders register: which
 // screen class opens and what it is given.
-#include "NoticesTestSupport.h"
+#include "kit/NoticesTestSupport.h"
 
 #include "app/GXFeatureScreens.h"
-#include "app/kit/GXObjectJumpController.h"
-#include "app/kit/GXScreenRegistry.h"
-#include "app/kit/GXWebviewController.h"
-#include "app/kit/SideDrawerController.h"
 #include "home/GXCullingAlbumController.h"
+#include "kit/SideDrawerController.h"
 #include "platform/NavigationController.h"
+#include "router/GXObjectJumpController.h"
+#include "router/GXScreenRegistry.h"
+#include "router/GXWebviewController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
 

@@ -1,6 +1,6 @@
 // System notices against a local HTTP server: each notice shown once, the stored timestamp, the
 // replies that show nothing, and the dialog's layout.
-#include "NoticesTestSupport.h"
+#include "kit/NoticesTestSupport.h"
 
 #include "app/GXSysNotice.h"
 #include "app/GXSysNoticeView.h"
@@ -18,7 +18,7 @@ using Reply = peers::HttpTestServer::Reply;
 
 const QString kPrefix = "/getAnnounce/latestTimestamp/";
 
-QJsonObject notice(const QString& title, const QString& timestamp) {
+QJsonObject sysNoticeJson(const QString& title, const QString& timestamp) {
     QJsonObject n{{"title", title}, {"content", "text of " + title}};
     if (!timestamp.isNull()) n.insert("timestamp", timestamp);
     return n;
@@ -47,7 +47,7 @@ TEST_F(GXSysNoticeTest, EachNoticeIsShownOnce) {
         const qint64 since = request.path.mid(kPrefix.size()).toLongLong();
         QJsonArray list;
         for (int ts : {100, 200, 300})
-            if (ts > since) list.append(notice(QString("n%1").arg(ts), QString::number(ts)));
+            if (ts > since) list.append(sysNoticeJson(QString("n%1").arg(ts), QString::number(ts)));
         return Reply::ok(QJsonObject{{"count", list.size()}, {"list", list}});
     });
     ASSERT_TRUE(check());
@@ -84,23 +84,25 @@ TEST_F(GXSysNoticeTest, RepliesThatShowNothingKeepTheTimestamp) {
     };
     const Case cases[] = {
         {"count 0 with a list",
-         Reply::ok(QJsonObject{{"count", 0}, {"list", QJsonArray{notice("a", "500")}}}),
+         Reply::ok(QJsonObject{{"count", 0}, {"list", QJsonArray{sysNoticeJson("a", "500")}}}),
          {},
          "42"},
         {"no list", Reply::ok(QJsonObject{{"count", 1}}), {}, "42"},
         {"no data", Reply::ok(), {}, "42"},
         {"refused",
-         Reply::envelope(0, 0, "no", QJsonObject{{"count", 1}, {"list", QJsonArray{notice("a", "500")}}}),
+         Reply::envelope(0, 0, "no",
+                         QJsonObject{{"count", 1}, {"list", QJsonArray{sysNoticeJson("a", "500")}}}),
          {},
          "42"},
         {"network failure", Reply::dropped(), {}, "42"},
         {"last without a timestamp",
-         Reply::ok(
-             QJsonObject{{"count", 2}, {"list", QJsonArray{notice("a", "500"), notice("b", QString())}}}),
+         Reply::ok(QJsonObject{
+             {"count", 2}, {"list", QJsonArray{sysNoticeJson("a", "500"), sysNoticeJson("b", QString())}}}),
          {"a", "b"},
          "42"},
         {"null entries are skipped",
-         Reply::ok(QJsonObject{{"count", 2}, {"list", QJsonArray{QJsonValue::Null, notice("c", "600")}}}),
+         Reply::ok(
+             QJsonObject{{"count", 2}, {"list", QJsonArray{QJsonValue::Null, sysNoticeJson("c", "600")}}}),
          {"c"},
          "600"},
     };

@@ -1,6 +1,6 @@
 // The silent version check against a local HTTP server: which offers are shown, what the two
 // buttons remember, and the dialog's texts and layout.
-#include "NoticesTestSupport.h"
+#include "kit/NoticesTestSupport.h"
 
 #include "app/GXUpgrade.h"
 #include "app/GXVersion.h"

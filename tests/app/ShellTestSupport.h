@@ -4,9 +4,9 @@
 // services on a local Thrift server, a clean set of user defaults and documents, the manual
 // clock, and an application whose delegate is the real AppDelegate.
 #include "app/AppDelegate.h"
-#include "app/kit/GXActivity.h"
 #include "campus/GradeManager.h"
 #include "chat/GXNullChatSession.h"
+#include "kit/GXActivity.h"
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Analytics.h"

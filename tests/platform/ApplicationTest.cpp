@@ -9,9 +9,9 @@
 
 namespace {
 
-class RecordingDelegate : public pf::ApplicationDelegate {
+class AppRecordingDelegate : public pf::ApplicationDelegate {
 public:
-    explicit RecordingDelegate(QStringList* log) : _log(log) {}
+    explicit AppRecordingDelegate(QStringList* log) : _log(log) {}
     bool didFinishLaunching(pf::Application*, const pf::LaunchOptions& o) override {
         _log->append("launch " + o.url.toString() + " " + o.remoteNotification.value("type").toString());
         return true;
@@ -42,7 +42,7 @@ protected:
     void SetUp() override { pf::PushService::resetForTesting(); }
     void TearDown() override { pf::PushService::resetForTesting(); }
     QStringList log;
-    pf::Application app{std::make_unique<RecordingDelegate>(&log)};
+    pf::Application app{std::make_unique<AppRecordingDelegate>(&log)};
 };
 
 TEST_F(ApplicationTest, LifeCycleCallbacksInOrderAndOutOfOrderStepsIgnored) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using State = pf::Control::State;
+using ControlState = pf::Control::State;
 
 TEST(ButtonTest, TitlesAndColoursFallBackToNormalPerState) {
     pf::Button button(QRectF(0, 0, 100, 40));

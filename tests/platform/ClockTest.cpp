@@ -31,10 +31,14 @@ TEST(ClockTest, CancelByTargetLeavesOtherTargetsAlone) {
     auto& c = pf::Clock::shared();
     int a = 0, b = 0, one = 0;
     const int targetA = 0, targetB = 0;
-    c.schedule(10, [&] { ++a; }, &targetA);
-    c.schedule(20, [&] { ++a; }, &targetA);
-    c.schedule(10, [&] { ++b; }, &targetB);
-    const auto id = c.schedule(10, [&] { ++one; }, &targetB);
+    c.schedule(
+        10, [&] { ++a; }, &targetA);
+    c.schedule(
+        20, [&] { ++a; }, &targetA);
+    c.schedule(
+        10, [&] { ++b; }, &targetB);
+    const auto id = c.schedule(
+        10, [&] { ++one; }, &targetB);
     EXPECT_EQ(c.pendingCount(&targetA), 2);
     c.cancelTarget(&targetA);
     c.cancel(id);

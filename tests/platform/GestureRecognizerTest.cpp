@@ -12,13 +12,13 @@
 
 namespace {
 
-using State = pf::GestureRecognizer::State;
+using GestureState = pf::GestureRecognizer::State;
 
 class GestureRecognizerTest : public ::testing::Test {
 protected:
     testing_support::ManualClock clock;
     pf::View view{QRectF(0, 0, 200, 200)};
-    std::vector<State> states;
+    std::vector<GestureState> states;
     pf::GestureRecognizer::Action record() {
         return [this](pf::GestureRecognizer* g) { states.push_back(g->state()); };
     }
@@ -38,8 +38,8 @@ TEST_F(GestureRecognizerTest, DoubleTapNeedsBothTapsWithinTheGap) {
     EXPECT_TRUE(states.empty());
     tap->touchBegan({12, 10});
     tap->touchEnded({12, 10});
-    EXPECT_EQ(states, std::vector<State>{State::Ended});
-    EXPECT_EQ(tap->state(), State::Possible);
+    EXPECT_EQ(states, std::vector<GestureState>{GestureState::Ended});
+    EXPECT_EQ(tap->state(), GestureState::Possible);
 }
 
 TEST_F(GestureRecognizerTest, ShouldBeginAnsweringNoKeepsTheActionSilent) {
@@ -62,7 +62,7 @@ TEST_F(GestureRecognizerTest, RealMousePressesOnTheViewDriveTheTap) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, {}, {});
     QCoreApplication::sendEvent(&view, &press);
     QCoreApplication::sendEvent(&view, &release);
-    EXPECT_EQ(states, std::vector<State>{State::Ended});
+    EXPECT_EQ(states, std::vector<GestureState>{GestureState::Ended});
     EXPECT_EQ(tap->locationInView(&view), at);
 }
 
@@ -101,7 +101,8 @@ TEST_F(GestureRecognizerTest, LongPressBeginsAfterTheMinimumDurationOnTheClock) 
     clock.advance(1);
     press->touchMoved({52, 50});
     press->touchEnded({52, 50});
-    EXPECT_EQ(states, (std::vector<State>{State::Began, State::Changed, State::Ended}));
+    EXPECT_EQ(states,
+              (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}));
 
     // Released early: nothing, also not later.
     states.clear();
@@ -125,7 +126,8 @@ TEST_F(GestureRecognizerTest, PanReportsTranslationFromThePressPoint) {
     clock.advance(100);
     pan->touchMoved({60, 20});
     pan->touchEnded({60, 20});
-    EXPECT_EQ(states, (std::vector<State>{State::Began, State::Changed, State::Ended}));
+    EXPECT_EQ(states,
+              (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}));
     EXPECT_EQ(translations.back(), QPointF(50, 10));
     EXPECT_NEAR(pan->velocityInView(&view).x(), 200, 1);  // 20 points in 0.1 s
 }

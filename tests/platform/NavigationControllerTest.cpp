@@ -12,9 +12,9 @@ using testing_support::ManualClock;
 namespace {
 
 // A screen that writes its appearance calls into a shared log.
-class LoggingController : public pf::ViewController {
+class NavLoggingController : public pf::ViewController {
 public:
-    LoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
+    NavLoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
     bool textEditing = false;
 
 protected:
@@ -44,8 +44,8 @@ private:
 
 class NavigationControllerTest : public ::testing::Test {
 protected:
-    LoggingController* make(const QString& name) {
-        auto* vc = new LoggingController(name, &log);
+    NavLoggingController* make(const QString& name) {
+        auto* vc = new NavLoggingController(name, &log);
         vc->setObjectName(name);
         return vc;
     }

@@ -9,7 +9,7 @@
 namespace {
 
 // Records every delegate call with the offset it saw.
-struct Recorder : pf::ScrollViewDelegate {
+struct ScrollRecorder : pf::ScrollViewDelegate {
     QStringList calls;
     void note(pf::ScrollView* sv, const QString& what) {
         calls << QStringLiteral("%1@%2").arg(what).arg(sv->contentOffset().y());
@@ -35,7 +35,7 @@ protected:
     void TearDown() override { view.setDelegate(nullptr); }
     testing_support::ManualClock clock;
     pf::ScrollView view{QRectF(0, 0, 320, 400)};
-    Recorder recorder;
+    ScrollRecorder recorder;
 };
 
 TEST_F(ScrollViewTest, PullDownPastTheTopSpringsBackAfterRelease) {

@@ -10,9 +10,9 @@
 
 namespace {
 
-class LoggingController : public pf::ViewController {
+class TabLoggingController : public pf::ViewController {
 public:
-    LoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
+    TabLoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
 
 protected:
     void viewWillAppear(bool) override { _log->append(_name + " willAppear"); }
@@ -42,7 +42,7 @@ TEST(TabBarControllerTest, SwitchingTabsCallsDisappearThenAppear) {
     pf::Window window;
     auto* tabs = new pf::TabBarController;
     QList<pf::ViewController*> vcs;
-    for (const char* name : {"T0", "T1", "T2"}) vcs.append(new LoggingController(name, &log));
+    for (const char* name : {"T0", "T1", "T2"}) vcs.append(new TabLoggingController(name, &log));
     tabs->setViewControllers(vcs);
     window.setRootViewController(tabs);
     auto* customBar = new pf::View(QRectF(0, 518, 320, 50));
@@ -74,12 +74,12 @@ TEST(TabBarControllerTest, SwitchingTabsCallsDisappearThenAppear) {
 TEST(TabBarControllerTest, ReplacedTabsAreDeletedAndSelectionKeptWhenPossible) {
     QStringList log;
     pf::TabBarController tabs;
-    QPointer<pf::ViewController> old0 = new LoggingController("A", &log);
-    QPointer<pf::ViewController> old1 = new LoggingController("B", &log);
+    QPointer<pf::ViewController> old0 = new TabLoggingController("A", &log);
+    QPointer<pf::ViewController> old1 = new TabLoggingController("B", &log);
     tabs.setViewControllers({old0, old1});
     tabs.setSelectedIndex(1);
-    auto* n0 = new LoggingController("C", &log);
-    auto* n1 = new LoggingController("D", &log);
+    auto* n0 = new TabLoggingController("C", &log);
+    auto* n1 = new TabLoggingController("D", &log);
     tabs.setViewControllers({n0, n1, old1});
     EXPECT_EQ(tabs.selectedIndex(), 1);
     testing_support::spin();

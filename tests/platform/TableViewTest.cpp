@@ -191,7 +191,7 @@ TEST_F(TableViewTest, ScrollingPlacesCellsSeparatorsAndStickyHeaders) {
 }
 
 // Records what the table tells its delegate beyond selection.
-struct Recorder : Source {
+struct TableRecorder : Source {
     QStringList events;
     bool keepOld = false;
     static QString at(const IndexPath& ip) { return QStringLiteral("%1.%2").arg(ip.section).arg(ip.row); }
@@ -230,7 +230,7 @@ struct Recorder : Source {
 TEST(TableViewEventsTest, HighlightDeselectAccessoryIndentHeadersAndMenus) {
     testing_support::ManualClock clock;
     pf::TableView table(QRectF(0, 0, 320, 480));
-    Recorder recorder;
+    TableRecorder recorder;
     table.setDataSource(&recorder);
     table.setDelegate(&recorder);
     table.reloadData();

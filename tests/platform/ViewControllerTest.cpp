@@ -12,9 +12,9 @@ using testing_support::ManualClock;
 
 namespace {
 
-class LoggingController : public pf::ViewController {
+class VcLoggingController : public pf::ViewController {
 public:
-    LoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
+    VcLoggingController(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
     int loads = 0;
 
 protected:
@@ -31,7 +31,7 @@ private:
 
 TEST(ViewControllerTest, ViewIsLoadedOnceOnFirstAccess) {
     QStringList log;
-    LoggingController vc("A", &log);
+    VcLoggingController vc("A", &log);
     EXPECT_FALSE(vc.isViewLoaded());
     pf::View* v = vc.view();
     EXPECT_TRUE(vc.isViewLoaded());
@@ -44,7 +44,7 @@ TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
     ManualClock clock;
     QStringList log;
     pf::Window window;
-    auto* root = new LoggingController("R", &log);
+    auto* root = new VcLoggingController("R", &log);
     auto* nav = new pf::NavigationController(root);
     window.setRootViewController(nav);
     window.show();
@@ -52,7 +52,7 @@ TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated ? "animated" : "immediate");
         log.clear();
-        QPointer<LoggingController> modal = new LoggingController("M", &log);
+        QPointer<VcLoggingController> modal = new VcLoggingController("M", &log);
         int presented = 0, dismissed = 0;
         root->presentViewController(modal, animated, [&] { ++presented; });
         EXPECT_EQ(root->presentedViewController(), modal);
@@ -67,7 +67,7 @@ TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
         EXPECT_EQ(presented, 1);
         EXPECT_EQ(log, (QStringList{"R willDisappear", "M willAppear", "R didDisappear", "M didAppear"}));
 
-        auto* second = new LoggingController("X", &log);
+        auto* second = new VcLoggingController("X", &log);
         root->presentViewController(second, false);
         EXPECT_EQ(root->presentedViewController(), modal) << "one presentation at a time";
         delete second;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class RecordingDelegate : public pf::WebViewDelegate {
+class WebRecordingDelegate : public pf::WebViewDelegate {
 public:
     QStringList log;
     bool allowLinks = true;
@@ -31,7 +31,7 @@ protected:
         web.loadHTMLString(html, base);
         testing_support::spin();
     }
-    RecordingDelegate delegate;
+    WebRecordingDelegate delegate;
     pf::WebView web{QRectF(0, 0, 320, 400)};
 };
 

@@ -27,7 +27,7 @@ using Reply = HttpTestServer::Reply;
 namespace {
 
 // Records what the re-login asks of the rest of the application.
-class RecordingHooks final : public ReloginHooks {
+class ReloginRecordingHooks final : public ReloginHooks {
 public:
     QStringList calls;
     QString thriftToken = "thrift-session";
@@ -104,7 +104,7 @@ protected:
 
     testing_support::ManualClock _clock;
     HttpTestServer _server;
-    RecordingHooks _hooks;
+    ReloginRecordingHooks _hooks;
 };
 
 Reply marked(int state, int status, const char* marker) { return Reply::envelope(state, status, marker); }

@@ -28,7 +28,7 @@ const QStringList kHubDefaults{"username",       "password",           "zuzOraId
                                "udSessionToken", "zuzOraSessionToken", "tokenfromplatform"};
 
 // Everything the hub did that the user could notice, in order.
-class RecordingHooks final : public ServiceHubHooks {
+class HubRecordingHooks final : public ServiceHubHooks {
 public:
     QStringList* events = nullptr;
     void hideProgress() override { *events << "hideProgress"; }
@@ -92,7 +92,7 @@ protected:
 
     ThriftTestServer _server;
     std::shared_ptr<hub_test::RecordingIdentity> _identity;
-    RecordingHooks _hooks;
+    HubRecordingHooks _hooks;
     QStringList _events;
     std::vector<std::shared_ptr<ServiceObject>> _results;
     std::vector<bool> _onMainThread;

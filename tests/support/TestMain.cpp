@@ -14,9 +14,7 @@ namespace testing_support {
 namespace {
 QString g_home;
 }
-QString temporaryHome() {
-    return g_home;
-}
+QString temporaryHome() { return g_home; }
 }  // namespace testing_support
 
 int main(int argc, char** argv) {
@@ -24,8 +22,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + "/campus-test-XXXXXX");
     const QString root = home.path();
     for (const char* sub : {"data", "config", "cache", "runtime"}) QDir(root).mkpath(sub);
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(root + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", root.toUtf8());
     qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());

@@ -1,0 +1,47 @@
+#include "kit/UIImageExtend.h"
+
+#include "platform/Screen.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString k2x = QStringLiteral("@2x");
+}
+
+QString UIImageExtend::bundleImagesPath() { return pf::Image::resourcesPath() + QStringLiteral("/images"); }
+
+QString UIImageExtend::pathForResource(const QString& name, const QString& type) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1String(".."))) return {};
+    const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    const QString path = bundleImagesPath() + QLatin1Char('/') + file;
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+pf::Image UIImageExtend::imageNamedWithNoCache(const QString& name, const QString& type) {
+    QString n = name;
+    if (!type.isEmpty()) {
+        const QString ending = QLatin1Char('.') + type;
+        if (n.endsWith(ending)) n.remove(ending);
+    }
+    if (pf::Screen::mainScreen().scale() > 1 && !n.endsWith(k2x)) n += k2x;
+    QString path = pathForResource(n, type);
+    if (path.isEmpty()) {
+        n.remove(k2x);
+        path = pathForResource(n, type);
+    }
+    if (path.isEmpty()) return {};
+    return pf::Image::fromFile(path);
+}
+
+pf::Image UIImageExtend::imageNamedWithNoCache(const QString& name) {
+    QString n = name;
+    if (n.endsWith(QLatin1String(".png"))) n.remove(QStringLiteral(".png"));
+    return imageNamedWithNoCache(n, QStringLiteral("png"));
+}
+
+pf::Image UIImageExtend::imageWithName(const QString& name) {
+    if (name.isEmpty()) return {};
+    if (pf::Screen::mainScreen().bounds().height() == 568)
+        return pf::Image::named(name + QStringLiteral("-568"));
+    return pf::Image::named(name);
+}

@@ -1,0 +1,20 @@
+#include "kit/UINavigationControllerBackSwipe.h"
+
+#include "kit/GXController.h"
+#include "kit/YouMengController.h"
+#include "platform/NavigationController.h"
+
+bool UINavigationControllerBackSwipe::gestureShouldBegin(const pf::NavigationController* nav) {
+    const QList<pf::ViewController*> stack = nav->viewControllers();
+    if (stack.size() <= 1) return false;
+    const pf::ViewController* top = stack.last();
+    if (const auto* screen = qobject_cast<const YouMengController*>(top); screen && screen->haveTextView())
+        return false;
+    if (const auto* screen = qobject_cast<const GXController*>(top); screen && screen->isTextFieldEditing())
+        return false;
+    return true;
+}
+
+void UINavigationControllerBackSwipe::install(pf::NavigationController* nav) {
+    nav->gestureShouldBegin = [](pf::NavigationController* n) { return gestureShouldBegin(n); };
+}
