@@ -33,6 +33,10 @@ public:
 
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();
+
+    // Work that needs the running chat server (relay users logging in); run by chatStarted().
+    static void whenChatStarted(std::function<void()> work);
+    static void chatStarted();
 };
 
 }  // namespace peers

@@ -14,7 +14,8 @@
 #include "app/kit/ViewFading.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatStore.h"
-#include "chat/GXNullChatSession.h"
+#include "chat/GXChatInbox.h"
+#include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
 #include "interfaces/identity/Session.h"
 #include "platform/Analytics.h"
@@ -73,7 +74,7 @@ bool isUsableText(const QVariant& value) {
 }  // namespace
 
 AppDelegate::AppDelegate()
-    : _hooks(std::make_unique<GXServiceHooks>(this)), _chatSession(std::make_unique<GXNullChatSession>()) {}
+    : _hooks(std::make_unique<GXServiceHooks>(this)), _chatSession(std::make_unique<GXXMPPChatSession>(this)) {}
 
 AppDelegate::~AppDelegate() {
     pf::Clock::shared().cancelTarget(this);

@@ -4,6 +4,7 @@
 #include "app/kit/GXNavigationBar.h"
 #include "app/kit/GXScreenRegistry.h"
 #include "app/kit/GXTabBarItem.h"
+#include "chat/GXChatInbox.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
 
@@ -24,7 +25,20 @@ void FriendViewController::refreshBadge() {
     if (tabItem()) tabItem()->setBadgeString(dot ? QStringLiteral(" ") : QString());
 }
 
-void FriendViewController::refresh() { ++_reloadCount; }
+void FriendViewController::setInbox(GXChatInbox* inbox) {
+    if (_inbox) _inbox->disconnect(this);
+    _inbox = inbox;
+    if (!_inbox) return;
+    connect(_inbox, &GXChatInbox::conversationsChanged, this, [this] {
+        setUnreadCount(_inbox->unreadTotal());
+        refreshBadge();
+    });
+}
+
+void FriendViewController::refresh() {
+    ++_reloadCount;
+    if (_inbox) _inbox->downloadChatFriends();
+}
 
 void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
 
