@@ -136,8 +136,8 @@ bool ProsodyServer::Impl::writeConfig() {
         " } }\n";
     config += "plugin_paths = { }\n";
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
-    config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") + (options.tls ? "\"tls\"; " : "") +
-              "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
+    config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
+              (options.tls ? "\"tls\"; " : "") + "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
     config += "limits = { c2s = { rate = \"100mb/s\"; }; }\n";
@@ -149,7 +149,8 @@ bool ProsodyServer::Impl::writeConfig() {
     if (options.tls) {
         config += "c2s_require_encryption = true\nallow_unencrypted_plain_auth = false\n";
         const QString key = options.key.isEmpty() ? path("certs/server.key") : options.key;
-        const QString certificate = options.certificate.isEmpty() ? path("certs/server.crt") : options.certificate;
+        const QString certificate =
+            options.certificate.isEmpty() ? path("certs/server.crt") : options.certificate;
         config += "ssl = { key = " + luaString(key) + "; certificate = " + luaString(certificate) + "; }\n";
     } else {
         config += "c2s_require_encryption = false\nallow_unencrypted_plain_auth = true\n";
@@ -220,8 +221,8 @@ bool ProsodyServer::start(int timeoutMs) {
     }
     if (!_d->prepareFolder()) return false;
     _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
-    if (_d->options.tls && _d->options.certificate.isEmpty() && !QFile::exists(_d->path("certs/server.crt")) &&
-        !_d->makeCertificates())
+    if (_d->options.tls && _d->options.certificate.isEmpty() &&
+        !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
         return false;
     if (!_d->writeConfig()) return false;
 

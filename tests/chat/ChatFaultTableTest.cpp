@@ -43,7 +43,11 @@ public:
 // One application's chat side; stop() and start() are a restart of the application.
 struct Peer {
     Peer(QString user, QString key, QString storePath, QString ca, TcpProxy* proxy)
-        : user(std::move(user)), key(std::move(key)), storePath(std::move(storePath)), ca(std::move(ca)), proxy(proxy) {}
+        : user(std::move(user)),
+          key(std::move(key)),
+          storePath(std::move(storePath)),
+          ca(std::move(ca)),
+          proxy(proxy) {}
     QString user, key, storePath, ca;
     TcpProxy* proxy = nullptr;
     Host host;

@@ -3,6 +3,7 @@
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
+#include "peers/ChatRelayBot.h"
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/NotificationCenter.h"
@@ -516,6 +517,51 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
     GXBuildManager::setSharedManager(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Circle rooms through the relay user "103" of the local peers: join, a room message fanned out to
+// the other member and stored there as unread, quit.
+TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRouter) {
+    chat->server->addAccount("103", "relay-103");
+    peers::ChatRelayBot relay("103", "relay-103", chat->server->host());
+    relay.setCaCertificates({chat->certificates->caCertificate()});
+    relay.setNames({});
+    relay.start(chat->server->clientPort());
+    auto alice = newApp("rooma");
+    auto bob = newApp("roomb");
+    alice->login();
+    bob->login();
+    ASSERT_TRUE(
+        spinUntil([&] { return relay.isOnline() && alice->session.isOnline() && bob->session.isOnline(); }));
+    QList<int> states;
+    const auto record = [&](int state) { states << state; };
+    alice->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(),
+                                   record);
+    bob->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
+    EXPECT_EQ(relay.members("c9").size(), 2);
+
+    QStringList posted;
+    pf::NotificationCenter::defaultCenter().addObserver(&posted, "chatroomMsgc9",
+                                                        [&](const pf::Notification& n) { posted << n.name; });
+    alice->session.sendWithReceipt("103", GXChatBody::roomMessage("1", "大家好", {}, "c9", {}),
+                                   GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return bob->store.roomHistory("c9").size() == 1 && states.size() == 3; }));
+    EXPECT_EQ(states.last(), ChatMsg::kSent);
+    const ChatMsg stored = bob->store.roomHistory("c9").first();
+    EXPECT_EQ(stored.m_msgContent, "大家好");
+    EXPECT_EQ(stored.m_senderId, alice->inbox.currentUser());
+    EXPECT_EQ(bob->store.countUnreadCircleMessages("c9"), 1);
+    EXPECT_TRUE(alice->store.roomHistory("c9").isEmpty());  // the relay does not echo
+    EXPECT_EQ(posted.size(), 1);
+    pf::NotificationCenter::defaultCenter().removeObserver(&posted);
+
+    bob->session.sendWithReceipt("103", GXChatBody::roomQuit("c9"), GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 1; }));
 }
 
 }  // namespace
