@@ -87,7 +87,7 @@ qint64 rawInserts(const QString& folder, int run) {
     return ms;
 }
 
-qint64 receivePath(const QString& folder, int run) {
+qint64 receivePath(const QString& folder, int run, int burst) {
     Host host;
     GXChatStore store(QStringLiteral("%1/moraq-%2.sqlite").arg(folder).arg(run));
     GXChatInbox inbox(&store);
@@ -106,7 +106,10 @@ qint64 receivePath(const QString& folder, int run) {
     for (int i = 0; i < kIncoming; ++i) {
         session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(i % 20), "me@localhost/iphone", "chat",
                              bodies[i], QStringLiteral("id-%1").arg(i), false);
+        // Messages come in bursts of one socket read; each burst is committed once.
+        if (i % burst == burst - 1) QCoreApplication::processEvents();
     }
+    QCoreApplication::processEvents();
     return timer.elapsed();
 }
 
@@ -201,10 +204,16 @@ int main(int argc, char** argv) {
 
     int run = 0;
     const qint64 raw = best(3, [&] { return rawInserts(folder.path(), ++run); });
-    const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run); });
-    std::printf("incoming %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f (target >= 0.5)\n",
-                kIncoming, static_cast<long long>(raw), static_cast<long long>(ours),
-                ours > 0 ? double(raw) / double(ours) : 0.0);
+    // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
+    // this size in 64 KiB). Each burst is committed once before its receipts go out.
+    for (const int burst : {1, 10, 100}) {
+        const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run, burst); });
+        std::printf(
+            "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
+            "(target >= 0.5)\n",
+            kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
+            ours > 0 ? double(raw) / double(ours) : 0.0);
+    }
 
     peers::ProsodyServer::Options options;
     options.tls = true;

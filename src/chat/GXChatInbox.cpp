@@ -68,8 +68,11 @@ std::shared_ptr<Chatter> GXChatInbox::fetchFeedbackUser() {
 
 bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
     if (!_store) return false;
+    const QVariant object = info.value(QStringLiteral("msgObject"));
     const QVariantMap body =
-        GXChatBody::parse(info.value(QStringLiteral("msgBody")).toString()).value_or(QVariantMap());
+        object.typeId() == QMetaType::QVariantMap
+            ? object.toMap()
+            : GXChatBody::parse(info.value(QStringLiteral("msgBody")).toString()).value_or(QVariantMap());
     const QString senderId = info.value(QStringLiteral("senderId")).toString();
     const QString receiverId = info.value(QStringLiteral("receiverId")).toString();
     const qint64 recvTime = info.value(QStringLiteral("recvtime")).toLongLong();

@@ -159,8 +159,10 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
 
 GXChatStore::~GXChatStore() {
     save();
+    commitBatch();
     _chatters.clear();
     _unsaved.clear();
+    _statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(_connection, false);
         if (db.isOpen()) db.close();
@@ -260,6 +262,42 @@ bool GXChatStore::upgradeFrom(int version) {
     return db.commit();
 }
 
+QSqlQuery& GXChatStore::prepared(const QString& sql) {
+    if (!_statements) _statements = std::make_unique<QHash<QString, QSqlQuery>>();
+    auto it = _statements->find(sql);
+    if (it == _statements->end()) {
+        QSqlQuery query(database());
+        query.prepare(sql);
+        it = _statements->insert(sql, query);
+    }
+    it->finish();
+    return *it;
+}
+
+namespace {
+void bindAll(QSqlQuery& query, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
+}
+}  // namespace
+
+bool GXChatStore::beginBatch() {
+    if (_batch || _transactionDepth > 0) return false;
+    if (!database().transaction()) return false;
+    _batch = true;
+    ++_transactionDepth;
+    return true;
+}
+
+bool GXChatStore::commitBatch() {
+    if (!_batch) return false;
+    _batch = false;
+    --_transactionDepth;
+    if (database().commit()) return true;
+    qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    database().rollback();
+    return false;
+}
+
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
     QSqlDatabase db = database();
     if (_transactionDepth > 0) return fn();
@@ -340,17 +378,21 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
     c->isShutup = q.value(11).toBool();
     c->isBlack = q.value(12).toBool();
     c->dirty = false;
+    if (_chatters.size() >= 64) {
+        std::erase_if(_chatters, [](const std::weak_ptr<Chatter>& weak) { return weak.expired(); });
+    }
     _chatters.push_back(c);
     return c;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
-    for (const QVariant& value : values) query.addBindValue(nonNull(value));
+    QSqlQuery& query =
+        prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
+    bindAll(query, values);
     if (!exec(query, "fetching conversations")) return found;
     while (query.next()) found.append(rowToChatter(query));
+    query.finish();
     return found;
 }
 
@@ -388,24 +430,25 @@ std::shared_ptr<Chatter> GXChatStore::newChatter() {
 }
 
 bool GXChatStore::saveChatter(Chatter& c) {
-    QSqlQuery query(database());
-    if (c.rowId == 0) {
-        query.prepare(QStringLiteral(
-            "INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, f_msgTime, f_unreadCount, "
-            "f_hasClearHistory, f_certifyURL, f_certification, isShutup, isBlack) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    } else {
-        query.prepare(QStringLiteral(
-            "UPDATE Chatter SET f_id = ?, f_receiverId = ?, f_name = ?, f_iconUrl = ?, f_gender = ?, "
-            "f_msgTime = ?, f_unreadCount = ?, f_hasClearHistory = ?, f_certifyURL = ?, f_certification = ?, "
-            "isShutup = ?, isBlack = ? WHERE z_id = ?"));
-    }
-    for (const QVariant& value : QVariantList{c.f_id, c.f_receiverId, c.f_name, c.f_iconUrl, c.f_gender,
-                                              optionalTime(c.f_msgTime), c.f_unreadCount, c.f_hasClearHistory,
-                                              c.f_certifyURL, c.f_certification, c.isShutup, c.isBlack}) {
-        query.addBindValue(nonNull(value));
-    }
-    if (c.rowId != 0) query.addBindValue(nonNull(c.rowId));
+    QSqlQuery& query =
+        c.rowId == 0
+            ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
+                                      "f_msgTime, f_unreadCount, "
+                                      "f_hasClearHistory, f_certifyURL, f_certification, isShutup, isBlack) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+            : prepared(QStringLiteral(
+                  "UPDATE Chatter SET f_id = ?, f_receiverId = ?, f_name = ?, f_iconUrl = ?, f_gender = ?, "
+                  "f_msgTime = ?, f_unreadCount = ?, f_hasClearHistory = ?, f_certifyURL = ?, "
+                  "f_certification = ?, "
+                  "isShutup = ?, isBlack = ? WHERE z_id = ?"));
+    QVariantList values{c.f_id,          c.f_receiverId,
+                        c.f_name,        c.f_iconUrl,
+                        c.f_gender,      optionalTime(c.f_msgTime),
+                        c.f_unreadCount, c.f_hasClearHistory,
+                        c.f_certifyURL,  c.f_certification,
+                        c.isShutup,      c.isBlack};
+    if (c.rowId != 0) values << c.rowId;
+    bindAll(query, values);
     if (!exec(query, "saving a conversation")) return false;
     if (c.rowId == 0) {
         c.rowId = query.lastInsertId().toLongLong();
@@ -478,8 +521,7 @@ int GXChatStore::unreadTotal(const QString& owner) {
 
 bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     if (duplicate) *duplicate = false;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral(
+    QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO ChatMsg (chatter, sender, m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
         "m_senderId, "
         "m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, smType, "
@@ -487,34 +529,32 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         "m_stanzaId) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT DO NOTHING"));
-    for (const QVariant& value : QVariantList{rowOrNull(m.chatter),
-                                              rowOrNull(m.sender),
-                                              m.m_msgType,
-                                              m.m_msgContent,
-                                              m.m_fid,
-                                              m.m_msgTime,
-                                              m.m_recvTime,
-                                              m.m_senderId,
-                                              m.m_audioDuration,
-                                              m.m_needUpload,
-                                              m.isHello,
-                                              m.m_circleId,
-                                              m.m_isManager,
-                                              m.m_flagRead,
-                                              m.m_productCode,
-                                              m.smType,
-                                              m.smParseType,
-                                              m.smTitle,
-                                              m.smContent,
-                                              m.smImageurl,
-                                              m.smURL,
-                                              m.smFans,
-                                              m.smMembers,
-                                              m.smPosts,
-                                              m.planeData,
-                                              m.m_stanzaId}) {
-        query.addBindValue(nonNull(value));
-    }
+    bindAll(query, QVariantList{rowOrNull(m.chatter),
+                                rowOrNull(m.sender),
+                                m.m_msgType,
+                                m.m_msgContent,
+                                m.m_fid,
+                                m.m_msgTime,
+                                m.m_recvTime,
+                                m.m_senderId,
+                                m.m_audioDuration,
+                                m.m_needUpload,
+                                m.isHello,
+                                m.m_circleId,
+                                m.m_isManager,
+                                m.m_flagRead,
+                                m.m_productCode,
+                                m.smType,
+                                m.smParseType,
+                                m.smTitle,
+                                m.smContent,
+                                m.smImageurl,
+                                m.smURL,
+                                m.smFans,
+                                m.smMembers,
+                                m.smPosts,
+                                m.planeData,
+                                m.m_stanzaId});
     if (!exec(query, "storing a message")) return false;
     if (query.numRowsAffected() == 1) {
         m.rowId = query.lastInsertId().toLongLong();
@@ -683,18 +723,14 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
 
 bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg& s) {
     if (chatter.rowId == 0) return false;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral(
+    QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
         "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(chatter) DO UPDATE SET m_msgType = excluded.m_msgType, "
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    for (const QVariant& value :
-         QVariantList{chatter.rowId, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
-                      optionalTime(s.m_recvTime), s.m_senderId}) {
-        query.addBindValue(nonNull(value));
-    }
+    bindAll(query, QVariantList{chatter.rowId, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+                                optionalTime(s.m_recvTime), s.m_senderId});
     return exec(query, "replacing a summary");
 }
 

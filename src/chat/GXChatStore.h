@@ -5,8 +5,10 @@
 #include "chat/LatterstMsg.h"
 #include "services/ChatStoreAccess.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
@@ -103,8 +105,13 @@ public:
     std::shared_ptr<ChatPartnerRecord> insertChatter() override;
     int countUnreadCircleMessages(const QString& circleId) override;
 
-    // Runs fn in one transaction; rolled back when fn returns false.
+    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it.
     bool transaction(const std::function<bool()>& fn);
+    // A batch: every change until commitBatch() is written in one transaction (a burst of
+    // incoming messages is committed once, before their receipts go out).
+    bool beginBatch();
+    bool commitBatch();
+    bool inBatch() const { return _batch; }
 
 private:
     bool openAt(const QString& databaseName);
@@ -115,13 +122,18 @@ private:
     std::shared_ptr<Chatter> liveChatter(qint64 rowId);
     void forget(qint64 rowId);
 
+    // A statement of the hot paths, prepared once per store; values bound by position.
+    QSqlQuery& prepared(const QString& sql);
+
     QString _path;
     QString _connection;
+    std::unique_ptr<QHash<QString, QSqlQuery>> _statements;
     bool _persistent = false;
     bool _recreated = false;
     bool _changes = false;
     int _openedVersion = 0;
     int _transactionDepth = 0;
+    bool _batch = false;
     // Rows handed out; a row nobody holds any more is dropped at the next save.
     std::vector<std::weak_ptr<Chatter>> _chatters;
     // New rows not written yet (held until they carry a user code and are saved).

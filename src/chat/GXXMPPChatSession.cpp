@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcXmpp, "campus.chat.xmpp")
 
@@ -83,6 +84,7 @@ GXXMPPChatSession::GXXMPPChatSession(GXChatSessionHost* host, QObject* parent)
 }
 
 GXXMPPChatSession::~GXXMPPChatSession() {
+    commitBatch();
     pf::Clock::shared().cancelTarget(this);
     teardownStream();
 }
@@ -134,7 +136,23 @@ void GXXMPPChatSession::setupStream() {
     ++_streamsMade;
 }
 
+void GXXMPPChatSession::openBatch() {
+    if (_batchOpen || !_store || _store->inBatch()) return;
+    _batchOpen = _store->beginBatch();
+    if (_batchOpen) QMetaObject::invokeMethod(this, &GXXMPPChatSession::commitBatch, Qt::QueuedConnection);
+}
+
+void GXXMPPChatSession::commitBatch() {
+    if (!_batchOpen) return;
+    _batchOpen = false;
+    const auto receipts = std::exchange(_receiptsAfterCommit, {});
+    // Without a commit nothing was kept: no receipt, so the senders see their messages failed.
+    if (!_store->commitBatch()) return;
+    for (const auto& [to, id] : receipts) sendReceipt(to, id);
+}
+
 void GXXMPPChatSession::teardownStream() {
+    commitBatch();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
     if (!_client) return;
@@ -295,7 +313,12 @@ void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {
 }
 
 void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) {
-    if (!_client || !_online || stanzaId.isEmpty()) return;
+    if (stanzaId.isEmpty()) return;
+    if (_batchOpen) {
+        _receiptsAfterCommit.append({to, stanzaId});
+        return;
+    }
+    if (!_client || !_online) return;
     gloox::Message receipt(gloox::Message::Chat, gloox::JID(to.toStdString()));
     receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, stanzaId.toStdString()));
     _client->send(receipt);
@@ -307,6 +330,7 @@ void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, con
                                      const QString& body, const QString& stanzaId, bool wantsReceipt) {
     // 1-3: chat messages with a body from a user at our chat domain only.
     if (type != QLatin1String("chat") || body.isEmpty()) return;
+    openBatch();
     const QString sender = localPart(from);
     if (sender.isEmpty()) return;
     if (domainPart(from) != (_domain.isEmpty() ? GXBuildManager::chatDomain().toLower() : _domain)) {
@@ -334,7 +358,7 @@ void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, con
         return;
     }
     // 7: everything else is a private message.
-    processPlaneReply(from, to, body, stanzaId, wantsReceipt);
+    processPlaneReply(from, to, body, parsed, stanzaId, wantsReceipt);
 }
 
 void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
@@ -399,17 +423,20 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
 }
 
 void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to, const QString& text,
-                                          const QString& stanzaId, bool wantsReceipt) {
+                                          const std::optional<QVariantMap>& body, const QString& stanzaId,
+                                          bool wantsReceipt) {
     remind();
     QVariantMap info{{"receiverId", localPart(to)},
                      {"senderId", localPart(from)},
                      {"msgBody", text},
                      {"recvtime", pf::Clock::shared().wallTime()},
                      {"stanzaId", stanzaId}};
-    if (const auto body = GXChatBody::parse(text); body && body->contains(QStringLiteral("extensionType"))) {
+    if (body && body->contains(QStringLiteral("extensionType"))) {
         info.insert(QStringLiteral("extensionType"),
                     GXChatBody::text(*body, QStringLiteral("extensionType")));
     }
+    // Parsed once by the router; the inbox reads it instead of the text.
+    if (body) info.insert(QStringLiteral("msgObject"), *body);
     bool stored = false;
     if (_inbox) stored = _inbox->chatMsgComing(info);
     pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chatMsg"), _host, info);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace gloox {
 class Client;
@@ -121,8 +122,13 @@ private:
     void processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
                             const QString& text, const QString& stanzaId, bool wantsReceipt);
     void processPlaneReply(const QString& from, const QString& to, const QString& text,
-                           const QString& stanzaId, bool wantsReceipt);
+                           const std::optional<QVariantMap>& body, const QString& stanzaId,
+                           bool wantsReceipt);
     void remind();
+    // Incoming messages of one burst are stored in one transaction; their receipts go out after
+    // it was committed.
+    void openBatch();
+    void commitBatch();
 
     GXChatSessionHost* _host;
     GXChatStore* _store = nullptr;
@@ -142,6 +148,8 @@ private:
     int _streamsMade = 0;
     QHash<QString, Pending> _pending;
     QStringList _queue;  // stanza ids waiting for the stream to come up, oldest first
+    bool _batchOpen = false;
+    QList<std::pair<QString, QString>> _receiptsAfterCommit;  // (to, stanza id)
 
 protected:
     bool isStreamConnected() const override { return _online; }

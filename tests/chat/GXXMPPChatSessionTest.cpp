@@ -292,6 +292,10 @@ TEST_F(GXXMPPChatSessionTest, SendWaitsForTheReceiptOnTheLoopAndAResendArrivesOn
 
     // Bob goes away: no receipt within 5 s means failed; the late receipt still arrives.
     bob->session.disconnect();
+    // Let the server see bob leave; a message routed to a stream that is closing is lost there
+    // (and shows failed here), which is not what this case is about.
+    ASSERT_TRUE(spinUntil([&] { return proxy->openConnections() == 1; }));
+    testing_support::spinUntil([] { return false; }, 300);
     QStringList late;
     QObject::connect(&alice->session, &GXXMPPChatSession::lateReceipt, [&](const QString& s) { late << s; });
     const QString second = GXXMPPChatSession::newStanzaId();
