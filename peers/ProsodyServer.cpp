@@ -135,9 +135,9 @@ bool ProsodyServer::Impl::writeConfig() {
         "log = { { levels = { min = \"info\" }, to = \"file\", filename = " + luaString(path("prosody.log")) +
         " } }\n";
     config += "plugin_paths = { }\n";
-    config +=
-        "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\"; "
-        "\"offline\"; }\n";
+    // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
+    config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
+              (options.tls ? "\"tls\"; " : "") + "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
     config += "limits = { c2s = { rate = \"100mb/s\"; }; }\n";
@@ -148,8 +148,10 @@ bool ProsodyServer::Impl::writeConfig() {
     config += "authentication = \"internal_hashed\"\nstorage = \"internal\"\n";
     if (options.tls) {
         config += "c2s_require_encryption = true\nallow_unencrypted_plain_auth = false\n";
-        config += "ssl = { key = " + luaString(path("certs/server.key")) +
-                  "; certificate = " + luaString(path("certs/server.crt")) + "; }\n";
+        const QString key = options.key.isEmpty() ? path("certs/server.key") : options.key;
+        const QString certificate =
+            options.certificate.isEmpty() ? path("certs/server.crt") : options.certificate;
+        config += "ssl = { key = " + luaString(key) + "; certificate = " + luaString(certificate) + "; }\n";
     } else {
         config += "c2s_require_encryption = false\nallow_unencrypted_plain_auth = true\n";
     }
@@ -219,7 +221,8 @@ bool ProsodyServer::start(int timeoutMs) {
     }
     if (!_d->prepareFolder()) return false;
     _d->port = _d->options.clientPort ? _d->options.clientPort : freeLoopbackPort();
-    if (_d->options.tls && !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
+    if (_d->options.tls && _d->options.certificate.isEmpty() &&
+        !QFile::exists(_d->path("certs/server.crt")) && !_d->makeCertificates())
         return false;
     if (!_d->writeConfig()) return false;
 

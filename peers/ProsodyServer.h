@@ -17,6 +17,9 @@ public:
         bool tls = false;   // require TLS with a test CA and server certificate made at start
         bool rooms = true;  // a multi-user chat component "conference.<host>"
         QString folder;     // empty: a new temporary folder, removed at stop
+        // With tls: the server's certificate and key (PEM files) instead of the ones made at start.
+        QString certificate;
+        QString key;
     };
 
     explicit ProsodyServer(Options options);

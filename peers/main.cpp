@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     peers::ThriftTestServer thrift;
     peers::ProsodyServer::Options chatOptions;
     chatOptions.clientPort = portOption(parser, "chat-port");
+    // The application requires TLS on the chat stream and trusts the CA this run makes.
+    chatOptions.tls = true;
     peers::ProsodyServer chat(chatOptions);
 
     peers::DemoPeers demoPeers{http, thrift, chat, data.path()};
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "campus-peers: chat server: %s\n", qPrintable(chat.errorString()));
         return 1;
     }
+
+    if (withChat) peers::DemoModule::chatStarted();
 
     std::printf("community service, file server, push host: %s\n", qPrintable(http.baseUrl()));
     std::printf("campus platform (Thrift):                  %s/service/<name>\n",

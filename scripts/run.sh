@@ -13,6 +13,17 @@ PEERS="$BUILD_DIR/peers/campus-peers"
 APP="$BUILD_DIR/src/app/campus"
 LOG="$(mktemp -t campus-peers-XXXXXX.log)"
 
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# A second application (another student, with its own HOME) uses the peers already running.
+if port_open 18080 && port_open 18090 && port_open 15222; then
+  echo "using the campus peers already running"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    export QT_QPA_PLATFORM=offscreen
+  fi
+  exec "$APP" "$@"
+fi
+
 "$PEERS" >"$LOG" 2>&1 &
 PEERS_PID=$!
 stop_peers() {
@@ -23,7 +34,6 @@ stop_peers() {
 }
 trap stop_peers EXIT INT TERM
 
-port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 for _ in $(seq 1 150); do
   if port_open 18080 && port_open 18090 && port_open 15222; then break; fi
   if ! kill -0 "$PEERS_PID" 2>/dev/null; then

@@ -9,20 +9,15 @@
 namespace peers {
 namespace {
 
-QString field(const HttpTestServer::Request& request, const QString& name) {
-    const QString fromForm = request.formField(name);
-    return fromForm.isEmpty() ? request.queryItem(name) : fromForm;
-}
-
 QByteArray tokenFor(const demo::Account& account) {
     return QCryptographicHash::hash(QByteArray("demo-token:") + account.userCode, QCryptographicHash::Sha1)
         .toHex();
 }
 
 HttpTestServer::Reply login(const HttpTestServer::Request& request) {
-    const QString name = field(request, "name");
-    const QString password = field(request, "password");
-    const QString token = field(request, "token");
+    const QString name = requestField(request, "name");
+    const QString password = requestField(request, "password");
+    const QString token = requestField(request, "token");
     for (const auto& account : demo::kStudents) {
         const bool byPassword =
             (name == account.loginName || name == account.userCode) && password == account.password;

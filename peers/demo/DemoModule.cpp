@@ -17,4 +17,17 @@ DemoModule::Registration::Registration(const char* name, Install install) {
 
 const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
 
+namespace {
+QList<std::function<void()>>& chatWork() {
+    static QList<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::whenChatStarted(std::function<void()> work) { chatWork().append(std::move(work)); }
+
+void DemoModule::chatStarted() {
+    for (const auto& work : chatWork()) work();
+}
+
 }  // namespace peers

@@ -33,6 +33,16 @@ public:
 
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();
+
+    // Work that needs the running chat server (relay users logging in); run by chatStarted().
+    static void whenChatStarted(std::function<void()> work);
+    static void chatStarted();
 };
+
+// A request's value by name: its form field, else its query item.
+inline QString requestField(const HttpTestServer::Request& request, const QString& name) {
+    const QString fromForm = request.formField(name);
+    return fromForm.isEmpty() ? request.queryItem(name) : fromForm;
+}
 
 }  // namespace peers

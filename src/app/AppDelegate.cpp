@@ -11,8 +11,9 @@
 #include "app/GXUpgrade.h"
 #include "app/ShellDefaults.h"
 #include "campus/GradeManager.h"
+#include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
-#include "chat/GXNullChatSession.h"
+#include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
 #include "interfaces/identity/Session.h"
 #include "kit/GXThemeManager.h"
@@ -72,7 +73,8 @@ bool isUsableText(const QVariant& value) {
 }  // namespace
 
 AppDelegate::AppDelegate()
-    : _hooks(std::make_unique<GXServiceHooks>(this)), _chatSession(std::make_unique<GXNullChatSession>()) {}
+    : _hooks(std::make_unique<GXServiceHooks>(this)),
+      _chatSession(std::make_unique<GXXMPPChatSession>(this)) {}
 
 AppDelegate::~AppDelegate() {
     pf::Clock::shared().cancelTarget(this);

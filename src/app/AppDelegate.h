@@ -26,6 +26,7 @@
 
 class FriendViewController;
 class GXChatStore;
+class GXChatInbox;
 class GXCircleRoot2Controller;
 class GXHTTPRequest;
 class GXIMMessage;
@@ -141,6 +142,7 @@ public:
     // (without "8" and "13") common notices, "15" feed, "16" "cannotsendmsg" and "17", "18"
     // "mainnewnotification" (user info {"msg": the notice}); other types are dropped.
     void handleNotice(const std::shared_ptr<GXIMMessage>& notice) override;
+    void handleNoticeBody(const QVariantMap& body) override;
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);
@@ -192,6 +194,8 @@ public:
 
     // The chat session (a stand-in that connects nowhere until one is set).
     GXChatSession* chatSession() const { return _chatSession.get(); }
+    // The writer of incoming private messages, made with the chat store.
+    GXChatInbox* chatInbox();
     void setChatSession(std::unique_ptr<GXChatSession> session);
     void setupStream();
     void teardownStream();
@@ -245,6 +249,8 @@ private:
     bool _shouldReconnect = false;
     // The chat store outlives the screens that use it; the session uses neither.
     std::unique_ptr<GXChatStore> _chatStore;
+    // Keeps incoming private messages; lives between the store and the session that feeds it.
+    std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;

@@ -79,6 +79,10 @@ void AppDelegate::handleNotice(const std::shared_ptr<GXIMMessage>& notice) {
     }
 }
 
+void AppDelegate::handleNoticeBody(const QVariantMap& body) {
+    handleNotice(GXIMMessage::imMessageFromDic(body));
+}
+
 void AppDelegate::commonProcessForNotice(const std::shared_ptr<GXIMMessage>& notice) {
     soundRemindForNotice();
     if (!isInEditingPages()) showPostNoticeViewWithMsg(notice);

@@ -3,7 +3,9 @@
 #include "app/ShellDefaults.h"
 
 #include "chat/FriendViewController.h"
+#include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXXMPPChatSession.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
 #include "services/DatabaseManager.h"
@@ -145,7 +147,16 @@ void AppDelegate::setChatSession(std::unique_ptr<GXChatSession> session) {
     _chatSession = std::move(session);
 }
 
+GXChatInbox* AppDelegate::chatInbox() {
+    if (!_chatInbox) _chatInbox = std::make_unique<GXChatInbox>(managedObjectContext());
+    return _chatInbox.get();
+}
+
 void AppDelegate::setupStream() {
+    if (auto* xmpp = dynamic_cast<GXXMPPChatSession*>(_chatSession.get())) {
+        xmpp->setStore(managedObjectContext());
+        xmpp->setInbox(chatInbox());
+    }
     if (_chatSession) _chatSession->setupStream();
 }
 

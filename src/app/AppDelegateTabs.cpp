@@ -41,6 +41,7 @@ void AppDelegate::configTabViewControllers() {
     circles->setTabItem(_tabbar ? _tabbar->itemCircle() : nullptr);
     auto* friends = new FriendViewController();
     friends->setManageContext(managedObjectContext());
+    friends->setInbox(chatInbox());
     friends->setTabItem(_tabbar ? _tabbar->itemChat() : nullptr);
     auto* me = new GXUserCenterRootViewController();
     me->setShouldShowBack(false);

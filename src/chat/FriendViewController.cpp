@@ -1,5 +1,6 @@
 #include "chat/FriendViewController.h"
 
+#include "chat/GXChatInbox.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
@@ -24,7 +25,20 @@ void FriendViewController::refreshBadge() {
     if (tabItem()) tabItem()->setBadgeString(dot ? QStringLiteral(" ") : QString());
 }
 
-void FriendViewController::refresh() { ++_reloadCount; }
+void FriendViewController::setInbox(GXChatInbox* inbox) {
+    if (_inbox) _inbox->disconnect(this);
+    _inbox = inbox;
+    if (!_inbox) return;
+    connect(_inbox, &GXChatInbox::conversationsChanged, this, [this] {
+        setUnreadCount(_inbox->unreadTotal());
+        refreshBadge();
+    });
+}
+
+void FriendViewController::refresh() {
+    ++_reloadCount;
+    if (_inbox) _inbox->downloadChatFriends();
+}
 
 void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
 

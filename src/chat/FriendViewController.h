@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+class GXChatInbox;
 class GXChatStore;
 
 // Root of the "消息" tab: conversations, the friend feed and the push payload to show. Its lists
@@ -17,6 +18,8 @@ public:
     // The chat store (not owned).
     GXChatStore* manageContext() const { return _manageContext; }
     void setManageContext(GXChatStore* store) { _manageContext = store; }
+    // Where incoming messages are kept (not owned); the badge follows its unread count.
+    void setInbox(GXChatInbox* inbox);
 
     // The dot when chat messages are unread, the friend feed has news or the shell has a new post
     // notice; else none.
@@ -43,6 +46,7 @@ protected:
 
 private:
     GXChatStore* _manageContext = nullptr;
+    GXChatInbox* _inbox = nullptr;
     int _unreadCount = 0;
     bool _hasNewFeed = false;
     int _reloadCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -50,6 +51,8 @@ public:
     virtual void enableTip() = 0;
     // A notice from the notice account, parsed from a chat message body.
     virtual void handleNotice(const std::shared_ptr<GXIMMessage>& notice) = 0;
+    // The JSON body of a notice message; the shell reads it into a notice and handles it.
+    virtual void handleNoticeBody(const QVariantMap& body) = 0;
 
     static constexpr qint64 kEnableTipDelayMs = 2000;
 };

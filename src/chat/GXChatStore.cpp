@@ -1,10 +1,13 @@
 #include "chat/GXChatStore.h"
 
+#include "services/GXFileManager.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <atomic>
 
@@ -17,51 +20,132 @@ QString nextConnectionName() {
     return QStringLiteral("moraq-%1").arg(++counter);
 }
 
-// The tables of the store. Columns are those the application reads; the chat screens add theirs.
+// The tables of the current schema. Times are INTEGER milliseconds since 1970.
 constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS Chatter (f_id TEXT PRIMARY KEY, f_name TEXT, f_iconUrl TEXT, "
-    "f_certifyURL TEXT, f_unread INTEGER DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS ChatMsg (m_id INTEGER PRIMARY KEY AUTOINCREMENT, m_fid TEXT, "
-    "m_circleId TEXT, m_content TEXT, m_type INTEGER DEFAULT 0, m_time REAL, m_flagRead INTEGER DEFAULT 0, "
-    "m_outgoing INTEGER DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS LatterstMsg (l_fid TEXT PRIMARY KEY, l_content TEXT, l_time REAL)",
+    "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "f_id TEXT NOT NULL DEFAULT '', f_receiverId TEXT NOT NULL DEFAULT '', f_name TEXT NOT NULL DEFAULT '', "
+    "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
+    "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
+    "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
+    "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
+    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
+    "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
+    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
+    "'', "
+    "m_msgTime INTEGER NOT NULL DEFAULT 0, m_recvTime INTEGER NOT NULL DEFAULT 0, "
+    "m_senderId TEXT NOT NULL DEFAULT '', m_audioDuration TEXT NOT NULL DEFAULT '', "
+    "m_needUpload INTEGER NOT NULL DEFAULT 0, isHello INTEGER NOT NULL DEFAULT 0, "
+    "m_circleId TEXT NOT NULL DEFAULT '', m_isManager INTEGER NOT NULL DEFAULT 0, "
+    "m_flagRead INTEGER NOT NULL DEFAULT 0, m_productCode TEXT NOT NULL DEFAULT '', "
+    "smType INTEGER NOT NULL DEFAULT 0, smParseType INTEGER NOT NULL DEFAULT 0, "
+    "smTitle TEXT NOT NULL DEFAULT '', smContent TEXT NOT NULL DEFAULT '', smImageurl TEXT NOT NULL DEFAULT "
+    "'', "
+    "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
+    "0, "
+    "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_conversation ON ChatMsg (chatter, m_recvTime, z_id)",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_room ON ChatMsg (m_circleId, m_recvTime, z_id)",
+    // A message that arrives twice (a resend, a redelivery after a cut) is stored once.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
+    "m_senderId, "
+    "m_stanzaId) WHERE m_stanzaId <> ''",
+    "CREATE TABLE IF NOT EXISTS LatterstMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "chatter INTEGER NOT NULL UNIQUE REFERENCES Chatter (z_id) ON DELETE CASCADE, "
+    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_msgTime INTEGER, "
+    "m_recvTime INTEGER, m_senderId TEXT NOT NULL DEFAULT '')",
 };
+
+constexpr char kChatterColumns[] =
+    "z_id, f_id, f_receiverId, f_name, f_iconUrl, f_gender, f_msgTime, f_unreadCount, f_hasClearHistory, "
+    "f_certifyURL, f_certification, isShutup, isBlack";
+
+constexpr char kMsgColumns[] =
+    "z_id, ifnull(chatter, 0), ifnull(sender, 0), m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
+    "m_senderId, m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, "
+    "smType, smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
+    "m_stanzaId";
+
+QVariant optionalTime(const std::optional<qint64>& time) {
+    return time ? QVariant::fromValue(*time) : QVariant(QMetaType::fromType<qint64>());
+}
+
+// Text is stored as text, never NULL: a null QString binds as the empty string.
+QVariant nonNull(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString && value.toString().isNull()) return QStringLiteral("");
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull()) return QByteArray("");
+    return value;
+}
+
+QVariant rowOrNull(qint64 row) {
+    return row > 0 ? QVariant::fromValue(row) : QVariant(QMetaType::fromType<qint64>());
+}
+
+std::optional<qint64> readTime(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toLongLong();
+}
+
+ChatMsg readMessage(const QSqlQuery& q) {
+    ChatMsg m;
+    int i = 0;
+    m.rowId = q.value(i++).toLongLong();
+    m.chatter = q.value(i++).toLongLong();
+    m.sender = q.value(i++).toLongLong();
+    m.m_msgType = q.value(i++).toString();
+    m.m_msgContent = q.value(i++).toString();
+    m.m_fid = q.value(i++).toString();
+    m.m_msgTime = q.value(i++).toLongLong();
+    m.m_recvTime = q.value(i++).toLongLong();
+    m.m_senderId = q.value(i++).toString();
+    m.m_audioDuration = q.value(i++).toString();
+    m.m_needUpload = q.value(i++).toInt();
+    m.isHello = q.value(i++).toBool();
+    m.m_circleId = q.value(i++).toString();
+    m.m_isManager = q.value(i++).toInt();
+    m.m_flagRead = q.value(i++).toBool();
+    m.m_productCode = q.value(i++).toString();
+    m.smType = q.value(i++).toInt();
+    m.smParseType = q.value(i++).toInt();
+    m.smTitle = q.value(i++).toString();
+    m.smContent = q.value(i++).toString();
+    m.smImageurl = q.value(i++).toString();
+    m.smURL = q.value(i++).toString();
+    m.smFans = q.value(i++).toInt();
+    m.smMembers = q.value(i++).toInt();
+    m.smPosts = q.value(i++).toInt();
+    m.planeData = q.value(i++).toByteArray();
+    m.m_stanzaId = q.value(i++).toString();
+    return m;
+}
+
+bool exec(QSqlQuery& query, const char* what) {
+    if (query.exec()) return true;
+    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
+    return false;
+}
+
+bool execText(QSqlDatabase db, const QString& statement) {
+    QSqlQuery query(db);
+    if (query.exec(statement)) return true;
+    qCWarning(lcChatStore) << "statement failed:" << query.lastError().text();
+    return false;
+}
 
 }  // namespace
-
-// A conversation partner of the store; setters mark it for the next save.
-class GXChatterRecord final : public ChatPartnerRecord {
-public:
-    QString fId() const override { return _fId; }
-    void setFId(const QString& code) override { set(_fId, code); }
-    QString name() const override { return _name; }
-    void setName(const QString& name) override { set(_name, name); }
-    QString iconUrl() const override { return _iconUrl; }
-    void setIconUrl(const QString& url) override { set(_iconUrl, url); }
-    QString certifyURL() const override { return _certifyURL; }
-    void setCertifyURL(const QString& url) override { set(_certifyURL, url); }
-
-    bool dirty = false;
-    // The user code the row was stored under (empty for a record not written yet).
-    QString storedId;
-
-private:
-    void set(QString& field, const QString& value) {
-        if (field == value) return;
-        field = value;
-        dirty = true;
-    }
-    QString _fId, _name, _iconUrl, _certifyURL;
-};
 
 GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
     if (openAt(path)) {
         _persistent = true;
         return;
     }
-    // Damaged or incompatible: start again with an empty store.
+    // Not a database we can use: start again with an empty store.
     QSqlDatabase::database(_connection, false).close();
     QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
     _recreated = true;
     if (openAt(path)) {
         _persistent = true;
@@ -74,6 +158,11 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
 }
 
 GXChatStore::~GXChatStore() {
+    save();
+    commitBatch();
+    _chatters.clear();
+    _unsaved.clear();
+    _statements.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(_connection, false);
         if (db.isOpen()) db.close();
@@ -91,10 +180,10 @@ bool GXChatStore::openAt(const QString& databaseName) {
         qCWarning(lcChatStore) << "open failed:" << db.lastError().text();
         return false;
     }
-    return createSchema();
+    return prepareSchema();
 }
 
-bool GXChatStore::createSchema() {
+bool GXChatStore::prepareSchema() {
     QSqlDatabase db = database();
     QSqlQuery query(db);
     // A file that is not an SQLite database fails on its first read.
@@ -102,120 +191,579 @@ bool GXChatStore::createSchema() {
         qCWarning(lcChatStore) << "not a chat store:" << query.lastError().text();
         return false;
     }
-    for (const char* statement : kSchema) {
-        if (!query.exec(QString::fromLatin1(statement))) {
-            qCWarning(lcChatStore) << "schema failed:" << query.lastError().text();
-            return false;
-        }
+    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
+    _openedVersion = query.value(0).toInt();
+    query.finish();
+    if (_openedVersion > kSchemaVersion) {
+        // Written by a newer build: used as it is, never dropped.
+        qCWarning(lcChatStore) << "chat store of a newer version" << _openedVersion << "used as it is";
+        return true;
     }
-    // A table of the same name from another format lacks our columns.
-    if (!query.exec(QStringLiteral("SELECT f_id, f_name, f_iconUrl, f_certifyURL FROM Chatter LIMIT 0")) ||
-        !query.exec(QStringLiteral("SELECT m_circleId, m_flagRead FROM ChatMsg LIMIT 0"))) {
-        qCWarning(lcChatStore) << "incompatible chat store:" << query.lastError().text();
-        return false;
-    }
+    if (_openedVersion < kSchemaVersion && !upgradeFrom(_openedVersion)) return false;
     return true;
 }
 
+// Version 0 without tables is a new file. Version 0 with tables is the first layout (one row per
+// partner, seconds as REAL): its rows are carried over, nothing is dropped before it is copied.
+bool GXChatStore::upgradeFrom(int version) {
+    QSqlDatabase db = database();
+    QSqlQuery probe(db);
+    const bool oldLayout = version < 2 && probe.exec(QStringLiteral("SELECT f_unread FROM Chatter LIMIT 0"));
+    probe.finish();
+    if (!db.transaction()) return false;
+    bool ok = true;
+    if (oldLayout) {
+        for (const char* table : {"Chatter", "ChatMsg", "LatterstMsg"}) {
+            ok = ok &&
+                 execText(db, QStringLiteral("ALTER TABLE %1 RENAME TO %1_v1").arg(QLatin1String(table)));
+        }
+        // The renamed tables' indexes would clash with the new names.
+        ok = ok && execText(db, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
+    }
+    for (const char* statement : kSchema) ok = ok && execText(db, QString::fromLatin1(statement));
+    if (ok && oldLayout) {
+        ok =
+            execText(db, QStringLiteral(
+                             "INSERT INTO Chatter (f_id, f_name, f_iconUrl, f_certifyURL, f_unreadCount) "
+                             "SELECT f_id, ifnull(f_name, ''), ifnull(f_iconUrl, ''), "
+                             "ifnull(f_certifyURL, ''), ifnull(f_unread, 0) FROM Chatter_v1")) &&
+            execText(
+                db,
+                QStringLiteral(
+                    "INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
+                    "m_senderId, m_circleId, m_flagRead) "
+                    "SELECT CASE WHEN ifnull(o.m_circleId, '') = '' THEN "
+                    "(SELECT z_id FROM Chatter c WHERE c.f_id = o.m_fid) END, "
+                    "CAST(ifnull(o.m_type, 1) AS TEXT), ifnull(o.m_content, ''), "
+                    "CAST(round(ifnull(o.m_time, 0) * 1000) AS INTEGER), "
+                    "CAST(round(ifnull(o.m_time, 0) * 1000) AS INTEGER), "
+                    "CASE WHEN o.m_outgoing THEN '' ELSE ifnull(o.m_fid, '') END, "
+                    "ifnull(o.m_circleId, ''), ifnull(o.m_flagRead, 0) FROM ChatMsg_v1 o ORDER BY o.m_id")) &&
+            execText(db,
+                     QStringLiteral("INSERT OR IGNORE INTO LatterstMsg (chatter, m_msgType, m_msgContent, "
+                                    "m_msgTime, m_recvTime, m_senderId) "
+                                    "SELECT c.z_id, '1', ifnull(l.l_content, ''), "
+                                    "CAST(round(l.l_time * 1000) AS INTEGER), "
+                                    "CAST(round(l.l_time * 1000) AS INTEGER), l.l_fid "
+                                    "FROM LatterstMsg_v1 l JOIN Chatter c ON c.f_id = l.l_fid")) &&
+            execText(db, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
+            execText(db, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
+            execText(db, QStringLiteral("DROP TABLE Chatter_v1"));
+    }
+    ok = ok && execText(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    if (!ok) {
+        db.rollback();
+        qCWarning(lcChatStore) << "upgrading the chat store from version" << version << "failed";
+        return false;
+    }
+    return db.commit();
+}
+
+QSqlQuery& GXChatStore::prepared(const QString& sql) {
+    if (!_statements) _statements = std::make_unique<QHash<QString, QSqlQuery>>();
+    auto it = _statements->find(sql);
+    if (it == _statements->end()) {
+        QSqlQuery query(database());
+        query.prepare(sql);
+        it = _statements->insert(sql, query);
+    }
+    it->finish();
+    return *it;
+}
+
+namespace {
+void bindAll(QSqlQuery& query, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
+}
+}  // namespace
+
+bool GXChatStore::beginBatch() {
+    if (_batch || _transactionDepth > 0) return false;
+    if (!database().transaction()) return false;
+    _batch = true;
+    ++_transactionDepth;
+    return true;
+}
+
+bool GXChatStore::commitBatch() {
+    if (!_batch) return false;
+    _batch = false;
+    --_transactionDepth;
+    if (database().commit()) return true;
+    qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    database().rollback();
+    return false;
+}
+
+bool GXChatStore::transaction(const std::function<bool()>& fn) {
+    QSqlDatabase db = database();
+    if (_transactionDepth > 0) return fn();
+    if (!db.transaction()) return fn();
+    ++_transactionDepth;
+    const bool ok = fn();
+    --_transactionDepth;
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
 bool GXChatStore::hasChanges() const {
-    if (_changes) return true;
-    for (const auto& weak : _records) {
-        if (auto record = weak.lock(); record && record->dirty) return true;
+    if (_changes || !_unsaved.empty()) return true;
+    for (const auto& weak : _chatters) {
+        if (auto chatter = weak.lock(); chatter && chatter->dirty) return true;
     }
     return false;
 }
 
 bool GXChatStore::save() {
     bool ok = database().isOpen();
-    std::vector<std::weak_ptr<GXChatterRecord>> live;
-    for (const auto& weak : _records) {
-        const auto record = weak.lock();
-        if (!record) continue;
-        live.push_back(record);
-        if (record->dirty && !record->fId().isEmpty()) {
-            if (writeRecord(*record)) {
-                record->dirty = false;
-                record->storedId = record->fId();
-            } else {
-                ok = false;
-            }
+    std::vector<std::shared_ptr<Chatter>> pending;
+    pending.swap(_unsaved);
+    for (const auto& chatter : pending) {
+        if (chatter->rowId == 0 && chatter->f_id.isEmpty()) {
+            _unsaved.push_back(chatter);  // not a partner yet
+            continue;
         }
+        if (!saveChatter(*chatter)) ok = false;
     }
-    _records = std::move(live);
+    std::vector<std::weak_ptr<Chatter>> live;
+    for (const auto& weak : _chatters) {
+        const auto chatter = weak.lock();
+        if (!chatter) continue;
+        live.push_back(chatter);
+        if (chatter->dirty && !saveChatter(*chatter)) ok = false;
+    }
+    _chatters = std::move(live);
     _changes = false;
     return ok;
 }
 
-bool GXChatStore::writeRecord(const GXChatterRecord& record) {
-    QSqlDatabase db = database();
-    QSqlQuery query(db);
-    if (!record.storedId.isEmpty() && record.storedId != record.fId()) {
-        query.prepare(QStringLiteral("DELETE FROM Chatter WHERE f_id = ?"));
-        query.addBindValue(record.storedId);
-        query.exec();
-    }
-    query.prepare(QStringLiteral(
-        "INSERT INTO Chatter (f_id, f_name, f_iconUrl, f_certifyURL) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT(f_id) DO UPDATE SET f_name = excluded.f_name, f_iconUrl = excluded.f_iconUrl, "
-        "f_certifyURL = excluded.f_certifyURL"));
-    query.addBindValue(record.fId());
-    query.addBindValue(record.name());
-    query.addBindValue(record.iconUrl());
-    query.addBindValue(record.certifyURL());
-    if (!query.exec()) {
-        qCWarning(lcChatStore) << "saving a chat partner failed:" << query.lastError().text();
-        return false;
-    }
-    return true;
-}
+// --- conversations ---
 
-std::shared_ptr<GXChatterRecord> GXChatStore::liveRecord(const QString& code) {
-    for (const auto& weak : _records) {
-        if (auto record = weak.lock(); record && record->fId() == code) return record;
+std::shared_ptr<Chatter> GXChatStore::liveChatter(qint64 rowId) {
+    for (const auto& weak : _chatters) {
+        if (auto chatter = weak.lock(); chatter && chatter->rowId == rowId) return chatter;
     }
     return nullptr;
 }
 
+void GXChatStore::forget(qint64 rowId) {
+    std::erase_if(_chatters, [rowId](const std::weak_ptr<Chatter>& weak) {
+        const auto chatter = weak.lock();
+        return !chatter || chatter->rowId == rowId;
+    });
+}
+
+std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
+    const qint64 rowId = q.value(0).toLongLong();
+    // A row handed out earlier stays the same object, with its unsaved changes.
+    if (auto live = liveChatter(rowId)) return live;
+    auto c = std::make_shared<Chatter>();
+    c->rowId = rowId;
+    c->f_id = q.value(1).toString();
+    c->f_receiverId = q.value(2).toString();
+    c->f_name = q.value(3).toString();
+    c->f_iconUrl = q.value(4).toString();
+    c->f_gender = q.value(5).toString();
+    c->f_msgTime = readTime(q.value(6));
+    c->f_unreadCount = q.value(7).toInt();
+    c->f_hasClearHistory = q.value(8).toString();
+    c->f_certifyURL = q.value(9).toString();
+    c->f_certification = q.value(10).toBool();
+    c->isShutup = q.value(11).toBool();
+    c->isBlack = q.value(12).toBool();
+    c->dirty = false;
+    if (_chatters.size() >= 64) {
+        std::erase_if(_chatters, [](const std::weak_ptr<Chatter>& weak) { return weak.expired(); });
+    }
+    _chatters.push_back(c);
+    return c;
+}
+
+QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
+    QList<std::shared_ptr<Chatter>> found;
+    QSqlQuery& query =
+        prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
+    bindAll(query, values);
+    if (!exec(query, "fetching conversations")) return found;
+    while (query.next()) found.append(rowToChatter(query));
+    query.finish();
+    return found;
+}
+
+QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partner, const QString& owner) {
+    return selectChatters(QStringLiteral("WHERE f_id = ? AND f_receiverId = ? ORDER BY z_id"),
+                          {partner, owner});
+}
+
+std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
+    const auto rows = conversations(partner, owner);
+    return rows.isEmpty() ? nullptr : rows.last();
+}
+
+QList<std::shared_ptr<Chatter>> GXChatStore::conversationList(const QString& owner) {
+    return selectChatters(QStringLiteral("WHERE f_receiverId = ? AND f_id <> ? "
+                                         "ORDER BY f_msgTime IS NULL, f_msgTime DESC, z_id DESC"),
+                          {owner, QString::fromLatin1(Chatter::kRoomRelay)});
+}
+
+QList<std::shared_ptr<Chatter>> GXChatStore::chattersById(const QString& partner) {
+    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner});
+}
+
+std::shared_ptr<Chatter> GXChatStore::chatterByRow(qint64 rowId) {
+    if (auto live = liveChatter(rowId)) return live;
+    const auto rows = selectChatters(QStringLiteral("WHERE z_id = ?"), {rowId});
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+std::shared_ptr<Chatter> GXChatStore::newChatter() {
+    auto chatter = std::make_shared<Chatter>();
+    chatter->dirty = true;
+    _unsaved.push_back(chatter);
+    return chatter;
+}
+
+bool GXChatStore::saveChatter(Chatter& c) {
+    QSqlQuery& query =
+        c.rowId == 0
+            ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
+                                      "f_msgTime, f_unreadCount, "
+                                      "f_hasClearHistory, f_certifyURL, f_certification, isShutup, isBlack) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+            : prepared(QStringLiteral(
+                  "UPDATE Chatter SET f_id = ?, f_receiverId = ?, f_name = ?, f_iconUrl = ?, f_gender = ?, "
+                  "f_msgTime = ?, f_unreadCount = ?, f_hasClearHistory = ?, f_certifyURL = ?, "
+                  "f_certification = ?, "
+                  "isShutup = ?, isBlack = ? WHERE z_id = ?"));
+    QVariantList values{c.f_id,          c.f_receiverId,
+                        c.f_name,        c.f_iconUrl,
+                        c.f_gender,      optionalTime(c.f_msgTime),
+                        c.f_unreadCount, c.f_hasClearHistory,
+                        c.f_certifyURL,  c.f_certification,
+                        c.isShutup,      c.isBlack};
+    if (c.rowId != 0) values << c.rowId;
+    bindAll(query, values);
+    if (!exec(query, "saving a conversation")) return false;
+    if (c.rowId == 0) {
+        c.rowId = query.lastInsertId().toLongLong();
+        std::erase_if(_unsaved, [&c](const std::shared_ptr<Chatter>& held) { return held.get() == &c; });
+        // The caller's shared object becomes the live one of its row.
+        for (const auto& weak : _chatters) {
+            if (auto held = weak.lock(); held.get() == &c) {
+                c.dirty = false;
+                return true;
+            }
+        }
+        if (!c.weak_from_this().expired()) _chatters.push_back(c.weak_from_this());
+    }
+    c.dirty = false;
+    return true;
+}
+
+bool GXChatStore::deleteConversation(Chatter& chatter) {
+    if (chatter.rowId == 0) return true;
+    QStringList mediaFiles;
+    const bool ok = transaction([&] {
+        QSqlQuery query(database());
+        query.prepare(
+            QStringLiteral("SELECT m_msgContent FROM ChatMsg WHERE chatter = ? AND m_msgType <> '1'"));
+        query.addBindValue(nonNull(chatter.rowId));
+        if (!exec(query, "listing media")) return false;
+        while (query.next()) mediaFiles << query.value(0).toString();
+        for (const char* statement :
+             {"DELETE FROM ChatMsg WHERE chatter = ?", "DELETE FROM LatterstMsg WHERE chatter = ?",
+              "DELETE FROM Chatter WHERE z_id = ?"}) {
+            QSqlQuery del(database());
+            del.prepare(QString::fromLatin1(statement));
+            del.addBindValue(nonNull(chatter.rowId));
+            if (!exec(del, "deleting a conversation")) return false;
+        }
+        return true;
+    });
+    if (!ok) return false;
+    // The files go once the rows are gone: a failed delete never leaves messages without media.
+    for (const QString& url : mediaFiles) {
+        if (!url.isEmpty()) GXFileManager::deleteChatFile(QUrl(url));
+    }
+    forget(chatter.rowId);
+    chatter.rowId = 0;
+    chatter.dirty = false;
+    return true;
+}
+
+int GXChatStore::unreadTotal(const QString& owner) {
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "SELECT ifnull(sum(f_unreadCount), 0) FROM Chatter WHERE f_receiverId = ? AND f_id <> ?"));
+    query.addBindValue(nonNull(owner));
+    query.addBindValue(nonNull(QString::fromLatin1(Chatter::kRoomRelay)));
+    if (!exec(query, "counting unread") || !query.next()) return 0;
+    int total = query.value(0).toInt();
+    // Unsaved counts of live rows count as they are now.
+    for (const auto& weak : _chatters) {
+        const auto c = weak.lock();
+        if (!c || !c->dirty || c->f_receiverId != owner) continue;
+        QSqlQuery stored(database());
+        stored.prepare(QStringLiteral("SELECT f_unreadCount FROM Chatter WHERE z_id = ?"));
+        stored.addBindValue(nonNull(c->rowId));
+        if (stored.exec() && stored.next()) total += c->f_unreadCount - stored.value(0).toInt();
+    }
+    return total;
+}
+
+// --- messages ---
+
+bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
+    if (duplicate) *duplicate = false;
+    QSqlQuery& query = prepared(QStringLiteral(
+        "INSERT INTO ChatMsg (chatter, sender, m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
+        "m_senderId, "
+        "m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, smType, "
+        "smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
+        "m_stanzaId) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT DO NOTHING"));
+    bindAll(query, QVariantList{rowOrNull(m.chatter),
+                                rowOrNull(m.sender),
+                                m.m_msgType,
+                                m.m_msgContent,
+                                m.m_fid,
+                                m.m_msgTime,
+                                m.m_recvTime,
+                                m.m_senderId,
+                                m.m_audioDuration,
+                                m.m_needUpload,
+                                m.isHello,
+                                m.m_circleId,
+                                m.m_isManager,
+                                m.m_flagRead,
+                                m.m_productCode,
+                                m.smType,
+                                m.smParseType,
+                                m.smTitle,
+                                m.smContent,
+                                m.smImageurl,
+                                m.smURL,
+                                m.smFans,
+                                m.smMembers,
+                                m.smPosts,
+                                m.planeData,
+                                m.m_stanzaId});
+    if (!exec(query, "storing a message")) return false;
+    if (query.numRowsAffected() == 1) {
+        m.rowId = query.lastInsertId().toLongLong();
+        return true;
+    }
+    // Already stored under the same stanza id.
+    QSqlQuery existing(database());
+    existing.prepare(
+        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = ? AND m_circleId = ? AND "
+                       "m_senderId = ? AND m_stanzaId = ?"));
+    existing.addBindValue(nonNull(m.chatter));
+    existing.addBindValue(nonNull(m.m_circleId));
+    existing.addBindValue(nonNull(m.m_senderId));
+    existing.addBindValue(nonNull(m.m_stanzaId));
+    if (exec(existing, "finding a stored message") && existing.next())
+        m.rowId = existing.value(0).toLongLong();
+    if (duplicate) *duplicate = true;
+    return true;
+}
+
+bool GXChatStore::updateMessage(const ChatMsg& m) {
+    if (m.rowId == 0) return false;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral(
+        "UPDATE ChatMsg SET chatter = ?, sender = ?, m_msgType = ?, m_msgContent = ?, m_fid = ?, m_msgTime = "
+        "?, "
+        "m_recvTime = ?, m_senderId = ?, m_audioDuration = ?, m_needUpload = ?, isHello = ?, m_circleId = ?, "
+        "m_isManager = ?, m_flagRead = ?, m_productCode = ?, smType = ?, smParseType = ?, smTitle = ?, "
+        "smContent = ?, smImageurl = ?, smURL = ?, smFans = ?, smMembers = ?, smPosts = ?, planeData = ?, "
+        "m_stanzaId = ? WHERE z_id = ?"));
+    for (const QVariant& value : QVariantList{rowOrNull(m.chatter),
+                                              rowOrNull(m.sender),
+                                              m.m_msgType,
+                                              m.m_msgContent,
+                                              m.m_fid,
+                                              m.m_msgTime,
+                                              m.m_recvTime,
+                                              m.m_senderId,
+                                              m.m_audioDuration,
+                                              m.m_needUpload,
+                                              m.isHello,
+                                              m.m_circleId,
+                                              m.m_isManager,
+                                              m.m_flagRead,
+                                              m.m_productCode,
+                                              m.smType,
+                                              m.smParseType,
+                                              m.smTitle,
+                                              m.smContent,
+                                              m.smImageurl,
+                                              m.smURL,
+                                              m.smFans,
+                                              m.smMembers,
+                                              m.smPosts,
+                                              m.planeData,
+                                              m.m_stanzaId,
+                                              m.rowId}) {
+        query.addBindValue(nonNull(value));
+    }
+    return exec(query, "updating a message");
+}
+
+bool GXChatStore::setSendState(qint64 rowId, int state) {
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("UPDATE ChatMsg SET m_needUpload = ? WHERE z_id = ?"));
+    query.addBindValue(nonNull(state));
+    query.addBindValue(nonNull(rowId));
+    return exec(query, "updating a send state") && query.numRowsAffected() == 1;
+}
+
+std::optional<ChatMsg> GXChatStore::message(qint64 rowId) {
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE z_id = ?").arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(rowId));
+    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    return readMessage(query);
+}
+
+std::optional<ChatMsg> GXChatStore::messageByStanzaId(const QString& stanzaId, const QString& senderId) {
+    if (stanzaId.isEmpty()) return std::nullopt;
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral(
+            "SELECT %1 FROM ChatMsg WHERE m_stanzaId = ? AND m_senderId = ? ORDER BY z_id DESC LIMIT 1")
+            .arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(stanzaId));
+    query.addBindValue(nonNull(senderId));
+    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    return readMessage(query);
+}
+
+QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
+    QList<ChatMsg> found;
+    if (chatter.rowId == 0) return found;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE chatter = ? AND m_circleId = '' "
+                                 "ORDER BY m_recvTime, z_id")
+                      .arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(chatter.rowId));
+    if (!exec(query, "fetching a conversation")) return found;
+    while (query.next()) found.append(readMessage(query));
+    return found;
+}
+
+QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
+    QList<ChatMsg> found;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_circleId = ? ORDER BY m_recvTime, z_id")
+                      .arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(circleId));
+    if (!exec(query, "fetching a room")) return found;
+    while (query.next()) found.append(readMessage(query));
+    return found;
+}
+
+bool GXChatStore::markRoomRead(const QString& circleId) {
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral("UPDATE ChatMsg SET m_flagRead = 1 WHERE m_circleId = ? AND m_flagRead = 0"));
+    query.addBindValue(nonNull(circleId));
+    return exec(query, "marking a room read");
+}
+
+QList<ChatMsg> GXChatStore::unsentMessages(const QString& senderId) {
+    QList<ChatMsg> found;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_senderId = ? AND m_needUpload IN (3, 5, 6) "
+                                 "ORDER BY m_recvTime, z_id")
+                      .arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(senderId));
+    if (!exec(query, "fetching unsent messages")) return found;
+    while (query.next()) found.append(readMessage(query));
+    return found;
+}
+
+bool GXChatStore::deleteMessage(const ChatMsg& m) {
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("DELETE FROM ChatMsg WHERE z_id = ?"));
+    query.addBindValue(nonNull(m.rowId));
+    if (!exec(query, "deleting a message")) return false;
+    if (m.m_msgType != QLatin1String("1") && !m.m_msgContent.isEmpty()) {
+        GXFileManager::deleteChatFile(QUrl(m.m_msgContent));
+    }
+    return true;
+}
+
+// --- summaries ---
+
+std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
+    if (chatter.rowId == 0) return std::nullopt;
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral("SELECT z_id, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId "
+                       "FROM LatterstMsg WHERE chatter = ?"));
+    query.addBindValue(nonNull(chatter.rowId));
+    if (!exec(query, "fetching a summary") || !query.next()) return std::nullopt;
+    LatterstMsg summary;
+    summary.rowId = query.value(0).toLongLong();
+    summary.m_msgType = query.value(1).toString();
+    summary.m_msgContent = query.value(2).toString();
+    summary.m_msgTime = readTime(query.value(3));
+    summary.m_recvTime = readTime(query.value(4));
+    summary.m_senderId = query.value(5).toString();
+    return summary;
+}
+
+bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg& s) {
+    if (chatter.rowId == 0) return false;
+    QSqlQuery& query = prepared(QStringLiteral(
+        "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(chatter) DO UPDATE SET m_msgType = excluded.m_msgType, "
+        "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
+        "excluded.m_recvTime, "
+        "m_senderId = excluded.m_senderId"));
+    bindAll(query, QVariantList{chatter.rowId, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+                                optionalTime(s.m_recvTime), s.m_senderId});
+    return exec(query, "replacing a summary");
+}
+
+bool GXChatStore::removeLatestMessage(const Chatter& chatter) {
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("DELETE FROM LatterstMsg WHERE chatter = ?"));
+    query.addBindValue(nonNull(chatter.rowId));
+    return exec(query, "removing a summary");
+}
+
+// --- ChatStoreAccess ---
+
 std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> GXChatStore::fetchChatters(const QString& code) {
     QList<std::shared_ptr<ChatPartnerRecord>> found;
-    // Records handed out earlier stay the same objects, with their unsaved changes.
-    if (auto record = liveRecord(code)) {
-        found.append(record);
-        return found;
+    // New rows not written yet answer too, so a look-up right after an insert finds it.
+    for (const auto& chatter : _unsaved) {
+        if (chatter->f_id == code && !code.isEmpty()) found.append(chatter);
     }
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT f_id, f_name, f_iconUrl, f_certifyURL FROM Chatter WHERE f_id = ?"));
-    query.addBindValue(code);
-    if (!query.exec()) {
-        qCWarning(lcChatStore) << "fetching chat partners failed:" << query.lastError().text();
-        return std::nullopt;
-    }
-    while (query.next()) {
-        auto record = std::make_shared<GXChatterRecord>();
-        record->setFId(query.value(0).toString());
-        record->setName(query.value(1).toString());
-        record->setIconUrl(query.value(2).toString());
-        record->setCertifyURL(query.value(3).toString());
-        record->dirty = false;
-        record->storedId = record->fId();
-        _records.push_back(record);
-        found.append(record);
-    }
+    QSqlQuery probe(database());
+    if (!probe.exec(QStringLiteral("SELECT 1 FROM Chatter LIMIT 0"))) return std::nullopt;
+    for (const auto& chatter : chattersById(code)) found.append(chatter);
     return found;
 }
 
 std::shared_ptr<ChatPartnerRecord> GXChatStore::insertChatter() {
-    auto record = std::make_shared<GXChatterRecord>();
-    record->dirty = true;
-    _records.push_back(record);
     _changes = true;
-    return record;
+    return newChatter();
 }
 
 int GXChatStore::countUnreadCircleMessages(const QString& circleId) {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT count(*) FROM ChatMsg WHERE m_circleId = ? AND m_flagRead = 0"));
-    query.addBindValue(circleId);
+    query.addBindValue(nonNull(circleId));
     if (!query.exec() || !query.next()) return 0;
     return query.value(0).toInt();
 }

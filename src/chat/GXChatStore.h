@@ -1,27 +1,36 @@
 #pragma once
 
+#include "chat/ChatMsg.h"
+#include "chat/Chatter.h"
+#include "chat/LatterstMsg.h"
 #include "services/ChatStoreAccess.h"
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-class GXChatterRecord;
-
-// The local chat store: conversations ("Chatter"), messages ("ChatMsg") and the latest message of
-// each conversation ("LatterstMsg") in one SQLite file.
+// The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
+// each conversation (LatterstMsg) in one SQLite file. Times are kept in milliseconds.
 //
-// A file that cannot be opened or is not a chat store (damaged, another format) is deleted and
-// made again empty: the history is lost rather than the application stopping. When even the new
-// file cannot be made the store says so in the log and keeps working in memory for this run.
+// The file carries a schema version. An older store is upgraded in place, keeping its history; a
+// newer one is used as it is. Only a file that is not an SQLite database at all (damaged, another
+// format) is deleted and made again empty, so that the application keeps working; when even the
+// new file cannot be made the store keeps this run's history in memory.
 //
-// Conversation partners are handed out as records that stay in step with the store: changes to a
-// record are written by save(), as are new records once they carry a user code.
+// One object per conversation row: every look-up of a row already handed out returns the same
+// Chatter. Messages are written at once; conversations by saveChatter() or save().
+//
+// Every look-up binds its values (user codes are compared exactly, quotes, "%" and "_" included).
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
+    static constexpr int kSchemaVersion = 2;
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
@@ -34,31 +43,99 @@ public:
     bool isPersistent() const { return _persistent; }
     // Whether the file had to be made again at opening.
     bool wasRecreated() const { return _recreated; }
+    // The schema version the file was found with (0 for a new or unversioned file).
+    int openedVersion() const { return _openedVersion; }
     QSqlDatabase database() const;
 
-    // Changes made through the store that have not been saved yet.
+    // Changes made through the ChatPartnerRecord setters that have not been saved yet.
     bool hasChanges() const;
     void markChanged() { _changes = true; }
-    // Writes pending changes; true when nothing was pending or they were written.
+    // Writes pending conversation changes; true when nothing was pending or they were written.
     bool save() override;
 
-    // ChatStoreAccess
+    // --- conversations ---
+    // The rows of "f_id = partner AND f_receiverId = owner", oldest first.
+    QList<std::shared_ptr<Chatter>> conversations(const QString& partner, const QString& owner);
+    // The last of them, or none.
+    std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner);
+    // The owner's conversations but the room relay's, latest activity first (no time last).
+    QList<std::shared_ptr<Chatter>> conversationList(const QString& owner);
+    // Rows of the partner under any owner, oldest first.
+    QList<std::shared_ptr<Chatter>> chattersById(const QString& partner);
+    std::shared_ptr<Chatter> chatterByRow(qint64 rowId);
+    // A new unsaved row.
+    std::shared_ptr<Chatter> newChatter();
+    // Inserts or updates the row; false when it could not be written.
+    bool saveChatter(Chatter& chatter);
+    // Deletes the conversation with its messages, its summary and the cached media of its
+    // picture and voice messages, in one transaction.
+    bool deleteConversation(Chatter& chatter);
+    // Sum of f_unreadCount over the owner's listed conversations.
+    int unreadTotal(const QString& owner);
+
+    // --- messages ---
+    // Stores a new message (rowId set); false when it could not be written. A received message
+    // whose stanza id was already stored for the same conversation or room and sender is not
+    // stored again: duplicate (when given) says so and the message gets the stored row.
+    bool insertMessage(ChatMsg& message, bool* duplicate = nullptr);
+    bool updateMessage(const ChatMsg& message);
+    bool setSendState(qint64 rowId, int state);
+    std::optional<ChatMsg> message(qint64 rowId);
+    // The own message sent under the stanza id, or none.
+    std::optional<ChatMsg> messageByStanzaId(const QString& stanzaId, const QString& senderId);
+    // Messages of the conversation with an empty m_circleId, oldest first (m_recvTime, then the
+    // order they were stored in).
+    QList<ChatMsg> privateHistory(const Chatter& chatter);
+    // The room's messages, oldest first.
+    QList<ChatMsg> roomHistory(const QString& circleId);
+    // Marks the room's messages read.
+    bool markRoomRead(const QString& circleId);
+    // Own messages still in a sending state (3, 5 or 6), oldest first.
+    QList<ChatMsg> unsentMessages(const QString& senderId);
+    bool deleteMessage(const ChatMsg& message);
+
+    // --- summaries ---
+    std::optional<LatterstMsg> latestMessage(const Chatter& chatter);
+    // Replaces the conversation's summary by summary.
+    bool replaceLatestMessage(const Chatter& chatter, const LatterstMsg& summary);
+    bool removeLatestMessage(const Chatter& chatter);
+
+    // --- ChatStoreAccess ---
     std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> fetchChatters(const QString& code) override;
     std::shared_ptr<ChatPartnerRecord> insertChatter() override;
     int countUnreadCircleMessages(const QString& circleId) override;
 
+    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it.
+    bool transaction(const std::function<bool()>& fn);
+    // A batch: every change until commitBatch() is written in one transaction (a burst of
+    // incoming messages is committed once, before their receipts go out).
+    bool beginBatch();
+    bool commitBatch();
+    bool inBatch() const { return _batch; }
+
 private:
     bool openAt(const QString& databaseName);
-    bool createSchema();
-    // The live record of a partner already handed out, if any.
-    std::shared_ptr<GXChatterRecord> liveRecord(const QString& code);
-    bool writeRecord(const GXChatterRecord& record);
+    bool prepareSchema();
+    bool upgradeFrom(int version);
+    std::shared_ptr<Chatter> rowToChatter(const class QSqlQuery& query);
+    QList<std::shared_ptr<Chatter>> selectChatters(const QString& where, const QVariantList& values);
+    std::shared_ptr<Chatter> liveChatter(qint64 rowId);
+    void forget(qint64 rowId);
+
+    // A statement of the hot paths, prepared once per store; values bound by position.
+    QSqlQuery& prepared(const QString& sql);
 
     QString _path;
     QString _connection;
+    std::unique_ptr<QHash<QString, QSqlQuery>> _statements;
     bool _persistent = false;
     bool _recreated = false;
     bool _changes = false;
-    // Records handed out; a record nobody holds any more is dropped at the next save.
-    std::vector<std::weak_ptr<GXChatterRecord>> _records;
+    int _openedVersion = 0;
+    int _transactionDepth = 0;
+    bool _batch = false;
+    // Rows handed out; a row nobody holds any more is dropped at the next save.
+    std::vector<std::weak_ptr<Chatter>> _chatters;
+    // New rows not written yet (held until they carry a user code and are saved).
+    std::vector<std::shared_ptr<Chatter>> _unsaved;
 };

@@ -41,8 +41,14 @@ void GlooxQtDriver::connectToHost(const QString& host, quint16 port) {
 }
 
 void GlooxQtDriver::setCaCertificates(const QStringList& pemFiles) {
+    _caFiles = pemFiles;
+    installTls();
+}
+
+void GlooxQtDriver::installTls() {
+    if (_caFiles.isEmpty()) return;
     gloox::StringList files;
-    for (const QString& file : pemFiles) files.push_back(file.toStdString());
+    for (const QString& file : _caFiles) files.push_back(file.toStdString());
     // The certificate must name the chat domain (the JID's), whatever address we connect to.
     auto* tls = new gloox::TLSDefault(&_client, _client.server());
     tls->init(gloox::EmptyString, gloox::EmptyString, files);
@@ -52,6 +58,10 @@ void GlooxQtDriver::setCaCertificates(const QStringList& pemFiles) {
 
 void GlooxQtDriver::startConnect(const QString& address, quint16 port) {
     _state = State::Connecting;
+    // gloox's TLS layer forgets its CA certificates when it is reset after a connection, so each
+    // connection gets a fresh one.
+    if (_connection || _connectedBefore) installTls();
+    _connectedBefore = true;
     _connection = new GlooxTcpConnection(&_client, _client.logInstance(), address.toStdString(), port);
     _connection->setPendingHandler([this](int socket) { watchConnect(socket); });
     _client.setConnectionImpl(_connection);  // the client owns it from here

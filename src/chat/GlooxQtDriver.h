@@ -58,6 +58,7 @@ private:
     bool onTLSConnect(const gloox::CertInfo& info) override;
 
     void startConnect(const QString& address, quint16 port);
+    void installTls();
     void watchConnect(int socket);
     void onWritable();
     void onReadable();
@@ -71,4 +72,6 @@ private:
     QSocketNotifier* _writeNotifier = nullptr;
     QSocketNotifier* _readNotifier = nullptr;
     qint64 _keepAliveMs = kDefaultKeepAliveMs;
+    QStringList _caFiles;
+    bool _connectedBefore = false;
 };

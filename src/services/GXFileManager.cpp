@@ -192,7 +192,11 @@ double GXFileManager::timeoutSeconds() {
 void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObject* context,
                                     std::function<void(const QString& path)> done) {
     const QString path = filePathForURL(url, folder);
-    if (path.isEmpty() || !url.isValid()) {
+    // Addresses come from message and reply content: only web addresses are fetched, never a
+    // local file or another scheme.
+    const QString scheme = url.scheme().toLower();
+    if (path.isEmpty() || !url.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         if (done) done(QString());
         return;
     }

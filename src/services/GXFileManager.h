@@ -65,7 +65,8 @@ public:
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.
     static double timeoutSeconds();
 
-    // Fetches url into its cache file (time-out timeoutSeconds(), no session check); done(path)
+    // Fetches url into its cache file (time-out timeoutSeconds(), no session check; http and https
+    // only, any other scheme fails at once); done(path)
     // on the main thread with the cached path, or an empty path on failure. With a context,
     // nothing is called once the context is gone.
     static void downloadToCache(const QUrl& url, Folder folder, const QObject* context,

@@ -1,0 +1,236 @@
+// The chat spine against its floors, in one run:
+//  1. 10,000 incoming private messages through the real receive path (router, inbox, store) next to
+//     raw SQLite inserts of the same count (WAL, one transaction per row). Target: at least 0.5x.
+//  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
+//     (TLS) next to two bare gloox clients sending the same messages. Target: at least 0.8x.
+// Each side runs three times; the best time counts. Prints the times and the ratios (floor / ours).
+#include "chat/GXChatBody.h"
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXXMPPChatSession.h"
+#include "chat/GlooxQtDriver.h"
+#include "peers/ProsodyServer.h"
+#include "services/GXBuildManager.h"
+
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class Host final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return true; }
+    void setShouldReconnect(bool) override {}
+    bool canTip() const override { return false; }
+    void setCanTip(bool) override {}
+    void enableTip() override {}
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap&) override {}
+};
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+qint64 best(int runs, const std::function<qint64()>& run) {
+    qint64 fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        const qint64 ms = run();
+        if (ms >= 0 && (fastest < 0 || ms < fastest)) fastest = ms;
+    }
+    return fastest;
+}
+
+constexpr int kIncoming = 10000;
+constexpr int kExchanged = 2000;
+
+qint64 rawInserts(const QString& folder, int run) {
+    const QString name = QStringLiteral("raw-%1").arg(run);
+    qint64 ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(QStringLiteral("%1/raw-%2.sqlite").arg(folder).arg(run));
+        db.open();
+        QSqlQuery q(db);
+        q.exec("PRAGMA journal_mode=WAL");
+        q.exec("PRAGMA synchronous=NORMAL");
+        q.exec("CREATE TABLE m (id INTEGER PRIMARY KEY, sender TEXT, content TEXT, t INTEGER, stanza TEXT)");
+        QElapsedTimer timer;
+        timer.start();
+        q.prepare("INSERT INTO m (sender, content, t, stanza) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < kIncoming; ++i) {
+            q.addBindValue(QStringLiteral("u%1").arg(i % 20));
+            q.addBindValue(QStringLiteral("message number %1").arg(i));
+            q.addBindValue(1700000000000LL + i);
+            q.addBindValue(QStringLiteral("id-%1").arg(i));
+            q.exec();  // autocommit: one transaction per row
+        }
+        ms = timer.elapsed();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ms;
+}
+
+qint64 receivePath(const QString& folder, int run, int burst) {
+    Host host;
+    GXChatStore store(QStringLiteral("%1/moraq-%2.sqlite").arg(folder).arg(run));
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    QStringList bodies;
+    for (int i = 0; i < kIncoming; ++i) {
+        bodies << GXChatBody::toText({{"type", "1"},
+                                      {"message", QStringLiteral("message number %1").arg(i)},
+                                      {"timestamp", QString::number(1700000000000LL + i)}});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kIncoming; ++i) {
+        session.routeMessage(QStringLiteral("u%1@localhost/phone").arg(i % 20), "me@localhost/iphone", "chat",
+                             bodies[i], QStringLiteral("id-%1").arg(i), false);
+        // Messages come in bursts of one socket read; each burst is committed once.
+        if (i % burst == burst - 1) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    return timer.elapsed();
+}
+
+// A bare gloox client on the Qt loop: the floor of the exchange.
+class BareClient final : public gloox::MessageHandler {
+public:
+    BareClient(const QString& user, const QString& password, const QString& ca)
+        : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
+          driver(client) {
+        client.setTls(gloox::TLSRequired);
+        client.disableRoster();
+        client.registerMessageHandler(this);
+        driver.setCaCertificates({ca});
+        QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
+    }
+    ~BareClient() override { client.removeMessageHandler(this); }
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (!message.body().empty()) ++received;
+    }
+    gloox::Client client;
+    GlooxQtDriver driver;
+    bool up = false;
+    int received = 0;
+};
+
+qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b) {
+    BareClient ca(a, "pw-" + a, server.caCertificatePath()), cb(b, "pw-" + b, server.caCertificatePath());
+    ca.driver.connectToHost("127.0.0.1", server.clientPort());
+    cb.driver.connectToHost("127.0.0.1", server.clientPort());
+    if (!spinUntil([&] { return ca.up && cb.up; }, 15000)) return -1;
+    const QString body = GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {}));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kExchanged / 2; ++i) {
+        gloox::Message toB(gloox::Message::Chat, gloox::JID((b + "@localhost").toStdString()),
+                           body.toStdString());
+        toB.setID(QUuid::createUuid().toString().toStdString());
+        ca.client.send(toB);
+        gloox::Message toA(gloox::Message::Chat, gloox::JID((a + "@localhost").toStdString()),
+                           body.toStdString());
+        toA.setID(QUuid::createUuid().toString().toStdString());
+        cb.client.send(toA);
+        if (i % 50 == 0) QCoreApplication::processEvents();
+    }
+    if (!spinUntil([&] { return ca.received == kExchanged / 2 && cb.received == kExchanged / 2; }, 60000))
+        return -1;
+    return timer.elapsed();
+}
+
+qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, const QString& a,
+                       const QString& b, int run) {
+    Host ha, hb;
+    GXChatStore sa(QStringLiteral("%1/%2-%3.sqlite").arg(folder, a).arg(run));
+    GXChatStore sb(QStringLiteral("%1/%2-%3.sqlite").arg(folder, b).arg(run));
+    GXChatInbox ia(&sa), ib(&sb);
+    ia.setCurrentUser(a);
+    ib.setCurrentUser(b);
+    GXXMPPChatSession pa(&ha), pb(&hb);
+    for (auto [session, store, inbox, user] : {std::tuple{&pa, &sa, &ia, a}, std::tuple{&pb, &sb, &ib, b}}) {
+        session->setStore(store);
+        session->setInbox(inbox);
+        session->setCaCertificates({server.caCertificatePath()});
+        session->setServer("127.0.0.1", server.clientPort());
+        session->setAccount(user, "pw-" + user);
+        session->setupStream();
+        session->connect();
+    }
+    if (!spinUntil([&] { return pa.isOnline() && pb.isOnline(); }, 15000)) return -1;
+    int confirmed = 0;
+    const QVariantMap body = GXChatBody::privateMessage("1", "hello there", {}, {});
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kExchanged / 2; ++i) {
+        pa.sendWithReceipt(b, body, GXXMPPChatSession::newStanzaId(),
+                           [&](int state) { confirmed += state == 0; });
+        pb.sendWithReceipt(a, body, GXXMPPChatSession::newStanzaId(),
+                           [&](int state) { confirmed += state == 0; });
+        if (i % 50 == 0) QCoreApplication::processEvents();
+    }
+    if (!spinUntil([&] { return confirmed == kExchanged; }, 60000)) return -1;
+    return timer.elapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "bench"}},
+        GXBuildManager::Options{}));
+
+    int run = 0;
+    const qint64 raw = best(3, [&] { return rawInserts(folder.path(), ++run); });
+    // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
+    // this size in 64 KiB). Each burst is committed once before its receipts go out.
+    for (const int burst : {1, 10, 100}) {
+        const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run, burst); });
+        std::printf(
+            "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
+            "(target >= 0.5)\n",
+            kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
+            ours > 0 ? double(raw) / double(ours) : 0.0);
+    }
+
+    peers::ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    peers::ProsodyServer server(options);
+    for (const char* user : {"ba", "bb", "sa", "sb"}) server.addAccount(user, QStringLiteral("pw-") + user);
+    if (!server.start()) {
+        std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
+        return 0;
+    }
+    const qint64 bare = best(3, [&] { return bareExchange(server, "ba", "bb"); });
+    const qint64 sessions =
+        best(3, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
+    std::printf(
+        "exchange %d: bare gloox clients %lld ms, sessions with receipts %lld ms, ratio %.2f (target >= "
+        "0.8)\n",
+        kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
+        sessions > 0 ? double(bare) / double(sessions) : 0.0);
+    return 0;
+}

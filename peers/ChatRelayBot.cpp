@@ -1,0 +1,103 @@
+#include "ChatRelayBot.h"
+
+#include "chat/GlooxQtDriver.h"
+
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+#include <gloox/receipt.h>
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace peers {
+
+class ChatRelayBotHandlers final : public gloox::MessageHandler {
+public:
+    explicit ChatRelayBotHandlers(ChatRelayBot& bot) : _bot(bot) {}
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (message.body().empty()) return;
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        _bot.received(QString::fromStdString(message.from().username()),
+                      QString::fromStdString(message.body()), QString::fromStdString(message.id()),
+                      receipt && receipt->rcpt() == gloox::Receipt::Request,
+                      QString::fromStdString(message.from().full()));
+    }
+
+private:
+    ChatRelayBot& _bot;
+};
+
+ChatRelayBot::ChatRelayBot(const QString& user, const QString& password, const QString& domain,
+                           QObject* parent)
+    : QObject(parent), _user(user), _domain(domain) {
+    _client = std::make_unique<gloox::Client>(
+        gloox::JID(QString("%1@%2/relay").arg(user, domain).toStdString()), password.toStdString());
+    _client->setTls(gloox::TLSOptional);
+    _client->disableRoster();
+    _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _handlers = std::make_unique<ChatRelayBotHandlers>(*this);
+    _client->registerMessageHandler(_handlers.get());
+    _driver = std::make_unique<GlooxQtDriver>(*_client);
+    connect(_driver.get(), &GlooxQtDriver::connected, this, [this] {
+        _online = true;
+        emit online();
+    });
+    connect(_driver.get(), &GlooxQtDriver::disconnected, this, [this](int) { _online = false; });
+}
+
+ChatRelayBot::~ChatRelayBot() {
+    if (_driver) _driver->disconnectFromHost();
+    _driver.reset();
+    _client->removeMessageHandler(_handlers.get());
+}
+
+void ChatRelayBot::setCaCertificates(const QStringList& pemFiles) { _driver->setCaCertificates(pemFiles); }
+
+void ChatRelayBot::start(quint16 port) { _driver->connectToHost(QStringLiteral("127.0.0.1"), port); }
+
+void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
+    if (!_online) return;
+    const QString text =
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
+    _client->send(gloox::Message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
+                                 text.toStdString()));
+}
+
+void ChatRelayBot::received(const QString& fromCode, const QString& text, const QString& id,
+                            bool wantsReceipt, const QString& fromFull) {
+    const QVariantMap body = QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
+    const QString type = body.value("type").toString();
+    const QString circle = body.value("idCircle").toString();
+    if (_user == QLatin1String("103") && !circle.isEmpty()) {
+        if (type == QLatin1String("101")) {
+            _rooms[circle].insert(fromCode);
+        } else if (type == QLatin1String("102")) {
+            _rooms[circle].remove(fromCode);
+        } else {
+            QVariantMap out = body;
+            out.insert("codeUser", fromCode);
+            out.insert("nameUser", _names.value(fromCode, fromCode));
+            out.insert("timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()));
+            const QString outText = QString::fromUtf8(
+                QJsonDocument(QJsonObject::fromVariantMap(out)).toJson(QJsonDocument::Compact));
+            for (const QString& member : _rooms.value(circle)) {
+                if (member == fromCode) continue;
+                gloox::Message message(gloox::Message::Chat,
+                                       gloox::JID((member + "@" + _domain).toStdString()),
+                                       outText.toStdString());
+                if (!id.isEmpty()) message.setID((fromCode + "-" + id).toStdString());
+                _client->send(message);
+            }
+            ++_relayed;
+        }
+    }
+    if (wantsReceipt && !id.isEmpty()) {
+        gloox::Message receipt(gloox::Message::Chat, gloox::JID(fromFull.toStdString()));
+        receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, id.toStdString()));
+        _client->send(receipt);
+    }
+}
+
+}  // namespace peers

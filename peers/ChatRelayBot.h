@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace gloox {
+class Client;
+}
+class GlooxQtDriver;
+
+namespace peers {
+
+class ChatRelayBotHandlers;
+
+// One relay user of the chat server, logged in on the Qt loop: "103" fans circle chat-room
+// packets out to the room's members, "100" and "102" send system messages and notices on demand.
+//
+// Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
+// other type goes to every other member as a message from "103" with the sender's code, name and
+// the time added, under the sender's stanza id (so a resend is recognised). A packet that asks for
+// a delivery receipt is confirmed once it was passed on.
+class ChatRelayBot final : public QObject {
+    Q_OBJECT
+public:
+    ChatRelayBot(const QString& user, const QString& password, const QString& domain,
+                 QObject* parent = nullptr);
+    ~ChatRelayBot() override;
+
+    // Names shown for senders in room messages.
+    void setNames(const QHash<QString, QString>& names) { _names = names; }
+    // The CA the server's certificate must verify against (a server offering TLS).
+    void setCaCertificates(const QStringList& pemFiles);
+    // Connects to the server at 127.0.0.1:port.
+    void start(quint16 port);
+    bool isOnline() const { return _online; }
+
+    // Sends body from this user to the user code.
+    void send(const QString& toCode, const QVariantMap& body);
+    // Members of a room, as the join and quit packets left them.
+    QSet<QString> members(const QString& circleId) const { return _rooms.value(circleId); }
+    int relayed() const { return _relayed; }
+
+signals:
+    void online();
+
+private:
+    friend class ChatRelayBotHandlers;
+    void received(const QString& fromCode, const QString& body, const QString& id, bool wantsReceipt,
+                  const QString& fromFull);
+
+    QString _user;
+    QString _domain;
+    std::unique_ptr<gloox::Client> _client;
+    std::unique_ptr<GlooxQtDriver> _driver;
+    std::unique_ptr<ChatRelayBotHandlers> _handlers;
+    QHash<QString, QSet<QString>> _rooms;
+    QHash<QString, QString> _names;
+    bool _online = false;
+    int _relayed = 0;
+};
+
+}  // namespace peers

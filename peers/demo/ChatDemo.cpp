@@ -1,0 +1,111 @@
+// The chat side of the demo: the relay users logged in (room fan-out by "103"; "100" and "102"
+// send on demand through "/demo/chat/send"), the chat-friend list and the profile look-up of the
+// community service, and the test CA published where the developer build looks for it.
+#include "ChatRelayBot.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/ProsodyServer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <memory>
+
+namespace peers {
+namespace {
+
+// Where the developer build's configuration ("chatcafile") finds the chat server's CA.
+QString publishedCaPath() { return QDir::tempPath() + "/campus-peers-chat-ca.crt"; }
+
+std::map<QString, std::unique_ptr<ChatRelayBot>>& bots() {
+    static std::map<QString, std::unique_ptr<ChatRelayBot>> running;
+    return running;
+}
+
+const demo::Account* studentBySession(const HttpTestServer::Request& request) {
+    for (const auto& account : demo::kStudents) {
+        if (request.header("cookie").contains(demo::sessionId(account))) return &account;
+    }
+    return nullptr;
+}
+
+QJsonObject profile(const demo::Account& account) {
+    return {{"codeUser", account.userCode},
+            {"nameUser", QString::fromUtf8(account.nickname)},
+            {"codeSex", QString::fromLatin1(account.userCode).endsWith('2') ? 2 : 1},
+            {"iconUser", ""},
+            {"flagUserCertify", 0}};
+}
+
+// The other demo students as the chat-friend list: one conversation each, never deleted.
+HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
+    const demo::Account* me = studentBySession(request);
+    QJsonArray list;
+    for (const auto& account : demo::kStudents) {
+        if (me && QByteArray(account.userCode) == me->userCode) continue;
+        list.append(QJsonObject{{"codeUser", account.userCode},
+                                {"nameUser", QString::fromUtf8(account.nickname)},
+                                {"codeSex", QString::fromLatin1(account.userCode).endsWith('2') ? 2 : 1},
+                                {"iconUser", ""},
+                                {"lastMsg", ""},
+                                {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
+                                {"flagRs", "1"},
+                                {"flagDel", "0"}});
+    }
+    return HttpTestServer::Reply::ok(
+        QJsonObject{{"updateTime", QString::number(QDateTime::currentMSecsSinceEpoch())}, {"list", list}});
+}
+
+HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
+    const QString code = requestField(request, "codeUser");
+    for (const auto& account : demo::kStudents) {
+        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
+    }
+    for (const auto& account : demo::kServerUsers) {
+        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
+    }
+    return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
+}
+
+// Sends a body from a relay user: from ("100", "102" or "103"), to (a user code), body (JSON).
+HttpTestServer::Reply sendFromRelay(const HttpTestServer::Request& request) {
+    const auto bot = bots().find(requestField(request, "from"));
+    if (bot == bots().end() || !bot->second->isOnline())
+        return HttpTestServer::Reply::envelope(0, 1, "relay offline");
+    const QVariantMap body =
+        QJsonDocument::fromJson(requestField(request, "body").toUtf8()).object().toVariantMap();
+    bot->second->send(requestField(request, "to"), body);
+    return HttpTestServer::Reply::ok();
+}
+
+const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers& peers) {
+    peers.http.handle("*", "/sid/imService/vid/chatFriends", chatFriends);
+    peers.http.handle("*", "/sid/findPersonService/vid/userInfo", userInfo);
+    peers.http.handle("POST", "/demo/chat/send", sendFromRelay);
+    ProsodyServer* chat = &peers.chat;
+    DemoModule::whenChatStarted([chat] {
+        const QString ca = chat->caCertificatePath();
+        if (!ca.isEmpty()) {
+            QFile::remove(publishedCaPath());
+            QFile::copy(ca, publishedCaPath());
+        }
+        QHash<QString, QString> names;
+        for (const auto& account : demo::kStudents)
+            names.insert(account.userCode, QString::fromUtf8(account.nickname));
+        for (const auto& account : demo::kServerUsers) {
+            auto bot = std::make_unique<ChatRelayBot>(account.userCode, account.chatKey, chat->host());
+            bot->setNames(names);
+            bot->setCaCertificates({ca});
+            bot->start(chat->clientPort());
+            bots()[account.userCode] = std::move(bot);
+        }
+    });
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,336 @@
+#include "chat/GXChatInbox.h"
+
+#include "chat/GXChatBody.h"
+#include "chat/GXChatStore.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "services/WQJSON.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcChatInbox, "campus.chat.inbox")
+
+GXChatInbox::GXChatInbox(GXChatStore* store, QObject* parent) : QObject(parent), _store(store) {}
+
+GXChatInbox::~GXChatInbox() {
+    for (const auto& request : _requests) request->clearDelegatesAndCancel();
+}
+
+QString GXChatInbox::currentUser() const {
+    if (!_user.isEmpty()) return _user;
+    return pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
+}
+
+QList<std::shared_ptr<Chatter>> GXChatInbox::containUserCurrentChatting(const QString& code) {
+    return _store ? _store->conversations(code, currentUser()) : QList<std::shared_ptr<Chatter>>();
+}
+
+std::shared_ptr<Chatter> GXChatInbox::getSpecificUser(const QString& code) {
+    const auto rows = containUserCurrentChatting(code);
+    return rows.isEmpty() ? nullptr : rows.last();
+}
+
+QList<std::shared_ptr<Chatter>> GXChatInbox::conversationList() {
+    return _store ? _store->conversationList(currentUser()) : QList<std::shared_ptr<Chatter>>();
+}
+
+int GXChatInbox::unreadTotal() { return _store ? _store->unreadTotal(currentUser()) : 0; }
+
+std::shared_ptr<Chatter> GXChatInbox::fetchFixedUser(const char* code, const QString& title,
+                                                     std::shared_ptr<Chatter>& slot) {
+    // A remembered row that was deleted since is looked up again.
+    if (slot && slot->rowId != 0) return slot;
+    slot = getSpecificUser(QString::fromLatin1(code));
+    if (!slot) {
+        slot = _store->newChatter();
+        slot->f_id = QString::fromLatin1(code);
+        slot->f_receiverId = currentUser();
+        slot->f_name = title;
+        slot->f_msgTime = pf::Clock::shared().wallTime();
+        _store->saveChatter(*slot);
+    }
+    return slot;
+}
+
+std::shared_ptr<Chatter> GXChatInbox::fetchSystemUser() {
+    return fetchFixedUser(Chatter::kSystemUser, QStringLiteral("系统消息"), _systemUser);
+}
+
+std::shared_ptr<Chatter> GXChatInbox::fetchFeedbackUser() {
+    return fetchFixedUser(Chatter::kFeedbackUser, QStringLiteral("意见反馈"), _feedbackUser);
+}
+
+bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
+    if (!_store) return false;
+    const QVariant object = info.value(QStringLiteral("msgObject"));
+    const QVariantMap body =
+        object.typeId() == QMetaType::QVariantMap
+            ? object.toMap()
+            : GXChatBody::parse(info.value(QStringLiteral("msgBody")).toString()).value_or(QVariantMap());
+    const QString senderId = info.value(QStringLiteral("senderId")).toString();
+    const QString receiverId = info.value(QStringLiteral("receiverId")).toString();
+    const qint64 recvTime = info.value(QStringLiteral("recvtime")).toLongLong();
+    const qint64 msgTime = GXChatBody::timestampMs(body, recvTime);
+    bool ok = true;
+    bool duplicate = false;
+    std::shared_ptr<Chatter> chatter;
+    ChatMsg message;
+    bool created = false;
+    ok = _store->transaction([&] {
+        if (senderId == QLatin1String(Chatter::kSystemUser)) {
+            chatter = fetchSystemUser();
+        } else if (senderId == QLatin1String(Chatter::kFeedbackUser)) {
+            chatter = fetchFeedbackUser();
+        } else {
+            chatter = getSpecificUser(senderId);
+            if (!chatter) {
+                chatter = _store->newChatter();
+                chatter->f_id = senderId;
+                chatter->f_receiverId = receiverId.isEmpty() ? currentUser() : receiverId;
+                chatter->f_msgTime = msgTime;
+                if (!_store->saveChatter(*chatter)) return false;
+                created = true;
+            }
+        }
+        if (!chatter || chatter->rowId == 0) return false;
+        message.chatter = chatter->rowId;
+        message.m_msgType = GXChatBody::text(body, QStringLiteral("type"));
+        message.m_msgTime = msgTime;
+        message.m_msgContent = GXChatBody::text(body, QStringLiteral("message"));
+        message.m_recvTime = recvTime;
+        message.m_senderId = chatter->f_id;
+        message.m_audioDuration = GXChatBody::text(body, QStringLiteral("audioTime"));
+        message.isHello = info.value(QStringLiteral("extensionType")).toString() == QLatin1String("2");
+        message.m_needUpload = ChatMsg::kSent;
+        message.planeData = info.value(QStringLiteral("planeData")).toByteArray();
+        message.m_stanzaId = info.value(QStringLiteral("stanzaId")).toString();
+        const QVariant extension = body.value(QStringLiteral("extension"));
+        if (extension.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap ext = extension.toMap();
+            message.smType = GXChatBody::integer(ext, QStringLiteral("type"));
+            message.smParseType = GXChatBody::integer(ext, QStringLiteral("parseType"));
+            message.smTitle = GXChatBody::text(ext, QStringLiteral("title"));
+            message.smContent = GXChatBody::text(ext, QStringLiteral("content"));
+            message.smImageurl = GXChatBody::text(ext, QStringLiteral("image"));
+            message.smFans = GXChatBody::integer(ext, QStringLiteral("fans"));
+            message.smMembers = GXChatBody::integer(ext, QStringLiteral("members"));
+            message.smPosts = GXChatBody::integer(ext, QStringLiteral("posts"));
+            message.smURL = GXChatBody::text(ext, QStringLiteral("url"));
+        }
+        if (!_store->insertMessage(message, &duplicate)) return false;
+        if (duplicate) return true;  // kept before: nothing else changes
+        chatter->f_msgTime = msgTime;
+        if (senderId != _currentChaterId) ++chatter->f_unreadCount;
+        LatterstMsg summary;
+        summary.m_msgType = message.m_msgType;
+        summary.m_msgTime = msgTime;
+        summary.m_msgContent = message.m_msgContent;
+        summary.m_senderId = chatter->f_id;
+        summary.m_recvTime = recvTime;
+        return _store->replaceLatestMessage(*chatter, summary) && _store->saveChatter(*chatter);
+    });
+    if (!ok) {
+        qCWarning(lcChatInbox) << "an incoming message could not be stored";
+        // The row object may carry counts the rollback undid: read it again next time.
+        if (chatter) chatter->dirty = false;
+        return false;
+    }
+    if (duplicate) return true;
+    if (created && !senderId.isEmpty()) fetchProfile(senderId, true);
+    if (senderId == _currentChaterId) {
+        const qint64 row = message.rowId;
+        QPointer<GXChatInbox> self(this);
+        const ChatMsg stored = message;
+        QMetaObject::invokeMethod(
+            this,
+            [self, row, stored] {
+                if (!self) return;
+                emit self->transferMsg(row);
+                pf::NotificationCenter::defaultCenter().postNotificationName(
+                    QStringLiteral("TransferMsg"), nullptr,
+                    {{QStringLiteral("msg"), QVariant::fromValue(stored)}});
+            },
+            Qt::QueuedConnection);
+    }
+    emit conversationsChanged();
+    return true;
+}
+
+void GXChatInbox::helloSent(const QVariantMap& info) {
+    if (!_store) return;
+    const QString code = info.value(QStringLiteral("code")).toString();
+    const QString content = info.value(QStringLiteral("greetContent")).toString();
+    const qint64 now = pf::Clock::shared().wallTime();
+    auto chatter = getSpecificUser(code);
+    bool created = false;
+    if (!chatter) {
+        chatter = _store->newChatter();
+        chatter->f_id = code;
+        chatter->f_receiverId = currentUser();
+        created = true;
+    }
+    chatter->f_msgTime = now;
+    _store->saveChatter(*chatter);
+    ChatMsg message;
+    message.chatter = chatter->rowId;
+    message.m_msgType = QStringLiteral("1");
+    message.m_msgTime = now;
+    message.m_msgContent = content;
+    message.m_recvTime = now;
+    message.m_senderId = currentUser();
+    message.isHello = true;
+    _store->insertMessage(message);
+    LatterstMsg summary;
+    summary.m_msgType = QStringLiteral("1");
+    summary.m_msgTime = now;
+    summary.m_msgContent = content;
+    summary.m_senderId = currentUser();
+    summary.m_recvTime = now;
+    _store->replaceLatestMessage(*chatter, summary);
+    if (created && !code.isEmpty()) fetchProfile(code, false);
+    emit conversationsChanged();
+}
+
+void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
+    if (!chatter) return;
+    chatter->f_unreadCount = 0;
+    chatter->dirty = true;
+    emit conversationsChanged();
+}
+
+void GXChatInbox::fetchProfile(const QString& code, bool keep) {
+    auto request =
+        GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::findPersonUserInfo()), {{"codeUser", code}});
+    if (keep) request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
+    request->setContext(this);
+    GXHTTPRequest* raw = request.get();
+    const auto forget = [this, raw] {
+        std::erase_if(_requests,
+                      [raw](const std::shared_ptr<GXHTTPRequest>& held) { return held.get() == raw; });
+    };
+    request->setCompletionBlock([this, forget, keep](GXHTTPRequest& done) {
+        const auto json = WQJSON::wqjsonFromData(done.responseData());
+        if (json && json->state()) applyProfile(json->data().toMap(), keep);
+        forget();
+    });
+    request->setFailedBlock([forget](GXHTTPRequest&) { forget(); });
+    _requests.push_back(request);
+    request->startAsynchronous();
+}
+
+void GXChatInbox::applyProfile(const QVariantMap& data, bool full) {
+    auto chatter = getSpecificUser(WQStringForKey(data, QStringLiteral("codeUser")));
+    if (!chatter) return;
+    chatter->f_gender = WQStringForKey(data, QStringLiteral("codeSex"));
+    if (chatter->f_gender.isEmpty()) chatter->f_gender = QStringLiteral("0");
+    chatter->f_iconUrl = WQStringForKey(data, QStringLiteral("iconUser"));
+    chatter->f_name = WQStringForKey(data, QStringLiteral("nameUser"));
+    if (full) {
+        chatter->f_certification = WQValueForKey(data, QStringLiteral("flagUserCertify")).toInt() == 1;
+        chatter->f_certifyURL = WQStringForKey(data, QStringLiteral("userCertifyUrl"));
+    }
+    _store->saveChatter(*chatter);
+    emit conversationsChanged();
+}
+
+void GXChatInbox::downloadChatFriends() {
+    if (_isUpdatingFriends) return;
+    QVariantMap fields;
+    const QString stamp =
+        pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("chatfriendtimestamp"));
+    if (!stamp.isEmpty()) fields.insert(QStringLiteral("updateTime"), stamp);
+    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::imChatFriends()), fields);
+    request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
+    request->setContext(this);
+    GXHTTPRequest* raw = request.get();
+    const auto forget = [this, raw] {
+        std::erase_if(_requests,
+                      [raw](const std::shared_ptr<GXHTTPRequest>& held) { return held.get() == raw; });
+    };
+    request->setFailedBlock([this, forget](GXHTTPRequest&) {
+        _isUpdatingFriends = false;
+        forget();
+        emit syncFailed();
+    });
+    request->setCompletionBlock([this, forget](GXHTTPRequest& done) {
+        _isUpdatingFriends = false;
+        const auto json = WQJSON::wqjsonFromData(done.responseData());
+        forget();
+        if (!json || !json->state()) return;
+        const QVariantMap data = json->data().toMap();
+        const QVariant updateTime = data.value(QStringLiteral("updateTime"));
+        if (updateTime.isValid() && !updateTime.isNull()) {
+            pf::UserDefaults::standardUserDefaults().setObject(
+                GXChatBody::text(data, QStringLiteral("updateTime")), QStringLiteral("chatfriendtimestamp"));
+        }
+        const QVariantList list = data.value(QStringLiteral("list")).toList();
+        if (list.isEmpty()) return;
+        QList<GXUserChatFriend> entries;
+        for (const QVariant& element : list) {
+            if (auto entry = GXUserChatFriend::chatFriendFromDic(element)) entries.append(*entry);
+        }
+        handleFriends(entries);
+    });
+    _isUpdatingFriends = true;
+    _requests.push_back(request);
+    request->startAsynchronous();
+}
+
+void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
+    if (!_store) return;
+    const QString owner = currentUser();
+    const qint64 now = pf::Clock::shared().wallTime();
+    for (const GXUserChatFriend& entry : entries) {
+        if (entry.flagDel == QLatin1String("1")) {
+            if (auto chatter = getSpecificUser(entry.code)) {
+                _store->deleteConversation(*chatter);
+                if (chatter == _systemUser) _systemUser.reset();
+                if (chatter == _feedbackUser) _feedbackUser.reset();
+            }
+            continue;
+        }
+        if (entry.flagDel != QLatin1String("0")) continue;
+        const qint64 time = entry.lastMsgTime;
+        auto chatter = getSpecificUser(entry.code);
+        const bool existing = chatter != nullptr;
+        if (!existing) {
+            chatter = _store->newChatter();
+            chatter->f_id = entry.code;
+            chatter->f_unreadCount = 0;
+        }
+        chatter->f_gender = QString::number(entry.sex);
+        chatter->f_iconUrl = entry.urlHead;
+        chatter->f_name = entry.name;
+        chatter->f_receiverId = owner;
+        chatter->f_certification = !entry.urlAuthIcon.isEmpty();
+        chatter->f_certifyURL = entry.urlAuthIcon;
+        if (existing) {
+            chatter->f_msgTime = time;
+        } else if (!entry.lastMsg.isEmpty()) {
+            chatter->f_msgTime = time;
+        }
+        _store->transaction([&] {
+            if (!_store->saveChatter(*chatter)) return false;
+            const bool restore =
+                existing ? (!entry.lastMsg.isEmpty() && chatter->f_hasClearHistory != QLatin1String("1"))
+                         : true;
+            if (!restore) return true;
+            LatterstMsg summary;
+            summary.m_msgType = entry.lastMsgType;
+            summary.m_msgContent = entry.lastMsg;
+            summary.m_senderId = entry.flagRS == QLatin1String("2") ? chatter->f_id : owner;
+            if (!entry.lastMsg.isEmpty()) {
+                summary.m_msgTime = time;
+                summary.m_recvTime = now;
+            }
+            return _store->replaceLatestMessage(*chatter, summary);
+        });
+    }
+    emit conversationsChanged();
+}

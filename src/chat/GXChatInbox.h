@@ -1,0 +1,80 @@
+#pragma once
+
+#include "chat/Chatter.h"
+#include "chat/GXUserChatFriend.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class GXChatStore;
+class GXHTTPRequest;
+
+// The one writer of incoming private, system and feedback messages into the chat store, of the
+// greetings the user sent and of the chat-friend sync's merge. The messages tab shows what it
+// keeps; it has no screen of its own, so messages are kept whether the tab exists or not.
+//
+// The current user is the stored "username"; currentChaterId() names the conversation on screen.
+class GXChatInbox final : public QObject {
+    Q_OBJECT
+public:
+    explicit GXChatInbox(GXChatStore* store, QObject* parent = nullptr);
+    ~GXChatInbox() override;
+
+    GXChatStore* store() const { return _store; }
+    // The current user: the stored "username" unless one is set (a second inbox in a process).
+    QString currentUser() const;
+    void setCurrentUser(const QString& code) { _user = code; }
+    QString currentChaterId() const { return _currentChaterId; }
+    void setCurrentChaterId(const QString& code) { _currentChaterId = code; }
+
+    // Stores one message handed over by the receive router ("chatMsg" userInfo). True when it is
+    // kept (also when it had been kept before: a redelivery is stored once).
+    bool chatMsgComing(const QVariantMap& info);
+    // Records a greeting the user sent ("hellosent" userInfo: code, greetContent).
+    void helloSent(const QVariantMap& info);
+    // A conversation a chat screen created: listed, its unread count back to 0.
+    void addChatterRow(const std::shared_ptr<Chatter>& chatter);
+
+    std::shared_ptr<Chatter> fetchSystemUser();
+    std::shared_ptr<Chatter> fetchFeedbackUser();
+    // The current user's conversations with the partner, oldest first; and the last of them.
+    QList<std::shared_ptr<Chatter>> containUserCurrentChatting(const QString& code);
+    std::shared_ptr<Chatter> getSpecificUser(const QString& code);
+    // The current user's conversations, latest activity first.
+    QList<std::shared_ptr<Chatter>> conversationList();
+    int unreadTotal();
+
+    // The chat-friend sync: one at a time; merged by handleFriends().
+    void downloadChatFriends();
+    bool isUpdatingFriends() const { return _isUpdatingFriends; }
+    // Applies the entries in list order: "1" deletes the conversation with its messages and
+    // media, "0" updates or creates it, anything else is ignored.
+    void handleFriends(const QList<GXUserChatFriend>& entries);
+
+signals:
+    // The list, its order or its unread counts changed.
+    void conversationsChanged();
+    // A message of the conversation on screen ("TransferMsg" is posted on the next turn too).
+    void transferMsg(qint64 messageRowId);
+    // The sync failed on the network.
+    void syncFailed();
+
+private:
+    std::shared_ptr<Chatter> fetchFixedUser(const char* code, const QString& title,
+                                            std::shared_ptr<Chatter>& slot);
+    void fetchProfile(const QString& code, bool keep);
+    void applyProfile(const QVariantMap& data, bool full);
+
+    GXChatStore* _store;
+    QString _currentChaterId;
+    QString _user;
+    std::shared_ptr<Chatter> _systemUser;
+    std::shared_ptr<Chatter> _feedbackUser;
+    bool _isUpdatingFriends = false;
+    std::vector<std::shared_ptr<GXHTTPRequest>> _requests;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "chat/ChatMsg.h"
+#include "chat/Chatter.h"
+#include "chat/GXChatBody.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class GXChatStore;
+class GXXMPPChatSession;
+
+// The user's own private messages: stored first (state 6), then sent with a receipt; the state
+// becomes 0 when the peer confirmed it and 3 when it failed (no session, no receipt in 5 s). A
+// receipt that comes after the wait still marks the message sent. A resend keeps the message's
+// stanza id, so a peer that had it already keeps one copy.
+//
+// Messages left in a sending state by a previous run (the application ended during the wait) are
+// marked failed when the outbox is made, never left sending.
+class GXChatOutbox final : public QObject {
+    Q_OBJECT
+public:
+    GXChatOutbox(GXChatStore* store, GXXMPPChatSession* session, const QString& user,
+                 QObject* parent = nullptr);
+
+    // Stores a text message in the conversation (summary and time updated) and sends it.
+    ChatMsg sendText(const std::shared_ptr<Chatter>& conversation, const QString& text, double latitude = 0.0,
+                     double longitude = 0.0);
+    // The end of a picture or voice upload: the server's file path sends the message (state 5,
+    // then 0 or 3); a reply without one, like a failed upload, ends failed with state 4 and never
+    // counts as sent.
+    void mediaUploaded(qint64 rowId, const QString& filePath);
+    void mediaUploadFailed(qint64 rowId);
+    // Sends a failed message again under its stanza id.
+    void resend(qint64 rowId);
+    // Marks every own message still in a sending state failed; returns how many.
+    int failInterruptedSends();
+
+signals:
+    void stateChanged(qint64 rowId, int state);
+
+private:
+    void send(const ChatMsg& message, const QString& to, GXChatBody::Location location);
+    GXChatStore* _store;
+    GXXMPPChatSession* _session;
+    QString _user;
+};

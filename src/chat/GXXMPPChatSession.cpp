@@ -1,0 +1,462 @@
+#include "chat/GXXMPPChatSession.h"
+
+#include "chat/GXChatBody.h"
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatStore.h"
+#include "chat/GlooxQtDriver.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+#include <gloox/presence.h>
+#include <gloox/receipt.h>
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUuid>
+
+#include <csignal>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcXmpp, "campus.chat.xmpp")
+
+// The gloox callbacks of the session, kept out of its public face.
+class GXXMPPChatSessionHandlers final : public gloox::MessageHandler {
+public:
+    explicit GXXMPPChatSessionHandlers(GXXMPPChatSession& session) : _session(session) {}
+
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        if (const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt)) {
+            if (receipt->rcpt() == gloox::Receipt::Received) {
+                _session.receiptArrived(QString::fromStdString(receipt->id()));
+                if (message.body().empty()) return;
+            }
+        }
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        const bool wantsReceipt = receipt && receipt->rcpt() == gloox::Receipt::Request;
+        const char* type = message.subtype() == gloox::Message::Chat ? "chat" : "other";
+        _session.routeMessage(QString::fromStdString(message.from().full()),
+                              QString::fromStdString(message.to().full()), QString::fromLatin1(type),
+                              QString::fromStdString(message.body()), QString::fromStdString(message.id()),
+                              wantsReceipt);
+    }
+
+private:
+    GXXMPPChatSession& _session;
+};
+
+namespace {
+
+QString localPart(const QString& address) {
+    const int at = address.indexOf(QLatin1Char('@'));
+    const int slash = address.indexOf(QLatin1Char('/'));
+    if (at < 0 || (slash >= 0 && slash < at)) return {};
+    return address.left(at);
+}
+
+QString domainPart(const QString& address) {
+    const int at = address.indexOf(QLatin1Char('@'));
+    QString rest = at < 0 ? address : address.mid(at + 1);
+    const int slash = rest.indexOf(QLatin1Char('/'));
+    if (slash >= 0) rest.truncate(slash);
+    return rest.toLower();
+}
+
+QStringList systemCaFiles() {
+    for (const char* path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt"}) {
+        if (QFile::exists(QString::fromLatin1(path))) return {QString::fromLatin1(path)};
+    }
+    return {};
+}
+
+}  // namespace
+
+GXXMPPChatSession::GXXMPPChatSession(GXChatSessionHost* host, QObject* parent)
+    : QObject(parent), _host(host), _caFiles(systemCaFiles()) {
+    // A write to a connection the peer closed must fail, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+GXXMPPChatSession::~GXXMPPChatSession() {
+    commitBatch();
+    pf::Clock::shared().cancelTarget(this);
+    teardownStream();
+}
+
+void GXXMPPChatSession::setServer(const QString& host, quint16 port) {
+    _serverOverride = host;
+    _portOverride = port;
+}
+
+void GXXMPPChatSession::setAccount(const QString& user, const QString& chatKey) {
+    _userOverride = user;
+    _keyOverride = chatKey;
+}
+
+QString GXXMPPChatSession::resource() {
+    return QStringLiteral("iphone_%1_%2")
+        .arg(GXChatBody::bundleVersion(), GXBuildManager::tarvelProductCode());
+}
+
+QString GXXMPPChatSession::newStanzaId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString GXXMPPChatSession::jid() const {
+    return _client ? QString::fromStdString(_client->jid().full()) : QString();
+}
+
+void GXXMPPChatSession::setupStream() {
+    // Never two streams: a stream still here goes first.
+    if (_client) teardownStream();
+    _domain = GXBuildManager::chatDomain().toLower();
+    _client = std::make_unique<gloox::Client>(_domain.toStdString());
+    _client->setTls(gloox::TLSRequired);
+    _client->setCompression(false);
+    _client->disableRoster();
+    // The available presence goes out as soon as the session is authenticated and bound.
+    _client->setPresence(gloox::Presence::Available, 0);
+    _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _handlers = std::make_unique<GXXMPPChatSessionHandlers>(*this);
+    _client->registerMessageHandler(_handlers.get());
+    _driver = std::make_unique<GlooxQtDriver>(*_client);
+    _driver->setKeepAliveInterval(kKeepAliveMs);
+    // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
+    QStringList caFiles = _caFiles;
+    const QString buildCa =
+        GXBuildManager::parameterForKey(QStringLiteral("chatcafile"), GXBuildManager::serviceKey());
+    if (!buildCa.isEmpty() && QFile::exists(buildCa)) caFiles << buildCa;
+    _driver->setCaCertificates(caFiles);
+    QObject::connect(_driver.get(), &GlooxQtDriver::connected, this, &GXXMPPChatSession::onConnected);
+    QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, this, &GXXMPPChatSession::onDisconnected);
+    ++_streamsMade;
+}
+
+void GXXMPPChatSession::openBatch() {
+    if (_batchOpen || !_store || _store->inBatch()) return;
+    _batchOpen = _store->beginBatch();
+    if (_batchOpen) QMetaObject::invokeMethod(this, &GXXMPPChatSession::commitBatch, Qt::QueuedConnection);
+}
+
+void GXXMPPChatSession::commitBatch() {
+    if (!_batchOpen) return;
+    _batchOpen = false;
+    const auto receipts = std::exchange(_receiptsAfterCommit, {});
+    // Without a commit nothing was kept: no receipt, so the senders see their messages failed.
+    if (!_store->commitBatch()) return;
+    for (const auto& [to, id] : receipts) sendReceipt(to, id);
+}
+
+void GXXMPPChatSession::teardownStream() {
+    commitBatch();
+    if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
+    _reconnectTimer = 0;
+    if (!_client) return;
+    _userDisconnect = true;
+    if (_driver) {
+        _driver->disconnect(this);
+        _driver->disconnectFromHost();
+    }
+    _online = false;
+    _driver.reset();
+    if (_handlers) _client->removeMessageHandler(_handlers.get());
+    _client.reset();
+    _handlers.reset();
+    // Messages that never went out fail now; written ones keep waiting for their receipt.
+    for (const QString& id : QStringList(_queue)) finishSend(id, 3);
+}
+
+bool GXXMPPChatSession::connect() {
+    if (!_client || !_driver) return true;
+    if (_driver->state() != GlooxQtDriver::State::Disconnected) return true;
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    // The chat key comes from the keychain behind the defaults' secure keys; it is never logged.
+    const QString user =
+        _userOverride.isEmpty() ? defaults.stringForKey(QStringLiteral("username")) : _userOverride;
+    const QString key =
+        _keyOverride.isEmpty() ? defaults.stringForKey(QStringLiteral("chatkey")) : _keyOverride;
+    if (user.isEmpty() || key.isEmpty()) return false;
+    _client->setUsername(user.toStdString());
+    _client->setResource(resource().toStdString());
+    _client->setPassword(key.toStdString());
+    _userDisconnect = false;
+    const QString server = _serverOverride.isEmpty() ? GXBuildManager::chatServer() : _serverOverride;
+    const int port = _portOverride ? _portOverride : GXBuildManager::chatPort();
+    if (server.isEmpty() || port <= 0 || port > 65535) return false;
+    _driver->connectToHost(server, static_cast<quint16>(port));
+    return true;
+}
+
+void GXXMPPChatSession::disconnect() {
+    if (!_client || !_driver) return;
+    _userDisconnect = true;
+    if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
+    _reconnectTimer = 0;
+    goOffline();
+    _driver->disconnectFromHost();
+}
+
+void GXXMPPChatSession::goOnline() {
+    if (!_client || !_online) return;
+    _client->setPresence(gloox::Presence::Available, 0);
+}
+
+void GXXMPPChatSession::goOffline() {
+    if (!_client || !_online) return;
+    _client->send(gloox::Presence(gloox::Presence::Unavailable, gloox::JID()));
+}
+
+void GXXMPPChatSession::onConnected() {
+    // gloox has sent the available presence of the session at this point (goOnline's).
+    _online = true;
+    if (_host) _host->setShouldReconnect(true);
+    flushQueued();
+    emit online();
+}
+
+void GXXMPPChatSession::onDisconnected(int error) {
+    _online = false;
+    emit offline(error);
+    if (_userDisconnect) return;
+    qCInfo(lcXmpp) << "xmppReconnect didDetectAccidentalDisconnect";
+    scheduleReconnect();
+}
+
+void GXXMPPChatSession::scheduleReconnect() {
+    if (_reconnectTimer || !_client) return;
+    _reconnectTimer = pf::Clock::shared().schedule(
+        kReconnectIntervalMs,
+        [this] {
+            _reconnectTimer = 0;
+            if (!_client || _userDisconnect || _online) return;
+            if (!_host || !_host->shouldReconnect()) return;
+            if (_driver->state() == GlooxQtDriver::State::Disconnected && !connect()) return;
+        },
+        this);
+}
+
+// --- sending ---
+
+void GXXMPPChatSession::sendWithReceipt(const QString& toCode, const QVariantMap& body,
+                                        const QString& stanzaId, SendDone done, const QObject* context) {
+    const QString id = stanzaId.isEmpty() ? newStanzaId() : stanzaId;
+    if (_pending.contains(id)) finishSend(id, 3);
+    Pending pending;
+    pending.to = toCode + QLatin1Char('@') + (_domain.isEmpty() ? GXBuildManager::chatDomain() : _domain);
+    pending.bodyText = GXChatBody::toText(body);
+    pending.done = std::move(done);
+    pending.context = context;
+    pending.hasContext = context != nullptr;
+    const bool canStart = _client && connect();
+    if (!canStart) {
+        // No session to send through: failed, reported from the loop like every outcome.
+        QPointer<const QObject> guard(context);
+        const bool hasContext = pending.hasContext;
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(pending.done), guard, hasContext] {
+                if (done && (!hasContext || guard)) done(ChatMsg::kSendFailed);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    pending.timer = pf::Clock::shared().schedule(
+        kReceiptTimeoutMs, [this, id] { finishSend(id, ChatMsg::kSendFailed); }, this);
+    _pending.insert(id, std::move(pending));
+    if (_online) {
+        write(id, _pending[id]);
+    } else {
+        _queue.append(id);
+    }
+}
+
+void GXXMPPChatSession::write(const QString& stanzaId, Pending& pending) {
+    gloox::Message message(gloox::Message::Chat, gloox::JID(pending.to.toStdString()),
+                           pending.bodyText.toStdString());
+    message.setID(stanzaId.toStdString());
+    message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+    pending.written = true;
+    _client->send(message);
+}
+
+void GXXMPPChatSession::flushQueued() {
+    const QStringList queued = _queue;
+    _queue.clear();
+    for (const QString& id : queued) {
+        auto it = _pending.find(id);
+        if (it != _pending.end() && _online) write(id, *it);
+    }
+}
+
+void GXXMPPChatSession::finishSend(const QString& stanzaId, int state) {
+    auto it = _pending.find(stanzaId);
+    if (it == _pending.end()) return;
+    Pending pending = std::move(*it);
+    _pending.erase(it);
+    _queue.removeAll(stanzaId);
+    if (pending.timer) pf::Clock::shared().cancel(pending.timer);
+    QPointer<const QObject> guard(pending.context);
+    if (pending.done && (!pending.hasContext || guard)) pending.done(state);
+}
+
+void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {
+    if (stanzaId.isEmpty()) return;
+    if (_pending.contains(stanzaId)) {
+        finishSend(stanzaId, ChatMsg::kSent);
+    } else {
+        emit lateReceipt(stanzaId);
+    }
+}
+
+void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) {
+    if (stanzaId.isEmpty()) return;
+    if (_batchOpen) {
+        _receiptsAfterCommit.append({to, stanzaId});
+        return;
+    }
+    if (!_client || !_online) return;
+    gloox::Message receipt(gloox::Message::Chat, gloox::JID(to.toStdString()));
+    receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, stanzaId.toStdString()));
+    _client->send(receipt);
+}
+
+// --- receiving ---
+
+void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, const QString& type,
+                                     const QString& body, const QString& stanzaId, bool wantsReceipt) {
+    // 1-3: chat messages with a body from a user at our chat domain only.
+    if (type != QLatin1String("chat") || body.isEmpty()) return;
+    openBatch();
+    const QString sender = localPart(from);
+    if (sender.isEmpty()) return;
+    if (domainPart(from) != (_domain.isEmpty() ? GXBuildManager::chatDomain().toLower() : _domain)) {
+        qCInfo(lcXmpp) << "chat message from another domain dropped";
+        return;
+    }
+    const auto parsed = GXChatBody::parse(body);
+    // 4: system messages with an extension type of 13 or more are dropped.
+    if (sender == QLatin1String(Chatter::kSystemUser) && parsed) {
+        const QVariant extension = parsed->value(QStringLiteral("extension"));
+        if (extension.typeId() == QMetaType::QVariantMap &&
+            GXChatBody::integer(extension.toMap(), QStringLiteral("type")) >= 13) {
+            return;
+        }
+    }
+    // 5: notices.
+    if (sender == QLatin1String(Chatter::kNoticeRelay)) {
+        if (parsed && _host) _host->handleNoticeBody(*parsed);
+        if (wantsReceipt) sendReceipt(from, stanzaId);
+        return;
+    }
+    // 6: chat-room traffic.
+    if (sender == QLatin1String(Chatter::kRoomRelay)) {
+        processChatroomMsg(from, to, parsed.value_or(QVariantMap()), body, stanzaId, wantsReceipt);
+        return;
+    }
+    // 7: everything else is a private message.
+    processPlaneReply(from, to, body, parsed, stanzaId, wantsReceipt);
+}
+
+void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
+                                           const QString& text, const QString& stanzaId, bool wantsReceipt) {
+    if (body.isEmpty()) return;
+    auto& center = pf::NotificationCenter::defaultCenter();
+    const QString type = GXChatBody::text(body, QStringLiteral("type"));
+    const QString circleId = GXChatBody::text(body, QStringLiteral("idCircle"));
+    if (type == QLatin1String("103") || type == QLatin1String("105") || type == QLatin1String("106")) {
+        const QString name = type == QLatin1String("103")   ? QStringLiteral("chatroomBlack")
+                             : type == QLatin1String("105") ? QStringLiteral("chatroomQuitBlack")
+                                                            : QStringLiteral("shutupNotification");
+        center.postNotificationName(name + circleId, _host);
+        if (wantsReceipt) sendReceipt(from, stanzaId);
+        return;
+    }
+    if (!_store) return;  // nowhere to keep it: no receipt, so the sender sees it failed
+    const qint64 now = pf::Clock::shared().wallTime();
+    ChatMsg message;
+    message.m_msgType = type;
+    message.m_msgTime = GXChatBody::timestampMs(body, now);
+    message.m_msgContent = GXChatBody::text(body, QStringLiteral("message"));
+    message.m_recvTime = now;
+    message.isHello = GXChatBody::text(body, QStringLiteral("extensionType")) == QLatin1String("2");
+    message.m_senderId = GXChatBody::text(body, QStringLiteral("codeUser"));
+    message.m_circleId = circleId;
+    message.m_audioDuration = GXChatBody::text(body, QStringLiteral("audioTime"));
+    message.m_productCode = GXChatBody::text(body, QStringLiteral("codeProduct"));
+    message.m_needUpload = ChatMsg::kSent;
+    message.m_isManager = GXChatBody::text(body, QStringLiteral("isCircleOwner")) == QLatin1String("1") ? 1
+                          : GXChatBody::text(body, QStringLiteral("isCircleManager")) == QLatin1String("1")
+                              ? 2
+                              : 0;
+    message.m_stanzaId = stanzaId;
+    // The sender's row, found by code alone (the last one), created without an owner.
+    std::shared_ptr<Chatter> sender;
+    if (!message.m_senderId.isEmpty()) {
+        const auto rows = _store->chattersById(message.m_senderId);
+        sender = rows.isEmpty() ? _store->newChatter() : rows.last();
+        sender->f_id = message.m_senderId;
+        for (const auto& [field, key] :
+             {std::pair{&sender->f_name, "nameUser"}, std::pair{&sender->f_iconUrl, "iconUser"},
+              std::pair{&sender->f_certifyURL, "userCertifyUrl"}}) {
+            const QString value = GXChatBody::text(body, QString::fromLatin1(key));
+            if (!value.isEmpty()) *field = value;
+        }
+        _store->saveChatter(*sender);
+        message.sender = sender->rowId;
+    }
+    bool duplicate = false;
+    if (!_store->insertMessage(message, &duplicate)) return;
+    if (wantsReceipt) sendReceipt(from, stanzaId);
+    if (duplicate) return;
+    const QVariantMap info{{"receiverId", localPart(to)},
+                           {"senderId", localPart(from)},
+                           {"msgBody", text},
+                           {"recvtime", now},
+                           {"msg", QVariant::fromValue(message)},
+                           {"circleId", circleId}};
+    center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, _host, info);
+    center.postNotificationName(QStringLiteral("chatroomMsg"), _host, info);
+}
+
+void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to, const QString& text,
+                                          const std::optional<QVariantMap>& body, const QString& stanzaId,
+                                          bool wantsReceipt) {
+    remind();
+    QVariantMap info{{"receiverId", localPart(to)},
+                     {"senderId", localPart(from)},
+                     {"msgBody", text},
+                     {"recvtime", pf::Clock::shared().wallTime()},
+                     {"stanzaId", stanzaId}};
+    if (body && body->contains(QStringLiteral("extensionType"))) {
+        info.insert(QStringLiteral("extensionType"),
+                    GXChatBody::text(*body, QStringLiteral("extensionType")));
+    }
+    // Parsed once by the router; the inbox reads it instead of the text.
+    if (body) info.insert(QStringLiteral("msgObject"), *body);
+    bool stored = false;
+    if (_inbox) stored = _inbox->chatMsgComing(info);
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chatMsg"), _host, info);
+    // The receipt says the message is kept here; without a place to keep it the sender sees it
+    // failed and may send it again.
+    if (stored && wantsReceipt) sendReceipt(from, stanzaId);
+}
+
+void GXXMPPChatSession::remind() {
+    if (!_host || !_host->canTip()) return;
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(QStringLiteral("voiceMode"))) {
+        pf::SystemSound::shared().playSound(QStringLiteral("newmessage"), QStringLiteral("wav"));
+    }
+    if (defaults.boolForKey(QStringLiteral("vibratingMode"))) pf::SystemSound::shared().vibrate();
+    _host->setCanTip(false);
+    pf::Clock::shared().schedule(
+        GXChatSessionHost::kEnableTipDelayMs,
+        [this] {
+            if (_host) _host->enableTip();
+        },
+        this);
+}

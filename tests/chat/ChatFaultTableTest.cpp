@@ -1,0 +1,290 @@
+// Two applications exchange private messages through prosody, each behind its own loopback proxy,
+// while the table's faults strike mid-stream. In every row: nothing is marked sent that the peer
+// did not store, nothing is stored twice, nothing stays in a sending state, and resending the
+// failed ones delivers each exactly once.
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXXMPPChatSession.h"
+#include "platform/Clock.h"
+#include "services/GXBuildManager.h"
+#include "support/PeersFixture.h"
+#include "support/TcpProxy.h"
+#include "support/TestCertificates.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using testing_support::ProsodyServer;
+using testing_support::spinUntil;
+using testing_support::TcpProxy;
+using testing_support::TestCertificates;
+
+namespace {
+
+constexpr int kMessagesEachWay = 200;
+
+class Host final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return reconnect; }
+    void setShouldReconnect(bool value) override { reconnect = value; }
+    bool canTip() const override { return false; }
+    void setCanTip(bool) override {}
+    void enableTip() override {}
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap&) override {}
+    bool reconnect = false;
+};
+
+// One application's chat side; stop() and start() are a restart of the application.
+struct Peer {
+    Peer(QString user, QString key, QString storePath, QString ca, TcpProxy* proxy)
+        : user(std::move(user)),
+          key(std::move(key)),
+          storePath(std::move(storePath)),
+          ca(std::move(ca)),
+          proxy(proxy) {}
+    QString user, key, storePath, ca;
+    TcpProxy* proxy = nullptr;
+    Host host;
+    std::unique_ptr<GXChatStore> store;
+    std::unique_ptr<GXChatInbox> inbox;
+    std::unique_ptr<GXXMPPChatSession> session;
+    std::unique_ptr<GXChatOutbox> outbox;
+
+    void start() {
+        store = std::make_unique<GXChatStore>(storePath);
+        inbox = std::make_unique<GXChatInbox>(store.get());
+        inbox->setCurrentUser(user);
+        session = std::make_unique<GXXMPPChatSession>(&host);
+        session->setStore(store.get());
+        session->setInbox(inbox.get());
+        session->setCaCertificates({ca});
+        session->setServer("127.0.0.1", proxy->port());
+        session->setAccount(user, key);
+        outbox = std::make_unique<GXChatOutbox>(store.get(), session.get(), user);
+        session->setupStream();
+        session->connect();
+    }
+    void stop() {
+        outbox.reset();
+        session.reset();
+        inbox.reset();
+        store.reset();
+    }
+    bool online() const { return session && session->isOnline(); }
+    std::shared_ptr<Chatter> conversationWith(const QString& code) {
+        if (auto c = inbox->getSpecificUser(code)) return c;
+        auto c = store->newChatter();
+        c->f_id = code;
+        c->f_receiverId = user;
+        store->saveChatter(*c);
+        return c;
+    }
+    // Own messages to code, by state.
+    QList<ChatMsg> sent(const QString& code) {
+        QList<ChatMsg> own;
+        for (const ChatMsg& m : store->privateHistory(*conversationWith(code))) {
+            if (m.m_senderId == user) own << m;
+        }
+        return own;
+    }
+    QList<ChatMsg> received(const QString& code) {
+        QList<ChatMsg> theirs;
+        for (const ChatMsg& m : store->privateHistory(*conversationWith(code))) {
+            if (m.m_senderId == code) theirs << m;
+        }
+        return theirs;
+    }
+};
+
+struct Tally {
+    int sentButMissing = 0;  // marked sent, not stored by the peer
+    int duplicates = 0;
+    int phantoms = 0;  // stored by the peer, never sent
+    int stillSending = 0;
+    int failed = 0;
+    int delivered = 0;
+};
+
+Tally tally(Peer& from, Peer& to) {
+    Tally t;
+    QSet<QString> stored;
+    for (const ChatMsg& m : to.received(from.user)) {
+        if (stored.contains(m.m_stanzaId)) ++t.duplicates;
+        stored.insert(m.m_stanzaId);
+    }
+    QSet<QString> own;
+    for (const ChatMsg& m : from.sent(to.user)) {
+        own.insert(m.m_stanzaId);
+        if (m.m_needUpload == ChatMsg::kSent) {
+            ++t.delivered;
+            if (!stored.contains(m.m_stanzaId)) ++t.sentButMissing;
+        } else if (m.m_needUpload == ChatMsg::kSendFailed) {
+            ++t.failed;
+        } else {
+            ++t.stillSending;
+        }
+    }
+    for (const QString& id : stored) {
+        if (!own.contains(id)) ++t.phantoms;
+    }
+    return t;
+}
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+enum class Fault { CutBeforeWrite, CutAfterWrite, ServerRestart, ReceiverRestart, NoReceipt };
+
+class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    const Fault fault = GetParam();
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    TestCertificates certificates(dir.path() + "/certs", "localhost");
+    QDir().mkpath(dir.path() + "/certs");
+    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+    options.key = certificates.key();
+    options.folder = dir.path() + "/prosody";
+    options.clientPort = freePort();
+    ProsodyServer server(options);
+    server.addAccount("ann", "k-ann");
+    server.addAccount("ben", "k-ben");
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}},
+        GXBuildManager::Options{}));
+
+    TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
+    Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
+    Peer b{"ben", "k-ben", dir.path() + "/ben.sqlite", certificates.caCertificate(), &proxyB};
+    a.start();
+    b.start();
+    ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }));
+    auto aToB = a.conversationWith("ben");
+    auto bToA = b.conversationWith("ann");
+
+    const auto sendSome = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            if (a.outbox) a.outbox->sendText(a.conversationWith("ben"), QString("a%1").arg(i));
+            if (b.outbox) b.outbox->sendText(b.conversationWith("ann"), QString("b%1").arg(i));
+        }
+    };
+    const int half = kMessagesEachWay / 2;
+    sendSome(0, half);
+    testing_support::spinUntil([] { return false; }, 200);
+
+    switch (fault) {
+        case Fault::CutBeforeWrite:
+            proxyA.cutAll();
+            sendSome(half, half);
+            break;
+        case Fault::CutAfterWrite:
+            proxyA.setDroppingServerBytes(true);
+            sendSome(half, half);
+            testing_support::spinUntil([] { return false; }, 500);
+            proxyA.cutAll();
+            proxyA.setDroppingServerBytes(false);
+            break;
+        case Fault::ServerRestart:
+            sendSome(half, half / 2);
+            server.stop();
+            sendSome(half + half / 2, half - half / 2);
+            ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+            break;
+        case Fault::ReceiverRestart:
+            sendSome(half, half / 2);
+            b.stop();
+            for (int i = half + half / 2; i < kMessagesEachWay; ++i)
+                a.outbox->sendText(aToB, QString("a%1").arg(i));
+            b.start();
+            bToA = b.conversationWith("ann");
+            for (int i = half + half / 2; i < kMessagesEachWay; ++i)
+                b.outbox->sendText(bToA, QString("b%1").arg(i));
+            break;
+        case Fault::NoReceipt:
+            b.session->setInbox(nullptr);  // ben's application keeps nothing, so confirms nothing
+            sendSome(half, half);
+            testing_support::spinUntil([] { return false; }, 300);
+            clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
+            b.session->setInbox(b.inbox.get());
+            break;
+    }
+
+    // Let the sessions come back, the waits end, and the failed ones be resent until all arrived.
+    bool firstPass = true;
+    for (int round = 0; round < 10; ++round) {
+        clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+        ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }, 15000)) << "round " << round;
+        testing_support::spinUntil(
+            [&] { return a.session->pendingReceipts() == 0 && b.session->pendingReceipts() == 0; }, 2000);
+        clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
+        testing_support::spinUntil([] { return false; }, 300);
+        for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            const Tally t = tally(*from, *to);
+            SCOPED_TRACE(from->user.toStdString());
+            EXPECT_EQ(t.sentButMissing, 0);
+            EXPECT_EQ(t.duplicates, 0);
+            EXPECT_EQ(t.phantoms, 0);
+            EXPECT_EQ(t.stillSending, 0);
+            if (firstPass) {
+                std::printf("[ fault ] row %d %s: delivered %d, visibly failed %d before resending\n",
+                            static_cast<int>(fault), qPrintable(from->user), t.delivered, t.failed);
+            }
+        }
+        firstPass = false;
+        const Tally ta = tally(a, b), tb = tally(b, a);
+        if (ta.delivered == kMessagesEachWay && tb.delivered == kMessagesEachWay) break;
+        for (Peer* p : {&a, &b}) {
+            const QString other = p == &a ? "ben" : "ann";
+            for (const ChatMsg& m : p->sent(other)) {
+                if (m.m_needUpload == ChatMsg::kSendFailed) p->outbox->resend(m.rowId);
+            }
+        }
+    }
+    for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        SCOPED_TRACE(from->user.toStdString());
+        const Tally t = tally(*from, *to);
+        EXPECT_EQ(t.delivered, kMessagesEachWay);
+        EXPECT_EQ(to->received(from->user).size(), kMessagesEachWay);
+        EXPECT_EQ(t.duplicates, 0);
+    }
+    a.stop();
+    b.stop();
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
+                         ::testing::Values(Fault::CutBeforeWrite, Fault::CutAfterWrite, Fault::ServerRestart,
+                                           Fault::ReceiverRestart, Fault::NoReceipt),
+                         [](const ::testing::TestParamInfo<Fault>& info) {
+                             switch (info.param) {
+                                 case Fault::CutBeforeWrite:
+                                     return std::string("CutBeforeAWrite");
+                                 case Fault::CutAfterWrite:
+                                     return std::string("CutAfterAWriteBeforeTheReceipt");
+                                 case Fault::ServerRestart:
+                                     return std::string("ServerRestarted");
+                                 case Fault::ReceiverRestart:
+                                     return std::string("ReceivingAppRestarted");
+                                 case Fault::NoReceipt:
+                                     return std::string("ReceiptNeverComing");
+                             }
+                             return std::string("unknown");
+                         });
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "chat/GXChatInbox.h"
+
+#include "chat/GXChatBody.h"
+#include "chat/GXChatStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+class GXChatInboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::UserDefaults::standardUserDefaults().setObject("me", "username");
+        store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
+        inbox = std::make_unique<GXChatInbox>(store.get());
+    }
+    void TearDown() override { pf::UserDefaults::standardUserDefaults().removeObjectForKey("username"); }
+
+    bool receive(const QString& sender, const QVariantMap& body, const QString& stanzaId = {},
+                 qint64 recv = 1700000000000LL) {
+        return inbox->chatMsgComing({{"senderId", sender},
+                                     {"receiverId", "me"},
+                                     {"msgBody", GXChatBody::toText(body)},
+                                     {"recvtime", recv},
+                                     {"stanzaId", stanzaId}});
+    }
+
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    std::unique_ptr<GXChatStore> store;
+    std::unique_ptr<GXChatInbox> inbox;
+};
+
+TEST_F(GXChatInboxTest, IncomingMessagesCountUnreadUnlessTheirConversationIsOpen) {
+    ASSERT_TRUE(receive("u1", {{"type", "1"}, {"message", "hi"}, {"timestamp", "1700000000123"}}, "s1"));
+    ASSERT_TRUE(receive("u1", {{"type", "1"}, {"message", "again"}, {"timestamp", "1700000000124"}}, "s2"));
+    auto u1 = inbox->getSpecificUser("u1");
+    ASSERT_TRUE(u1);
+    EXPECT_EQ(u1->f_name, "");  // until the profile arrives
+    EXPECT_EQ(u1->f_gender, "0");
+    EXPECT_EQ(u1->f_unreadCount, 2);
+    EXPECT_EQ(u1->f_msgTime, 1700000000124LL);
+    const auto summary = store->latestMessage(*u1);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->m_msgContent, "again");
+    EXPECT_EQ(summary->m_senderId, "u1");
+
+    // The open conversation: unread unchanged, the screen hears of it on the next turn.
+    QList<qint64> transferred;
+    QObject::connect(inbox.get(), &GXChatInbox::transferMsg, [&](qint64 row) { transferred << row; });
+    inbox->setCurrentChaterId("u1");
+    ASSERT_TRUE(receive("u1", {{"type", "1"}, {"message", "seen"}}, "s3"));
+    EXPECT_TRUE(transferred.isEmpty());
+    testing_support::spin();
+    EXPECT_EQ(transferred.size(), 1);
+    EXPECT_EQ(u1->f_unreadCount, 2);
+    EXPECT_EQ(store->latestMessage(*u1)->m_msgContent, "seen");
+
+    // A redelivery is kept once and changes nothing.
+    ASSERT_TRUE(receive("u1", {{"type", "1"}, {"message", "hi"}}, "s1"));
+    EXPECT_EQ(store->privateHistory(*u1).size(), 3);
+    EXPECT_EQ(inbox->unreadTotal(), 2);
+}
+
+TEST_F(GXChatInboxTest, SystemMessagesRecreateTheirConversationWithTheCard) {
+    const QVariantMap card{{"type", "1"},
+                           {"message", "card"},
+                           {"extension", QVariantMap{{"type", "12"},
+                                                     {"parseType", "3"},
+                                                     {"title", "T"},
+                                                     {"fans", "4"},
+                                                     {"image", QVariant()},
+                                                     {"url", ""}}}};
+    ASSERT_TRUE(receive("100", card));
+    auto system = inbox->fetchSystemUser();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->f_name, "系统消息");
+    const auto history = store->privateHistory(*system);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].smType, 12);
+    EXPECT_EQ(history[0].smParseType, 3);
+    EXPECT_EQ(history[0].smTitle, "T");
+    EXPECT_EQ(history[0].smFans, 4);
+    EXPECT_EQ(history[0].smImageurl, "");
+    // Deleted by a sync, then a new system message: made again under its title.
+    inbox->handleFriends({GXUserChatFriend{"100", "", 0, "", "", "", 0, "", "1", "1"}});
+    EXPECT_FALSE(inbox->getSpecificUser("100"));
+    ASSERT_TRUE(receive("100", card));
+    ASSERT_TRUE(inbox->getSpecificUser("100"));
+    EXPECT_EQ(inbox->getSpecificUser("100")->f_name, "系统消息");
+}
+
+TEST_F(GXChatInboxTest, TheSyncMergeTable) {
+    // Local state before the merge.
+    ASSERT_TRUE(receive("keep", {{"type", "1"}, {"message", "local"}}));
+    ASSERT_TRUE(receive("gone", {{"type", "1"}, {"message", "bye"}}));
+    ASSERT_TRUE(receive("cleared", {{"type", "1"}, {"message", "old"}}));
+    ASSERT_TRUE(receive("only-local", {{"type", "1"}, {"message", "mine"}}));
+    auto cleared = inbox->getSpecificUser("cleared");
+    store->removeLatestMessage(*cleared);
+    cleared->f_hasClearHistory = "1";
+    store->saveChatter(*cleared);
+
+    struct Row {
+        const char* name;
+        GXUserChatFriend entry;
+        bool exists;
+        const char* summary;  // null: no summary expected
+        qint64 time;          // -1: no time
+        int unread;
+    };
+    const Row rows[] = {
+        {"existing updated, summary from server, unread kept",
+         {"keep", "Kim", 2, "http://h/k.png", "http://h/cert.png", "[图片]", 1700000005000LL, "2", "0", "2"},
+         true,
+         "[图片]",
+         1700000005000LL,
+         1},
+        {"deleted with its messages", {"gone", "", 0, "", "", "", 0, "", "1", "1"}, false, nullptr, -1, 0},
+        {"cleared history keeps no summary",
+         {"cleared", "Cid", 1, "", "", "text", 1700000006000LL, "1", "0", "1"},
+         true,
+         nullptr,
+         1700000006000LL,
+         1},
+        {"new with a last message",
+         {"new", "Nia", 2, "", "", "[音频]", 1700000007000LL, "1", "0", "3"},
+         true,
+         "[音频]",
+         1700000007000LL,
+         0},
+        {"new without a last message has no time",
+         {"quiet", "Q", 1, "", "", "", 1700000008000LL, "1", "0", "1"},
+         true,
+         "",
+         -1,
+         0},
+        {"unknown flag ignored", {"odd", "O", 1, "", "", "x", 1, "1", "7", "1"}, false, nullptr, -1, 0},
+    };
+    QList<GXUserChatFriend> entries;
+    for (const Row& row : rows) entries << row.entry;
+    const qint64 goneMessages = store->privateHistory(*inbox->getSpecificUser("gone")).size();
+    EXPECT_EQ(goneMessages, 1);
+    inbox->handleFriends(entries);
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto c = inbox->getSpecificUser(row.entry.code);
+        ASSERT_EQ(c != nullptr, row.exists);
+        if (!c) continue;
+        EXPECT_EQ(c->f_name, row.entry.name);
+        EXPECT_EQ(c->f_gender, QString::number(row.entry.sex));
+        EXPECT_EQ(c->f_certification, !row.entry.urlAuthIcon.isEmpty());
+        EXPECT_EQ(c->f_msgTime.value_or(-1), row.time);
+        EXPECT_EQ(c->f_unreadCount, row.unread);
+        const auto summary = store->latestMessage(*c);
+        if (!row.summary) {
+            EXPECT_FALSE(summary);
+        } else {
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->m_msgContent, row.summary);
+            EXPECT_EQ(summary->m_senderId, row.entry.flagRS == "2" ? row.entry.code : QString("me"));
+            EXPECT_EQ(summary->m_msgType, row.entry.lastMsgType);
+        }
+    }
+    // Local messages stay; the local-only conversation stays.
+    EXPECT_EQ(store->privateHistory(*inbox->getSpecificUser("keep")).size(), 1);
+    EXPECT_TRUE(inbox->getSpecificUser("only-local"));
+    // The list: newest activity first.
+    const auto list = inbox->conversationList();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first()->f_id, "new");
+}
+
+TEST_F(GXChatInboxTest, AGreetingIsStoredAsTheUsersOwnMessage) {
+    inbox->helloSent({{"code", "u5"}, {"greetContent", "你好"}});
+    auto c = inbox->getSpecificUser("u5");
+    ASSERT_TRUE(c);
+    const auto history = store->privateHistory(*c);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].isHello);
+    EXPECT_EQ(history[0].m_senderId, "me");
+    EXPECT_EQ(store->latestMessage(*c)->m_senderId, "me");
+    EXPECT_EQ(c->f_unreadCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include "chat/GXChatStore.h"
+
+#include "platform/Clock.h"
+#include "services/GXFileManager.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+class GXChatStoreTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.path() + "/moraq.sqlite"; }
+    std::shared_ptr<Chatter> conversation(GXChatStore& store, const QString& partner, const QString& owner) {
+        auto c = store.newChatter();
+        c->f_id = partner;
+        c->f_receiverId = owner;
+        EXPECT_TRUE(store.saveChatter(*c));
+        return c;
+    }
+    ChatMsg text(const Chatter& c, const QString& content, qint64 recv) {
+        ChatMsg m;
+        m.chatter = c.rowId;
+        m.m_msgType = "1";
+        m.m_msgContent = content;
+        m.m_msgTime = recv;
+        m.m_recvTime = recv;
+        m.m_senderId = c.f_id;
+        return m;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(GXChatStoreTest, MessagesOneMillisecondApartKeepTheirOrderAndTimesAcrossReopening) {
+    const qint64 base = 1700000000123LL;
+    {
+        GXChatStore store(path());
+        auto c = conversation(store, "u1", "me");
+        // Stored out of order on purpose; the history sorts by receive time.
+        for (int i : {2, 0, 1, 4, 3}) {
+            ChatMsg m = text(*c, QString::number(i), base + i);
+            ASSERT_TRUE(store.insertMessage(m));
+        }
+        // Same millisecond: the storing order decides.
+        ChatMsg a = text(*c, "5a", base + 5), b = text(*c, "5b", base + 5);
+        ASSERT_TRUE(store.insertMessage(a));
+        ASSERT_TRUE(store.insertMessage(b));
+    }
+    GXChatStore store(path());
+    auto c = store.conversation("u1", "me");
+    ASSERT_TRUE(c);
+    QStringList order;
+    QList<qint64> times;
+    for (const ChatMsg& m : store.privateHistory(*c)) {
+        order << m.m_msgContent;
+        times << m.m_msgTime;
+    }
+    EXPECT_EQ(order, (QStringList{"0", "1", "2", "3", "4", "5a", "5b"}));
+    EXPECT_EQ(times, (QList<qint64>{base, base + 1, base + 2, base + 3, base + 4, base + 5, base + 5}));
+}
+
+TEST_F(GXChatStoreTest, ConversationsAreTheirOwnersAndUnreadCountsStaySeparate) {
+    GXChatStore store(path());
+    auto mine = conversation(store, "u1", "me");
+    auto theirs = conversation(store, "u1", "other");
+    auto second = conversation(store, "u2", "me");
+    auto relay = conversation(store, "103", "me");
+    mine->f_unreadCount = 2;
+    second->f_unreadCount = 3;
+    theirs->f_unreadCount = 7;
+    relay->f_unreadCount = 9;
+    mine->f_msgTime = 10;
+    second->f_msgTime = 20;
+    for (auto* c : {mine.get(), theirs.get(), second.get(), relay.get()}) ASSERT_TRUE(store.saveChatter(*c));
+
+    EXPECT_EQ(store.conversation("u1", "me"), mine);  // the same object for the same row
+    EXPECT_EQ(store.unreadTotal("me"), 5);
+    EXPECT_EQ(store.unreadTotal("other"), 7);
+    const auto list = store.conversationList("me");
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0], second);  // newest first, the room relay never listed
+    EXPECT_EQ(list[1], mine);
+
+    // Rooms count their unread rows apart.
+    for (const auto& [room, read] :
+         {std::pair{"c1", false}, std::pair{"c1", false}, std::pair{"c1", true}, std::pair{"c2", false}}) {
+        ChatMsg m;
+        m.m_circleId = room;
+        m.m_flagRead = read;
+        m.m_msgType = "1";
+        ASSERT_TRUE(store.insertMessage(m));
+    }
+    EXPECT_EQ(store.countUnreadCircleMessages("c1"), 2);
+    EXPECT_EQ(store.countUnreadCircleMessages("c2"), 1);
+    EXPECT_TRUE(store.markRoomRead("c1"));
+    EXPECT_EQ(store.countUnreadCircleMessages("c1"), 0);
+    EXPECT_EQ(store.countUnreadCircleMessages("c2"), 1);
+    // Room messages are not part of any conversation.
+    EXPECT_TRUE(store.privateHistory(*mine).isEmpty());
+}
+
+TEST_F(GXChatStoreTest, LookUpsWithHostileCodesMatchExactly) {
+    GXChatStore store(path());
+    const QStringList codes{"a'b", "a\"b", "%", "_", "a_c", "abc", "a%", "x'; DROP TABLE Chatter; --", "\\"};
+    for (const QString& code : codes) conversation(store, code, "me'%_");
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        const auto rows = store.conversations(code, "me'%_");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->f_id, code);
+        EXPECT_EQ(store.chattersById(code).size(), 1);
+        EXPECT_TRUE(store.conversations(code, "me").isEmpty());
+    }
+    EXPECT_EQ(store.conversationList("me'%_").size(), codes.size());
+    EXPECT_TRUE(store.conversationList("%").isEmpty());
+    EXPECT_EQ(store.countUnreadCircleMessages("%"), 0);
+    const auto found = store.fetchChatters("_");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->size(), 1);
+}
+
+TEST_F(GXChatStoreTest, DeletingAConversationTakesItsMessagesSummaryAndMediaOnly) {
+    GXFileManager::createAllPath();
+    GXChatStore store(path());
+    auto gone = conversation(store, "u1", "me");
+    auto kept = conversation(store, "u2", "me");
+    const QUrl picture("http://files.example/pic-1.jpg");
+    const QString picturePath = GXFileManager::chatFilePathForURL(picture);
+    ASSERT_FALSE(picturePath.isEmpty());
+    QFile file(picturePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("jpeg");
+    file.close();
+    ChatMsg m1 = text(*gone, "hello", 1), m2 = text(*gone, picture.toString(), 2),
+            m3 = text(*kept, "stay", 3);
+    m2.m_msgType = "2";
+    for (ChatMsg* m : {&m1, &m2, &m3}) ASSERT_TRUE(store.insertMessage(*m));
+    ASSERT_TRUE(store.replaceLatestMessage(*gone, LatterstMsg{0, "1", "hello", 1, 1, "u1"}));
+    ASSERT_TRUE(store.replaceLatestMessage(*kept, LatterstMsg{0, "1", "stay", 3, 3, "u2"}));
+
+    ASSERT_TRUE(store.deleteConversation(*gone));
+    EXPECT_FALSE(QFile::exists(picturePath));
+    EXPECT_FALSE(store.conversation("u1", "me"));
+    EXPECT_FALSE(store.message(m1.rowId));
+    EXPECT_FALSE(store.message(m2.rowId));
+    QSqlQuery count(store.database());
+    ASSERT_TRUE(count.exec("SELECT count(*) FROM LatterstMsg"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
+    EXPECT_EQ(store.privateHistory(*kept).size(), 1);
+    ASSERT_TRUE(store.latestMessage(*kept));
+}
+
+TEST_F(GXChatStoreTest, ARedeliveredMessageIsStoredOnce) {
+    GXChatStore store(path());
+    auto c = conversation(store, "u1", "me");
+    ChatMsg first = text(*c, "once", 1);
+    first.m_stanzaId = "id-1";
+    bool duplicate = true;
+    ASSERT_TRUE(store.insertMessage(first, &duplicate));
+    EXPECT_FALSE(duplicate);
+    ChatMsg again = text(*c, "once", 2);
+    again.m_stanzaId = "id-1";
+    ASSERT_TRUE(store.insertMessage(again, &duplicate));
+    EXPECT_TRUE(duplicate);
+    EXPECT_EQ(again.rowId, first.rowId);
+    // Without a stanza id every message is its own.
+    ChatMsg plain1 = text(*c, "p", 3), plain2 = text(*c, "p", 3);
+    ASSERT_TRUE(store.insertMessage(plain1));
+    ASSERT_TRUE(store.insertMessage(plain2));
+    EXPECT_EQ(store.privateHistory(*c).size(), 3);
+}
+
+TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old-layout");
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec("CREATE TABLE Chatter (f_id TEXT PRIMARY KEY, f_name TEXT, f_iconUrl TEXT, "
+                   "f_certifyURL TEXT, f_unread INTEGER DEFAULT 0)"));
+        ASSERT_TRUE(
+            q.exec("CREATE TABLE ChatMsg (m_id INTEGER PRIMARY KEY AUTOINCREMENT, m_fid TEXT, "
+                   "m_circleId TEXT, m_content TEXT, m_type INTEGER DEFAULT 0, m_time REAL, "
+                   "m_flagRead INTEGER DEFAULT 0, m_outgoing INTEGER DEFAULT 0)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE LatterstMsg (l_fid TEXT PRIMARY KEY, l_content TEXT, l_time REAL)"));
+        ASSERT_TRUE(q.exec("INSERT INTO Chatter VALUES ('u1', 'Una', '', '', 2)"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO ChatMsg (m_fid, m_circleId, m_content, m_type, m_time) "
+                   "VALUES ('u1', '', 'old words', 1, 1600000000.25)"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO ChatMsg (m_fid, m_circleId, m_content, m_type, m_time) "
+                   "VALUES ('u9', 'c7', 'room words', 1, 1600000001.5)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LatterstMsg VALUES ('u1', 'old words', 1600000000.25)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old-layout");
+
+    GXChatStore store(path());
+    EXPECT_FALSE(store.wasRecreated());
+    EXPECT_EQ(store.openedVersion(), 0);
+    const auto rows = store.chattersById("u1");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->f_name, "Una");
+    EXPECT_EQ(rows[0]->f_unreadCount, 2);
+    const auto history = store.privateHistory(*rows[0]);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].m_msgContent, "old words");
+    EXPECT_EQ(history[0].m_msgTime, 1600000000250LL);
+    ASSERT_EQ(store.roomHistory("c7").size(), 1);
+    ASSERT_TRUE(store.latestMessage(*rows[0]));
+
+    // Opening again finds the current version and changes nothing.
+    const qint64 row = rows[0]->rowId;
+    GXChatStore again(path() + "");
+    EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
+    ASSERT_TRUE(again.chatterByRow(row));
+}
+
+TEST_F(GXChatStoreTest, AFileThatIsNoDatabaseIsReplacedByAnEmptyStore) {
+    QFile junk(path());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    GXChatStore store(path());
+    EXPECT_TRUE(store.wasRecreated());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_TRUE(store.conversationList("me").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,571 @@
+#include "chat/GXXMPPChatSession.h"
+
+#include "chat/GXChatBody.h"
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatStore.h"
+#include "peers/ChatRelayBot.h"
+#include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "support/PeersFixture.h"
+#include "support/TcpProxy.h"
+#include "support/TestCertificates.h"
+#include "support/TestSupport.h"
+
+#include <gloox/client.h>
+#include <gloox/loghandler.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using testing_support::ProsodyServer;
+using testing_support::spinUntil;
+using testing_support::TcpProxy;
+using testing_support::TestCertificates;
+
+namespace {
+
+// What the session asks of the shell, recorded.
+class FakeHost final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return reconnect; }
+    void setShouldReconnect(bool value) override { reconnect = value; }
+    bool canTip() const override { return tip; }
+    void setCanTip(bool value) override { tip = value; }
+    void enableTip() override { tip = true; }
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap& body) override { notices << body; }
+
+    bool reconnect = false;
+    bool tip = true;
+    QList<QVariantMap> notices;
+};
+
+// Every stanza a gloox client writes, in order.
+class OutgoingLog final : public gloox::LogHandler {
+public:
+    void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override {
+        if (area == gloox::LogAreaXmlOutgoing) lines << QString::fromStdString(message);
+    }
+    int count(const QString& needle) const {
+        int n = 0;
+        for (const QString& line : lines) n += line.contains(needle) ? 1 : 0;
+        return n;
+    }
+    QStringList lines;
+};
+
+void configureChat(quint16 port) {
+    GXBuildManager::setSharedManager(
+        std::make_unique<GXBuildManager>(QVariantMap{{"chatdomain", "localhost"},
+                                                     {"chatserver", "127.0.0.1"},
+                                                     {"chatport", QString::number(port)},
+                                                     {"tarvelproductcode", "p42"}},
+                                         GXBuildManager::Options{}));
+}
+
+// One chat server with TLS for the whole binary, its certificate from the test CA.
+struct TlsChat {
+    QTemporaryDir folder;
+    std::unique_ptr<TestCertificates> certificates;
+    std::unique_ptr<ProsodyServer> server;
+    QString error;
+};
+
+TlsChat* sharedTlsChat() {
+    static TlsChat* chat = [] {
+        auto* made = new TlsChat;
+        if (!ProsodyServer::available()) {
+            made->error = "prosody is not installed";
+            return made;
+        }
+        made->certificates = std::make_unique<TestCertificates>(made->folder.path(), "localhost");
+        if (!made->certificates->make()) {
+            made->error = made->certificates->errorString();
+            return made;
+        }
+        ProsodyServer::Options options;
+        options.tls = true;
+        options.rooms = false;
+        options.certificate = made->certificates->certificate(TestCertificates::Kind::Trusted);
+        options.key = made->certificates->key();
+        made->server = std::make_unique<ProsodyServer>(options);
+        if (!made->server->start()) {
+            made->error = made->server->errorString();
+            made->server.reset();
+        }
+        return made;
+    }();
+    return chat;
+}
+
+// One application's chat side: its store, inbox and session, logged in as user.
+struct App {
+    App(const QString& user, const QString& key, const QString& storePath, quint16 port, const QString& ca)
+        : store(storePath), inbox(&store), session(&host) {
+        inbox.setCurrentUser(user);
+        session.setStore(&store);
+        session.setInbox(&inbox);
+        session.setCaCertificates({ca});
+        session.setServer("127.0.0.1", port);
+        session.setAccount(user, key);
+    }
+    void login() {
+        session.teardownStream();
+        session.setupStream();
+        session.client()->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing,
+                                                           &log);
+        session.connect();
+    }
+    OutgoingLog log;  // outlives the session, which logs while it closes
+    FakeHost host;
+    GXChatStore store;
+    GXChatInbox inbox;
+    GXXMPPChatSession session;
+};
+
+class GXXMPPChatSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chat = sharedTlsChat();
+        if (!chat->server) GTEST_SKIP() << chat->error.toStdString();
+        proxy = std::make_unique<TcpProxy>(chat->server->clientPort());
+        configureChat(proxy->port());
+    }
+    void TearDown() override { GXBuildManager::setSharedManager(nullptr); }
+
+    std::unique_ptr<App> newApp(const QString& prefix) {
+        static int serial = 0;
+        const QString user = QString("%1%2").arg(prefix).arg(++serial);
+        const QString key = "k-" + user;
+        chat->server->addAccount(user, key);
+        return std::make_unique<App>(user, key, dir.path() + "/" + user + ".sqlite", proxy->port(),
+                                     chat->certificates->caCertificate());
+    }
+
+    TlsChat* chat = nullptr;
+    std::unique_ptr<TcpProxy> proxy;
+    QTemporaryDir dir;
+};
+
+TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallbackVersion) {
+    configureChat(1);
+    struct Row {
+        const char* version;
+        const char* resource;
+    };
+    for (const Row& row : {Row{"", "iphone_1.0_p42"}, Row{"3.2.1", "iphone_3.2.1_p42"}}) {
+        pf::DeviceInfo::shared().setBundleVersion(row.version);
+        EXPECT_EQ(GXXMPPChatSession::resource(), row.resource);
+    }
+    pf::DeviceInfo::resetForTesting();
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+TEST(GXXMPPChatSessionOfflineTest, ConnectBeforeAnyLoginDoesNothingAndSendsFailAtOnce) {
+    FakeHost host;
+    GXXMPPChatSession session(&host);
+    EXPECT_TRUE(session.connect());
+    EXPECT_FALSE(session.hasStream());
+    // No stream, or no chat key: the message fails from the loop, never stuck in sending.
+    QList<int> states;
+    session.sendWithReceipt("u1", {{"type", "1"}}, "a", [&](int state) { states << state; });
+    EXPECT_TRUE(states.isEmpty());
+    testing_support::spin();
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSendFailed});
+
+    configureChat(1);
+    session.setupStream();
+    pf::UserDefaults::standardUserDefaults().removeObjectForKey("chatkey");
+    pf::UserDefaults::standardUserDefaults().setObject("someone", "username");
+    EXPECT_FALSE(session.connect());
+    session.sendWithReceipt("u1", {{"type", "1"}}, "b", [&](int state) { states << state; });
+    testing_support::spin();
+    EXPECT_EQ(states, (QList<int>{ChatMsg::kSendFailed, ChatMsg::kSendFailed}));
+    pf::UserDefaults::standardUserDefaults().removeObjectForKey("username");
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+TEST_F(GXXMPPChatSessionTest, LoginAnnouncesPresenceAndANewLoginLeavesOneStream) {
+    auto app = newApp("pres");
+    app->login();
+    ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+    EXPECT_TRUE(app->host.reconnect);
+    EXPECT_TRUE(app->session.jid().endsWith("@localhost/" + GXXMPPChatSession::resource()));
+    EXPECT_EQ(app->log.count("<presence"), 1) << app->log.lines.join("\n").toStdString();
+    EXPECT_EQ(proxy->openConnections(), 1);
+
+    app->login();  // a new login while online
+    ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+    ASSERT_TRUE(spinUntil([&] { return proxy->openConnections() == 1; }));
+    EXPECT_EQ(app->session.streamsMade(), 2);
+    EXPECT_EQ(proxy->acceptedConnections(), 2);
+}
+
+TEST_F(GXXMPPChatSessionTest, ReconnectsAfterACutOnlyWhileAllowed) {
+    testing_support::ManualClock clock;
+    auto app = newApp("recon");
+    app->login();
+    ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+
+    struct Row {
+        const char* name;
+        bool allowed;
+        bool comesBack;
+    };
+    for (const Row& row : {Row{"allowed", true, true}, Row{"forbidden", false, false}}) {
+        SCOPED_TRACE(row.name);
+        const int accepted = proxy->acceptedConnections();
+        proxy->cutAll();
+        ASSERT_TRUE(spinUntil([&] { return !app->session.isOnline(); }));
+        app->host.reconnect = row.allowed;
+        clock.advance(GXXMPPChatSession::kReconnectIntervalMs - 1);
+        testing_support::spin();
+        EXPECT_EQ(proxy->acceptedConnections(), accepted);  // not before 10 s
+        clock.advance(1);
+        if (row.comesBack) {
+            ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+            EXPECT_EQ(proxy->acceptedConnections(), accepted + 1);
+        } else {
+            testing_support::spinUntil([] { return false; }, 300);
+            clock.advance(GXXMPPChatSession::kReconnectIntervalMs * 3);
+            testing_support::spinUntil([] { return false; }, 300);
+            EXPECT_FALSE(app->session.isOnline());
+            EXPECT_EQ(proxy->acceptedConnections(), accepted);
+        }
+    }
+}
+
+TEST_F(GXXMPPChatSessionTest, BackgroundSaysUnavailableFirstAndForegroundComesBack) {
+    testing_support::ManualClock clock;
+    auto app = newApp("bg");
+    app->login();
+    ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+    app->session.disconnect();  // the application goes to the background
+    EXPECT_FALSE(app->session.isOnline());
+    const auto lastLine = [&](const QString& needle) {
+        for (int i = app->log.lines.size() - 1; i >= 0; --i) {
+            if (app->log.lines[i].contains(needle)) return i;
+        }
+        return -1;
+    };
+    const int unavailable = lastLine("<presence type='unavailable'");
+    ASSERT_GE(unavailable, 0) << app->log.lines.join("\n").toStdString();
+    const int closing = lastLine("</stream:stream>");
+    if (closing >= 0) EXPECT_LT(unavailable, closing);
+    // No automatic reconnection after an explicit disconnect.
+    const int accepted = proxy->acceptedConnections();
+    clock.advance(GXXMPPChatSession::kReconnectIntervalMs * 2);
+    testing_support::spinUntil([] { return false; }, 300);
+    EXPECT_EQ(proxy->acceptedConnections(), accepted);
+    // Becoming active connects again (the shell calls connect while reconnection is allowed).
+    EXPECT_TRUE(app->host.reconnect);
+    EXPECT_TRUE(app->session.connect());
+    ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+}
+
+TEST_F(GXXMPPChatSessionTest, SendWaitsForTheReceiptOnTheLoopAndAResendArrivesOnce) {
+    testing_support::ManualClock clock;
+    auto alice = newApp("alice");
+    auto bob = newApp("bob");
+    const QString bobCode = bob->inbox.currentUser();
+    const QString aliceCode = alice->inbox.currentUser();
+    alice->login();
+    bob->login();
+    ASSERT_TRUE(spinUntil([&] { return alice->session.isOnline() && bob->session.isOnline(); }));
+
+    QList<int> states;
+    const QString id = GXXMPPChatSession::newStanzaId();
+    alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "你好 bob", {}, {}), id,
+                                   [&](int state) { states << state; });
+    EXPECT_TRUE(states.isEmpty());  // the wait never runs inside the call
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    auto conversation = bob->inbox.getSpecificUser(aliceCode);
+    ASSERT_TRUE(conversation);
+    ASSERT_EQ(bob->store.privateHistory(*conversation).size(), 1);
+    EXPECT_EQ(bob->store.privateHistory(*conversation)[0].m_msgContent, "你好 bob");
+
+    // Bob goes away: no receipt within 5 s means failed; the late receipt still arrives.
+    bob->session.disconnect();
+    // Let the server see bob leave; a message routed to a stream that is closing is lost there
+    // (and shows failed here), which is not what this case is about.
+    ASSERT_TRUE(spinUntil([&] { return proxy->openConnections() == 1; }));
+    testing_support::spinUntil([] { return false; }, 300);
+    QStringList late;
+    QObject::connect(&alice->session, &GXXMPPChatSession::lateReceipt, [&](const QString& s) { late << s; });
+    const QString second = GXXMPPChatSession::newStanzaId();
+    states.clear();
+    alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "are you there", {}, {}), second,
+                                   [&](int state) { states << state; });
+    testing_support::spinUntil([] { return false; }, 300);
+    EXPECT_TRUE(states.isEmpty());
+    clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSendFailed});
+    bob->session.connect();  // offline storage hands it over
+    ASSERT_TRUE(spinUntil([&] { return late.contains(second); }));
+    // The user resends the failed one: it arrives once.
+    states.clear();
+    alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "are you there", {}, {}), second,
+                                   [&](int state) { states << state; });
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    EXPECT_EQ(bob->store.privateHistory(*conversation).size(), 2);
+}
+
+// The TLS table: only a certificate from the trusted CA naming the chat domain connects, and no
+// row but that one ever shows the server a password.
+TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeavesOtherwise) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    QTemporaryDir folder;
+    TestCertificates certificates(folder.path(), "localhost");
+    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+    using Kind = TestCertificates::Kind;
+    struct Row {
+        const char* name;
+        bool tls;
+        Kind kind;
+        bool connects;
+    };
+    const Row rows[] = {
+        {"trusted", true, Kind::Trusted, true},
+        {"unknown CA", true, Kind::UnknownCa, false},
+        {"wrong host name", true, Kind::WrongHost, false},
+        {"expired", true, Kind::Expired, false},
+        {"not yet valid", true, Kind::NotYetValid, false},
+        {"self-signed", true, Kind::SelfSigned, false},
+        {"no TLS offered", false, Kind::Trusted, false},
+    };
+    const QString password = "pw-Secret-42";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProsodyServer::Options options;
+        options.tls = row.tls;
+        options.rooms = false;
+        if (row.tls) {
+            options.certificate = certificates.certificate(row.kind);
+            options.key = certificates.key();
+        }
+        ProsodyServer server(options);
+        server.addAccount("erin", password);
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        TcpProxy proxy(server.clientPort());
+        configureChat(proxy.port());
+        FakeHost host;
+        GXXMPPChatSession session(&host);
+        session.setCaCertificates({certificates.caCertificate()});
+        session.setServer("127.0.0.1", proxy.port());
+        session.setAccount("erin", password);
+        int offline = 0;
+        QObject::connect(&session, &GXXMPPChatSession::offline, [&](int) { ++offline; });
+        session.setupStream();
+        ASSERT_TRUE(session.connect());
+        ASSERT_TRUE(spinUntil([&] { return session.isOnline() || offline > 0; }));
+        EXPECT_EQ(session.isOnline(), row.connects);
+        if (!row.connects) {
+            const QByteArray sent = proxy.clientBytes();
+            EXPECT_FALSE(sent.contains("<auth")) << sent.toStdString();
+            EXPECT_FALSE(sent.contains(password.toUtf8()));
+            EXPECT_FALSE(sent.contains(QByteArray("\0erin\0", 6).append(password.toUtf8()).toBase64()));
+            QFile log(server.logPath());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(log.readAll().contains("Authenticated as")) << row.name;
+        }
+        session.teardownStream();
+        GXBuildManager::setSharedManager(nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The receive router as one table: (sender address, type, body) to what happens.
+TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
+    testing_support::ManualClock clock;
+    configureChat(1);
+    QTemporaryDir dir;
+    FakeHost host;
+    GXChatStore store(dir.path() + "/moraq.sqlite");
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    pf::SystemSound::resetForTesting();
+
+    QStringList posted;
+    auto& center = pf::NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(&posted, QString(), [&](const pf::Notification& n) {
+        if (n.name.startsWith("chat") || n.name.startsWith("shutup")) posted << n.name;
+    });
+
+    enum class Outcome { Dropped, Notice, Private, Room, RoomSignal };
+    struct Row {
+        const char* name;
+        const char* from;
+        const char* type;
+        QString body;
+        Outcome outcome;
+        const char* detail;  // notice type, private partner, room id or the signal posted
+    };
+    const auto json = [](const QVariantMap& map) { return GXChatBody::toText(map); };
+    const QString room1 = json({{"type", "1"},
+                                {"idCircle", "c1"},
+                                {"message", "hi room"},
+                                {"codeUser", "u7"},
+                                {"nameUser", "Seven"},
+                                {"isCircleOwner", "1"},
+                                {"timestamp", "1700000000999"}});
+    const Row rows[] = {
+        {"not a chat message", "u1@localhost/r", "normal", json({{"type", "1"}}), Outcome::Dropped, ""},
+        {"no body", "u1@localhost/r", "chat", "", Outcome::Dropped, ""},
+        {"no user part", "localhost", "chat", json({{"type", "1"}}), Outcome::Dropped, ""},
+        {"private text", "u1@localhost/phone", "chat", json({{"type", "1"}, {"message", "hi"}}),
+         Outcome::Private, "u1"},
+        {"private from another domain", "u2@evil.example/x", "chat", json({{"type", "1"}}), Outcome::Dropped,
+         ""},
+        {"feedback user", "101@localhost", "chat", json({{"type", "1"}, {"message", "thanks"}}),
+         Outcome::Private, "101"},
+        {"system card type 12", "100@localhost", "chat",
+         json({{"type", "1"}, {"extension", QVariantMap{{"type", "12"}}}}), Outcome::Private, "100"},
+        {"system card type 13 dropped", "100@localhost", "chat",
+         json({{"type", "1"}, {"extension", QVariantMap{{"type", "13"}}}}), Outcome::Dropped, ""},
+        {"system without extension", "100@localhost", "chat", json({{"type", "1"}, {"extension", ""}}),
+         Outcome::Private, "100"},
+        {"system negative type", "100@localhost", "chat",
+         json({{"type", "1"}, {"extension", QVariantMap{{"type", "-1"}}}}), Outcome::Private, "100"},
+        {"spoofed system user", "100@evil.example", "chat",
+         json({{"type", "1"}, {"extension", QVariantMap{{"type", "1"}}}}), Outcome::Dropped, ""},
+        {"notice comment", "102@localhost", "chat", json({{"type", "1"}, {"message", "c"}}), Outcome::Notice,
+         "1"},
+        {"notice 13 still reaches the handlers' table", "102@localhost", "chat", json({{"type", "13"}}),
+         Outcome::Notice, "13"},
+        {"notice 16", "102@localhost/relay", "chat", json({{"type", "16"}}), Outcome::Notice, "16"},
+        {"spoofed notice relay", "102@evil.example", "chat", json({{"type", "1"}}), Outcome::Dropped, ""},
+        {"room message", "103@localhost/relay", "chat", room1, Outcome::Room, "c1"},
+        {"room blacklisted", "103@localhost", "chat", json({{"type", "103"}, {"idCircle", "c2"}}),
+         Outcome::RoomSignal, "chatroomBlackc2"},
+        {"room no longer member", "103@localhost", "chat", json({{"type", "105"}, {"idCircle", "c2"}}),
+         Outcome::RoomSignal, "chatroomQuitBlackc2"},
+        {"room muted", "103@localhost", "chat", json({{"type", "106"}, {"idCircle", "c2"}}),
+         Outcome::RoomSignal, "shutupNotificationc2"},
+        {"spoofed room relay", "103@evil.example", "chat", room1, Outcome::Dropped, ""},
+        {"room body not JSON", "103@localhost", "chat", "not json", Outcome::Dropped, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        posted.clear();
+        host.notices.clear();
+        const int roomBefore = store.roomHistory("c1").size();
+        const int listBefore = inbox.conversationList().size();
+        int messagesBefore = 0;
+        if (auto c = inbox.getSpecificUser(row.detail)) messagesBefore = store.privateHistory(*c).size();
+        session.routeMessage(row.from, "me@localhost/iphone", row.type, row.body, QString(), false);
+        switch (row.outcome) {
+            case Outcome::Dropped:
+                EXPECT_TRUE(posted.isEmpty());
+                EXPECT_TRUE(host.notices.isEmpty());
+                EXPECT_EQ(store.roomHistory("c1").size(), roomBefore);
+                EXPECT_EQ(inbox.conversationList().size(), listBefore);
+                break;
+            case Outcome::Notice:
+                ASSERT_EQ(host.notices.size(), 1);
+                EXPECT_EQ(host.notices[0].value("type").toString(), row.detail);
+                EXPECT_TRUE(posted.isEmpty());
+                break;
+            case Outcome::Private: {
+                EXPECT_EQ(posted, QStringList{"chatMsg"});
+                auto c = inbox.getSpecificUser(row.detail);
+                ASSERT_TRUE(c);
+                EXPECT_EQ(store.privateHistory(*c).size(), messagesBefore + 1);
+                break;
+            }
+            case Outcome::Room: {
+                EXPECT_EQ(posted, (QStringList{QString("chatroomMsg") + row.detail, "chatroomMsg"}));
+                const auto history = store.roomHistory(row.detail);
+                ASSERT_EQ(history.size(), roomBefore + 1);
+                const ChatMsg& m = history.last();
+                EXPECT_EQ(m.m_senderId, "u7");
+                EXPECT_EQ(m.m_isManager, 1);
+                EXPECT_EQ(m.m_msgTime, 1700000000999LL);
+                EXPECT_FALSE(m.m_flagRead);
+                EXPECT_EQ(m.chatter, 0);
+                ASSERT_TRUE(store.chatterByRow(m.sender));
+                EXPECT_EQ(store.chatterByRow(m.sender)->f_name, "Seven");
+                EXPECT_EQ(store.countUnreadCircleMessages("c1"), roomBefore + 1);
+                break;
+            }
+            case Outcome::RoomSignal:
+                EXPECT_EQ(posted, QStringList{row.detail});
+                EXPECT_EQ(store.roomHistory("c2").size(), 0);
+                break;
+        }
+    }
+    center.removeObserver(&posted);
+    (void)token;
+
+    // Two private messages within 2 s remind once; after 2 s again.
+    clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    ASSERT_TRUE(host.tip);
+    pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
+    pf::SystemSound::resetForTesting();
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    EXPECT_EQ(pf::SystemSound::shared().requests().size(), 1);
+    clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
+    GXBuildManager::setSharedManager(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Circle rooms through the relay user "103" of the local peers: join, a room message fanned out to
+// the other member and stored there as unread, quit.
+TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRouter) {
+    chat->server->addAccount("103", "relay-103");
+    peers::ChatRelayBot relay("103", "relay-103", chat->server->host());
+    relay.setCaCertificates({chat->certificates->caCertificate()});
+    relay.setNames({});
+    relay.start(chat->server->clientPort());
+    auto alice = newApp("rooma");
+    auto bob = newApp("roomb");
+    alice->login();
+    bob->login();
+    ASSERT_TRUE(
+        spinUntil([&] { return relay.isOnline() && alice->session.isOnline() && bob->session.isOnline(); }));
+    QList<int> states;
+    const auto record = [&](int state) { states << state; };
+    alice->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(),
+                                   record);
+    bob->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
+    EXPECT_EQ(relay.members("c9").size(), 2);
+
+    QStringList posted;
+    pf::NotificationCenter::defaultCenter().addObserver(&posted, "chatroomMsgc9",
+                                                        [&](const pf::Notification& n) { posted << n.name; });
+    alice->session.sendWithReceipt("103", GXChatBody::roomMessage("1", "大家好", {}, "c9", {}),
+                                   GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return bob->store.roomHistory("c9").size() == 1 && states.size() == 3; }));
+    EXPECT_EQ(states.last(), ChatMsg::kSent);
+    const ChatMsg stored = bob->store.roomHistory("c9").first();
+    EXPECT_EQ(stored.m_msgContent, "大家好");
+    EXPECT_EQ(stored.m_senderId, alice->inbox.currentUser());
+    EXPECT_EQ(bob->store.countUnreadCircleMessages("c9"), 1);
+    EXPECT_TRUE(alice->store.roomHistory("c9").isEmpty());  // the relay does not echo
+    EXPECT_EQ(posted.size(), 1);
+    pf::NotificationCenter::defaultCenter().removeObserver(&posted);
+
+    bob->session.sendWithReceipt("103", GXChatBody::roomQuit("c9"), GXXMPPChatSession::newStanzaId(), record);
+    ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 1; }));
+}
+
+}  // namespace

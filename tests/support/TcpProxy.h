@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace testing_support {
+
+// A loopback TCP proxy between a client and a server, run on the Qt loop: it listens on a free
+// port, opens one upstream connection per client and passes bytes both ways. Tests cut every
+// connection at will, hold back what the server sends, and read what clients sent.
+class TcpProxy final : public QObject {
+    Q_OBJECT
+public:
+    explicit TcpProxy(quint16 targetPort, QObject* parent = nullptr);
+    ~TcpProxy() override;
+
+    quint16 port() const { return _server.serverPort(); }
+    void setTargetPort(quint16 port) { _targetPort = port; }
+    // Connections open now, and made since the start.
+    int openConnections() const;
+    int acceptedConnections() const { return _accepted; }
+    // Everything clients sent, in order, over all connections.
+    QByteArray clientBytes() const { return _clientBytes; }
+    // Closes every connection at once (both sides).
+    void cutAll();
+    // Refuses new connections while set (they are closed at once).
+    void setRefusing(bool refusing) { _refusing = refusing; }
+    // Drops what the server sends instead of passing it on, while set.
+    void setDroppingServerBytes(bool dropping) { _dropServer = dropping; }
+    // Called with each chunk a client sends (before it is passed on).
+    std::function<void(const QByteArray&)> onClientBytes;
+
+private:
+    struct Pair {
+        QPointer<QTcpSocket> client;
+        QPointer<QTcpSocket> upstream;
+        QByteArray early;  // client bytes before the upstream connected
+    };
+    void accept();
+    QTcpServer _server;
+    quint16 _targetPort;
+    QList<Pair*> _pairs;
+    QByteArray _clientBytes;
+    int _accepted = 0;
+    bool _refusing = false;
+    bool _dropServer = false;
+};
+
+}  // namespace testing_support
