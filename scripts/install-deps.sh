@@ -12,6 +12,7 @@ PACKAGES=(
   prosody lua-unbound
   fonts-noto-cjk
   openssl sqlite3
+  clang-14 libfuzzer-14-dev llvm-14
 )
 
 missing=()
