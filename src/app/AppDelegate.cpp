@@ -47,7 +47,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcAppShell, "campus.app.shell")
+
+const char AppDelegate::kMissingPasswordKeyMessage[] =
+    "Cannot start: the setting \"passwordaeskey\" of the build configuration is missing or malformed "
+    "(it must be one text of 1 to 32 bytes, not blank).";
 
 namespace {
 
@@ -105,6 +111,13 @@ pf::Clock::TimerId AppDelegate::after(qint64 ms, std::function<void()> fn) {
 // --- launch ----------------------------------------------------------------------------------------
 
 bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) {
+    // The stored password is encrypted with the configured key: without a usable one the
+    // application does not start, rather than store the password under a zero or cut key.
+    if (!GXBuildManager::isPasswordAESKeyValid(GXBuildManager::passwordAESKey())) {
+        qCCritical(lcAppShell).noquote() << kMissingPasswordKeyMessage;
+        std::fprintf(stderr, "%s\n", kMissingPasswordKeyMessage);
+        return false;
+    }
     // The secret defaults live in the keychain before anything reads them; the service layers
     // reach the shell through its hooks; the link router knows every folder's screens.
     ServiceAccess::setUp();

@@ -74,6 +74,9 @@ public:
     static constexpr qint64 kFlashRetryDelayMs = 20000;
     static constexpr double kSplashRequestTimeOut = 3.0;
     static constexpr double kSplashDownloadTimeOut = 15.0;
+    // Logged (and written to the error output) when the launch stops for want of a usable
+    // "passwordaeskey"; didFinishLaunching then answers false and makes no window.
+    static const char kMissingPasswordKeyMessage[];
     // Cache trimming: the file cache above 40 MiB or after 7 days, the avatars above 10 MiB.
     static constexpr quint64 kFileCacheLimit = 41943040;
     static constexpr double kFileCacheMaxAgeSeconds = 604800;

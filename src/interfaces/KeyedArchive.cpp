@@ -1,5 +1,6 @@
 #include "interfaces/KeyedArchive.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -239,8 +240,15 @@ int64_t KeyedArchive::Value::toInt64() const {
             return std::get<2>(_storage);
         case Kind::Int64:
             return std::get<3>(_storage);
-        case Kind::Double:
-            return static_cast<int64_t>(std::get<4>(_storage));
+        case Kind::Double: {
+            // Out of range (or not a number) the conversion would be undefined: 0 instead.
+            const double number = std::get<4>(_storage);
+            if (!std::isfinite(number) || number >= 9223372036854775808.0 ||
+                number < -9223372036854775808.0) {
+                return 0;
+            }
+            return static_cast<int64_t>(number);
+        }
         default:
             return 0;
     }

@@ -39,8 +39,10 @@ bool Application::launch(const LaunchOptions& options) {
     _launched = true;
     _state = State::Inactive;
     const bool ok = _delegate ? _delegate->didFinishLaunching(this, options) : true;
+    // A delegate that refuses the launch leaves the application inactive.
+    if (!ok) return false;
     becomeActive();
-    return ok;
+    return true;
 }
 
 void Application::setApplicationIconBadgeNumber(int number) {
@@ -184,7 +186,8 @@ int applicationMain(int argc, char** argv,
         }
     }
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
-    app.launch(options);
+    // A refused launch ends the process: the delegate has said why.
+    if (!app.launch(options)) return 1;
     return qtApp.exec();
 }
 

@@ -42,7 +42,8 @@ public:
     ApplicationDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(std::unique_ptr<ApplicationDelegate> delegate);
 
-    // Launches: didFinishLaunching with the options, then active (didBecomeActive).
+    // Launches: didFinishLaunching with the options, then active (didBecomeActive). A delegate
+    // that answers false leaves the application inactive and launch answers false.
     bool launch(const LaunchOptions& options = {});
     bool isLaunched() const { return _launched; }
 

@@ -72,9 +72,9 @@ void GXObjectJumpController::jumpWithURL(const QString& link, const QString& nam
     } else if (module == QLatin1String("album")) {
         jumpToAlbumDetailWith(object, source);
     } else if (module == QLatin1String("shop")) {
-        jumpToShopDetailWithID(NSStringExtend::intValue(id), source);
+        jumpToShopDetailWithID(NSStringExtend::longLongValue(id), source);
     } else if (module == QLatin1String("product")) {
-        jumpToGoodsDetailWithID(NSStringExtend::intValue(id), source);
+        jumpToGoodsDetailWithID(NSStringExtend::longLongValue(id), source);
     } else if (module == QLatin1String("post")) {
         jumpToPostDetailWith(object, source);
     } else if (module == QLatin1String("live")) {
@@ -232,11 +232,11 @@ void GXObjectJumpController::jumpToExternalLinkWith(const ObjectLink& object, co
     pushController(web);
 }
 
-void GXObjectJumpController::jumpToShopDetailWithID(qint32 shopId, const QString&) {
+void GXObjectJumpController::jumpToShopDetailWithID(qint64 shopId, const QString&) {
     pushScreen("ShopDetailController", {{"shopId", shopId}});
 }
 
-void GXObjectJumpController::jumpToGoodsDetailWithID(qint32 productId, const QString&) {
+void GXObjectJumpController::jumpToGoodsDetailWithID(qint64 productId, const QString&) {
     pushScreen("GoodsDetaillController", {{"productId", productId}});
 }
 

@@ -63,8 +63,8 @@ public:
     void jumpToUserDetailWith(const ObjectLink& object, const QString& source) override;
     void jumpToDirectDetailWith(const ObjectLink& object, const QString& source) override;
     void jumpToExternalLinkWith(const ObjectLink& object, const QString& source) override;
-    void jumpToShopDetailWithID(qint32 shopId, const QString& source) override;
-    void jumpToGoodsDetailWithID(qint32 productId, const QString& source) override;
+    void jumpToShopDetailWithID(qint64 shopId, const QString& source) override;
+    void jumpToGoodsDetailWithID(qint64 productId, const QString& source) override;
 
     // Whether a link is read as a web link (it names an http or https address anywhere).
     static bool isWebLink(const QString& link);

@@ -17,7 +17,7 @@ public:
     virtual void jumpToUserDetailWith(const ObjectLink& object, const QString& source) {}
     virtual void jumpToDirectDetailWith(const ObjectLink& object, const QString& source) {}
     virtual void jumpToExternalLinkWith(const ObjectLink& object, const QString& source) {}
-    virtual void jumpToShopDetailWithID(qint32 shopId, const QString& source) {}
-    virtual void jumpToGoodsDetailWithID(qint32 productId, const QString& source) {}
-    virtual void jumpToOrderDetailWithID(qint32 orderId, const QString& source) {}
+    virtual void jumpToShopDetailWithID(qint64 shopId, const QString& source) {}
+    virtual void jumpToGoodsDetailWithID(qint64 productId, const QString& source) {}
+    virtual void jumpToOrderDetailWithID(qint64 orderId, const QString& source) {}
 };

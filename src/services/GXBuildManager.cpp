@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcBuild, "campus.services.build")
 
 namespace {
@@ -130,3 +133,29 @@ QString GXBuildManager::weixinAppID() { return parameterForKey("weixinappid"); }
 QString GXBuildManager::weixinAppDesc() { return parameterForKey("weixinappdesc"); }
 QString GXBuildManager::passwordAESKey() { return parameterForKey("passwordaeskey"); }
 // clang-format on
+
+bool GXBuildManager::isPasswordAESKeyValid(const QString& key) {
+    return !key.trimmed().isEmpty() && key.toUtf8().size() <= 32;
+}
+
+namespace {
+
+qint64 sizeSetting(const char* key, qint64 fallback, qint64 largest) {
+    bool ok = false;
+    const qint64 value = GXBuildManager::parameterForKey(QString::fromLatin1(key)).trimmed().toLongLong(&ok);
+    if (!ok || value <= 0) return fallback;
+    return std::min(value, largest);
+}
+
+}  // namespace
+
+qint64 GXBuildManager::thriftReplyMaxBytes() {
+    return sizeSetting("thriftreplymaxbytes", kDefaultThriftReplyMaxBytes,
+                       std::numeric_limits<qint32>::max());
+}
+qint64 GXBuildManager::jsonReplyMaxBytes() {
+    return sizeSetting("jsonreplymaxbytes", kDefaultJSONReplyMaxBytes, std::numeric_limits<qint64>::max());
+}
+qint64 GXBuildManager::downloadMaxBytes() {
+    return sizeSetting("downloadmaxbytes", kDefaultDownloadMaxBytes, std::numeric_limits<qint64>::max());
+}

@@ -83,6 +83,21 @@ public:
     static QString weixinAppDesc();
     // Key of the stored login password's encryption ("passwordaeskey", one value for all modes).
     static QString passwordAESKey();
+    // The key is usable: one string, not blank, of at most 32 UTF-8 bytes. Anything else (missing,
+    // per mode, empty, or longer and so cut) would silently give a zero or weakened key.
+    static bool isPasswordAESKeyValid(const QString& key);
+
+    // Size caps on what the network hands back, in bytes; a missing, malformed or non-positive
+    // setting gives the default.
+    static constexpr qint64 kDefaultThriftReplyMaxBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kDefaultJSONReplyMaxBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kDefaultDownloadMaxBytes = 64 * 1024 * 1024;
+    // "thriftreplymaxbytes": the largest Thrift reply (at most 2 GiB - 1).
+    static qint64 thriftReplyMaxBytes();
+    // "jsonreplymaxbytes": the largest reply body of a request that is not a download.
+    static qint64 jsonReplyMaxBytes();
+    // "downloadmaxbytes": the largest downloaded file.
+    static qint64 downloadMaxBytes();
 
 private:
     // The network key in test mode, else the service key.

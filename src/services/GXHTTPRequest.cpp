@@ -196,6 +196,7 @@ void GXHTTPRequest::applyCookieHeader() {
     }
     QByteArray header;
     for (const QNetworkCookie& cookie : _requestCookies) {
+        if (!ServiceAccess::isSendableCookie(cookie.name(), cookie.value())) continue;
         if (!header.isEmpty()) header += "; ";
         header += cookie.name() + '=' + cookie.value();
     }
@@ -215,6 +216,8 @@ void GXHTTPRequest::send() {
                          _useCookiePersistence ? QNetworkRequest::Automatic : QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
+    _replyLimit =
+        _downloadPath.isEmpty() ? GXBuildManager::jsonReplyMaxBytes() : GXBuildManager::downloadMaxBytes();
     if (!_downloadPath.isEmpty()) {
         _download = std::make_unique<QSaveFile>(_downloadPath);
         if (!_download->open(QIODevice::WriteOnly)) {
@@ -286,9 +289,18 @@ void GXHTTPRequest::onTimeout() {
 }
 
 void GXHTTPRequest::onReadyRead() {
-    if (!_reply) return;
+    if (!_reply || _overLimit) return;
     armTimeout();
+    // A body announced or grown past the cap is stopped before it is held.
+    const QVariant announced = _reply->header(QNetworkRequest::ContentLengthHeader);
+    if ((announced.isValid() && announced.toLongLong() > _replyLimit) ||
+        _receivedBytes + _reply->bytesAvailable() > _replyLimit) {
+        _overLimit = true;
+        _reply->abort();  // finished() follows
+        return;
+    }
     const QByteArray chunk = _reply->readAll();
+    _receivedBytes += chunk.size();
     if (_download) {
         if (_download->write(chunk) != chunk.size()) _download->cancelWriting();
     } else if (!chunk.isEmpty()) {
@@ -318,6 +330,8 @@ void GXHTTPRequest::resetResponse() {
     _responseCookies.clear();
     _responseHeaders.clear();
     _timedOut = false;
+    _overLimit = false;
+    _receivedBytes = 0;
     _error = {};
 }
 
@@ -328,6 +342,7 @@ void GXHTTPRequest::onFinished() {
     disarmTimeout();
     const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool timedOut = _timedOut;
+    const bool overLimit = _overLimit;
     const QString errorText = _reply->errorString();
     const bool transportOK = _reply->error() == QNetworkReply::NoError;
     if (!timedOut && status.isValid()) {
@@ -341,6 +356,16 @@ void GXHTTPRequest::onFinished() {
         discardDownload();
         qCInfo(lcHTTP) << "request timed out:" << loggable(_url);
         fail({GXHTTPError::Kind::TimedOut, QStringLiteral("The request timed out"), 0});
+        return;
+    }
+    if (overLimit) {
+        discardDownload();
+        _responseData.clear();
+        forgetEnvelope();
+        qCInfo(lcHTTP) << "reply over" << _replyLimit << "bytes:" << loggable(_url);
+        fail({GXHTTPError::Kind::TooLarge,
+              QStringLiteral("The reply is larger than the limit of %1 bytes").arg(_replyLimit),
+              _statusCode});
         return;
     }
     if (!status.isValid()) {
@@ -409,9 +434,9 @@ bool GXHTTPRequest::runSessionCheck() {
         if (sessionValid) return false;
         ++_failCount;
         _isReloging = true;
+        // The URL to replay stays with the request, in memory only: it can carry names and
+        // tokens, which never go to the plain defaults file.
         _replayURL = _url;
-        defaults.setObject(_url.toString(QUrl::FullyEncoded), "BeforeLoginAction");
-        defaults.synchronize();
         sendToLoginURL(loginURL(name, password, token));
         return true;
     }
@@ -428,8 +453,6 @@ bool GXHTTPRequest::runSessionCheck() {
     if (_replayURL.isValid()) {
         _url = _replayURL;
         _replayURL = QUrl();
-        defaults.removeObjectForKey("BeforeLoginAction");
-        defaults.synchronize();
         _replayed = true;
         _complete = false;
         applyCookieHeader();

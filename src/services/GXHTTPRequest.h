@@ -19,7 +19,7 @@ class WQJSON;
 
 // How a request failed to get a reply.
 struct GXHTTPError {
-    enum class Kind { None, Connection, TimedOut, Cancelled, HTTPStatus, File };
+    enum class Kind { None, Connection, TimedOut, Cancelled, HTTPStatus, File, TooLarge };
     Kind kind = Kind::None;
     QString message;
     int httpStatus = 0;
@@ -86,6 +86,10 @@ public:
     // Downloads: the body goes to a temporary file next to the path and replaces the path only
     // after a complete reply with status 200; any other outcome leaves the path untouched and
     // goes to the failure block.
+    //
+    // Size caps (settings "jsonreplymaxbytes" and "downloadmaxbytes" of the build configuration,
+    // read when the request is sent): a reply body, or a downloaded file, larger than its cap stops
+    // the transfer at once and ends in the failure block with a TooLarge error.
     QString downloadDestinationPath() const { return _downloadPath; }
     void setDownloadDestinationPath(const QString& path) { _downloadPath = path; }
 
@@ -184,6 +188,9 @@ private:
     bool _hasBody = false;
     QString _downloadPath;
     std::unique_ptr<QSaveFile> _download;
+    qint64 _replyLimit = 0;
+    qint64 _receivedBytes = 0;
+    bool _overLimit = false;
 
     Block _completion;
     Block _failed;

@@ -1,5 +1,6 @@
 #include "services/ServiceAPIManager.h"
 
+#include "interfaces/BoundedBinaryProtocol.h"
 #include "interfaces/identity/Type.h"
 #include "platform/Dispatcher.h"
 #include "platform/NotificationCenter.h"
@@ -10,8 +11,6 @@
 #include "services/ThriftHTTPClient.h"
 
 #include <QLoggingCategory>
-
-#include <thrift/protocol/TBinaryProtocol.h>
 
 Q_LOGGING_CATEGORY(lcServiceHub, "campus.services.hub")
 
@@ -87,6 +86,7 @@ ServiceAPIManager& ServiceAPIManager::shareManager() {
         config.zul_at = GXBuildManager::ZULATKey();
         config.zul_dm = GXBuildManager::tarvelProductCode();
         config.zul_st = storedToken(QStringLiteral("zuzOraSessionToken"));
+        config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
         slot = std::make_unique<ServiceAPIManager>(std::move(config));
     }
     return *slot;
@@ -101,6 +101,7 @@ ServiceAPIManager& ServiceAPIManager::zulManager() {
         config.zul_at = GXBuildManager::ZULATKey();
         config.zul_dm = GXBuildManager::tarvelProductCode();
         config.zul_st = storedToken(QStringLiteral("tokenfromplatform"));
+        config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
         slot = std::make_unique<ServiceAPIManager>(std::move(config));
     }
     return *slot;
@@ -151,7 +152,7 @@ QString ServiceAPIManager::fileUplodService() const {
 // Transport ---------------------------------------------------------------------------------------
 
 std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUrl& url) const {
-    auto transport = std::make_shared<ThriftHTTPClient>(url);
+    auto transport = std::make_shared<ThriftHTTPClient>(url, _config.replyLimit);
     QVariantList headers{cookieDicWithValue(_config.zul_at, QStringLiteral("ZUL-AT"), _config.zul_domain),
                          cookieDicWithValue(_config.zul_dm, QStringLiteral("ZUL-DM"), _config.zul_domain)};
     if (_config.zul_st) {
@@ -163,9 +164,9 @@ std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUr
 
 std::shared_ptr<apache::thrift::protocol::TProtocol> ServiceAPIManager::protocolOn(
     std::shared_ptr<ThriftHTTPClient> transport) {
-    // No string or container limit, lenient reading, strict writing.
-    return std::make_shared<apache::thrift::protocol::TBinaryProtocol>(std::move(transport), 0, 0, false,
-                                                                       true);
+    // No string can be longer than the reply, no container hold more elements than it has bytes.
+    const std::int32_t limit = transport->replyLimit();
+    return std::make_shared<BoundedBinaryProtocol>(std::move(transport), limit, limit);
 }
 
 QVariantMap ServiceAPIManager::cookieDicWithValue(const QString& value, const QString& name,

@@ -78,6 +78,8 @@ public:
         QString zul_dm;                 // product code, header "ZUL-DM"
         std::optional<QString> zul_st;  // session token, header "ZUL-ST" while it has a value
         QString zul_domain = QStringLiteral("platform.campus.local");
+        // The largest reply read, in bytes (setting "thriftreplymaxbytes").
+        std::int32_t replyLimit = 16 * 1024 * 1024;
     };
 
     // Time to live asked for by the logins and the guest session: 30 days in milliseconds.
@@ -158,7 +160,9 @@ public:
     // A new transport for the URL with the headers "ZUL-AT", "ZUL-DM" and, while there is a
     // session token, "ZUL-ST".
     std::shared_ptr<ThriftHTTPClient> httpClientWithURL(const QUrl& url) const;
-    // The binary protocol the clients use: strict writing, lenient reading, no size limits.
+    // The binary protocol the clients use: strict writing, lenient reading, and every string and
+    // container length checked against the transport's reply limit and the reply's real size
+    // (BoundedBinaryProtocol).
     static std::shared_ptr<apache::thrift::protocol::TProtocol> protocolOn(
         std::shared_ptr<ThriftHTTPClient> transport);
     // A header dictionary: value, name and domain (each only when given) and the path "/".

@@ -55,6 +55,17 @@ void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std:
     }
 }
 
+bool ServiceAccess::isSendableCookie(const QByteArray& name, const QByteArray& value) {
+    const auto clean = [](const QByteArray& text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7f || c == ';') return false;
+        }
+        return true;
+    };
+    return !name.isEmpty() && clean(name) && clean(value) && !name.contains('=') && !name.contains(' ');
+}
+
 QSize ServiceAccess::screenPixels() {
     const auto& device = pf::DeviceInfo::shared();
     const QSizeF points = device.screenSize();

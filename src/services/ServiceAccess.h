@@ -27,6 +27,11 @@ public:
     // back is handed to the hooks and stored, then done runs. Without such a cookie nothing happens.
     static void openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done = {});
 
+    // Whether a cookie can be sent in a Cookie header: a name that is not empty and holds no "=",
+    // ";" or blank, and a name and value without control characters or ";" (a CR or LF from a
+    // Set-Cookie would otherwise end the header early and start another). Others are not sent.
+    static bool isSendableCookie(const QByteArray& name, const QByteArray& value);
+
     // Screen size in pixels for the request cookies: the device's points times its scale.
     static QSize screenPixels();
     // The bundle version for the "numVersion" cookie ("CFBundleVersion"), else "1.0.0".

@@ -1,6 +1,7 @@
 #include "services/ThriftHTTPClient.h"
 
 #include "platform/Dispatcher.h"
+#include "services/ServiceAccess.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -22,14 +23,22 @@ using apache::thrift::transport::TTransportException;
 
 namespace {
 
-// Replies are read whole; the protocol may read as much of them as there is.
-std::shared_ptr<apache::thrift::TConfiguration> unlimited() {
-    return std::make_shared<apache::thrift::TConfiguration>(std::numeric_limits<int>::max());
+// A message may be as large as the reply limit, no larger.
+std::shared_ptr<apache::thrift::TConfiguration> limitedTo(std::int32_t replyLimit) {
+    return std::make_shared<apache::thrift::TConfiguration>(std::max<std::int32_t>(replyLimit, 1));
+}
+
+TTransportException tooLarge(std::int32_t limit) {
+    return TTransportException(TTransportException::CORRUPTED_DATA,
+                               "Reply larger than the limit of " + std::to_string(limit) + " bytes");
 }
 
 }  // namespace
 
-ThriftHTTPClient::ThriftHTTPClient(QUrl url) : TVirtualTransport(unlimited()), _url(std::move(url)) {}
+ThriftHTTPClient::ThriftHTTPClient(QUrl url, std::int32_t replyLimit)
+    : TVirtualTransport(limitedTo(replyLimit)),
+      _url(std::move(url)),
+      _replyLimit(std::max<std::int32_t>(replyLimit, 1)) {}
 
 ThriftHTTPClient::~ThriftHTTPClient() = default;
 
@@ -57,7 +66,9 @@ void ThriftHTTPClient::setCookies(const QVariantList& cookies) {
         const QVariantMap properties = entry.toMap();
         const QString name = properties.value(kName).toString();
         if (name.isEmpty()) continue;
-        QNetworkCookie cookie(name.toUtf8(), properties.value(kValue).toString().toUtf8());
+        const QByteArray value = properties.value(kValue).toString().toUtf8();
+        if (!ServiceAccess::isSendableCookie(name.toUtf8(), value)) continue;
+        QNetworkCookie cookie(name.toUtf8(), value);
         cookie.setDomain(properties.value(kDomain).toString());
         cookie.setPath(properties.value(kPath).toString());
         parts << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
@@ -77,6 +88,7 @@ uint32_t ThriftHTTPClient::read(uint8_t* buffer, uint32_t length) {
     if (count > 0) {
         std::memcpy(buffer, _reply.constData() + _readPosition, count);
         _readPosition += count;
+        countConsumedMessageBytes(count);
     }
     return count;
 }
@@ -106,10 +118,33 @@ void ThriftHTTPClient::flush() {
     request.setTransferTimeout(kDefaultTimeoutMs);
 
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    // The body is taken as it arrives, so no more than the limit (and one chunk) is ever held; a
+    // reply announced or grown past the limit is stopped at once.
+    QByteArray received;
+    bool overLimit = false;
+    const auto take = [&] {
+        if (overLimit) return;
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > _replyLimit) overLimit = true;
+        const qint64 waiting = reply->bytesAvailable();
+        if (!overLimit && received.size() + waiting > _replyLimit) overLimit = true;
+        if (overLimit) {
+            reply->abort();
+            return;
+        }
+        if (waiting > 0) received += reply->read(waiting);
+    };
     if (!reply->isFinished()) {
         QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+    take();
+    if (overLimit) {
+        qCInfo(lcThriftHttp) << "reply over" << _replyLimit << "bytes from" << _url.path();
+        throw tooLarge(_replyLimit);
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -123,5 +158,7 @@ void ThriftHTTPClient::flush() {
         throw TTransportException(TTransportException::NOT_OPEN,
                                   "HTTP request failed: " + reply->errorString().toStdString());
     }
-    _reply = reply->readAll();
+    _reply = std::move(received);
+    // From here the protocol may read no more than the reply holds.
+    resetConsumedMessageSize(long(_reply.size()));
 }

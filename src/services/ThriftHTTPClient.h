@@ -12,8 +12,10 @@
 
 // The Thrift transport over HTTP POST: the call is buffered whole and sent at flush with the
 // content type "application/x-thrift" and the extra headers and cookies set on the transport; the
-// whole reply is read before the protocol reads from it. Anything but status 200, and any network
-// failure, is a TTransportException.
+// whole reply is read before the protocol reads from it. Anything but status 200, any network
+// failure and a reply over the reply limit (stopped as soon as it passes the limit) is a
+// TTransportException. Once a reply is read, the transport's remaining message size is the reply's
+// real size, so a BoundedBinaryProtocol on it never allocates for more than the reply holds.
 //
 // The exchange blocks the calling thread (it runs a local event loop there), so a transport is used
 // on a background thread only, by one call at a time; on the main thread flush() refuses.
@@ -26,16 +28,21 @@ public:
     static constexpr char kPath[] = "Path";
     // The time-out of every exchange (the HTTP layer's default).
     static constexpr int kDefaultTimeoutMs = 60000;
+    // The largest reply read when none is given: 16 MiB.
+    static constexpr std::int32_t kDefaultReplyLimit = 16 * 1024 * 1024;
 
-    explicit ThriftHTTPClient(QUrl url);
+    explicit ThriftHTTPClient(QUrl url, std::int32_t replyLimit = kDefaultReplyLimit);
     ~ThriftHTTPClient() override;
 
     const QUrl& url() const { return _url; }
+    // The largest reply body accepted, in bytes.
+    std::int32_t replyLimit() const { return _replyLimit; }
 
     // Each dictionary sets the request header named by its kName entry to its kValue entry; a
     // later one with the same name replaces the earlier value. Kept for every call.
     void setHeaders(const QVariantList& headers);
-    // One "Cookie" header made of all the cookies (kName, kValue, optional kDomain and kPath).
+    // One "Cookie" header made of all the cookies (kName, kValue, optional kDomain and kPath) that
+    // can be sent (ServiceAccess::isSendableCookie).
     void setCookies(const QVariantList& cookies);
     // The extra headers in order, the "Cookie" header last when there is one.
     QList<QPair<QByteArray, QByteArray>> requestHeaders() const;
@@ -52,6 +59,7 @@ public:
 
 private:
     QUrl _url;
+    std::int32_t _replyLimit;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QByteArray _cookieHeader;
     QByteArray _request;

@@ -6,12 +6,24 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 bool isContainer(const QVariant& value) {
     const int type = value.typeId();
     return type == QMetaType::QVariantMap || type == QMetaType::QVariantList ||
            type == QMetaType::QVariantHash || type == QMetaType::QStringList;
+}
+
+// A number as a 64-bit integer, cut toward zero; 0 when it is not a finite number in range (a
+// conversion out of range would be undefined).
+std::optional<qint64> wholePart(double number) {
+    if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0) {
+        return std::nullopt;
+    }
+    return qint64(number);
 }
 
 bool isNullValue(const QVariant& value) {
@@ -25,7 +37,7 @@ qint64 integerValue(const QVariant& value) {
             return value.toBool() ? 1 : 0;
         case QMetaType::Double:
         case QMetaType::Float:
-            return qint64(value.toDouble());
+            return wholePart(value.toDouble()).value_or(0);
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
@@ -118,7 +130,8 @@ QString WQStringForKey(const QVariantMap& dictionary, const QString& key) {
     if (value.typeId() == QMetaType::Double) {
         // Whole numbers print without a fraction, as JSON wrote them.
         const double number = value.toDouble();
-        if (number == double(qint64(number))) return QString::number(qint64(number));
+        const std::optional<qint64> whole = wholePart(number);
+        if (whole && number == double(*whole)) return QString::number(*whole);
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
     return value.toString();

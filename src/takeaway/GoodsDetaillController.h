@@ -5,13 +5,13 @@
 // A goods page. An empty screen so far.
 class GoodsDetaillController : public GXController {
     Q_OBJECT
-    Q_PROPERTY(qint32 productId READ productId WRITE setProductId)
+    Q_PROPERTY(qint64 productId READ productId WRITE setProductId)
 public:
     explicit GoodsDetaillController(QObject* parent = nullptr);
 
-    qint32 productId() const { return _productId; }
-    void setProductId(qint32 productId) { _productId = productId; }
+    qint64 productId() const { return _productId; }
+    void setProductId(qint64 productId) { _productId = productId; }
 
 private:
-    qint32 _productId = 0;
+    qint64 _productId = 0;
 };

@@ -5,13 +5,13 @@
 // A shop's page. An empty screen so far.
 class ShopDetailController : public GXController {
     Q_OBJECT
-    Q_PROPERTY(qint32 shopId READ shopId WRITE setShopId)
+    Q_PROPERTY(qint64 shopId READ shopId WRITE setShopId)
 public:
     explicit ShopDetailController(QObject* parent = nullptr);
 
-    qint32 shopId() const { return _shopId; }
-    void setShopId(qint32 shopId) { _shopId = shopId; }
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 shopId) { _shopId = shopId; }
 
 private:
-    qint32 _shopId = 0;
+    qint64 _shopId = 0;
 };

@@ -7,12 +7,17 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
 // The current user's centre data, as the user-centre endpoint answers it.
 class GXUserCenterModel final {
 public:
+    // The model of the user-centre reply's data (the envelope's "data" object); missing values
+    // read as empty texts and zero counts, the photo wall keeps its first four photos.
+    static std::unique_ptr<GXUserCenterModel> modelFromData(const QVariantMap& data);
+
     QString mdlNameUser;
     QString mdlConstellation;
     QString mdlNameSchool;

@@ -19,6 +19,9 @@ const QStringList kLoginKeys{"lastversion", "username",         "loingName",    
                              "zulusername", "password",         "hexdrumquiltmarble", "autologinpassword",
                              "chatkey",     "tokenfromplatform"};
 
+QStringList g_logLines;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { g_logLines << message; }
+
 // A file of the given size (sparse: nothing is written).
 void makeFile(const QString& path, qint64 size) {
     QFile file(path);
@@ -51,6 +54,49 @@ TEST_F(AppDelegateLaunchTest, FirstLaunchClearsTheLoginOnceAndSetsTheDefaults) {
     for (const QString& key : kLoginKeys) store.setObject("kept", key);
     launch();
     for (const QString& key : kLoginKeys) EXPECT_EQ(store.stringForKey(key), "kept") << qPrintable(key);
+}
+
+TEST_F(AppDelegateLaunchTest, WithoutAUsablePasswordKeyTheLaunchStopsWithAMessage) {
+    struct Case {
+        const char* name;
+        QVariant key;  // invalid: the setting is missing
+        bool launches;
+    };
+    const Case cases[] = {
+        {"missing", QVariant(), false},
+        {"empty", QString(""), false},
+        {"blank", QString("  \t "), false},
+        {"one value per mode", QVariantMap{{"GXBuildServiceFormal", "formal-key"}}, false},
+        {"a number", 42, false},
+        {"33 bytes, which would be cut", QString(33, QLatin1Char('k')), false},
+        {"32 bytes", QString(32, QLatin1Char('k')), true},
+        {"the test key", QString(kAesKey), true},
+    };
+    const QVariantMap base = GXBuildManager::sharedManager().dictionary();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap config = base;
+        config.remove("passwordaeskey");
+        if (c.key.isValid()) config.insert("passwordaeskey", c.key);
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+
+        g_logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+        application = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
+        delegate = AppDelegate::app();
+        delegate->setChatSession(std::make_unique<GXNullChatSession>());
+        const bool launched = application->launch();
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(launched, c.launches);
+        EXPECT_EQ(delegate->window() != nullptr, c.launches);
+        EXPECT_EQ(application->applicationState() == pf::Application::State::Active, c.launches);
+        EXPECT_EQ(g_logLines.contains(QString::fromLatin1(AppDelegate::kMissingPasswordKeyMessage)),
+                  !c.launches)
+            << g_logLines.join(" | ").toStdString();
+        application.reset();
+        flush();
+    }
 }
 
 TEST_F(AppDelegateLaunchTest, AutomaticLoginDecision) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TEST(KeyedArchiveTest, StoredBytesGiveBackEveryKindAndKeyOrder) {
@@ -39,6 +42,31 @@ TEST(KeyedArchiveTest, StoredBytesGiveBackEveryKindAndKeyOrder) {
     EXPECT_EQ(back->decodeObject("nested").archive()->decodeInt32("n"), -7);
     EXPECT_FALSE(back->containsValueForKey("absent"));
     EXPECT_EQ(back->decodeInt64("absent"), 0);
+}
+
+// Found by fuzzing: an archived double read as an integer converted out of range (undefined).
+TEST(KeyedArchiveTest, ADoubleOutsideTheIntegerRangeReadsAsZero) {
+    const struct {
+        const char* key;
+        double value;
+        int64_t integer;
+    } cases[] = {
+        {"nan", std::nan(""), 0},
+        {"infinity", HUGE_VAL, 0},
+        {"huge", 1e300, 0},
+        {"hugeNegative", -1e300, 0},
+        {"justOver", 9223372036854775808.0, 0},
+        {"fraction", -2.9, -2},
+        {"lowest", -9223372036854775808.0, std::numeric_limits<int64_t>::min()},
+    };
+    KeyedArchive archive;
+    for (const auto& c : cases) archive.encodeDouble(c.key, c.value);
+    const auto back = KeyedArchive::fromByteArray(archive.toByteArray());
+    ASSERT_TRUE(back);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(back->decodeInt64(c.key), c.integer);
+    }
 }
 
 TEST(KeyedArchiveTest, DamagedBytesAreRefused) {

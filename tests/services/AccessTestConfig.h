@@ -9,8 +9,10 @@
 #include <memory>
 
 // A build configuration for tests: every host on the given base URL, fixed codes and keys.
-inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options options = {}) {
-    const QVariantMap config{
+// `extra` adds or replaces settings.
+inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options options = {},
+                                 const QVariantMap& extra = {}) {
+    QVariantMap config{
         {"mainservicehost", QVariantMap{{"GXBuildServiceFormal", baseUrl},
                                         {"GXBuildNetworkExternal", baseUrl},
                                         {"GXBuildServiceDeveloper", baseUrl}}},
@@ -20,6 +22,7 @@ inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options
         {"tarvelpushclientkey", "client-key"},
         {"passwordaeskey", "test-aes-key"},
     };
+    config.insert(extra);
     GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, options));
 }
 

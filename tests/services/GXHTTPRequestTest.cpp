@@ -18,8 +18,12 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
@@ -133,6 +137,21 @@ TEST_F(GXHTTPRequestTest, HeadersAndCookiesOnTheWire) {
     EXPECT_EQ(request.method, "GET");
 }
 
+// Found by fuzzing: a stored cookie whose value holds a CR or LF would break the Cookie header.
+TEST_F(GXHTTPRequestTest, StoredCookiesThatCannotTravelInAHeaderAreLeftOut) {
+    _server.reply("GET", "/n", Reply::ok());
+    const QUrl url = _server.url("/n");
+    GXHTTPQueue::shared().cookieStore().setCookiesFromUrl(
+        QNetworkCookie::parseCookies("good=1\nbad=b\rX-Injected: y"), url);
+    Outcome outcome;
+    run(*make("/n", outcome), outcome);
+    const auto request = _server.lastRequest();
+    EXPECT_EQ(request.headerValues("Cookie").size(), 1);
+    EXPECT_FALSE(request.header("Cookie").contains("bad"));
+    EXPECT_TRUE(request.header("Cookie").contains("good=1"));
+    EXPECT_TRUE(request.header("X-Injected").isEmpty());
+}
+
 TEST_F(GXHTTPRequestTest, HeadersOfANewRequest) {
     auto request = GXHTTPRequest::requestWithURL(_server.url("/x"));
     EXPECT_TRUE(request->needSessionCheck());
@@ -226,11 +245,23 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
     QLoggingCategory::setFilterRules("campus.*=true");
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     _server.replySequence("GET", "/data", {marked(1, 0, "expired"), marked(1, 1, "replay")});
-    _server.reply("*", "/sns/login",
-                  Reply::envelope(1, 1, "ok", QJsonObject{{"key", "chat-1"}, {"token", "tok-1"}})
-                      .setCookie("idSession", "session-1"));
+    // While the login runs, the request to replay (its URL carries a ticket) is held in memory:
+    // the plain defaults file, as the login finds it, does not name it.
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString plainPath = defaults.filePath();
+    std::atomic<int> plainDuringLogin{-1};  // -1 unread, 0 clean, 1 holds the URL
+    _server.handle("*", "/sns/login", [&](const HttpTestServer::Request&) {
+        QFile plain(plainPath);
+        const QByteArray text = plain.open(QIODevice::ReadOnly) ? plain.readAll() : QByteArray();
+        plainDuringLogin = testing_support::bytesHoldText(text, "replay-ticket") ||
+                                   testing_support::bytesHoldText(text, "BeforeLoginAction")
+                               ? 1
+                               : 0;
+        return Reply::envelope(1, 1, "ok", QJsonObject{{"key", "chat-1"}, {"token", "tok-1"}})
+            .setCookie("idSession", "session-1");
+    });
     Outcome outcome;
-    run(*make("/data", outcome), outcome);
+    run(*make("/data?ticket=replay-ticket", outcome), outcome);
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
 
@@ -241,7 +272,7 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
         }
     }
 
-    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(plainDuringLogin, 0);
     EXPECT_EQ(defaults.stringForKey("chatkey"), "chat-1");
     EXPECT_EQ(defaults.stringForKey("autologinpassword"), "tok-1");
     EXPECT_EQ(defaults.stringForKey("zuzOraIdSession"), "session-1");
@@ -253,14 +284,18 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
     ASSERT_EQ(replay.cookies.size(), 5);
     EXPECT_EQ(replay.cookies[4], (QPair<QByteArray, QByteArray>{"idSession", "session-1"}));
     EXPECT_EQ(replay.cookies[0].first, "screenWidth");
-    // Secrets stay out of the plain defaults file.
-    QFile plain(defaults.filePath());
+    // Secrets stay out of the plain defaults file, which does exist (the login name is in it).
+    const QString storedPassword = defaults.stringForKey("password");
+    ASSERT_FALSE(storedPassword.isEmpty());
     defaults.synchronize();
-    if (plain.open(QIODevice::ReadOnly)) {
-        const QByteArray text = plain.readAll();
-        EXPECT_FALSE(text.contains("chat-1"));
-        EXPECT_FALSE(text.contains("tok-1"));
-        EXPECT_FALSE(text.contains("session-1"));
+    QFile plain(plainPath);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly)) << plainPath.toStdString();
+    const QByteArray text = plain.readAll();
+    EXPECT_TRUE(testing_support::bytesHoldText(text, "student1"));
+    for (const QString& secret :
+         {QString("campus123"), storedPassword, QString("chat-1"), QString("tok-1"), QString("session-1"),
+          QString("thrift-session"), QString("replay-ticket")}) {
+        EXPECT_FALSE(testing_support::bytesHoldText(text, secret)) << secret.toStdString();
     }
 }
 
@@ -453,6 +488,52 @@ TEST_F(GXHTTPRequestTest, DownloadReplacesTheFileOnlyAfterAComplete200) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.placed ? QByteArray("new-bytes") : QByteArray("old-bytes"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
+    }
+}
+
+TEST_F(GXHTTPRequestTest, RepliesOverTheirCapFailAndADownloadKeepsItsFile) {
+    useTestConfiguration(_server.baseUrl(), {},
+                         {{"jsonreplymaxbytes", "1024"}, {"downloadmaxbytes", "2048"}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    const struct {
+        const char* name;
+        bool download;
+        qsizetype bytes;
+        bool fits;
+    } cases[] = {
+        {"reply at the cap", false, 1024, true},        {"reply one byte over", false, 1025, false},
+        {"large reply", false, 4 * 1024 * 1024, false}, {"download at the cap", true, 2048, true},
+        {"download one byte over", true, 2049, false},  {"large download", true, 4 * 1024 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old-bytes");
+        old.close();
+        const QByteArray body(c.bytes, 'b');
+        _server.reply("GET", "/big", Reply::raw(body, "application/octet-stream"));
+        Outcome outcome;
+        auto request = make("/big", outcome);
+        request->setNeedSessionCheck(false);
+        if (c.download) request->setDownloadDestinationPath(path);
+        run(*request, outcome);
+
+        EXPECT_EQ(outcome.completions, c.fits ? 1 : 0);
+        EXPECT_EQ(outcome.failures, c.fits ? 0 : 1);
+        if (!c.fits) {
+            EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TooLarge);
+            EXPECT_TRUE(outcome.error.message.contains(c.download ? "2048" : "1024"))
+                << outcome.error.message.toStdString();
+            EXPECT_TRUE(request->responseData().isEmpty());
+        } else if (!c.download) {
+            EXPECT_EQ(outcome.body, body);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.download && c.fits ? body : QByteArray("old-bytes"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
     }
 }

@@ -441,6 +441,9 @@ std::vector<Row> businessRows() {
         {"removeAllAnnouceSubscriptionByAppid",
          [](M& m, C c) { m.removeAllAnnouceSubscriptionByAppid(1, c); }, "oAnnouncementService",
          "unsubscribe4AllByAppId", "{1:1L}", 0, false},
+        {"removeAllAnnouceSubscriptionByAppid of an id above 2^32",
+         [](M& m, C c) { m.removeAllAnnouceSubscriptionByAppid(6000000001LL, c); }, "oAnnouncementService",
+         "unsubscribe4AllByAppId", "{1:6000000001L}", 0, false},
         {"getAnnounceUnreadCountByTimestamp", [](M& m, C c) { m.getAnnounceUnreadCountByTimestamp(0, 1, c); },
          "oAnnouncementService", "getUnreadNumByAppId", "{1:0L,2:1L}", 0, true, kNoError, text("0")},
 

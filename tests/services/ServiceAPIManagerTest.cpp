@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceHubHooks.h"
+#include "services/ThriftHTTPClient.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,51 @@
 #include <QStringList>
 #include <QThread>
 
+#include <functional>
+
 #include <thrift/TApplicationException.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 
 using peers::ThriftTestServer;
 using testing_support::spinUntil;
 
 namespace {
+
+// A getSimpleUser REPLY whose result holder opens its success structure, followed by `rest`:
+// what a broken or hostile server could send after a valid start.
+QByteArray userReplyStartingWith(const std::function<void(apache::thrift::protocol::TProtocol&)>& rest) {
+    using namespace apache::thrift::protocol;
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    TBinaryProtocol out(buffer);
+    out.writeMessageBegin("getSimpleUser", T_REPLY, 0);
+    out.writeStructBegin("GetSimpleUser_result");
+    out.writeFieldBegin("success", T_STRUCT, 0);
+    out.writeStructBegin("OUser");
+    rest(out);
+    return QByteArray::fromStdString(buffer->getBufferAsString());
+}
+
+// A complete reply carrying a user, cut in the middle of its last number.
+QByteArray truncatedUserReply() {
+    using namespace apache::thrift::protocol;
+    const QByteArray whole = userReplyStartingWith([](TProtocol& out) {
+        out.writeFieldBegin("id", T_I64, 1);
+        out.writeI64(10001);
+        out.writeFieldBegin("nickname", T_STRING, 9);
+        out.writeString(std::string(64, 'n'));
+        out.writeFieldBegin("number", T_I64, 7);
+        out.writeI64(20260001);
+        out.writeFieldStop();
+        out.writeStructEnd();
+        out.writeFieldStop();
+    });
+    return whole.left(whole.size() - 6);  // both stop bytes and half of the number
+}
+
+// How far peak memory may rise above a reply's size while a call reads it: the peer's and Qt's
+// buffers and a thread's stack, a few MiB.
+constexpr qint64 kPeakAllowance = 4 * 1024 * 1024;
 
 const QStringList kHubDefaults{"username",       "password",           "zuzOraIdSession",
                                "udSessionToken", "zuzOraSessionToken", "tokenfromplatform"};
@@ -65,14 +105,16 @@ protected:
             pf::UserDefaults::standardUserDefaults().removeObjectForKey(key);
     }
 
-    std::unique_ptr<ServiceAPIManager> manager(std::optional<QString> sessionToken = std::nullopt,
-                                               QString base = {}) {
+    std::unique_ptr<ServiceAPIManager> manager(
+        std::optional<QString> sessionToken = std::nullopt, QString base = {},
+        std::int32_t replyLimit = ThriftHTTPClient::kDefaultReplyLimit) {
         ServiceAPIManager::Config config;
         config.serviceIP = base.isEmpty() ? _server.baseUrl() : base;
         config.fileServerIP = "http://files.test";
         config.zul_at = "app-token";
         config.zul_dm = "product-code";
         config.zul_st = std::move(sessionToken);
+        config.replyLimit = replyLimit;
         return std::make_unique<ServiceAPIManager>(std::move(config));
     }
 
@@ -158,7 +200,29 @@ TEST_F(ServiceAPIManagerTest, TransportAndProtocolFailuresBecomeAnErrorWithCodeZ
         std::optional<Fault> fault;
         bool serverDown;
         const char* messagePart;
+        std::int32_t replyLimit = ThriftHTTPClient::kDefaultReplyLimit;
     };
+    using apache::thrift::protocol::TProtocol;
+    using apache::thrift::protocol::TType;
+    QByteArray htmlPage = "<!DOCTYPE html><html><head><title>Campus Wi-Fi</title></head><body>";
+    htmlPage += QByteArray(2048, ' ') + "Please sign in to continue.</body></html>";
+    // An unknown field is skipped, and skipping checks its lengths like reading does.
+    const auto stringOf = [](std::int32_t length) {
+        return userReplyStartingWith([length](TProtocol& out) {
+            out.writeFieldBegin("unknown", apache::thrift::protocol::T_STRING, 200);
+            out.writeI32(length);
+            out.writeI64(0);
+        });
+    };
+    const auto listOf = [](std::uint32_t count) {
+        return userReplyStartingWith([count](TProtocol& out) {
+            out.writeFieldBegin("unknown", apache::thrift::protocol::T_LIST, 201);
+            out.writeByte(apache::thrift::protocol::T_I64);
+            out.writeI32(std::int32_t(count));
+            out.writeI64(1);
+        });
+    };
+    const QByteArray overCap(256 * 1024, 'x');
     const Case cases[] = {
         {"status 500", Fault::status(500), false, "500"},
         {"status 404", Fault::status(404), false, "404"},
@@ -168,6 +232,17 @@ TEST_F(ServiceAPIManagerTest, TransportAndProtocolFailuresBecomeAnErrorWithCodeZ
          Fault::exception(apache::thrift::TApplicationException::INTERNAL_ERROR, "boom inside"), false,
          "boom inside"},
         {"empty result holder", Fault::emptyResult(), false, "getSimpleUser failed: unknown result"},
+        // Hostile or broken replies: each fails without allocating what its lengths claim.
+        {"HTML page with status 200", Fault::raw(htmlPage), false, "Not a Thrift message"},
+        {"reply truncated mid-structure", Fault::raw(truncatedUserReply()), false, "No more data to read"},
+        {"string longer than the reply", Fault::raw(stringOf(1000000)), false, "bytes left in the message"},
+        {"string length near 2^31", Fault::raw(stringOf(0x7ffffff0)), false,
+         "over the limit of 16777216 bytes"},
+        {"container count 2^31", Fault::raw(listOf(0x80000000u)), false, "Negative container size"},
+        {"container count 2^31 - 1", Fault::raw(listOf(0x7fffffffu)), false, "over the limit of 16777216"},
+        {"container longer than the reply", Fault::raw(listOf(100000)), false, "bytes left in the message"},
+        {"reply over the cap", Fault::raw(overCap), false, "Reply larger than the limit of 65536 bytes",
+         65536},
     };
     ThriftTestServer closed;
     ASSERT_TRUE(closed.start());
@@ -180,10 +255,14 @@ TEST_F(ServiceAPIManagerTest, TransportAndProtocolFailuresBecomeAnErrorWithCodeZ
         _results.clear();
         _server.clearFaults();
         if (c.fault) _server.setFault("oIdentityService", "getSimpleUser", *c.fault);
-        auto hub = manager(QString("st"), c.serverDown ? downBase : QString());
+        auto hub = manager(QString("st"), c.serverDown ? downBase : QString(), c.replyLimit);
+        const testing_support::PeakMemory memory;
         hub->getSimpleUser(completion());
         finish();
 
+        // Reading a reply never costs much more than the reply itself.
+        const qint64 replyBytes = c.fault ? c.fault->bytes.size() : 0;
+        EXPECT_LT(memory.growthBytes(), replyBytes + kPeakAllowance) << "peak memory growth";
         ASSERT_EQ(_results.size(), 1u);
         const auto& result = _results.front();
         EXPECT_EQ(result->state(), 0);

@@ -30,6 +30,19 @@ TEST(ThriftHTTPClientTest, AHeaderDictionaryCarriesOnlyWhatWasGiven) {
               (QVariantMap{{"Value", "v"}, {"Name", "n"}, {"Path", "/"}}));
 }
 
+// Found by fuzzing: a Set-Cookie value may hold a CR ("a=b\rX: y" parses as value "b\rX: y"),
+// which in a Cookie header would end it early. Such cookies are not sent.
+TEST(ThriftHTTPClientTest, CookiesThatCannotTravelInAHeaderAreLeftOut) {
+    const auto cookie = [](const QString& name, const QString& value) {
+        return QVariantMap{{ThriftHTTPClient::kName, name}, {ThriftHTTPClient::kValue, value}};
+    };
+    ThriftHTTPClient transport(QUrl("http://127.0.0.1:1/service/x"));
+    transport.setCookies({cookie("ok", "1"), cookie("a", "b\rX: y"), cookie("c", "d\ne"),
+                          cookie("f", "g;h=i"), cookie("j=k", "l"), cookie("m n", "o"),
+                          cookie("nul", QString::fromLatin1("p\0q", 3)), cookie("idSession", "s-1")});
+    EXPECT_EQ(transport.requestHeaders(), (Headers{{"Cookie", "ok=1; idSession=s-1"}}));
+}
+
 TEST(ThriftHTTPClientTest, RefusesToBlockTheMainThread) {
     ThriftHTTPClient transport(QUrl("http://127.0.0.1:1/service/x"));
     const uint8_t byte = 1;

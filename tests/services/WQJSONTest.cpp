@@ -73,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"topLevelArray", R"([{"json":{}}])", false, false, false, "", {}},
         EnvelopeCase{"notJSON", "<html>502</html>", false, false, false, "", {}},
         EnvelopeCase{"empty", "", false, false, false, "", {}},
-        EnvelopeCase{"notUTF8", "{\"json\":{\"msg\":\"\xff\xfe\"}}", false, false, false, "", {}}),
+        EnvelopeCase{"notUTF8", "{\"json\":{\"msg\":\"\xff\xfe\"}}", false, false, false, "", {}},
+        // Found by fuzzing: numbers beyond 64 bits were converted out of range (undefined).
+        EnvelopeCase{"stateBeyond64Bits",
+                     R"({"json":{"state":1e121,"status":-1e308,"msg":1e308}})",
+                     true,
+                     false,
+                     false,
+                     "1e+308",
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GetterCase {
@@ -108,7 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GetterCase{"arrayEndingInNull", R"({"k":[1,null]})", {}, QString()},
                       GetterCase{"oneEntryObject", R"({"k":{"only":"v"}})", QString("v"), "v"},
                       GetterCase{"objectEndingInContainer", R"({"k":{"a":[1]}})", {}, QString()},
-                      GetterCase{"emptyObject", R"({"k":{}})", {}, QString()}),
+                      GetterCase{"emptyObject", R"({"k":{}})", {}, QString()},
+                      // Found by fuzzing: numbers beyond 64 bits were converted out of range.
+                      GetterCase{"beyond64Bits", R"({"k":1e308})", 1e308, "1e+308"},
+                      GetterCase{"justBeyond64Bits", R"({"k":9223372036854775808})", 9223372036854775808.0,
+                                 "9223372036854776000"},
+                      GetterCase{"lowest64Bits", R"({"k":-9223372036854775808})", -9223372036854775808.0,
+                                 "-9223372036854775808"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WQJSONCount, CountsWideCharactersTwice) {

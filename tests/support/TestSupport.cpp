@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -41,6 +44,50 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// One "<name>:   <n> kB" line of /proc/self/status, in bytes; -1 when missing.
+qint64 statusBytes(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith(prefix)) continue;
+        const QList<QByteArray> parts = line.mid(prefix.size()).simplified().split(' ');
+        bool ok = false;
+        const qint64 kb = parts.value(0).toLongLong(&ok);
+        return ok ? kb * 1024 : -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool bytesHoldText(const QByteArray& bytes, const QString& text) {
+    QByteArray be, le;
+    for (QChar c : text) {
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+        le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    }
+    return bytes.contains(text.toUtf8()) || bytes.contains(be) || bytes.contains(le);
+}
+
+PeakMemory::PeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return;
+    clear.close();
+    _start = statusBytes("VmRSS");
+}
+
+qint64 PeakMemory::growthBytes() const {
+    if (_start < 0) return 0;
+    const qint64 peak = statusBytes("VmHWM");
+    return peak < 0 ? 0 : std::max<qint64>(0, peak - _start);
 }
 
 }  // namespace testing_support

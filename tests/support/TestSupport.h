@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -25,5 +26,23 @@ public:
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Processes the events that are already queued.
 void spin();
+
+// Whether the bytes hold the text in UTF-8 or in UTF-16 of either byte order (as binary stores
+// write it).
+bool bytesHoldText(const QByteArray& bytes, const QString& text);
+
+// The process's peak resident memory (the kernel's VmHWM) from a starting point: making one resets
+// the peak to the memory in use now; growthBytes() is how far the peak has risen above that since.
+// Counts every thread, in-process peers included. available() is false where the kernel does not
+// let the peak be reset (then growthBytes() is 0).
+class PeakMemory final {
+public:
+    PeakMemory();
+    bool available() const { return _start >= 0; }
+    qint64 growthBytes() const;
+
+private:
+    qint64 _start = -1;
+};
 
 }  // namespace testing_support

@@ -1,0 +1,16 @@
+# Writes OUTPUT: one REPLY(Client, method) line per "recv_<method>()" of each generated client class
+# in HEADERS (a ;-list of generated headers).
+set(lines "")
+foreach(header IN LISTS HEADERS)
+  file(STRINGS ${header} header_lines REGEX "^class [A-Za-z0-9_]+Client |recv_[A-Za-z0-9_]+\\(\\);")
+  set(client "")
+  foreach(line IN LISTS header_lines)
+    if(line MATCHES "^class ([A-Za-z0-9_]+Client) ")
+      set(client ${CMAKE_MATCH_1})
+    elseif(client AND line MATCHES "recv_([A-Za-z0-9_]+)\\(\\);")
+      string(APPEND lines "REPLY(${client}, ${CMAKE_MATCH_1})\n")
+    endif()
+  endforeach()
+endforeach()
+file(WRITE ${OUTPUT}.tmp "${lines}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,53 @@
+// The clients' reply reading: the first two input bytes choose one recv_ method of a generated client,
+// the rest is the reply it reads, through the bounded protocol the call hub uses. A reply is either
+// read or refused with a Thrift exception (or a declared service exception); nothing else.
+#include "FuzzInput.h"
+
+#include "interfaces/BoundedBinaryProtocol.h"
+#include "interfaces/ThriftReplyBuffer.h"
+
+#include "FuzzHeaders.inc"
+
+#include <thrift/TApplicationException.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kLimit = 16 * 1024 * 1024;
+
+using Reader = void (*)(const std::string&);
+
+template <class Client, class Receive>
+void receive(const std::string& input, Receive call) {
+    auto buffer = std::make_shared<ThriftReplyBuffer>(input);
+    auto protocol = std::make_shared<BoundedBinaryProtocol>(buffer, kLimit, kLimit);
+    Client client(protocol);
+    try {
+        call(client);
+    } catch (const apache::thrift::TException&) {
+        // Refused cleanly; the declared exceptions derive from TException too.
+    }
+}
+
+const std::vector<Reader>& readers() {
+    static const std::vector<Reader> all = {
+#define REPLY(Client, method) \
+    [](const std::string& input) { receive<Client>(input, [](Client& c) { (void)c.recv_##method(); }); },
+#include "FuzzReplies.inc"
+#undef REPLY
+    };
+    return all;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const auto& all = readers();
+    const size_t selector = (size_t(data[0]) << 8) | data[1];
+    all[selector % all.size()](std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+    return 0;
+}
