@@ -6,6 +6,7 @@
 #include "demo/DemoModule.h"
 #include "peers/ProsodyServer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,9 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
         QHash<QString, QString> names;
         for (const auto& account : demo::kStudents)
             names.insert(account.userCode, QString::fromUtf8(account.nickname));
+        // The relay users log out while the loop still runs.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [] { bots().clear(); });
         for (const auto& account : demo::kServerUsers) {
             auto bot = std::make_unique<ChatRelayBot>(account.userCode, account.chatKey, chat->host());
             bot->setNames(names);

@@ -17,9 +17,11 @@
 
 #include <gloox/client.h>
 #include <gloox/loghandler.h>
+#include <gloox/tag.h>
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 using testing_support::ProsodyServer;
@@ -566,6 +568,62 @@ TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRout
 
     bob->session.sendWithReceipt("103", GXChatBody::roomQuit("c9"), GXXMPPChatSession::newStanzaId(), record);
     ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a client reads, as text.
+class IncomingLog final : public gloox::LogHandler {
+public:
+    void handleLog(gloox::LogLevel, gloox::LogArea area, const std::string& message) override {
+        if (area == gloox::LogAreaXmlIncoming) seen << QString::fromStdString(message);
+    }
+    QStringList seen;
+};
+
+// A peer offering a SOCKS5 bytestream names a host to connect to: the offer is refused with an
+// error and the session never opens a connection to the named host.
+TEST_F(GXXMPPChatSessionTest, BytestreamOffersAreRefusedWithoutConnecting) {
+    QTcpServer streamhost;
+    ASSERT_TRUE(streamhost.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&streamhost, &QTcpServer::newConnection, [&] { ++connections; });
+    auto target = newApp("bstarget");
+    auto offerer = newApp("bsoffer");
+    target->login();
+    offerer->login();
+    ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && offerer->session.isOnline(); }));
+    IncomingLog watcher;
+    offerer->session.client()->logInstance().registerLogHandler(gloox::LogLevelDebug,
+                                                                gloox::LogAreaXmlIncoming, &watcher);
+    auto* iq = new gloox::Tag("iq");
+    iq->addAttribute("type", "set");
+    iq->addAttribute("id", "offer-1");
+    iq->addAttribute("to", target->session.jid().toStdString());
+    auto* query = new gloox::Tag(iq, "query");
+    query->setXmlns("http://jabber.org/protocol/bytestreams");
+    query->addAttribute("sid", "s1");
+    auto* host = new gloox::Tag(query, "streamhost");
+    host->addAttribute("jid", offerer->session.jid().toStdString());
+    host->addAttribute("host", "127.0.0.1");
+    host->addAttribute("port", std::to_string(streamhost.serverPort()));
+    offerer->session.client()->send(iq);  // the client owns the tag
+    ASSERT_TRUE(spinUntil([&] {
+        for (const QString& line : watcher.seen) {
+            if (line.contains("offer-1")) return true;
+        }
+        return false;
+    }));
+    bool refused = false;
+    for (const QString& line : watcher.seen) {
+        if (line.contains("offer-1")) refused = line.contains("type='error'");
+    }
+    EXPECT_TRUE(refused) << watcher.seen.join("\n").toStdString();
+    testing_support::spinUntil([] { return false; }, 300);
+    EXPECT_EQ(connections, 0);
+    offerer->session.client()->logInstance().removeLogHandler(&watcher);
 }
 
 }  // namespace
