@@ -164,6 +164,11 @@ void GXHTTPRequest::startAsynchronous() {
 
 void GXHTTPRequest::startNow() {
     if (_ended) return;
+    if (_hasOwner && !_owner) {
+        // The owner went while this waited for its turn: it never goes out.
+        clearDelegatesAndCancel();
+        return;
+    }
     buildRequestHeaders();
     send();
 }
