@@ -49,7 +49,10 @@ Clock::TimerId Clock::add(qint64 due, qint64 interval, const void* target, Callb
 }
 
 void Clock::watch(const QObject* owner) {
-    if (!_watched.emplace(owner, true).second) return;
+    // A stale entry (an owner destroyed unheard, its address now reused) is watched afresh.
+    QPointer<QObject>& watched = _watched[owner];
+    if (watched) return;
+    watched = const_cast<QObject*>(owner);
     QObject::connect(owner, &QObject::destroyed, [this, owner] {
         _watched.erase(owner);
         cancelTarget(owner);

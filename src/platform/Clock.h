@@ -80,7 +80,7 @@ private:
     // Ordered by (due, id) so equal deadlines fire in scheduling order.
     std::map<std::pair<qint64, TimerId>, Entry> _entries;
     std::map<TimerId, qint64> _dueById;
-    std::map<const void*, bool> _watched;
+    std::map<const void*, QPointer<QObject>> _watched;  // owners whose destruction is heard
     std::unique_ptr<QTimer> _timer;
     bool _firing = false;
 };
