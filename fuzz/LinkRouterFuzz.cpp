@@ -2,9 +2,9 @@
 // turn a link's code into a 64-bit id, and Qt's URL reading of web links.
 #include "FuzzInput.h"
 
+#include "kit/NSStringExtend.h"
 #include "router/GXURLJump.h"
 #include "router/GXURLJumpSub.h"
-#include "kit/NSStringExtend.h"
 
 #include <QUrl>
 #include <QUrlQuery>

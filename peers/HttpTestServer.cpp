@@ -158,6 +158,7 @@ struct HttpTestServer::Impl {
         QByteArray buffer;
         bool busy = false;       // a reply is being delayed
         bool continued = false;  // "100 Continue" went out for the request being read
+        int pending = -1;        // index of the request whose reply is being delayed
     };
 
     mutable std::mutex mutex;
@@ -169,6 +170,7 @@ struct HttpTestServer::Impl {
     QHash<QString, int> fileHits;
     Reply defaultReply = Reply::notFound();
     QList<Request> record;
+    QList<int> dropped;  // requests whose client went away before the reply
 
     // Owned by the server thread once started.
     QThread* thread = nullptr;
@@ -308,12 +310,14 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         const Reply reply = route(request);
         if (reply.delayMs > 0) {
             it->busy = true;
+            it->pending = request.index;
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(reply.delayMs, socket, [this, guard, request, reply] {
                 if (!guard) return;
                 auto again = connections.find(guard.data());
                 if (again == connections.end()) return;
                 again->busy = false;
+                again->pending = -1;
                 send(guard.data(), request, reply);
                 processBuffer(guard.data());
             });
@@ -362,6 +366,11 @@ bool HttpTestServer::start(quint16 port, const QHostAddress& address) {
                     QObject::connect(socket, &QTcpSocket::readyRead, socket,
                                      [d, socket] { d->onReadable(socket); });
                     QObject::connect(socket, &QTcpSocket::disconnected, socket, [d, socket] {
+                        const auto it = d->connections.constFind(socket);
+                        if (it != d->connections.constEnd() && it->pending >= 0) {
+                            std::lock_guard lock(d->mutex);
+                            d->dropped.append(it->pending);
+                        }
                         d->connections.remove(socket);
                         socket->deleteLater();
                     });
@@ -379,8 +388,10 @@ void HttpTestServer::stop() {
     QMetaObject::invokeMethod(
         _d->context,
         [d] {
-            for (QTcpSocket* socket : d->connections.keys()) socket->abort();
+            // Forgotten first: closing them here is no client going away.
+            const QList<QTcpSocket*> sockets = d->connections.keys();
             d->connections.clear();
+            for (QTcpSocket* socket : sockets) socket->abort();
             delete d->server;
             d->server = nullptr;
         },
@@ -483,9 +494,15 @@ HttpTestServer::Request HttpTestServer::lastRequest() const {
     return _d->record.isEmpty() ? Request{} : _d->record.last();
 }
 
+QList<int> HttpTestServer::droppedRequests() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->dropped;
+}
+
 void HttpTestServer::clearRecord() {
     std::lock_guard lock(_d->mutex);
     _d->record.clear();
+    _d->dropped.clear();
 }
 
 bool HttpTestServer::waitForRequests(int n, int timeoutMs) const {

@@ -118,6 +118,9 @@ public:
     int requestCount(const QString& path) const;
     Request request(int index) const;
     Request lastRequest() const;
+    // Requests (by arrival index) whose connection the client closed while their reply was still
+    // being held back (a delayed reply): how a test sees a request cancelled on the wire.
+    QList<int> droppedRequests() const;
     void clearRecord();
     // Blocks the calling thread until n requests were recorded or timeoutMs passed. For clients
     // that run on other threads; Qt clients on the main thread wait with spinUntil instead.

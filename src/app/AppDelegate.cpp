@@ -83,9 +83,7 @@ AppDelegate::AppDelegate()
       _chatSession(std::make_unique<GXXMPPChatSession>(this)) {}
 
 AppDelegate::~AppDelegate() {
-    pf::Clock::shared().cancelTarget(this);
-    stopCountDownTimer();
-    if (_userRequest) _userRequest->clearDelegatesAndCancel();
+    // Its delayed calls, timers and requests are tied to it and end with it.
     if (&ServiceAccess::reloginHooks() == _hooks.get()) ServiceAccess::setReloginHooks(nullptr);
     if (&ServiceAPIManager::hooks() == _hooks.get()) ServiceAPIManager::setHooks(nullptr);
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
@@ -290,7 +288,7 @@ void AppDelegate::checkSplash() {
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsSplashLatest()));
     request->setTimeOutSeconds(kSplashRequestTimeOut);
     request->setNeedSessionCheck(false);
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([this](GXHTTPRequest& reply) {
         const auto envelope = reply.envelope();
         if (!envelope || !envelope->state()) return;
@@ -312,7 +310,7 @@ void AppDelegate::checkSplash() {
         download->setTimeOutSeconds(kSplashDownloadTimeOut);
         download->setNeedSessionCheck(false);
         download->setDownloadDestinationPath(destination);
-        download->setContext(this);
+        download->setOwner(this);
         download->setCompletionBlock([path](GXHTTPRequest&) {
             defaults().setObject(path, "flashimageurl");
             defaults().synchronize();
@@ -344,7 +342,7 @@ void AppDelegate::registerTerminal() {
                                                             {"os", device.systemVersion()},
                                                             {"imei", GXUUIDManager::sharedUUID()}});
     request->setNeedSessionCheck(false);
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([](GXHTTPRequest& reply) {
         const auto envelope = reply.envelope();
         if (!envelope || !envelope->state()) return;

@@ -16,6 +16,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
@@ -28,10 +29,7 @@
 
 Q_LOGGING_CATEGORY(lcAppLogin, "campus.app.login")
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // --- automatic login -------------------------------------------------------------------------------
 
@@ -63,7 +61,7 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
         QStringLiteral("password"));
     request->setPostValue(token.isEmpty() ? QString("") : token, QStringLiteral("token"));
     request->setPostValue(pf::DeviceInfo::shared().bundleVersion(), QStringLiteral("numVersion"));
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([this, block](GXHTTPRequest& reply) {
         const auto envelope = reply.envelope();
         if (!envelope || !envelope->state()) {
@@ -73,15 +71,19 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
             queryAudioGrade();
             setRefreshTable(true);
             auto& store = defaults();
-            // Stored as received: a value the reply lacks removes the stored one.
-            for (const auto& [field, key] :
-                 {std::pair{"codeUser", "username"}, std::pair{"key", "chatkey"}}) {
-                const QVariant value = data.value(QString::fromLatin1(field));
-                if (value.isNull()) {
-                    store.removeObjectForKey(QString::fromLatin1(key));
-                } else {
-                    store.setObject(value.toString(), QString::fromLatin1(key));
-                }
+            // Stored as received: a value the reply lacks removes the stored one. The user code
+            // belongs to the one session state.
+            const QVariant code = data.value(QStringLiteral("codeUser"));
+            if (code.isNull()) {
+                GXSessionState::clearUserCode();
+            } else {
+                GXSessionState::setUserCode(code.toString());
+            }
+            const QVariant chatKey = data.value(QStringLiteral("key"));
+            if (chatKey.isNull()) {
+                store.removeObjectForKey(QStringLiteral("chatkey"));
+            } else {
+                store.setObject(chatKey.toString(), QStringLiteral("chatkey"));
             }
             store.synchronize();
             teardownStream();
@@ -127,7 +129,7 @@ void AppDelegate::acquireCurrentUser(bool showProgress, bool force) {
 
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::userCenterMain()));
     _userRequest = request;
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([this, showProgress](GXHTTPRequest& reply) {
         parseCurrentUser(reply.responseData());
         _userRequest.reset();
@@ -171,7 +173,7 @@ void AppDelegate::postUserDetailsFailedNotification() {
 
 void AppDelegate::queryAudioGrade() {
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::gradeAudioGrade()));
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([](GXHTTPRequest& reply) {
         const auto envelope = reply.envelope();
         if (!envelope || !envelope->state()) return;

@@ -12,6 +12,7 @@
 #include "services/GXBuildManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
 #include "sharing/ShareManager.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ void AppDelegate::tarvelPushDidFailedWithError(const QString& error) {
 }
 
 void AppDelegate::registerPush(const QByteArray& token) {
-    const QString userCode = defaults().stringForKey("username");
+    const QString userCode = GXSessionState::userCode();
     if (token.isEmpty() || userCode.isEmpty()) {
         // Nobody to bind the token to yet: the next login binds it.
         qCInfo(lcAppPush) << "push binding skipped: no user code stored";

@@ -1,7 +1,6 @@
 #include "app/GXServiceHooks.h"
 
 #include "app/AppDelegate.h"
-#include "campus/GradeManager.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "services/ServiceAPIManager.h"
@@ -25,11 +24,6 @@ void GXServiceHooks::thriftLogin(std::function<void(int, const QString&)> done) 
             if (done) done(result ? result->state() : 0, token ? *token : QString());
         },
         false);
-}
-
-void GXServiceHooks::setSessionToken(const QString& token) {
-    ServiceAPIManager::shareManager().setZul_st(token);
-    GradeManager::shareInstance().setZul_st(token);
 }
 
 void GXServiceHooks::showLoginController() {

@@ -16,7 +16,6 @@ public:
     void setRefreshTable(bool refresh) override;
     void registerAPNS() override;
     void thriftLogin(std::function<void(int state, const QString& sessionToken)> done) override;
-    void setSessionToken(const QString& token) override;
     void showLoginController() override;
 
     // ServiceHubHooks

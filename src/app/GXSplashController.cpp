@@ -8,7 +8,7 @@
 
 GXSplashController::GXSplashController(QObject* parent) : pf::ViewController(parent) {}
 
-GXSplashController::~GXSplashController() { pf::Clock::shared().cancelTarget(this); }
+GXSplashController::~GXSplashController() = default;
 
 void GXSplashController::loadView() {
     auto* view = new pf::View(pf::Screen::mainScreen().bounds());

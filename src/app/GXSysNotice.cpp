@@ -33,7 +33,7 @@ void GXSysNotice::checkSysNotice() {
     auto request =
         GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::systemNotice() + timestamp), QVariantMap{});
     request->setNeedSessionCheck(false);
-    request->setContext(this);
+    request->setOwner(this);
     GXHTTPRequest* sent = request.get();
     request->setCompletionBlock([this, sent](GXHTTPRequest& r) {
         handleReply(r);

@@ -26,7 +26,7 @@ void GXUpgrade::checkNewVersionCompare() {
     auto request = GXHTTPRequest::requestWithURL(url);
     request->setNeedSessionCheck(false);
     request->setTimeOutSeconds(notices::kVersionCheckTimeOut);
-    request->setContext(this);
+    request->setOwner(this);
     request->setCompletionBlock([this](GXHTTPRequest& r) {
         handleReply(r);
         finished(r);

@@ -1,11 +1,12 @@
 #include "campus/GradeManager.h"
 
+#include "services/GXSessionState.h"
+
 GradeManager& GradeManager::shareInstance() {
     static GradeManager instance;
     return instance;
 }
 
-void GradeManager::resetForTesting() {
-    _delegate = nullptr;
-    _zul_st.reset();
-}
+std::optional<QString> GradeManager::zul_st() const { return GXSessionState::token(); }
+
+void GradeManager::resetForTesting() { _delegate = nullptr; }

@@ -12,7 +12,7 @@ FriendViewController::FriendViewController(QObject* parent) : GXController(paren
     setStrPageName(QStringLiteral("消息"));
 }
 
-FriendViewController::~FriendViewController() { pf::Clock::shared().cancelTarget(this); }
+FriendViewController::~FriendViewController() = default;
 
 void FriendViewController::viewDidLoad() {
     GXController::viewDidLoad();

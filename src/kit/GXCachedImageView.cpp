@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 GXCachedImageView::GXCachedImageView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     setBackgroundColor(QColor());
@@ -56,16 +55,13 @@ void GXCachedImageView::download() {
     if (!_localFilePath.isEmpty()) request->setDownloadDestinationPath(_localFilePath);
     request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
     request->setNeedSessionCheck(false);
-    request->setContext(this);
-    QPointer<GXCachedImageView> self(this);
-    auto finished = [self](GXHTTPRequest& r) {
-        if (!self) return;
-        if (self->_request.get() == &r) self->_request.reset();
-        self->_shown = self->loadLocal();
-    };
-    request->setCompletionBlock(finished);
-    request->setFailedBlock([self](GXHTTPRequest& r) {
-        if (self && self->_request.get() == &r) self->_request.reset();
+    request->setOwner(this);
+    request->setCompletionBlock([this](GXHTTPRequest& r) {
+        if (_request.get() == &r) _request.reset();
+        _shown = loadLocal();
+    });
+    request->setFailedBlock([this](GXHTTPRequest& r) {
+        if (_request.get() == &r) _request.reset();
     });
     _request = request;
     request->startAsynchronous();

@@ -55,10 +55,7 @@ GXPostNoticeView::GXPostNoticeView(const QRectF& frame, QWidget* parent) : pf::V
     layoutSubviews();
 }
 
-GXPostNoticeView::~GXPostNoticeView() {
-    stopCountingDown();
-    pf::Clock::shared().cancelTarget(this);
-}
+GXPostNoticeView::~GXPostNoticeView() = default;
 
 GXPostNoticeView* GXPostNoticeView::noticeViewWithMessage(std::shared_ptr<GXIMMessage> message,
                                                           GXPostNoticing* delegate) {
@@ -117,13 +114,11 @@ void GXPostNoticeView::didMoveToSuperview() {
 void GXPostNoticeView::startCountingDown() {
     stopCountingDown();
     if (_state == SlidingIn) _state = Shown;
-    QPointer<GXPostNoticeView> self(this);
     _timer = pf::Clock::shared().schedule(
         qint64(kNoticeCountDown * 1000),
-        [self] {
-            if (!self) return;
-            self->_timer = 0;
-            self->hide();
+        [this] {
+            _timer = 0;
+            hide();
         },
         this);
 }

@@ -22,7 +22,7 @@ GXProgressIndicator::GXProgressIndicator(pf::View* view) : pf::View(view ? view-
     layoutSubviews();
 }
 
-GXProgressIndicator::~GXProgressIndicator() { pf::Clock::shared().cancelTarget(this); }
+GXProgressIndicator::~GXProgressIndicator() = default;
 
 void GXProgressIndicator::layoutSubviews() {
     if (pf::View* sv = superview()) {
@@ -59,13 +59,11 @@ void GXProgressIndicator::hide(bool animated) {
     const qint64 shown = pf::Clock::shared().now() - _shownAt;
     const qint64 minimum = qint64(_minShowTime * 1000);
     if (shown < minimum) {
-        QPointer<GXProgressIndicator> self(this);
         _pendingHide = pf::Clock::shared().schedule(
             minimum - shown,
-            [self, animated] {
-                if (!self) return;
-                self->_pendingHide = 0;
-                self->finishHide(animated);
+            [this, animated] {
+                _pendingHide = 0;
+                finishHide(animated);
             },
             this);
         return;

@@ -67,7 +67,6 @@ GXPullRefreshTableView::GXPullRefreshTableView(const QRectF& frame, pf::TableVie
 
 GXPullRefreshTableView::~GXPullRefreshTableView() {
     pf::NotificationCenter::defaultCenter().removeObserver(static_cast<QObject*>(this));
-    pf::Clock::shared().cancelTarget(this);
     _viewPullDown->setDelegate(nullptr);
     _table->setDataSource(nullptr);
     _table->setDelegate(nullptr);
@@ -218,13 +217,11 @@ void GXPullRefreshTableView::refreshTableHeaderDidTriggerRefresh(RefreshTableHea
     _loadingLatest = true;
     // A refresh that the screen never finishes ends by itself; finishing cancels this.
     cancelSafetyFinish();
-    QPointer<GXPullRefreshTableView> self(this);
     _safetyFinish = pf::Clock::shared().schedule(
         qint64(kPullDownSafetyFinishSeconds * 1000),
-        [self] {
-            if (!self) return;
-            self->_safetyFinish = 0;
-            self->finishPullingDown();
+        [this] {
+            _safetyFinish = 0;
+            finishPullingDown();
         },
         this);
     if (_delegate) _delegate->pullRefreshTableViewDidTriggerDownRefresh(this);

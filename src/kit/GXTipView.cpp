@@ -8,8 +8,6 @@
 #include "platform/ViewController.h"  // completes Window.h
 #include "platform/Window.h"
 
-#include <QPointer>
-
 using namespace kit;
 
 GXTipView::GXTipView(const QRectF& frame) : pf::View(frame), _duration(kTipDuration) {
@@ -77,13 +75,11 @@ void GXTipView::cancelTimer() {
 void GXTipView::setUpTimer() {
     cancelTimer();
     if (_duration <= 0) return;
-    QPointer<GXTipView> self(this);
     _timer = pf::Clock::shared().schedule(
         qint64(_duration * 1000),
-        [self] {
-            if (!self) return;
-            self->_timer = 0;
-            self->hide();
+        [this] {
+            _timer = 0;
+            hide();
         },
         this);
 }

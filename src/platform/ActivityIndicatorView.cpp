@@ -20,7 +20,7 @@ ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget* parent) : Vie
     setHidden(true);
 }
 
-ActivityIndicatorView::~ActivityIndicatorView() { Clock::shared().cancelTarget(this); }
+ActivityIndicatorView::~ActivityIndicatorView() = default;
 
 void ActivityIndicatorView::setStyle(Style style) {
     _style = style;

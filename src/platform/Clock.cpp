@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
 
 namespace pf {
@@ -32,23 +33,48 @@ qint64 Clock::wallTime() const {
     return _manual ? _manualWall : QDateTime::currentMSecsSinceEpoch() + _wallOffset;
 }
 
-Clock::TimerId Clock::schedule(qint64 delayMs, Callback fn, const void* target) {
+Clock::TimerId Clock::add(qint64 due, qint64 interval, const void* target, Callback fn,
+                          const QObject* owner) {
     const TimerId id = _nextId++;
-    const qint64 due = now() + qMax<qint64>(0, delayMs);
-    _entries.emplace(std::make_pair(due, id), Entry{id, due, 0, target, std::move(fn)});
+    Entry entry{id, due, interval, target, std::move(fn), {}, false};
+    if (owner) {
+        entry.owner = const_cast<QObject*>(owner);
+        entry.owned = true;
+        watch(owner);
+    }
+    _entries.emplace(std::make_pair(due, id), std::move(entry));
     _dueById.emplace(id, due);
     rearm();
     return id;
 }
 
+void Clock::watch(const QObject* owner) {
+    // A stale entry (an owner destroyed unheard, its address now reused) is watched afresh.
+    QPointer<QObject>& watched = _watched[owner];
+    if (watched) return;
+    watched = const_cast<QObject*>(owner);
+    QObject::connect(owner, &QObject::destroyed, [this, owner] {
+        _watched.erase(owner);
+        cancelTarget(owner);
+    });
+}
+
+Clock::TimerId Clock::schedule(qint64 delayMs, Callback fn, const void* target) {
+    return add(now() + qMax<qint64>(0, delayMs), 0, target, std::move(fn), nullptr);
+}
+
 Clock::TimerId Clock::repeat(qint64 intervalMs, Callback fn, const void* target) {
-    const TimerId id = _nextId++;
     const qint64 interval = qMax<qint64>(1, intervalMs);
-    const qint64 due = now() + interval;
-    _entries.emplace(std::make_pair(due, id), Entry{id, due, interval, target, std::move(fn)});
-    _dueById.emplace(id, due);
-    rearm();
-    return id;
+    return add(now() + interval, interval, target, std::move(fn), nullptr);
+}
+
+Clock::TimerId Clock::schedule(qint64 delayMs, Callback fn, const QObject* owner) {
+    return add(now() + qMax<qint64>(0, delayMs), 0, owner, std::move(fn), owner);
+}
+
+Clock::TimerId Clock::repeat(qint64 intervalMs, Callback fn, const QObject* owner) {
+    const qint64 interval = qMax<qint64>(1, intervalMs);
+    return add(now() + interval, interval, owner, std::move(fn), owner);
 }
 
 void Clock::cancel(TimerId id) {
@@ -122,6 +148,8 @@ void Clock::fireDue(qint64 upTo) {
         Entry e = std::move(it->second);
         _entries.erase(it);
         _dueById.erase(e.id);
+        // An owner destroyed without its destruction being heard (signals blocked): drop the call.
+        if (e.owned && !e.owner) continue;
         if (_manual) {
             const qint64 step = qMax<qint64>(0, e.due - _manualNow);
             _manualWall += step;
@@ -129,7 +157,8 @@ void Clock::fireDue(qint64 upTo) {
         }
         if (e.interval > 0) {
             const qint64 next = e.due + e.interval;
-            _entries.emplace(std::make_pair(next, e.id), Entry{e.id, next, e.interval, e.target, e.fn});
+            _entries.emplace(std::make_pair(next, e.id),
+                             Entry{e.id, next, e.interval, e.target, e.fn, e.owner, e.owned});
             _dueById.emplace(e.id, next);
         }
         e.fn();

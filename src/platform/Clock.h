@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class QObject;
 class QTimer;
 
 namespace pf {
@@ -33,6 +35,10 @@ public:
     TimerId schedule(qint64 delayMs, Callback fn, const void* target = nullptr);
     // Repeating call every intervalMs (the first after intervalMs).
     TimerId repeat(qint64 intervalMs, Callback fn, const void* target = nullptr);
+    // The owner-tied forms, the normal ones for screens and views: the owner is also the target,
+    // and its destruction cancels every call it owns, so no call ever runs for a destroyed owner.
+    TimerId schedule(qint64 delayMs, Callback fn, const QObject* owner);
+    TimerId repeat(qint64 intervalMs, Callback fn, const QObject* owner);
     void cancel(TimerId id);
     void cancelTarget(const void* target);
     bool isScheduled(TimerId id) const;
@@ -57,7 +63,12 @@ private:
         qint64 interval;  // 0 for one-shot
         const void* target;
         Callback fn;
+        QPointer<QObject> owner;  // set for owner-tied calls
+        bool owned = false;
     };
+    TimerId add(qint64 due, qint64 interval, const void* target, Callback fn, const QObject* owner);
+    // Cancels the owner's calls when it is destroyed (one watch per live owner).
+    void watch(const QObject* owner);
     void rearm();
     void fireDue(qint64 upTo);
 
@@ -69,6 +80,7 @@ private:
     // Ordered by (due, id) so equal deadlines fire in scheduling order.
     std::map<std::pair<qint64, TimerId>, Entry> _entries;
     std::map<TimerId, qint64> _dueById;
+    std::map<const void*, QPointer<QObject>> _watched;  // owners whose destruction is heard
     std::unique_ptr<QTimer> _timer;
     bool _firing = false;
 };

@@ -9,7 +9,7 @@ namespace pf {
 LongPressGestureRecognizer::LongPressGestureRecognizer(Action action)
     : GestureRecognizer(std::move(action)) {}
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() { Clock::shared().cancelTarget(this); }
+LongPressGestureRecognizer::~LongPressGestureRecognizer() = default;
 
 void LongPressGestureRecognizer::began(const QPointF& point) {
     Clock::shared().cancelTarget(this);

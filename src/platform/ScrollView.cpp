@@ -21,7 +21,7 @@ double easeOut(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
 ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : View(frame, parent) { setClipsToBounds(true); }
 
-ScrollView::~ScrollView() { Clock::shared().cancelTarget(this); }
+ScrollView::~ScrollView() = default;
 
 void ScrollView::setContentSize(const QSizeF& size) { _contentSize = size; }
 

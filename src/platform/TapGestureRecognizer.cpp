@@ -6,7 +6,7 @@ namespace pf {
 
 TapGestureRecognizer::TapGestureRecognizer(Action action) : GestureRecognizer(std::move(action)) {}
 
-TapGestureRecognizer::~TapGestureRecognizer() { Clock::shared().cancelTarget(this); }
+TapGestureRecognizer::~TapGestureRecognizer() = default;
 
 void TapGestureRecognizer::began(const QPointF& point) {
     Clock::shared().cancelTarget(this);

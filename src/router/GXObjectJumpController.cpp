@@ -11,6 +11,7 @@
 #include "router/GXWebviewController.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
 #include "services/WQJSON.h"
 
 #include <QPointer>
@@ -214,7 +215,7 @@ void GXObjectJumpController::jumpToCircleDetailWith(const ObjectLink& object, co
 }
 
 void GXObjectJumpController::jumpToUserDetailWith(const ObjectLink& object, const QString& source) {
-    const QString current = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
+    const QString current = GXSessionState::userCode();
     if (!object.linkedObjid().isEmpty() && object.linkedObjid() == current) {
         pushScreen("GXUserCenterRootViewController");
         return;

@@ -152,7 +152,7 @@ void GXHTTPRequest::forgetEnvelope() {
 // --- running ---
 
 void GXHTTPRequest::startAsynchronous() {
-    if (_started) return;
+    if (_started || _ended) return;
     _started = true;
     auto self = shared_from_this();
     if (pf::Dispatcher::isMainThread()) {
@@ -164,6 +164,11 @@ void GXHTTPRequest::startAsynchronous() {
 
 void GXHTTPRequest::startNow() {
     if (_ended) return;
+    if (_hasOwner && !_owner) {
+        // The owner went while this waited for its turn: it never goes out.
+        clearDelegatesAndCancel();
+        return;
+    }
     buildRequestHeaders();
     send();
 }
@@ -492,7 +497,20 @@ void GXHTTPRequest::renewSessions(const WQJSON& reply) {
 
 // --- endings ---
 
-bool GXHTTPRequest::blocksAllowed() const { return !_hasContext || !_context.isNull(); }
+bool GXHTTPRequest::blocksAllowed() const {
+    return (!_hasOwner || !_owner.isNull()) && (!_hasContext || !_context.isNull());
+}
+
+void GXHTTPRequest::setOwner(const QObject* owner) {
+    if (_ownerWatch) disconnect(_ownerWatch);
+    _owner = const_cast<QObject*>(owner);
+    _hasOwner = owner != nullptr;
+    if (!owner) return;
+    _ownerWatch = connect(owner, &QObject::destroyed, this, [this] {
+        const auto self = weak_from_this().lock();  // alive until the cancel has run
+        clearDelegatesAndCancel();
+    });
+}
 
 void GXHTTPRequest::finish() {
     if (_ended) return;

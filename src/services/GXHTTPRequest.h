@@ -36,8 +36,9 @@ struct GXHTTPError {
 // and Thrift sessions and replays the first URL once; only the replay's reply reaches the
 // completion block. A transport failure goes to the failure block without a re-login.
 //
-// Blocks run on the main thread, exactly one of them, once. A request set with a context drops
-// its blocks when the context is destroyed; clearDelegatesAndCancel() drops them at once.
+// Blocks run on the main thread, exactly one of them, once. A request tied to an owner (setOwner)
+// is cancelled with it: when the owner is destroyed the blocks are dropped and the connection is
+// aborted. clearDelegatesAndCancel() does the same at once.
 class GXHTTPRequest final : public QObject, public std::enable_shared_from_this<GXHTTPRequest> {
     Q_OBJECT
 public:
@@ -95,6 +96,13 @@ public:
 
     void setCompletionBlock(Block block) { _completion = std::move(block); }
     void setFailedBlock(Block block) { _failed = std::move(block); }
+    // Ties the request to its owner (a screen, a view, the shell), the normal form for every
+    // request: the owner's destruction drops the blocks and cancels the request on the wire, so
+    // neither block ever runs for a destroyed owner and the owner needs no clean-up of its own.
+    void setOwner(const QObject* owner);
+    QObject* owner() const { return _owner; }
+    // Weaker: the context's destruction only drops the blocks; the request runs to its end (for
+    // work whose result is kept even when nobody waits for it, such as a cache download).
     void setContext(const QObject* context) {
         _context = const_cast<QObject*>(context);
         _hasContext = context;
@@ -194,6 +202,9 @@ private:
 
     Block _completion;
     Block _failed;
+    QPointer<QObject> _owner;
+    bool _hasOwner = false;
+    QMetaObject::Connection _ownerWatch;
     QPointer<QObject> _context;
     bool _hasContext = false;
 

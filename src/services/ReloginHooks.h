@@ -23,7 +23,8 @@ public:
     virtual void thriftLogin(std::function<void(int state, const QString& sessionToken)> done) {
         if (done) done(0, QString());
     }
-    // Hands a new Thrift session token to the service hub and the grade manager.
+    // Told after the session state took a new Thrift session token (the hubs and the grade
+    // manager read it from there).
     virtual void setSessionToken(const QString& token) {}
     // Shows the toast "账号失效，请重新登录", clears refreshTable and presents the login screen.
     virtual void showLoginController() {}

@@ -7,6 +7,7 @@
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
+#include "services/GXSessionState.h"
 #include "services/ServiceHubHooks.h"
 #include "services/ThriftHTTPClient.h"
 
@@ -34,12 +35,6 @@ std::unique_ptr<ServiceAPIManager>& zulSlot() {
 ServiceHubHooks*& hubHooksSlot() {
     static ServiceHubHooks* hooks = nullptr;
     return hooks;
-}
-
-std::optional<QString> storedToken(const QString& key) {
-    const QVariant value = pf::UserDefaults::standardUserDefaults().objectForKey(key);
-    if (!value.isValid() || value.isNull()) return std::nullopt;
-    return value.toString();
 }
 
 QString describe(const std::exception_ptr& exception) {
@@ -85,7 +80,7 @@ ServiceAPIManager& ServiceAPIManager::shareManager() {
         config.fileServerIP = GXBuildManager::ecomFileServerIP();
         config.zul_at = GXBuildManager::ZULATKey();
         config.zul_dm = GXBuildManager::tarvelProductCode();
-        config.zul_st = storedToken(QStringLiteral("zuzOraSessionToken"));
+        config.token = Config::Token::Session;
         config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
         slot = std::make_unique<ServiceAPIManager>(std::move(config));
     }
@@ -100,11 +95,23 @@ ServiceAPIManager& ServiceAPIManager::zulManager() {
         config.fileServerIP = GXBuildManager::ZULFileServerIP();
         config.zul_at = GXBuildManager::ZULATKey();
         config.zul_dm = GXBuildManager::tarvelProductCode();
-        config.zul_st = storedToken(QStringLiteral("tokenfromplatform"));
+        config.token = Config::Token::Platform;
         config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
         slot = std::make_unique<ServiceAPIManager>(std::move(config));
     }
     return *slot;
+}
+
+std::optional<QString> ServiceAPIManager::zul_st() const {
+    switch (_config.token) {
+        case Config::Token::Session:
+            return GXSessionState::token();
+        case Config::Token::Platform:
+            return GXSessionState::platformToken();
+        case Config::Token::Own:
+            break;
+    }
+    return _config.zul_st;
 }
 
 void ServiceAPIManager::resetSharedForTesting() {
@@ -155,8 +162,8 @@ std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUr
     auto transport = std::make_shared<ThriftHTTPClient>(url, _config.replyLimit);
     QVariantList headers{cookieDicWithValue(_config.zul_at, QStringLiteral("ZUL-AT"), _config.zul_domain),
                          cookieDicWithValue(_config.zul_dm, QStringLiteral("ZUL-DM"), _config.zul_domain)};
-    if (_config.zul_st) {
-        headers << cookieDicWithValue(*_config.zul_st, QStringLiteral("ZUL-ST"), _config.zul_domain);
+    if (const std::optional<QString> token = zul_st()) {
+        headers << cookieDicWithValue(*token, QStringLiteral("ZUL-ST"), _config.zul_domain);
     }
     transport->setHeaders(headers);
     return transport;
@@ -242,7 +249,7 @@ void ServiceAPIManager::handleException(std::exception_ptr exception, const Serv
                 pf::NotificationCenter::defaultCenter().postNotificationName(kSessionUpdatedNotification);
             } else if (code == kCodeLoginRequired) {
                 auto& defaults = pf::UserDefaults::standardUserDefaults();
-                if (!defaults.stringForKey(QStringLiteral("username")).isEmpty() &&
+                if (!GXSessionState::userCode().isEmpty() &&
                     !defaults.stringForKey(QStringLiteral("password")).isEmpty()) {
                     qCInfo(lcServiceHub) << "重新登录。。。已登录用户。。。";
                     hooks().startAutoLogin();

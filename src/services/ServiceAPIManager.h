@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/ServiceCompletion.h"
 #include "services/ServiceObject.h"
 
 #include <QString>
@@ -60,11 +61,11 @@ namespace apache::thrift::protocol {
 class TProtocol;
 }
 
-using ServiceCompletion = std::function<void(std::shared_ptr<ServiceObject>)>;
-
 // The hub of every Thrift call: each call gets a new HTTP transport, binary protocol and generated
 // client, runs on the background queue and hands exactly one ServiceObject to its completion on the
-// main thread. Failures become that result (see handleException), never exceptions.
+// main thread. Failures become that result (see handleException), never exceptions. Callers pass
+// an owner-tied completion (`{this, …}`, see ServiceCompletion): it is dropped when its owner is gone
+// before the result arrives.
 //
 // Two shared managers: shareManager() for the takeaway, content and campus services and the
 // community-account login, zulManager() for the campus platform's identity service and avatars.
@@ -80,6 +81,10 @@ public:
         QString zul_domain = QStringLiteral("platform.campus.local");
         // The largest reply read, in bytes (setting "thriftreplymaxbytes").
         std::int32_t replyLimit = 16 * 1024 * 1024;
+        // Where the session token comes from: zul_st above, or the one session state (read at
+        // each call, never copied).
+        enum class Token { Own, Session, Platform };
+        Token token = Token::Own;
     };
 
     // Time to live asked for by the logins and the guest session: 30 days in milliseconds.
@@ -97,8 +102,8 @@ public:
     ServiceAPIManager(const ServiceAPIManager&) = delete;
     ServiceAPIManager& operator=(const ServiceAPIManager&) = delete;
 
-    // Made on first use from the build configuration; the session token from the user default
-    // "zuzOraSessionToken" (shareManager) or "tokenfromplatform" (zulManager) at that moment.
+    // Made on first use from the build configuration; the session token is the session state's
+    // token() (shareManager) or platformToken() (zulManager), read at each call.
     static ServiceAPIManager& shareManager();
     static ServiceAPIManager& zulManager();
     // Drops both shared managers; the next access makes them again.
@@ -112,9 +117,9 @@ public:
     const QString& fileServerIP() const { return _config.fileServerIP; }
     const QString& zul_at() const { return _config.zul_at; }
     const QString& zul_dm() const { return _config.zul_dm; }
-    const std::optional<QString>& zul_st() const { return _config.zul_st; }
+    // The session token this hub sends now.
+    std::optional<QString> zul_st() const;
     const QString& zul_domain() const { return _config.zul_domain; }
-    void setZul_st(std::optional<QString> token) { _config.zul_st = std::move(token); }
 
     // Endpoints: serviceIP + "/service/" + the endpoint name.
     QString identityService() const;
@@ -184,7 +189,7 @@ public:
     // throw goes to handleException with the completion and the session-check flag.
     static void submit(std::function<void()> work, ServiceCompletion completion, bool needCheckSession);
     // Hands the result to the completion on the main thread and waits until it ran; a null
-    // completion is skipped.
+    // completion, or one whose owner has been destroyed, is skipped.
     static void deliver(const ServiceCompletion& completion, std::shared_ptr<ServiceObject> object);
 
     // The failure path (on the worker): logs, hands objectWithException to the completion (when

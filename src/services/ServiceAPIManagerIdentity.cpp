@@ -7,6 +7,7 @@
 #include "interfaces/identity/Session.h"
 #include "platform/Dispatcher.h"
 #include "platform/UserDefaults.h"
+#include "services/GXSessionState.h"
 #include "services/ServiceHubHooks.h"
 
 #include <QLoggingCategory>
@@ -45,8 +46,7 @@ void ServiceAPIManager::login(const QString& name, const QString& pass, ServiceC
 }
 
 void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSession) {
-    const QString session =
-        pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("zuzOraIdSession"));
+    const QString session = GXSessionState::sessionId().value_or(QString());
     auto community = credential(kCredentialCommunitySession, text(session), text(session));
     submit(
         [client = identityClient(), community, block] {
@@ -134,9 +134,7 @@ void ServiceAPIManager::logout(ServiceCompletion block) {
         [this, client = identityClient(), block] {
             client->logout();
             pf::Dispatcher::mainSync([this, block] {
-                auto& defaults = pf::UserDefaults::standardUserDefaults();
-                defaults.removeObjectForKey(QStringLiteral("zuzOraIdSession"));
-                defaults.synchronize();
+                GXSessionState::endSession();
                 guestGetToken(block);
             });
         },

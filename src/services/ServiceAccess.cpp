@@ -2,6 +2,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
 
 #include <QLoggingCategory>
@@ -41,13 +42,12 @@ void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std:
     for (const QNetworkCookie& cookie : cookies) {
         if (cookie.name() != "idSession") continue;
         qCInfo(lcAccess) << "community session received";
-        // Both values are secure keys, kept in the keychain as they are set.
-        auto& defaults = pf::UserDefaults::standardUserDefaults();
-        defaults.setObject(QString::fromUtf8(cookie.value()), "zuzOraIdSession");
+        // Both values go to the one session state (secure keys, kept in the keychain).
+        GXSessionState::setSessionId(QString::fromUtf8(cookie.value()));
         reloginHooks().thriftLogin([done = std::move(done)](int state, const QString& sessionToken) {
             if (state != 1 || sessionToken.isEmpty()) return;
+            GXSessionState::setToken(sessionToken);
             reloginHooks().setSessionToken(sessionToken);
-            pf::UserDefaults::standardUserDefaults().setObject(sessionToken, "zuzOraSessionToken");
             qCInfo(lcAccess) << "外卖登录成功";
             if (done) done();
         });

@@ -6,6 +6,8 @@
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 #include "services/GXCrypto.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXSessionState.h"
 #include "usercenter/GXUserCenterModel.h"
 
 #include <QFile>
@@ -94,6 +96,58 @@ TEST_F(AppDelegateLoginTest, SuccessStoresTheUserAndOpensTheChatAndThriftSession
     EXPECT_EQ(chat->calls(), (QStringList{"teardownStream", "setupStream", "connect"}));
     EXPECT_FALSE(thrift.calls("oIdentityService", "login").isEmpty());
     EXPECT_EQ(defaults().objectForKey("audioSeconds").toInt(), 60);
+}
+
+TEST_F(AppDelegateLoginTest, AfterALoginAndALogoutEveryReaderSeesTheOneSessionState) {
+    storeAccount();
+    server.reply("POST", kLogin,
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}})
+                     .setCookie("idSession", "sid-10001"));
+    server.reply("GET", "/probe", Reply::ok());
+    launchToTabs();
+    ASSERT_TRUE(waitForRequests(kLogin));
+    ASSERT_TRUE(testing_support::spinUntil([] { return GXSessionState::token().has_value(); }));
+    defaults().setObject("platform-1", "tokenfromplatform");
+
+    // Every reader against the session state: both hubs and the grade manager by what they send
+    // now, the HTTP cookies by what a community request carries on the wire.
+    const auto expectReadersAgree = [this] {
+        EXPECT_EQ(ServiceAPIManager::shareManager().zul_st(), GXSessionState::token());
+        EXPECT_EQ(ServiceAPIManager::zulManager().zul_st(), GXSessionState::platformToken());
+        EXPECT_EQ(GradeManager::shareInstance().zul_st(), GXSessionState::token());
+        const int before = server.requestCount("/probe");
+        auto probe = GXHTTPRequest::requestWithURL(server.url("/probe"));
+        probe->setNeedSessionCheck(false);
+        probe->startAsynchronous();
+        ASSERT_TRUE(waitForRequests("/probe", before + 1));
+        EXPECT_EQ(QString::fromUtf8(server.requests("/probe").last().cookie("idSession")),
+                  GXSessionState::sessionId().value_or(QString()));
+    };
+
+    {
+        SCOPED_TRACE("after the login");
+        EXPECT_EQ(GXSessionState::userCode(), "10001");
+        EXPECT_EQ(GXSessionState::sessionId(), std::optional<QString>("sid-10001"));
+        EXPECT_EQ(GXSessionState::token(), std::optional<QString>("session-token-9"));
+        EXPECT_EQ(GXSessionState::platformToken(), std::optional<QString>("platform-1"));
+        expectReadersAgree();
+    }
+
+    bool loggedOut = false;
+    ServiceAPIManager::shareManager().logout(
+        {delegate, [&loggedOut](std::shared_ptr<ServiceObject>) { loggedOut = true; }});
+    ASSERT_TRUE(testing_support::spinUntil([&] { return loggedOut; }));
+    ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
+    {
+        SCOPED_TRACE("after the logout");
+        // The community session ends; the Thrift token stays until the next login replaces it.
+        EXPECT_EQ(GXSessionState::sessionId(), std::nullopt);
+        EXPECT_EQ(GXSessionState::token(), std::optional<QString>("session-token-9"));
+        expectReadersAgree();
+        const auto identityCalls = thrift.calls("oIdentityService");
+        ASSERT_FALSE(identityCalls.isEmpty());
+        EXPECT_EQ(identityCalls.last().header("ZUL-ST"), "session-token-9");
+    }
 }
 
 TEST_F(AppDelegateLoginTest, AfterTheLoginTheMainScreenIsPaintedWithItsTabBar) {

@@ -176,16 +176,19 @@ TEST_F(CachedImageViewTest, BrokenCacheFileIsFetchedAgainAndOnlyA200ReplaysIt) {
 }
 
 TEST_F(CachedImageViewTest, LeavingTheWindowStopsTheDownload) {
-    server.reply("GET", "/slow.png", peers::HttpTestServer::Reply::raw(pngBytes(), "image/png").delay(200));
+    // Held back until the client gives up: only the view's cancel ends the exchange.
+    server.reply("GET", "/slow.png", peers::HttpTestServer::Reply::raw(pngBytes(), "image/png").delay(60000));
     pf::View window(QRectF(0, 0, 320, 480));
     auto* view = new GXCachedImageView(QRectF(0, 0, 50, 50));
     view->setLocalFilePath(dir.filePath("slow.png"));
     window.addSubview(view);
     view->setUrl(server.url("/slow.png"));
     ASSERT_NE(view->request(), nullptr);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow.png") == 1; }));
     view->removeFromSuperview();
     EXPECT_EQ(view->request(), nullptr);
-    testing_support::spinUntil([] { return false; }, 400);
+    // The peer saw the connection closed under its reply; nothing more can arrive.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
     EXPECT_FALSE(QFile::exists(dir.filePath("slow.png")));
     delete view;
 }

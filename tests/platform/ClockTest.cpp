@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 using testing_support::ManualClock;
@@ -62,6 +64,39 @@ TEST(ClockTest, RepeatingTimerSeesItsOwnDeadlineAndStopsWhenCancelled) {
     EXPECT_EQ(seen, (std::vector<qint64>{500, 1000, 1500}));
     EXPECT_EQ(c.wallTime(), 1000000 + 5000);
     EXPECT_FALSE(c.isScheduled(id));
+}
+
+TEST(ClockTest, AGoneOwnerNeverGetsItsCallsAndOtherOwnersKeepTheirs) {
+    struct Case {
+        const char* name;
+        bool blockSignals;  // destroyed without its destruction being heard
+    };
+    const Case cases[] = {{"destroyed", false}, {"destroyed with signals blocked", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        auto& clk = pf::Clock::shared();
+        auto gone = std::make_unique<QObject>();
+        QObject stays;
+        int goneCalls = 0, staysCalls = 0;
+        clk.schedule(
+            100, [&] { ++goneCalls; }, gone.get());
+        clk.repeat(
+            50, [&] { ++goneCalls; }, gone.get());
+        clk.repeat(
+            50, [&] { ++staysCalls; }, &stays);
+        EXPECT_EQ(clk.pendingCount(gone.get()), 2);
+        clock.advance(50);
+        EXPECT_EQ(goneCalls, 1);
+        gone->blockSignals(c.blockSignals);
+        gone.reset();
+        if (!c.blockSignals) EXPECT_EQ(clk.pendingCount(), 1);
+        clock.advance(1000);
+        EXPECT_EQ(goneCalls, 1);
+        EXPECT_EQ(staysCalls, 21);
+        EXPECT_EQ(clk.pendingCount(), 1);  // a gone owner's timer is dropped at its next tick
+        clk.cancelTarget(&stays);
+    }
 }
 
 TEST(ClockTest, CallScheduledFromCallbackInsideWindowFiresInSamePass) {

@@ -1,6 +1,7 @@
 #include "AccessTestConfig.h"
 
 #include "peers/HttpTestServer.h"
+#include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
 #include "services/GXCrypto.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <vector>
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
@@ -456,6 +458,40 @@ TEST_F(GXHTTPRequestTest, GoneContextDropsTheBlocks) {
     context.reset();
     ASSERT_TRUE(testing_support::spinUntil([&] { return request->complete(); }));
     EXPECT_FALSE(ended(outcome));
+}
+
+TEST_F(GXHTTPRequestTest, AGoneOwnerCancelsItsRunningAndWaitingRequests) {
+    // Held back until the client gives up, so only a cancel ends these exchanges.
+    _server.reply("GET", "/held", Reply::ok().delay(60000));
+    _server.reply("GET", "/other", Reply::ok());
+    auto owner = std::make_unique<QObject>();
+    Outcome owned;
+    std::vector<std::shared_ptr<GXHTTPRequest>> requests;
+    // Fills every running place and leaves one owned request waiting behind them.
+    for (int i = 0; i <= GXHTTPQueue::kMaxConcurrent; ++i) {
+        requests.push_back(make("/held", owned));
+        requests.back()->setOwner(owner.get());
+        requests.back()->startAsynchronous();
+    }
+    Outcome other;
+    auto unowned = make("/other", other);
+    unowned->startAsynchronous();
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return _server.requestCount("/held") == GXHTTPQueue::kMaxConcurrent; }));
+    EXPECT_EQ(GXHTTPQueue::shared().waitingCount(), 2);
+
+    owner.reset();
+    // The running ones are dropped on the wire, the waiting one never goes out, and the request
+    // of nobody in particular gets its turn.
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return _server.droppedRequests().size() == GXHTTPQueue::kMaxConcurrent && ended(other); }));
+    testing_support::spin();
+    EXPECT_FALSE(ended(owned));
+    EXPECT_EQ(other.completions, 1);
+    EXPECT_EQ(_server.requestCount("/held"), GXHTTPQueue::kMaxConcurrent);
+    for (const auto& request : requests) EXPECT_FALSE(request->complete());
+    EXPECT_EQ(GXHTTPQueue::shared().runningCount() + GXHTTPQueue::shared().waitingCount(), 0);
+    EXPECT_EQ(pf::Clock::shared().pendingCount(), 0);  // no time-out left behind
 }
 
 TEST_F(GXHTTPRequestTest, DownloadReplacesTheFileOnlyAfterAComplete200) {
