@@ -278,6 +278,36 @@ namespace {
 void bindAll(QSqlQuery& query, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
 }
+
+// A message's columns in the order the insert and the update name them.
+QVariantList messageColumns(const ChatMsg& m) {
+    return QVariantList{rowOrNull(m.chatter),
+                        rowOrNull(m.sender),
+                        m.m_msgType,
+                        m.m_msgContent,
+                        m.m_fid,
+                        m.m_msgTime,
+                        m.m_recvTime,
+                        m.m_senderId,
+                        m.m_audioDuration,
+                        m.m_needUpload,
+                        m.isHello,
+                        m.m_circleId,
+                        m.m_isManager,
+                        m.m_flagRead,
+                        m.m_productCode,
+                        m.smType,
+                        m.smParseType,
+                        m.smTitle,
+                        m.smContent,
+                        m.smImageurl,
+                        m.smURL,
+                        m.smFans,
+                        m.smMembers,
+                        m.smPosts,
+                        m.planeData,
+                        m.m_stanzaId};
+}
 }  // namespace
 
 bool GXChatStore::beginBatch() {
@@ -529,32 +559,7 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         "m_stanzaId) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT DO NOTHING"));
-    bindAll(query, QVariantList{rowOrNull(m.chatter),
-                                rowOrNull(m.sender),
-                                m.m_msgType,
-                                m.m_msgContent,
-                                m.m_fid,
-                                m.m_msgTime,
-                                m.m_recvTime,
-                                m.m_senderId,
-                                m.m_audioDuration,
-                                m.m_needUpload,
-                                m.isHello,
-                                m.m_circleId,
-                                m.m_isManager,
-                                m.m_flagRead,
-                                m.m_productCode,
-                                m.smType,
-                                m.smParseType,
-                                m.smTitle,
-                                m.smContent,
-                                m.smImageurl,
-                                m.smURL,
-                                m.smFans,
-                                m.smMembers,
-                                m.smPosts,
-                                m.planeData,
-                                m.m_stanzaId});
+    bindAll(query, messageColumns(m));
     if (!exec(query, "storing a message")) return false;
     if (query.numRowsAffected() == 1) {
         m.rowId = query.lastInsertId().toLongLong();
@@ -585,35 +590,9 @@ bool GXChatStore::updateMessage(const ChatMsg& m) {
         "m_isManager = ?, m_flagRead = ?, m_productCode = ?, smType = ?, smParseType = ?, smTitle = ?, "
         "smContent = ?, smImageurl = ?, smURL = ?, smFans = ?, smMembers = ?, smPosts = ?, planeData = ?, "
         "m_stanzaId = ? WHERE z_id = ?"));
-    for (const QVariant& value : QVariantList{rowOrNull(m.chatter),
-                                              rowOrNull(m.sender),
-                                              m.m_msgType,
-                                              m.m_msgContent,
-                                              m.m_fid,
-                                              m.m_msgTime,
-                                              m.m_recvTime,
-                                              m.m_senderId,
-                                              m.m_audioDuration,
-                                              m.m_needUpload,
-                                              m.isHello,
-                                              m.m_circleId,
-                                              m.m_isManager,
-                                              m.m_flagRead,
-                                              m.m_productCode,
-                                              m.smType,
-                                              m.smParseType,
-                                              m.smTitle,
-                                              m.smContent,
-                                              m.smImageurl,
-                                              m.smURL,
-                                              m.smFans,
-                                              m.smMembers,
-                                              m.smPosts,
-                                              m.planeData,
-                                              m.m_stanzaId,
-                                              m.rowId}) {
-        query.addBindValue(nonNull(value));
-    }
+    QVariantList values = messageColumns(m);
+    values << m.rowId;
+    bindAll(query, values);
     return exec(query, "updating a message");
 }
 
