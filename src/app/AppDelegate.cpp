@@ -243,8 +243,9 @@ void AppDelegate::splashWillFinish(GXSplashController*) {
 void AppDelegate::showLastFlash() {
     const QString stored = defaults().stringForKey("flashimageurl");
     pf::Image image;
-    if (stored.contains(QLatin1String("http://"))) {
-        const QUrl url(stored);
+    const QUrl url(stored);
+    // A picture kept from a web address, plain or secure.
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
         const QString path = flashFilePath(url);
         if (!path.isEmpty()) image = pf::Image::fromFile(path);
         if (image.isNull() && url.isValid()) after(kFlashRetryDelayMs, [this, url] { downloadFlash(url); });

@@ -168,6 +168,33 @@ TEST_F(AppDelegateLaunchTest, LaunchByURLFadesTheSplashPictureAfterEightTenthsOf
     ASSERT_TRUE(waitForRequests(version, 2));
 }
 
+TEST_F(AppDelegateLaunchTest, ACachedSplashPictureShowsForWebAddressesOnly) {
+    const struct {
+        const char* address;
+        bool shown;
+    } cases[] = {
+        {"http://campus.example/splash/a.png", true},
+        {"https://campus.example/splash/b.png", true},
+        {"ftp://campus.example/splash/c.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString address = QString::fromLatin1(c.address);
+        defaults().setObject(address, "flashimageurl");
+        QDir().mkpath(GXFileManager::documentPath());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(
+            GXFileManager::documentPath() + "/" + GXFileManager::fileNameFromURL(QUrl(address)), "PNG"));
+        pf::LaunchOptions options;
+        options.url = QUrl("campus-share://callback");
+        launchToTabs(options);
+        EXPECT_EQ(delegate->window()->viewWithTag(AppDelegate::kFlashImageTag) != nullptr, c.shown);
+        application.reset();
+        flush();
+    }
+}
+
 TEST(AppDelegateDeviceTest, DeviceAndCarrierNames) {
     auto& device = pf::DeviceInfo::shared();
     const struct {
