@@ -52,7 +52,12 @@ for target in "${TARGETS[@]}"; do
   seeds=()
   [ -d "$SEEDS/$target" ] && seeds=("$SEEDS/$target")
   if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$SECONDS_PER_TARGET"); fi
-  command=("$FUZZ_BUILD_DIR/fuzz/fuzz_$target" "${limit[@]}" -dict="$ROOT/fuzz/campus.dict" -max_len=65536
+  # A reply head and a link are short; longer inputs only slow their targets down.
+  case "$target" in
+    http_cookies|link_router) max_len=1024 ;;
+    *) max_len=65536 ;;
+  esac
+  command=("$FUZZ_BUILD_DIR/fuzz/fuzz_$target" "${limit[@]}" -dict="$ROOT/fuzz/campus.dict" -max_len="$max_len"
            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$corpus/../$target-"
            "$corpus" "${seeds[@]}")
   log="$FUZZ_BUILD_DIR/corpus/$target.log"
