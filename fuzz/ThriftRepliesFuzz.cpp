@@ -28,7 +28,9 @@ void receive(const std::string& input, Receive call) {
     try {
         call(client);
     } catch (const apache::thrift::TException&) {
-        // Refused cleanly; the declared exceptions derive from TException too.
+        // Refused cleanly.
+    } catch (const ThriftDeclaredException&) {
+        // A declared service exception, read from the reply.
     }
 }
 
