@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace fuzz {
 
@@ -25,6 +26,16 @@ void ensureApplication();
 
 inline void check(bool condition, const char* what) {
     if (!condition) fail(what);
+}
+
+// Runs one of several readers on the input: its first two bytes choose the reader, the rest is what
+// it reads. Inputs shorter than the choice are passed over.
+template <class Readers>
+int readWithChosenReader(const Readers& readers, const uint8_t* data, size_t size) {
+    if (size < 2 || readers.empty()) return 0;
+    const size_t selector = (size_t(data[0]) << 8) | data[1];
+    readers[selector % readers.size()](std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+    return 0;
 }
 
 }  // namespace fuzz

@@ -47,9 +47,5 @@ const std::vector<Reader>& readers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
-    const auto& all = readers();
-    const size_t selector = (size_t(data[0]) << 8) | data[1];
-    all[selector % all.size()](std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
-    return 0;
+    return fuzz::readWithChosenReader(readers(), data, size);
 }
