@@ -1,6 +1,6 @@
-// The content and commerce structures on the wire, pinned by the field ids and defaults of their
-// specification tables rather than by the IDL: a structure made with its default initialiser writes
-// exactly its defaulted fields, with zero values, in id order. The peers are generated from the same
+// The content and commerce structures on the wire, pinned by the field ids and defaults of the
+// services' published field tables rather than by the IDL: a structure made with its default initialiser
+// writes exactly its defaulted fields, with zero values, in id order. The peers are generated from the same
 // IDL as the client, so only a table written apart from it catches a wrong field id or type there.
 #include "ThriftTestSupport.h"
 
