@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "support/PeersFixture.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TcpProxy.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
@@ -23,6 +24,8 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
@@ -61,13 +64,16 @@ public:
     QStringList lines;
 };
 
+QVariantMap chatConfiguration(quint16 port) {
+    return {{"chatdomain", "localhost"},
+            {"chatserver", "127.0.0.1"},
+            {"chatport", QString::number(port)},
+            {"tarvelproductcode", "p42"}};
+}
+
 void configureChat(quint16 port) {
     GXBuildManager::setSharedManager(
-        std::make_unique<GXBuildManager>(QVariantMap{{"chatdomain", "localhost"},
-                                                     {"chatserver", "127.0.0.1"},
-                                                     {"chatport", QString::number(port)},
-                                                     {"tarvelproductcode", "p42"}},
-                                         GXBuildManager::Options{}));
+        std::make_unique<GXBuildManager>(chatConfiguration(port), GXBuildManager::Options{}));
 }
 
 // One chat server with TLS for the whole binary, its certificate from the test CA.
@@ -136,9 +142,8 @@ protected:
         chat = sharedTlsChat();
         if (!chat->server) GTEST_SKIP() << chat->error.toStdString();
         proxy = std::make_unique<TcpProxy>(chat->server->clientPort());
-        configureChat(proxy->port());
+        context.emplace(chatConfiguration(proxy->port()));
     }
-    void TearDown() override { GXBuildManager::setSharedManager(nullptr); }
 
     std::unique_ptr<App> newApp(const QString& prefix) {
         static int serial = 0;
@@ -152,6 +157,7 @@ protected:
     TlsChat* chat = nullptr;
     std::unique_ptr<TcpProxy> proxy;
     QTemporaryDir dir;
+    std::optional<testing_support::ScopedApplicationContext> context;
 };
 
 TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallbackVersion) {
