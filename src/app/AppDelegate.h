@@ -123,7 +123,7 @@ public:
     bool isAutoLoging() const { return _isAutoLoging; }
 
     // --- tab shell ---
-    void configTabViewControllers();
+    void configTabViewControllers() override;
     pf::NavigationController* currentNavController() const override;
     GXMainPageController* mainPageController() const;
     GXCircleRoot2Controller* circleRootController() const;
@@ -172,7 +172,7 @@ public:
     void showDate();
 
     // --- push, life cycle and chat store ---
-    void registerAPNS();
+    void registerAPNS() override;
     void didRegisterForRemoteNotifications(pf::Application* application,
                                            const QByteArray& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(pf::Application* application,
@@ -200,6 +200,13 @@ public:
     // The writer of incoming private messages, made with the chat store.
     GXChatInbox* chatInbox();
     void setChatSession(std::unique_ptr<GXChatSession> session);
+    // The shell's part of a finished login (AppDelegateLoginRoad.cpp).
+    void restartChatSession() override;
+    void showTabBarAtHome() override;
+    void startNoticeAndVersionChecks() override;
+    void clearOfflineCache() override;
+    void dismissLoginPresentation(bool animated) override;
+
     void setupStream();
     void teardownStream();
     void connect();
@@ -216,13 +223,13 @@ public:
     void parseCurrentUser(const QByteArray& replyData);
     void postUserDetailsSuccessfulNotification();
     void postUserDetailsFailedNotification();
-    void queryAudioGrade();
+    void queryAudioGrade() override;
     GXUserCenterModel* modelUser() const { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
     bool isRefreshTable() const { return _refreshTable.get(); }
-    void setRefreshTable(bool value) { _refreshTable.set(value); }
+    void setRefreshTable(bool value) override { _refreshTable.set(value); }
 
 private:
     // Whether a login is stored for the automatic login: a login token, or a name with a password.
