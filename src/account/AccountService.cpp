@@ -34,7 +34,11 @@ void AccountService::sendLogin(const QObject* owner, const CommunityRequest& req
     auto shared = std::make_shared<LoginDone>(std::move(done));
     http->setCompletionBlock([rule, shared](GXHTTPRequest& finished) {
         std::unique_ptr<WQJSON> envelope;
-        const ServiceFailure failure = CommunityCall::judge(finished, rule, envelope);
+        ServiceFailure failure = CommunityCall::judge(finished, rule, envelope);
+        // A reply without an envelope has no message of the server's to show.
+        if (failure.layer() == ServiceFailure::Layer::Envelope && !finished.envelope()) {
+            failure = ServiceFailure(ServiceFailure::Layer::Envelope, 0, QString());
+        }
         GXLoginReply reply;
         if (!failure && envelope) {
             reply.data = envelope->data().toMap();
