@@ -161,7 +161,9 @@ protected:
         return testing_support::spinUntil([&] { return server.requestCount(path) >= n; });
     }
     // Lets replies on their way arrive.
-    void settle(int ms = 200) { testing_support::spinUntil([] { return false; }, ms); }
+    void settle(int ms = 200) {
+        testing_support::spinUntil([] { return false; }, ms);
+    }
     QString stored(const char* key) const { return defaults().stringForKey(QString::fromLatin1(key)); }
     bool has(const char* key) const { return defaults().objectForKey(QString::fromLatin1(key)).isValid(); }
 

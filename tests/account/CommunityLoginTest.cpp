@@ -1,3 +1,4 @@
+#include "account/AccountTestSupport.h"
 #include "account/GXCommunityLoginController.h"
 #include "account/GXLoginFormController.h"
 #include "account/GXLoginState.h"
@@ -5,7 +6,6 @@
 #include "platform/Button.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
-#include "account/AccountTestSupport.h"
 
 #include <QJsonObject>
 
@@ -19,7 +19,8 @@ Reply accepted(const QJsonObject& data, bool cookie = true) {
     return reply;
 }
 
-const QJsonObject kStudent{{"codeUser", "10001"}, {"key", "chat-10001"}, {"token", "tok-1"}, {"isUserReg", "1"}};
+const QJsonObject kStudent{
+    {"codeUser", "10001"}, {"key", "chat-10001"}, {"token", "tok-1"}, {"isUserReg", "1"}};
 
 class CommunityLoginTest : public AccountTest {
 protected:
@@ -55,7 +56,8 @@ TEST_F(CommunityLoginTest, SendsTrimmedStoresAsTypedAndClosesOnlyAfterTheThriftA
     EXPECT_EQ(stored(GXLoginState::kLoginType), "0");
 
     // Steps 2, 3, 4, 5, 7 and 8 in order; no tab-bar step; the presentation waits for Thrift.
-    EXPECT_EQ(shell.log, QStringList({"audio", "chat", "tabs", "refresh", "push", "checks", "thrift:sess-1"}));
+    EXPECT_EQ(shell.log,
+              QStringList({"audio", "chat", "tabs", "refresh", "push", "checks", "thrift:sess-1"}));
     EXPECT_EQ(GXActivity::counter(), 1);  // shown again while the Thrift login runs
     hooks.answer(1, QStringLiteral("zul-st-1"));
     EXPECT_EQ(shell.log.mid(7), QStringList({"token:zul-st-1", "dismiss"}));
@@ -87,19 +89,31 @@ TEST_F(CommunityLoginTest, ReplyValueTable) {
     struct Row {
         const char* name;
         QJsonObject data;
-        const char* token;      // stored token afterwards
-        const char* hasIMEI;    // nullptr: key removed
-        const char* chatKey;    // nullptr: key removed
+        const char* token;    // stored token afterwards
+        const char* hasIMEI;  // nullptr: key removed
+        const char* chatKey;  // nullptr: key removed
     };
     const Row rows[] = {
-        {"empty token keeps the old", {{"codeUser", "1"}, {"key", "k"}, {"token", ""}, {"isUserReg", "0"}}, "old-token",
-         "0", "k"},
-        {"null token keeps the old", {{"codeUser", "1"}, {"key", "k"}, {"token", QJsonValue::Null}, {"isUserReg", 1}},
-         "old-token", "1", "k"},
-        {"absent token keeps the old; no isUserReg removes hasIMEI", {{"codeUser", "1"}, {"key", "k"}}, "old-token",
-         nullptr, "k"},
-        {"null key removes the chat key", {{"codeUser", "1"}, {"key", QJsonValue::Null}, {"token", "new"}}, "new",
-         nullptr, nullptr},
+        {"empty token keeps the old",
+         {{"codeUser", "1"}, {"key", "k"}, {"token", ""}, {"isUserReg", "0"}},
+         "old-token",
+         "0",
+         "k"},
+        {"null token keeps the old",
+         {{"codeUser", "1"}, {"key", "k"}, {"token", QJsonValue::Null}, {"isUserReg", 1}},
+         "old-token",
+         "1",
+         "k"},
+        {"absent token keeps the old; no isUserReg removes hasIMEI",
+         {{"codeUser", "1"}, {"key", "k"}},
+         "old-token",
+         nullptr,
+         "k"},
+        {"null key removes the chat key",
+         {{"codeUser", "1"}, {"key", QJsonValue::Null}, {"token", "new"}},
+         "new",
+         nullptr,
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,7 +202,8 @@ TEST_F(CommunityLoginTest, PasswordFieldHoldsFifteenUnits) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(GXLoginFormController::acceptsPasswordEdit(row.length, row.range, QString::fromLatin1(row.replacement)),
+        EXPECT_EQ(GXLoginFormController::acceptsPasswordEdit(row.length, row.range,
+                                                             QString::fromLatin1(row.replacement)),
                   row.accepted);
     }
     // Through the field as the user types: the sixteenth character does not arrive; the name field
