@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class ApplicationContext;
 class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
@@ -241,6 +242,8 @@ private:
     T* tabRoot(int index) const;
     void finishSplash();
 
+    // The application context made at launch (none when one was in place already); it ends last.
+    std::unique_ptr<ApplicationContext> _context;
     std::unique_ptr<GXServiceHooks> _hooks;
     std::unique_ptr<pf::Window> _window;
     QPointer<GXTabBarController> _tabBarCtrl;
