@@ -99,8 +99,9 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             const QString me = caller(request);
             std::lock_guard lock(state->mutex);
             if (state->listFault) return *state->listFault;
-            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            // Anybody's lists are public; one's own needs a session.
             const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            if (owner.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
             const bool older = fieldOf(request, "pageType") == QLatin1String("more");
             const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
             const QList<Edge> all = state->list(owner, fans);
