@@ -90,6 +90,7 @@ AppDelegate::~AppDelegate() {
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    GXUserCenterModel::setCurrentSource(nullptr);
     GXShortCutView::setDefaultDelegate(nullptr);
     if (_chatStore) DatabaseManager::setChatStore(nullptr);
     if (ApplicationContext* context = ApplicationContext::installed();
@@ -131,6 +132,8 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     ServiceAccess::setReloginHooks(_hooks.get());
     ServiceAPIManager::setHooks(_hooks.get());
     GXAppContext::setShared(this);
+    // Screens of the user centre change counts of the current user's model in place.
+    GXUserCenterModel::setCurrentSource([this] { return _modelUser.get(); });
     GXShortCutView::setDefaultDelegate(this);
     GXFeatureScreens::registerAll();
 
