@@ -27,6 +27,8 @@
 class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
+class GXChatMediaSender;
+class GXChatOutbox;
 class GXCircleRoot2Controller;
 class GXHTTPRequest;
 class GXIMMessage;
@@ -200,6 +202,8 @@ public:
     // The writer of incoming private messages, made with the chat store.
     GXChatInbox* chatInbox();
     void setChatSession(std::unique_ptr<GXChatSession> session);
+    // Hands the chat store, inbox, session, outbox and media sender to the chat screens.
+    void publishChatServices();
     void setupStream();
     void teardownStream();
     void connect();
@@ -255,6 +259,10 @@ private:
     // Keeps incoming private messages; lives between the store and the session that feeds it.
     std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;
+    // The user's own messages and their media, made for each login's stream; they go before the
+    // session they send through.
+    std::unique_ptr<GXChatOutbox> _chatOutbox;
+    std::unique_ptr<GXChatMediaSender> _chatMedia;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
     std::shared_ptr<GXHTTPRequest> _userRequest;

@@ -2,6 +2,7 @@
 
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
@@ -18,4 +19,5 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerChatScreens();
 }

@@ -96,6 +96,7 @@ void AudioCell::btnClicked() {
 
 void AudioCell::layoutSubviews() {
     GXChatCell::layoutSubviews();
+    if (!_activity) return;
     _btnAudio->setFrame(QRectF(_ismine ? 11 : 16, 11, chat::kVoiceButtonWidth, chat::kVoiceButtonHeight));
     const QRectF frame = _ivHead->frame().adjusted(-4, -4, 4, 4);
     const double width = 117;

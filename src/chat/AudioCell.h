@@ -23,6 +23,6 @@ public:
     void btnClicked() override;
 
 private:
-    pf::Button* _btnAudio;
-    pf::ActivityIndicatorView* _activity;
+    pf::Button* _btnAudio = nullptr;
+    pf::ActivityIndicatorView* _activity = nullptr;
 };

@@ -138,6 +138,7 @@ void FriendCell::onTap() {
 
 void FriendCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
+    if (!_lineView) return;
     const QRectF b = bounds();
     _avatar->setFrame(QRectF(10, 10, 50, 50));
     _ivCertification->setFrame(QRectF(47, 46, 21, 21));

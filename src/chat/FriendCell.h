@@ -49,9 +49,9 @@ private:
     std::shared_ptr<Chatter> _mchatter;
     std::optional<LatterstMsg> _summary;
     HeaderClicking* _delegate = nullptr;
-    pf::ImageView* _avatar;
-    pf::Label* _labTime;
-    pf::Button* _btnUnread;
-    pf::ImageView* _ivCertification;
-    pf::View* _lineView;
+    pf::ImageView* _avatar = nullptr;
+    pf::Label* _labTime = nullptr;
+    pf::Button* _btnUnread = nullptr;
+    pf::ImageView* _ivCertification = nullptr;
+    pf::View* _lineView = nullptr;
 };

@@ -185,6 +185,7 @@ void GXChatCell::refresh() {
 
 void GXChatCell::layoutSubviews() {
     GXCell::layoutSubviews();
+    if (!_loadingView) return;
     const QFont font = pf::Font::systemFont(chat::kCapsuleFontSize);
     const double w =
         pf::Font::widthOfText(_labName->text(), font) + pf::Font::widthOfText(_labTime->text(), font) + 10;

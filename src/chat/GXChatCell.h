@@ -84,15 +84,15 @@ protected:
     bool _enableHeadLongPressed = false;
     bool _ismine = false;
 
-    pf::ImageView* _ivFrame;
-    pf::ImageView* _ivHead;
-    pf::ImageView* _ivCertification;
-    pf::View* _ctnTimeName;
-    pf::ImageView* _ivbgtn;
-    pf::Label* _labName;
-    pf::Label* _labTime;
-    pf::View* _ctnContent;
-    pf::ImageView* _ivbgctt;
-    pf::Button* _failedView;
-    pf::ActivityIndicatorView* _loadingView;
+    pf::ImageView* _ivFrame = nullptr;
+    pf::ImageView* _ivHead = nullptr;
+    pf::ImageView* _ivCertification = nullptr;
+    pf::View* _ctnTimeName = nullptr;
+    pf::ImageView* _ivbgtn = nullptr;
+    pf::Label* _labName = nullptr;
+    pf::Label* _labTime = nullptr;
+    pf::View* _ctnContent = nullptr;
+    pf::ImageView* _ivbgctt = nullptr;
+    pf::Button* _failedView = nullptr;
+    pf::ActivityIndicatorView* _loadingView = nullptr;
 };

@@ -68,6 +68,7 @@ void GXRecordingTipView::hide() {
 }
 
 void GXRecordingTipView::layoutSubviews() {
+    if (!_imgview) return;
     const QRectF b = bounds();
     _container->setFrame(QRectF(b.width() / 2 - 52, b.height() / 2 - 54, 104, 107));
     _ivBackground->setFrame(_container->bounds());

@@ -46,9 +46,9 @@ private:
     GXRecordingTipViewDelegate* _delegate = nullptr;
     int _secondsElapsed = 0;
     pf::Clock::TimerId _timer = 0;
-    pf::View* _container;
-    pf::ImageView* _ivBackground;
-    pf::Label* _labText;
-    pf::ImageView* _ivRecordBG;
-    pf::ImageView* _imgview;
+    pf::View* _container = nullptr;
+    pf::ImageView* _ivBackground = nullptr;
+    pf::Label* _labText = nullptr;
+    pf::ImageView* _ivRecordBG = nullptr;
+    pf::ImageView* _imgview = nullptr;
 };

@@ -62,6 +62,7 @@ void HelloCell::setUser(const std::shared_ptr<Chatter>& user, const ChatMsg& mes
 
 void HelloCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
+    if (!_labContent) return;
     const QRectF b = bounds();
     _vcnt->setFrame(QRectF(16, 0, b.width() - 32, b.height() - 10));
     const double line = pf::Font::lineHeight(fontName());

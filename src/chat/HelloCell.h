@@ -34,11 +34,11 @@ public:
 private:
     ChatMsg _msg;
     std::shared_ptr<Chatter> _user;
-    pf::View* _vcnt;
-    pf::Label* _labName1;
-    pf::Label* _labDesc1;
-    pf::Label* _labName2;
-    pf::Label* _labDesc2;
-    pf::Label* _labDate;
-    pf::Label* _labContent;
+    pf::View* _vcnt = nullptr;
+    pf::Label* _labName1 = nullptr;
+    pf::Label* _labDesc1 = nullptr;
+    pf::Label* _labName2 = nullptr;
+    pf::Label* _labDesc2 = nullptr;
+    pf::Label* _labDate = nullptr;
+    pf::Label* _labContent = nullptr;
 };

@@ -142,6 +142,7 @@ void ImageCell::downloadSmallImage(const QString& address) {
 
 void ImageCell::layoutSubviews() {
     GXChatCell::layoutSubviews();
+    if (!_activity) return;
     const double p =
         heightForMsg(_msg) - pf::Font::lineHeight(pf::Font::systemFont(chat::kCapsuleFontSize)) - 54;
     const double width = _shownSize.height() > 0 ? p * _shownSize.width() / _shownSize.height() : p;

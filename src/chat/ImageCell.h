@@ -31,7 +31,7 @@ public:
 private:
     void showImage(const QImage& image);
     cellImageClicked* _delegate = nullptr;
-    pf::ImageView* _imgIconView;
-    pf::ActivityIndicatorView* _activity;
+    pf::ImageView* _imgIconView = nullptr;
+    pf::ActivityIndicatorView* _activity = nullptr;
     QSizeF _shownSize;
 };

@@ -245,6 +245,7 @@ void SMCell::refresh() {
 
 void SMCell::layoutSubviews() {
     GXCell::layoutSubviews();
+    if (!_labTip) return;
     const QFont font = _labName->font();
     const double n = pf::Font::widthOfText(_labName->text(), font);
     const double t = pf::Font::widthOfText(_labTime->text(), _labTime->font());

@@ -58,6 +58,10 @@ public:
     pf::ImageView* ivbgtn() const { return _ivbgtn; }
 
 protected:
+    // Whether the card's own views exist (layout can come while a kind is still being made).
+    bool isBuilt() const { return _built; }
+    void setBuilt() { _built = true; }
+    bool _built = false;
     // Lays out the message text; returns its bottom edge (Yc).
     double layoutText();
     // Lays out the line, the tip and the bubble after a block ending at yb.
@@ -68,16 +72,16 @@ protected:
                      bool reduce);
 
     ChatMsg _msg;
-    pf::View* _ctnTimeName;
-    pf::ImageView* _ivbgtn;
-    pf::Label* _labName;
-    pf::Label* _labTime;
-    pf::ImageView* _ivFrame;
-    pf::ImageView* _ivHead;
-    pf::View* _ctnContent;
-    pf::ImageView* _ivbgctt;
-    pf::ImageView* _ivbgBottom;
-    pf::Label* _labContent;
-    pf::ImageView* _ivLine;
-    pf::Label* _labTip;
+    pf::View* _ctnTimeName = nullptr;
+    pf::ImageView* _ivbgtn = nullptr;
+    pf::Label* _labName = nullptr;
+    pf::Label* _labTime = nullptr;
+    pf::ImageView* _ivFrame = nullptr;
+    pf::ImageView* _ivHead = nullptr;
+    pf::View* _ctnContent = nullptr;
+    pf::ImageView* _ivbgctt = nullptr;
+    pf::ImageView* _ivbgBottom = nullptr;
+    pf::Label* _labContent = nullptr;
+    pf::ImageView* _ivLine = nullptr;
+    pf::Label* _labTip = nullptr;
 };

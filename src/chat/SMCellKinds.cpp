@@ -49,6 +49,7 @@ SMPostCell::SMPostCell(const QString& reuseIdentifier) : SMCell(reuseIdentifier)
     _ivPoster = poster(_ctnContent);
     _labPostContent = kindLabel(_ctnContent, 12, UIColorHex::hexChangeFloat(chat::kCardSummaryColor));
     _labPostContent->setNumberOfLines(3);
+    setBuilt();
 }
 
 void SMPostCell::refresh() {
@@ -61,6 +62,7 @@ void SMPostCell::refresh() {
 
 void SMPostCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     const double yt = titleLine(_labPostTitle, yc);
     if (!_msg.smImageurl.isEmpty()) {
@@ -86,6 +88,7 @@ SMActivityCell::SMActivityCell(const QString& reuseIdentifier) : SMCell(reuseIde
     _labTitle->setTextAlignment(pf::TextAlignment::Center);
     _ivPoster = poster(_ctnContent);
     _ivPoster->setContentMode(pf::ContentMode::AspectFit);
+    setBuilt();
 }
 
 void SMActivityCell::refresh() {
@@ -98,6 +101,7 @@ void SMActivityCell::refresh() {
 
 void SMActivityCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     _labTitle->setFrame(QRectF(15, yc + 20, 205, l(14)));
     const double top = _labTitle->frame().bottom();
@@ -111,6 +115,7 @@ SMSubjectCell::SMSubjectCell(const QString& reuseIdentifier) : SMCell(reuseIdent
     _labTitle->setTextAlignment(pf::TextAlignment::Center);
     _ivPoster = poster(_ctnContent);
     _ivPoster->setContentMode(pf::ContentMode::AspectFit);
+    setBuilt();
 }
 
 void SMSubjectCell::refresh() {
@@ -123,6 +128,7 @@ void SMSubjectCell::refresh() {
 
 void SMSubjectCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     _labTitle->setFrame(QRectF(15, yc + 20, 205, l(14)));
     const double top = _labTitle->frame().bottom();
@@ -141,6 +147,7 @@ SMCircleCell::SMCircleCell(const QString& reuseIdentifier, bool user)
     _labMemberNum = kindLabel(_ctnContent, 12, grey);
     _labPostNum = kindLabel(_ctnContent, 12, grey);
     _labPostNum->setTextAlignment(pf::TextAlignment::Right);
+    setBuilt();
 }
 
 void SMCircleCell::refresh() {
@@ -161,6 +168,7 @@ void SMCircleCell::refresh() {
 
 void SMCircleCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     _ivHead2->setFrame(QRectF(15, yc + 20, 35, 35));
     _labName2->setFrame(QRectF(60, yc + 20, 160, l(14)));
@@ -173,6 +181,7 @@ void SMCircleCell::layoutSubviews() {
 SMHypelinkCell::SMHypelinkCell(const QString& reuseIdentifier) : SMCell(reuseIdentifier) {
     _labLinker = kindLabel(_ctnContent, 12, UIColorHex::hexChangeFloat(chat::kCardLinkColor));
     _labLinker->setNumberOfLines(0);
+    setBuilt();
 }
 
 void SMHypelinkCell::refresh() {
@@ -183,6 +192,7 @@ void SMHypelinkCell::refresh() {
 
 void SMHypelinkCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     const double h = GXChatTextMetrics::heightWithString(_labLinker->text(), _labLinker->font(), 205, 0, 2);
     _labLinker->setFrame(QRectF(15, yc + 20, 205, h));
@@ -195,6 +205,7 @@ SMShopCell::SMShopCell(const QString& reuseIdentifier) : SMCell(reuseIdentifier)
     _labInfo = kindLabel(_ctnContent, 13, UIColorHex::hexChangeFloat(chat::kCardSummaryColor));
     _labInfo->setNumberOfLines(2);
     _labPrice = kindLabel(_ctnContent, 11, UIColorHex::hexChangeFloat(chat::kCardPriceColor));
+    setBuilt();
 }
 
 void SMShopCell::refresh() {
@@ -208,6 +219,7 @@ void SMShopCell::refresh() {
 
 void SMShopCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     const double yt = titleLine(_labTitle, yc);
     _ivPoster->setFrame(QRectF(15, yt + 10, 60, 45));
@@ -222,10 +234,12 @@ void SMShopCell::layoutSubviews() {
 SMGradeQueryCell::SMGradeQueryCell(const QString& reuseIdentifier) : SMCell(reuseIdentifier) {
     _ctnContent->setUserInteractionEnabled(false);
     _ivLine->setHidden(true);
+    setBuilt();
 }
 
 void SMGradeQueryCell::layoutSubviews() {
     SMCell::layoutSubviews();
+    if (!isBuilt()) return;
     const double yc = layoutText();
     layoutBubble(yc, yc);
 }

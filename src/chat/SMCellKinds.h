@@ -18,9 +18,9 @@ public:
     pf::Label* labPostContent() const { return _labPostContent; }
 
 private:
-    pf::Label* _labPostTitle;
-    pf::ImageView* _ivPoster;
-    pf::Label* _labPostContent;
+    pf::Label* _labPostTitle = nullptr;
+    pf::ImageView* _ivPoster = nullptr;
+    pf::Label* _labPostContent = nullptr;
 };
 
 // An activity: a centred title and a wide poster, counted with or without a picture.
@@ -32,8 +32,8 @@ public:
     void layoutSubviews() override;
 
 private:
-    pf::Label* _labTitle;
-    pf::ImageView* _ivPoster;
+    pf::Label* _labTitle = nullptr;
+    pf::ImageView* _ivPoster = nullptr;
 };
 
 // A subject, an album or a live programme: a centred title and a tall poster when there is one.
@@ -45,8 +45,8 @@ public:
     void layoutSubviews() override;
 
 private:
-    pf::Label* _labTitle;
-    pf::ImageView* _ivPoster;
+    pf::Label* _labTitle = nullptr;
+    pf::ImageView* _ivPoster = nullptr;
 };
 
 // A circle (members and posts) or a user (fans and posts): head, name and the two counts.
@@ -61,10 +61,10 @@ public:
 
 private:
     bool _isUser;
-    pf::ImageView* _ivHead2;
-    pf::Label* _labName2;
-    pf::Label* _labMemberNum;
-    pf::Label* _labPostNum;
+    pf::ImageView* _ivHead2 = nullptr;
+    pf::Label* _labName2 = nullptr;
+    pf::Label* _labMemberNum = nullptr;
+    pf::Label* _labPostNum = nullptr;
 };
 
 // A web link: the link text in full.
@@ -76,7 +76,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    pf::Label* _labLinker;
+    pf::Label* _labLinker = nullptr;
 };
 
 // A shop, goods or an order: title, poster, info and the price text of goods and orders.
@@ -89,10 +89,10 @@ public:
     pf::Label* labPrice() const { return _labPrice; }
 
 private:
-    pf::Label* _labTitle;
-    pf::ImageView* _ivPoster;
-    pf::Label* _labInfo;
-    pf::Label* _labPrice;
+    pf::Label* _labTitle = nullptr;
+    pf::ImageView* _ivPoster = nullptr;
+    pf::Label* _labInfo = nullptr;
+    pf::Label* _labPrice = nullptr;
 };
 
 // The grade query: the message text and the tip; taps reach the row.

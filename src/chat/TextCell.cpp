@@ -44,6 +44,7 @@ void TextCell::refresh() {
 
 void TextCell::layoutSubviews() {
     GXChatCell::layoutSubviews();
+    if (!_labContent) return;
     const QSizeF s = GXChatTextMetrics::sizeWithString(_labContent->text(), _labContent->font(),
                                                        chat::kTextWidth, 0, chat::kTextLineSpace);
     _labContent->setFrame(QRectF(_ismine ? 11 : 15, 11, s.width(), s.height()));

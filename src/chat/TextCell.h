@@ -20,5 +20,5 @@ public:
 
 private:
     TextCellDelegate* _delegate = nullptr;
-    pf::Label* _labContent;
+    pf::Label* _labContent = nullptr;
 };
