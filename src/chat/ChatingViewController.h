@@ -9,15 +9,15 @@
 #include "kit/GXAlertView.h"
 #include "kit/GXController.h"
 #include "platform/LocationManager.h"
+#include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
-namespace pf {
-class TableView;
-}
 
 // The one-to-one conversation: the stored messages (20 at first, the rest on a pull past the top),
 // the history downloaded for an empty conversation, new messages as they arrive, text, pictures and
@@ -124,7 +124,7 @@ private:
     int _historyRequests = 0;
     double _latitude = 0;
     double _longitude = 0;
-    pf::TableView* _table = nullptr;
+    QPointer<pf::TableView> _table;
     GXChatInputBar* _bar = nullptr;
     std::unique_ptr<pf::LocationManager> _locManager;
 };

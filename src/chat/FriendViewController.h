@@ -3,9 +3,11 @@
 #include "chat/Chatter.h"
 #include "chat/HeaderClicking.h"
 #include "kit/GXController.h"
+#include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include <memory>
@@ -14,9 +16,6 @@ class GXChatInbox;
 class GXChatStore;
 struct ChatMsg;
 
-namespace pf {
-class TableView;
-}
 
 // Root of the "消息" tab: the friends' feed and "与我相关" rows, then the user's conversations,
 // the unread ones first (most unread at the top), then by their latest message. Its tab shows a
@@ -112,5 +111,5 @@ private:
     int _reloadCount = 0;
     QStringList _opened;
     QString _lastPointState;
-    pf::TableView* _table = nullptr;
+    QPointer<pf::TableView> _table;
 };
