@@ -92,9 +92,6 @@ void ChatingViewController::viewDidLoad() {
         clear->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_wastebasket_normal")));
         clear->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_wastebasket_pressed")),
                         pf::Control::Highlighted);
-        clear->setTitle(pf::Image::named(QStringLiteral("com_bt_ttb_wastebasket_normal")).isNull()
-                            ? QStringLiteral("清空")
-                            : QString());
         clear->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { clearData(); });
         navbar()->setRighView(clear);
     }

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-
 // The one-to-one conversation: the stored messages (20 at first, the rest on a pull past the top),
 // the history downloaded for an empty conversation, new messages as they arrive, text, pictures and
 // voice going out with their state, greetings and, with the system user "100", cards that open what

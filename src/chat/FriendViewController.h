@@ -16,7 +16,6 @@ class GXChatInbox;
 class GXChatStore;
 struct ChatMsg;
 
-
 // Root of the "消息" tab: the friends' feed and "与我相关" rows, then the user's conversations,
 // the unread ones first (most unread at the top), then by their latest message. Its tab shows a
 // dot, never a number, while anything is unread. It also opens the conversation a push names and

@@ -103,7 +103,9 @@ protected:
         return m;
     }
 
-    testing_support::ManualClock clock{1767225600000LL};
+    static constexpr qint64 kNow = 1767225600000LL;
+    static qint64 clock_now() { return kNow; }
+    testing_support::ManualClock clock{kNow};
     QTemporaryDir dir;
     peers::HttpTestServer server;
     std::unique_ptr<GXChatStore> store;

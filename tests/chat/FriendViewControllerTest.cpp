@@ -79,7 +79,8 @@ TEST_F(FriendViewControllerTest, UnreadFirstThenNewestAndTheBadgeIsADot) {
 
 TEST_F(FriendViewControllerTest, DeletingAConversationWaitsForTheServer) {
     auto kept = conversation("u1", 0, 1000);
-    const QString media = GXFileManager::chatFilePathForURL(QUrl("http://127.0.0.1/fileserver/file/?filePath=/audio/1.caf"));
+    const QString media =
+        GXFileManager::chatFilePathForURL(QUrl("http://127.0.0.1/fileserver/file/?filePath=/audio/1.caf"));
     QFile file(media);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("voice");
