@@ -178,7 +178,8 @@ void AppDelegate::setupStream() {
         xmpp->setStore(managedObjectContext());
         xmpp->setInbox(chatInbox());
         // The logged-in user's own messages go out through this stream.
-        const QString user = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
+        const QString user =
+            pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
         _chatMedia.reset();
         _chatOutbox = std::make_unique<GXChatOutbox>(managedObjectContext(), xmpp, user);
         _chatMedia = std::make_unique<GXChatMediaSender>(managedObjectContext(), _chatOutbox.get(), user);
