@@ -12,6 +12,9 @@
 #include "app/ShellDefaults.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatMediaSender.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
@@ -97,6 +100,7 @@ AppDelegate::~AppDelegate() {
         context && context->chatSession() == _chatSession.get()) {
         context->setChatSession(nullptr);
     }
+    if (GXChatServices::shared().store == _chatStore.get()) GXChatServices::shared() = GXChatServices{};
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
     _window.reset();
