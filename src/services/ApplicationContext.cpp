@@ -66,7 +66,9 @@ ApplicationContext::ApplicationContext(Settings settings)
 }
 
 ApplicationContext::~ApplicationContext() {
-    // Lent parts first: nothing below may reach the layers above while it ends.
+    // The layers' parts and what they lent first: nothing below may reach the layers above while
+    // it ends.
+    _parts.clear();
     _chatSession = nullptr;
     _chatStore = nullptr;
     _reloginHooks = nullptr;

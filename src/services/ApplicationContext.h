@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <typeindex>
 
 class ChatSessionAccess;
 class ChatStoreAccess;
@@ -104,7 +106,25 @@ public:
     ChatSessionAccess* chatSession() const { return _chatSession; }
     void setChatSession(ChatSessionAccess* session) { _chatSession = session; }
 
+    // A part of a layer above that belongs to the context (the chat layer's table of the parts the
+    // shell lends the chat screens, for one): made empty on first use, ended before the context's
+    // own objects. T is default-constructible.
+    template <class T>
+    T& part() {
+        std::unique_ptr<PartBase>& slot = _parts[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Part<T>>();
+        return static_cast<Part<T>&>(*slot).value;
+    }
+
 private:
+    struct PartBase {
+        virtual ~PartBase() = default;
+    };
+    template <class T>
+    struct Part final : PartBase {
+        T value{};
+    };
+
     void unlink();
 
     ApplicationContext* _previous = nullptr;
@@ -132,4 +152,5 @@ private:
     ReloginHooks* _reloginHooks = nullptr;
     ChatStoreAccess* _chatStore = nullptr;
     ChatSessionAccess* _chatSession = nullptr;
+    std::map<std::type_index, std::unique_ptr<PartBase>> _parts;
 };

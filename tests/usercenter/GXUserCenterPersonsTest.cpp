@@ -18,6 +18,7 @@
 #include "services/GXSessionState.h"
 #include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterPersonModel.h"
@@ -31,6 +32,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
@@ -93,10 +95,8 @@ class GXUserCenterPersonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        useTestConfiguration(server.baseUrl());
+        context.emplace(accessTestConfiguration(server.baseUrl()));
         ServiceAccess::setUp();
-        clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
         GXActivity::resetForTesting();
         pf::UserDefaults::standardUserDefaults().removeObjectForKey("recommendafterfollow");
         GXSessionState::setUserCode(kMe);
@@ -112,10 +112,8 @@ protected:
         app.reset();
         flush();
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXHTTPQueue::resetSharedForTesting();
         GXActivity::resetForTesting();
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     static void flush() {
@@ -200,6 +198,7 @@ protected:
 
     testing_support::ManualClock clock;
     HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<UserCenterPeer> peer;
     GXUserCenterModel me;
     std::unique_ptr<pf::Application> app;
