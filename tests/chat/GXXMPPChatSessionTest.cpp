@@ -161,7 +161,7 @@ protected:
 };
 
 TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallbackVersion) {
-    configureChat(1);
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
     struct Row {
         const char* version;
         const char* resource;
@@ -171,7 +171,6 @@ TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallback
         EXPECT_EQ(GXXMPPChatSession::resource(), row.resource);
     }
     pf::DeviceInfo::resetForTesting();
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 TEST(GXXMPPChatSessionOfflineTest, ConnectBeforeAnyLoginDoesNothingAndSendsFailAtOnce) {
@@ -395,7 +394,7 @@ namespace {
 // The receive router as one table: (sender address, type, body) to what happens.
 TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     testing_support::ManualClock clock;
-    configureChat(1);
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
     QTemporaryDir dir;
     FakeHost host;
     GXChatStore store(dir.path() + "/moraq.sqlite");
@@ -528,7 +527,6 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 }  // namespace
