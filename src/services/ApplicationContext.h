@@ -125,7 +125,9 @@ private:
         T value{};
     };
 
-    void unlink();
+    // Takes this context out of the chain of current ones; false when a later context keeps the
+    // data folder in place.
+    bool unlink();
 
     ApplicationContext* _previous = nullptr;
     // The data folder binding comes first and ends last: the user defaults, the keychain and the

@@ -2,6 +2,7 @@
 // nothing with the one before it, the one before comes back intact, and ending a context ends its
 // running work without a late call.
 #include "peers/HttpTestServer.h"
+#include "platform/DataFolder.h"
 #include "services/ApplicationContext.h"
 #include "services/ChatStoreAccess.h"
 #include "services/DatabaseManager.h"
@@ -160,6 +161,21 @@ TEST(ApplicationContext, TheContextBeforeComesBackIntactWhenANestedOneEnds) {
     EXPECT_EQ(&ServiceAPIManager::hooks(), &lent.hubHooks);
     EXPECT_EQ(DatabaseManager::getCircleMsgUnread("c"), 7);
     EXPECT_EQ(outer->part<LayerPart>().value, 5);
+}
+
+TEST(ApplicationContext, ContextsEndedOutOfOrderLeaveTheLaterOneInPlace) {
+    ApplicationContext* before = ApplicationContext::installed();
+    const QString beforeFolder = pf::DataFolder::path();
+    auto first = std::make_unique<ScopedApplicationContext>();
+    auto second = std::make_unique<ScopedApplicationContext>();
+    GXSessionState::setToken("second");
+    first.reset();
+    EXPECT_EQ(&ApplicationContext::current(), &second->context());
+    EXPECT_EQ(pf::DataFolder::path(), second->dataFolder());
+    EXPECT_EQ(GXSessionState::token(), std::optional<QString>("second"));
+    second.reset();
+    EXPECT_EQ(ApplicationContext::installed(), before);
+    EXPECT_EQ(pf::DataFolder::path(), beforeFolder);
 }
 
 TEST(ApplicationContext, PartsOfTheLayersAboveEndBeforeTheContextsOwnObjects) {
