@@ -13,11 +13,9 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "services/AccessTestConfig.h"
-#include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
-#include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterPersonModel.h"
@@ -31,6 +29,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
@@ -93,12 +92,9 @@ class GXUserCenterPersonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        useTestConfiguration(server.baseUrl());
-        ServiceAccess::setUp();
-        clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
+        // Fresh defaults, session, HTTP queue and cookies for each test, every host on the server.
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
         GXActivity::resetForTesting();
-        pf::UserDefaults::standardUserDefaults().removeObjectForKey("recommendafterfollow");
         GXSessionState::setUserCode(kMe);
         GXUserCenterModel::setCurrentSource([this] { return &me; });
         resetPeer();
@@ -112,10 +108,8 @@ protected:
         app.reset();
         flush();
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXHTTPQueue::resetSharedForTesting();
         GXActivity::resetForTesting();
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     static void flush() {
@@ -200,6 +194,7 @@ protected:
 
     testing_support::ManualClock clock;
     HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<UserCenterPeer> peer;
     GXUserCenterModel me;
     std::unique_ptr<pf::Application> app;
