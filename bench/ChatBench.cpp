@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,7 +26,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,43 @@ qint64 best(int runs, const std::function<qint64()>& run) {
     }
     return fastest;
 }
+
+// CPU time in ms: of this process, and of the chat server (from its pid file), so the exchange
+// shows which side the time goes to.
+qint64 ownCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 serverCpuMs(const QString& pidFile) {
+    QFile pid(pidFile);
+    if (!pid.open(QIODevice::ReadOnly)) return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+struct CpuSplit {
+    qint64 own = 0;
+    qint64 server = 0;
+};
+CpuSplit lastSplit;
+QString serverPidFile;
+
+class CpuWatch {
+public:
+    CpuWatch() : _own(ownCpuMs()), _server(serverCpuMs(serverPidFile)) {}
+    void stop() { lastSplit = {ownCpuMs() - _own, serverCpuMs(serverPidFile) - _server}; }
+
+private:
+    qint64 _own;
+    qint64 _server;
+};
 
 constexpr int kIncoming = 10000;
 constexpr int kExchanged = 2000;
@@ -143,6 +184,7 @@ qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QStrin
     const QString body = GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {}));
     QElapsedTimer timer;
     timer.start();
+    CpuWatch cpu;
     for (int i = 0; i < kExchanged / 2; ++i) {
         gloox::Message toB(gloox::Message::Chat, gloox::JID((b + "@localhost").toStdString()),
                            body.toStdString());
@@ -156,7 +198,11 @@ qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QStrin
     }
     if (!spinUntil([&] { return ca.received == kExchanged / 2 && cb.received == kExchanged / 2; }, 60000))
         return -1;
-    return timer.elapsed();
+    const qint64 ms = timer.elapsed();
+    cpu.stop();
+    std::printf("  bare run %lld ms: cpu here %lld ms, server %lld ms\n", static_cast<long long>(ms),
+                static_cast<long long>(lastSplit.own), static_cast<long long>(lastSplit.server));
+    return ms;
 }
 
 qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, const QString& a,
@@ -182,6 +228,7 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
     const QVariantMap body = GXChatBody::privateMessage("1", "hello there", {}, {});
     QElapsedTimer timer;
     timer.start();
+    CpuWatch cpu;
     for (int i = 0; i < kExchanged / 2; ++i) {
         pa.sendWithReceipt(b, body, GXXMPPChatSession::newStanzaId(),
                            [&](int state) { confirmed += state == 0; });
@@ -190,7 +237,11 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
         if (i % 50 == 0) QCoreApplication::processEvents();
     }
     if (!spinUntil([&] { return confirmed == kExchanged; }, 60000)) return -1;
-    return timer.elapsed();
+    const qint64 ms = timer.elapsed();
+    cpu.stop();
+    std::printf("  session run %lld ms: cpu here %lld ms, server %lld ms\n", static_cast<long long>(ms),
+                static_cast<long long>(lastSplit.own), static_cast<long long>(lastSplit.server));
+    return ms;
 }
 
 }  // namespace
@@ -202,11 +253,15 @@ int main(int argc, char** argv) {
         QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "bench"}},
         GXBuildManager::Options{}));
 
+    // "incoming" or "exchange" runs one half alone (profiling); no argument runs both.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int run = 0;
-    const qint64 raw = best(3, [&] { return rawInserts(folder.path(), ++run); });
+    const qint64 raw =
+        only == QLatin1String("exchange") ? 0 : best(3, [&] { return rawInserts(folder.path(), ++run); });
     // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
     // this size in 64 KiB). Each burst is committed once before its receipts go out.
     for (const int burst : {1, 10, 100}) {
+        if (only == QLatin1String("exchange")) break;
         const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
@@ -215,11 +270,13 @@ int main(int argc, char** argv) {
             ours > 0 ? double(raw) / double(ours) : 0.0);
     }
 
+    if (only == QLatin1String("incoming")) return 0;
     peers::ProsodyServer::Options options;
     options.tls = true;
     options.rooms = false;
     peers::ProsodyServer server(options);
     for (const char* user : {"ba", "bb", "sa", "sb"}) server.addAccount(user, QStringLiteral("pw-") + user);
+    serverPidFile = server.folder() + QStringLiteral("/prosody.pid");
     if (!server.start()) {
         std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
         return 0;
