@@ -15,6 +15,7 @@
 #include <gloox/client.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
+#include <gloox/receipt.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,54 +155,76 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     return timer.elapsed();
 }
 
-// A bare gloox client on the Qt loop: the floor of the exchange.
+// A bare gloox client on the Qt loop: the floor of the exchange. With receipts it asks for one
+// with every message and answers the peer's at once (the protocol's cost without a store).
 class BareClient final : public gloox::MessageHandler {
 public:
-    BareClient(const QString& user, const QString& password, const QString& ca)
+    BareClient(const QString& user, const QString& password, const QString& ca, bool receipts = false)
         : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
-          driver(client) {
+          driver(client),
+          receipts(receipts) {
         client.setTls(gloox::TLSRequired);
         client.disableRoster();
+        client.registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
         client.registerMessageHandler(this);
         driver.setCaCertificates({ca});
         QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
     }
     ~BareClient() override { client.removeMessageHandler(this); }
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (!message.body().empty()) ++received;
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        if (receipt && receipt->rcpt() == gloox::Receipt::Received) ++confirmed;
+        if (message.body().empty()) return;
+        ++received;
+        if (receipt && receipt->rcpt() == gloox::Receipt::Request) {
+            gloox::Message answer(gloox::Message::Chat, message.from());
+            answer.addExtension(new gloox::Receipt(gloox::Receipt::Received, message.id()));
+            client.send(answer);
+        }
+    }
+    void sendTo(const QString& user, const std::string& body) {
+        gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
+        message.setID(QUuid::createUuid().toString().toStdString());
+        if (receipts) message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+        client.send(message);
     }
     gloox::Client client;
     GlooxQtDriver driver;
+    bool receipts = false;
     bool up = false;
     int received = 0;
+    int confirmed = 0;
 };
 
-qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b) {
-    BareClient ca(a, "pw-" + a, server.caCertificatePath()), cb(b, "pw-" + b, server.caCertificatePath());
+qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool receipts) {
+    BareClient ca(a, "pw-" + a, server.caCertificatePath(), receipts),
+        cb(b, "pw-" + b, server.caCertificatePath(), receipts);
     ca.driver.connectToHost("127.0.0.1", server.clientPort());
     cb.driver.connectToHost("127.0.0.1", server.clientPort());
     if (!spinUntil([&] { return ca.up && cb.up; }, 15000)) return -1;
-    const QString body = GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {}));
+    const std::string body =
+        GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {})).toStdString();
     QElapsedTimer timer;
     timer.start();
     CpuWatch cpu;
     for (int i = 0; i < kExchanged / 2; ++i) {
-        gloox::Message toB(gloox::Message::Chat, gloox::JID((b + "@localhost").toStdString()),
-                           body.toStdString());
-        toB.setID(QUuid::createUuid().toString().toStdString());
-        ca.client.send(toB);
-        gloox::Message toA(gloox::Message::Chat, gloox::JID((a + "@localhost").toStdString()),
-                           body.toStdString());
-        toA.setID(QUuid::createUuid().toString().toStdString());
-        cb.client.send(toA);
+        ca.sendTo(b, body);
+        cb.sendTo(a, body);
         if (i % 50 == 0) QCoreApplication::processEvents();
     }
-    if (!spinUntil([&] { return ca.received == kExchanged / 2 && cb.received == kExchanged / 2; }, 60000))
+    const int half = kExchanged / 2;
+    if (!spinUntil(
+            [&] {
+                return ca.received == half && cb.received == half &&
+                       (!receipts || (ca.confirmed == half && cb.confirmed == half));
+            },
+            60000))
         return -1;
     const qint64 ms = timer.elapsed();
     cpu.stop();
-    std::printf("  bare run %lld ms: cpu here %lld ms, server %lld ms\n", static_cast<long long>(ms),
-                static_cast<long long>(lastSplit.own), static_cast<long long>(lastSplit.server));
+    std::printf("  bare run%s %lld ms: cpu here %lld ms, server %lld ms\n", receipts ? " with receipts" : "",
+                static_cast<long long>(ms), static_cast<long long>(lastSplit.own),
+                static_cast<long long>(lastSplit.server));
     return ms;
 }
 
@@ -281,7 +304,8 @@ int main(int argc, char** argv) {
         std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
         return 0;
     }
-    const qint64 bare = best(3, [&] { return bareExchange(server, "ba", "bb"); });
+    const qint64 bare = best(3, [&] { return bareExchange(server, "ba", "bb", false); });
+    const qint64 bareReceipts = best(3, [&] { return bareExchange(server, "ba", "bb", true); });
     const qint64 sessions =
         best(3, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
@@ -289,5 +313,12 @@ int main(int argc, char** argv) {
         "0.8)\n",
         kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
         sessions > 0 ? double(bare) / double(sessions) : 0.0);
+    // A receipt per message doubles the stanzas the server routes; this floor pays for them too,
+    // so the ratio shows what storing before acknowledging costs.
+    std::printf(
+        "exchange %d: bare gloox clients answering receipts %lld ms, sessions with receipts %lld ms, ratio "
+        "%.2f\n",
+        kExchanged, static_cast<long long>(bareReceipts), static_cast<long long>(sessions),
+        sessions > 0 ? double(bareReceipts) / double(sessions) : 0.0);
     return 0;
 }
