@@ -127,9 +127,8 @@ void GXXMPPChatSession::setupStream() {
     _driver->setKeepAliveInterval(kKeepAliveMs);
     // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
     QStringList caFiles = _caFiles;
-    const QString buildCa =
-        GXBuildManager::parameterForKey(QStringLiteral("chatcafile"), GXBuildManager::serviceKey());
-    if (!buildCa.isEmpty() && QFile::exists(buildCa)) caFiles << buildCa;
+    const QString buildCa = GXBuildManager::chatCaFile();
+    if (!buildCa.isEmpty()) caFiles << buildCa;
     _driver->setCaCertificates(caFiles);
     QObject::connect(_driver.get(), &GlooxQtDriver::connected, this, &GXXMPPChatSession::onConnected);
     QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, this, &GXXMPPChatSession::onDisconnected);
