@@ -3,7 +3,16 @@
 //     raw SQLite inserts of the same count (WAL, one transaction per row). Target: at least 0.5x.
 //  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
 //     (TLS) next to two bare gloox clients sending the same messages. Target: at least 0.8x.
-// Each side runs three times; the best time counts. Prints the times and the ratios (floor / ours).
+//     A second floor: bare clients that also ask for and answer a receipt per message.
+// Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
+// the exchange also prints each run's CPU time here and in the chat server.
+// "chat_bench incoming" or "chat_bench exchange" runs one half.
+//
+// What bounds the figures: a message committed alone writes about six WAL pages (the message row,
+// its conversation and stanza-id index entries, the id sequence, the summary and the conversation
+// row) where the floor's row writes one, so bursts of one stay far below the floor; from bursts
+// of about ten the commit is shared. In the exchange the chat server routes a receipt for every
+// message, twice the stanzas of the bare floor, and the server's CPU time follows.
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
@@ -280,12 +289,12 @@ int main(int argc, char** argv) {
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int run = 0;
     const qint64 raw =
-        only == QLatin1String("exchange") ? 0 : best(3, [&] { return rawInserts(folder.path(), ++run); });
+        only == QLatin1String("exchange") ? 0 : best(5, [&] { return rawInserts(folder.path(), ++run); });
     // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
     // this size in 64 KiB). Each burst is committed once before its receipts go out.
     for (const int burst : {1, 10, 100}) {
         if (only == QLatin1String("exchange")) break;
-        const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run, burst); });
+        const qint64 ours = best(5, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
             "(target >= 0.5)\n",
@@ -304,10 +313,10 @@ int main(int argc, char** argv) {
         std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
         return 0;
     }
-    const qint64 bare = best(3, [&] { return bareExchange(server, "ba", "bb", false); });
-    const qint64 bareReceipts = best(3, [&] { return bareExchange(server, "ba", "bb", true); });
+    const qint64 bare = best(5, [&] { return bareExchange(server, "ba", "bb", false); });
+    const qint64 bareReceipts = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
     const qint64 sessions =
-        best(3, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
+        best(5, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
         "exchange %d: bare gloox clients %lld ms, sessions with receipts %lld ms, ratio %.2f (target >= "
         "0.8)\n",
