@@ -112,8 +112,16 @@ bool GlooxOpenSslTls::loadCaCertificates() {
 }
 
 bool GlooxOpenSslTls::handshake() {
-    if (!m_handler || !m_valid || !_context) return false;
+    if (!m_handler) return false;
     cleanup();
+    if (!m_valid || !_context) {
+        // No CA certificate to verify against: nothing can be trusted, the connection ends.
+        qCWarning(lcChatTls) << "no CA certificates for the chat server's certificate";
+        m_certInfo = gloox::CertInfo{};
+        m_certInfo.status = gloox::CertInvalid;
+        m_handler->handleHandshakeResult(this, false, m_certInfo);
+        return false;
+    }
     _ssl = SSL_new(_context);
     _input = BIO_new(BIO_s_mem());
     _output = BIO_new(BIO_s_mem());
@@ -122,6 +130,7 @@ bool GlooxOpenSslTls::handshake() {
         if (_output) BIO_free(_output);
         _input = _output = nullptr;
         cleanup();
+        m_handler->handleHandshakeResult(this, false, m_certInfo);
         return false;
     }
     SSL_set_bio(_ssl, _input, _output);
@@ -131,6 +140,7 @@ bool GlooxOpenSslTls::handshake() {
     SSL_set_hostflags(_ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     if (SSL_set1_host(_ssl, m_server.c_str()) != 1) {
         cleanup();
+        m_handler->handleHandshakeResult(this, false, m_certInfo);
         return false;
     }
     _handshaking = true;

@@ -46,7 +46,8 @@ void GlooxQtDriver::setCaCertificates(const QStringList& pemFiles) {
 }
 
 void GlooxQtDriver::installTls() {
-    if (_caFiles.isEmpty()) return;
+    // Installed even without CA certificates (then no certificate is trusted): gloox's own layer
+    // is never used.
     gloox::StringList files;
     for (const QString& file : _caFiles) files.push_back(file.toStdString());
     // The certificate must name the chat domain (the JID's), whatever address we connect to.
@@ -60,8 +61,7 @@ void GlooxQtDriver::installTls() {
 void GlooxQtDriver::startConnect(const QString& address, quint16 port) {
     _state = State::Connecting;
     // Each connection gets a fresh TLS layer: nothing of an earlier session is carried over.
-    if (_connection || _connectedBefore) installTls();
-    _connectedBefore = true;
+    installTls();
     _connection = new GlooxTcpConnection(&_client, _client.logInstance(), address.toStdString(), port);
     _connection->setPendingHandler([this](int socket) { watchConnect(socket); });
     _client.setConnectionImpl(_connection);  // the client owns it from here

@@ -376,7 +376,8 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
         bool tls;
         Kind kind;
         bool connects;
-        bool alert = false;  // our hostile server instead of prosody
+        bool alert = false;    // our hostile server instead of prosody
+        bool clientCa = true;  // the session is given the test CA
     };
     const Row rows[] = {
         {"trusted", true, Kind::Trusted, true},
@@ -387,6 +388,7 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
         {"self-signed", true, Kind::SelfSigned, false},
         {"no TLS offered", false, Kind::Trusted, false},
         {"handshake aborted with an alert", true, Kind::Trusted, false, true},
+        {"no CA certificate to verify with", true, Kind::Trusted, false, false, false},
     };
     const QString password = "pw-Secret-42";
     for (const Row& row : rows) {
@@ -415,7 +417,7 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
         configureChat(port);
         FakeHost host;
         GXXMPPChatSession session(&host);
-        session.setCaCertificates({certificates.caCertificate()});
+        session.setCaCertificates(row.clientCa ? QStringList{certificates.caCertificate()} : QStringList{});
         session.setServer("127.0.0.1", port);
         session.setAccount("erin", password);
         int offline = 0;
@@ -427,7 +429,9 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
             ASSERT_TRUE(spinUntil([&] { return session.isOnline() || offline >= attempt; }));
             EXPECT_EQ(session.isOnline(), row.connects);
         }
-        if (row.alert) EXPECT_TRUE(alerting->alerted());
+        if (row.alert) {
+            EXPECT_TRUE(alerting->alerted());
+        }
         if (!row.connects) {
             const QByteArray sent = row.alert ? alerting->clientBytes() : proxy->clientBytes();
             EXPECT_FALSE(sent.contains("<auth")) << sent.toStdString();
