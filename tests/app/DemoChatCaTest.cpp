@@ -1,5 +1,6 @@
 // The demo peers publish their chat server's test CA in the temporary folder, and the developer
 // build finds it there: with TMPDIR set both sides use the same folder.
+#include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +21,7 @@ quint16 freeLoopbackPort() {
 }
 
 TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSet) {
+    if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString tmpdir = folder.path() + "/tmp";
