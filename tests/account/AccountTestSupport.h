@@ -86,7 +86,7 @@ protected:
             {"schoolcode", "10086"},
             {"umengchannelid", "campus-channel"},
             {"sinaapihost", server.baseUrl()},
-            {"sinaappkey", "sina-key"},
+            {"sinappkey", "sina-key"},
             {"renrenappsecretkey", "rr-secret"},
         };
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
