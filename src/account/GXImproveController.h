@@ -1,7 +1,10 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -59,8 +62,9 @@ private:
     pf::ImageView* _ivHead = nullptr;
     pf::Label* _labDesc = nullptr;
     pf::View* _container = nullptr;
-    pf::TextField* _txdEmail = nullptr;
-    pf::TextField* _txdPwd = nullptr;
+    // The fields may go with the view before the screen: guarded.
+    QPointer<pf::TextField> _txdEmail;
+    QPointer<pf::TextField> _txdPwd;
     pf::Button* _btnLogin = nullptr;
     QString _platformToken;
     std::shared_ptr<IdentityOUser> _platformUser;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
+
+#include <QPointer>
 
 namespace pf {
 class Button;
@@ -53,8 +56,9 @@ private:
     pf::ScrollView* _scroll = nullptr;
     pf::View* _container = nullptr;
     pf::View* _ivLine = nullptr;
-    pf::TextField* _txdEmail = nullptr;
-    pf::TextField* _txdPwd = nullptr;
+    // The fields may go with the view before the screen: guarded.
+    QPointer<pf::TextField> _txdEmail;
+    QPointer<pf::TextField> _txdPwd;
     pf::Button* _btnLogin = nullptr;
     pf::Button* _btnForgetPwd = nullptr;
     pf::View* _viewLine = nullptr;

@@ -52,7 +52,8 @@ protected:
     // The field names of the last request to path.
     QStringList fieldNames(const QString& path) const {
         QStringList names;
-        for (const auto& field : server.requests(path).last().formFields) names << field.first;
+        const auto requests = server.requests(path);
+        for (const auto& field : requests.last().formFields) names << field.first;
         return names;
     }
 };
@@ -219,8 +220,8 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
         ASSERT_TRUE(waitFor(kUpdate, updatesBefore + 1));
         EXPECT_EQ(server.requestCount(kUpload) > uploadsBefore, row.uploads);
         if (row.uploads) {
-            const auto* part = server.requests(kUpload).last().part("photo");
-            ASSERT_TRUE(part);
+            const auto uploads = server.requests(kUpload);
+            ASSERT_TRUE(uploads.last().part("photo"));
         }
         const auto update = server.requests(kUpdate).last();
         EXPECT_EQ(update.formField("nickBound"), "小青");
