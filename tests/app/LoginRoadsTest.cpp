@@ -10,6 +10,7 @@
 #include "app/GXTabBarController.h"
 #include "chat/GXXMPPChatSession.h"
 #include "kit/GXTipView.h"
+#include "peers/ProsodyServer.h"
 #include "people/GXRecommendController.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -101,4 +102,166 @@ TEST_F(CurrentUserTest, AFailureIsPostedOnceWithItsToastAndTheProgressHiddenOnce
     delegate->acquireCurrentUser(false, false);
     ASSERT_TRUE(testing_support::spinUntil([&] { return !posted.isEmpty(); }));
     EXPECT_EQ(posted, QStringList{"userDetailsAcquireFailed"});
+}
+
+namespace {
+
+// The campus platform's identity service: the campus account 20260003 and the Thrift logins with
+// a community session id ("sess-<user code>").
+class LoginIdentity final : public ::Identity::OIdentityServiceNull {
+public:
+    void login(std::string& token, const ::Identity::TCredential& credential, const int64_t) override {
+        if (credential.type == 7 && credential.name == "20260003" && credential.value == "demo123") {
+            token = "platform-3";
+            return;
+        }
+        if (credential.type == 8 && credential.name.rfind("sess-", 0) == 0) {
+            token = "zul-st-" + credential.name.substr(5);
+            return;
+        }
+        ::Type::TZulException error;
+        error.__set_code(401);
+        error.__set_msg("refused");
+        throw error;
+    }
+    void getSimpleUser(::Identity::OUser& user) override {
+        user.__set_id(20260003);
+        user.__set_idsNo("20260003");
+        user.__set_nickname("小刚");
+        user.__set_gender(1);
+        user.__set_avatar(3);
+    }
+};
+
+class LoginRoadsChatTest : public ShellTest {
+protected:
+    void SetUp() override {
+        if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+        ShellTest::SetUp();
+        peers::ProsodyServer::Options options;
+        options.tls = true;
+        options.rooms = false;
+        chatServer = std::make_unique<peers::ProsodyServer>(options);
+        chatServer->addAccount("10001", "chat-10001");
+        ASSERT_TRUE(chatServer->start()) << chatServer->errorString().toStdString();
+        const QString base = server.baseUrl();
+        const QVariantMap config{
+            {"mainservicehost", base},
+            {"pushservicehost", base},
+            {"snsservicehost", base},
+            {"announceservicehost", base},
+            {"zulfileserverip", base},
+            {"ecomserviceip", thrift.baseUrl()},
+            {"zulserviceip", thrift.baseUrl()},
+            {"zul_at", "app-token"},
+            {"tarvelproductcode", "campus-test"},
+            {"passwordaeskey", kAesKey},
+            {"chatserver", "127.0.0.1"},
+            {"chatport", QString::number(chatServer->clientPort())},
+            {"chatdomain", chatServer->host()},
+            {"chatcafile", chatServer->caCertificatePath()},
+        };
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
+                                                    std::make_shared<LoginIdentity>()));
+        // Launched with the application's own chat session.
+        application = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
+        delegate = AppDelegate::app();
+        application->launch({});
+        clock.advance(1500);
+        flush();
+    }
+    void TearDown() override {
+        if (!chatServer) return;
+        ShellTest::TearDown();
+        chatServer.reset();
+    }
+    pf::NavigationController* loginNav() const {
+        return qobject_cast<pf::NavigationController*>(delegate->tabBarCtrl()->presentedViewController());
+    }
+    template <class T>
+    T* top() {
+        auto* nav = loginNav();
+        if (!nav) return nullptr;
+        auto* screen = qobject_cast<T*>(nav->topViewController());
+        if (screen) screen->view();
+        flush();
+        return screen;
+    }
+    GXXMPPChatSession* xmpp() const { return dynamic_cast<GXXMPPChatSession*>(delegate->chatSession()); }
+    // The Thrift token travels as "ZUL-ST" on the next takeaway-side call.
+    QByteArray sentSessionToken() {
+        const int before = thrift.callCount();
+        ServiceAPIManager::shareManager().getSimpleUser(ServiceCompletion(delegate, [](auto) {}));
+        testing_support::spinUntil([&] { return thrift.callCount() > before; });
+        return thrift.lastCall().header("ZUL-ST");
+    }
+    std::unique_ptr<peers::ProsodyServer> chatServer;
+};
+
+}  // namespace
+
+TEST_F(LoginRoadsChatTest, ACommunityLoginAuthenticatesTheStreamAndOpensTheThriftSession) {
+    server.reply("POST", "/sns/login",
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}, {"token", "auto-10001"}})
+                     .setCookie("idSession", "sess-10001", "Path=/"));
+    ASSERT_TRUE(delegate->isInLogProcess());
+    auto* chooser = top<loginViewController>();
+    ASSERT_TRUE(chooser);
+    chooser->btnCommunity()->sendActions(pf::Control::TouchUpInside);
+    clock.advance(500);
+    auto* community = top<GXCommunityLoginController>();
+    ASSERT_TRUE(community);
+    community->txdEmail()->setText("student1");
+    community->txdPwd()->setText("campus123");
+    community->btnLogin()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return xmpp() && xmpp()->isOnline() && GXSessionState::token().has_value(); }, 20000));
+    EXPECT_TRUE(xmpp()->jid().startsWith("10001@" + chatServer->host() + "/"));
+    EXPECT_EQ(GXSessionState::token().value_or(QString()), "zul-st-10001");
+    EXPECT_EQ(sentSessionToken(), "zul-st-10001");
+    clock.advance(1000);
+    flush();
+    EXPECT_FALSE(delegate->isInLogProcess());
+}
+
+TEST_F(LoginRoadsChatTest, AnUnboundCampusAccountEndsTheSameUnderItsNewCode) {
+    server.reply("POST", "/sns/dova/isBound", Reply::ok(QJsonObject{{"isBound", 0}}));
+    peers::ProsodyServer* chat = chatServer.get();
+    server.handle("POST", "/sns/dova/login", [chat](const peers::HttpTestServer::Request& request) {
+        if (request.formField("idsNo") != "20260003") return Reply::envelope(1, 0, "no");
+        chat->addAccount("10003", "chat-10003");
+        return Reply::ok(QJsonObject{{"codeUser", "10003"}, {"key", "chat-10003"}})
+            .setCookie("idSession", "sess-10003", "Path=/");
+    });
+    auto* chooser = top<loginViewController>();
+    ASSERT_TRUE(chooser);
+    chooser->btnPlatform()->sendActions(pf::Control::TouchUpInside);
+    clock.advance(500);
+    auto* campus = top<GXPlatformLoginController>();
+    ASSERT_TRUE(campus);
+    campus->txdEmail()->setText("20260003");
+    campus->txdPwd()->setText("demo123");
+    campus->btnLogin()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return loginNav()->topViewController() != campus; }));
+    clock.advance(500);
+    auto* improve = top<GXImproveController>();
+    ASSERT_TRUE(improve);
+    improve->txdEmail()->setText("gang@campus.local");
+    improve->txdPwd()->setText("abc123");
+    improve->btnLogin()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return loginNav()->topViewController() != improve; }));
+    clock.advance(500);
+    auto* recommend = top<GXRecommendController>();
+    ASSERT_TRUE(recommend);
+    recommend->btnEnter()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return xmpp() && xmpp()->isOnline() && GXSessionState::token().has_value(); }, 20000));
+    EXPECT_TRUE(xmpp()->jid().startsWith("10003@" + chatServer->host() + "/"));
+    EXPECT_EQ(GXSessionState::token().value_or(QString()), "zul-st-10003");
+    EXPECT_EQ(sentSessionToken(), "zul-st-10003");
+    EXPECT_EQ(defaults().stringForKey("username"), "10003");
+    clock.advance(1000);
+    flush();
+    EXPECT_FALSE(delegate->isInLogProcess());
 }
