@@ -238,3 +238,52 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
         EXPECT_EQ(GXActivity::counter(), 0);
     }
 }
+
+TEST_F(SocialLoginTest, SinaCompletionReadsTheWebProfile) {
+    struct Row {
+        const char* name;
+        Reply profile;
+        bool completes;     // the completion request is sent
+        const char* toast;  // nullptr: none
+    };
+    const Row rows[] = {
+        {"secure avatar: completed without one",
+         Reply::json(
+             QJsonObject{{"screen_name", 12345}, {"gender", "f"}, {"avatar_large", "https://h/a.png"}}),
+         true, nullptr},
+        {"profile not readable: straight to the recommended users", Reply::raw("<html>", "text/html"), false,
+         nullptr},
+        {"profile request failed", Reply::dropped(), false, "网络异常, 请稍后再试"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearScript();
+        clearToasts();
+        ShareManager::instance().scriptAuthorisation(GXSocialLogin::kSina, authorised("wb-at", "wb-uid"));
+        server.reply(
+            "POST", kLogin,
+            Reply::ok(QJsonObject{{"codeUser", "10011"}, {"needInfo", "1"}}).setCookie("idSession", "s11"));
+        server.reply("GET", "/2/users/show.json", row.profile);
+        server.reply("POST", kUpdate, Reply::ok());
+        const int updatesBefore = server.requestCount(kUpdate);
+        auto* screen = open();
+        screen->socialLogin()->start(GXSocialLogin::kSina);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return hooks.pending != nullptr; }));
+        hooks.answer(1, QStringLiteral("zul-11"));
+        ASSERT_TRUE(testing_support::spinUntil([&] { return shell.nav->topViewController() != screen; }));
+        const auto profileRequest = server.requests("/2/users/show.json").last();
+        EXPECT_EQ(profileRequest.queryItem("source"), "sina-key");
+        EXPECT_EQ(profileRequest.queryItem("access_token"), "wb-at");
+        EXPECT_EQ(profileRequest.queryItem("uid"), "wb-uid");
+        EXPECT_EQ(server.requestCount(kUpdate) > updatesBefore, row.completes);
+        if (row.completes) {
+            const auto update = server.requests(kUpdate).last();
+            EXPECT_EQ(update.formField("nickBound"), "12345");
+            EXPECT_EQ(update.formField("sex"), "2");
+            EXPECT_EQ(update.formField("source"), "01");
+            EXPECT_EQ(update.formField("fileId"), "");
+        }
+        EXPECT_EQ(toasts(), row.toast ? QStringList{QString::fromUtf8(row.toast)} : QStringList());
+        EXPECT_EQ(GXActivity::counter(), 0);
+    }
+}
