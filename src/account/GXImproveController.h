@@ -41,6 +41,7 @@ public:
     pf::TextField* txdEmail() const { return _txdEmail; }
     pf::TextField* txdPwd() const { return _txdPwd; }
     pf::Button* btnLogin() const { return _btnLogin; }
+    pf::ScrollView* scroll() const { return _scroll; }
 
     void loginButtonClicked();
     void hideKeyboards();
@@ -53,6 +54,9 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // The keyboard is observed while the screen is on: the form scrolls up above it.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void showAvatar();
@@ -69,4 +73,5 @@ private:
     QString _platformToken;
     std::shared_ptr<IdentityOUser> _platformUser;
     bool _requestRunning = false;
+    int _keyboardObserver = 0;
 };

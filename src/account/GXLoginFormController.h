@@ -33,6 +33,7 @@ public:
     pf::TextField* txdPwd() const { return _txdPwd; }
     pf::Button* btnLogin() const { return _btnLogin; }
     pf::Button* btnForgetPwd() const { return _btnForgetPwd; }
+    pf::ScrollView* scroll() const { return _scroll; }
 
     virtual void loginButtonClicked() = 0;
     // Pushes the password retrieval screen.
@@ -45,6 +46,9 @@ public:
 
 protected:
     void loadView() override;
+    // The keyboard is observed while the screen is on: the form scrolls up above it.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // The name field's placeholder and whether the forgotten-password link shows.
     virtual QString namePlaceholder() const = 0;
     virtual bool showsForgetLink() const = 0;
@@ -62,4 +66,5 @@ private:
     pf::Button* _btnLogin = nullptr;
     pf::Button* _btnForgetPwd = nullptr;
     pf::View* _viewLine = nullptr;
+    int _keyboardObserver = 0;
 };
