@@ -276,5 +276,7 @@ private:
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
     std::shared_ptr<GXHTTPRequest> _userRequest;
+    // The running current-user request showed the progress indicator.
+    bool _userRequestShowsProgress = false;
     pf::Observable<bool> _refreshTable{false};
 };

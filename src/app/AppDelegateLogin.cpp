@@ -124,8 +124,13 @@ void AppDelegate::showLoginViewController(bool animated) {
 
 void AppDelegate::acquireCurrentUser(bool showProgress, bool force) {
     if (!force && (_userRequest || _modelUser)) return;
-    if (_userRequest) _userRequest->clearDelegatesAndCancel();
+    if (_userRequest) {
+        _userRequest->clearDelegatesAndCancel();
+        // The cancelled request's indicator goes with it: every show is matched by one hide.
+        if (_userRequestShowsProgress) GXActivity::hide(true);
+    }
     _userRequest.reset();
+    _userRequestShowsProgress = showProgress;
 
     auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::userCenterMain()));
     _userRequest = request;
@@ -133,10 +138,12 @@ void AppDelegate::acquireCurrentUser(bool showProgress, bool force) {
     request->setCompletionBlock([this, showProgress](GXHTTPRequest& reply) {
         parseCurrentUser(reply.responseData());
         _userRequest.reset();
+        _userRequestShowsProgress = false;
         if (showProgress) GXActivity::hide(true);
     });
     request->setFailedBlock([this, showProgress](GXHTTPRequest&) {
         _userRequest.reset();
+        _userRequestShowsProgress = false;
         postUserDetailsFailedNotification();
         if (showProgress) {
             GXActivity::hide(true);

@@ -117,6 +117,7 @@ QString GXBuildManager::heraldHost() { return parameterForKey("heraldhost", host
 QString GXBuildManager::heraldAppID() { return parameterForKey("heraldappid"); }
 int GXBuildManager::heraldMaxCount() { return parameterForKey("heraldmaxcount").toInt(); }
 QString GXBuildManager::sinaAppKey() { return parameterForKey("sinappkey", accountKey()); }
+QString GXBuildManager::sinaAPIHost() { return parameterForKey("sinaapihost", hostKey()); }
 QString GXBuildManager::sinaAppSecret() { return parameterForKey("sinaappsecret", accountKey()); }
 QString GXBuildManager::sinaRedirectURI() { return parameterForKey("sinaredirecturi", accountKey()); }
 QString GXBuildManager::renrenAppID() { return parameterForKey("renrenappid"); }

@@ -79,6 +79,8 @@ public:
     static QString heraldAppID();
     static int heraldMaxCount();
     static QString sinaAppKey();
+    // "sinaapihost": the Sina Weibo web API's host (its user-profile request).
+    static QString sinaAPIHost();
     static QString sinaAppSecret();
     static QString sinaRedirectURI();
     static QString renrenAppID();

@@ -88,7 +88,7 @@ protected:
             {"schoolcode", "10086"},
             {"umengchannelid", "campus-channel"},
             {"sinaapihost", server.baseUrl()},
-            {"sinaappkey", "sina-key"},
+            {"sinappkey", "sina-key"},
             {"renrenappsecretkey", "rr-secret"},
         };
         context.emplace(config);
