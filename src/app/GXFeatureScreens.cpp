@@ -3,6 +3,7 @@
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
 #include "circles/CirclesScreens.h"
+#include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
 #include "posts/PostsScreens.h"
@@ -11,6 +12,7 @@
 
 void GXFeatureScreens::registerAll() {
     registerPostsScreens();
+    registerFeedScreens();
     registerCirclesScreens();
     registerPeopleScreens();
     registerUserCenterScreens();

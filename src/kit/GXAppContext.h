@@ -28,4 +28,6 @@ public:
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
     // Loads the current user's centre data (with the progress indicator; force: even when loaded).
     virtual void acquireCurrentUser(bool showProgress, bool force) = 0;
+    // Whether a login has succeeded since launch (the feed requests nothing before).
+    virtual bool isRefreshTable() const { return false; }
 };
