@@ -21,10 +21,14 @@
 
 namespace {
 
-// Text wrapped by words within a width and at most 120 times that high.
+// Text wrapped by words within a width and at most 120 times that high: its lines times the
+// font's line height.
 double wrappedHeight(const QString& text, double size, double width) {
     if (text.isEmpty()) return 0;
-    return pf::Font::sizeOfText(text, pf::Font::systemFont(size), QSizeF(width, width * 120)).height();
+    const QFont font = pf::Font::systemFont(size);
+    const double line = pf::Font::lineHeight(font);
+    const double measured = pf::Font::sizeOfText(text, font, QSizeF(width, width * 120)).height();
+    return std::max(1.0, std::round(measured / line)) * line;
 }
 
 constexpr double kScreenScale = 2;

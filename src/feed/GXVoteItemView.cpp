@@ -4,6 +4,8 @@
 #include "feed/GXDCellHeights.h"
 #include "platform/Label.h"
 
+#include <cstdio>
+
 GXVoteItemView::GXVoteItemView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent),
       _labDesc(FeedCellParts::label(10, "545b5e")),
@@ -45,7 +47,11 @@ QColor GXVoteItemView::colorForType(int type) {
 
 QString GXVoteItemView::statisticText(const GXVoteItem& item) {
     const double percent = item.percent() < 0 ? 0 : 100.0 * item.percent();
-    return QString::asprintf("%.0f%%(%d)", percent, item.count());
+    // The C library's formatting: halves round to the even neighbour (12.5 shows 12, 13.5
+    // shows 14), as every other client of the service prints them.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f%%(%d)", percent, item.count());
+    return QString::fromLatin1(text);
 }
 
 double GXVoteItemView::heightForItem(const GXVoteItem& item, double width, bool editing) {
