@@ -1,7 +1,9 @@
 #include "app/GXFeatureScreens.h"
 
+#include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
 #include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
@@ -20,4 +22,6 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerAccountScreens();
+    registerChatScreens();
 }

@@ -1,5 +1,7 @@
 #include "chat/GXChatInbox.h"
 
+#include <cmath>
+
 #include "chat/GXChatBody.h"
 #include "chat/GXChatStore.h"
 #include "platform/Clock.h"
@@ -120,7 +122,12 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
             message.smImageurl = GXChatBody::text(ext, QStringLiteral("image"));
             message.smFans = GXChatBody::integer(ext, QStringLiteral("fans"));
             message.smMembers = GXChatBody::integer(ext, QStringLiteral("members"));
-            message.smPosts = GXChatBody::integer(ext, QStringLiteral("posts"));
+            {
+                // A price keeps its cents; a count or anything unreadable stays as the number it is.
+                bool ok = false;
+                const double posts = GXChatBody::text(ext, QStringLiteral("posts")).toDouble(&ok);
+                message.smPosts = ok && std::isfinite(posts) ? posts : 0;
+            }
             message.smURL = GXChatBody::text(ext, QStringLiteral("url"));
         }
         if (!_store->insertMessage(message, &duplicate)) return false;
