@@ -233,7 +233,7 @@ public:
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
-    bool isRefreshTable() const { return _refreshTable.get(); }
+    bool isRefreshTable() const override { return _refreshTable.get(); }
     void setRefreshTable(bool value) override { _refreshTable.set(value); }
 
 private:

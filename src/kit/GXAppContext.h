@@ -48,4 +48,6 @@ public:
     virtual void clearOfflineCache() {}
     // Closes the login presentation over the tabs; nothing when none is up.
     virtual void dismissLoginPresentation(bool animated) {}
+    // Whether a login has succeeded since launch (the feed requests nothing before).
+    virtual bool isRefreshTable() const { return false; }
 };
