@@ -33,4 +33,9 @@ inline constexpr std::array<Account, 3> kServerUsers{{
 inline constexpr char kSessionPrefix[] = "demo-session-";
 inline QByteArray sessionId(const Account& account) { return kSessionPrefix + QByteArray(account.userCode); }
 
+// Stores the login token of the demo student with this login name or user code in the campus
+// application's user defaults of the current home, so that its next launch logs in by itself.
+// False for anyone else. (For the demo run of two students side by side.)
+bool storeLoginForApplication(const QByteArray& name);
+
 }  // namespace peers::demo
