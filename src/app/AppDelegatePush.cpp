@@ -11,6 +11,7 @@
 #include "chat/GXXMPPChatSession.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXHTTPRequest.h"
@@ -150,9 +151,13 @@ void AppDelegate::saveContext() {
 }
 
 void AppDelegate::setChatSession(std::unique_ptr<GXChatSession> session) {
+    ApplicationContext* context = ApplicationContext::installed();
+    const bool lent = _chatSession && context && context->chatSession() == _chatSession.get();
+    if (lent) context->setChatSession(nullptr);
     _chatMedia.reset();
     _chatOutbox.reset();
     _chatSession = std::move(session);
+    if (lent) context->setChatSession(_chatSession.get());
     publishChatServices();
 }
 

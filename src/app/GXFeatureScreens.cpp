@@ -1,5 +1,6 @@
 #include "app/GXFeatureScreens.h"
 
+#include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
 #include "chat/ChatScreens.h"
@@ -19,5 +20,6 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerAccountScreens();
     registerChatScreens();
 }
