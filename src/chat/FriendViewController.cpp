@@ -148,8 +148,6 @@ void FriendViewController::appDidBecomeActive() {
 
 void FriendViewController::refreshTableChanged(bool loggedIn) {
     if (!loggedIn) return;
-    // The new session's conversations come in at once, not only when the tab is first opened.
-    if (_inbox) _inbox->downloadChatFriends();
     pf::Clock::shared().schedule(
         kShowPayloadDelayMs, [this] { showNotificationDetail(); }, this);
     pf::Clock::shared().schedule(
