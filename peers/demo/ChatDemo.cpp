@@ -121,6 +121,12 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
             auto bot = std::make_unique<ChatRelayBot>(account.userCode, account.chatKey, chat->host());
             bot->setNames(names);
             bot->setCaCertificates({ca});
+            ChatRelayBot* raw = bot.get();
+            const QString code = QString::fromLatin1(account.userCode);
+            // The first login only: later reconnections do not repeat the relay's work.
+            QObject::connect(
+                raw, &ChatRelayBot::online, raw, [raw, code] { DemoModule::relayOnline(code, *raw); },
+                Qt::SingleShotConnection);
             bot->start(chat->clientPort());
             bots()[account.userCode] = std::move(bot);
         }

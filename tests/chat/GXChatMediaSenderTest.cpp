@@ -197,7 +197,9 @@ TEST_F(GXChatMediaSenderTest, MediaStateMachineAgainstTheLocalPeers) {
                                     .arg(row.type == QString("2") ? "jpg" : "caf");
         const ChatMsg m = mediaMessage(row.type, address, row.withFile);
         EXPECT_TRUE(ann->media->start(m.rowId));
-        if (row.withFile) EXPECT_FALSE(ann->media->start(m.rowId));  // shown twice: one upload
+        if (row.withFile) {
+            EXPECT_FALSE(ann->media->start(m.rowId));  // shown twice: one upload
+        }
         ASSERT_TRUE(spinUntil([&] { return settled(m.rowId) || state(m.rowId) == ChatMsg::kUploaded; }));
         if (!row.receiverListens) {
             testing_support::spinUntil([] { return false; }, 300);
