@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SysNotice.h"
+#include "services/PendingCall.h"
 
 #include <QList>
 #include <QObject>
@@ -29,14 +30,15 @@ public:
     // One dialog per received notice, in order (the last one ends on top).
     void showAllNotice();
 
+    // The running check, null when none runs.
     GXHTTPRequest* request() const { return _request.get(); }
-    void setRequest(std::shared_ptr<GXHTTPRequest> request) { _request = std::move(request); }
     const QList<SysNotice>& pendingNotices() const { return _arrSysNotice; }
 
 private:
     GXSysNotice() = default;
-    void handleReply(GXHTTPRequest& request);
+    void handleNotices(QList<SysNotice> notices);
 
     QList<SysNotice> _arrSysNotice;
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/GXVersion.h"
+#include "services/PendingCall.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class GXHTTPRequest;
 
@@ -35,8 +37,8 @@ public:
 
 private:
     GXUpgrade() = default;
-    void handleReply(GXHTTPRequest& request);
-    void finished(GXHTTPRequest& request);
+    void offer(const std::optional<GXVersion>& version);
 
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 #include "platform/View.h"
+#include "services/PendingCall.h"
 
 #include <QUrl>
 
@@ -32,7 +33,7 @@ public:
     QString localFilePath() const { return _localFilePath; }
     void setLocalFilePath(const QString& path) { _localFilePath = path; }
     // The running download; null when none.
-    std::shared_ptr<GXHTTPRequest> request() const { return _request; }
+    GXHTTPRequest* request() const { return _request.get(); }
 
     void refresh();
     // Shows the cache file when it decodes (an undecodable one is deleted).
@@ -51,7 +52,8 @@ private:
     pf::Image _defaultImage;
     QUrl _url;
     QString _localFilePath;
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
     // The picture or the cached file is on screen.
     bool _shown = false;
 };
