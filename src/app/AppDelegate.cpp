@@ -29,6 +29,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
@@ -82,6 +83,10 @@ AppDelegate::~AppDelegate() {
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
     GXShortCutView::setDefaultDelegate(nullptr);
     if (_chatStore) DatabaseManager::setChatStore(nullptr);
+    if (ApplicationContext* context = ApplicationContext::installed();
+        context && context->chatSession() == _chatSession.get()) {
+        context->setChatSession(nullptr);
+    }
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
     _window.reset();
@@ -100,6 +105,10 @@ pf::Clock::TimerId AppDelegate::after(qint64 ms, std::function<void()> fn) {
 // --- launch ----------------------------------------------------------------------------------------
 
 bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) {
+    // The application context owns the service layer's objects; a test may have put its own in
+    // place already. The chat session is the shell's and is lent to it.
+    if (!ApplicationContext::installed()) _context = std::make_unique<ApplicationContext>();
+    ApplicationContext::current().setChatSession(_chatSession.get());
     // The stored password is encrypted with the configured key: without a usable one the
     // application does not start, rather than store the password under a zero or cut key.
     if (!GXBuildManager::isPasswordAESKeyValid(GXBuildManager::passwordAESKey())) {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class ApplicationContext;
 class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
@@ -125,7 +126,7 @@ public:
     bool isAutoLoging() const { return _isAutoLoging; }
 
     // --- tab shell ---
-    void configTabViewControllers();
+    void configTabViewControllers() override;
     pf::NavigationController* currentNavController() const override;
     GXMainPageController* mainPageController() const;
     GXCircleRoot2Controller* circleRootController() const;
@@ -174,7 +175,7 @@ public:
     void showDate();
 
     // --- push, life cycle and chat store ---
-    void registerAPNS();
+    void registerAPNS() override;
     void didRegisterForRemoteNotifications(pf::Application* application,
                                            const QByteArray& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(pf::Application* application,
@@ -202,6 +203,13 @@ public:
     // The writer of incoming private messages, made with the chat store.
     GXChatInbox* chatInbox();
     void setChatSession(std::unique_ptr<GXChatSession> session);
+    // The shell's part of a finished login (AppDelegateLoginRoad.cpp).
+    void restartChatSession() override;
+    void showTabBarAtHome() override;
+    void startNoticeAndVersionChecks() override;
+    void clearOfflineCache() override;
+    void dismissLoginPresentation(bool animated) override;
+
     void setupStream();
     void teardownStream();
     void connect();
@@ -220,14 +228,14 @@ public:
     void applyCurrentUser(std::unique_ptr<GXUserCenterModel> user, const ServiceFailure& failure);
     void postUserDetailsSuccessfulNotification();
     void postUserDetailsFailedNotification();
-    void queryAudioGrade();
+    void queryAudioGrade() override;
     GXUserCenterModel* modelUser() const { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     // The running request for the current user, null when none runs.
     GXHTTPRequest* userRequest() const { return _userRequest.get(); }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
     bool isRefreshTable() const { return _refreshTable.get(); }
-    void setRefreshTable(bool value) { _refreshTable.set(value); }
+    void setRefreshTable(bool value) override { _refreshTable.set(value); }
 
 private:
     // Whether a login is stored for the automatic login: a login token, or a name with a password.
@@ -239,6 +247,8 @@ private:
     T* tabRoot(int index) const;
     void finishSplash();
 
+    // The application context made at launch (none when one was in place already); it ends last.
+    std::unique_ptr<ApplicationContext> _context;
     std::unique_ptr<GXServiceHooks> _hooks;
     std::unique_ptr<pf::Window> _window;
     QPointer<GXTabBarController> _tabBarCtrl;

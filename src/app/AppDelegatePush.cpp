@@ -9,6 +9,7 @@
 #include "chat/GXXMPPChatSession.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
@@ -140,7 +141,11 @@ void AppDelegate::saveContext() {
 }
 
 void AppDelegate::setChatSession(std::unique_ptr<GXChatSession> session) {
+    ApplicationContext* context = ApplicationContext::installed();
+    const bool lent = _chatSession && context && context->chatSession() == _chatSession.get();
+    if (lent) context->setChatSession(nullptr);
     _chatSession = std::move(session);
+    if (lent) context->setChatSession(_chatSession.get());
 }
 
 GXChatInbox* AppDelegate::chatInbox() {

@@ -1,5 +1,6 @@
 #include "app/GXFeatureScreens.h"
 
+#include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
 #include "circles/CirclesScreens.h"
@@ -18,4 +19,5 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerAccountScreens();
 }
