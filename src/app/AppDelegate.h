@@ -30,7 +30,6 @@ class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
 class GXCircleRoot2Controller;
-class GXHTTPRequest;
 class ServiceFailure;
 class GXIMMessage;
 class GXMainPageController;
@@ -232,7 +231,7 @@ public:
     GXUserCenterModel* modelUser() const { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     // The running request for the current user, null when none runs.
-    GXHTTPRequest* userRequest() const { return _userRequest.get(); }
+    const PendingCall& userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
     bool isRefreshTable() const { return _refreshTable.get(); }
     void setRefreshTable(bool value) override { _refreshTable.set(value); }

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class GXHTTPRequest;
-
 // System notices: after start-up and after login the application fetches the announcements
 // published since the last one it showed and shows each in its own dialog, once.
 class GXSysNotice final : public QObject {
@@ -31,7 +29,7 @@ public:
     void showAllNotice();
 
     // The running check, null when none runs.
-    GXHTTPRequest* request() const { return _request.get(); }
+    const PendingCall& request() const { return _request; }
     const QList<SysNotice>& pendingNotices() const { return _arrSysNotice; }
 
 private:

@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-class GXHTTPRequest;
-
 // The silent version check: asks the community service whether a newer version exists and offers
 // it in a dialog. An optional upgrade postponed with "稍后再说" is not offered again until a newer
 // name comes; a forced upgrade is offered at every check.
@@ -27,7 +25,7 @@ public:
     // overlap; each reply is read from its own request.
     void checkNewVersionCompare();
     // The most recently started request while it runs.
-    GXHTTPRequest* request() const { return _request.get(); }
+    const PendingCall& request() const { return _request; }
 
     // The user-defaults record of a postponed offer.
     static void forgetPostponedVersion();

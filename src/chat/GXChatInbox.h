@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatService.h"
 #include "chat/Chatter.h"
 #include "users/GXUserChatFriend.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class GXChatStore;
-class GXHTTPRequest;
 
 // The one writer of incoming private, system and feedback messages into the chat store, of the
 // greetings the user sent and of the chat-friend sync's merge. The messages tab shows what it
@@ -68,7 +68,7 @@ private:
     std::shared_ptr<Chatter> fetchFixedUser(const char* code, const QString& title,
                                             std::shared_ptr<Chatter>& slot);
     void fetchProfile(const QString& code, bool keep);
-    void applyProfile(const QVariantMap& data, bool full);
+    void applyProfile(const ChatService::Profile& profile, bool full);
 
     GXChatStore* _store;
     QString _currentChaterId;
@@ -76,5 +76,4 @@ private:
     std::shared_ptr<Chatter> _systemUser;
     std::shared_ptr<Chatter> _feedbackUser;
     bool _isUpdatingFriends = false;
-    std::vector<std::shared_ptr<GXHTTPRequest>> _requests;
 };

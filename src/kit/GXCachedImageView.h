@@ -11,7 +11,6 @@
 namespace pf {
 class ImageView;
 }
-class GXHTTPRequest;
 
 // An image view that shows a picture given directly, or its cache file, or downloads the file
 // (showing a placeholder meanwhile) and then shows it. The download goes to a temporary file and
@@ -33,7 +32,7 @@ public:
     QString localFilePath() const { return _localFilePath; }
     void setLocalFilePath(const QString& path) { _localFilePath = path; }
     // The running download; null when none.
-    GXHTTPRequest* request() const { return _request.get(); }
+    const PendingCall& request() const { return _request; }
 
     void refresh();
     // Shows the cache file when it decodes (an undecodable one is deleted).

@@ -24,15 +24,15 @@ enum class EnvelopeRule { StateAndStatus, State, Any };
 struct CommunityRequest {
     QUrl url;
     // Form fields in the order they go on the wire. With any field the request is a form POST.
-    QList<QPair<QString, QString>> fields;
+    QList<QPair<QString, QString>> fields{};
     // Empty: POST with fields, GET without.
-    QString method;
+    QString method{};
     // The re-login on an unknown session (see GXHTTPRequest).
     bool checkSession = true;
     // Unset: the request's own defaults (GXHTTPRequest::defaultTimeOutSeconds(), compressed
     // replies accepted), so that a request sends what it always sent.
-    std::optional<double> timeoutSeconds;
-    std::optional<bool> compressed;
+    std::optional<double> timeoutSeconds{};
+    std::optional<bool> compressed{};
     EnvelopeRule rule = EnvelopeRule::StateAndStatus;
     // A form POST even without fields (an empty form body).
     bool form = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 class GXHTTPRequest;
@@ -19,6 +20,8 @@ public:
     void reset() { _request.reset(); }
 
     explicit operator bool() const { return _request != nullptr; }
+    // `call == nullptr` reads "nothing runs".
+    bool operator==(std::nullptr_t) const { return _request == nullptr; }
     // The request, for comparing and for tests; null when none is kept.
     GXHTTPRequest* get() const { return _request.get(); }
 
