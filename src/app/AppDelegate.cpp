@@ -13,6 +13,9 @@
 #include "app/ShellService.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatMediaSender.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
@@ -81,12 +84,14 @@ AppDelegate::~AppDelegate() {
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    GXUserCenterModel::setCurrentSource(nullptr);
     GXShortCutView::setDefaultDelegate(nullptr);
     if (_chatStore) DatabaseManager::setChatStore(nullptr);
     if (ApplicationContext* context = ApplicationContext::installed();
         context && context->chatSession() == _chatSession.get()) {
         context->setChatSession(nullptr);
     }
+    if (GXChatServices::shared().store == _chatStore.get()) GXChatServices::shared() = GXChatServices{};
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
     _window.reset();
@@ -122,6 +127,8 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     ServiceAccess::setReloginHooks(_hooks.get());
     ServiceAPIManager::setHooks(_hooks.get());
     GXAppContext::setShared(this);
+    // Screens of the user centre change counts of the current user's model in place.
+    GXUserCenterModel::setCurrentSource([this] { return _modelUser.get(); });
     GXShortCutView::setDefaultDelegate(this);
     GXFeatureScreens::registerAll();
 

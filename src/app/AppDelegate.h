@@ -29,6 +29,8 @@ class ApplicationContext;
 class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
+class GXChatMediaSender;
+class GXChatOutbox;
 class GXCircleRoot2Controller;
 class ServiceFailure;
 class GXIMMessage;
@@ -209,6 +211,8 @@ public:
     void clearOfflineCache() override;
     void dismissLoginPresentation(bool animated) override;
 
+    // Hands the chat store, inbox, session, outbox and media sender to the chat screens.
+    void publishChatServices();
     void setupStream();
     void teardownStream();
     void connect();
@@ -269,6 +273,10 @@ private:
     // Keeps incoming private messages; lives between the store and the session that feeds it.
     std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;
+    // The user's own messages and their media, made for each login's stream; they go before the
+    // session they send through.
+    std::unique_ptr<GXChatOutbox> _chatOutbox;
+    std::unique_ptr<GXChatMediaSender> _chatMedia;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
     PendingCall _userRequest;

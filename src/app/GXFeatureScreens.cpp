@@ -3,6 +3,7 @@
 #include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
@@ -20,4 +21,5 @@ void GXFeatureScreens::registerAll() {
     registerCampusScreens();
     registerTakeawayScreens();
     registerAccountScreens();
+    registerChatScreens();
 }

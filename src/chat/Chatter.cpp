@@ -1,6 +1,6 @@
 #include "chat/Chatter.h"
 
-#include "chat/ChatService.h"
+#include "chat/GXChatService.h"
 #include "platform/NotificationCenter.h"
 #include "services/GXFileManager.h"
 
@@ -43,12 +43,13 @@ void Chatter::downloadBasicInfo() {
     if (flag != 0 || f_id.isEmpty()) return;
     clearRequest();
     // The request lives in this object and is cancelled with it, so the completion never outlives it.
-    _request = ChatService::profile(
-        nullptr, f_id, std::nullopt, [this](ChatService::Profile profile, const ServiceFailure& failure) {
+    _request = GXChatService::partnerProfile(
+        nullptr, f_id, std::nullopt,
+        [this](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
             _request.reset();
             if (failure) return;
             flag = 2;
-            f_certifyURL = profile.certifyURL;
+            f_certifyURL = profile.userCertifyUrl;
             f_certification = profile.certified;
             dirty = true;
             if (!f_id.isEmpty()) {

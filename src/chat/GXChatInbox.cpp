@@ -1,7 +1,9 @@
 #include "chat/GXChatInbox.h"
 
-#include "chat/ChatService.h"
+#include <cmath>
+
 #include "chat/GXChatBody.h"
+#include "chat/GXChatService.h"
 #include "chat/GXChatStore.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
@@ -117,7 +119,12 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
             message.smImageurl = GXChatBody::text(ext, QStringLiteral("image"));
             message.smFans = GXChatBody::integer(ext, QStringLiteral("fans"));
             message.smMembers = GXChatBody::integer(ext, QStringLiteral("members"));
-            message.smPosts = GXChatBody::integer(ext, QStringLiteral("posts"));
+            {
+                // A price keeps its cents; a count or anything unreadable stays as the number it is.
+                bool ok = false;
+                const double posts = GXChatBody::text(ext, QStringLiteral("posts")).toDouble(&ok);
+                message.smPosts = ok && std::isfinite(posts) ? posts : 0;
+            }
             message.smURL = GXChatBody::text(ext, QStringLiteral("url"));
         }
         if (!_store->insertMessage(message, &duplicate)) return false;
@@ -202,23 +209,23 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 }
 
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
-    ChatService::profile(this, code,
-                         keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
-                         [this, keep](ChatService::Profile profile, const ServiceFailure& failure) {
-                             if (!failure) applyProfile(profile, keep);
-                         });
+    GXChatService::partnerProfile(
+        this, code, keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
+        [this, keep](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
+            if (!failure) applyProfile(profile, keep);
+        });
 }
 
-void GXChatInbox::applyProfile(const ChatService::Profile& profile, bool full) {
-    auto chatter = getSpecificUser(profile.code);
+void GXChatInbox::applyProfile(const GXChatService::UserInfo& profile, bool full) {
+    auto chatter = getSpecificUser(profile.codeUser);
     if (!chatter) return;
-    chatter->f_gender = profile.gender;
+    chatter->f_gender = profile.codeSex;
     if (chatter->f_gender.isEmpty()) chatter->f_gender = QStringLiteral("0");
-    chatter->f_iconUrl = profile.iconUrl;
-    chatter->f_name = profile.name;
+    chatter->f_iconUrl = profile.iconUser;
+    chatter->f_name = profile.nameUser;
     if (full) {
         chatter->f_certification = profile.certified;
-        chatter->f_certifyURL = profile.certifyURL;
+        chatter->f_certifyURL = profile.userCertifyUrl;
     }
     _store->saveChatter(*chatter);
     emit conversationsChanged();
@@ -229,21 +236,22 @@ void GXChatInbox::downloadChatFriends() {
     const QString stamp =
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("chatfriendtimestamp"));
     _isUpdatingFriends = true;
-    ChatService::chatFriends(this, stamp, GXFileManager::timeoutSeconds(),
-                             [this](ChatService::Friends friends, const ServiceFailure& failure) {
-                                 _isUpdatingFriends = false;
-                                 if (failure.layer() == ServiceFailure::Layer::Network) {
-                                     emit syncFailed();
-                                     return;
-                                 }
-                                 if (failure) return;
-                                 if (friends.updateTime) {
-                                     pf::UserDefaults::standardUserDefaults().setObject(
-                                         *friends.updateTime, QStringLiteral("chatfriendtimestamp"));
-                                 }
-                                 if (friends.entries.isEmpty()) return;
-                                 handleFriends(friends.entries);
-                             });
+    GXChatService::chatFriends(
+        this, stamp, GXFileManager::timeoutSeconds(),
+        [this](const GXChatService::ChatFriends& friends, const GXChatFailure& failure) {
+            _isUpdatingFriends = false;
+            if (failure.layer == GXChatFailure::Layer::Network) {
+                emit syncFailed();
+                return;
+            }
+            if (failure) return;
+            if (friends.updateTime) {
+                pf::UserDefaults::standardUserDefaults().setObject(*friends.updateTime,
+                                                                   QStringLiteral("chatfriendtimestamp"));
+            }
+            if (friends.entries.isEmpty()) return;
+            handleFriends(friends.entries);
+        });
 }
 
 void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chat/ChatService.h"
 #include "chat/Chatter.h"
+#include "chat/GXChatService.h"
 #include "users/GXUserChatFriend.h"
 
 #include <QList>
@@ -68,7 +68,7 @@ private:
     std::shared_ptr<Chatter> fetchFixedUser(const char* code, const QString& title,
                                             std::shared_ptr<Chatter>& slot);
     void fetchProfile(const QString& code, bool keep);
-    void applyProfile(const ChatService::Profile& profile, bool full);
+    void applyProfile(const GXChatService::UserInfo& profile, bool full);
 
     GXChatStore* _store;
     QString _currentChaterId;
