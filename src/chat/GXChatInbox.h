@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/Chatter.h"
+#include "chat/GXChatService.h"
 #include "users/GXUserChatFriend.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class GXChatStore;
-class GXHTTPRequest;
 
 // The one writer of incoming private, system and feedback messages into the chat store, of the
 // greetings the user sent and of the chat-friend sync's merge. The messages tab shows what it
@@ -69,7 +69,7 @@ private:
     std::shared_ptr<Chatter> fetchFixedUser(const char* code, const QString& title,
                                             std::shared_ptr<Chatter>& slot);
     void fetchProfile(const QString& code, bool keep);
-    void applyProfile(const QVariantMap& data, bool full);
+    void applyProfile(const GXChatService::UserInfo& profile, bool full);
     // conversationsChanged() once for everything stored until the loop turns.
     void announceChanges();
 
@@ -80,5 +80,4 @@ private:
     std::shared_ptr<Chatter> _feedbackUser;
     bool _isUpdatingFriends = false;
     bool _changesAnnounced = false;
-    std::vector<std::shared_ptr<GXHTTPRequest>> _requests;
 };

@@ -10,6 +10,7 @@
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceHubHooks.h"
 #include "services/ThriftHTTPClient.h"
+#include "services/ThriftResult.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -489,6 +490,62 @@ TEST_F(ServiceAPIManagerTest, GuestSessionCalls) {
     const auto calls = _identity->calls();
     EXPECT_EQ(calls[calls.size() - 2].method, "logout");
     EXPECT_EQ(calls.back().method, "validateSession");
+}
+
+TEST_F(ServiceAPIManagerTest, IdentityCallsHandOverTypedByTheirSuccessRule) {
+    using Layer = ServiceFailure::Layer;
+    using Invoke = std::function<void(ServiceAPIManager&, ServiceCompletion)>;
+    // What thriftResult<T> hands the caller.
+    using Typed = std::function<ServiceFailure(std::shared_ptr<ServiceObject>)>;
+    const auto typed = []<class T>(T*) -> Typed {
+        return [](std::shared_ptr<ServiceObject> object) {
+            ServiceFailure failure{Layer::None, -1, "not handed over"};
+            thriftResult<T>(nullptr,
+                            [&failure](T, const ServiceFailure& f) { failure = f; })(std::move(object));
+            return failure;
+        };
+    };
+    const Typed text = typed(static_cast<QString*>(nullptr));
+    const Typed nothing = typed(static_cast<ThriftVoid*>(nullptr));
+    struct Row {
+        const char* what;
+        std::function<void(hub_test::RecordingIdentity&)> arrange;
+        Invoke invoke;
+        Typed typed;
+        Layer layer;
+        int code;
+    };
+    const auto none = [](hub_test::RecordingIdentity&) {};
+    const std::vector<Row> rows{
+        {"campus login", none, [](auto& m, auto c) { m.login("n", "p", c); }, text, Layer::None, 0},
+        {"community login", none, [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::None, 0},
+        {"community login without a token", [](auto& i) { i.token.clear(); },
+         [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::Thrift, 1},
+        {"community login refused", [](auto& i) { i.failCode = 401; },
+         [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::Thrift, 401},
+        {"new credential", none, [](auto& m, auto c) { m.createCredentialWithName("nick", "pw", c); }, text,
+         Layer::None, 0},
+        {"guest session", none, [](auto& m, auto c) { m.refreshGuestToken(c); }, text, Layer::None, 0},
+        {"valid session", none, [](auto& m, auto c) { m.validSession(c); }, nothing, Layer::None, 0},
+        {"expired session", [](auto& i) { i.validity = 3; }, [](auto& m, auto c) { m.validSession(c); },
+         nothing, Layer::Thrift, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        _identity->token = "session-token-1";
+        _identity->failCode.reset();
+        _identity->validity = 0;
+        pf::UserDefaults::standardUserDefaults().setObject(QString("guest-0"), "udSessionToken");
+        row.arrange(*_identity);
+        _results.clear();
+        auto hub = manager();
+        row.invoke(*hub, completion());
+        finish();
+        ASSERT_EQ(_results.size(), 1u);
+        const ServiceFailure failure = row.typed(_results.front());
+        EXPECT_EQ(failure.layer(), row.layer) << failure.description().toStdString();
+        EXPECT_EQ(failure.code(), row.code);
+    }
 }
 
 TEST(ServiceAPIManagerOfflineTest, EndpointsAndFileUrls) {
