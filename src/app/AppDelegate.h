@@ -38,8 +38,6 @@ class GXTabBarItem;
 class GXUserCenterModel;
 class GXUserCenterRootViewController;
 
-Q_DECLARE_METATYPE(std::shared_ptr<GXIMMessage>)
-
 namespace pf {
 class Application;
 class NavigationController;
@@ -221,6 +219,7 @@ public:
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
+    pf::Observable<bool>* refreshTableFlag() override { return &_refreshTable; }
     bool isRefreshTable() const { return _refreshTable.get(); }
     void setRefreshTable(bool value) { _refreshTable.set(value); }
 

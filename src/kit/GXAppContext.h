@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Observable.h"
+
 #include <QVariantMap>
 
 namespace pf {
@@ -28,4 +30,7 @@ public:
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
     // Loads the current user's centre data (with the progress indicator; force: even when loaded).
     virtual void acquireCurrentUser(bool showProgress, bool force) = 0;
+    // The shell's refreshTable flag: true while someone is logged in, set again after each login
+    // (observers hear every assignment). nullptr where no shell keeps one.
+    virtual pf::Observable<bool>* refreshTableFlag() { return nullptr; }
 };

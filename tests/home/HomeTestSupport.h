@@ -1,0 +1,38 @@
+#pragma once
+
+// Shared by the home tests: pictures as PNG bytes, and the community host on a local server
+// (NoticesTest) with the file cache emptied between tests.
+#include "kit/NoticesTestSupport.h"
+#include "services/GXFileManager.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+namespace home_test {
+
+// A PNG of the given size filled with one colour.
+inline QByteArray png(int width, int height, QColor colour = Qt::blue) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline peers::HttpTestServer::Reply pngReply(int width = 8, int height = 4, QColor colour = Qt::blue) {
+    return peers::HttpTestServer::Reply::raw(png(width, height, colour), "image/png");
+}
+
+}  // namespace home_test
+
+class HomeServerTest : public NoticesTest {
+protected:
+    void SetUp() override {
+        NoticesTest::SetUp();
+        GXFileManager::clearFileCache();
+        GXFileManager::createAllPath();
+    }
+};
