@@ -19,6 +19,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Render.h"
 #include "platform/ScrollView.h"
 #include "services/ServiceAPIManager.h"
 
@@ -35,6 +36,7 @@ namespace {
 
 using peers::ThriftTestServer;
 using Reply = peers::HttpTestServer::Reply;
+using home_test::pngReply;
 
 const QString kIndexPath = "/sid/kivHomeService/vid/index";
 
@@ -395,6 +397,40 @@ TEST_F(GXMainPageControllerTest, TapsHideTheBadgeAndAreRecorded) {
     EXPECT_EQ(MainManager::shorcuts().first()->msgFlag, "1");
     app->moveToBackground();
     EXPECT_EQ(MainManager::shorcuts().first()->msgFlag, "0");
+}
+
+// Saves a picture of a screen when CAMPUS_SHOTS_DIR names a folder (for looking at, never kept).
+void keepShot(const QImage& shot, const QString& name) {
+    const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+    if (!folder.isEmpty()) shot.save(folder + "/" + name + ".png");
+}
+
+TEST_F(GXMainPageControllerTest, PageDrawsPostersAndTiles) {
+    server.reply("GET", "/fs/p.png", pngReply(640, 448, QColor("#00a0e9")));
+    server.reply("GET", "/fs/i.png", pngReply(60, 60, QColor("#3c85dc")));
+    const QString icon = server.baseUrl() + "/fs/i.png";
+    QJsonObject news = shortcutJson("1", "sns://news", 0, "1");
+    news.insert("image", icon);
+    QJsonObject activity = shortcutJson("2", "sns://activity");
+    activity.insert("image", icon);
+    QJsonObject poster = posterJson("10", "sns://album/1");
+    poster.insert("fileUrl", server.baseUrl() + "/fs/p.png");
+    serveHome({news, activity}, {poster});
+    openPage();
+    window->setRootViewController(page);
+    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        return !page->cellAd()->pages().first()->ivIcon()->image().isNull() &&
+               !page->arrButtons().last()->ivIcon()->image().isNull();
+    }));
+    const QImage shot = pf::Render::toImage(page->view(), 1);
+    EXPECT_FALSE(pf::Render::isBlank(shot));
+    // The poster's blue fills the carousel; the tiles show their icons.
+    const QPointF carousel = page->cellAd()->convertPointTo(QPointF(160, 100), page->view());
+    EXPECT_EQ(QColor(shot.pixel(carousel.toPoint())), QColor("#00a0e9"));
+    const QPointF tile = page->arrButtons().first()->convertPointTo(QPointF(30, 30), page->view());
+    EXPECT_EQ(QColor(shot.pixel(tile.toPoint())), QColor("#3c85dc"));
+    keepShot(shot, "home");
 }
 
 }  // namespace
