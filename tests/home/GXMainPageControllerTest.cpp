@@ -36,6 +36,7 @@ namespace {
 
 using peers::ThriftTestServer;
 using Reply = peers::HttpTestServer::Reply;
+using home_test::keepShot;
 using home_test::pngReply;
 
 const QString kIndexPath = "/sid/kivHomeService/vid/index";
@@ -397,12 +398,6 @@ TEST_F(GXMainPageControllerTest, TapsHideTheBadgeAndAreRecorded) {
     EXPECT_EQ(MainManager::shorcuts().first()->msgFlag, "1");
     app->moveToBackground();
     EXPECT_EQ(MainManager::shorcuts().first()->msgFlag, "0");
-}
-
-// Saves a picture of a screen when CAMPUS_SHOTS_DIR names a folder (for looking at, never kept).
-void keepShot(const QImage& shot, const QString& name) {
-    const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
-    if (!folder.isEmpty()) shot.save(folder + "/" + name + ".png");
 }
 
 TEST_F(GXMainPageControllerTest, PageDrawsPostersAndTiles) {

@@ -26,6 +26,12 @@ inline peers::HttpTestServer::Reply pngReply(int width = 8, int height = 4, QCol
     return peers::HttpTestServer::Reply::raw(png(width, height, colour), "image/png");
 }
 
+// Saves a picture of a screen when CAMPUS_SHOTS_DIR names a folder (for looking at, never kept).
+inline void keepShot(const QImage& shot, const QString& name) {
+    const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+    if (!folder.isEmpty()) shot.save(folder + "/" + name + ".png");
+}
+
 }  // namespace home_test
 
 class HomeServerTest : public NoticesTest {
