@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "home/HomeService.h"
 #include "home/NewsCell.h"
 #include "home/NewsManager.h"
-#include "home/NewsService.h"
 #include "interfaces/content/News.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
@@ -102,7 +102,7 @@ void GXNewsController::downloadFirstNews() {
     delete _generation.data();
     _generation = new QObject(this);
     GXActivity::show(true);
-    NewsService::firstNews(_generation, [this](std::shared_ptr<NewsIndexNews> index, const ServiceFailure&) {
+    HomeService::firstNews(_generation, [this](std::shared_ptr<NewsIndexNews> index, const ServiceFailure&) {
         _arrSubscription.clear();
         _arrUnread.clear();
         if (index) {
@@ -116,7 +116,7 @@ void GXNewsController::downloadFirstNews() {
                     NewsUnreadMark mark{source->id0(), 0};
                     if (_arrSubscription.empty()) {
                         subscription->setArrObjects(first);
-                        if (first.size() <= NewsService::kPageSize - 1) subscription->setHasMore(false);
+                        if (first.size() <= HomeService::kNewsPageSize - 1) subscription->setHasMore(false);
                         if (!first.isEmpty()) mark.timestamp = newestTime(first);
                     }
                     _arrSubscription.push_back(std::move(subscription));
@@ -141,13 +141,13 @@ bool GXNewsController::owns(NewsSubscription* subscription) const {
 void GXNewsController::downloadNewssWithSubscription(NewsSubscription* subscription) {
     if (!subscription || !subscription->subscribeSource()) return;
     GXActivity::show(true);
-    NewsService::newsPage(NewsService::kRefresh, subscription->subscribeSource()->id0(), 0, _generation,
+    HomeService::newsPage(HomeService::kNewsRefresh, subscription->subscribeSource()->id0(), 0, _generation,
                           [this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
                               // The subscription lives as long as the generation that asked.
                               if (page && owns(subscription)) {
                                   const QList<std::shared_ptr<NewsTNews>> items = itemsOf(page.get());
                                   subscription->setArrObjects(items);
-                                  subscription->setHasMore(items.size() > NewsService::kPageSize - 1);
+                                  subscription->setHasMore(items.size() > HomeService::kNewsPageSize - 1);
                                   if (!items.isEmpty()) {
                                       for (NewsUnreadMark& mark : _arrUnread) {
                                           if (mark.id0 != subscription->subscribeSource()->id0()) continue;
@@ -169,7 +169,8 @@ void GXNewsController::downloadMoreNewssWithSubscription(NewsSubscription* subsc
     const auto& items = subscription->arrObjects();
     const auto& last = items.isEmpty() ? nullptr : items.last();
     const qint64 timestamp = last && last->basicInfo() ? last->basicInfo()->timeCreate() : 0;
-    NewsService::newsPage(NewsService::kMore, subscription->subscribeSource()->id0(), timestamp, _generation,
+    HomeService::newsPage(HomeService::kNewsMore, subscription->subscribeSource()->id0(), timestamp,
+                          _generation,
                           [this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
                               if (page && owns(subscription)) {
                                   const QList<std::shared_ptr<NewsTNews>> more = itemsOf(page.get());

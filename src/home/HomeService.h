@@ -8,6 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class AnnouncementTSubscribeSource;
+class NewsIndexNews;
+class NewsTNewsPage;
+class NewsTSubscribeSource;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -19,12 +27,20 @@ struct HomeIndex {
     static std::optional<HomeIndex> fromEnvelope(const class WQJSON& envelope);
 };
 
-// The requests of the home tab: the page itself, the tap records, and the unread counts behind
-// the news and announcement shortcuts' badges.
+// The requests of the home tab: the page itself, the tap records, the unread counts behind the
+// news and announcement shortcuts' badges, the news lists and the subscriptions of news and
+// announcement sources.
 class HomeService final {
 public:
     template <class T>
     using Done = std::function<void(T result, const ServiceFailure& failure)>;
+    // Calls that answer nothing but success or failure.
+    using Changed = std::function<void(std::monostate, const ServiceFailure& failure)>;
+
+    static constexpr int kNewsPageSize = 15;
+    // Action types of a news page request.
+    static constexpr int kNewsRefresh = 0;
+    static constexpr int kNewsMore = 2;
 
     // The home page (GET, session checked). Accepted when the envelope's "state" is true.
     static void index(const QObject* owner, Done<HomeIndex> done);
@@ -34,4 +50,20 @@ public:
     // Counts of the items newer than timestamp, as decimal text.
     static void newsUnreadCount(qint64 timestamp, const QObject* owner, Done<QString> done);
     static void announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner, Done<QString> done);
+
+    // News: the subscribed sources with the first source's page; one page of a source
+    // (kNewsRefresh from the newest, kNewsMore the items older than timestamp).
+    static void firstNews(const QObject* owner, Done<std::shared_ptr<NewsIndexNews>> done);
+    static void newsPage(int type, qint64 sid, qint64 timestamp, const QObject* owner,
+                         Done<std::shared_ptr<NewsTNewsPage>> done);
+
+    // Subscription editors.
+    static void newsSources(const QObject* owner,
+                            Done<std::vector<std::shared_ptr<NewsTSubscribeSource>>> done);
+    static void subscribeNews(qint64 sid, bool subscribe, const QObject* owner, Changed done);
+    static void subscribeAllNews(bool subscribe, const QObject* owner, Changed done);
+    static void announceSources(qint64 appid, const QObject* owner,
+                                Done<std::vector<std::shared_ptr<AnnouncementTSubscribeSource>>> done);
+    static void subscribeAnnounce(qint64 ssid, bool subscribe, const QObject* owner, Changed done);
+    static void subscribeAllAnnounce(qint64 appid, bool subscribe, const QObject* owner, Changed done);
 };

@@ -25,11 +25,12 @@ using peers::BusinessData;
 using peers::BusinessPeer;
 using peers::ThriftTestServer;
 
-constexpr int64_t kNow = 1789000000000;
 constexpr int64_t kMinute = 60000;
 constexpr int64_t kFirstSource = 8101;
 
 // Replaces the items of a source by count new ones, a minute apart, the newest a minute old.
+constexpr int64_t kNow = 1789000000000;
+
 void setNews(BusinessData& data, int64_t sid, int count, int64_t smallIcon = 0) {
     std::erase_if(data.news, [sid](const auto& n) { return n.basicInfo.subscribeSource.id == sid; });
     News::TSubscribeSource source;
@@ -46,36 +47,17 @@ void setNews(BusinessData& data, int64_t sid, int count, int64_t smallIcon = 0) 
     }
 }
 
-class GXNewsControllerTest : public HomeServerTest {
+class GXNewsControllerTest : public ContentServerTest {
 protected:
     void SetUp() override {
-        HomeServerTest::SetUp();
-        ASSERT_TRUE(thrift.start());
-        peer.install(thrift);
-        const QString base = server.baseUrl();
-        const QVariantMap config{
-            {"mainservicehost",
-             QVariantMap{{"GXBuildServiceFormal", base}, {"GXBuildNetworkExternal", base}}},
-            {"ecomserviceip", QVariantMap{{"GXBuildServiceFormal", thrift.baseUrl()},
-                                          {"GXBuildNetworkExternal", thrift.baseUrl()}}},
-            {"ecomfileserverip",
-             QVariantMap{{"GXBuildServiceFormal", base}, {"GXBuildNetworkExternal", base}}},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
+        ContentServerTest::SetUp();
         pf::UserDefaults::standardUserDefaults().removeObjectForKey("newsreadinfo");
         pf::UserDefaults::standardUserDefaults().removeObjectForKey("newsTimeStamp");
         NewsManager::resetSharedForTesting();
     }
     void TearDown() override {
         delete screen;
-        settle();
-        ServiceAPIManager::resetSharedForTesting();
-        HomeServerTest::TearDown();
-    }
-    bool settle() {
-        return testing_support::spinUntil(
-            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
+        ContentServerTest::TearDown();
     }
     // Opens the list and waits for its first load.
     bool open() {
@@ -97,8 +79,6 @@ protected:
         return testing_support::spinUntil([&] { return calls("getNewss") > before; }) && settle();
     }
 
-    ThriftTestServer thrift;
-    BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
     GXNewsController* screen = nullptr;
 };
 

@@ -2,8 +2,13 @@
 
 // Shared by the home tests: pictures as PNG bytes, and the community host on a local server
 // (NoticesTest) with the file cache emptied between tests.
+#include "kit/GXActivity.h"
 #include "kit/NoticesTestSupport.h"
+#include "peers/BusinessPeer.h"
+#include "peers/ThriftTestServer.h"
+#include "platform/Dispatcher.h"
 #include "services/GXFileManager.h"
+#include "services/ServiceAPIManager.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -41,4 +46,41 @@ protected:
         GXFileManager::clearFileCache();
         GXFileManager::createAllPath();
     }
+};
+
+// The community host and the file server on the local HTTP server, the news and announcement
+// services on a local Thrift server with the content peer's demo data.
+class ContentServerTest : public HomeServerTest {
+protected:
+    static constexpr int64_t kNow = 1789000000000;
+
+    void SetUp() override {
+        HomeServerTest::SetUp();
+        ASSERT_TRUE(thrift.start());
+        peer.install(thrift);
+        const QString base = server.baseUrl();
+        auto hosts = [](const QString& url) {
+            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
+        };
+        const QVariantMap config{
+            {"mainservicehost", hosts(base)},
+            {"ecomserviceip", hosts(thrift.baseUrl())},
+            {"ecomfileserverip", hosts(base)},
+        };
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        ServiceAPIManager::resetSharedForTesting();
+    }
+    void TearDown() override {
+        settle();
+        ServiceAPIManager::resetSharedForTesting();
+        HomeServerTest::TearDown();
+    }
+    // Waits until no call runs and the progress indicator is down.
+    static bool settle() {
+        return testing_support::spinUntil(
+            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
+    }
+
+    peers::ThriftTestServer thrift;
+    peers::BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
 };
