@@ -12,8 +12,10 @@
 #include <variant>
 #include <vector>
 
+class AnnouncementTAnnouncement;
 class AnnouncementTSubscribeSource;
 class NewsIndexNews;
+class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
 
@@ -56,6 +58,14 @@ public:
     static void firstNews(const QObject* owner, Done<std::shared_ptr<NewsIndexNews>> done);
     static void newsPage(int type, qint64 sid, qint64 timestamp, const QObject* owner,
                          Done<std::shared_ptr<NewsTNewsPage>> done);
+
+    // One item with its body and attachments.
+    static void newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsTNews>> done);
+    static void announceDetail(qint64 announceid, const QObject* owner,
+                               Done<std::shared_ptr<AnnouncementTAnnouncement>> done);
+    // Download addresses of attachments on the file server ("news-attach", "annc-attach").
+    static QString newsAttachmentURL(qint64 fileid);
+    static QString announceAttachmentURL(qint64 fileid);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

@@ -14,6 +14,9 @@ std::shared_ptr<NewsTNewsDataOptions> newsListOptions() {
 }
 
 constexpr qint64 kAnnounceSourceLimit = 2000;
+// Business keys of the file server.
+constexpr int kAnnounceAttachType = 4;  // "annc-attach"
+constexpr int kNewsAttachType = 8;      // "news-attach"
 
 }  // namespace
 
@@ -75,4 +78,23 @@ void HomeService::subscribeAllAnnounce(qint64 appid, bool subscribe, const QObje
         hub.addAllAnnouceSubscriptionByAppid(appid, thriftResult<ThriftVoid>(owner, std::move(done)));
     else
         hub.removeAllAnnouceSubscriptionByAppid(appid, thriftResult<ThriftVoid>(owner, std::move(done)));
+}
+
+void HomeService::newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsTNews>> done) {
+    ServiceAPIManager::shareManager().getNewsDetail(
+        newsid, thriftResult<std::shared_ptr<NewsTNews>>(owner, std::move(done)));
+}
+
+void HomeService::announceDetail(qint64 announceid, const QObject* owner,
+                                 Done<std::shared_ptr<AnnouncementTAnnouncement>> done) {
+    ServiceAPIManager::shareManager().getAnnouncementDetail(
+        announceid, thriftResult<std::shared_ptr<AnnouncementTAnnouncement>>(owner, std::move(done)));
+}
+
+QString HomeService::newsAttachmentURL(qint64 fileid) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(kNewsAttachType, fileid);
+}
+
+QString HomeService::announceAttachmentURL(qint64 fileid) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(kAnnounceAttachType, fileid);
 }
