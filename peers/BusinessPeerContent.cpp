@@ -42,6 +42,9 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "queryAnnouncements", {text(query), text(option)});
         out = pageOf(query.catIds, query.offset, query.limit, query.title);
+        // Without the detail part the items carry an empty one.
+        if (!option.all && !option.detail)
+            for (auto& a : out.items) a.detailInfo = Announcement::TAnnouncementDetail();
     }
 
     void initAnnouncementIndex(Announcement::AnnouncementIndex& out) override {

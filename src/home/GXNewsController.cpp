@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "home/GXNewsDetailController.h"
 #include "home/HomeService.h"
 #include "home/NewsCell.h"
 #include "home/NewsManager.h"
@@ -311,7 +312,9 @@ void GXNewsController::didSelectRow(pf::TableView* tableView, const pf::IndexPat
     NewsSubscription* current = currentSubscription();
     if (!current || indexPath.row < 0 || indexPath.row >= current->arrObjects().size()) return;
     const auto& item = current->arrObjects().at(indexPath.row);
-    if (navigationController())
-        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXNewsDetailController"),
-                                     {{"newsid", qint64(item->id0())}});
+    if (!navigationController()) return;
+    auto* detail = new GXNewsDetailController();
+    detail->setNewsid(item->id0());
+    detail->setNews(item);
+    navigationController()->pushViewController(detail, true);
 }

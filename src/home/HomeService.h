@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+class AnnouncementAnnouncementIndex;
 class AnnouncementTAnnouncement;
+class AnnouncementTAnnouncementPage;
 class AnnouncementTSubscribeSource;
 class NewsIndexNews;
 class NewsTNews;
@@ -58,6 +60,13 @@ public:
     static void firstNews(const QObject* owner, Done<std::shared_ptr<NewsIndexNews>> done);
     static void newsPage(int type, qint64 sid, qint64 timestamp, const QObject* owner,
                          Done<std::shared_ptr<NewsTNewsPage>> done);
+
+    // Announcements of one application: its subscribed sources with the first source's page; a
+    // page of one source from offset (withDetail: the detail part too, which holds the time).
+    static void firstAnnounces(qint64 appid, const QObject* owner,
+                               Done<std::shared_ptr<AnnouncementAnnouncementIndex>> done);
+    static void announcePage(qint64 ssid, qint64 offset, bool withDetail, const QObject* owner,
+                             Done<std::shared_ptr<AnnouncementTAnnouncementPage>> done);
 
     // One item with its body and attachments.
     static void newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsTNews>> done);

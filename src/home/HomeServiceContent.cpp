@@ -3,6 +3,7 @@
 
 #include "interfaces/content/Announcement.h"
 #include "interfaces/content/News.h"
+#include "interfaces/content/OAnnouncement.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
 
@@ -97,4 +98,21 @@ QString HomeService::newsAttachmentURL(qint64 fileid) {
 
 QString HomeService::announceAttachmentURL(qint64 fileid) {
     return ServiceAPIManager::shareManager().urlWithZuzOraService(kAnnounceAttachType, fileid);
+}
+
+void HomeService::firstAnnounces(qint64 appid, const QObject* owner,
+                                 Done<std::shared_ptr<AnnouncementAnnouncementIndex>> done) {
+    ServiceAPIManager::shareManager().getFirstAnnouncesByAppid(
+        appid, thriftResult<std::shared_ptr<AnnouncementAnnouncementIndex>>(owner, std::move(done)));
+}
+
+void HomeService::announcePage(qint64 ssid, qint64 offset, bool withDetail, const QObject* owner,
+                               Done<std::shared_ptr<AnnouncementTAnnouncementPage>> done) {
+    auto query = std::make_shared<AnnouncementTAnnouncementQuery>(std::set<int64_t>{ssid}, std::nullopt,
+                                                                  std::vector<int32_t>{2}, offset,
+                                                                  kNewsPageSize, 0, std::nullopt);
+    auto options =
+        std::make_shared<AnnouncementTAnnouncementDataOptions>(false, true, withDetail, true, false);
+    ServiceAPIManager::shareManager().getAnnouncementsWithQuery(
+        query, options, thriftResult<std::shared_ptr<AnnouncementTAnnouncementPage>>(owner, std::move(done)));
 }

@@ -4,21 +4,17 @@
 
 #include <QVariantMap>
 
-namespace {
-const QString kReadInfoKey = QStringLiteral("newsreadinfo");
-}
-
-QList<NewsUnreadMark> NewsReadInfo::stored() {
+QList<NewsUnreadMark> NewsReadInfo::stored(const Store& store) {
     QList<NewsUnreadMark> marks;
-    for (const QVariant& entry : pf::UserDefaults::standardUserDefaults().arrayForKey(kReadInfoKey)) {
+    for (const QVariant& entry : pf::UserDefaults::standardUserDefaults().arrayForKey(store.key)) {
         const QVariantMap map = entry.toMap();
-        marks.append({map.value("id0").toLongLong(), map.value("timestamp").toLongLong()});
+        marks.append({map.value(store.idKey).toLongLong(), map.value(store.timeKey).toLongLong()});
     }
     return marks;
 }
 
-QList<NewsUnreadMark> NewsReadInfo::mergeAndSave(QList<NewsUnreadMark> marks) {
-    for (const NewsUnreadMark& old : stored()) {
+QList<NewsUnreadMark> NewsReadInfo::mergeAndSave(QList<NewsUnreadMark> marks, const Store& store) {
+    for (const NewsUnreadMark& old : stored(store)) {
         for (NewsUnreadMark& mark : marks) {
             if (mark.id0 != old.id0) continue;
             if (old.timestamp > mark.timestamp) mark.timestamp = old.timestamp;
@@ -27,9 +23,9 @@ QList<NewsUnreadMark> NewsReadInfo::mergeAndSave(QList<NewsUnreadMark> marks) {
     }
     QVariantList archive;
     for (const NewsUnreadMark& mark : marks)
-        archive.append(QVariantMap{{"id0", mark.id0}, {"timestamp", mark.timestamp}});
+        archive.append(QVariantMap{{store.idKey, mark.id0}, {store.timeKey, mark.timestamp}});
     auto& defaults = pf::UserDefaults::standardUserDefaults();
-    defaults.setObject(archive, kReadInfoKey);
+    defaults.setObject(archive, store.key);
     defaults.synchronize();
     return marks;
 }

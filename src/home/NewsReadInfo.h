@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
-// Per news source, the creation time of the newest item the list has seen ("newsreadinfo").
+// Per source, the time of the newest item a list has seen: "newsreadinfo" (id0, timestamp) for
+// news, "announcereadinfo" (ssid, lastTime) for announcements.
 struct NewsUnreadMark {
     qint64 id0 = 0;
     qint64 timestamp = 0;
@@ -12,8 +14,16 @@ struct NewsUnreadMark {
 
 class NewsReadInfo final {
 public:
-    static QList<NewsUnreadMark> stored();
+    struct Store {
+        QString key;
+        QString idKey;
+        QString timeKey;
+    };
+    static Store news() { return {"newsreadinfo", "id0", "timestamp"}; }
+    static Store announcements() { return {"announcereadinfo", "ssid", "lastTime"}; }
+
+    static QList<NewsUnreadMark> stored(const Store& store = news());
     // Raises each mark to the stored time of its source when that is larger, then stores the
     // marks as they stand (sources no longer listed drop out). Returns the merged marks.
-    static QList<NewsUnreadMark> mergeAndSave(QList<NewsUnreadMark> marks);
+    static QList<NewsUnreadMark> mergeAndSave(QList<NewsUnreadMark> marks, const Store& store = news());
 };
