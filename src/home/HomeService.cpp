@@ -1,6 +1,7 @@
 #include "home/HomeService.h"
 
 #include "services/CommunityCall.h"
+#include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
@@ -64,4 +65,15 @@ void HomeService::announceUnreadCount(qint64 timestamp, qint64 appid, const QObj
                                       Done<QString> done) {
     ServiceAPIManager::shareManager().getAnnounceUnreadCountByTimestamp(
         timestamp, appid, thriftResult<QString>(owner, std::move(done)));
+}
+
+QString HomeService::nextPageURL(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/'))) return {};
+    return GXBuildManager::mainHost() + path;
+}
+
+QString HomeService::objectLinkPrefix() {
+    QString host = GXBuildManager::parameterForKey(QStringLiteral("objectlinkhost"));
+    if (host.isEmpty()) host = QStringLiteral("campus");
+    return QStringLiteral("sns://") + host + QLatin1Char('/');
 }

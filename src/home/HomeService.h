@@ -48,6 +48,13 @@ public:
 
     // The home page (GET, session checked). Accepted when the envelope's "state" is true.
     static void index(const QObject* owner, Done<HomeIndex> done);
+    // A next-page address of a reply: the main host followed by the path, which must start with
+    // "/"; anything else gives no address (a reply never sends the client to another host).
+    static QString nextPageURL(const QString& path);
+    // The prefix of in-app object links, "sns://" + the configured link host ("objectlinkhost",
+    // "campus" when unset) + "/".
+    static QString objectLinkPrefix();
+
     // Tap records: form POSTs without the session check whose answers are ignored.
     static void hitShortcut(const QString& code);
     static void hitPoster(const QString& code);
