@@ -42,8 +42,6 @@ class GXTabBarItem;
 class GXUserCenterModel;
 class GXUserCenterRootViewController;
 
-Q_DECLARE_METATYPE(std::shared_ptr<GXIMMessage>)
-
 namespace pf {
 class Application;
 class NavigationController;
@@ -237,6 +235,7 @@ public:
     // The running request for the current user, null when none runs.
     const PendingCall& userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
+    pf::Observable<bool>* refreshTableFlag() override { return &_refreshTable; }
     bool isRefreshTable() const override { return _refreshTable.get(); }
     void setRefreshTable(bool value) override { _refreshTable.set(value); }
 

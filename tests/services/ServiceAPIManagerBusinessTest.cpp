@@ -377,7 +377,7 @@ std::vector<Row> businessRows() {
          "{1:8201L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, true, kNoError,
          holds<std::shared_ptr<NewsTNews>>()},
         {"getNewsDetail of a missing item", [](M& m, C c) { m.getNewsDetail(1, c); }, "oNewsService",
-         "getNews", "{1:1L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, false, 404},
+         "getNews", "{1:1L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, false, 2104},
         {"getNewsSubscribeSources",
          [](M& m, C c) {
              m.getNewsSubscribeSources(
@@ -423,7 +423,7 @@ std::vector<Row> businessRows() {
          "getAnnouncement", "{1:8401L,2:{1:true,2:true,3:true,4:false,5:true}}", 0, true},
         {"getAnnouncementDetail of a missing item", [](M& m, C c) { m.getAnnouncementDetail(-1, c); },
          "oAnnouncementService", "getAnnouncement", "{1:-1L,2:{1:true,2:true,3:true,4:false,5:true}}", 0,
-         false, 404},
+         false, 2001},
         {"getAnnounceSubscribeSources",
          [](M& m, C c) {
              auto query = std::make_shared<AnnouncementTSubscribeSourceQuery>();
