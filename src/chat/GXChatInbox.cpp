@@ -31,8 +31,7 @@ QList<std::shared_ptr<Chatter>> GXChatInbox::containUserCurrentChatting(const QS
 }
 
 std::shared_ptr<Chatter> GXChatInbox::getSpecificUser(const QString& code) {
-    const auto rows = containUserCurrentChatting(code);
-    return rows.isEmpty() ? nullptr : rows.last();
+    return _store ? _store->conversation(code, currentUser()) : nullptr;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatInbox::conversationList() {
@@ -137,7 +136,7 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
         summary.m_msgContent = message.m_msgContent;
         summary.m_senderId = chatter->f_id;
         summary.m_recvTime = recvTime;
-        return _store->replaceLatestMessage(*chatter, summary) && _store->saveChatter(*chatter);
+        return _store->replaceLatestMessage(*chatter, summary) && _store->saveActivity(*chatter);
     });
     if (!ok) {
         qCWarning(lcChatInbox) << "an incoming message could not be stored";
@@ -162,8 +161,21 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
             },
             Qt::QueuedConnection);
     }
-    emit conversationsChanged();
+    announceChanges();
     return true;
+}
+
+void GXChatInbox::announceChanges() {
+    // A burst of messages is announced once, on the next turn of the loop.
+    if (_changesAnnounced) return;
+    _changesAnnounced = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _changesAnnounced = false;
+            emit conversationsChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void GXChatInbox::helloSent(const QVariantMap& info) {

@@ -57,7 +57,8 @@ public:
     void handleFriends(const QList<GXUserChatFriend>& entries);
 
 signals:
-    // The list, its order or its unread counts changed.
+    // The list, its order or its unread counts changed (for incoming messages: once per turn of
+    // the event loop, however many arrived).
     void conversationsChanged();
     // A message of the conversation on screen ("TransferMsg" is posted on the next turn too).
     void transferMsg(qint64 messageRowId);
@@ -69,6 +70,8 @@ private:
                                             std::shared_ptr<Chatter>& slot);
     void fetchProfile(const QString& code, bool keep);
     void applyProfile(const GXChatService::UserInfo& profile, bool full);
+    // conversationsChanged() once for everything stored until the loop turns.
+    void announceChanges();
 
     GXChatStore* _store;
     QString _currentChaterId;
@@ -76,4 +79,5 @@ private:
     std::shared_ptr<Chatter> _systemUser;
     std::shared_ptr<Chatter> _feedbackUser;
     bool _isUpdatingFriends = false;
+    bool _changesAnnounced = false;
 };

@@ -5,6 +5,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXUUIDManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,7 @@ TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
     server.reply("GET", "/p.png", peers::HttpTestServer::Reply::raw(pngBytes(), "image/png"));
     const QUrl url = server.url("/p.png");
     writeFile(GXFileManager::filePathForURL(url), "broken");
@@ -125,7 +127,6 @@ TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
     EXPECT_EQ(loaded.size(), QSize(2, 2));
     EXPECT_EQ(server.requestCount("/p.png"), 1);
     EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
-    GXHTTPQueue::resetSharedForTesting();
 }
 
 TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
@@ -134,6 +135,7 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
     server.reply("GET", "/ok", Reply::raw("new", "application/octet-stream"));
     server.reply("GET", "/missing", Reply::notFound());
     server.reply("GET", "/cut", Reply::dropped());
@@ -183,7 +185,6 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
     QFile file(destination);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old");
-    GXHTTPQueue::resetSharedForTesting();
 }
 
 TEST(GXFileManagerTimeout, CellularWaitsLonger) {

@@ -11,6 +11,7 @@
 #include "services/ServiceHubHooks.h"
 #include "services/ThriftHTTPClient.h"
 #include "services/ThriftResult.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -87,6 +89,7 @@ protected:
         _server.setProcessor("oIdentityService",
                              std::make_shared<::Identity::OIdentityServiceProcessor>(_identity));
         _hooks.events = &_events;
+        _context.emplace();
         ServiceAPIManager::setHooks(&_hooks);
         pf::Reachability::resetForTesting();
         pf::NotificationCenter::defaultCenter().addObserver(
@@ -97,7 +100,7 @@ protected:
     void TearDown() override {
         spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; });
         pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
-        ServiceAPIManager::setHooks(nullptr);
+        _context.reset();
         pf::Reachability::resetForTesting();
         clearDefaults();
     }
@@ -139,6 +142,7 @@ protected:
     QStringList _events;
     std::vector<std::shared_ptr<ServiceObject>> _results;
     std::vector<bool> _onMainThread;
+    std::optional<testing_support::ScopedApplicationContext> _context;
 };
 
 TEST_F(ServiceAPIManagerTest, RequestsCarryTheTokenHeadersAndTheSessionTokenOnlyWhenThereIsOne) {

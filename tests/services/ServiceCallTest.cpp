@@ -9,6 +9,7 @@
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
 #include "services/ThriftResult.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +42,14 @@ class ServiceCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_server.start());
-        useTestConfiguration(_server.baseUrl());
+        _context.emplace(accessTestConfiguration(_server.baseUrl()));
         ServiceAccess::setUp();
-        clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
     }
-    void TearDown() override {
-        GXHTTPQueue::resetSharedForTesting();
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
-    }
+    void TearDown() override { _context.reset(); }
 
     testing_support::ManualClock _clock;
     HttpTestServer _server;
+    std::optional<testing_support::ScopedApplicationContext> _context;
 };
 
 TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
