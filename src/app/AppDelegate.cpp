@@ -12,6 +12,9 @@
 #include "app/ShellDefaults.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatMediaSender.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "home/MainManager.h"
@@ -28,6 +31,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
@@ -89,8 +93,14 @@ AppDelegate::~AppDelegate() {
     if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
+    GXUserCenterModel::setCurrentSource(nullptr);
     GXShortCutView::setDefaultDelegate(nullptr);
     if (_chatStore) DatabaseManager::setChatStore(nullptr);
+    if (ApplicationContext* context = ApplicationContext::installed();
+        context && context->chatSession() == _chatSession.get()) {
+        context->setChatSession(nullptr);
+    }
+    if (GXChatServices::shared().store == _chatStore.get()) GXChatServices::shared() = GXChatServices{};
     pf::Reachability::shared().stopNotifier();
     // The window holds the views of the tab bar controller, which this object owns.
     _window.reset();
@@ -109,6 +119,10 @@ pf::Clock::TimerId AppDelegate::after(qint64 ms, std::function<void()> fn) {
 // --- launch ----------------------------------------------------------------------------------------
 
 bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) {
+    // The application context owns the service layer's objects; a test may have put its own in
+    // place already. The chat session is the shell's and is lent to it.
+    if (!ApplicationContext::installed()) _context = std::make_unique<ApplicationContext>();
+    ApplicationContext::current().setChatSession(_chatSession.get());
     // The stored password is encrypted with the configured key: without a usable one the
     // application does not start, rather than store the password under a zero or cut key.
     if (!GXBuildManager::isPasswordAESKeyValid(GXBuildManager::passwordAESKey())) {
@@ -122,6 +136,8 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     ServiceAccess::setReloginHooks(_hooks.get());
     ServiceAPIManager::setHooks(_hooks.get());
     GXAppContext::setShared(this);
+    // Screens of the user centre change counts of the current user's model in place.
+    GXUserCenterModel::setCurrentSource([this] { return _modelUser.get(); });
     GXShortCutView::setDefaultDelegate(this);
     GXFeatureScreens::registerAll();
 

@@ -32,7 +32,10 @@ pf::NavigationController* wrap(pf::ViewController* root, const QString& title, A
 }  // namespace
 
 void AppDelegate::configTabViewControllers() {
-    if (FriendViewController* friends = friendController()) friends->clear();
+    if (FriendViewController* friends = friendController()) {
+        _refreshTable.removeObservers(friends);
+        friends->clear();
+    }
     if (GXUserCenterRootViewController* me = userCenterRootController()) me->clearRequest();
 
     auto* home = new GXMainPageController();
@@ -43,6 +46,13 @@ void AppDelegate::configTabViewControllers() {
     friends->setManageContext(managedObjectContext());
     friends->setInbox(chatInbox());
     friends->setTabItem(_tabbar ? _tabbar->itemChat() : nullptr);
+    publishChatServices();
+    QPointer<FriendViewController> tab = friends;
+    _refreshTable.observe(
+        [tab](bool, bool loggedIn) {
+            if (tab) tab->refreshTableChanged(loggedIn);
+        },
+        friends);
     auto* me = new GXUserCenterRootViewController();
     me->setShouldShowBack(false);
     me->setTabItem(_tabbar ? _tabbar->itemMe() : nullptr);

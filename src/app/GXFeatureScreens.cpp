@@ -1,7 +1,9 @@
 #include "app/GXFeatureScreens.h"
 
+#include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
@@ -18,4 +20,6 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerAccountScreens();
+    registerChatScreens();
 }

@@ -1,5 +1,7 @@
 #include "chat/GXChatInbox.h"
 
+#include <cmath>
+
 #include "chat/GXChatBody.h"
 #include "chat/GXChatStore.h"
 #include "platform/Clock.h"
@@ -119,7 +121,12 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
             message.smImageurl = GXChatBody::text(ext, QStringLiteral("image"));
             message.smFans = GXChatBody::integer(ext, QStringLiteral("fans"));
             message.smMembers = GXChatBody::integer(ext, QStringLiteral("members"));
-            message.smPosts = GXChatBody::integer(ext, QStringLiteral("posts"));
+            {
+                // A price keeps its cents; a count or anything unreadable stays as the number it is.
+                bool ok = false;
+                const double posts = GXChatBody::text(ext, QStringLiteral("posts")).toDouble(&ok);
+                message.smPosts = ok && std::isfinite(posts) ? posts : 0;
+            }
             message.smURL = GXChatBody::text(ext, QStringLiteral("url"));
         }
         if (!_store->insertMessage(message, &duplicate)) return false;
@@ -285,7 +292,8 @@ void GXChatInbox::downloadChatFriends() {
         if (list.isEmpty()) return;
         QList<GXUserChatFriend> entries;
         for (const QVariant& element : list) {
-            if (auto entry = GXUserChatFriend::chatFriendFromDic(element)) entries.append(*entry);
+            auto entry = GXUserChatFriend::chatFriendFromDic(element);
+            if (entry && !entry->code().isEmpty()) entries.append(*entry);
         }
         handleFriends(entries);
     });
@@ -299,45 +307,45 @@ void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
     const QString owner = currentUser();
     const qint64 now = pf::Clock::shared().wallTime();
     for (const GXUserChatFriend& entry : entries) {
-        if (entry.flagDel == QLatin1String("1")) {
-            if (auto chatter = getSpecificUser(entry.code)) {
+        if (entry.flagDel() == QLatin1String("1")) {
+            if (auto chatter = getSpecificUser(entry.code())) {
                 _store->deleteConversation(*chatter);
                 if (chatter == _systemUser) _systemUser.reset();
                 if (chatter == _feedbackUser) _feedbackUser.reset();
             }
             continue;
         }
-        if (entry.flagDel != QLatin1String("0")) continue;
-        const qint64 time = entry.lastMsgTime;
-        auto chatter = getSpecificUser(entry.code);
+        if (entry.flagDel() != QLatin1String("0")) continue;
+        const qint64 time = entry.lastMsgTime().toLongLong();
+        auto chatter = getSpecificUser(entry.code());
         const bool existing = chatter != nullptr;
         if (!existing) {
             chatter = _store->newChatter();
-            chatter->f_id = entry.code;
+            chatter->f_id = entry.code();
             chatter->f_unreadCount = 0;
         }
-        chatter->f_gender = QString::number(entry.sex);
-        chatter->f_iconUrl = entry.urlHead;
-        chatter->f_name = entry.name;
+        chatter->f_gender = QString::number(entry.sex());
+        chatter->f_iconUrl = entry.urlHead().toString();
+        chatter->f_name = entry.name();
         chatter->f_receiverId = owner;
-        chatter->f_certification = !entry.urlAuthIcon.isEmpty();
-        chatter->f_certifyURL = entry.urlAuthIcon;
+        chatter->f_certification = !entry.urlAuthIcon().isEmpty();
+        chatter->f_certifyURL = entry.urlAuthIcon();
         if (existing) {
             chatter->f_msgTime = time;
-        } else if (!entry.lastMsg.isEmpty()) {
+        } else if (!entry.lastMsg().isEmpty()) {
             chatter->f_msgTime = time;
         }
         _store->transaction([&] {
             if (!_store->saveChatter(*chatter)) return false;
             const bool restore =
-                existing ? (!entry.lastMsg.isEmpty() && chatter->f_hasClearHistory != QLatin1String("1"))
+                existing ? (!entry.lastMsg().isEmpty() && chatter->f_hasClearHistory != QLatin1String("1"))
                          : true;
             if (!restore) return true;
             LatterstMsg summary;
-            summary.m_msgType = entry.lastMsgType;
-            summary.m_msgContent = entry.lastMsg;
-            summary.m_senderId = entry.flagRS == QLatin1String("2") ? chatter->f_id : owner;
-            if (!entry.lastMsg.isEmpty()) {
+            summary.m_msgType = entry.lastMsgType();
+            summary.m_msgContent = entry.lastMsg();
+            summary.m_senderId = entry.flagRS() == QLatin1String("2") ? chatter->f_id : owner;
+            if (!entry.lastMsg().isEmpty()) {
                 summary.m_msgTime = time;
                 summary.m_recvTime = now;
             }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/Chatter.h"
-#include "chat/GXUserChatFriend.h"
+#include "users/GXUserChatFriend.h"
 
 #include <QList>
 #include <QObject>

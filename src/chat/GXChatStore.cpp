@@ -119,7 +119,7 @@ ChatMsg readMessage(const QSqlQuery& q) {
     m.smURL = q.value(i++).toString();
     m.smFans = q.value(i++).toInt();
     m.smMembers = q.value(i++).toInt();
-    m.smPosts = q.value(i++).toInt();
+    m.smPosts = q.value(i++).toDouble();
     m.planeData = q.value(i++).toByteArray();
     m.m_stanzaId = q.value(i++).toString();
     return m;
@@ -705,6 +705,19 @@ QList<ChatMsg> GXChatStore::unsentMessages(const QString& senderId) {
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(senderId));
     if (!exec(query, "fetching unsent messages")) return found;
+    while (query.next()) found.append(readMessage(query));
+    return found;
+}
+
+QList<ChatMsg> GXChatStore::messagesInState(const QString& senderId, int state) {
+    QList<ChatMsg> found;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_senderId = ? AND m_needUpload = ? "
+                                 "ORDER BY m_recvTime, z_id")
+                      .arg(QLatin1String(kMsgColumns)));
+    query.addBindValue(nonNull(senderId));
+    query.addBindValue(state);
+    if (!exec(query, "fetching messages by state")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
 }

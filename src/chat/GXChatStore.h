@@ -96,6 +96,8 @@ public:
     bool markRoomRead(const QString& circleId);
     // Own messages still in a sending state (3, 5 or 6), oldest first.
     QList<ChatMsg> unsentMessages(const QString& senderId);
+    // Own messages in one send state, oldest first.
+    QList<ChatMsg> messagesInState(const QString& senderId, int state);
     bool deleteMessage(const ChatMsg& message);
 
     // --- summaries ---

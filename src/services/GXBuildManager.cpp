@@ -1,5 +1,6 @@
 #include "services/GXBuildManager.h"
 
+#include "services/ApplicationContext.h"
 #include "services/ServiceResources.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@
 Q_LOGGING_CATEGORY(lcBuild, "campus.services.build")
 
 namespace {
-std::unique_ptr<GXBuildManager>& sharedBuildManagerSlot() {
-    static std::unique_ptr<GXBuildManager> instance;
-    return instance;
-}
-
 QString keyAt(std::initializer_list<const char*> keys, qint32 index) {
     if (index < 0 || index >= qint32(keys.size())) return {};
     return QString::fromLatin1(*(keys.begin() + index));
@@ -53,14 +49,10 @@ std::unique_ptr<GXBuildManager> GXBuildManager::fromFile(const QString& path) {
     return std::make_unique<GXBuildManager>(std::move(dictionary), options);
 }
 
-GXBuildManager& GXBuildManager::sharedManager() {
-    auto& slot = sharedBuildManagerSlot();
-    if (!slot) slot = fromFile(ServiceResources::pathForResource("configurations", "json"));
-    return *slot;
-}
+GXBuildManager& GXBuildManager::sharedManager() { return ApplicationContext::current().configuration(); }
 
 void GXBuildManager::setSharedManager(std::unique_ptr<GXBuildManager> manager) {
-    sharedBuildManagerSlot() = std::move(manager);
+    ApplicationContext::current().setConfiguration(std::move(manager));
 }
 
 QString GXBuildManager::serviceKeyFor(qint32 service) {

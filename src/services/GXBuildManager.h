@@ -21,14 +21,15 @@ public:
 
     GXBuildManager(QVariantMap dictionary, Options options);
 
-    // The shared instance, made on first use from the "configurations" resource.
+    // The application context's configuration, read on first use from the "configurations"
+    // resource unless the context was given one.
     static GXBuildManager& sharedManager();
     // Reads a configuration file; a missing or unreadable file gives an empty dictionary. The
     // resource's optional "GXBuildOptions" object ({"service", "network", "channel", "account"})
     // replaces the default options of the shared instance.
     static std::unique_ptr<GXBuildManager> fromFile(const QString& path);
-    // Replaces the shared instance (tests, or a tool pointing the services elsewhere); nullptr
-    // makes the next sharedManager() read the resource again.
+    // Replaces the current context's configuration (a tool pointing the services elsewhere);
+    // nullptr makes the next sharedManager() read the resource again.
     static void setSharedManager(std::unique_ptr<GXBuildManager> manager);
 
     const QVariantMap& dictionary() const { return _dictionary; }

@@ -1,7 +1,7 @@
 #include "services/GXFileManager.h"
 
-#include "platform/DataFolder.h"
 #include "platform/Reachability.h"
+#include "services/ApplicationContext.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 
@@ -65,12 +65,7 @@ bool deleteCached(const QString& path, const char* missingText) {
 
 }  // namespace
 
-QString GXFileManager::documentPath() {
-    const QString base = pf::DataFolder::path();
-    const QString path = (base.isEmpty() ? QDir::tempPath() : base) + "/Documents";
-    QDir().mkpath(path);
-    return path;
-}
+QString GXFileManager::documentPath() { return ApplicationContext::current().documentPath(); }
 
 QString GXFileManager::pathForOffline() { return folderPath("offlineStorage", "creating foler failed :"); }
 QString GXFileManager::pathForFileCache() { return folderPath("filecache", "creating foler failed :"); }

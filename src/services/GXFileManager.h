@@ -14,7 +14,7 @@ class GXFileManager final {
 public:
     enum class Folder { FileCache, Chat, Head, Offline };
 
-    // The documents folder: "Documents" in the application's private data folder.
+    // The documents folder: "Documents" in the application context's data folder.
     static QString documentPath();
     // Each returns its folder under the documents folder, creating it when missing.
     static QString pathForOffline();

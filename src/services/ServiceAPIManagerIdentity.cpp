@@ -85,7 +85,9 @@ void ServiceAPIManager::validSession(ServiceCompletion block) {
     submit(
         [client = identityClient(), block] {
             const std::int32_t validity = client->validateSession();
-            deliver(block, ServiceObject::objectWithState(validity == 0 ? 1 : 0, std::any(), nullptr));
+            auto object = ServiceObject::objectWithState(validity == 0 ? 1 : 0, std::any(), nullptr);
+            object->setSucceeded(validity == 0);
+            deliver(block, std::move(object));
         },
         block, true);
 }

@@ -118,7 +118,9 @@ void ServiceAPIManager::batchCrteateOder(std::vector<std::shared_ptr<OrderTOrder
         [client, creates = std::move(orderCreates), options, block] {
             auto result = client->batchCreateOrderWithEx(creates, options);
             const std::int32_t state = result && result->isHaveException() ? kBatchFailed : kOrderSuccess;
-            deliver(block, ServiceObject::objectWithState(state, result, nullptr));
+            auto object = ServiceObject::objectWithState(state, result, nullptr);
+            object->setSucceeded(state == kOrderSuccess);
+            deliver(block, std::move(object));
         },
         block, true);
 }

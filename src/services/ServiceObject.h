@@ -14,7 +14,10 @@
 #include <utility>
 
 // The result of one Thrift call as the screens see it: a state, the call's result (or nothing) and
-// an error (or nothing).
+// an error (or nothing), and whether the call's success rule accepted it (`succeeded()`). The rule
+// is written once, in the hub, for each call: most calls succeed with state 1, the news and
+// announcement calls with state 0, and a result with an error never succeeds. Callers read the
+// result through thriftResult<T>() (services/ThriftResult.h) instead of comparing states.
 //
 // The data is type-erased: it holds the generated client's result as is (a std::shared_ptr to a
 // generated structure, a std::vector, an integer), except that text results are held as QString.
@@ -36,6 +39,10 @@ public:
 
     std::int32_t state() const { return _state; }
     void setState(std::int32_t state) { _state = state; }
+    // Set by the factories: true for a result without an error, unless the hub's rule for the
+    // call says otherwise (setSucceeded).
+    bool succeeded() const { return _succeeded; }
+    void setSucceeded(bool succeeded) { _succeeded = succeeded; }
     const std::any& data() const { return _data; }
     bool hasData() const { return _data.has_value(); }
     template <class T>
@@ -53,6 +60,7 @@ private:
     static QString describe(const T& value);
 
     std::int32_t _state = 0;
+    bool _succeeded = false;
     std::any _data;
     // Describes _data on demand; set by the typed factory, which knows the stored type.
     QString (*_describeData)(const std::any& data) = nullptr;
@@ -77,6 +85,7 @@ std::shared_ptr<ServiceObject> ServiceObject::objectWithState(std::int32_t state
                                                               std::shared_ptr<ServiceError> error) {
     auto object = std::make_shared<ServiceObject>();
     object->_state = state;
+    object->_succeeded = error == nullptr;
     object->_describeData = [](const std::any& stored) { return describe(*std::any_cast<T>(&stored)); };
     object->_data = std::move(data);
     object->_error = std::move(error);

@@ -76,3 +76,16 @@ std::unique_ptr<GXUserCenterModel> GXUserCenterModel::modelFromData(const QVaria
     }
     return user;
 }
+
+namespace {
+std::function<GXUserCenterModel*()>& currentSource() {
+    static std::function<GXUserCenterModel*()> source;
+    return source;
+}
+}  // namespace
+
+GXUserCenterModel* GXUserCenterModel::current() { return currentSource() ? currentSource()() : nullptr; }
+
+void GXUserCenterModel::setCurrentSource(std::function<GXUserCenterModel*()> source) {
+    currentSource() = std::move(source);
+}

@@ -12,6 +12,23 @@
 
 namespace {
 
+// A chat-friend entry as the sync reads it from the server's list.
+GXUserChatFriend chatFriend(const QString& code, const QString& name, int sex, const QString& urlHead,
+                            const QString& urlAuthIcon, const QString& lastMsg, qint64 time,
+                            const QString& flagRS, const QString& flagDel) {
+    GXUserChatFriend entry;
+    entry.setCode(code);
+    entry.setName(name);
+    entry.setSex(sex);
+    entry.setUrlHead(QUrl(urlHead));
+    entry.setUrlAuthIcon(urlAuthIcon);
+    entry.setLastMsg(lastMsg);
+    entry.setLastMsgTime(QString::number(time));
+    entry.setFlagRS(flagRS);
+    entry.setFlagDel(flagDel);
+    return entry;
+}
+
 class GXChatInboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +105,7 @@ TEST_F(GXChatInboxTest, SystemMessagesRecreateTheirConversationWithTheCard) {
     EXPECT_EQ(history[0].smFans, 4);
     EXPECT_EQ(history[0].smImageurl, "");
     // Deleted by a sync, then a new system message: made again under its title.
-    inbox->handleFriends({GXUserChatFriend{"100", "", 0, "", "", "", 0, "", "1", "1"}});
+    inbox->handleFriends({chatFriend("100", "", 0, "", "", "", 0, "", "1")});
     EXPECT_FALSE(inbox->getSpecificUser("100"));
     ASSERT_TRUE(receive("100", card));
     ASSERT_TRUE(inbox->getSpecificUser("100"));
@@ -116,31 +133,19 @@ TEST_F(GXChatInboxTest, TheSyncMergeTable) {
     };
     const Row rows[] = {
         {"existing updated, summary from server, unread kept",
-         {"keep", "Kim", 2, "http://h/k.png", "http://h/cert.png", "[图片]", 1700000005000LL, "2", "0", "2"},
-         true,
-         "[图片]",
-         1700000005000LL,
-         1},
-        {"deleted with its messages", {"gone", "", 0, "", "", "", 0, "", "1", "1"}, false, nullptr, -1, 0},
+         chatFriend("keep", "Kim", 2, "http://h/k.png", "http://h/cert.png", "[图片]", 1700000005000LL, "2",
+                    "0"),
+         true, "[图片]", 1700000005000LL, 1},
+        {"deleted with its messages", chatFriend("gone", "", 0, "", "", "", 0, "", "1"), false, nullptr, -1,
+         0},
         {"cleared history keeps no summary",
-         {"cleared", "Cid", 1, "", "", "text", 1700000006000LL, "1", "0", "1"},
-         true,
-         nullptr,
-         1700000006000LL,
-         1},
-        {"new with a last message",
-         {"new", "Nia", 2, "", "", "[音频]", 1700000007000LL, "1", "0", "3"},
-         true,
-         "[音频]",
-         1700000007000LL,
-         0},
+         chatFriend("cleared", "Cid", 1, "", "", "text", 1700000006000LL, "1", "0"), true, nullptr,
+         1700000006000LL, 1},
+        {"new with a last message", chatFriend("new", "Nia", 2, "", "", "[音频]", 1700000007000LL, "1", "0"),
+         true, "[音频]", 1700000007000LL, 0},
         {"new without a last message has no time",
-         {"quiet", "Q", 1, "", "", "", 1700000008000LL, "1", "0", "1"},
-         true,
-         "",
-         -1,
-         0},
-        {"unknown flag ignored", {"odd", "O", 1, "", "", "x", 1, "1", "7", "1"}, false, nullptr, -1, 0},
+         chatFriend("quiet", "Q", 1, "", "", "", 1700000008000LL, "1", "0"), true, "", -1, 0},
+        {"unknown flag ignored", chatFriend("odd", "O", 1, "", "", "x", 1, "1", "7"), false, nullptr, -1, 0},
     };
     QList<GXUserChatFriend> entries;
     for (const Row& row : rows) entries << row.entry;
@@ -150,12 +155,12 @@ TEST_F(GXChatInboxTest, TheSyncMergeTable) {
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto c = inbox->getSpecificUser(row.entry.code);
+        auto c = inbox->getSpecificUser(row.entry.code());
         ASSERT_EQ(c != nullptr, row.exists);
         if (!c) continue;
-        EXPECT_EQ(c->f_name, row.entry.name);
-        EXPECT_EQ(c->f_gender, QString::number(row.entry.sex));
-        EXPECT_EQ(c->f_certification, !row.entry.urlAuthIcon.isEmpty());
+        EXPECT_EQ(c->f_name, row.entry.name());
+        EXPECT_EQ(c->f_gender, QString::number(row.entry.sex()));
+        EXPECT_EQ(c->f_certification, !row.entry.urlAuthIcon().isEmpty());
         EXPECT_EQ(c->f_msgTime.value_or(-1), row.time);
         EXPECT_EQ(c->f_unreadCount, row.unread);
         const auto summary = store->latestMessage(*c);
@@ -164,8 +169,8 @@ TEST_F(GXChatInboxTest, TheSyncMergeTable) {
         } else {
             ASSERT_TRUE(summary);
             EXPECT_EQ(summary->m_msgContent, row.summary);
-            EXPECT_EQ(summary->m_senderId, row.entry.flagRS == "2" ? row.entry.code : QString("me"));
-            EXPECT_EQ(summary->m_msgType, row.entry.lastMsgType);
+            EXPECT_EQ(summary->m_senderId, row.entry.flagRS() == "2" ? row.entry.code() : QString("me"));
+            EXPECT_EQ(summary->m_msgType, row.entry.lastMsgType());
         }
     }
     // Local messages stay; the local-only conversation stays.

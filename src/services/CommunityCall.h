@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/GXHTTPRequest.h"
+#include "services/ServiceFailure.h"
+#include "services/WQJSON.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// Which envelopes count as an answer. Most calls want "state" and "status" both true; a few
+// read their result from any envelope whose "state" is true, or from every envelope.
+enum class EnvelopeRule { StateAndStatus, State, Any };
+
+// One request of the community service, as its service class describes it.
+struct CommunityRequest {
+    QUrl url;
+    // Form fields in the order they go on the wire. With any field the request is a form POST.
+    QList<QPair<QString, QString>> fields;
+    // Empty: POST with fields, GET without.
+    QString method;
+    // The re-login on an unknown session (see GXHTTPRequest).
+    bool checkSession = true;
+    double timeoutSeconds = GXHTTPRequest::kDefaultTimeOutSeconds;
+    bool compressed = false;
+    EnvelopeRule rule = EnvelopeRule::StateAndStatus;
+
+    CommunityRequest& field(const QString& name, const QString& value) {
+        fields.append({name, value});
+        return *this;
+    }
+};
+
+// Sends community requests for a feature's service class and hands their result over typed.
+//
+//     void PeopleService::fans(qint64 user, int page, QObject* owner, Done<QList<GXUser>> done) {
+//         CommunityRequest request{GXServiceURLs::fanList()};
+//         request.field("idUser", QString::number(user)).field("page", QString::number(page));
+//         CommunityCall::send<QList<GXUser>>(owner, request, &GXUser::listFromEnvelope, std::move(done));
+//     }
+//
+// `done(result, failure)` runs exactly once on the main thread, unless `owner` is destroyed first:
+// then the request is cancelled on the wire and nothing runs. `failure` says which layer refused
+// (ServiceFailure); on a failure the result is T{}.
+class CommunityCall final {
+public:
+    template <class T>
+    using Done = std::function<void(T result, const ServiceFailure& failure)>;
+    // The untyped form: the envelope (null on a failure before one was read) and the failure.
+    using EnvelopeDone = std::function<void(const WQJSON* envelope, const ServiceFailure& failure)>;
+
+    // Builds and starts the request. owner may be null only for callers that outlive every call.
+    static std::shared_ptr<GXHTTPRequest> start(const QObject* owner, const CommunityRequest& request,
+                                                EnvelopeDone done);
+    // The request alone, not started (for callers that add files or headers first).
+    static std::shared_ptr<GXHTTPRequest> build(const CommunityRequest& request);
+    // Judges a finished request by the rule: the envelope when accepted, and the failure.
+    static ServiceFailure judge(const GXHTTPRequest& request, EnvelopeRule rule,
+                                std::unique_ptr<WQJSON>& envelope);
+
+    // `convert(const WQJSON&)` makes the model from an accepted envelope: a T, or std::nullopt when
+    // the payload does not read (a Reply failure).
+    template <class T, class Convert>
+    static std::shared_ptr<GXHTTPRequest> send(const QObject* owner, const CommunityRequest& request,
+                                               Convert convert, Done<T> done) {
+        return start(owner, request,
+                     [convert = std::move(convert), done = std::move(done)](const WQJSON* envelope,
+                                                                            const ServiceFailure& failure) {
+                         if (failure || !envelope) return done(T{}, failure);
+                         std::optional<T> value = std::invoke(convert, *envelope);
+                         if (!value)
+                             return done(T{}, ServiceFailure::reply(QStringLiteral("unreadable payload")));
+                         done(std::move(*value), ServiceFailure());
+                     });
+    }
+};
