@@ -228,8 +228,14 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     // Let the sessions come back, the waits end, and the failed ones be resent until all arrived.
     bool firstPass = true;
     for (int round = 0; round < 10; ++round) {
-        clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
-        ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }, 15000)) << "round " << round;
+        // One reconnection attempt may meet a server still starting: the next tick tries again,
+        // as the ten-second timer does in the application.
+        bool online = false;
+        for (int tick = 0; tick < 15 && !online; ++tick) {
+            clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+            online = spinUntil([&] { return a.online() && b.online(); }, 1000);
+        }
+        ASSERT_TRUE(online) << "round " << round;
         testing_support::spinUntil(
             [&] { return a.session->pendingReceipts() == 0 && b.session->pendingReceipts() == 0; }, 2000);
         clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
