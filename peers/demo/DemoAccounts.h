@@ -66,4 +66,9 @@ inline bool isCreatedUserCode(const std::string& code) {
     return false;
 }
 
+// Stores the login token of the demo student with this login name or user code in the campus
+// application's user defaults of the current home, so that its next launch logs in by itself.
+// False for anyone else. (For the demo run of two students side by side.)
+bool storeLoginForApplication(const QByteArray& name);
+
 }  // namespace peers::demo

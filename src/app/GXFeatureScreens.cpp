@@ -3,7 +3,9 @@
 #include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
+#include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
 #include "posts/PostsScreens.h"
@@ -12,6 +14,7 @@
 
 void GXFeatureScreens::registerAll() {
     registerPostsScreens();
+    registerFeedScreens();
     registerCirclesScreens();
     registerPeopleScreens();
     registerUserCenterScreens();
@@ -20,4 +23,5 @@ void GXFeatureScreens::registerAll() {
     registerCampusScreens();
     registerTakeawayScreens();
     registerAccountScreens();
+    registerChatScreens();
 }

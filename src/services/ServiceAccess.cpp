@@ -2,6 +2,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
 
@@ -10,11 +11,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
-
-ReloginHooks*& reloginHooksSlot() {
-    static ReloginHooks* hooks = nullptr;
-    return hooks;
-}
 }  // namespace
 
 QStringList ServiceAccess::secureKeys() {
@@ -35,10 +31,13 @@ void ServiceAccess::setUp() {
 
 ReloginHooks& ServiceAccess::reloginHooks() {
     static ReloginHooks none;
-    return reloginHooksSlot() ? *reloginHooksSlot() : none;
+    ReloginHooks* hooks = ApplicationContext::current().reloginHooks();
+    return hooks ? *hooks : none;
 }
 
-void ServiceAccess::setReloginHooks(ReloginHooks* hooks) { reloginHooksSlot() = hooks; }
+void ServiceAccess::setReloginHooks(ReloginHooks* hooks) {
+    ApplicationContext::current().setReloginHooks(hooks);
+}
 
 void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
     openThriftSession(sessionCookie(cookies), [done = std::move(done)](ThriftSessionOutcome outcome) {

@@ -18,8 +18,8 @@ public:
     // Puts the secure keys in place; called once at start-up before any request is made.
     static void setUp();
 
-    // The application's re-login hooks; never null (a do-nothing default until one is set). The
-    // hooks object is not owned and must outlive its use.
+    // The application's re-login hooks, kept by the application context; never null (a do-nothing
+    // default until one is set). The hooks object is not owned and must outlive its use.
     static ReloginHooks& reloginHooks();
     static void setReloginHooks(ReloginHooks* hooks);
 
