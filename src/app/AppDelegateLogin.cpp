@@ -2,6 +2,7 @@
 // voice-message rules.
 #include "app/AppDelegate.h"
 
+#include "account/GXLoginState.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBarController.h"
 #include "app/ShellDefaults.h"
@@ -64,22 +65,12 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
             const QVariantMap& data = login.data;
             queryAudioGrade();
             setRefreshTable(true);
-            auto& store = defaults();
-            // Stored as received: a value the reply lacks removes the stored one. The user code
-            // belongs to the one session state.
-            const QVariant code = data.value(QStringLiteral("codeUser"));
-            if (code.isNull()) {
-                GXSessionState::clearUserCode();
-            } else {
-                GXSessionState::setUserCode(code.toString());
-            }
-            const QVariant chatKey = data.value(QStringLiteral("key"));
-            if (chatKey.isNull()) {
-                store.removeObjectForKey(QStringLiteral("chatkey"));
-            } else {
-                store.setObject(chatKey.toString(), QStringLiteral("chatkey"));
-            }
-            store.synchronize();
+            // Through the one writer of the login state: a value the reply lacks removes the
+            // stored one.
+            GXLoginState()
+                .setUserCode(data.value(QStringLiteral("codeUser")))
+                .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
+                .commit();
             teardownStream();
             setupStream();
             connect();

@@ -10,11 +10,7 @@
 
 #include <functional>
 
-namespace {
-
 class AccountScreenshotsTest : public AccountTest {};
-
-}  // namespace
 
 // Each account screen paints something (not one flat colour), on the whole and below its bar;
 // with CAMPUS_TEST_SHOTS set the pictures are kept there.

@@ -28,6 +28,8 @@ std::shared_ptr<IdentityOUser> campusUser(std::int64_t avatar = 0) {
     return user;
 }
 
+}  // namespace
+
 class ImproveTest : public AccountTest {
 protected:
     void SetUp() override {
@@ -48,8 +50,6 @@ protected:
         screen->btnLogin()->sendActions(pf::Control::TouchUpInside);
     }
 };
-
-}  // namespace
 
 TEST_F(ImproveTest, CheckTable) {
     struct Row {

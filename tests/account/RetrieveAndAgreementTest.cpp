@@ -10,6 +10,8 @@ namespace {
 
 using Reply = peers::HttpTestServer::Reply;
 
+}  // namespace
+
 class RetrieveTest : public AccountTest {
 protected:
     GXRetrievePwdController* open() { return show(new GXRetrievePwdController()); }
@@ -18,8 +20,6 @@ protected:
         screen->btnRetrieve()->sendActions(pf::Control::TouchUpInside);
     }
 };
-
-}  // namespace
 
 TEST_F(RetrieveTest, ChecksAndWhatIsSent) {
     struct Row {

@@ -37,6 +37,8 @@ CredentialObj authorised(const char* token, const char* uid) {
     return credential;
 }
 
+}  // namespace
+
 class SocialLoginTest : public AccountTest {
 protected:
     void SetUp() override {
@@ -57,8 +59,6 @@ protected:
         return names;
     }
 };
-
-}  // namespace
 
 TEST_F(SocialLoginTest, AuthorisationCancelledOrFailedShowsItsToastAndSendsNothing) {
     struct Row {
@@ -231,7 +231,9 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
         bool hasFileId = false;
         for (const auto& field : update.formFields) hasFileId |= field.first == "fileId";
         EXPECT_EQ(hasFileId, row.fileId != nullptr);
-        if (row.fileId) EXPECT_EQ(update.formField("fileId"), row.fileId);
+        if (row.fileId) {
+            EXPECT_EQ(update.formField("fileId"), row.fileId);
+        }
         ASSERT_TRUE(testing_support::spinUntil([&] { return shell.nav->topViewController() != screen; }));
         EXPECT_TRUE(shell.nav->topViewController()->inherits("GXRecommendController"));
         EXPECT_FALSE(shell.log.contains("dismiss"));

@@ -31,6 +31,8 @@ namespace {
 using Reply = peers::HttpTestServer::Reply;
 const QString kCurrentUser = "/sid/userCenterService/vid/index";
 
+}  // namespace
+
 class CurrentUserTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -49,8 +51,6 @@ protected:
     }
     QStringList posted;
 };
-
-}  // namespace
 
 TEST_F(CurrentUserTest, NoRequestWhileAModelExistsUnlessForced) {
     delegate->setModelUser(GXUserCenterModel::modelFromData(QVariantMap{{"nameUser", "x"}}));
@@ -133,6 +133,8 @@ public:
     }
 };
 
+}  // namespace
+
 class LoginRoadsChatTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -198,8 +200,6 @@ protected:
     }
     std::unique_ptr<peers::ProsodyServer> chatServer;
 };
-
-}  // namespace
 
 TEST_F(LoginRoadsChatTest, ACommunityLoginAuthenticatesTheStreamAndOpensTheThriftSession) {
     server.reply("POST", "/sns/login",
