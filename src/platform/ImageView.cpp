@@ -1,6 +1,7 @@
 #include "platform/ImageView.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace pf {
 
@@ -72,11 +73,29 @@ void ImageView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setOpacity(effectiveAlpha());
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (clipsToBounds() || _mode == ContentMode::AspectFill) p.setClipRect(rect());
+    if (clipsToBounds() && cornerRadius() > 0) {
+        // A clipping view with rounded corners shows its picture inside those corners.
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setClipPath(corners);
+    } else if (clipsToBounds() || _mode == ContentMode::AspectFill) {
+        p.setClipRect(rect());
+    }
     const QRectF bounds(0, 0, width(), height());
     // A stretchable image always fills its view.
     const QRectF target = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, _mode);
     shown.draw(p, target);
+    if (borderWidth() > 0) {
+        // The border lies over the picture, as it lies over a background.
+        const double inset = borderWidth() / 2;
+        p.setClipping(false);
+        p.setRenderHint(QPainter::Antialiasing, cornerRadius() > 0);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(borderColor(), borderWidth()));
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius(),
+                          cornerRadius());
+    }
 }
 
 }  // namespace pf
