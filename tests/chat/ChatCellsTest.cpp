@@ -10,6 +10,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
@@ -83,6 +84,18 @@ TEST(ConversationRowTest, BadgesAndDetailTexts) {
     chatter->f_id = "100";
     cell.refresh();
     EXPECT_FALSE(cell.avatar()->isUserInteractionEnabled());
+
+    // The badge follows "fcertchanged" for its own partner only.
+    chatter->f_id = "10007";
+    cell.setMchatter(chatter, std::nullopt);
+    EXPECT_TRUE(cell.ivCertification()->isHidden());
+    chatter->f_certifyURL = "http://127.0.0.1:9/cert.png";
+    pf::NotificationCenter::defaultCenter().postNotificationName("fcertchanged", nullptr,
+                                                                 {{"userid", "other"}});
+    EXPECT_TRUE(cell.ivCertification()->isHidden());
+    pf::NotificationCenter::defaultCenter().postNotificationName("fcertchanged", nullptr,
+                                                                 {{"userid", "10007"}});
+    EXPECT_FALSE(cell.ivCertification()->isHidden());
 }
 
 ChatMsg card(int parseType, int smType, const QString& text = "卡片的正文") {
