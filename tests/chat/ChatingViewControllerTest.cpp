@@ -15,6 +15,7 @@
 #include "kit/GXTipView.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/ImagePicker.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
@@ -136,7 +137,8 @@ protected:
         ChatScreensFixture::TearDown();
     }
     void inputBarSendText(const QString&) override {}
-    void inputBarSendImage(const QString&) override {}
+    void inputBarSendImage(const QString& address) override { images << address; }
+    QStringList images;
     void inputBarSendAudio(const QString& address, const QString& duration) override {
         sent << duration;
         EXPECT_TRUE(QFile::exists(GXFileManager::chatFilePathForURL(QUrl(address))));
@@ -210,6 +212,32 @@ TEST_F(RecordingTest, TheCountDownEndsAtTheConfiguredSecondsAndSendsOnce) {
         clock.advance(10000);
         bar->completeRecored();
         EXPECT_EQ(sent, QStringList{row.duration});
+    }
+}
+
+TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
+    struct Row {
+        const char* name;
+        QSize size;
+        qint64 bytes;
+        const char* key;
+    } rows[] = {
+        {"small picture unchanged", QSize(320, 480), 150 * 1024, "&w=320&h=480"},
+        {"large picture shrunk", QSize(3000, 2000), 2 * 1024 * 1024, "&w=1200&h=800"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        images.clear();
+        QImage picture(row.size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        pf::ImagePicker::shared().enqueuePickForTesting({picture, row.bytes, "p.jpg"});
+        bar->imageButtonClick();
+        testing_support::spin();
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_TRUE(images[0].endsWith(row.key)) << images[0].toStdString();
+        EXPECT_TRUE(images[0].contains(QString("/picture/%1.jpg").arg(clock_now())))
+            << images[0].toStdString();
+        EXPECT_FALSE(QImage(GXFileManager::chatFilePathForURL(QUrl(images[0]))).isNull());
     }
 }
 
