@@ -4,6 +4,7 @@
 #include "account/GXLoginState.h"
 #include "account/loginViewController.h"
 #include "platform/Button.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
 
@@ -235,4 +236,17 @@ TEST_F(CommunityLoginTest, ChooserPushesBothLogins) {
     chooser->btnPlatform()->sendActions(pf::Control::TouchUpInside);
     flush();
     EXPECT_TRUE(shell.nav->topViewController()->inherits("GXPlatformLoginController"));
+}
+
+TEST_F(CommunityLoginTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
+    auto* screen = open();
+    const QSizeF resting = screen->scroll()->frame().size();
+    screen->txdEmail()->becomeFirstResponder();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), 540));
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+    screen->cancelKeyboard();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), resting);
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "services/GXBuildManager.h"
 #include "support/PeersFixture.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TcpProxy.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
@@ -165,9 +166,8 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     server.addAccount("ann", "k-ann");
     server.addAccount("ben", "k-ben");
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}},
-        GXBuildManager::Options{}));
+    testing_support::ScopedApplicationContext context(
+        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
 
     TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
     Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
@@ -265,7 +265,6 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     }
     a.stop();
     b.stop();
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,

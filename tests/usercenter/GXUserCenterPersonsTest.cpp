@@ -8,16 +8,16 @@
 #include "peers/UserCenterPeer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "services/AccessTestConfig.h"
-#include "services/GXHTTPQueue.h"
+#include "services/GXFileManager.h"
 #include "services/GXSessionState.h"
-#include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterPersonModel.h"
@@ -25,12 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 using peers::HttpTestServer;
 using peers::UserCenterPeer;
@@ -93,12 +95,9 @@ class GXUserCenterPersonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        useTestConfiguration(server.baseUrl());
-        ServiceAccess::setUp();
-        clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
+        // Fresh defaults, session, HTTP queue and cookies for each test, every host on the server.
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
         GXActivity::resetForTesting();
-        pf::UserDefaults::standardUserDefaults().removeObjectForKey("recommendafterfollow");
         GXSessionState::setUserCode(kMe);
         GXUserCenterModel::setCurrentSource([this] { return &me; });
         resetPeer();
@@ -112,10 +111,8 @@ protected:
         app.reset();
         flush();
         GXUserCenterModel::setCurrentSource(nullptr);
-        GXHTTPQueue::resetSharedForTesting();
         GXActivity::resetForTesting();
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     static void flush() {
@@ -200,6 +197,7 @@ protected:
 
     testing_support::ManualClock clock;
     HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<UserCenterPeer> peer;
     GXUserCenterModel me;
     std::unique_ptr<pf::Application> app;
@@ -618,6 +616,66 @@ TEST_F(GXUserCenterPersonsTest, OwnRowHasNoFollowButton) {
     EXPECT_FALSE(other->btnOperation()->isHidden());
     EXPECT_TRUE(own->btnOperation()->isHidden());
     EXPECT_EQ(screen->title(), "Ta的粉丝");
+}
+
+// A row's avatar: downloaded into the avatar cache and kept in the person, shown from the cache for
+// the next row with the same address, and never the previous person's once the row moved on.
+TEST_F(GXUserCenterPersonsTest, RowAvatarsComeFromThePersonTheCacheOrADownload) {
+    QImage red(8, 8, QImage::Format_RGB32), blue(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    auto png = [](const QImage& image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    server.reply("GET", "/avatars/red.png", Reply::raw(png(red), "image/png"));
+    server.reply("GET", "/avatars/slow.png", Reply::raw(png(blue), "image/png").delay(300));
+    auto person = [&](const QString& code, const QString& path) {
+        auto p = std::make_shared<GXUserCenterPersonModel>();
+        p->mdlCodeUser = code;
+        p->mdlGender = "2";
+        if (!path.isEmpty()) p->mdlUserPhotoUrl = server.baseUrl() + path;
+        return p;
+    };
+    auto shows = [](CellForUserCenterPersons& cell, QRgb colour) {
+        const QImage& pixels = cell.imgvIcon()->image().pixels();
+        return !pixels.isNull() && pixels.pixel(0, 0) == colour;
+    };
+    CellForUserCenterPersons cell(QStringLiteral("personsCell"));
+
+    // Downloaded: the girl's default avatar first, then the picture, kept in the person.
+    const auto first = person("1", "/avatars/red.png");
+    cell.loadPerson(first, false);
+    EXPECT_FALSE(shows(cell, qRgb(255, 0, 0)));
+    ASSERT_TRUE(spinUntil([&] { return !first->mdlUserPhotoData.isNull(); }));
+    EXPECT_TRUE(shows(cell, qRgb(255, 0, 0)));
+    // Another person with the same address: from the cache, at once, without a request.
+    const int requests = server.requestCount();
+    const auto second = person("2", "/avatars/red.png");
+    cell.loadPerson(second, false);
+    EXPECT_TRUE(shows(cell, qRgb(255, 0, 0)));
+    EXPECT_FALSE(second->mdlUserPhotoData.isNull());
+    EXPECT_EQ(server.requestCount(), requests);
+
+    // A row that moves on while a download runs never shows the earlier person's picture.
+    const auto slow = person("3", "/avatars/slow.png");
+    cell.loadPerson(slow, false);
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount("/avatars/slow.png") > 0; }));
+    const auto without = person("4", {});
+    cell.loadPerson(without, false);
+    const QImage placeholder = cell.imgvIcon()->image().pixels();
+    // A second fetch of the same address, started after the row's, ends after it.
+    QObject probe;
+    bool probed = false;
+    GXFileManager::loadImage(QUrl(slow->mdlUserPhotoUrl), GXFileManager::Folder::FileCache, &probe,
+                             [&](const QImage&) { probed = true; });
+    ASSERT_TRUE(spinUntil([&] { return probed; }));
+    flush();
+    EXPECT_EQ(cell.imgvIcon()->image().pixels(), placeholder);
+    EXPECT_FALSE(shows(cell, qRgb(0, 0, 255)));
 }
 
 // A screen that goes while its page or its follow is on the way: the request is cancelled on the
