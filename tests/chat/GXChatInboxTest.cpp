@@ -5,9 +5,8 @@
 #include "peers/HttpTestServer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "services/GXBuildManager.h"
-#include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -206,26 +207,19 @@ protected:
     using Reply = peers::HttpTestServer::Reply;
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-            QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", server.baseUrl()},
-                                                        {"GXBuildNetworkExternal", server.baseUrl()},
-                                                        {"GXBuildServiceDeveloper", server.baseUrl()}}},
-                        {"chatdomain", "localhost"}},
-            GXBuildManager::Options{}));
-        GXHTTPQueue::resetSharedForTesting();
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
         pf::UserDefaults::standardUserDefaults().setObject("stamp-1", "chatfriendtimestamp");
         GXChatInboxTest::SetUp();
     }
     void TearDown() override {
         inbox.reset();
-        GXHTTPQueue::resetSharedForTesting();
-        pf::UserDefaults::standardUserDefaults().removeObjectForKey("chatfriendtimestamp");
-        GXBuildManager::setSharedManager(nullptr);
         GXChatInboxTest::TearDown();
+        context.reset();
     }
     static QString path(const QString& url) { return QUrl(url).path(); }
 
     peers::HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
 };
 
 TEST_F(GXChatInboxSyncTest, TheFriendSyncSendsItsStampAndFailsLoudlyOnlyWithoutAReply) {

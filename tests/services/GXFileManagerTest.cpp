@@ -135,6 +135,7 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
     server.reply("GET", "/ok", Reply::raw("new", "application/octet-stream"));
     server.reply("GET", "/missing", Reply::notFound());
     server.reply("GET", "/cut", Reply::dropped());
@@ -184,7 +185,6 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
     QFile file(destination);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "old");
-    GXHTTPQueue::resetSharedForTesting();
 }
 
 TEST(GXFileManagerTimeout, CellularWaitsLonger) {
