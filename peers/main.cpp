@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -35,7 +36,10 @@ quint16 portOption(const QCommandLineParser& parser, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The demo data draws labelled pictures, which needs a GUI application; the peers never show
+    // a window, so they always run on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName("campus-peers");
 
     QCommandLineParser parser;
