@@ -16,6 +16,7 @@
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
 #include "platform/ImagePicker.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
@@ -103,6 +104,22 @@ TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopie
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->m_msgContent, "你好");
     EXPECT_EQ(partner->f_unreadCount, 0);
+}
+
+TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardWhileEditing) {
+    auto* screen = open(conversation("u1", 0, 1));
+    const double height = screen->view()->bounds().height();
+    // The desktop may hand the field the focus when the screen shows: start from a closed keyboard.
+    screen->inputBar()->dismissKeybord();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
+    screen->inputBar()->tfdInputbox()->becomeFirstResponder();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - pf::Keyboard::kHeight - 48);
+    EXPECT_EQ(screen->table()->frame().bottom(), height - pf::Keyboard::kHeight - 48);
+    screen->inputBar()->dismissKeybord();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
 }
 
 TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothing) {
