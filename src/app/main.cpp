@@ -3,6 +3,8 @@
 #include "kit/GXController.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogImageSource.h"
+#include "platform/ImagePicker.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
+        // Pictures come from a file dialog on the desktop.
+        if (!pf::ImagePicker::shared().hasSource())
+            pf::ImagePicker::shared().setSource(std::make_unique<pf::FileDialogImageSource>());
         return std::make_unique<AppDelegate>();
     });
 }

@@ -30,17 +30,6 @@ double AudioCell::rowHeight() {
     return pf::Font::lineHeight(pf::Font::systemFont(chat::kCapsuleFontSize)) + 80;
 }
 
-QString AudioCell::durationText(double seconds, int cap) {
-    double d = std::min(seconds, static_cast<double>(cap));
-    int minutes = std::max(0, static_cast<int>(std::floor(d / 60)));
-    int secs = static_cast<int>(std::ceil(d - 60 * minutes));
-    if (secs >= 60) {
-        ++minutes;
-        secs = 0;
-    }
-    return QString::asprintf("%02d:%02d", minutes, secs);
-}
-
 void AudioCell::play() {
     const QUrl url(_msg.m_msgContent);
     const QString local = GXFileManager::chatFilePathForURL(url);

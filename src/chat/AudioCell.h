@@ -11,8 +11,6 @@ public:
 
     // The voice row's height: the capsule line and 80.
     static double rowHeight();
-    // "mm:ss" of a length in seconds, capped at cap seconds (seconds rounded up; 60 make a minute).
-    static QString durationText(double seconds, int cap);
 
     pf::Button* btnAudio() const { return _btnAudio; }
     void stopPlayer();

@@ -19,9 +19,11 @@
 #include "kit/UIColorHex.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
 
@@ -144,6 +146,33 @@ void ChatingViewController::viewDidLoad() {
             if (_user && code == _user->f_id)
                 GXTipView::showWithTitle(info.value(QStringLiteral("message")).toString(), 70);
         });
+    // The list and the bar move with the keyboard while the input field is being edited.
+    pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (event != pf::Keyboard::Event::WillShow && event != pf::Keyboard::Event::WillHide) return;
+            if (!_bar || !_table) return;
+            // Raised only for the input field; lowered again whenever it was raised (the field has
+            // resigned by the time the keyboard says it goes).
+            if (event == pf::Keyboard::Event::WillShow && !_bar->tfdInputbox()->isFirstResponder()) return;
+            if (event == pf::Keyboard::Event::WillHide && !_keyboardRaised) return;
+            _keyboardRaised = event == pf::Keyboard::Event::WillShow;
+            pf::View* root = viewIfLoaded();
+            if (!root) return;
+            const bool showing = event == pf::Keyboard::Event::WillShow;
+            const double keyboard = showing ? info.endFrame.height() : 0;
+            const QRectF bounds = root->bounds();
+            const double top = navbar() ? navbar()->frame().bottom() : 0;
+            QPointer<ChatingViewController> self(this);
+            pf::View::animate(info.duration, [self, bounds, top, keyboard] {
+                if (!self || !self->_table || !self->_bar) return;
+                self->_table->setFrame(QRectF(bounds.x(), bounds.y() + top, bounds.width(),
+                                              bounds.height() - top - chat::kBarHeight - keyboard));
+                self->_bar->setFrame(QRectF(0, bounds.height() - keyboard - chat::kBarHeight, bounds.width(),
+                                            chat::kBarHeight));
+            });
+            if (showing && !_conversation->messages().isEmpty()) reloadAndScroll(false);
+        },
+        this);
     if (!_conversation->messages().isEmpty()) reloadAndScroll(false);
     for (const ChatMsg& m : _conversation->messages()) {
         if (_user && m.m_senderId == _user->f_id) {

@@ -121,6 +121,7 @@ private:
     bool _needDownLoadDetail = true;
     int _indexDeleting = -1;
     int _historyRequests = 0;
+    bool _keyboardRaised = false;
     double _latitude = 0;
     double _longitude = 0;
     QPointer<pf::TableView> _table;

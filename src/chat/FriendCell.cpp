@@ -9,6 +9,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TapGestureRecognizer.h"
 #include "services/GXFileManager.h"
 
@@ -46,6 +47,13 @@ FriendCell::FriendCell(Style style, const QString& reuseIdentifier)
     _ivCertification = new pf::ImageView(pf::Image::named(QStringLiteral("com_ic_vip_1")));
     _ivCertification->setHidden(true);
     contentView()->addSubview(_ivCertification);
+    // A partner's certification arrived: its row shows the badge exactly when it has an address.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("fcertchanged"), [this](const pf::Notification& note) {
+            if (!_mchatter) return;
+            if (note.userInfo.value(QStringLiteral("userid")).toString() == _mchatter->f_id)
+                showCertification();
+        });
     _lineView = new pf::View();
     _lineView->setBackgroundColor(UIColorHex::hexChangeFloat(chat::kRowLineColor));
     addSubview(_lineView);
@@ -69,7 +77,26 @@ void FriendCell::setMchatter(const std::shared_ptr<Chatter>& chatter,
                              const std::optional<LatterstMsg>& summary) {
     _mchatter = chatter;
     _summary = summary;
+    showCertification();
     refresh();
+}
+
+void FriendCell::showCertification() {
+    const QString address = _mchatter ? _mchatter->f_certifyURL : QString();
+    _ivCertification->setHidden(address.isEmpty());
+    if (address.isEmpty()) return;
+    const QUrl url(address);
+    if (GXFileManager::isFileExist(url)) {
+        const QImage image(GXFileManager::filePathForURL(url));
+        if (!image.isNull()) _ivCertification->setImage(pf::Image(image));
+        return;
+    }
+    QPointer<FriendCell> self(this);
+    GXFileManager::downloadToCache(url, GXFileManager::Folder::FileCache, this, [self](const QString& path) {
+        if (!self || path.isEmpty()) return;
+        const QImage image(path);
+        if (!image.isNull()) self->_ivCertification->setImage(pf::Image(image));
+    });
 }
 
 void FriendCell::setFeedRow(const QString& image, const QString& title, const QString& detail, bool dot) {
@@ -102,7 +129,6 @@ void FriendCell::refresh() {
                 200, [this] { downloadHead(); }, this);
     }
     _avatar->setUserInteractionEnabled(!fixed);
-    _ivCertification->setHidden(_mchatter->f_certifyURL.isEmpty());
     textLabel()->setText(_mchatter->f_name.isEmpty() ? id : _mchatter->f_name);
     detailTextLabel()->setText(detailText(_summary));
     const bool timed = _summary && _summary->m_msgTime && _summary->m_recvTime;

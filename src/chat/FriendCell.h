@@ -41,11 +41,14 @@ public:
     pf::Button* btnUnread() const { return _btnUnread; }
     pf::Label* labTime() const { return _labTime; }
     pf::ImageView* avatar() const { return _avatar; }
+    pf::ImageView* ivCertification() const { return _ivCertification; }
     void onTap();
     void layoutSubviews() override;
 
 private:
     void downloadHead();
+    // Shows the partner's certification badge, from the file cache or downloaded into it.
+    void showCertification();
     std::shared_ptr<Chatter> _mchatter;
     std::optional<LatterstMsg> _summary;
     HeaderClicking* _delegate = nullptr;

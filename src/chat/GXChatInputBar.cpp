@@ -1,6 +1,7 @@
 #include "chat/GXChatInputBar.h"
 
 #include "chat/ChatMetrics.h"
+#include "chat/GXChatMediaSender.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageScale.h"
@@ -326,15 +327,9 @@ void GXChatInputBar::sendRecording() {
     const QString target = GXFileManager::chatFilePathForURL(QUrl(address));
     QFile::remove(target);
     QFile::copy(recordingPath(), target);
-    const int cap = static_cast<int>(maximumRecordingSeconds()) - 1;
-    const double d = std::min(seconds, static_cast<double>(cap));
-    int minutes = static_cast<int>(d / 60);
-    int secs = static_cast<int>(std::ceil(d - 60 * minutes));
-    if (secs >= 60) {
-        ++minutes;
-        secs = 0;
-    }
-    if (_delegate) _delegate->inputBarSendAudio(address, QString::asprintf("%02d:%02d", minutes, secs));
+    if (_delegate)
+        _delegate->inputBarSendAudio(
+            address, GXChatMediaSender::durationText(seconds, GXChatMediaSender::audioSecondsCap()));
 }
 
 void GXChatInputBar::finishRecording(bool send) {

@@ -2,6 +2,8 @@
 
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
+#include "platform/AudioRecorder.h"
+#include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
+
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcChatMedia, "campus.chat.media")
 
@@ -39,6 +43,23 @@ GXChatMediaSender::Part GXChatMediaSender::partFor(const ChatMsg& message) {
         part.contentType = QStringLiteral("caf");
     }
     return part;
+}
+
+QString GXChatMediaSender::durationText(double seconds, int cap) {
+    const double d = std::max(0.0, std::min(seconds, static_cast<double>(cap)));
+    int minutes = static_cast<int>(std::floor(d / 60));
+    int secs = static_cast<int>(std::ceil(d - 60 * minutes));
+    if (secs >= 60) {
+        ++minutes;
+        secs = 0;
+    }
+    return QString::asprintf("%02d:%02d", minutes, secs);
+}
+
+int GXChatMediaSender::audioSecondsCap() {
+    const QVariant value =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("audioSeconds"));
+    return value.isValid() && !value.isNull() ? value.toInt() : 30;
 }
 
 QString GXChatMediaSender::filePathFromData(const QVariant& data) {
@@ -99,6 +120,15 @@ void GXChatMediaSender::upload(const ChatMsg& message) {
         if (path.trimmed().isEmpty() || !_outbox) {
             setState(row, ChatMsg::kUploadFailed);
             return;
+        }
+        // A voice note's length is measured from its file when the file opens as audio.
+        auto uploaded = _store->message(row);
+        if (uploaded && uploaded->m_msgType == QLatin1String("3")) {
+            const double seconds = pf::AudioRecorder::durationOfFile(partFor(*uploaded).path);
+            if (seconds >= 0) {
+                uploaded->m_audioDuration = durationText(seconds, audioSecondsCap());
+                _store->updateMessage(*uploaded);
+            }
         }
         _outbox->mediaUploaded(row, path);
     });

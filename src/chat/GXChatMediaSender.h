@@ -43,6 +43,11 @@ public:
         QString path;  // the chat-cache file; empty when the content names none
     };
     static Part partFor(const ChatMsg& message);
+    // A voice note's length "mm:ss" from seconds, capped at cap seconds; seconds are rounded up and
+    // 60 of them make one more minute.
+    static QString durationText(double seconds, int cap);
+    // The cap of a voice note: the user default "audioSeconds", 30 when absent.
+    static int audioSecondsCap();
     // The server path in an upload reply's data: the last element's "filePath".
     static QString filePathFromData(const QVariant& data);
 

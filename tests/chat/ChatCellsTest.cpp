@@ -1,4 +1,5 @@
 // The chat rows and cards: times, badges, the card factory with its heights, prices and targets.
+#include "chat/BlackListCell.h"
 #include "chat/FriendCell.h"
 #include "chat/GXChatCell.h"
 #include "chat/GXChatInbox.h"
@@ -7,9 +8,11 @@
 #include "chat/HelloCell.h"
 #include "chat/ImageCell.h"
 #include "chat/SMCell.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
@@ -83,6 +86,18 @@ TEST(ConversationRowTest, BadgesAndDetailTexts) {
     chatter->f_id = "100";
     cell.refresh();
     EXPECT_FALSE(cell.avatar()->isUserInteractionEnabled());
+
+    // The badge follows "fcertchanged" for its own partner only.
+    chatter->f_id = "10007";
+    cell.setMchatter(chatter, std::nullopt);
+    EXPECT_TRUE(cell.ivCertification()->isHidden());
+    chatter->f_certifyURL = "http://127.0.0.1:9/cert.png";
+    pf::NotificationCenter::defaultCenter().postNotificationName("fcertchanged", nullptr,
+                                                                 {{"userid", "other"}});
+    EXPECT_TRUE(cell.ivCertification()->isHidden());
+    pf::NotificationCenter::defaultCenter().postNotificationName("fcertchanged", nullptr,
+                                                                 {{"userid", "10007"}});
+    EXPECT_FALSE(cell.ivCertification()->isHidden());
 }
 
 ChatMsg card(int parseType, int smType, const QString& text = "卡片的正文") {
@@ -255,6 +270,32 @@ TEST(ChatRowsTest, GreetingNamesAndThumbnailRules) {
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(400, 300)), 0.5);
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(200, 240)), 1.0);
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(100, 480)), 0.5);
+}
+
+class DefriendRecorder final : public BlackListCellDelegate {
+public:
+    void blackListCellDidDefriendButtonClicked(BlackListCell* cell) override {
+        tapped << cell->user().code();
+    }
+    QStringList tapped;
+};
+
+TEST(BlackListRowTest, ButtonTitleFollowsTheBlacklistAndReportsTheRow) {
+    GXUserSocial user =
+        GXUserSocial::socialUserFromDic(QVariantMap{{"codeUser", "u7"}, {"nameUser", "阿杰"}});
+    user.setSignature("签名");
+    DefriendRecorder recorder;
+    BlackListCell cell;
+    cell.setDelegate(&recorder);
+    for (const bool defriended : {true, false}) {
+        user.setDefriended(defriended);
+        cell.loadUser(user);
+        EXPECT_EQ(cell.btnDefriend()->title(), defriended ? "解除黑名单" : "拉入黑名单");
+        EXPECT_TRUE(cell.ivCertification()->isHidden());
+    }
+    EXPECT_EQ(cell.labName()->text(), "阿杰");
+    cell.btnDefriend()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_EQ(recorder.tapped, QStringList{"u7"});
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "kit/GXTipView.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
+#include "platform/ImagePicker.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
@@ -104,6 +106,22 @@ TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopie
     EXPECT_EQ(partner->f_unreadCount, 0);
 }
 
+TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardWhileEditing) {
+    auto* screen = open(conversation("u1", 0, 1));
+    const double height = screen->view()->bounds().height();
+    // The desktop may hand the field the focus when the screen shows: start from a closed keyboard.
+    screen->inputBar()->dismissKeybord();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
+    screen->inputBar()->tfdInputbox()->becomeFirstResponder();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - pf::Keyboard::kHeight - 48);
+    EXPECT_EQ(screen->table()->frame().bottom(), height - pf::Keyboard::kHeight - 48);
+    screen->inputBar()->dismissKeybord();
+    clock.advance(1000);
+    EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
+}
+
 TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothing) {
     registerChatScreens();
     EXPECT_EQ(GXScreenRegistry::pushScreen(nav, "ChatingViewController", {}), nullptr);
@@ -136,7 +154,8 @@ protected:
         ChatScreensFixture::TearDown();
     }
     void inputBarSendText(const QString&) override {}
-    void inputBarSendImage(const QString&) override {}
+    void inputBarSendImage(const QString& address) override { images << address; }
+    QStringList images;
     void inputBarSendAudio(const QString& address, const QString& duration) override {
         sent << duration;
         EXPECT_TRUE(QFile::exists(GXFileManager::chatFilePathForURL(QUrl(address))));
@@ -210,6 +229,32 @@ TEST_F(RecordingTest, TheCountDownEndsAtTheConfiguredSecondsAndSendsOnce) {
         clock.advance(10000);
         bar->completeRecored();
         EXPECT_EQ(sent, QStringList{row.duration});
+    }
+}
+
+TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
+    struct Row {
+        const char* name;
+        QSize size;
+        qint64 bytes;
+        const char* key;
+    } rows[] = {
+        {"small picture unchanged", QSize(320, 480), 150 * 1024, "&w=320&h=480"},
+        {"large picture shrunk", QSize(3000, 2000), 2 * 1024 * 1024, "&w=1200&h=800"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        images.clear();
+        QImage picture(row.size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        pf::ImagePicker::shared().enqueuePickForTesting({picture, row.bytes, "p.jpg"});
+        bar->imageButtonClick();
+        testing_support::spin();
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_TRUE(images[0].endsWith(row.key)) << images[0].toStdString();
+        EXPECT_TRUE(images[0].contains(QString("/picture/%1.jpg").arg(clock_now())))
+            << images[0].toStdString();
+        EXPECT_FALSE(QImage(GXFileManager::chatFilePathForURL(QUrl(images[0]))).isNull());
     }
 }
 

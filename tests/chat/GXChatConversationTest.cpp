@@ -2,6 +2,7 @@
 // what deleting and leaving do to the store and the media files.
 #include "chat/GXChatConversation.h"
 
+#include "chat/GXChatMediaSender.h"
 #include "chat/GXChatStore.h"
 #include "peers/HttpTestServer.h"
 #include "services/GXBuildManager.h"
@@ -194,6 +195,23 @@ TEST_F(GXChatConversationTest, LeavingKeepsTheNewestHundredWithTheirMedia) {
         EXPECT_EQ(partner->f_unreadCount, 0);
         EXPECT_EQ(store->privateHistory(*partner).size(), 100);
         EXPECT_EQ(QFile::exists(oldMedia), count <= 100);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VoiceLengthTest, LengthTextIsCappedAndRoundedUp) {
+    const struct {
+        double seconds;
+        int cap;
+        const char* text;
+    } rows[] = {{0, 30, "00:00"},   {3.2, 30, "00:04"}, {45, 30, "00:30"},     {59.5, 60, "01:00"},
+                {61, 120, "01:01"}, {-2, 30, "00:00"},  {119.01, 120, "02:00"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(GXChatMediaSender::durationText(row.seconds, row.cap), row.text)
+            << row.seconds << " cap " << row.cap;
     }
 }
 
