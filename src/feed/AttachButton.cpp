@@ -33,19 +33,20 @@ void AttachButton::setUserInteractionEnabled(bool enabled) {
     _imageView->setImage(enabled || _imgDisabled.isNull() ? _imgNormal : _imgDisabled);
 }
 
-QList<AttachButton*> AttachButton::buttonsForPost(const GXPost& post, pf::View* parent) {
-    QList<AttachButton*> buttons;
+int AttachButton::configureForPost(const GXPost& post, const QList<AttachButton*>& rows) {
+    int count = 0;
     auto add = [&](const char* icon, const QString& title) {
-        auto* button = new AttachButton();
-        button->setImgNormal(pf::Image::namedWithoutCache(QString::fromLatin1(icon)));
-        button->labTitle()->setText(title);
-        parent->addSubview(button);
-        buttons.append(button);
+        if (count >= rows.size()) return;
+        AttachButton* row = rows[count++];
+        row->setImgNormal(pf::Image::named(QString::fromLatin1(icon)));
+        row->labTitle()->setText(title);
+        row->setHidden(false);
     };
     if (!post.urlAudio.isEmpty()) add("com_bt_horn_2_3", post.audioDuration);
     if (!post.videourl.isEmpty()) add("com_bt_play_2", post.videoName);
     if (!post.attachName.isEmpty()) add("com_ic_attachment", post.attachName);
-    return buttons;
+    for (qsizetype i = count; i < rows.size(); ++i) rows[i]->setHidden(true);
+    return count;
 }
 
 void AttachButton::layoutSubviews() {

@@ -18,7 +18,10 @@ double GXDCellCircleMerged::heightForDynamicCircleMerged(const GXDynamicCircleJo
 }
 
 void GXDCellCircleMerged::setDynamic(const GXDynamicPtr& item) {
-    for (auto* view : _views) view->deleteLater();
+    for (auto* view : _views) {
+        view->removeFromSuperview();
+        view->deleteLater();
+    }
     _views.clear();
     _item = std::dynamic_pointer_cast<GXDynamicCircleJoinMerged>(item);
     if (_item) {

@@ -18,7 +18,10 @@ double GXDCellFollowMerged::heightForDynamicFollowMerged(const GXDynamicFollowMe
 }
 
 void GXDCellFollowMerged::setDynamic(const GXDynamicPtr& item) {
-    for (auto* view : _views) view->deleteLater();
+    for (auto* view : _views) {
+        view->removeFromSuperview();
+        view->deleteLater();
+    }
     _views.clear();
     _item = std::dynamic_pointer_cast<GXDynamicFollowMerged>(item);
     if (_item) {

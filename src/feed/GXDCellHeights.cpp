@@ -16,6 +16,8 @@
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 

@@ -27,6 +27,13 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
     }
     vcnt()->addSubview(_labCircle);
     vcnt()->addSubview(_labCommentNumber);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new GXVoteItemView();
+        option->setHidden(true);
+        option->setColorType(i + 1);
+        addSubview(option);
+        _pool.append(option);
+    }
 }
 
 double GXDCellVote::heightForDynamicVote(const GXDynamicVote& item) {
@@ -69,8 +76,8 @@ void GXDCellVote::refresh() {
 
 void GXDCellVote::layoutSubviews() {
     GXDCell::layoutSubviews();
-    for (GXVoteItemView* view : _options) view->deleteLater();
     _options.clear();
+    for (GXVoteItemView* view : _pool) view->setHidden(true);
     if (!_item) return;
     const GXDynamicVote& item = *_item;
     const double x = 15;
@@ -106,12 +113,11 @@ void GXDCellVote::layoutSubviews() {
     double top = _labItemVoted->frame().bottom() + 10;
     const qsizetype shown = std::min<qsizetype>(item.arrVoteItem.size(), 3);
     for (qsizetype i = 0; i < shown; ++i) {
-        auto* view = new GXVoteItemView();
+        GXVoteItemView* view = _pool[i];
         view->setVoteItem(item.arrVoteItem[i]);
-        view->setColorType(int(i) + 1);
         const double h = GXVoteItemView::heightForItem(item.arrVoteItem[i], w - 20);
         view->setFrame(QRectF(x, top, w, h));
-        addSubview(view);
+        view->setHidden(false);
         _options.append(view);
         top += GXVoteItemView::heightForItem(item.arrVoteItem[i], w) + 10;
     }

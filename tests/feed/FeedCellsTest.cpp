@@ -47,22 +47,26 @@ std::shared_ptr<T> parse(int type, QVariantMap entry = {}) {
 
 TEST(FeedCellsTest, PostAndVoteHeightsFollowTheirRules) {
     const QString title = QStringLiteral("周末去紫金山[微笑]");
-    const QString content = QStringLiteral("天气很好，一起去爬山吧，路线从中山门出发，经过头陀岭到达天文台，全程大约三个小时");
+    const QString content =
+        QStringLiteral("天气很好，一起去爬山吧，路线从中山门出发，经过头陀岭到达天文台，全程大约三个小时");
     struct Case {
         const char* name;
         std::shared_ptr<GXDynamicPost> item;
         double height;
     };
-    const QVariantList five{QVariantMap{{"voteItem", "a"}}, QVariantMap{{"voteItem", "b"}}, QVariantMap{{"voteItem", "c"}},
-                            QVariantMap{{"voteItem", "d"}}, QVariantMap{{"voteItem", "e"}}};
+    const QVariantList five{QVariantMap{{"voteItem", "a"}}, QVariantMap{{"voteItem", "b"}},
+                            QVariantMap{{"voteItem", "c"}}, QVariantMap{{"voteItem", "d"}},
+                            QVariantMap{{"voteItem", "e"}}};
     GXVoteItem option;
     option.setDesc("a");
     const QList<Case> cases = {
         {"own post with title and picture",
-         parse<GXDynamicPost>(107, {{"idPost", "p"}, {"titlePost", title}, {"posterMinURI", "http://127.0.0.1/x.png"}}),
+         parse<GXDynamicPost>(
+             107, {{"idPost", "p"}, {"titlePost", title}, {"posterMinURI", "http://127.0.0.1/x.png"}}),
          E(title, 15, 290, 1, 2) + 60 + 82 + 32 + 10},
         {"own post with nothing", parse<GXDynamicPost>(107, {{"idPost", "p"}}), 92},
-        {"comment without comment and title, with text", parse<GXDynamicPost>(105, {{"idPost", "p"}, {"contentPost", content}}),
+        {"comment without comment and title, with text",
+         parse<GXDynamicPost>(105, {{"idPost", "p"}, {"contentPost", content}}),
          70 + lh(16) + 10 + E(content, 13, 270, 3, 5) + 10 + 10},
         {"blocked comment", parse<GXDynamicPost>(105, {}), lh(16) + 70},
         {"blocked own post", parse<GXDynamicPost>(207, {}), lh(16) + 102},
@@ -99,14 +103,17 @@ TEST(FeedCellsTest, OtherKindsHeights) {
          parse<GXDynamic>(204, {{"source", "网页版"}, {"sameFriend", QVariantMap{{"list", two}}}}),
          lh(13) + 129 + lh(14) + 41 + 22},
         {"merged circles, none", parse<GXDynamic>(113), lh(13) + 70},
-        {"merged follows, three", parse<GXDynamic>(112, {{"attentList", QVariantList{two[0], two[1], two[0]}}}),
+        {"merged follows, three",
+         parse<GXDynamic>(112, {{"attentList", QVariantList{two[0], two[1], two[0]}}}),
          lh(13) + 70 + (2 * 45 - 5) + 10},
         {"activity comment, nothing", parse<GXDynamic>(115), 70 + lh(14) + 10},
-        {"activity mention with poster", parse<GXDynamic>(403, {{"content", comment}, {"imagePoster", "http://127.0.0.1/p"}}),
+        {"activity mention with poster",
+         parse<GXDynamic>(403, {{"content", comment}, {"imagePoster", "http://127.0.0.1/p"}}),
          80 + E(comment, 13, 290, 3, 2) + lh(14) + 10 + 270.0 * 113 / 280 + 10 + 10},
         {"subject comment with poster", parse<GXDynamic>(116, {{"imagePoster", "http://127.0.0.1/p"}}),
          80 + lh(14) + 10 + 270.0 * 96 / 280 + 10 + 10},
-        {"activity content mention", parse<GXDynamic>(405), 2 * lh(13) + 3 + 60 + 10 + 290.0 * 113 / 280 + 10},
+        {"activity content mention", parse<GXDynamic>(405),
+         2 * lh(13) + 3 + 60 + 10 + 290.0 * 113 / 280 + 10},
         {"subject content mention", parse<GXDynamic>(406), 2 * lh(13) + 3 + 60 + 10 + 290.0 * 96 / 280 + 10},
         {"takeaway without comment", parse<GXDynamic>(118), 152},
         {"blank row", parse<GXDynamic>(212), 0},
@@ -117,8 +124,10 @@ TEST(FeedCellsTest, OtherKindsHeights) {
     }
     // The takeaway comment is measured as plain text in 290 points.
     auto takeaway = parse<GXDynamicZuzOraComment>(118, {{"content", comment}});
-    EXPECT_DOUBLE_EQ(GXDCellHeights::heightForDynamic(*takeaway),
-                     152 + pf::Font::sizeOfText(comment, pf::Font::systemFont(13), QSizeF(290, pf::Font::kUnbounded)).height());
+    EXPECT_DOUBLE_EQ(
+        GXDCellHeights::heightForDynamic(*takeaway),
+        152 + pf::Font::sizeOfText(comment, pf::Font::systemFont(13), QSizeF(290, pf::Font::kUnbounded))
+                  .height());
 }
 
 TEST(FeedCellsTest, TheMentionTailFitsAfterTheNameButton) {
@@ -139,16 +148,27 @@ TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
         int count;
         QString text;
     };
-    for (const Case& c : QList<Case>{{12.5, 5, "12%(5)"}, {13.5, 6, "14%(6)"}, {37.5, 2, "38%(2)"}, {250, 1, "100%(1)"}, {-3, 0, "0%(0)"}}) {
-        GXVoteItem item = GXVoteItem::voteItemFromDic(QVariantMap{{"votePercent", c.percent}, {"voteNum", c.count}});
+    for (const Case& c : QList<Case>{{12.5, 5, "12%(5)"},
+                                     {13.5, 6, "14%(6)"},
+                                     {37.5, 2, "38%(2)"},
+                                     {250, 1, "100%(1)"},
+                                     {-3, 0, "0%(0)"}}) {
+        GXVoteItem item =
+            GXVoteItem::voteItemFromDic(QVariantMap{{"votePercent", c.percent}, {"voteNum", c.count}});
         EXPECT_EQ(GXVoteItemView::statisticText(item), c.text) << c.percent;
     }
     struct Colour {
         int type;
         const char* hex;
     };
-    for (const Colour& c : QList<Colour>{{1, "9f6ae7"}, {2, "f66f13"}, {3, "93c90d"}, {4, "03b2f1"}, {5, "ff2d87"},
-                                         {6, "9f6ae7"}, {0, "9f6ae7"}, {10, "ff2d87"}}) {
+    for (const Colour& c : QList<Colour>{{1, "9f6ae7"},
+                                         {2, "f66f13"},
+                                         {3, "93c90d"},
+                                         {4, "03b2f1"},
+                                         {5, "ff2d87"},
+                                         {6, "9f6ae7"},
+                                         {0, "9f6ae7"},
+                                         {10, "ff2d87"}}) {
         EXPECT_EQ(GXVoteItemView::colorForType(c.type), FeedCellParts::hex(c.hex)) << c.type;
     }
 
@@ -172,7 +192,8 @@ protected:
         GXFileManager::createAllPath();
         folder = GXFileManager::documentPath() + "/served";
         QDir().mkpath(folder);
-        for (const auto& [name, colour] : QList<QPair<QString, QColor>>{{"red.png", Qt::red}, {"blue.png", Qt::blue}}) {
+        for (const auto& [name, colour] :
+             QList<QPair<QString, QColor>>{{"red.png", Qt::red}, {"blue.png", Qt::blue}}) {
             QImage image(40, 20, QImage::Format_RGB32);
             image.fill(colour);
             ASSERT_TRUE(image.save(folder + "/" + name));
@@ -201,9 +222,11 @@ TEST_F(FeedPicturesTest, AReusedCellNeverShowsItsPreviousItemsLatePicture) {
     });
     GXDCellPost cell;
     cell.setFrame(QRectF(0, 0, 320, 200));
-    cell.setDynamicPost(parse<GXDynamicPost>(107, {{"idPost", "a"}, {"posterMinURI", server.url("/slow/red.png").toString()}}));
+    cell.setDynamicPost(parse<GXDynamicPost>(
+        107, {{"idPost", "a"}, {"posterMinURI", server.url("/slow/red.png").toString()}}));
     // The row is reused for another item before the first picture arrives.
-    cell.setDynamicPost(parse<GXDynamicPost>(107, {{"idPost", "b"}, {"posterMinURI", url("blue.png").toString()}}));
+    cell.setDynamicPost(
+        parse<GXDynamicPost>(107, {{"idPost", "b"}, {"posterMinURI", url("blue.png").toString()}}));
     ASSERT_TRUE(testing_support::spinUntil([&] { return shown(cell.ivPoster()) == QColor(Qt::blue); }));
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
     testing_support::spinUntil([] { return false; }, 400);
@@ -234,22 +257,41 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
     const QString outFolder = QDir::tempPath() + "/feed-rows";
     QDir().mkpath(outFolder);
     const QString fs = server.baseUrl() + "/p/";
-    QVariantMap common{{"nameUser", "同学"}, {"nameCreator", "同学"}, {"nameDepartment", "计算机学院"},
-                       {"timestamp", 1700000000000.0}, {"idPost", "p1"}, {"titlePost", "周末去紫金山[微笑]"},
-                       {"contentPost", "天气很好，一起去爬山吧"}, {"shareComments", "说得好[得意]"},
-                       {"posterMinURI", fs + "red.png"}, {"idCircle", "c1"}, {"nameCircle", "户外"},
-                       {"nameActivity", "新年晚会"}, {"poster", fs + "blue.png"}, {"idObject", "o1"},
-                       {"nameObject", "晚会"}, {"content", "这个不错[微笑]"}, {"imagePoster", fs + "blue.png"},
-                       {"nameLive", "歌手大赛"}, {"newNameUser", "小红"}, {"city", "南京"}, {"school", "东大"},
-                       {"currentPrice", "12.5"}, {"originalPrice", "18"}, {"discount", "7折"},
-                       {"voteList", QVariantList{QVariantMap{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 40}}}},
-                       {"idVote", "1"},
-                       {"attentList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
-                       {"joinCircleList", QVariantList{QVariantMap{{"idCircle", "c2"}, {"nameCircle", "篮球"}}}},
-                       {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}}};
-    const QList<QPair<int, int>> kinds = {{101, 201}, {104, 204}, {107, 207}, {105, 205}, {106, 206}, {108, 208},
-                                          {117, 213}, {302, 302}, {403, 403}, {404, 404}, {405, 405}, {406, 406},
-                                          {112, 112}, {113, 113}, {115, 115}, {116, 116}, {118, 118}};
+    QVariantMap common{
+        {"nameUser", "同学"},
+        {"nameCreator", "同学"},
+        {"nameDepartment", "计算机学院"},
+        {"timestamp", 1700000000000.0},
+        {"idPost", "p1"},
+        {"titlePost", "周末去紫金山[微笑]"},
+        {"contentPost", "天气很好，一起去爬山吧"},
+        {"shareComments", "说得好[得意]"},
+        {"posterMinURI", fs + "red.png"},
+        {"idCircle", "c1"},
+        {"nameCircle", "户外"},
+        {"nameActivity", "新年晚会"},
+        {"poster", fs + "blue.png"},
+        {"idObject", "o1"},
+        {"nameObject", "晚会"},
+        {"content", "这个不错[微笑]"},
+        {"imagePoster", fs + "blue.png"},
+        {"nameLive", "歌手大赛"},
+        {"newNameUser", "小红"},
+        {"city", "南京"},
+        {"school", "东大"},
+        {"currentPrice", "12.5"},
+        {"originalPrice", "18"},
+        {"discount", "7折"},
+        {"voteList",
+         QVariantList{QVariantMap{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 40}}}},
+        {"idVote", "1"},
+        {"attentList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
+        {"joinCircleList", QVariantList{QVariantMap{{"idCircle", "c2"}, {"nameCircle", "篮球"}}}},
+        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}}};
+    const QList<QPair<int, int>> kinds = {{101, 201}, {104, 204}, {107, 207}, {105, 205}, {106, 206},
+                                          {108, 208}, {117, 213}, {302, 302}, {403, 403}, {404, 404},
+                                          {405, 405}, {406, 406}, {112, 112}, {113, 113}, {115, 115},
+                                          {116, 116}, {118, 118}};
     for (const auto& [other, own] : kinds) {
         for (int type : {other, own}) {
             SCOPED_TRACE(type);

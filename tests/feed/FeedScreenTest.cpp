@@ -17,21 +17,26 @@
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXController.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -252,6 +257,27 @@ TEST_F(FeedScreenTest, TheAdShowsOnceItsPictureCameAndStaysClosed) {
         testing_support::spinUntil([&] { return again->btnAd()->alpha() == 1.0; }, 1000);
         EXPECT_EQ(again->btnAd()->alpha() == 1.0, QByteArray(file) == "b.png") << file;
     }
+}
+
+// A screen whose window goes first (its view and lists already destroyed) tears down without
+// touching them.
+TEST_F(FeedScreenTest, AScreenLeavingWithItsWindowTearsDownCleanly) {
+    server.reply("POST", kListPath, page(20));
+    {
+        pf::Window window(QRectF(0, 0, 320, 568));
+        window.makeKeyAndVisible();
+        auto* screen = new DynamicController();
+        auto* nav = new pf::NavigationController(new GXController());
+        window.setRootViewController(nav);
+        nav->pushViewController(screen, false);
+        settle(*screen);
+        window.repaint();
+        ASSERT_EQ(screen->currentArray().size(), 20);
+        window.setRootViewController(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    testing_support::spin();
+    SUCCEED();
 }
 
 TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
