@@ -30,6 +30,7 @@ void AttachButton::setImgNormal(const pf::Image& image) {
 
 void AttachButton::setUserInteractionEnabled(bool enabled) {
     pf::View::setUserInteractionEnabled(enabled);
+    _button->setEnabled(enabled);
     _imageView->setImage(enabled || _imgDisabled.isNull() ? _imgNormal : _imgDisabled);
 }
 
@@ -52,6 +53,14 @@ int AttachButton::configureForPost(const GXPost& post, const QList<AttachButton*
 void AttachButton::layoutSubviews() {
     const QRectF b = bounds();
     _button->setFrame(b);
-    _imageView->setFrame(QRectF(8, (b.height() - 18) / 2, 18, 18));
-    _labTitle->setFrame(QRectF(30, 0, b.width() - 36, b.height()));
+    const pf::Image icon = _imageView->image();
+    QRectF iconFrame;
+    if (!icon.isNull()) {
+        const double w = std::min(icon.size().width(), 30.0);
+        const double h = std::min(icon.size().height(), b.height());
+        iconFrame = QRectF((30 - w) / 2, (b.height() - h) / 2, w, h);
+    }
+    _imageView->setFrame(iconFrame);
+    const double x = icon.isNull() ? 5 : iconFrame.right() + 5;
+    _labTitle->setFrame(QRectF(x, 0, b.width() - 3 - x, b.height()));
 }

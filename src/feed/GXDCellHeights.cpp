@@ -13,6 +13,7 @@
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
