@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 
 GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
@@ -30,6 +31,10 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    // A tap on the picture asks the owner to show the post's pictures.
+    _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
+    }));
     vcnt()->addSubview(_labCircle);
     vcnt()->addSubview(_labCommentNumber);
     for (int i = 0; i < 3; ++i) {

@@ -7,17 +7,18 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 
 GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
-      _labDesc(FeedCellParts::label(13, "686868")),
-      _labTitle(FeedCellParts::label(15, "333333")),
+      _labDesc(FeedCellParts::label(13, "000000")),
+      _labTitle(FeedCellParts::label(15, "cd951e")),
       _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
-      _labCircle(FeedCellParts::label(12, "41abbb")),
-      _labCommentNumber(FeedCellParts::label(12, "9c9c9c")) {
+      _labCircle(FeedCellParts::label(11, "9c9c9c")),
+      _labCommentNumber(FeedCellParts::label(11, "9c9c9c")) {
     _labItemVoted->setNumberOfLines(0);
     _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labTitle),
@@ -25,6 +26,10 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    // A tap on the picture asks the owner to show the post's pictures.
+    _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
+    }));
     vcnt()->addSubview(_labCircle);
     vcnt()->addSubview(_labCommentNumber);
     for (int i = 0; i < 3; ++i) {

@@ -21,6 +21,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
@@ -179,6 +180,14 @@ TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
     GXDCellVote cell;
     cell.setDynamicVote(vote);
     EXPECT_EQ(cell.labItemVoted()->text(), QStringLiteral("投给 \"图书馆,食堂\""));
+    // A tap on the picture asks for the post's pictures.
+    struct Owner final : DCDelegate {
+        void didTapPosterOf(const QString& id, const QString& module) override { taps << id + "/" + module; }
+        QStringList taps;
+    } owner;
+    cell.setDelegate(&owner);
+    static_cast<pf::TapGestureRecognizer*>(cell.ivPoster()->gestureRecognizers().first())->fireForTesting();
+    EXPECT_EQ(owner.taps, QStringList{"v/post"});
     // A vote without options leaves no chosen line behind on the reused cell.
     cell.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "w"}, {"idVote", "1"}}));
     EXPECT_TRUE(cell.labItemVoted()->text().isEmpty());
