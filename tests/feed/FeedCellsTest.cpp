@@ -4,9 +4,13 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDCellActivityATMe.h"
+#include "feed/GXDCellActivityForRow.h"
+#include "feed/GXDCellCircleForRow.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXDCellPost.h"
+#include "feed/GXDCellPostForRow.h"
 #include "feed/GXDCellVote.h"
+#include "feed/GXDCellVoteForRow.h"
 #include "feed/GXDynamicAT.h"
 #include "feed/GXDynamicActivity.h"
 #include "feed/GXDynamicActivityATMe.h"
@@ -84,6 +88,15 @@ TEST(FeedCellsTest, PostAndVoteHeightsFollowTheirRules) {
 
     auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}});
     EXPECT_DOUBLE_EQ(GXDCellVote::heightForDynamicVote(*vote), lh(13) + 60 + 10 + lh(15) + 10 + 20 + 12 + 10);
+    // The boxed rows of other lists: 5 more for posts, 10 more for votes, activities and circles.
+    EXPECT_DOUBLE_EQ(GXDCellPostForRow::heightForDynamicPost(*cases[1].item), 92 + 5);
+    EXPECT_DOUBLE_EQ(GXDCellVoteForRow::heightForRowDynamicVote(*vote),
+                     GXDCellVote::heightForDynamicVote(*vote) + 10);
+    auto activity = parse<GXDynamicActivity>(108);
+    EXPECT_DOUBLE_EQ(GXDCellActivityForRow::heightForRowDynamicActivity(*activity),
+                     lh(13) + 60 + 10 + 290.0 * 113 / 280 + 10 + 10);
+    auto circle = parse<GXDynamicCircle>(101, {{"idCircle", "c"}});
+    EXPECT_DOUBLE_EQ(GXDCellCircleForRow::heightForRowDynamicCircle(*circle), lh(13) + 120 + 10);
 }
 
 TEST(FeedCellsTest, OtherKindsHeights) {
