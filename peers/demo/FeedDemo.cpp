@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPainter>
 
 namespace peers {
 namespace {
@@ -21,16 +20,14 @@ constexpr qint64 kNewest = 1765584000000LL;  // the newest item's time, in milli
 constexpr qint64 kStep = 3600000LL;          // an hour between items
 constexpr int kPage = 20;
 
-void writePicture(const QString& path, int width, int height, const QColor& colour, const QString& text) {
+// A flat picture with a lighter band across its middle (no text: the peers run without fonts).
+void writePicture(const QString& path, int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    QFont font;
-    font.setPixelSize(height / 4);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, text);
-    painter.end();
+    const QRgb band = colour.lighter(140).rgb();
+    for (int y = height * 2 / 5; y < height * 3 / 5; ++y) {
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
+    }
     image.save(path, "PNG");
 }
 
@@ -206,14 +203,14 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
 const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/feed";
     QDir().mkpath(folder);
-    writePicture(folder + "/avatar-1.png", 80, 80, QColor(0x41, 0xab, 0xbb), "男");
-    writePicture(folder + "/avatar-2.png", 80, 80, QColor(0xf6, 0x6f, 0x13), "女");
-    writePicture(folder + "/badge.png", 26, 26, QColor(0xde, 0xb4, 0x24), "V");
-    writePicture(folder + "/poster.png", 192, 144, QColor(0x93, 0xc9, 0x0d), "照片");
-    writePicture(folder + "/activity.png", 560, 226, QColor(0x9f, 0x6a, 0xe7), "活动海报");
-    writePicture(folder + "/circle.png", 60, 60, QColor(0x03, 0xb2, 0xf1), "圈");
-    writePicture(folder + "/goods.png", 192, 144, QColor(0xff, 0x2d, 0x87), "美食");
-    writePicture(folder + "/ad.png", 640, 100, QColor(0x00, 0xa0, 0xe9), "新学期活动");
+    writePicture(folder + "/avatar-1.png", 80, 80, QColor(0x41, 0xab, 0xbb));
+    writePicture(folder + "/avatar-2.png", 80, 80, QColor(0xf6, 0x6f, 0x13));
+    writePicture(folder + "/badge.png", 26, 26, QColor(0xde, 0xb4, 0x24));
+    writePicture(folder + "/poster.png", 192, 144, QColor(0x93, 0xc9, 0x0d));
+    writePicture(folder + "/activity.png", 560, 226, QColor(0x9f, 0x6a, 0xe7));
+    writePicture(folder + "/circle.png", 60, 60, QColor(0x03, 0xb2, 0xf1));
+    writePicture(folder + "/goods.png", 192, 144, QColor(0xff, 0x2d, 0x87));
+    writePicture(folder + "/ad.png", 640, 100, QColor(0x00, 0xa0, 0xe9));
     // A voice note: an ADTS header of silent AAC frames.
     QFile note(folder + "/note.aac");
     if (note.open(QIODevice::WriteOnly)) {

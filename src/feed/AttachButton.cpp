@@ -30,27 +30,37 @@ void AttachButton::setImgNormal(const pf::Image& image) {
 
 void AttachButton::setUserInteractionEnabled(bool enabled) {
     pf::View::setUserInteractionEnabled(enabled);
+    _button->setEnabled(enabled);
     _imageView->setImage(enabled || _imgDisabled.isNull() ? _imgNormal : _imgDisabled);
 }
 
-QList<AttachButton*> AttachButton::buttonsForPost(const GXPost& post, pf::View* parent) {
-    QList<AttachButton*> buttons;
+int AttachButton::configureForPost(const GXPost& post, const QList<AttachButton*>& rows) {
+    int count = 0;
     auto add = [&](const char* icon, const QString& title) {
-        auto* button = new AttachButton();
-        button->setImgNormal(pf::Image::namedWithoutCache(QString::fromLatin1(icon)));
-        button->labTitle()->setText(title);
-        parent->addSubview(button);
-        buttons.append(button);
+        if (count >= rows.size()) return;
+        AttachButton* row = rows[count++];
+        row->setImgNormal(pf::Image::named(QString::fromLatin1(icon)));
+        row->labTitle()->setText(title);
+        row->setHidden(false);
     };
     if (!post.urlAudio.isEmpty()) add("com_bt_horn_2_3", post.audioDuration);
     if (!post.videourl.isEmpty()) add("com_bt_play_2", post.videoName);
     if (!post.attachName.isEmpty()) add("com_ic_attachment", post.attachName);
-    return buttons;
+    for (qsizetype i = count; i < rows.size(); ++i) rows[i]->setHidden(true);
+    return count;
 }
 
 void AttachButton::layoutSubviews() {
     const QRectF b = bounds();
     _button->setFrame(b);
-    _imageView->setFrame(QRectF(8, (b.height() - 18) / 2, 18, 18));
-    _labTitle->setFrame(QRectF(30, 0, b.width() - 36, b.height()));
+    const pf::Image icon = _imageView->image();
+    QRectF iconFrame;
+    if (!icon.isNull()) {
+        const double w = std::min(icon.size().width(), 30.0);
+        const double h = std::min(icon.size().height(), b.height());
+        iconFrame = QRectF((30 - w) / 2, (b.height() - h) / 2, w, h);
+    }
+    _imageView->setFrame(iconFrame);
+    const double x = icon.isNull() ? 5 : iconFrame.right() + 5;
+    _labTitle->setFrame(QRectF(x, 0, b.width() - 3 - x, b.height()));
 }

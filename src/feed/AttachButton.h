@@ -27,8 +27,9 @@ public:
     void setImgDisabled(const pf::Image& image) { _imgDisabled = image; }
     void setUserInteractionEnabled(bool enabled);
 
-    // The voice, video and file rows a post has, in that order, added to parent.
-    static QList<AttachButton*> buttonsForPost(const GXPost& post, pf::View* parent);
+    // Fills the rows with the voice, video and file a post has, in that order, shows them and
+    // hides the rest; returns how many are shown.
+    static int configureForPost(const GXPost& post, const QList<AttachButton*>& rows);
 
     void layoutSubviews() override;
 

@@ -66,12 +66,10 @@ DynamicController::DynamicController(QObject* parent) : GXController(parent) {
 DynamicController::~DynamicController() {
     pf::NotificationCenter::defaultCenter().removeObserver(this);
     pf::Clock::shared().cancelTarget(this);
-    for (DynamicFeedView* list :
-         {static_cast<DynamicFeedView*>(_tableFriend), static_cast<DynamicFeedView*>(_tableMine)}) {
+    // The lists may already be gone with the view; the cells they still hold stop their downloads.
+    for (const QPointer<DynamicFeedView>& list : {_friendGuard, _mineGuard}) {
         if (!list) continue;
-        for (pf::TableViewCell* cell : list->dataTable()->table()->visibleCells()) {
-            if (auto* feedCell = qobject_cast<GXDCell*>(cell)) feedCell->clearRequest();
-        }
+        for (GXDCell* cell : list->findChildren<GXDCell*>()) cell->clearRequest();
     }
     for (const auto& weak : _arrRequest) {
         if (auto request = weak.lock()) request->clearDelegatesAndCancel();
@@ -96,6 +94,8 @@ void DynamicController::loadView() {
     _tableMine = new DynamicMineView(r);
     _tableFriend->setDelegate(this);
     _tableMine->setDelegate(this);
+    _friendGuard = _tableFriend;
+    _mineGuard = _tableMine;
     // Adding a list empties it: the offline items come after (viewDidLoad).
     view()->addSubview(_tableFriend);
     view()->addSubview(_tableMine);

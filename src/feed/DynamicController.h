@@ -105,4 +105,6 @@ private:
     bool _hasGetNilListMine = false;
     QList<std::weak_ptr<GXHTTPRequest>> _arrRequest;
     std::optional<GXAd> _advertise;
+    QPointer<DynamicFeedView> _friendGuard;
+    QPointer<DynamicFeedView> _mineGuard;
 };

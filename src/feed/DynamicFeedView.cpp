@@ -115,7 +115,9 @@ double DynamicFeedView::heightForRow(pf::TableView*, const pf::IndexPath& indexP
 
 double DynamicFeedView::heightForHeader(pf::TableView*, int) { return 5; }
 
-pf::View* DynamicFeedView::viewForHeader(pf::TableView*, int) { return new pf::View(); }
+// The 5-point gap between rows is left clear: no view is needed to show nothing (a view per
+// section would cost a widget per item).
+pf::View* DynamicFeedView::viewForHeader(pf::TableView*, int) { return nullptr; }
 
 void DynamicFeedView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);

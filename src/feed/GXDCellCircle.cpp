@@ -5,6 +5,7 @@
 #include "feed/GXDCellHeights.h"
 #include "feed/GXHotButton.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 
 GXDCellCircle::GXDCellCircle(const QString& reuseIdentifier, QWidget* parent)

@@ -5,6 +5,7 @@
 #include "feed/GXDCellHeights.h"
 #include "feed/GXHotButton.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 
 GXDCellCircleMerged::GXDCellCircleMerged(const QString& reuseIdentifier, QWidget* parent)
@@ -18,7 +19,10 @@ double GXDCellCircleMerged::heightForDynamicCircleMerged(const GXDynamicCircleJo
 }
 
 void GXDCellCircleMerged::setDynamic(const GXDynamicPtr& item) {
-    for (auto* view : _views) view->deleteLater();
+    for (auto* view : _views) {
+        view->removeFromSuperview();
+        view->deleteLater();
+    }
     _views.clear();
     _item = std::dynamic_pointer_cast<GXDynamicCircleJoinMerged>(item);
     if (_item) {

@@ -13,8 +13,11 @@
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>

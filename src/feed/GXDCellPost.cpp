@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 
 GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
@@ -30,8 +31,22 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    // A tap on the picture asks the owner to show the post's pictures.
+    _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
+    }));
     vcnt()->addSubview(_labCircle);
     vcnt()->addSubview(_labCommentNumber);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new GXVoteItemView();
+        option->setHidden(true);
+        addSubview(option);
+        _options.append(option);
+        auto* attach = new AttachButton();
+        attach->setHidden(true);
+        addSubview(attach);
+        _attachButtons.append(attach);
+    }
 }
 
 double GXDCellPost::heightForDynamicPost(const GXDynamicPost& item) {
@@ -72,19 +87,16 @@ void GXDCellPost::refresh() {
     _labItemVoted->setText(QString());
     _labCircle->setText(item.circle ? item.circle->name : QString());
     _labCommentNumber->setText(QString::number(item.post.commentNum));
-    for (GXVoteItemView* view : _options) view->deleteLater();
-    _options.clear();
-    const qsizetype shown = std::min<qsizetype>(item.arrVoteItem.size(), 3);
-    for (qsizetype i = 0; i < shown; ++i) {
-        auto* view = new GXVoteItemView();
-        view->setVoteItem(item.arrVoteItem[i]);
-        view->setColorType(int(i) + 1);
-        addSubview(view);
-        _options.append(view);
+    // Option views and attachment rows are made once per cell and shown as the item needs.
+    const qsizetype shown = blocked ? 0 : std::min<qsizetype>(item.arrVoteItem.size(), 3);
+    for (qsizetype i = 0; i < _options.size(); ++i) {
+        _options[i]->setHidden(i >= shown);
+        if (i < shown) {
+            _options[i]->setVoteItem(item.arrVoteItem[i]);
+            _options[i]->setColorType(int(i) + 1);
+        }
     }
-    for (AttachButton* button : _attachButtons) button->deleteLater();
-    _attachButtons.clear();
-    if (!blocked) _attachButtons = AttachButton::buttonsForPost(item.post, this);
+    _attachCount = blocked ? 0 : AttachButton::configureForPost(item.post, _attachButtons);
 }
 
 void GXDCellPost::layoutSubviews() {
@@ -140,11 +152,11 @@ void GXDCellPost::layoutSubviews() {
         y = _labContent->frame().bottom();
     }
     _labContent->setHidden(item.post.content.isEmpty());
-    if (!_attachButtons.isEmpty()) {
+    if (_attachCount > 0) {
         const double bw = own ? (cw - 40) / 3 : (cw - 58) / 3;
         double x = column;
-        for (AttachButton* button : _attachButtons) {
-            button->setFrame(QRectF(x, y + 10, bw, 30));
+        for (int i = 0; i < _attachCount; ++i) {
+            _attachButtons[i]->setFrame(QRectF(x, y + 10, bw, 30));
             x += bw + 8;
         }
         y += 40;
@@ -153,8 +165,9 @@ void GXDCellPost::layoutSubviews() {
         _labItemVoted->setFrame(QRectF(cx + 10, y + 10, 280, pf::Font::lineHeight(_labItemVoted->font())));
         y = _labItemVoted->frame().bottom();
     }
-    double top = y + (_options.isEmpty() ? 0 : 10);
+    double top = y + (item.arrVoteItem.isEmpty() ? 0 : 10);
     for (GXVoteItemView* view : _options) {
+        if (view->isHidden()) continue;
         const double h = GXVoteItemView::heightForItem(view->voteItem(), w1);
         view->setFrame(QRectF(column, top, w1, h));
         top += h + 10;

@@ -34,7 +34,8 @@ public:
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
     QList<GXVoteItemView*> optionViews() const { return _options; }
-    QList<AttachButton*> attachButtons() const { return _attachButtons; }
+    // The attachment rows shown (voice, video, file, in that order).
+    QList<AttachButton*> attachButtons() const { return _attachButtons.mid(0, _attachCount); }
     void clearRequest() override;
     void layoutSubviews() override;
 
@@ -53,4 +54,5 @@ private:
     pf::Label* _labCommentNumber;
     QList<GXVoteItemView*> _options;
     QList<AttachButton*> _attachButtons;
+    int _attachCount = 0;
 };

@@ -7,17 +7,18 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 
 GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
-      _labDesc(FeedCellParts::label(13, "686868")),
-      _labTitle(FeedCellParts::label(15, "333333")),
+      _labDesc(FeedCellParts::label(13, "000000")),
+      _labTitle(FeedCellParts::label(15, "cd951e")),
       _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
-      _labCircle(FeedCellParts::label(12, "41abbb")),
-      _labCommentNumber(FeedCellParts::label(12, "9c9c9c")) {
+      _labCircle(FeedCellParts::label(11, "9c9c9c")),
+      _labCommentNumber(FeedCellParts::label(11, "9c9c9c")) {
     _labItemVoted->setNumberOfLines(0);
     _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labTitle),
@@ -25,8 +26,19 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    // A tap on the picture asks the owner to show the post's pictures.
+    _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
+    }));
     vcnt()->addSubview(_labCircle);
     vcnt()->addSubview(_labCommentNumber);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new GXVoteItemView();
+        option->setHidden(true);
+        option->setColorType(i + 1);
+        addSubview(option);
+        _pool.append(option);
+    }
 }
 
 double GXDCellVote::heightForDynamicVote(const GXDynamicVote& item) {
@@ -69,8 +81,8 @@ void GXDCellVote::refresh() {
 
 void GXDCellVote::layoutSubviews() {
     GXDCell::layoutSubviews();
-    for (GXVoteItemView* view : _options) view->deleteLater();
     _options.clear();
+    for (GXVoteItemView* view : _pool) view->setHidden(true);
     if (!_item) return;
     const GXDynamicVote& item = *_item;
     const double x = 15;
@@ -106,12 +118,11 @@ void GXDCellVote::layoutSubviews() {
     double top = _labItemVoted->frame().bottom() + 10;
     const qsizetype shown = std::min<qsizetype>(item.arrVoteItem.size(), 3);
     for (qsizetype i = 0; i < shown; ++i) {
-        auto* view = new GXVoteItemView();
+        GXVoteItemView* view = _pool[i];
         view->setVoteItem(item.arrVoteItem[i]);
-        view->setColorType(int(i) + 1);
         const double h = GXVoteItemView::heightForItem(item.arrVoteItem[i], w - 20);
         view->setFrame(QRectF(x, top, w, h));
-        addSubview(view);
+        view->setHidden(false);
         _options.append(view);
         top += GXVoteItemView::heightForItem(item.arrVoteItem[i], w) + 10;
     }

@@ -42,4 +42,5 @@ private:
     pf::Label* _labCircle;
     pf::Label* _labCommentNumber;
     QList<GXVoteItemView*> _options;
+    QList<GXVoteItemView*> _pool;
 };

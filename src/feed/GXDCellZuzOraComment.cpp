@@ -6,6 +6,7 @@
 #include "feed/GXHotButton.h"
 #include "kit/GXCachedImageView.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "posts/GXEmojiLabel.h"
 

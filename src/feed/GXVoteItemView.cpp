@@ -2,6 +2,7 @@
 
 #include "feed/FeedCellParts.h"
 #include "feed/GXDCellHeights.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 
 #include <cstdio>

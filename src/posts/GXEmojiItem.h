@@ -27,4 +27,8 @@ public:
     // An emoji is as wide as the emoji size of its font; text as wide as its text (0 without).
     double width() const;
     static double widthForItem(const GXEmojiItem& item) { return item.width(); }
+    // A text's width in a font, as the platform measures it (main thread only).
+    static double textWidth(const QString& text, const QFont& font);
+    // A font's line height, as the platform reports it (main thread only).
+    static double lineHeight(const QFont& font);
 };

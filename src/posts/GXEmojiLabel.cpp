@@ -16,7 +16,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,7 +50,7 @@ bool isCharacterBoundary(const QString& text, int k) {
 }
 
 double widthOf(const QString& text, const QFont& font) {
-    return text.isEmpty() ? 0 : pf::Font::widthOfText(text, font);
+    return text.isEmpty() ? 0 : GXEmojiItem::textWidth(text, font);
 }
 
 // The platform's link detector: web addresses with or without a scheme, ending before blanks,
@@ -175,9 +177,18 @@ qsizetype firstCharacterLength(const QString& text) {
     return (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) ? 2 : 1;
 }
 
-void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces) {
+// Cuts the pieces into passes that fit the width. With maxLines, the pieces past that many passes
+// are dropped: no line before them depends on them.
+void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces, unsigned maxLines) {
     qsizetype i = 0;
     double running = 0;
+    unsigned passes = 0;
+    // A pass ended; the next one starts at piece `next`.
+    auto endPass = [&](qsizetype next) {
+        ++passes;
+        if (maxLines > 0 && passes >= maxLines && next < pieces->size())
+            pieces->erase(pieces->begin() + next, pieces->end());
+    };
     while (i < pieces->size()) {
         GXEmojiItem& piece = (*pieces)[i];
         const double w = piece.width();
@@ -190,12 +201,14 @@ void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces) {
             // An emoji wider than a whole line goes alone on its line.
             if (running == 0) ++i;
             running = 0;
+            endPass(i);
             continue;
         }
         QString head = GXEmojiLabel::substringFromSource(piece.content, width - running, font);
         if (head.isEmpty()) {
             if (running > 0) {
                 running = 0;
+                endPass(i);
                 continue;
             }
             // Not even one character fits an empty line: one character per line, so the
@@ -203,6 +216,7 @@ void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces) {
             const qsizetype first = firstCharacterLength(piece.content);
             if (first >= piece.content.size()) {
                 ++i;
+                endPass(i);
                 continue;
             }
             head = piece.content.left(first);
@@ -213,6 +227,7 @@ void wrapPieces(double width, const QFont& font, QList<GXEmojiItem>* pieces) {
         pieces->insert(i + 1, rest);
         ++i;
         running = 0;
+        endPass(i);
     }
 }
 
@@ -243,10 +258,11 @@ const QHash<QString, QString>& GXEmojiLabel::expressionDictionary() {
     return dictionary;
 }
 
-double GXEmojiLabel::emojiSizeForFont(const QFont& font) { return pf::Font::lineHeight(font) + 6; }
+double GXEmojiLabel::emojiSizeForFont(const QFont& font) { return GXEmojiItem::lineHeight(font) + 6; }
 
 QList<GXEmojiLine> GXEmojiLabel::componentsFromString(const QString& text, const QFont& font, double width,
-                                                      const QList<Mention>& mentions, bool detectLink) {
+                                                      const QList<Mention>& mentions, bool detectLink,
+                                                      unsigned maxLines) {
     QList<GXEmojiLine> lines;
     if (text.isEmpty() || !(width > 0)) return lines;
     const QStringList textLines = text.split(QLatin1Char('\n'));
@@ -256,7 +272,8 @@ QList<GXEmojiLine> GXEmojiLabel::componentsFromString(const QString& text, const
         splitLine(textLine, font, &pieces);
         if (!mentions.isEmpty()) markMentions(mentions, &pieces);
         if (detectLink) markLinks(&pieces);
-        wrapPieces(width, font, &pieces);
+        const unsigned room = maxLines > 0 ? maxLines - unsigned(lines.size()) : 0;
+        wrapPieces(width, font, &pieces, room);
         GXEmojiLine line(font);
         double lineWidth = 0;
         for (const GXEmojiItem& piece : pieces) {
@@ -270,35 +287,58 @@ QList<GXEmojiLine> GXEmojiLabel::componentsFromString(const QString& text, const
             lineWidth += w;
         }
         if (!line.arrItems.isEmpty()) lines.append(line);
+        if (maxLines > 0 && lines.size() >= qsizetype(maxLines)) {
+            lines.resize(maxLines);
+            break;
+        }
     }
     return lines;
 }
 
 QString GXEmojiLabel::substringFromSource(const QString& text, double room, const QFont& font) {
     if (text.isEmpty()) return {};
-    const double xWidth = pf::Font::widthOfText(QStringLiteral("x"), font);
+    const double xWidth = widthOf(QStringLiteral("x"), font);
     if (room < xWidth) return {};
     const int last = int(text.size()) - 1;
     int n = std::min(int(std::floor(room / xWidth)), last);
     while (n > 0 && !isCharacterBoundary(text, n)) --n;
     const double w = widthOf(text.left(n), font);
+    if (w == room) return text.left(n);
+    // A prefix is never narrower than a shorter one, so walking the prefixes one by one comes to
+    // the same cut as a binary search over the places where a cut keeps characters whole.
+    std::vector<int> cuts;
+    for (int k = 1; k <= last; ++k) {
+        if (isCharacterBoundary(text, k)) cuts.push_back(k);
+    }
     if (w < room) {
-        int fit = n;
-        for (int k = n + 1; k <= last; ++k) {
-            if (!isCharacterBoundary(text, k)) continue;
-            if (widthOf(text.left(k), font) > room) break;
-            fit = k;
+        // The longest prefix from n characters on that is not wider than the room.
+        auto low = std::lower_bound(cuts.begin(), cuts.end(), n + 1);
+        auto high = cuts.end();
+        while (low < high) {
+            const auto mid = low + (high - low) / 2;
+            if (widthOf(text.left(*mid), font) <= room) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
         }
+        const int fit = low == cuts.begin() || *(low - 1) <= n ? n : *(low - 1);
         return text.left(fit);
     }
-    if (w > room) {
-        for (int k = n - 1; k >= 1; --k) {
-            if (!isCharacterBoundary(text, k)) continue;
-            if (widthOf(text.left(k), font) < room) return text.left(k);
+    // The longest prefix shorter than n characters that is narrower than the room, else the
+    // first character.
+    auto low = cuts.begin();
+    auto high = std::lower_bound(cuts.begin(), cuts.end(), n);
+    while (low < high) {
+        const auto mid = low + (high - low) / 2;
+        if (widthOf(text.left(*mid), font) < room) {
+            low = mid + 1;
+        } else {
+            high = mid;
         }
-        return text.left(firstCharacterLength(text));
     }
-    return text.left(n);
+    if (low != cuts.begin()) return text.left(*(low - 1));
+    return text.left(firstCharacterLength(text));
 }
 
 double GXEmojiLabel::heightOfLines(const QList<GXEmojiLine>& lines, unsigned n, double lineSpace) {
@@ -313,7 +353,7 @@ double GXEmojiLabel::heightOfLines(const QList<GXEmojiLine>& lines, unsigned n, 
 
 double GXEmojiLabel::heightWithString(const QString& text, const QFont& font, double width, unsigned lines,
                                       double lineSpace) {
-    return heightOfLines(componentsFromString(text, font, width), lines, lineSpace);
+    return heightOfLines(componentsFromString(text, font, width, {}, false, lines), lines, lineSpace);
 }
 
 QSizeF GXEmojiLabel::sizeWithString(const QString& text, const QFont& font, double width, unsigned lines,

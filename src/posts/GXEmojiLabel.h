@@ -54,9 +54,10 @@ public:
     // Emoji are squares of the font's line height + 6.
     static double emojiSizeForFont(const QFont& font);
 
+    // With maxLines, only the first that many lines (the rest of the text is not laid out).
     static QList<GXEmojiLine> componentsFromString(const QString& text, const QFont& font, double width,
                                                    const QList<Mention>& mentions = {},
-                                                   bool detectLink = false);
+                                                   bool detectLink = false, unsigned maxLines = 0);
     // The longest head of text not wider than room (never the whole text); nothing when room is
     // narrower than an "x".
     static QString substringFromSource(const QString& text, double room, const QFont& font);

@@ -12,7 +12,7 @@ bool GXEmojiLine::hasEmoji() const {
 
 double GXEmojiLine::lineHeight() const {
     if (arrItems.isEmpty()) return 0;
-    return hasEmoji() ? GXEmojiLabel::emojiSizeForFont(font) : pf::Font::lineHeight(font);
+    return hasEmoji() ? GXEmojiLabel::emojiSizeForFont(font) : GXEmojiItem::lineHeight(font);
 }
 
 double GXEmojiLine::lineWidth() const {

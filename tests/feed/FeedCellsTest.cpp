@@ -4,9 +4,13 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDCellActivityATMe.h"
+#include "feed/GXDCellActivityForRow.h"
+#include "feed/GXDCellCircleForRow.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXDCellPost.h"
+#include "feed/GXDCellPostForRow.h"
 #include "feed/GXDCellVote.h"
+#include "feed/GXDCellVoteForRow.h"
 #include "feed/GXDynamicAT.h"
 #include "feed/GXDynamicActivity.h"
 #include "feed/GXDynamicActivityATMe.h"
@@ -21,6 +25,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
+#include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
@@ -83,6 +88,15 @@ TEST(FeedCellsTest, PostAndVoteHeightsFollowTheirRules) {
 
     auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}});
     EXPECT_DOUBLE_EQ(GXDCellVote::heightForDynamicVote(*vote), lh(13) + 60 + 10 + lh(15) + 10 + 20 + 12 + 10);
+    // The boxed rows of other lists: 5 more for posts, 10 more for votes, activities and circles.
+    EXPECT_DOUBLE_EQ(GXDCellPostForRow::heightForDynamicPost(*cases[1].item), 92 + 5);
+    EXPECT_DOUBLE_EQ(GXDCellVoteForRow::heightForRowDynamicVote(*vote),
+                     GXDCellVote::heightForDynamicVote(*vote) + 10);
+    auto activity = parse<GXDynamicActivity>(108);
+    EXPECT_DOUBLE_EQ(GXDCellActivityForRow::heightForRowDynamicActivity(*activity),
+                     lh(13) + 60 + 10 + 290.0 * 113 / 280 + 10 + 10);
+    auto circle = parse<GXDynamicCircle>(101, {{"idCircle", "c"}});
+    EXPECT_DOUBLE_EQ(GXDCellCircleForRow::heightForRowDynamicCircle(*circle), lh(13) + 120 + 10);
 }
 
 TEST(FeedCellsTest, OtherKindsHeights) {
@@ -179,6 +193,14 @@ TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
     GXDCellVote cell;
     cell.setDynamicVote(vote);
     EXPECT_EQ(cell.labItemVoted()->text(), QStringLiteral("投给 \"图书馆,食堂\""));
+    // A tap on the picture asks for the post's pictures.
+    struct Owner final : DCDelegate {
+        void didTapPosterOf(const QString& id, const QString& module) override { taps << id + "/" + module; }
+        QStringList taps;
+    } owner;
+    cell.setDelegate(&owner);
+    static_cast<pf::TapGestureRecognizer*>(cell.ivPoster()->gestureRecognizers().first())->fireForTesting();
+    EXPECT_EQ(owner.taps, QStringList{"v/post"});
     // A vote without options leaves no chosen line behind on the reused cell.
     cell.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "w"}, {"idVote", "1"}}));
     EXPECT_TRUE(cell.labItemVoted()->text().isEmpty());

@@ -17,21 +17,28 @@
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXController.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
+#include "platform/Render.h"
+#include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -252,6 +259,62 @@ TEST_F(FeedScreenTest, TheAdShowsOnceItsPictureCameAndStaysClosed) {
         testing_support::spinUntil([&] { return again->btnAd()->alpha() == 1.0; }, 1000);
         EXPECT_EQ(again->btnAd()->alpha() == 1.0, QByteArray(file) == "b.png") << file;
     }
+}
+
+// The screen on a phone-sized window: its rows drawn from a page of every kind.
+TEST_F(FeedScreenTest, TheScreenDrawsItsRows) {
+    QJsonArray list;
+    const QList<int> types{107, 105, 106, 101, 104, 108, 112, 113, 115, 117, 118, 207};
+    for (int i = 0; i < types.size(); ++i)
+        list.append(QJsonObject{{"feedType", types[i]},
+                                {"timestamp", 1700000000000LL - i * 60000LL},
+                                {"nameUser", "同学"},
+                                {"nameCreator", "同学"},
+                                {"idPost", "p"},
+                                {"titlePost", "周末[微笑]"},
+                                {"contentPost", "一起去爬山吧"},
+                                {"shareComments", "说得好"},
+                                {"idCircle", "c"},
+                                {"nameCircle", "户外"},
+                                {"nameActivity", "晚会"},
+                                {"content", "不错"}});
+    server.reply("POST", kListPath, Reply::ok(QJsonObject{{"list", list}}));
+    pf::Window window(QRectF(0, 0, 320, 568));
+    window.makeKeyAndVisible();
+    auto* screen = new DynamicController();
+    auto* nav = new pf::NavigationController(new GXController());
+    window.setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    settle(*screen);
+    ASSERT_EQ(screen->currentArray().size(), types.size());
+    testing_support::spin();
+    const QImage picture = pf::Render::toImage(screen->view());
+    EXPECT_FALSE(pf::Render::isBlank(picture));
+    picture.save(QDir::tempPath() + "/feed-screen.png");
+    EXPECT_FALSE(screen->currentTableView()->dataTable()->table()->visibleCells().isEmpty());
+    window.setRootViewController(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A screen whose window goes first (its view and lists already destroyed) tears down without
+// touching them.
+TEST_F(FeedScreenTest, AScreenLeavingWithItsWindowTearsDownCleanly) {
+    server.reply("POST", kListPath, page(20));
+    {
+        pf::Window window(QRectF(0, 0, 320, 568));
+        window.makeKeyAndVisible();
+        auto* screen = new DynamicController();
+        auto* nav = new pf::NavigationController(new GXController());
+        window.setRootViewController(nav);
+        nav->pushViewController(screen, false);
+        settle(*screen);
+        window.repaint();
+        ASSERT_EQ(screen->currentArray().size(), 20);
+        window.setRootViewController(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    testing_support::spin();
+    SUCCEED();
 }
 
 TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
