@@ -2,6 +2,8 @@
 // paging, the review rows, body links, favourites, deleting a comment and sharing.
 #include "HomeTestSupport.h"
 
+#include "platform/Render.h"
+
 #include "home/GXCullingSubjectController.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
@@ -113,6 +115,11 @@ TEST_F(GXCullingSubjectControllerTest, FirstLoadAsksInReverseOrderAndTheSwitchRe
     EXPECT_EQ(page->btnSorted()->title(), "正序查看");
     EXPECT_FALSE(page->bottomBar()->isHidden());
     EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(3)");
+    {
+        const QImage shot = pf::Render::toImage(page->view(), 1);
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        home_test::keepShot(shot, "subject");
+    }
     QJsonObject changed = subjectJson(5);
     changed.insert("subjectTitle", "another title");
     server.reply("POST", kDetails, Reply::ok(changed));
