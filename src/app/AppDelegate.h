@@ -15,6 +15,7 @@
 #include "platform/NavigationControllerDelegate.h"
 #include "platform/Observable.h"
 #include "platform/Window.h"
+#include "services/PendingCall.h"
 #include "services/TARVELPush.h"
 
 #include <QObject>
@@ -24,11 +25,14 @@
 #include <functional>
 #include <memory>
 
+class ApplicationContext;
 class FriendViewController;
 class GXChatStore;
 class GXChatInbox;
+class GXChatMediaSender;
+class GXChatOutbox;
 class GXCircleRoot2Controller;
-class GXHTTPRequest;
+class ServiceFailure;
 class GXIMMessage;
 class GXMainPageController;
 class GXServiceHooks;
@@ -121,7 +125,7 @@ public:
     bool isAutoLoging() const { return _isAutoLoging; }
 
     // --- tab shell ---
-    void configTabViewControllers();
+    void configTabViewControllers() override;
     pf::NavigationController* currentNavController() const override;
     GXMainPageController* mainPageController() const;
     GXCircleRoot2Controller* circleRootController() const;
@@ -170,7 +174,7 @@ public:
     void showDate();
 
     // --- push, life cycle and chat store ---
-    void registerAPNS();
+    void registerAPNS() override;
     void didRegisterForRemoteNotifications(pf::Application* application,
                                            const QByteArray& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(pf::Application* application,
@@ -198,6 +202,15 @@ public:
     // The writer of incoming private messages, made with the chat store.
     GXChatInbox* chatInbox();
     void setChatSession(std::unique_ptr<GXChatSession> session);
+    // The shell's part of a finished login (AppDelegateLoginRoad.cpp).
+    void restartChatSession() override;
+    void showTabBarAtHome() override;
+    void startNoticeAndVersionChecks() override;
+    void clearOfflineCache() override;
+    void dismissLoginPresentation(bool animated) override;
+
+    // Hands the chat store, inbox, session, outbox and media sender to the chat screens.
+    void publishChatServices();
     void setupStream();
     void teardownStream();
     void connect();
@@ -211,17 +224,20 @@ public:
     void showLoginViewController() { showLoginViewController(true); }
     void showLoginViewController(bool animated);
     void acquireCurrentUser(bool showProgress, bool force) override;
+    // Reads a reply of the current-user request: the new model and its notice, or the failure notice.
     void parseCurrentUser(const QByteArray& replyData);
+    void applyCurrentUser(std::unique_ptr<GXUserCenterModel> user, const ServiceFailure& failure);
     void postUserDetailsSuccessfulNotification();
     void postUserDetailsFailedNotification();
-    void queryAudioGrade();
+    void queryAudioGrade() override;
     GXUserCenterModel* modelUser() const { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
-    std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
+    // The running request for the current user, null when none runs.
+    const PendingCall& userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
     pf::Observable<bool>* refreshTableFlag() override { return &_refreshTable; }
-    bool isRefreshTable() const { return _refreshTable.get(); }
-    void setRefreshTable(bool value) { _refreshTable.set(value); }
+    bool isRefreshTable() const override { return _refreshTable.get(); }
+    void setRefreshTable(bool value) override { _refreshTable.set(value); }
 
 private:
     // Whether a login is stored for the automatic login: a login token, or a name with a password.
@@ -233,6 +249,8 @@ private:
     T* tabRoot(int index) const;
     void finishSplash();
 
+    // The application context made at launch (none when one was in place already); it ends last.
+    std::unique_ptr<ApplicationContext> _context;
     std::unique_ptr<GXServiceHooks> _hooks;
     std::unique_ptr<pf::Window> _window;
     QPointer<GXTabBarController> _tabBarCtrl;
@@ -254,8 +272,15 @@ private:
     // Keeps incoming private messages; lives between the store and the session that feeds it.
     std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;
+    // The user's own messages and their media, made for each login's stream; they go before the
+    // session they send through.
+    std::unique_ptr<GXChatOutbox> _chatOutbox;
+    std::unique_ptr<GXChatMediaSender> _chatMedia;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
-    std::shared_ptr<GXHTTPRequest> _userRequest;
+    PendingCall _userRequest;
+    quint64 _userRequestSerial = 0;
+    // The running current-user request showed the progress indicator.
+    bool _userRequestShowsProgress = false;
     pf::Observable<bool> _refreshTable{false};
 };

@@ -2,15 +2,19 @@
 #include "app/AppDelegate.h"
 #include "app/ShellDefaults.h"
 
+#include "app/ShellService.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatMediaSender.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
-#include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "sharing/ShareManager.h"
@@ -81,12 +85,7 @@ void AppDelegate::registerPush(const QByteArray& token) {
         qCInfo(lcAppPush) << "push binding skipped: no user code stored";
         return;
     }
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::pushBinding()));
-    request->setRequestMethod(QStringLiteral("POST"));
-    request->setPostValue(TARVELPush::tokenDescription(token), QStringLiteral("token"));
-    request->setPostValue(userCode, QStringLiteral("codeUser"));
-    request->setNeedSessionCheck(false);
-    request->startAsynchronous();
+    ShellService::bindPush(TARVELPush::tokenDescription(token), userCode);
 }
 
 void AppDelegate::didReceiveRemoteNotification(pf::Application* application, const QVariantMap& payload) {
@@ -119,6 +118,7 @@ void AppDelegate::willEnterForeground(pf::Application*) { resetBadge(); }
 void AppDelegate::didBecomeActive(pf::Application*) {
     if (_shouldReconnect) connect();
     resetBadge();
+    if (FriendViewController* friends = friendController()) friends->appDidBecomeActive();
 }
 
 void AppDelegate::willTerminate(pf::Application*) { saveContext(); }
@@ -136,6 +136,7 @@ GXChatStore* AppDelegate::managedObjectContext() {
                                                    QLatin1String(GXChatStore::kFileName));
         // The partner look-ups of the database manager read and write this store.
         DatabaseManager::setChatStore(_chatStore.get());
+        publishChatServices();
     }
     return _chatStore.get();
 }
@@ -145,11 +146,30 @@ void AppDelegate::saveContext() {
 }
 
 void AppDelegate::setChatSession(std::unique_ptr<GXChatSession> session) {
+    ApplicationContext* context = ApplicationContext::installed();
+    const bool lent = _chatSession && context && context->chatSession() == _chatSession.get();
+    if (lent) context->setChatSession(nullptr);
+    _chatMedia.reset();
+    _chatOutbox.reset();
     _chatSession = std::move(session);
+    if (lent) context->setChatSession(_chatSession.get());
+    publishChatServices();
+}
+
+void AppDelegate::publishChatServices() {
+    GXChatServices& services = GXChatServices::shared();
+    services.store = _chatStore.get();
+    services.inbox = _chatInbox.get();
+    services.session = _chatSession.get();
+    services.outbox = _chatOutbox.get();
+    services.media = _chatMedia.get();
 }
 
 GXChatInbox* AppDelegate::chatInbox() {
-    if (!_chatInbox) _chatInbox = std::make_unique<GXChatInbox>(managedObjectContext());
+    if (!_chatInbox) {
+        _chatInbox = std::make_unique<GXChatInbox>(managedObjectContext());
+        publishChatServices();
+    }
     return _chatInbox.get();
 }
 
@@ -157,7 +177,14 @@ void AppDelegate::setupStream() {
     if (auto* xmpp = dynamic_cast<GXXMPPChatSession*>(_chatSession.get())) {
         xmpp->setStore(managedObjectContext());
         xmpp->setInbox(chatInbox());
+        // The logged-in user's own messages go out through this stream.
+        const QString user =
+            pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
+        _chatMedia.reset();
+        _chatOutbox = std::make_unique<GXChatOutbox>(managedObjectContext(), xmpp, user);
+        _chatMedia = std::make_unique<GXChatMediaSender>(managedObjectContext(), _chatOutbox.get(), user);
     }
+    publishChatServices();
     if (_chatSession) _chatSession->setupStream();
 }
 

@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kBarSlideInSeconds = 0.3;
 constexpr double kBarSlideOutSeconds = 0.27;
+constexpr qint64 kDeviceReportAfterLoginMs = 20000;
+constexpr qint64 kUserCentreAfterLoginMs = 1000;
 
 pf::NavigationController* wrap(pf::ViewController* root, const QString& title, AppDelegate* delegate) {
     auto* nav = new pf::NavigationController(root);
@@ -32,7 +34,10 @@ pf::NavigationController* wrap(pf::ViewController* root, const QString& title, A
 }  // namespace
 
 void AppDelegate::configTabViewControllers() {
-    if (FriendViewController* friends = friendController()) friends->clear();
+    if (FriendViewController* friends = friendController()) {
+        _refreshTable.removeObservers(friends);
+        friends->clear();
+    }
     if (GXUserCenterRootViewController* me = userCenterRootController()) me->clearRequest();
 
     auto* home = new GXMainPageController();
@@ -43,6 +48,22 @@ void AppDelegate::configTabViewControllers() {
     friends->setManageContext(managedObjectContext());
     friends->setInbox(chatInbox());
     friends->setTabItem(_tabbar ? _tabbar->itemChat() : nullptr);
+    publishChatServices();
+    QPointer<FriendViewController> tab = friends;
+    _refreshTable.observe(
+        [this, tab](bool, bool loggedIn) {
+            // The shell's share of the work that follows a login; the messages tab does its own.
+            if (loggedIn) {
+                setShouldReconnect(true);
+                after(kDeviceReportAfterLoginMs, [this] { postDeviceInfo(); });
+                after(kUserCentreAfterLoginMs, [this] {
+                    if (GXUserCenterRootViewController* centre = userCenterRootController())
+                        centre->refresh();
+                });
+            }
+            if (tab) tab->refreshTableChanged(loggedIn);
+        },
+        friends);
     auto* me = new GXUserCenterRootViewController();
     me->setShouldShowBack(false);
     me->setTabItem(_tabbar ? _tabbar->itemMe() : nullptr);

@@ -1,8 +1,11 @@
 #include "app/GXFeatureScreens.h"
 
+#include "account/AccountScreens.h"
 #include "activities/ActivitiesScreens.h"
 #include "campus/CampusScreens.h"
+#include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
+#include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
 #include "posts/PostsScreens.h"
@@ -11,6 +14,7 @@
 
 void GXFeatureScreens::registerAll() {
     registerPostsScreens();
+    registerFeedScreens();
     registerCirclesScreens();
     registerPeopleScreens();
     registerUserCenterScreens();
@@ -18,4 +22,6 @@ void GXFeatureScreens::registerAll() {
     registerActivitiesScreens();
     registerCampusScreens();
     registerTakeawayScreens();
+    registerAccountScreens();
+    registerChatScreens();
 }

@@ -1,11 +1,16 @@
 // Process entry: runs the application loop with AppDelegate as the application's delegate.
 #include "app/AppDelegate.h"
+#include "kit/GXController.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -27,12 +32,43 @@ void scheduleScreenshot() {
     });
 }
 
+// CAMPUS_OPEN_SCREEN=<class name>[?name=value&...] opens a registered screen with those values
+// over whatever shows 2 s after the launch (the splash has gone then): for looking at one screen
+// before the roads to it exist.
+void scheduleOpenScreen() {
+    const QString spec = qEnvironmentVariable("CAMPUS_OPEN_SCREEN");
+    AppDelegate* app = AppDelegate::app();
+    if (spec.isEmpty() || !app || !app->window()) return;
+    pf::Clock::shared().schedule(
+        2000,
+        [app, spec] {
+            const QString name = spec.section('?', 0, 0);
+            QVariantMap values;
+            for (const auto& [key, value] : QUrlQuery(spec.section('?', 1)).queryItems(QUrl::FullyDecoded)) {
+                values.insert(key, value);
+            }
+            pf::ViewController* screen = GXScreenRegistry::createScreen(name, values);
+            pf::ViewController* top = app->window()->rootViewController();
+            if (!screen || !top) {
+                std::fprintf(stderr, "CAMPUS_OPEN_SCREEN: no screen %s\n", qPrintable(name));
+                delete screen;
+                return;
+            }
+            while (top->presentedViewController()) top = top->presentedViewController();
+            auto* nav = new pf::NavigationController(new GXController());
+            nav->pushViewController(screen, false);
+            top->presentViewController(nav, false);
+        },
+        app);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return pf::applicationMain(argc, argv, [] {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
         return std::make_unique<AppDelegate>();
     });
 }

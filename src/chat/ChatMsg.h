@@ -37,7 +37,9 @@ struct ChatMsg {
     int smType = 0;
     int smParseType = 0;
     QString smTitle, smContent, smImageurl, smURL;
-    int smFans = 0, smMembers = 0, smPosts = 0;
+    int smFans = 0, smMembers = 0;
+    // Post count of circle and user cards; price of goods and order cards, cents kept.
+    double smPosts = 0;
     QByteArray planeData;
     // The stanza id the message travels under: own messages keep theirs for resends, received
     // ones keep the sender's so that a message delivered twice is stored once.

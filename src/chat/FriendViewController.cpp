@@ -1,28 +1,100 @@
 #include "chat/FriendViewController.h"
 
+#include "chat/ChatMetrics.h"
+#include "chat/ChatingViewController.h"
+#include "chat/FriendCell.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatService.h"
+#include "chat/GXChatServices.h"
+#include "chat/GXChatStore.h"
+#include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
+#include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFriends, "campus.chat.friends")
+
+namespace {
+
+constexpr qint64 kShowPayloadDelayMs = 1000;
+constexpr qint64 kGradeDelayMs = 2000;
+constexpr qint64 kUserPushDelayMs = 800;
+constexpr qint64 kSystemPushDelayMs = 200;
+
+}  // namespace
+
 FriendViewController::FriendViewController(QObject* parent) : GXController(parent) {
-    setStrPageName(QStringLiteral("消息"));
+    setStrPageName(QStringLiteral("聊天"));
 }
 
-FriendViewController::~FriendViewController() = default;
+FriendViewController::~FriendViewController() {
+    pf::Clock::shared().cancelTarget(this);
+    if (_table) {
+        _table->setDataSource(nullptr);
+        _table->setDelegate(nullptr);
+    }
+}
+
+QString FriendViewController::currentUser() const {
+    return _inbox ? _inbox->currentUser() : GXChatServices::currentUser();
+}
+
+QString FriendViewController::currentChaterId() const {
+    return _inbox ? _inbox->currentChaterId() : _currentChaterId;
+}
+
+void FriendViewController::setCurrentChaterId(const QString& code) {
+    _currentChaterId = code;
+    if (_inbox) _inbox->setCurrentChaterId(code);
+}
 
 void FriendViewController::viewDidLoad() {
     GXController::viewDidLoad();
     setTabRootTitle(QStringLiteral("消息"));
+    if (navbar()) {
+        // The chat-partner picker of the people screens.
+        auto* pick = new pf::Button(QRectF(0, 0, 44, 44));
+        pick->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_message_normal")));
+        pick->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_message_pressed")),
+                       pf::Control::Highlighted);
+        pick->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {
+            GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXSelectChatterController"));
+        });
+        navbar()->setRighView(pick);
+    }
+    pf::View* root = view();
+    root->setBackgroundColor(Qt::white);
+    _table = new pf::TableView(contentRect());
+    _table->setBackgroundColor(Qt::transparent);
+    _table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _table->setDataSource(this);
+    _table->setDelegate(this);
+    root->addSubview(_table);
+    const QByteArray archived = pf::UserDefaults::standardUserDefaults()
+                                    .objectForKey(QStringLiteral("FriendLatestNotice"))
+                                    .toByteArray();
+    if (!archived.isEmpty()) _dynamic = QJsonDocument::fromJson(archived).object().toVariantMap();
+    getSectionData();
+    // The conversations are brought in step with the server when the tab first loads.
+    if (_inbox) _inbox->downloadChatFriends();
 }
 
-void FriendViewController::refreshBadge() {
-    const GXAppContext* app = GXAppContext::shared();
-    const bool dot = _unreadCount > 0 || _hasNewFeed || (app && app->isHasNewPostNotice());
-    if (tabItem()) tabItem()->setBadgeString(dot ? QStringLiteral(" ") : QString());
+void FriendViewController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    setCurrentChaterId({});
+    getSectionData();
+    refreshBadge();
+    getFriendLatestFeed();
 }
 
 void FriendViewController::setInbox(GXChatInbox* inbox) {
@@ -30,21 +102,154 @@ void FriendViewController::setInbox(GXChatInbox* inbox) {
     _inbox = inbox;
     if (!_inbox) return;
     connect(_inbox, &GXChatInbox::conversationsChanged, this, [this] {
-        setUnreadCount(_inbox->unreadTotal());
+        getSectionData();
         refreshBadge();
     });
 }
 
+void FriendViewController::rearrange(QList<std::shared_ptr<Chatter>>& list, GXChatStore* store) {
+    QHash<const Chatter*, qint64> latest;
+    for (const auto& chatter : list) {
+        const auto summary = store ? store->latestMessage(*chatter) : std::nullopt;
+        latest.insert(chatter.get(), summary && summary->m_msgTime ? *summary->m_msgTime : 0);
+    }
+    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        if (a->f_unreadCount != b->f_unreadCount) return a->f_unreadCount > b->f_unreadCount;
+        return latest.value(a.get()) > latest.value(b.get());
+    });
+}
+
+QString FriendViewController::badgeFor(int unreadTotal, bool newFriendFeed, bool newPostNotice) {
+    return unreadTotal > 0 || newFriendFeed || newPostNotice ? QStringLiteral(" ") : QString();
+}
+
+void FriendViewController::getSectionData() {
+    _currentChat.clear();
+    if (!_manageContext) return;
+    _currentChat = _manageContext->conversationList(currentUser());
+    rearrange(_currentChat, _manageContext);
+    if (_table) _table->reloadData();
+}
+
+int FriendViewController::unreadCount() const {
+    int total = 0;
+    const QString open = currentChaterId();
+    for (const auto& chatter : _currentChat) {
+        if (chatter->f_id != open) total += std::max(0, chatter->f_unreadCount);
+    }
+    return total;
+}
+
+void FriendViewController::refreshBadge() {
+    if (_currentChat.isEmpty()) getSectionData();
+    const GXAppContext* app = GXAppContext::shared();
+    const QString badge = badgeFor(unreadCount(), _hasNewFriendFeed, app && app->isHasNewPostNotice());
+    if (tabItem()) tabItem()->setBadgeString(badge);
+    if (_table) _table->reloadData();
+}
+
 void FriendViewController::refresh() {
     ++_reloadCount;
+    appDidBecomeActive();
+}
+
+void FriendViewController::appDidBecomeActive() {
     if (_inbox) _inbox->downloadChatFriends();
+    getFriendLatestFeed();
+}
+
+void FriendViewController::refreshTableChanged(bool loggedIn) {
+    if (!loggedIn) return;
+    pf::Clock::shared().schedule(
+        kShowPayloadDelayMs, [this] { showNotificationDetail(); }, this);
+    pf::Clock::shared().schedule(
+        kGradeDelayMs, [this] { getGradeStatistic(); }, this);
+    getFriendLatestFeed();
+}
+
+void FriendViewController::getFriendLatestFeed() {
+    if (currentUser().isEmpty()) return;
+    GXChatService::latestFriendFeed(
+        this, [this](const GXChatService::LatestFeed& feed, const GXChatFailure& failure) {
+            if (failure) return;
+            _hasNewFriendFeed = feed.hasNew;
+            if (feed.hasNew) {
+                _dynamic = feed.feed;
+                pf::UserDefaults::standardUserDefaults().setObject(
+                    QJsonDocument(QJsonObject::fromVariantMap(_dynamic)).toJson(QJsonDocument::Compact),
+                    QStringLiteral("FriendLatestNotice"));
+            }
+            refreshBadge();
+        });
+}
+
+void FriendViewController::getGradeStatistic() {
+    GXChatService::score(this, [this](const GXChatService::Score& score, const GXChatFailure& failure) {
+        if (failure || score.pointState.isEmpty()) return;
+        _lastPointState = score.pointState;
+        GXScreenRegistry::performAction(QStringLiteral("GXGradeTipView::show"), this,
+                                        {{"content", score.pointState}, {"grade", score.point}});
+    });
 }
 
 void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
 
+void FriendViewController::openChat(const std::shared_ptr<Chatter>& chatter) {
+    GXAppContext* app = GXAppContext::shared();
+    pf::NavigationController* nav = navigationController();
+    if (!nav && app) nav = app->currentNavController();
+    if (!nav) return;
+    auto* screen = new ChatingViewController();
+    screen->setUser(chatter);
+    screen->setFromChattingSection(true);
+    std::weak_ptr<Chatter> weak = chatter;
+    QPointer<FriendViewController> self(this);
+    screen->setMoveBlock([self, weak](const ChatMsg& last) {
+        if (auto held = weak.lock(); held && self) self->moveSummary(held, last);
+    });
+    nav->pushViewController(screen, true);
+}
+
+void FriendViewController::moveSummary(const std::shared_ptr<Chatter>& chatter, const ChatMsg& last) {
+    if (!_manageContext) return;
+    LatterstMsg summary = GXChatConversation::summaryOf(last);
+    summary.m_senderId = chatter->f_id;
+    _manageContext->replaceLatestMessage(*chatter, summary);
+    _manageContext->saveChatter(*chatter);
+}
+
 void FriendViewController::processNotification(const QString& userCode) {
-    if (userCode.isEmpty() || (!_opened.isEmpty() && _opened.last() == userCode)) return;
+    qCInfo(lcFriends) << "processNotification,  usercode:" << userCode;
+    if (userCode.isEmpty() || userCode == currentChaterId()) return;
     _opened.append(userCode);
+    std::shared_ptr<Chatter> chatter = _inbox ? _inbox->getSpecificUser(userCode) : nullptr;
+    if (chatter) {
+        chatter->f_unreadCount = 0;
+        if (_manageContext) _manageContext->saveChatter(*chatter);
+    } else if (_manageContext) {
+        chatter = _manageContext->newChatter();
+        chatter->f_id = userCode;
+        chatter->f_receiverId = currentUser();
+        chatter->f_gender = QStringLiteral("0");
+        _manageContext->saveChatter(*chatter);
+        _currentChat.prepend(chatter);
+        rearrange(_currentChat, _manageContext);
+        GXChatService::userInfo(this, userCode,
+                                [this](const GXChatService::UserInfo& info, const GXChatFailure& failure) {
+                                    if (failure || !_inbox) return;
+                                    if (auto row = _inbox->getSpecificUser(info.codeUser)) {
+                                        row->f_gender = info.codeSex;
+                                        row->f_iconUrl = info.iconUser;
+                                        row->f_name = info.nameUser;
+                                        row->f_certifyURL = info.userCertifyUrl;
+                                        if (_manageContext) _manageContext->saveChatter(*row);
+                                    }
+                                    refreshBadge();
+                                });
+    }
+    refreshBadge();
+    setCurrentChaterId(userCode);
+    if (chatter) openChat(chatter);
 }
 
 void FriendViewController::showNotificationDetail() {
@@ -59,13 +264,101 @@ void FriendViewController::showNotificationDetail() {
                                      {{"initpostid", url}});
     } else if (type == QLatin1String("206")) {
         pf::Clock::shared().schedule(
-            800, [this, url] { processNotification(url); }, this);
+            kUserPushDelayMs, [this, url] { processNotification(url); }, this);
     } else if (type == QLatin1String("101")) {
         pf::Clock::shared().schedule(
-            200, [this] { processNotification(QStringLiteral("100")); }, this);
+            kSystemPushDelayMs, [this] { processNotification(QString::fromLatin1(Chatter::kSystemUser)); },
+            this);
     } else if (type == QLatin1String("215")) {
         GXScreenRegistry::performAction(QStringLiteral("GradeManager::enterGradeQueryWithNavController"),
                                         app->currentNavController(), payload);
     }
     app->setLaunchDictionary({});
+}
+
+void FriendViewController::deleteConversation(int row) {
+    if (row < 0 || row >= _currentChat.size()) return;
+    const std::shared_ptr<Chatter> chatter = _currentChat[row];
+    GXActivity::show(true);
+    GXChatService::deleteChatFriend(this, chatter->f_id, [this, chatter](bool, const GXChatFailure& failure) {
+        GXActivity::hide(true);
+        if (failure) return;
+        _currentChat.removeOne(chatter);
+        // The conversation goes with its messages, its summary and its media files.
+        if (_manageContext) _manageContext->deleteConversation(*chatter);
+        refreshBadge();
+    });
+}
+
+void FriendViewController::selectRow(int section, int row) {
+    if (section == 0) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicController"),
+                                     {{"listType", row == 0 ? 1 : 2}});
+        if (row == 0) _hasNewFriendFeed = false;
+        refreshBadge();
+        return;
+    }
+    if (row < 0 || row >= _currentChat.size()) return;
+    const auto chatter = _currentChat[row];
+    chatter->f_unreadCount = 0;
+    setCurrentChaterId(chatter->f_id);
+    if (_manageContext) _manageContext->saveChatter(*chatter);
+    refreshBadge();
+    openChat(chatter);
+}
+
+int FriendViewController::numberOfRows(pf::TableView*, int section) {
+    return section == 0 ? 2 : static_cast<int>(_currentChat.size());
+}
+
+double FriendViewController::heightForRow(pf::TableView*, const pf::IndexPath&) {
+    return chat::kConversationRowHeight;
+}
+
+pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,
+                                                    const pf::IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        auto* cell = new FriendCell(pf::TableViewCell::Style::Subtitle, QStringLiteral("dynamiccellid"));
+        const GXAppContext* app = GXAppContext::shared();
+        if (indexPath.row == 0) {
+            cell->setFeedRow(
+                QStringLiteral("find_ic_friend"), QStringLiteral("好友动态"),
+                _dynamic.value(QStringLiteral("briefDescription"), _dynamic.value(QStringLiteral("content")))
+                    .toString(),
+                _hasNewFriendFeed);
+        } else {
+            cell->setFeedRow(QStringLiteral("find_ic_relevance"), QStringLiteral("与我相关"), QString(),
+                             app && app->isHasNewPostNotice());
+        }
+        return cell;
+    }
+    auto* cell = qobject_cast<FriendCell*>(tableView->dequeueReusableCell(QStringLiteral("friendcellid")));
+    if (!cell) cell = new FriendCell();
+    cell->setDelegate(this);
+    const auto& chatter = _currentChat[indexPath.row];
+    cell->setMchatter(chatter, _manageContext ? _manageContext->latestMessage(*chatter) : std::nullopt);
+    chatter->downloadBasicInfo();
+    return cell;
+}
+
+void FriendViewController::commitEditingStyle(pf::TableView*, EditingStyle style,
+                                              const pf::IndexPath& indexPath) {
+    if (style == EditingStyle::Delete && indexPath.section == 1 && !_currentChat.isEmpty())
+        deleteConversation(indexPath.row);
+}
+
+void FriendViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    selectRow(indexPath.section, indexPath.row);
+}
+
+void FriendViewController::onHeaderClicked(const QString& userCode) {
+    if (userCode.isEmpty()) return;
+    if (userCode == currentUser()) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{"shouldShowBack", true}});
+    } else {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", userCode}});
+    }
 }

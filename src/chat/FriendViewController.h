@@ -1,15 +1,29 @@
 #pragma once
 
+#include "chat/Chatter.h"
+#include "chat/HeaderClicking.h"
 #include "kit/GXController.h"
+#include "platform/TableView.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
 
+#include <QPointer>
 #include <QVariantMap>
+
+#include <memory>
 
 class GXChatInbox;
 class GXChatStore;
+struct ChatMsg;
 
-// Root of the "消息" tab: conversations, the friend feed and the push payload to show. Its lists
-// come later; so far it keeps its badge and opens the screens of a push payload.
-class FriendViewController final : public GXController {
+// Root of the "消息" tab: the friends' feed and "与我相关" rows, then the user's conversations,
+// the unread ones first (most unread at the top), then by their latest message. Its tab shows a
+// dot, never a number, while anything is unread. It also opens the conversation a push names and
+// acts on the launch payload.
+class FriendViewController final : public GXController,
+                                   public pf::TableViewDataSource,
+                                   public pf::TableViewDelegate,
+                                   public HeaderClicking {
     Q_OBJECT
 public:
     explicit FriendViewController(QObject* parent = nullptr);
@@ -18,37 +32,83 @@ public:
     // The chat store (not owned).
     GXChatStore* manageContext() const { return _manageContext; }
     void setManageContext(GXChatStore* store) { _manageContext = store; }
-    // Where incoming messages are kept (not owned); the badge follows its unread count.
+    // Where incoming messages are kept (not owned); the list follows its changes.
     void setInbox(GXChatInbox* inbox);
 
-    // The dot when chat messages are unread, the friend feed has news or the shell has a new post
-    // notice; else none.
-    void refreshBadge();
-    // Downloads the chat-friend list and refreshes the friend feed.
-    void refresh();
-    // Stops its delayed work before the tabs are rebuilt.
-    void clear();
-    // Opens (or creates) the conversation with the user; ignored for an empty code.
-    void processNotification(const QString& userCode);
-    // Shows the shell's launch payload by its "type", then drops it.
-    void showNotificationDetail();
+    // Orders conversations: unread count descending, then latest message time descending.
+    static void rearrange(QList<std::shared_ptr<Chatter>>& list, GXChatStore* store);
+    // The tab badge: " " (a dot) when anything is unread or new, else empty.
+    static QString badgeFor(int unreadTotal, bool newFriendFeed, bool newPostNotice);
 
-    int unreadCount() const { return _unreadCount; }
-    void setUnreadCount(int count) { _unreadCount = count; }
-    bool hasNewFeed() const { return _hasNewFeed; }
-    void setHasNewFeed(bool news) { _hasNewFeed = news; }
+    // Builds the list again from the store, ordered.
+    void getSectionData();
+    const QList<std::shared_ptr<Chatter>>& currentChat() const { return _currentChat; }
+    // Recomputes the dot (the open conversation's unread messages left out) and reloads.
+    void refreshBadge();
+    // Reselecting the tab: the chat-friend sync and the friends' feed.
+    void refresh();
+    // The application became active: the same sync.
+    void appDidBecomeActive();
+    // Work that follows a login (the shell's refreshTable became true): the friends' feed now, the
+    // launch payload after 1 s, the login points after 2 s.
+    void refreshTableChanged(bool loggedIn);
+    void getFriendLatestFeed();
+    void getGradeStatistic();
+    // Stops its delayed work and requests before the tabs are rebuilt.
+    void clear();
+    // Opens (or creates) the conversation with the user; ignored for an empty code or the open one.
+    void processNotification(const QString& userCode);
+    // Acts on the shell's launch payload by its "type", then drops it.
+    void showNotificationDetail();
+    // Deletes the conversation at the row of section 1 after the server agreed.
+    void deleteConversation(int row);
+    // Selecting a row (section 0: the feeds; 1: a conversation).
+    void selectRow(int section, int row);
+    QString currentChaterId() const;
+    void setCurrentChaterId(const QString& code);
+
+    int unreadCount() const;
+    bool hasNewFeed() const { return _hasNewFriendFeed; }
+    void setHasNewFeed(bool news) { _hasNewFriendFeed = news; }
     int reloadCount() const { return _reloadCount; }
     // Conversations opened from notices, oldest first.
     QStringList openedConversations() const { return _opened; }
+    QString lastPointState() const { return _lastPointState; }
+    pf::TableView* table() const { return _table; }
+
+    // pf::TableViewDataSource
+    int numberOfSections(pf::TableView*) override { return 2; }
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    bool canEditRow(pf::TableView*, const pf::IndexPath& indexPath) override {
+        return indexPath.section == 1;
+    }
+    void commitEditingStyle(pf::TableView* tableView, EditingStyle style,
+                            const pf::IndexPath& indexPath) override;
+    // pf::TableViewDelegate
+    double heightForRow(pf::TableView*, const pf::IndexPath&) override;
+    double heightForHeader(pf::TableView*, int) override { return 0; }
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // HeaderClicking
+    void onHeaderClicked(const QString& userCode) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    void openChat(const std::shared_ptr<Chatter>& chatter);
+    void moveSummary(const std::shared_ptr<Chatter>& chatter, const ChatMsg& last);
+    QString currentUser() const;
+
     GXChatStore* _manageContext = nullptr;
     GXChatInbox* _inbox = nullptr;
-    int _unreadCount = 0;
-    bool _hasNewFeed = false;
+    QList<std::shared_ptr<Chatter>> _currentChat;
+    QString _currentChaterId;
+    QVariantMap _dynamic;
+    bool _hasNewFriendFeed = false;
     int _reloadCount = 0;
     QStringList _opened;
+    QString _lastPointState;
+    QPointer<pf::TableView> _table;
 };

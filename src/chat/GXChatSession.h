@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ChatSessionAccess.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -7,16 +9,17 @@
 
 // The chat session the application delegate holds: the XMPP stream with its connection, presence
 // and reconnection. The shell drives it through this interface; the session asks
-// GXChatSessionHost whether it may reconnect and hands notices to it.
-class GXChatSession {
+// GXChatSessionHost whether it may reconnect and hands notices to it. The shell registers it with
+// the application context (as ChatSessionAccess).
+class GXChatSession : public ChatSessionAccess {
 public:
-    virtual ~GXChatSession() = default;
+    ~GXChatSession() override = default;
 
     // Builds a new stream with host and port of the build configuration (keep-alive 180 s,
     // reconnection every 10 s).
     virtual void setupStream() = 0;
     // Stops and releases the stream.
-    virtual void teardownStream() = 0;
+    void teardownStream() override = 0;
     // Connects as the stored "username" with the stored "chatkey"; does nothing unless both are
     // stored. Returns whether a connection attempt started.
     virtual bool connect() = 0;

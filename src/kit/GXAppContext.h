@@ -30,6 +30,28 @@ public:
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
     // Loads the current user's centre data (with the progress indicator; force: even when loaded).
     virtual void acquireCurrentUser(bool showProgress, bool force) = 0;
+
+    // The shell's part of a finished login (the account folder runs them in its order). Each does
+    // nothing until the shell implements it.
+    // Tears the chat stream down, sets it up again and connects with the stored chat key.
+    virtual void restartChatSession() {}
+    // Builds new root screens for the four tabs.
+    virtual void configTabViewControllers() {}
+    // The tab roots reload when it becomes true.
+    virtual void setRefreshTable(bool refresh) {}
+    virtual void registerAPNS() {}
+    // Lays the custom tab bar out again (window wide, at the bottom) and selects the home tab.
+    virtual void showTabBarAtHome() {}
+    // Starts the system-notice check and the silent version check.
+    virtual void startNoticeAndVersionChecks() {}
+    // Asks for the current user's voice-message allowance.
+    virtual void queryAudioGrade() {}
+    // Clears the offline cache and makes its folders again.
+    virtual void clearOfflineCache() {}
+    // Closes the login presentation over the tabs; nothing when none is up.
+    virtual void dismissLoginPresentation(bool animated) {}
+    // Whether a login has succeeded since launch (the feed requests nothing before).
+    virtual bool isRefreshTable() const { return false; }
     // The shell's refreshTable flag: true while someone is logged in, set again after each login
     // (observers hear every assignment). nullptr where no shell keeps one.
     virtual pf::Observable<bool>* refreshTableFlag() { return nullptr; }

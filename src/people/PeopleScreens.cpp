@@ -2,10 +2,12 @@
 
 #include "people/FriendSearch3Controller.h"
 #include "people/GXDarenController.h"
+#include "people/GXRecommendController.h"
 #include "people/GXUserDetailsViewController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerPeopleScreens() {
     GXScreenRegistry::registerScreens<GXUserDetailsViewController, GXDarenController,
                                       FriendSearch3Controller>();
+    GXScreenRegistry::registerScreens<GXRecommendController>();
 }

@@ -14,6 +14,12 @@ public:
     static QString path();
     // path() + "/" + name, or an empty text when the folder is unavailable.
     static QString filePath(const QString& name);
+
+    // Puts the folder somewhere else from now on (an application context with a data folder of
+    // its own); an empty text goes back to the platform's location. The folder is not created
+    // until path() is asked.
+    static void setOverridePath(const QString& folder);
+    static QString overridePath();
 };
 
 }  // namespace pf

@@ -1,5 +1,6 @@
 #include "services/DatabaseManager.h"
 
+#include "services/ApplicationContext.h"
 #include "services/ChatStoreAccess.h"
 #include "services/GXBuildManager.h"
 #include "services/ServiceResources.h"
@@ -18,15 +19,7 @@ Q_LOGGING_CATEGORY(lcDatabase, "campus.services.database")
 
 namespace {
 
-std::unique_ptr<DatabaseManager>& sharedDatabaseSlot() {
-    static std::unique_ptr<DatabaseManager> instance;
-    return instance;
-}
-
-ChatStoreAccess*& chatStoreSlot() {
-    static ChatStoreAccess* store = nullptr;
-    return store;
-}
+ChatStoreAccess* currentChatStore() { return ApplicationContext::current().chatStore(); }
 
 // Runs a read query with its bound values and hands each row's values of the named columns, as text
 // in the order named (empty for a column the result lacks). Nothing when the database is closed; a
@@ -61,7 +54,7 @@ void eachRow(const QSqlDatabase& db, const QString& sql, const QVariantList& val
 // the store unsaved); nullptr without a store or when the fetch failed.
 std::shared_ptr<ChatPartnerRecord> findOrInsertChatter(const QString& code, bool& inserted) {
     inserted = false;
-    ChatStoreAccess* store = chatStoreSlot();
+    ChatStoreAccess* store = currentChatStore();
     if (!store) return nullptr;
     const auto found = store->fetchChatters(code);
     if (!found) {
@@ -79,9 +72,7 @@ std::shared_ptr<ChatPartnerRecord> findOrInsertChatter(const QString& code, bool
 }  // namespace
 
 DatabaseManager& DatabaseManager::sharedDataManagerInstance() {
-    auto& slot = sharedDatabaseSlot();
-    if (!slot) slot = std::make_unique<DatabaseManager>(ServiceResources::pathForResource("citys", "sqlite"));
-    return *slot;
+    return ApplicationContext::current().database();
 }
 
 DatabaseManager::DatabaseManager(const QString& path) {
@@ -212,12 +203,14 @@ std::optional<QList<GXUserCenterProvinceModel>> DatabaseManager::provincesAndSch
     return provinces;
 }
 
-void DatabaseManager::setChatStore(ChatStoreAccess* store) { chatStoreSlot() = store; }
+void DatabaseManager::setChatStore(ChatStoreAccess* store) {
+    ApplicationContext::current().setChatStore(store);
+}
 
 std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUserById(const QString& code) {
     bool inserted = false;
     auto partner = findOrInsertChatter(code, inserted);
-    if (inserted) chatStoreSlot()->save();
+    if (inserted) currentChatStore()->save();
     return partner;
 }
 
@@ -228,11 +221,11 @@ std::shared_ptr<ChatPartnerRecord> DatabaseManager::getSpecificUser(const QVaria
     partner->setName(user.value("nameUser").toString());
     partner->setIconUrl(user.value("iconUser").toString());
     partner->setCertifyURL(user.value("userCertifyUrl").toString());
-    if (inserted) chatStoreSlot()->save();
+    if (inserted) currentChatStore()->save();
     return partner;
 }
 
 qint32 DatabaseManager::getCircleMsgUnread(const QString& circleId) {
-    ChatStoreAccess* store = chatStoreSlot();
+    ChatStoreAccess* store = currentChatStore();
     return store ? qint32(store->countUnreadCircleMessages(circleId)) : 0;
 }

@@ -22,6 +22,7 @@ class ChatStoreAccess;
 // wildcards). A database that cannot be opened, or a failing query, gives empty lists.
 class DatabaseManager final {
 public:
+    // The application context's database, opened on first use.
     static DatabaseManager& sharedDataManagerInstance();
 
     // Opens the database file read-only.
@@ -48,7 +49,8 @@ public:
     std::optional<QList<GXUserCenterProvinceModel>> provincesAndSchoolsWithSearchString(
         const QString& text) const;
 
-    // The chat store the look-ups below use (not owned); nullptr until the store is up.
+    // The chat store the look-ups below use (not owned, kept by the application context); nullptr
+    // until the store is up.
     static void setChatStore(ChatStoreAccess* store);
     // The partner with the user code (the last one when several match); a new one, inserted and
     // saved, when there is none. nullptr without a store or when the fetch failed.

@@ -21,14 +21,15 @@ public:
 
     GXBuildManager(QVariantMap dictionary, Options options);
 
-    // The shared instance, made on first use from the "configurations" resource.
+    // The application context's configuration, read on first use from the "configurations"
+    // resource unless the context was given one.
     static GXBuildManager& sharedManager();
     // Reads a configuration file; a missing or unreadable file gives an empty dictionary. The
     // resource's optional "GXBuildOptions" object ({"service", "network", "channel", "account"})
     // replaces the default options of the shared instance.
     static std::unique_ptr<GXBuildManager> fromFile(const QString& path);
-    // Replaces the shared instance (tests, or a tool pointing the services elsewhere); nullptr
-    // makes the next sharedManager() read the resource again.
+    // Replaces the current context's configuration (a tool pointing the services elsewhere);
+    // nullptr makes the next sharedManager() read the resource again.
     static void setSharedManager(std::unique_ptr<GXBuildManager> manager);
 
     const QVariantMap& dictionary() const { return _dictionary; }
@@ -57,6 +58,13 @@ public:
     static QString chatDomain();
     static QString chatServer();
     static int chatPort();
+    // The CA certificate file the chat server's certificate may also chain to ("chatcafile"), or
+    // empty. A name without a folder is in the temporary folder (temporaryFile()). A file that is
+    // a symbolic link, is not the user's own or that others may write is not trusted: empty.
+    static QString chatCaFile();
+    // name in the temporary folder ($TMPDIR, else /tmp): the local peers publish their test CA
+    // there and the developer build finds it the same way.
+    static QString temporaryFile(const QString& name);
     static QString umengAppID();
     static QString umengChannelID();
     static QString tarvelPushClientKey();
@@ -71,6 +79,8 @@ public:
     static QString heraldAppID();
     static int heraldMaxCount();
     static QString sinaAppKey();
+    // "sinaapihost": the Sina Weibo web API's host (its user-profile request).
+    static QString sinaAPIHost();
     static QString sinaAppSecret();
     static QString sinaRedirectURI();
     static QString renrenAppID();

@@ -1,7 +1,7 @@
 #include "services/GXFileManager.h"
 
-#include "platform/DataFolder.h"
 #include "platform/Reachability.h"
+#include "services/ApplicationContext.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 
@@ -65,12 +65,7 @@ bool deleteCached(const QString& path, const char* missingText) {
 
 }  // namespace
 
-QString GXFileManager::documentPath() {
-    const QString base = pf::DataFolder::path();
-    const QString path = (base.isEmpty() ? QDir::tempPath() : base) + "/Documents";
-    QDir().mkpath(path);
-    return path;
-}
+QString GXFileManager::documentPath() { return ApplicationContext::current().documentPath(); }
 
 QString GXFileManager::pathForOffline() { return folderPath("offlineStorage", "creating foler failed :"); }
 QString GXFileManager::pathForFileCache() { return folderPath("filecache", "creating foler failed :"); }
@@ -212,6 +207,27 @@ void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObjec
         if (done) done(QString());
     });
     request->startAsynchronous();
+}
+
+PendingCall GXFileManager::download(const QUrl& url, const QString& destination, double timeoutSeconds,
+                                    const QObject* owner, std::function<void(const ServiceFailure&)> done) {
+    auto request = GXHTTPRequest::requestWithURL(url);
+    if (!destination.isEmpty()) request->setDownloadDestinationPath(destination);
+    request->setTimeOutSeconds(timeoutSeconds);
+    request->setNeedSessionCheck(false);
+    if (owner) request->setOwner(owner);
+    if (done) {
+        auto shared = std::make_shared<std::function<void(const ServiceFailure&)>>(std::move(done));
+        request->setCompletionBlock(
+            [shared](GXHTTPRequest& finished) { (*shared)(ServiceFailure::fromRequest(finished)); });
+        request->setFailedBlock([shared](GXHTTPRequest& failed) {
+            ServiceFailure failure = ServiceFailure::fromRequest(failed);
+            if (!failure) failure = ServiceFailure::network(QStringLiteral("download failed"));
+            (*shared)(failure);
+        });
+    }
+    request->startAsynchronous();
+    return request;
 }
 
 void GXFileManager::loadImage(const QUrl& url, Folder folder, const QObject* context,

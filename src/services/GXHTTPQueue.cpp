@@ -1,17 +1,11 @@
 #include "services/GXHTTPQueue.h"
 
 #include "platform/Dispatcher.h"
+#include "services/ApplicationContext.h"
 #include "services/GXHTTPRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
-
-namespace {
-GXHTTPQueue*& sharedQueueSlot() {
-    static GXHTTPQueue* queue = nullptr;
-    return queue;
-}
-}  // namespace
 
 GXHTTPQueue::GXHTTPQueue() : _network(std::make_unique<QNetworkAccessManager>()) {
     _network->setCookieJar(new QNetworkCookieJar());  // the manager owns the store
@@ -22,15 +16,9 @@ GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
 
 QNetworkCookieJar& GXHTTPQueue::cookieStore() { return *_network->cookieJar(); }
 
-GXHTTPQueue& GXHTTPQueue::shared() {
-    if (!sharedQueueSlot()) sharedQueueSlot() = new GXHTTPQueue();
-    return *sharedQueueSlot();
-}
+GXHTTPQueue& GXHTTPQueue::shared() { return ApplicationContext::current().httpQueue(); }
 
-void GXHTTPQueue::resetSharedForTesting() {
-    delete sharedQueueSlot();
-    sharedQueueSlot() = nullptr;
-}
+void GXHTTPQueue::resetSharedForTesting() { ApplicationContext::current().resetHTTPQueue(); }
 
 void GXHTTPQueue::add(std::shared_ptr<GXHTTPRequest> request) {
     if (!request) return;

@@ -17,9 +17,13 @@ class GXHTTPQueue final : public QObject {
 public:
     static constexpr int kMaxConcurrent = 4;
 
+    // The application context's queue.
     static GXHTTPQueue& shared();
     // Cancels everything and starts afresh with an empty cookie store (tests).
     static void resetSharedForTesting();
+
+    // Cancels every request without calling its blocks.
+    ~GXHTTPQueue() override;
 
     QNetworkAccessManager& network() { return *_network; }
     // The shared cookie store: cookies the servers set, offered again to later requests for
@@ -35,8 +39,8 @@ public:
     void cancelAll();
 
 private:
+    friend class ApplicationContext;
     GXHTTPQueue();
-    ~GXHTTPQueue() override;
     void startNext();
 
     std::unique_ptr<QNetworkAccessManager> _network;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dispatcher.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPQueue.h"
@@ -25,11 +26,6 @@ Q_LOGGING_CATEGORY(lcHTTP, "campus.services.http")
 
 namespace {
 
-double& defaultTimeOut() {
-    static double seconds = GXHTTPRequest::kDefaultTimeOutSeconds;
-    return seconds;
-}
-
 // The URL as logged: never its query, which can carry names, passwords and tokens.
 QString loggable(const QUrl& url) {
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
@@ -46,7 +42,7 @@ QByteArray formEncode(const QList<QPair<QString, QString>>& fields) {
 
 }  // namespace
 
-GXHTTPRequest::GXHTTPRequest(const QUrl& url) : _url(url), _timeOutSeconds(defaultTimeOut()) {
+GXHTTPRequest::GXHTTPRequest(const QUrl& url) : _url(url), _timeOutSeconds(defaultTimeOutSeconds()) {
     addRequestHeader("user-agent", "iphone");
 }
 
@@ -68,9 +64,13 @@ std::shared_ptr<GXHTTPRequest> GXHTTPRequest::requestWithURL(const QUrl& url, co
     return request;
 }
 
-double GXHTTPRequest::defaultTimeOutSeconds() { return defaultTimeOut(); }
+double GXHTTPRequest::defaultTimeOutSeconds() {
+    return ApplicationContext::current().httpDefaultTimeOutSeconds();
+}
 
-void GXHTTPRequest::setDefaultTimeOutSeconds(double seconds) { defaultTimeOut() = seconds; }
+void GXHTTPRequest::setDefaultTimeOutSeconds(double seconds) {
+    ApplicationContext::current().setHTTPDefaultTimeOutSeconds(seconds);
+}
 
 void GXHTTPRequest::addRequestHeader(const QByteArray& name, const QByteArray& value) {
     for (auto& header : _headers) {
@@ -155,10 +155,14 @@ void GXHTTPRequest::startAsynchronous() {
     if (_started || _ended) return;
     _started = true;
     auto self = shared_from_this();
+    auto enqueue = [self] {
+        self->_queue = &GXHTTPQueue::shared();
+        self->_queue->add(self);
+    };
     if (pf::Dispatcher::isMainThread()) {
-        GXHTTPQueue::shared().add(self);
+        enqueue();
     } else {
-        pf::Dispatcher::main([self] { GXHTTPQueue::shared().add(self); });
+        pf::Dispatcher::main(std::move(enqueue));
     }
 }
 
@@ -197,7 +201,7 @@ void GXHTTPRequest::applyCookieHeader() {
         _requestCookies.append(cookie);
     }
     if (_useCookiePersistence) {
-        _requestCookies += GXHTTPQueue::shared().cookieStore().cookiesForUrl(_url);
+        _requestCookies += (_queue ? *_queue : GXHTTPQueue::shared()).cookieStore().cookiesForUrl(_url);
     }
     QByteArray header;
     for (const QNetworkCookie& cookie : _requestCookies) {
@@ -233,7 +237,7 @@ void GXHTTPRequest::send() {
         }
     }
 
-    auto& network = GXHTTPQueue::shared().network();
+    auto& network = (_queue ? *_queue : GXHTTPQueue::shared()).network();
     if (!_files.isEmpty()) {
         auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (const auto& field : _postFields) {
@@ -538,7 +542,7 @@ void GXHTTPRequest::fail(GXHTTPError error) {
 
 void GXHTTPRequest::done() {
     disarmTimeout();
-    GXHTTPQueue::shared().requestDone(this);
+    if (GXHTTPQueue* queue = _queue) queue->requestDone(this);
 }
 
 void GXHTTPRequest::cancel() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class GXHTTPQueue;
 class QNetworkReply;
 class QSaveFile;
 class WQJSON;
@@ -208,6 +209,9 @@ private:
     QPointer<QObject> _context;
     bool _hasContext = false;
 
+    // The queue the request was started on (the current context's then); it reports to that one
+    // even while a context ends.
+    QPointer<GXHTTPQueue> _queue;
     QNetworkReply* _reply = nullptr;
     quint64 _timeoutId = 0;
     bool _timedOut = false;

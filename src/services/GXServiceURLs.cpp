@@ -1,5 +1,6 @@
 #include "services/GXServiceURLs.h"
 
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 
 namespace {
@@ -7,10 +8,7 @@ namespace {
 QString on(const QString& base, const char* path) { return base + QLatin1String(path); }
 }  // namespace
 
-GXServiceURLs& GXServiceURLs::sharedServiceURL() {
-    static GXServiceURLs instance;
-    return instance;
-}
+GXServiceURLs& GXServiceURLs::sharedServiceURL() { return ApplicationContext::current().serviceURLs(); }
 
 QString GXServiceURLs::mainHost() { return GXBuildManager::mainHost(); }
 

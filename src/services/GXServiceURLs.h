@@ -7,7 +7,7 @@
 // query ("field=value" pairs joined by "&").
 class GXServiceURLs final {
 public:
-    // The unused shared instance, kept for callers that ask for one.
+    // The application context's instance (it holds nothing), kept for callers that ask for one.
     static GXServiceURLs& sharedServiceURL();
 
     static QString mainHost();
@@ -267,5 +267,6 @@ public:
     static QString systemNotice();
 
 private:
+    friend class ApplicationContext;
     GXServiceURLs() = default;
 };

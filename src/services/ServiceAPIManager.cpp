@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceHubHooks.h"
@@ -21,21 +22,6 @@ namespace {
 
 // The public host whose reachability tells a server failure from a missing network.
 const QString kProbeHost = QStringLiteral("www.example.com");
-
-std::unique_ptr<ServiceAPIManager>& shareSlot() {
-    static std::unique_ptr<ServiceAPIManager> manager;
-    return manager;
-}
-
-std::unique_ptr<ServiceAPIManager>& zulSlot() {
-    static std::unique_ptr<ServiceAPIManager> manager;
-    return manager;
-}
-
-ServiceHubHooks*& hubHooksSlot() {
-    static ServiceHubHooks* hooks = nullptr;
-    return hooks;
-}
 
 QString describe(const std::exception_ptr& exception) {
     try {
@@ -72,35 +58,9 @@ ServiceAPIManager::ServiceAPIManager(Config config) : _config(std::move(config))
 
 ServiceAPIManager::~ServiceAPIManager() = default;
 
-ServiceAPIManager& ServiceAPIManager::shareManager() {
-    auto& slot = shareSlot();
-    if (!slot) {
-        Config config;
-        config.serviceIP = GXBuildManager::ecomServiceIP();
-        config.fileServerIP = GXBuildManager::ecomFileServerIP();
-        config.zul_at = GXBuildManager::ZULATKey();
-        config.zul_dm = GXBuildManager::tarvelProductCode();
-        config.token = Config::Token::Session;
-        config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
-        slot = std::make_unique<ServiceAPIManager>(std::move(config));
-    }
-    return *slot;
-}
+ServiceAPIManager& ServiceAPIManager::shareManager() { return ApplicationContext::current().shareHub(); }
 
-ServiceAPIManager& ServiceAPIManager::zulManager() {
-    auto& slot = zulSlot();
-    if (!slot) {
-        Config config;
-        config.serviceIP = GXBuildManager::ZULServiceIP();
-        config.fileServerIP = GXBuildManager::ZULFileServerIP();
-        config.zul_at = GXBuildManager::ZULATKey();
-        config.zul_dm = GXBuildManager::tarvelProductCode();
-        config.token = Config::Token::Platform;
-        config.replyLimit = std::int32_t(GXBuildManager::thriftReplyMaxBytes());
-        slot = std::make_unique<ServiceAPIManager>(std::move(config));
-    }
-    return *slot;
-}
+ServiceAPIManager& ServiceAPIManager::zulManager() { return ApplicationContext::current().zulHub(); }
 
 std::optional<QString> ServiceAPIManager::zul_st() const {
     switch (_config.token) {
@@ -114,17 +74,15 @@ std::optional<QString> ServiceAPIManager::zul_st() const {
     return _config.zul_st;
 }
 
-void ServiceAPIManager::resetSharedForTesting() {
-    shareSlot().reset();
-    zulSlot().reset();
-}
+void ServiceAPIManager::resetSharedForTesting() { ApplicationContext::current().resetHubs(); }
 
 ServiceHubHooks& ServiceAPIManager::hooks() {
     static ServiceHubHooks none;
-    return hubHooksSlot() ? *hubHooksSlot() : none;
+    ServiceHubHooks* hooks = ApplicationContext::current().hubHooks();
+    return hooks ? *hooks : none;
 }
 
-void ServiceAPIManager::setHooks(ServiceHubHooks* hooks) { hubHooksSlot() = hooks; }
+void ServiceAPIManager::setHooks(ServiceHubHooks* hooks) { ApplicationContext::current().setHubHooks(hooks); }
 
 // Endpoints ---------------------------------------------------------------------------------------
 

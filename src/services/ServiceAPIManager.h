@@ -102,14 +102,16 @@ public:
     ServiceAPIManager(const ServiceAPIManager&) = delete;
     ServiceAPIManager& operator=(const ServiceAPIManager&) = delete;
 
-    // Made on first use from the build configuration; the session token is the session state's
-    // token() (shareManager) or platformToken() (zulManager), read at each call.
+    // The application context's hubs, made on first use from the build configuration; the session
+    // token is the session state's token() (shareManager) or platformToken() (zulManager), read
+    // at each call.
     static ServiceAPIManager& shareManager();
     static ServiceAPIManager& zulManager();
     // Drops both shared managers; the next access makes them again.
     static void resetSharedForTesting();
 
-    // The application's hooks; never null (a do-nothing default until one is set). Not owned.
+    // The application's hooks, kept by the application context; never null (a do-nothing default
+    // until one is set). Not owned.
     static ServiceHubHooks& hooks();
     static void setHooks(ServiceHubHooks* hooks);
 

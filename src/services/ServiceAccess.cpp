@@ -2,6 +2,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
 
@@ -10,16 +11,13 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
-
-ReloginHooks*& reloginHooksSlot() {
-    static ReloginHooks* hooks = nullptr;
-    return hooks;
-}
 }  // namespace
 
 QStringList ServiceAccess::secureKeys() {
-    return {"password",          "autologinpassword", "chatkey",       "zuzOraSessionToken",
-            "tokenfromplatform", "zuzOraIdSession",   "udSessionToken"};
+    return {"password", "autologinpassword", "chatkey", "zuzOraSessionToken", "tokenfromplatform",
+            "zuzOraIdSession", "udSessionToken",
+            // The social platforms' stored credentials (access tokens).
+            "SDKCredentialKey"};
 }
 
 void ServiceAccess::setUp() {
@@ -33,26 +31,48 @@ void ServiceAccess::setUp() {
 
 ReloginHooks& ServiceAccess::reloginHooks() {
     static ReloginHooks none;
-    return reloginHooksSlot() ? *reloginHooksSlot() : none;
+    ReloginHooks* hooks = ApplicationContext::current().reloginHooks();
+    return hooks ? *hooks : none;
 }
 
-void ServiceAccess::setReloginHooks(ReloginHooks* hooks) { reloginHooksSlot() = hooks; }
+void ServiceAccess::setReloginHooks(ReloginHooks* hooks) {
+    ApplicationContext::current().setReloginHooks(hooks);
+}
 
 void ServiceAccess::openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
+    openThriftSession(sessionCookie(cookies), [done = std::move(done)](ThriftSessionOutcome outcome) {
+        if (outcome == ThriftSessionOutcome::Opened && done) done();
+    });
+}
+
+std::optional<QString> ServiceAccess::sessionCookie(const QList<QNetworkCookie>& cookies) {
     for (const QNetworkCookie& cookie : cookies) {
-        if (cookie.name() != "idSession") continue;
-        qCInfo(lcAccess) << "community session received";
-        // Both values go to the one session state (secure keys, kept in the keychain).
-        GXSessionState::setSessionId(QString::fromUtf8(cookie.value()));
-        reloginHooks().thriftLogin([done = std::move(done)](int state, const QString& sessionToken) {
-            if (state != 1 || sessionToken.isEmpty()) return;
-            GXSessionState::setToken(sessionToken);
-            reloginHooks().setSessionToken(sessionToken);
-            qCInfo(lcAccess) << "外卖登录成功";
-            if (done) done();
-        });
+        if (cookie.name() == "idSession") return QString::fromUtf8(cookie.value());
+    }
+    return std::nullopt;
+}
+
+void ServiceAccess::openThriftSession(const std::optional<QString>& sessionId, ThriftSessionDone done) {
+    if (!sessionId) {
+        qCInfo(lcAccess) << "no community session to open the Thrift session with";
+        if (done) done(ThriftSessionOutcome::NoCookie);
         return;
     }
+    // The value itself is never logged. Both values go to the one session state (secure keys,
+    // kept in the keychain).
+    qCInfo(lcAccess) << "community session received";
+    GXSessionState::setSessionId(*sessionId);
+    reloginHooks().thriftLogin([done = std::move(done)](int state, const QString& sessionToken) {
+        if (state != 1 || sessionToken.isEmpty()) {
+            qCInfo(lcAccess) << "Thrift login without a session token, state" << state;
+            if (done) done(ThriftSessionOutcome::Failed);
+            return;
+        }
+        GXSessionState::setToken(sessionToken);
+        reloginHooks().setSessionToken(sessionToken);
+        qCInfo(lcAccess) << "外卖登录成功";
+        if (done) done(ThriftSessionOutcome::Opened);
+    });
 }
 
 bool ServiceAccess::isSendableCookie(const QByteArray& name, const QByteArray& value) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QNetworkCookie;
 class ReloginHooks;
@@ -17,8 +18,8 @@ public:
     // Puts the secure keys in place; called once at start-up before any request is made.
     static void setUp();
 
-    // The application's re-login hooks; never null (a do-nothing default until one is set). The
-    // hooks object is not owned and must outlive its use.
+    // The application's re-login hooks, kept by the application context; never null (a do-nothing
+    // default until one is set). The hooks object is not owned and must outlive its use.
     static ReloginHooks& reloginHooks();
     static void setReloginHooks(ReloginHooks* hooks);
 
@@ -26,6 +27,19 @@ public:
     // session is opened with it (the re-login hooks' Thrift login); a session token that comes
     // back is handed to the hooks and stored, then done runs. Without such a cookie nothing happens.
     static void openThriftSession(const QList<QNetworkCookie>& cookies, std::function<void()> done = {});
+
+    // How opening the Thrift session after a login ended.
+    enum class ThriftSessionOutcome {
+        NoCookie,  // no "idSession" to open it with: nothing was sent (reported at once)
+        Failed,    // the Thrift login answered without a session token: nothing stored
+        Opened,    // the token is stored and handed to the hooks
+    };
+    using ThriftSessionDone = std::function<void(ThriftSessionOutcome outcome)>;
+    // The value of the first "idSession" among the cookies; none without one.
+    static std::optional<QString> sessionCookie(const QList<QNetworkCookie>& cookies);
+    // The same with the session id already picked, and every outcome reported once on the main
+    // thread.
+    static void openThriftSession(const std::optional<QString>& sessionId, ThriftSessionDone done);
 
     // Whether a cookie can be sent in a Cookie header: a name that is not empty and holds no "=",
     // ";" or blank, and a name and value without control characters or ";" (a CR or LF from a

@@ -1,6 +1,7 @@
 #include "services/TARVELPush.h"
 
 #include "platform/Clock.h"
+#include "services/ApplicationContext.h"
 #include "services/GXHTTPQueue.h"
 
 #include <QLoggingCategory>
@@ -10,10 +11,9 @@
 
 Q_LOGGING_CATEGORY(lcPush, "campus.services.push")
 
-TARVELPush& TARVELPush::sharedPush() {
-    static TARVELPush* instance = new TARVELPush();
-    return *instance;
-}
+TARVELPush& TARVELPush::sharedPush() { return ApplicationContext::current().push(); }
+
+TARVELPush::~TARVELPush() { stop(); }
 
 void TARVELPush::registWithToken(const QByteArray& token, const QString& appCode, const QString& clientKey,
                                  TARVELPushDelegate* delegate) {

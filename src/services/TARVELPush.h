@@ -23,6 +23,7 @@ public:
     // No answer within this time counts as a network failure.
     static constexpr double kTimeOutSeconds = 60.0;
 
+    // The application context's registration.
     static TARVELPush& sharedPush();
     static void setServiceURL(const QUrl& url) { sharedPush()._serviceURL = url; }
     // With an empty token: logs "token is empty" and does nothing else. Otherwise sets the
@@ -33,6 +34,9 @@ public:
     QUrl serviceURL() const { return _serviceURL; }
     void setDelegate(TARVELPushDelegate* delegate) { _delegate = delegate; }
     void methodRegister(const QByteArray& token, const QString& appCode, const QString& clientKey);
+    // Stops a running registration without telling the delegate.
+    void cancel() { stop(); }
+    ~TARVELPush() override;
 
     // The token as the platform describes binary data: "<" + hexadecimal in groups of four bytes
     // separated by blanks + ">".
@@ -42,6 +46,7 @@ public:
                                        const QString& clientKey);
 
 private:
+    friend class ApplicationContext;
     TARVELPush() = default;
     void finished();
     void stop();

@@ -1,5 +1,6 @@
 #include "usercenter/GXUserCenterModel.h"
 
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/WQJSON.h"
 
@@ -75,4 +76,21 @@ std::unique_ptr<GXUserCenterModel> GXUserCenterModel::modelFromData(const QVaria
         user->arrVisitor.append(visitor);
     }
     return user;
+}
+
+namespace {
+// Where the signed-in user's model comes from; kept by the application context.
+struct CurrentUserSource {
+    std::function<GXUserCenterModel*()> source;
+};
+
+std::function<GXUserCenterModel*()>& currentSource() {
+    return ApplicationContext::current().part<CurrentUserSource>().source;
+}
+}  // namespace
+
+GXUserCenterModel* GXUserCenterModel::current() { return currentSource() ? currentSource()() : nullptr; }
+
+void GXUserCenterModel::setCurrentSource(std::function<GXUserCenterModel*()> source) {
+    currentSource() = std::move(source);
 }

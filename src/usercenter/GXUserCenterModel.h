@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 // The current user's centre data, as the user-centre endpoint answers it.
@@ -17,6 +18,10 @@ public:
     // The model of the user-centre reply's data (the envelope's "data" object); missing values
     // read as empty texts and zero counts, the photo wall keeps its first four photos.
     static std::unique_ptr<GXUserCenterModel> modelFromData(const QVariantMap& data);
+    // The current user's model that the shell holds, or null before its first fetch. The shell
+    // tells at launch where it lives; screens change single counts of it in place.
+    static GXUserCenterModel* current();
+    static void setCurrentSource(std::function<GXUserCenterModel*()> source);
 
     QString mdlNameUser;
     QString mdlConstellation;

@@ -2,7 +2,8 @@
 
 #include "kit/GXController.h"
 
-// The current user's home page (root of the "我" tab). An empty screen so far.
+// The current user's home page (root of the "我" tab). So far it shows only the fans and follows
+// entries of its header.
 class GXUserCenterRootViewController : public GXController {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
     void refresh();
     // Cancels and drops its running requests.
     void clearRequest() {}
+    // The header's counters: the current user's fans and follows lists.
+    void userHomeCellDidFanButtonClicked();
+    void userHomeCellDidFollowButtonClicked();
 
 protected:
     void viewDidLoad() override;

@@ -31,7 +31,7 @@ bool parseLine(const QString& raw, Entry* entry, QString* error) {
         *error = QStringLiteral("expected: name width height colour [label]");
         return false;
     }
-    static const QRegularExpression nameRule(QStringLiteral("^[A-Za-z0-9_\\-]+$"));
+    static const QRegularExpression nameRule(QStringLiteral("^[\\p{L}\\p{N}_\\-\\[\\]]+$"));
     if (!nameRule.match(parts[0]).hasMatch()) {
         *error = QStringLiteral("bad name ") + parts[0];
         return false;

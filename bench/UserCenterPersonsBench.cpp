@@ -1,0 +1,175 @@
+// The fans list of 10,000 people beside a plain QListView of the same people, in one run: the
+// first frame with rows (the list's reply read from a loopback server and painted, against the
+// same reply parsed into a string model and painted) and the time of each frame while scrolling
+// (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the first frame
+// and within 16.7 ms at p99. Offscreen, with its own temporary home.
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "peers/HttpTestServer.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TestMode.h"
+#include "platform/Window.h"
+#include "services/GXBuildManager.h"
+#include "services/GXHTTPQueue.h"
+#include "services/GXSessionState.h"
+#include "services/ServiceAccess.h"
+#include "usercenter/GXUserCenterPersonsViewController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPeople = 10000;
+constexpr int kRuns = 5;
+constexpr int kScrollFrames = 400;
+constexpr int kScrollStepPx = 23;
+
+QJsonArray people() {
+    QJsonArray list;
+    for (int i = 0; i < kPeople; ++i) {
+        list.append(QJsonObject{{"codeUser", QString::number(100000 + i)},
+                                {"nameUser", QStringLiteral("同学%1").arg(i)},
+                                {"nameDepartment", "计算机学院"},
+                                {"codeSex", i % 3 == 0 ? 2 : 1},
+                                {"introduction", QStringLiteral("第%1位同学的签名").arg(i)},
+                                {"isAttention", i % 2 ? "1" : "0"},
+                                {"timestamp", QString::number(1700000000000LL - i)}});
+    }
+    return list;
+}
+
+void spinUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
+
+double ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    pf::TestMode::setOn(true);
+    QApplication qtApp(argc, argv);
+
+    peers::HttpTestServer server;
+    if (!server.start()) return 1;
+    const peers::HttpTestServer::Reply reply =
+        peers::HttpTestServer::Reply::ok(QJsonObject{{"list", people()}});
+    server.reply("POST", "/sid/userCenterService/vid/getFanList", reply);
+    const QString base = server.baseUrl();
+    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+        QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", base},
+                                                    {"GXBuildNetworkExternal", base},
+                                                    {"GXBuildServiceDeveloper", base}}},
+                    {"tarvelproductcode", "campus-bench"},
+                    {"passwordaeskey", "bench-aes-key"}},
+        GXBuildManager::Options{}));
+    ServiceAccess::setUp();
+    GXSessionState::setUserCode("10001");
+    pf::Application app;
+
+    std::vector<double> listFirst, plainFirst, listFrames, plainFrames;
+    for (int run = 0; run < kRuns; ++run) {
+        // The fans list: pushed, its one page of 10,000 read, the rows painted.
+        {
+            pf::Window window(QRectF(0, 0, 320, 568));
+            window.makeKeyAndVisible();
+            QElapsedTimer timer;
+            timer.start();
+            auto* screen = new GXUserCenterPersonsViewController();
+            auto* nav = new pf::NavigationController(new GXController());
+            window.setRootViewController(nav);
+            nav->pushViewController(screen, false);
+            spinUntil([&] { return screen->arrUsers().size() == kPeople && GXActivity::counter() == 0; });
+            window.repaint();
+            listFirst.push_back(ms(timer));
+            pf::TableView* table = screen->table()->table();
+            for (int frame = 1; frame <= kScrollFrames; ++frame) {
+                QElapsedTimer step;
+                step.start();
+                table->setContentOffset(QPointF(0, frame * kScrollStepPx));
+                window.repaint();
+                listFrames.push_back(ms(step));
+            }
+            window.setRootViewController(nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The floor: the same reply parsed into a string model in a plain QListView.
+        {
+            const QByteArray body = reply.body;
+            QElapsedTimer timer;
+            timer.start();
+            QStringList names;
+            const QJsonArray list = QJsonDocument::fromJson(body)
+                                        .object()
+                                        .value("json")
+                                        .toObject()
+                                        .value("data")
+                                        .toObject()
+                                        .value("list")
+                                        .toArray();
+            names.reserve(list.size());
+            for (const QJsonValue& entry : list) names << entry.toObject().value("nameUser").toString();
+            QStringListModel model(names);
+            QListView view;
+            view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view.setModel(&model);
+            view.resize(320, 568);
+            view.show();
+            // The view lays its items out from the event loop; the frame is painted after that.
+            QCoreApplication::processEvents();
+            view.viewport()->repaint();
+            plainFirst.push_back(ms(timer));
+            for (int frame = 1; frame <= kScrollFrames; ++frame) {
+                QElapsedTimer step;
+                step.start();
+                view.verticalScrollBar()->setValue(frame * kScrollStepPx);
+                view.viewport()->repaint();
+                plainFrames.push_back(ms(step));
+            }
+        }
+    }
+
+    const double first = median(listFirst), floor = median(plainFirst);
+    const double p99 = percentile(listFrames, 0.99), floorP99 = percentile(plainFrames, 0.99);
+    std::printf("fans list of %d people, %d runs, %d scroll frames of %d px each\n", kPeople, kRuns,
+                kScrollFrames, kScrollStepPx);
+    std::printf("first frame   list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 3.00)  %s\n", first,
+                floor, first / floor, first / floor <= 3.0 ? "ok" : "OVER");
+    std::printf("scroll p50    list %8.2f ms   QListView %8.2f ms\n", percentile(listFrames, 0.5),
+                percentile(plainFrames, 0.5));
+    std::printf("scroll p99    list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 16.7 ms)  %s\n", p99,
+                floorP99, p99 / floorP99, p99 <= 16.7 ? "ok" : "OVER");
+    GXHTTPQueue::resetSharedForTesting();
+    GXBuildManager::setSharedManager(nullptr);
+    return 0;
+}

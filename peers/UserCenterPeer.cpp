@@ -1,0 +1,159 @@
+#include "peers/UserCenterPeer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+#include <algorithm>
+#include <mutex>
+
+namespace peers {
+
+namespace {
+
+struct Edge {
+    QString from;
+    QString to;
+    qint64 timestamp = 0;
+};
+
+QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
+    const QString form = request.formField(name);
+    return form.isEmpty() ? request.queryItem(name) : form;
+}
+
+}  // namespace
+
+struct UserCenterPeer::State {
+    mutable std::mutex mutex;
+    QMap<QString, Person> people;
+    QList<Edge> edges;
+    qint64 clock = 1700000000000LL;
+    std::optional<HttpTestServer::Reply> listFault;
+
+    bool follows(const QString& from, const QString& to) const {
+        return std::any_of(edges.begin(), edges.end(),
+                           [&](const Edge& e) { return e.from == from && e.to == to; });
+    }
+    void follow(const QString& from, const QString& to, std::optional<qint64> timestamp) {
+        if (follows(from, to)) return;
+        const qint64 at = timestamp ? *timestamp : ++clock;
+        clock = std::max(clock, at);
+        edges.append({from, to, at});
+    }
+    // The edges of a list, newest first: fans of code (edges to it) or its follows (edges from it).
+    QList<Edge> list(const QString& code, bool fans) const {
+        QList<Edge> out;
+        for (const Edge& e : edges)
+            if ((fans ? e.to : e.from) == code) out.append(e);
+        std::sort(out.begin(), out.end(),
+                  [](const Edge& a, const Edge& b) { return a.timestamp > b.timestamp; });
+        return out;
+    }
+};
+
+UserCenterPeer::UserCenterPeer() : _state(std::make_shared<State>()) {}
+UserCenterPeer::~UserCenterPeer() = default;
+
+void UserCenterPeer::addPerson(const Person& person) {
+    std::lock_guard lock(_state->mutex);
+    _state->people.insert(person.code, person);
+}
+
+void UserCenterPeer::follow(const QString& from, const QString& to, std::optional<qint64> timestamp) {
+    std::lock_guard lock(_state->mutex);
+    _state->follow(from, to, timestamp);
+}
+
+bool UserCenterPeer::follows(const QString& from, const QString& to) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->follows(from, to);
+}
+
+QStringList UserCenterPeer::fansOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    QStringList codes;
+    for (const Edge& e : _state->list(code, true)) codes << e.from;
+    return codes;
+}
+
+QStringList UserCenterPeer::followsOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    QStringList codes;
+    for (const Edge& e : _state->list(code, false)) codes << e.to;
+    return codes;
+}
+
+void UserCenterPeer::setListFault(std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    _state->listFault = std::move(fault);
+}
+
+void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
+    using Reply = HttpTestServer::Reply;
+    std::shared_ptr<State> state = _state;
+    HttpTestServer* http = &server;
+
+    auto page = [state, caller, http](bool fans) {
+        return [state, caller, http, fans](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            if (state->listFault) return *state->listFault;
+            // Anybody's lists are public; one's own needs a session.
+            const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            if (owner.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const bool older = fieldOf(request, "pageType") == QLatin1String("more");
+            const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
+            const QList<Edge> all = state->list(owner, fans);
+            QList<Edge> chosen;
+            if (stamp == 0) {
+                chosen = all.mid(0, kPageSize);
+            } else if (older) {
+                for (const Edge& e : all)
+                    if (e.timestamp < stamp && chosen.size() < kPageSize) chosen.append(e);
+            } else {
+                // The newer ones just above the stamp, newest first.
+                for (auto it = all.rbegin(); it != all.rend(); ++it)
+                    if (it->timestamp > stamp && chosen.size() < kPageSize) chosen.prepend(*it);
+            }
+            QJsonArray list;
+            for (const Edge& e : chosen) {
+                const Person person = state->people.value(fans ? e.from : e.to);
+                QJsonObject entry{{"codeUser", person.code},
+                                  {"nameUser", person.name},
+                                  {"nameDepartment", person.department},
+                                  {"codeSex", person.sex},
+                                  {"introduction", person.introduction},
+                                  {"isAttention", state->follows(me, person.code) ? "1" : "0"},
+                                  {"timestamp", QString::number(e.timestamp)}};
+                if (!person.avatarPath.isEmpty())
+                    entry.insert("iconUser", http->baseUrl() + person.avatarPath);
+                list.append(entry);
+            }
+            return Reply::ok(QJsonObject{{"list", list}});
+        };
+    };
+    server.handle("POST", kFanList, page(true));
+    server.handle("POST", kAttentionList, page(false));
+
+    server.handle("POST", kAddAttention, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        std::lock_guard lock(state->mutex);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        if (!state->people.contains(other)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
+        if (other == me) return Reply::envelope(0, 1, QStringLiteral("不能关注自己"));
+        state->follow(me, other, std::nullopt);
+        return Reply::ok();
+    });
+    server.handle("POST", kRemoveAttention, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        std::lock_guard lock(state->mutex);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
+        return Reply::ok();
+    });
+}
+
+}  // namespace peers

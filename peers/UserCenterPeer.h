@@ -1,0 +1,60 @@
+#pragma once
+
+#include "peers/HttpTestServer.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace peers {
+
+// The people endpoints of the community's user-centre service on an HttpTestServer: the fans and
+// follows lists of a user, newest first and paged by time stamp ("pre" newer, "more" older, 20 a
+// page), and follow / unfollow by the caller. Who follows whom is kept per user and changes with
+// every follow; each list entry says whether the caller follows that person ("isAttention").
+// Handlers run on the server's thread; the state is behind one lock.
+class UserCenterPeer final {
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr char kFanList[] = "/sid/userCenterService/vid/getFanList";
+    static constexpr char kAttentionList[] = "/sid/userCenterService/vid/getAttentionList";
+    static constexpr char kAddAttention[] = "/sid/userCenterService/vid/addAttention";
+    static constexpr char kRemoveAttention[] = "/sid/userCenterService/vid/removeAttention";
+
+    struct Person {
+        QString code;
+        QString name;
+        QString department;
+        int sex = 1;  // 2 female
+        QString introduction;
+        QString avatarPath;  // on the same server; empty: none
+    };
+    // Who a request comes from (its session); an empty code is refused as not signed in.
+    using Caller = std::function<QString(const HttpTestServer::Request&)>;
+
+    UserCenterPeer();
+    ~UserCenterPeer();
+    UserCenterPeer(const UserCenterPeer&) = delete;
+    UserCenterPeer& operator=(const UserCenterPeer&) = delete;
+
+    void addPerson(const Person& person);
+    // from follows to, at the given time stamp (later ones are newer); without one, now.
+    void follow(const QString& from, const QString& to, std::optional<qint64> timestamp = std::nullopt);
+    bool follows(const QString& from, const QString& to) const;
+    QStringList fansOf(const QString& code) const;
+    QStringList followsOf(const QString& code) const;
+
+    void install(HttpTestServer& server, Caller caller);
+    // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped
+    // connection); follow and unfollow are not affected.
+    void setListFault(std::optional<HttpTestServer::Reply> fault);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace peers

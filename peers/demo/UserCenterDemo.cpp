@@ -1,0 +1,64 @@
+// The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
+// for two pages each (26 fans and 25 follows of student1), some of them mutual.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/UserCenterPeer.h"
+
+#include <memory>
+
+namespace peers {
+namespace {
+
+constexpr int kSchoolmates = 30;
+constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
+constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
+
+// The demo peers live as long as the process.
+UserCenterPeer& demoPeer() {
+    static UserCenterPeer peer;
+    return peer;
+}
+
+QString schoolmateCode(int index) { return QString::number(20001 + index); }
+
+const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
+    UserCenterPeer& peer = demoPeer();
+    for (const auto& account : demo::kStudents) {
+        peer.addPerson({account.userCode,
+                        QString::fromUtf8(account.nickname),
+                        "计算机学院",
+                        1,
+                        "你好，我是" + QString::fromUtf8(account.nickname),
+                        {}});
+    }
+    for (int i = 0; i < kSchoolmates; ++i) {
+        const QString name = QString::fromUtf8(kFamilyNames[i % 10]) + QString::fromUtf8(kGivenNames[i % 6]);
+        peer.addPerson({schoolmateCode(i),
+                        name,
+                        QString::fromUtf8(kDepartments[i % 4]),
+                        i % 3 == 0 ? 2 : 1,
+                        i % 4 == 0 ? QString() : "第" + QString::number(i + 1) + "位同学的签名",
+                        {}});
+    }
+    const QString student1 = demo::kStudents[0].userCode;
+    const QString student2 = demo::kStudents[1].userCode;
+    qint64 at = 1700000000000LL;
+    // Fans of student1: the first 26 schoolmates; follows: schoolmates 10 to 34 wrap to 25 people.
+    for (int i = 0; i < 26; ++i) peer.follow(schoolmateCode(i), student1, at += 60000);
+    for (int i = 0; i < 25; ++i) peer.follow(student1, schoolmateCode((10 + i) % kSchoolmates), at += 60000);
+    peer.follow(student2, student1, at += 60000);
+    peer.follow(student1, student2, at += 60000);
+    for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+
+    // The demo session cookie names the caller.
+    peer.install(peers.http, [](const HttpTestServer::Request& request) {
+        const QByteArray session = request.cookie("idSession");
+        for (const auto& account : demo::kStudents)
+            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+        return QString();
+    });
+});
+
+}  // namespace
+}  // namespace peers

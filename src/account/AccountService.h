@@ -1,0 +1,83 @@
+#pragma once
+
+#include "services/CommunityCall.h"
+#include "services/ServiceFailure.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IdentityOUser;
+
+// An accepted login reply: the envelope's data and the community session id ("idSession") that
+// the login was made under (the cookie the reply set, else the one the request carried).
+struct GXLoginReply {
+    QVariantMap data;
+    std::optional<QString> sessionId;
+};
+
+// The account folder's requests: the community and campus logins, the binding of a campus
+// account, the social-platform logins with their account completion, and password retrieval.
+// Every completion runs once on the main thread and never after its owner is gone.
+class AccountService final {
+public:
+    using Fields = QList<QPair<QString, QString>>;
+    using LoginDone = std::function<void(GXLoginReply reply, const ServiceFailure& failure)>;
+    using TextDone = std::function<void(QString text, const ServiceFailure& failure)>;
+
+    // "/sns/login": imei, name, password, numVersion; accepted on "state" alone.
+    static void communityLogin(const QObject* owner, const QString& name, const QString& password,
+                               LoginDone done);
+    // "/sns/dova/isBound", session check off; accepted on "state" and "status".
+    static void checkBound(const QObject* owner, const Fields& fields, LoginDone done);
+    // "/sns/dova/login", session check off; accepted on "state" and "status".
+    static void campusAccountLogin(const QObject* owner, const Fields& fields, LoginDone done);
+    // "/sid/resetPassWordService/vid/getPassWord" with "mail"; the envelope's message whatever its
+    // state (the server words both), session check off.
+    static void retrievePassword(const QObject* owner, const QString& mail, TextDone done);
+
+    // The campus platform's identity login (credential type 7): the platform session token.
+    static void platformLogin(const QObject* owner, const QString& account, const QString& password,
+                              TextDone done);
+    // The campus user of the platform session.
+    static void platformUser(const QObject* owner,
+                             std::function<void(std::shared_ptr<IdentityOUser>, const ServiceFailure&)> done);
+    // The platform file server's address of an avatar ("/fs/user-avatar/<id>").
+    static QString platformAvatarURL(qint64 avatarId);
+    // The campus profile fields of the binding check and of the account creation, in their
+    // order; email and password go in only for the creation (both non-null).
+    static Fields campusProfileFields(const IdentityOUser& user, const QString& email = QString(),
+                                      const QString& password = QString());
+
+    // "/sns/oauth/login", session check off; accepted on "state" alone.
+    static void socialLogin(const QObject* owner, const Fields& fields, LoginDone done);
+    // "/sns/oauth/updateUser", session check off; done(failure) either way.
+    static void socialUpdateUser(const QObject* owner, const Fields& fields,
+                                 std::function<void(const ServiceFailure&)> done);
+    // "/file/sid/updateUserPhoto/flagTemp/0/": one file in "photo"; the last "fileId" of the reply.
+    static void uploadAvatar(const QObject* owner, const QByteArray& data, const QString& fileName,
+                             const QString& contentType, TextDone done);
+    // An avatar from an http(s) address into the head cache (session check off): the picture, or
+    // a null image when the address is not http(s), the download failed or the file is no picture.
+    static void downloadAvatar(const QObject* owner, const QUrl& url, double timeoutSeconds,
+                               std::function<void(QImage)> done);
+    // A JSON profile by GET (the Sina Weibo profile): the decoded object, or none when it does not
+    // decode; a transport failure is reported.
+    static void fetchProfile(const QObject* owner, const QUrl& url,
+                             std::function<void(std::optional<QVariantMap>, const ServiceFailure&)> done);
+
+    // Whether the URL may be fetched into the head cache: http or https with a host.
+    static bool isFetchableAvatarURL(const QUrl& url);
+
+private:
+    static void sendLogin(const QObject* owner, const CommunityRequest& request, LoginDone done);
+};

@@ -1,0 +1,71 @@
+#include "account/GXLoginState.h"
+
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXCrypto.h"
+#include "services/GXSessionState.h"
+
+namespace {
+pf::UserDefaults& loginDefaults() { return pf::UserDefaults::standardUserDefaults(); }
+bool isAbsent(const QVariant& value) { return !value.isValid() || value.isNull(); }
+}  // namespace
+
+GXLoginState& GXLoginState::setText(const char* key, const QVariant& value) {
+    if (isAbsent(value)) return remove(key);
+    loginDefaults().setObject(value.toString(), QString::fromLatin1(key));
+    return *this;
+}
+
+GXLoginState& GXLoginState::setValue(const char* key, const QVariant& value) {
+    if (isAbsent(value)) return remove(key);
+    loginDefaults().setObject(value, QString::fromLatin1(key));
+    return *this;
+}
+
+GXLoginState& GXLoginState::setUserCode(const QVariant& code) {
+    if (isAbsent(code)) {
+        GXSessionState::clearUserCode();
+    } else {
+        GXSessionState::setUserCode(code.toString());
+    }
+    return *this;
+}
+
+GXLoginState& GXLoginState::setAutoLoginToken(const QVariant& token) {
+    if (isAbsent(token) || token.toString().isEmpty()) return *this;
+    loginDefaults().setObject(token.toString(), QString::fromLatin1(kAutoLoginToken));
+    return *this;
+}
+
+GXLoginState& GXLoginState::setPassword(const QString& typed) {
+    loginDefaults().setObject(GXCrypto::aesEncrypt(typed, GXBuildManager::passwordAESKey()),
+                              QString::fromLatin1(kPassword));
+    return *this;
+}
+
+GXLoginState& GXLoginState::remove(const char* key) {
+    if (QByteArrayView(key) == QByteArrayView(kUserName)) {
+        GXSessionState::clearUserCode();
+    } else {
+        loginDefaults().removeObjectForKey(QString::fromLatin1(key));
+    }
+    return *this;
+}
+
+void GXLoginState::commit() { loginDefaults().synchronize(); }
+
+QString GXLoginState::loginName() { return loginDefaults().stringForKey(QString::fromLatin1(kLoginName)); }
+
+QString GXLoginState::loginType() { return loginDefaults().stringForKey(QString::fromLatin1(kLoginType)); }
+
+QString GXLoginState::autoLoginToken() {
+    const QVariant token = loginDefaults().objectForKey(QString::fromLatin1(kAutoLoginToken));
+    return isAbsent(token) ? QString() : token.toString();
+}
+
+QString GXLoginState::platformToken() { return GXSessionState::platformToken().value_or(QString()); }
+
+void GXLoginState::storePlatformToken(const QString& token) {
+    loginDefaults().setObject(token, QString::fromLatin1(kPlatformToken));
+    loginDefaults().synchronize();
+}

@@ -1,0 +1,127 @@
+#include "account/GXPostLoginSequence.h"
+
+#include "kit/GXActivity.h"
+#include "kit/GXAppContext.h"
+#include "services/ServiceAccess.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPostLogin, "campus.account.postlogin")
+
+template <class F>
+void withShell(F f) {
+    if (GXAppContext* shell = GXAppContext::shared()) f(*shell);
+}
+}  // namespace
+
+void GXPostLoginSequence::restartChat() {
+    withShell([](GXAppContext& shell) { shell.restartChatSession(); });
+}
+
+void GXPostLoginSequence::rebuildTabs() {
+    withShell([](GXAppContext& shell) { shell.configTabViewControllers(); });
+}
+
+void GXPostLoginSequence::markTabsForReload() {
+    withShell([](GXAppContext& shell) { shell.setRefreshTable(true); });
+}
+
+void GXPostLoginSequence::registerPush() {
+    withShell([](GXAppContext& shell) { shell.registerAPNS(); });
+}
+
+void GXPostLoginSequence::showHomeTab() {
+    withShell([](GXAppContext& shell) { shell.showTabBarAtHome(); });
+}
+
+void GXPostLoginSequence::startChecks() {
+    withShell([](GXAppContext& shell) { shell.startNoticeAndVersionChecks(); });
+}
+
+void GXPostLoginSequence::closeLogin() {
+    withShell([](GXAppContext& shell) { shell.dismissLoginPresentation(true); });
+}
+
+void GXPostLoginSequence::openThriftSession(const std::optional<QString>& sessionId,
+                                            const std::function<void(bool)>& done) {
+    ServiceAccess::openThriftSession(sessionId, [done](ServiceAccess::ThriftSessionOutcome outcome) {
+        if (outcome == ServiceAccess::ThriftSessionOutcome::NoCookie) {
+            qCInfo(lcPostLogin) << "login without a community session: no Thrift session";
+        }
+        if (done) done(outcome == ServiceAccess::ThriftSessionOutcome::Opened);
+    });
+}
+
+void GXPostLoginSequence::runCommunity(const StoreState& store, const std::optional<QString>& sessionId) {
+    withShell([](GXAppContext& shell) { shell.queryAudioGrade(); });
+    if (store) store();
+    restartChat();
+    rebuildTabs();
+    markTabsForReload();
+    registerPush();
+    startChecks();
+    if (!sessionId) {
+        // The road would otherwise stay on the login screen for good: it closes without a
+        // Thrift session.
+        openThriftSession(sessionId, {});
+        closeLogin();
+        return;
+    }
+    GXActivity::show(true);
+    openThriftSession(sessionId, [](bool) {
+        GXActivity::hide(true);
+        closeLogin();
+    });
+}
+
+void GXPostLoginSequence::runCampus(const StoreState& store, const std::optional<QString>& sessionId) {
+    if (store) store();
+    restartChat();
+    rebuildTabs();
+    markTabsForReload();
+    registerPush();
+    showHomeTab();
+    startChecks();
+    // The presentation closes at once; a late Thrift answer closes it again (nothing when gone).
+    openThriftSession(sessionId, [](bool) { closeLogin(); });
+    closeLogin();
+}
+
+void GXPostLoginSequence::runBeforeRecommended(const StoreState& store,
+                                               const std::optional<QString>& sessionId,
+                                               const std::function<void()>& next) {
+    if (store) store();
+    openThriftSession(sessionId, {});
+    if (next) next();
+}
+
+void GXPostLoginSequence::runSocial(const StoreState& store, const std::optional<QString>& sessionId,
+                                    bool chatAndTabsLater, const std::function<void(bool)>& next) {
+    if (store) store();
+    if (!chatAndTabsLater) {
+        restartChat();
+        rebuildTabs();
+    }
+    openThriftSession(sessionId, next);
+}
+
+void GXPostLoginSequence::finishSocial(bool chatAndTabsLater) {
+    if (chatAndTabsLater) {
+        restartChat();
+        rebuildTabs();
+    }
+    markTabsForReload();
+    registerPush();
+    closeLogin();
+}
+
+void GXPostLoginSequence::finishFromRecommended() {
+    withShell([](GXAppContext& shell) { shell.clearOfflineCache(); });
+    restartChat();
+    markTabsForReload();
+    registerPush();
+    showHomeTab();
+    startChecks();
+    closeLogin();
+}

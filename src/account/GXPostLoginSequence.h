@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The ordered steps that turn a successful login into a running session, with one variant per
+// login road. The shell's steps go through the application context; the Thrift session is
+// opened through the service layer. The Thrift answer may come after the login screen is gone,
+// so nothing here calls back into a screen.
+//
+//   1 store the login state        6 the tab bar again, home tab selected
+//   2 restart the chat session     7 system-notice and version checks
+//   3 rebuild the four tabs        8 open the Thrift session with the "idSession" of the login
+//   4 mark the tab roots to reload 9 keep the Thrift session token (the service layer does)
+//   5 register for push           10 close the login presentation
+class GXPostLoginSequence final {
+public:
+    using StoreState = std::function<void()>;
+
+    // Community login: the voice-message allowance first, then 1, 2, 3, 4, 5, 7, 8; the progress
+    // indicator is shown once more while the Thrift login runs and hidden when it answered; then
+    // 10. Without an "idSession" the road closes at once without a Thrift session.
+    static void runCommunity(const StoreState& store, const std::optional<QString>& sessionId);
+    // Campus login (bound account): 1 to 7, 8 started, then 10 at once without waiting for the
+    // Thrift answer; the caller's progress indicator is hidden after 10.
+    static void runCampus(const StoreState& store, const std::optional<QString>& sessionId);
+    // Roads that end on the recommended-users screen: 1, then 8 started; `next` runs at once,
+    // without waiting for the Thrift answer.
+    static void runBeforeRecommended(const StoreState& store, const std::optional<QString>& sessionId,
+                                     const std::function<void()>& next);
+    // Social-platform login: 1; 2 and 3 unless `chatAndTabsLater`; then 8, and `next(opened)`
+    // after the Thrift answer. Without an "idSession" `next` runs at once (opened false).
+    static void runSocial(const StoreState& store, const std::optional<QString>& sessionId,
+                          bool chatAndTabsLater, const std::function<void(bool opened)>& next);
+    // The end of a social login that needs no completion: 2 and 3 when they were left for later,
+    // then 4, 5 and 10.
+    static void finishSocial(bool chatAndTabsLater);
+    // What the recommended-users screen runs when the user leaves it: the offline cache cleared,
+    // then 2, 4, 5, 6, 7 and 10.
+    static void finishFromRecommended();
+
+    // The named steps (2 to 7 and 10 ask the shell; 8 and 9 the service layer).
+    static void restartChat();
+    static void rebuildTabs();
+    static void markTabsForReload();
+    static void registerPush();
+    static void showHomeTab();
+    static void startChecks();
+    // 8 and 9: done(opened) runs once; at once when there is no session id.
+    static void openThriftSession(const std::optional<QString>& sessionId,
+                                  const std::function<void(bool)>& done);
+    static void closeLogin();
+};

@@ -1,0 +1,181 @@
+#include "chat/GXChatConversation.h"
+
+#include "chat/GXChatStore.h"
+#include "platform/Clock.h"
+#include "services/GXFileManager.h"
+
+#include <QUrl>
+
+GXChatConversation::GXChatConversation(GXChatStore* store, std::shared_ptr<Chatter> partner, QString user)
+    : _store(store), _partner(std::move(partner)), _user(std::move(user)) {}
+
+bool GXChatConversation::isSystem() const {
+    return _partner && _partner->f_id == QLatin1String(Chatter::kSystemUser);
+}
+
+bool GXChatConversation::isFeedback() const {
+    return _partner && _partner->f_id == QLatin1String(Chatter::kFeedbackUser);
+}
+
+bool GXChatConversation::load() {
+    _allMsg.clear();
+    _restData.clear();
+    if (!_store || !_partner) return false;
+    const QList<ChatMsg> stored = _partner->rowId ? _store->privateHistory(*_partner) : QList<ChatMsg>();
+    if (stored.isEmpty()) return _partner->f_hasClearHistory != QLatin1String("1") && !isSystem();
+    const qsizetype kept = std::max<qsizetype>(0, stored.size() - kFirstPage);
+    _restData = stored.mid(0, kept);
+    _allMsg = stored.mid(kept);
+    return false;
+}
+
+int GXChatConversation::pullOlder() {
+    const int count = static_cast<int>(_restData.size());
+    if (count == 0) return 0;
+    _allMsg = _restData + _allMsg;
+    _restData.clear();
+    return count;
+}
+
+LatterstMsg GXChatConversation::summaryOf(const ChatMsg& message) {
+    return LatterstMsg{0,
+                       message.m_msgType,
+                       message.m_msgContent,
+                       message.m_msgTime,
+                       message.m_recvTime,
+                       message.m_senderId};
+}
+
+void GXChatConversation::storeHistory(const QList<GXChatService::HistoryEntry>& entries) {
+    if (!_store || !_partner || entries.isEmpty()) return;
+    if (!_partner->rowId) _store->saveChatter(*_partner);
+    _store->transaction([&] {
+        for (const auto& entry : entries) {
+            ChatMsg message;
+            message.chatter = _partner->rowId;
+            message.m_msgType = entry.type;
+            message.m_msgContent = entry.content;
+            message.m_msgTime = entry.timeSendMs;
+            message.m_recvTime = entry.timeSendMs;
+            message.m_senderId = entry.codeSender;
+            message.m_audioDuration = entry.audioTime;
+            message.isHello = entry.isHello;
+            if (!_store->insertMessage(message)) return false;
+            _allMsg.append(message);
+        }
+        const ChatMsg& last = _allMsg.last();
+        _partner->f_msgTime = last.m_msgTime;
+        return _store->replaceLatestMessage(*_partner, summaryOf(last)) && _store->saveChatter(*_partner);
+    });
+}
+
+void GXChatConversation::applyProfile(const GXChatService::UserInfo& info) {
+    if (!_partner) return;
+    _partner->f_gender = info.codeSex;
+    _partner->f_iconUrl = info.iconUser;
+    _partner->f_name = info.nameUser;
+    _partner->f_certification = info.certified;
+    _partner->f_certifyURL = info.userCertifyUrl;
+    _partner->flag = 2;
+    if (_partner->rowId) _store->saveChatter(*_partner);
+}
+
+int GXChatConversation::indexOf(qint64 rowId) const {
+    for (int i = 0; i < _allMsg.size(); ++i) {
+        if (_allMsg[i].rowId == rowId) return i;
+    }
+    return -1;
+}
+
+bool GXChatConversation::appendIncoming(qint64 rowId) {
+    const auto message = _store ? _store->message(rowId) : std::nullopt;
+    if (!message || !_partner || message->chatter != _partner->rowId || indexOf(rowId) >= 0) return false;
+    _allMsg.append(*message);
+    _partner->f_unreadCount = 0;
+    _store->saveChatter(*_partner);
+    return true;
+}
+
+ChatMsg GXChatConversation::insertMedia(const QString& type, const QString& address,
+                                        const QString& audioDuration) {
+    const qint64 now = pf::Clock::shared().wallTime();
+    ChatMsg message;
+    message.m_msgType = type;
+    message.m_msgContent = address;
+    message.m_msgTime = now;
+    message.m_recvTime = now;
+    message.m_senderId = _user;
+    message.m_needUpload = ChatMsg::kMediaStored;
+    message.m_audioDuration = audioDuration;
+    if (!_store || !_partner) return message;
+    if (!_partner->rowId) _store->saveChatter(*_partner);
+    message.chatter = _partner->rowId;
+    _store->transaction([&] {
+        if (!_store->insertMessage(message)) return false;
+        _partner->f_msgTime = now;
+        return _store->replaceLatestMessage(*_partner, summaryOf(message)) && _store->saveChatter(*_partner);
+    });
+    _allMsg.append(message);
+    return message;
+}
+
+void GXChatConversation::appendOwn(const ChatMsg& message) {
+    if (indexOf(message.rowId) < 0) _allMsg.append(message);
+}
+
+int GXChatConversation::refreshMessage(qint64 rowId) {
+    const int index = indexOf(rowId);
+    if (index < 0) return -1;
+    if (const auto stored = _store->message(rowId)) _allMsg[index] = *stored;
+    return index;
+}
+
+void GXChatConversation::deleteMedia(const ChatMsg& message) {
+    if (message.m_msgType != QLatin1String("1") && !message.m_msgContent.isEmpty())
+        GXFileManager::deleteChatFile(QUrl(message.m_msgContent));
+}
+
+void GXChatConversation::clearAll() {
+    if (!_store || !_partner) return;
+    const QList<ChatMsg> all = _partner->rowId ? _store->privateHistory(*_partner) : QList<ChatMsg>();
+    _store->transaction([&] {
+        for (const ChatMsg& message : all) {
+            deleteMedia(message);
+            if (!_store->deleteMessage(message)) return false;
+        }
+        _store->removeLatestMessage(*_partner);
+        _partner->f_msgTime.reset();
+        _partner->f_hasClearHistory = QStringLiteral("1");
+        return _store->saveChatter(*_partner);
+    });
+    _allMsg.clear();
+    _restData.clear();
+}
+
+bool GXChatConversation::deleteAt(int index) {
+    if (index < 0 || index >= _allMsg.size() || !_store || !_partner) return false;
+    const ChatMsg message = _allMsg.takeAt(index);
+    if (index == _allMsg.size()) _partner->f_hasClearHistory = QStringLiteral("1");
+    deleteMedia(message);
+    _store->deleteMessage(message);
+    _store->saveChatter(*_partner);
+    return true;
+}
+
+std::optional<ChatMsg> GXChatConversation::leave() {
+    if (!_partner || !_store) return std::nullopt;
+    _partner->f_unreadCount = 0;
+    const qsizetype excess = _allMsg.size() - kRetained;
+    if (excess > 0) {
+        _store->transaction([&] {
+            for (qsizetype i = 0; i < excess; ++i) {
+                deleteMedia(_allMsg[i]);
+                _store->deleteMessage(_allMsg[i]);
+            }
+            return true;
+        });
+    }
+    if (_partner->rowId) _store->saveChatter(*_partner);
+    if (_allMsg.isEmpty()) return std::nullopt;
+    return _allMsg.last();
+}

@@ -1,0 +1,384 @@
+#include "chat/GXChatInputBar.h"
+
+#include "chat/ChatMetrics.h"
+#include "kit/GXTipView.h"
+#include "kit/UIColorHex.h"
+#include "kit/UIImageScale.h"
+#include "platform/AudioRecorder.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/ImagePicker.h"
+#include "platform/ImageView.h"
+#include "platform/TextField.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcChatInput, "campus.chat.input")
+
+namespace {
+
+pf::Button* imageButton(const QString& normal, const QString& pressed) {
+    auto* button = new pf::Button();
+    button->setImage(pf::Image::named(normal));
+    button->setImage(pf::Image::named(pressed), pf::Control::Highlighted);
+    return button;
+}
+
+}  // namespace
+
+GXChatInputBar::GXChatInputBar(GXChatInputBarDelegate* delegate)
+    : pf::View(QRectF(0, 0, 320, chat::kBarHeight)), _delegate(delegate) {
+    setBackgroundColor(UIColorHex::hexChangeFloat(chat::kBarColor));
+    _btnMedia =
+        imageButton(QStringLiteral("friends_bt_option_normal"), QStringLiteral("friends_bt_option_select"));
+    _btnMedia->setFrame(QRectF(4, 5, 38, 38));
+    _btnMedia->setTag(kPanelMode);
+    _btnMedia->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { mediaButtonClick(); });
+    addSubview(_btnMedia);
+    _btnKeybord = imageButton(QStringLiteral("friends_bt_keyboard_normal.png"),
+                              QStringLiteral("friends_bt_keyboard_select.png"));
+    _btnKeybord->setFrame(_btnMedia->frame());
+    _btnKeybord->setHidden(true);
+    _btnKeybord->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { keybordButtonClick(); });
+    addSubview(_btnKeybord);
+
+    _mediaBgView = new pf::View(QRectF(6, -46, 200, 44));
+    _mediaBgView->setHidden(true);
+    auto* panelBackground = new pf::ImageView(pf::Image::named(QStringLiteral("friends_pop_bg")));
+    panelBackground->setFrame(_mediaBgView->bounds());
+    panelBackground->setBackgroundColor(QColor(0x33, 0x33, 0x33, 200));
+    panelBackground->setCornerRadius(6);
+    _mediaBgView->addSubview(panelBackground);
+    const struct {
+        const char* normal;
+        const char* pressed;
+        void (GXChatInputBar::*action)();
+    } panel[] = {
+        {"friends_ic_expression_normal", "friends_ic_expression_pressed", &GXChatInputBar::faceButtonClick},
+        {"friends_ic_camera_normal", "friends_ic_camera_pressed", &GXChatInputBar::cameraButtonClick},
+        {"friends_ic_picture_normal", "friends_ic_picture_pressed", &GXChatInputBar::imageButtonClick},
+        {"friends_ic_record_normal", "friends_ic_record_pressed", &GXChatInputBar::recordButtonClick},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* button =
+            imageButton(QString::fromLatin1(panel[i].normal), QString::fromLatin1(panel[i].pressed));
+        button->setFrame(QRectF(5 + 51 * i, 0, 37, 37));
+        const auto action = panel[i].action;
+        button->addAction(pf::Control::TouchUpInside, [this, action](pf::Control*) { (this->*action)(); });
+        _mediaBgView->addSubview(button);
+    }
+
+    _textBackground = new pf::View(QRectF(_btnMedia->frame().right() + 4, 7, 268, 34));
+    _textBackground->setBackgroundColor(Qt::white);
+    _textBackground->setCornerRadius(4);
+    addSubview(_textBackground);
+    _tfdInputbox = new pf::TextField(QRectF(_textBackground->frame().left() + 10, 6, 215, 36));
+    _tfdInputbox->setFont(pf::Font::systemFont(16));
+    _tfdInputbox->setAutocapitalization(false);
+    _tfdInputbox->setAutocorrection(false);
+    _tfdInputbox->setPlaceholder(QStringLiteral("请在此输入内容"));
+    _tfdInputbox->setDelegate(this);
+    connect(_tfdInputbox, &pf::TextField::textDidChange, this, [this] { textFieldChanged(); });
+    addSubview(_tfdInputbox);
+    _btnSend = new pf::Button(QRectF(273.5, 6.5, 41, 35));
+    _btnSend->setTitle(QStringLiteral("发送"));
+    _btnSend->setTitleColor(Qt::white);
+    _btnSend->titleLabel()->setFont(pf::Font::systemFont(15));
+    _btnSend->setBackgroundImage(pf::Image::named(QStringLiteral("friends_bt_send_tab_normal")));
+    _btnSend->setBackgroundImage(pf::Image::named(QStringLiteral("friends_bt_send_tab_select")),
+                                 pf::Control::Highlighted);
+    _btnSend->setBackgroundImage(pf::Image::named(QStringLiteral("friends_bt_send_tab_no")),
+                                 pf::Control::Disabled);
+    _btnSend->setBackgroundColor(UIColorHex::hexChangeFloat("00a0e9"));
+    _btnSend->setCornerRadius(4);
+    _btnSend->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { sendMessage(); });
+    _btnSend->setEnabled(false);
+    addSubview(_btnSend);
+    _btnRecord = new pf::Button(_textBackground->frame().adjusted(-5, -5, 5, 5));
+    _btnRecord->setTitle(QStringLiteral("长按录音"));
+    _btnRecord->setTitleColor(UIColorHex::hexChangeFloat("666666"));
+    _btnRecord->setTitleColor(UIColorHex::hexChangeFloat("666666"), pf::Control::Highlighted);
+    _btnRecord->setBackgroundImage(
+        pf::Image::named(QStringLiteral("com_bt_b1_normal")).resizable({11, 10, 11, 10}));
+    _btnRecord->setBackgroundImage(
+        pf::Image::named(QStringLiteral("com_bt_b1_pressed")).resizable({11, 10, 11, 10}),
+        pf::Control::Highlighted);
+    _btnRecord->setHidden(true);
+    _btnRecord->addAction(pf::Control::TouchDown, [this](pf::Control*) { startRecord(); });
+    _btnRecord->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { completeRecored(); });
+    _btnRecord->addAction(pf::Control::TouchUpOutside | pf::Control::TouchCancel,
+                          [this](pf::Control*) { cancelRecord(); });
+    addSubview(_btnRecord);
+}
+
+GXChatInputBar::~GXChatInputBar() {
+    clearTimer();
+    QFile::remove(recordingPath());
+    delete _mediaBgView;
+}
+
+QString GXChatInputBar::recordingPath() {
+    return GXFileManager::documentPath() + QStringLiteral("/%1.caf").arg(QStringLiteral("chatter"));
+}
+
+QString GXChatInputBar::pictureAddress(qint64 ms, const QSizeF& size) {
+    return QString::asprintf("%sfileserver/file/?filePath=/picture/%.0f.jpg&w=%.0f&h=%.0f",
+                             qPrintable(GXBuildManager::mainHost()), static_cast<double>(ms), size.width(),
+                             size.height());
+}
+
+QString GXChatInputBar::audioAddress(qint64 ms) {
+    return QString::asprintf("%sfileserver/file/?filePath=/audio/%.0f.caf",
+                             qPrintable(GXBuildManager::mainHost()), static_cast<double>(ms));
+}
+
+double GXChatInputBar::maximumRecordingSeconds() {
+    const QVariant value =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("audioSeconds"));
+    return value.isValid() && !value.isNull() ? value.toInt() + 1 : chat::kDefaultAudioSeconds + 1;
+}
+
+void GXChatInputBar::setPanelShown(bool shown) {
+    if (_mediaBgView->isHidden() == !shown) return;
+    _mediaBgView->setHidden(!shown);
+}
+
+void GXChatInputBar::mediaButtonClick() {
+    if (_host && _mediaBgView->superview() != _host) _host->addSubview(_mediaBgView);
+    _mediaBgView->setFrame(QRectF(6, frame().top() - 46, 200, 44));
+    if (_btnMedia->tag() == kPanelMode) {
+        setPanelShown(_mediaBgView->isHidden());
+        if (!_mediaBgView->isHidden() && _host) _host->bringSubviewToFront(_mediaBgView);
+        return;
+    }
+    _btnMedia->setTag(kPanelMode);
+    _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_option_normal")));
+    _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_option_select")),
+                        pf::Control::Highlighted);
+    if (_expression) {
+        _expression->deleteLater();
+        _expression = nullptr;
+    }
+}
+
+void GXChatInputBar::keybordButtonClick() {
+    _btnMedia->setHidden(false);
+    _btnRecord->setHidden(true);
+    _btnKeybord->setHidden(true);
+    _tfdInputbox->setHidden(false);
+    _btnSend->setHidden(false);
+}
+
+void GXChatInputBar::faceButtonClick() {
+    mediaButtonClick();
+    if (!_expression) {
+        _expression = new ExpressionInputView(this);
+        if (_host) {
+            _host->addSubview(_expression);
+            _expression->setFrame(QRectF(0, _host->bounds().height() - ExpressionInputView::kHeight,
+                                         _host->bounds().width(), ExpressionInputView::kHeight));
+        }
+    }
+    _btnMedia->setTag(kEmojiMode);
+    _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_keyboard_normal")));
+    _btnMedia->setImage(pf::Image::named(QStringLiteral("friends_bt_keyboard_select")),
+                        pf::Control::Highlighted);
+    _tfdInputbox->becomeFirstResponder();
+    _btnRecord->setHidden(true);
+}
+
+void GXChatInputBar::expressionSelected(const QString& code) {
+    _tfdInputbox->setText(_tfdInputbox->text() + code);
+    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+}
+
+void GXChatInputBar::expressionDeleted() {
+    QString text = _tfdInputbox->text();
+    const qsizetype open = text.endsWith(QLatin1Char(']')) ? text.lastIndexOf(QLatin1Char('[')) : -1;
+    text.chop(open >= 0 ? text.size() - open : std::min<qsizetype>(1, text.size()));
+    _tfdInputbox->setText(text);
+    _btnSend->setEnabled(!text.isEmpty());
+}
+
+void GXChatInputBar::cameraButtonClick() {
+    mediaButtonClick();
+    if (!pf::ImagePicker::shared().isSourceTypeAvailable(pf::ImageSourceType::Camera)) {
+        GXTipView::showWithTitle(QStringLiteral("该设备无法拍照"));
+        return;
+    }
+    QPointer<GXChatInputBar> self(this);
+    pf::ImagePicker::shared().pickImage(
+        pf::ImageSourceType::Camera,
+        [self](std::optional<pf::PickedImage> picked) {
+            if (self && picked && !picked->image.isNull())
+                self->sendPickedImage(picked->image, picked->byteSize);
+        },
+        this);
+}
+
+void GXChatInputBar::imageButtonClick() {
+    mediaButtonClick();
+    QPointer<GXChatInputBar> self(this);
+    pf::ImagePicker::shared().pickImage(
+        pf::ImageSourceType::PhotoLibrary,
+        [self](std::optional<pf::PickedImage> picked) {
+            // A pick without a picture sends nothing.
+            if (self && picked && !picked->image.isNull())
+                self->sendPickedImage(picked->image, picked->byteSize);
+        },
+        this);
+}
+
+void GXChatInputBar::sendPickedImage(const QImage& image, qint64 byteSize) {
+    const pf::Image shrunk = UIImageScale::scaledImageInNSSS(pf::Image(image), byteSize);
+    const QSizeF size = shrunk.size();
+    const QString address = pictureAddress(pf::Clock::shared().wallTime(), size);
+    const QString path = GXFileManager::chatFilePathForURL(QUrl(address));
+    QSaveFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::WriteOnly)) {
+        file.write(shrunk.jpegData(0.3));
+        file.commit();
+    }
+    if (_delegate) _delegate->inputBarSendImage(address);
+}
+
+void GXChatInputBar::recordButtonClick() {
+    mediaButtonClick();
+    _btnMedia->setHidden(true);
+    _btnKeybord->setHidden(false);
+    _btnRecord->setTitle(QStringLiteral("长按录音"));
+    _btnRecord->setHidden(false);
+    if (_tfdInputbox->isFirstResponder()) _tfdInputbox->resignFirstResponder();
+}
+
+void GXChatInputBar::textFieldChanged() {
+    _btnSend->setEnabled(!_tfdInputbox->text().isEmpty());
+    setPanelShown(false);
+}
+
+void GXChatInputBar::textFieldDidBeginEditing(pf::TextField*) { setPanelShown(false); }
+
+bool GXChatInputBar::textFieldShouldReturn(pf::TextField*) {
+    sendMessage();
+    return true;
+}
+
+void GXChatInputBar::sendMessage() {
+    const QString text = _tfdInputbox->text();
+    if (text.isEmpty()) return;
+    _btnSend->setEnabled(false);
+    if (_delegate) _delegate->inputBarSendText(text);
+    clearChatInput();
+}
+
+void GXChatInputBar::clearChatInput() { _tfdInputbox->setText({}); }
+
+void GXChatInputBar::dismissKeybord() {
+    if (_expression) {
+        _expression->deleteLater();
+        _expression = nullptr;
+    }
+    _tfdInputbox->resignFirstResponder();
+    if (!_mediaBgView->isHidden()) mediaButtonClick();
+}
+
+void GXChatInputBar::startRecord() {
+    _byTouchUp = false;
+    if (!_recorder) {
+        auto recorder = std::make_unique<pf::AudioRecorder>(recordingPath());
+        QDir().mkpath(GXFileManager::documentPath());
+        recorder->setFinished([this](bool) { recorderFinished(); });
+        _recorder = std::move(recorder);
+    }
+    _btnRecord->setTitle(QStringLiteral("松开发送"));
+    if (!_recordingTipView) {
+        _recordingTipView = new GXRecordingTipView();
+        _recordingTipView->setDelegate(this);
+    }
+    _recordingTipView->show(_host ? _host : this);
+    if (!_recorder->recordForDuration(maximumRecordingSeconds())) {
+        // No recorder: nothing is recorded and nothing is sent.
+        _recorder.reset();
+        _recordingTipView->hide();
+        return;
+    }
+    clearTimer();
+    _timerRecord = pf::Clock::shared().schedule(
+        static_cast<qint64>(chat::kFirstRecordingMs), [this] { clearTimer(); }, this);
+}
+
+void GXChatInputBar::clearTimer() {
+    if (_timerRecord) pf::Clock::shared().cancel(_timerRecord);
+    _timerRecord = 0;
+}
+
+void GXChatInputBar::sendRecording() {
+    const double seconds = _recorder ? _recorder->currentTime() : 0;
+    const QString address = audioAddress(pf::Clock::shared().wallTime());
+    const QString target = GXFileManager::chatFilePathForURL(QUrl(address));
+    QFile::remove(target);
+    QFile::copy(recordingPath(), target);
+    const int cap = static_cast<int>(maximumRecordingSeconds()) - 1;
+    const double d = std::min(seconds, static_cast<double>(cap));
+    int minutes = static_cast<int>(d / 60);
+    int secs = static_cast<int>(std::ceil(d - 60 * minutes));
+    if (secs >= 60) {
+        ++minutes;
+        secs = 0;
+    }
+    if (_delegate) _delegate->inputBarSendAudio(address, QString::asprintf("%02d:%02d", minutes, secs));
+}
+
+void GXChatInputBar::finishRecording(bool send) {
+    if (_recordingTipView) _recordingTipView->hide();
+    _byTouchUp = true;
+    if (_recorder) {
+        _recorder->stop();
+        if (send && !_timerRecord) {
+            sendRecording();
+        } else {
+            _recorder->deleteRecording();
+        }
+        _recorder.reset();
+    }
+    clearTimer();
+    _btnRecord->setHidden(true);
+    _btnMedia->setHidden(false);
+    _btnKeybord->setHidden(true);
+}
+
+void GXChatInputBar::completeRecored() { finishRecording(true); }
+
+void GXChatInputBar::cancelRecord() { finishRecording(false); }
+
+void GXChatInputBar::stopRecorder() { completeRecored(); }
+
+void GXChatInputBar::recorderFinished() {
+    if (_byTouchUp) return;
+    // The recorder's own limit while the button is still held: the note goes as it is.
+    if (_recordingTipView) _recordingTipView->hide();
+    _byTouchUp = true;
+    qCInfo(lcChatInput) << "record:" << (_recorder ? _recorder->currentTime() : 0.0);
+    sendRecording();
+    // Released on the next turn: the recorder is still reporting.
+    QPointer<GXChatInputBar> self(this);
+    pf::Clock::shared().schedule(
+        0,
+        [self] {
+            if (!self) return;
+            self->_recorder.reset();
+            self->clearTimer();
+            self->_btnRecord->setHidden(true);
+            self->_btnMedia->setHidden(false);
+            self->_btnKeybord->setHidden(true);
+        },
+        this);
+}

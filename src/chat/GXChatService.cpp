@@ -1,0 +1,195 @@
+#include "chat/GXChatService.h"
+
+#include "chat/GXChatBody.h"
+#include "services/CommunityCall.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "services/WQJSON.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcChatService, "campus.chat.service")
+
+namespace {
+
+QString textOf(const QVariantMap& map, const char* key) {
+    const QVariant value = map.value(QLatin1String(key));
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (std::floor(number) == number) return QString::number(static_cast<qint64>(number));
+    }
+    return value.toString();
+}
+
+// Sends the request; the completion gets the accepted envelope's data, or the failure.
+void sendCall(const QObject* owner, const QString& url, const QVariantMap& fields, bool post,
+              std::function<void(const QVariant& data, const GXChatFailure& failure)> done,
+              double timeout = 0) {
+    auto request =
+        post ? GXHTTPRequest::requestWithURL(QUrl(url), fields) : GXHTTPRequest::requestWithURL(QUrl(url));
+    if (post) request->setRequestMethod(QStringLiteral("POST"));
+    if (timeout > 0) request->setTimeOutSeconds(timeout);
+    request->setOwner(owner);
+    auto shared = std::make_shared<decltype(done)>(std::move(done));
+    request->setFailedBlock([shared](GXHTTPRequest&) { (*shared)({}, GXChatFailure::network()); });
+    request->setCompletionBlock([shared](GXHTTPRequest& reply) {
+        const auto json = WQJSON::wqjsonFromData(reply.responseData());
+        if (!json || !json->state()) {
+            (*shared)({}, GXChatFailure::refused(json ? json->message() : QString()));
+            return;
+        }
+        (*shared)(json->data(), {});
+    });
+    request->startAsynchronous();
+}
+
+// The chat's failure of a community call: the network, or anything else the service refused.
+GXChatFailure chatFailure(const ServiceFailure& failure) {
+    if (!failure) return {};
+    if (failure.layer() == ServiceFailure::Layer::Network) return GXChatFailure::network();
+    return GXChatFailure::refused(failure.message());
+}
+
+std::optional<GXChatService::ChatFriends> chatFriendsFrom(const WQJSON& envelope) {
+    const QVariantMap data = envelope.data().toMap();
+    GXChatService::ChatFriends friends;
+    const QVariant updateTime = data.value(QStringLiteral("updateTime"));
+    if (updateTime.isValid() && !updateTime.isNull()) {
+        friends.updateTime = GXChatBody::text(data, QStringLiteral("updateTime"));
+    }
+    for (const QVariant& element : data.value(QStringLiteral("list")).toList()) {
+        auto entry = GXUserChatFriend::chatFriendFromDic(element);
+        if (entry && !entry->code().isEmpty()) friends.entries.append(*entry);
+    }
+    return friends;
+}
+
+}  // namespace
+
+qint64 GXChatService::millis(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return 0;
+    bool ok = false;
+    const qint64 whole = value.toString().toLongLong(&ok);
+    if (ok) return whole;
+    const double number = value.toString().toDouble(&ok);
+    return ok && std::isfinite(number) ? static_cast<qint64>(std::llround(number)) : 0;
+}
+
+void GXChatService::latestFriendFeed(const QObject* owner, Done<LatestFeed> done) {
+    sendCall(owner, GXServiceURLs::feedLatestFriendFeed(), {}, false,
+             [done](const QVariant& data, const GXChatFailure& failure) {
+                 LatestFeed result;
+                 if (!failure) {
+                     const QVariantMap map = data.toMap();
+                     result.hasNew = map.value(QStringLiteral("hasNew")).toString().toInt() == 1;
+                     if (result.hasNew) result.feed = map.value(QStringLiteral("feed")).toMap();
+                 }
+                 done(result, failure);
+             });
+}
+
+void GXChatService::score(const QObject* owner, Done<Score> done) {
+    sendCall(owner, GXServiceURLs::feedScore(), {}, false,
+             [done](const QVariant& data, const GXChatFailure& failure) {
+                 Score result;
+                 const QVariantMap map = data.toMap();
+                 result.pointState = textOf(map, "pointState");
+                 result.point = map.value(QStringLiteral("point"));
+                 done(result, failure);
+             });
+}
+
+void GXChatService::deleteChatFriend(const QObject* owner, const QString& codeUser, Done<bool> done) {
+    sendCall(
+        owner, GXServiceURLs::imDeleteChatFriend(), {{QStringLiteral("codeUser"), codeUser}}, true,
+        [done](const QVariant&, const GXChatFailure& failure) { done(!failure, failure); },
+        GXFileManager::timeoutSeconds());
+}
+
+std::optional<GXChatService::UserInfo> GXChatService::userInfoFromData(const QVariant& data) {
+    const QVariantMap map = data.toMap();
+    if (map.isEmpty()) return std::nullopt;
+    UserInfo info;
+    info.codeUser = textOf(map, "codeUser");
+    info.codeSex = textOf(map, "codeSex");
+    info.iconUser = textOf(map, "iconUser");
+    info.nameUser = textOf(map, "nameUser");
+    info.userCertifyUrl = textOf(map, "userCertifyUrl");
+    info.certified = textOf(map, "flagUserCertify").toInt() == 1;
+    return info;
+}
+
+void GXChatService::userInfo(const QObject* owner, const QString& codeUser, Done<UserInfo> done) {
+    sendCall(owner, GXServiceURLs::findPersonUserInfo(), {{QStringLiteral("codeUser"), codeUser}}, true,
+             [done](const QVariant& data, const GXChatFailure& failure) {
+                 if (failure) return done({}, failure);
+                 const auto info = userInfoFromData(data);
+                 if (!info) return done({}, GXChatFailure::refused({}));
+                 done(*info, {});
+             });
+}
+
+QList<GXChatService::HistoryEntry> GXChatService::historyFromData(const QVariant& data) {
+    QList<HistoryEntry> entries;
+    for (const QVariant& element : data.toMap().value(QStringLiteral("list")).toList()) {
+        const QVariantMap map = element.toMap();
+        if (map.isEmpty()) continue;
+        HistoryEntry entry;
+        entry.type = textOf(map, "type");
+        entry.content = textOf(map, "content");
+        entry.timeSendMs = millis(map.value(QStringLiteral("timeSend")));
+        entry.codeSender = textOf(map, "codeSender");
+        entry.audioTime = textOf(map, "audioTime");
+        entry.isHello = textOf(map, "extensionType") == QLatin1String("2");
+        entries.append(entry);
+    }
+    return entries;
+}
+
+void GXChatService::chatRecords(const QObject* owner, const QString& codeUser,
+                                Done<QList<HistoryEntry>> done) {
+    sendCall(owner, GXServiceURLs::imChatRecords(), {{QStringLiteral("codeUser"), codeUser}}, true,
+             [done](const QVariant& data, const GXChatFailure& failure) {
+                 if (failure) {
+                     qCInfo(lcChatService) << "chat history not downloaded";
+                     return done({}, failure);
+                 }
+                 done(historyFromData(data), {});
+             });
+}
+
+PendingCall GXChatService::partnerProfile(const QObject* owner, const QString& codeUser,
+                                          std::optional<double> timeoutSeconds, Done<UserInfo> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::findPersonUserInfo())};
+    request.form = true;
+    request.rule = EnvelopeRule::State;
+    request.timeoutSeconds = timeoutSeconds;
+    request.field(QStringLiteral("codeUser"), codeUser);
+    return CommunityCall::send<UserInfo>(
+        owner, request,
+        [](const WQJSON& envelope) {
+            return std::optional<UserInfo>(userInfoFromData(envelope.data()).value_or(UserInfo{}));
+        },
+        [done = std::move(done)](const UserInfo& info, const ServiceFailure& failure) {
+            done(info, chatFailure(failure));
+        });
+}
+
+PendingCall GXChatService::chatFriends(const QObject* owner, const QString& updateTime, double timeoutSeconds,
+                                       Done<ChatFriends> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::imChatFriends())};
+    request.form = true;
+    request.rule = EnvelopeRule::State;
+    request.timeoutSeconds = timeoutSeconds;
+    if (!updateTime.isEmpty()) request.field(QStringLiteral("updateTime"), updateTime);
+    return CommunityCall::send<ChatFriends>(
+        owner, request, &chatFriendsFrom,
+        [done = std::move(done)](const ChatFriends& friends, const ServiceFailure& failure) {
+            done(friends, chatFailure(failure));
+        });
+}

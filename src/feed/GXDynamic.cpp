@@ -1,0 +1,244 @@
+#include "feed/GXDynamic.h"
+
+#include "feed/FeedValues.h"
+#include "feed/GXDynamicAT.h"
+#include "feed/GXDynamicActivity.h"
+#include "feed/GXDynamicActivityATMe.h"
+#include "feed/GXDynamicCircle.h"
+#include "feed/GXDynamicCircleJoinMerged.h"
+#include "feed/GXDynamicCmtActivity.h"
+#include "feed/GXDynamicCmtSubject.h"
+#include "feed/GXDynamicDirector.h"
+#include "feed/GXDynamicFollow.h"
+#include "feed/GXDynamicFollowMerged.h"
+#include "feed/GXDynamicPost.h"
+#include "feed/GXDynamicSubjectATMe.h"
+#include "feed/GXDynamicVote.h"
+#include "feed/GXDynamicZuzOraComment.h"
+#include "interfaces/KeyedArchive.h"
+#include "kit/NSDateExtend.h"
+#include "services/WQJSON.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr const char* kClassKey = "$classname";
+
+bool inRange(int type, int low, int high) { return type >= low && type <= high; }
+
+// The archived class name -> a new empty item of that class.
+const std::map<std::string, std::function<GXDynamicPtr()>>& dynamicClasses() {
+    static const std::map<std::string, std::function<GXDynamicPtr()>> classes = {
+        {"GXDynamic", [] { return std::make_shared<GXDynamic>(); }},
+        {"GXDynamicPost", [] { return std::make_shared<GXDynamicPost>(); }},
+        {"GXDynamicVote", [] { return std::make_shared<GXDynamicVote>(); }},
+        {"GXDynamicCircle", [] { return std::make_shared<GXDynamicCircle>(); }},
+        {"GXDynamicActivity", [] { return std::make_shared<GXDynamicActivity>(); }},
+        {"GXDynamicFollow", [] { return std::make_shared<GXDynamicFollow>(); }},
+        {"GXDynamicFollowMerged", [] { return std::make_shared<GXDynamicFollowMerged>(); }},
+        {"GXDynamicCircleJoinMerged", [] { return std::make_shared<GXDynamicCircleJoinMerged>(); }},
+        {"GXDynamicDirector", [] { return std::make_shared<GXDynamicDirector>(); }},
+        {"GXDynamicAT", [] { return std::make_shared<GXDynamicAT>(); }},
+        {"GXDynamicCmtActivity", [] { return std::make_shared<GXDynamicCmtActivity>(); }},
+        {"GXDynamicCmtSubject", [] { return std::make_shared<GXDynamicCmtSubject>(); }},
+        {"GXDynamicActivityATMe", [] { return std::make_shared<GXDynamicActivityATMe>(); }},
+        {"GXDynamicSubjectATMe", [] { return std::make_shared<GXDynamicSubjectATMe>(); }},
+        {"GXDynamicZuzOraComment", [] { return std::make_shared<GXDynamicZuzOraComment>(); }},
+    };
+    return classes;
+}
+
+}  // namespace
+
+GXDynamic::GXDynamic() = default;
+GXDynamic::~GXDynamic() = default;
+
+GXDynamicPtr GXDynamic::dynamicFromDic(const QVariant& dic) {
+    if (dic.typeId() != QMetaType::QVariantMap) return nullptr;
+    const QVariantMap map = dic.toMap();
+    auto item = std::make_shared<GXDynamic>();
+    item->type = GXUserValues::integerValue(WQValueForKey(map, QStringLiteral("feedType")));
+    item->sponsor.setCode(WQStringForKey(map, QStringLiteral("codeUser")));
+    item->sponsor.setName(WQStringForKey(map, QStringLiteral("nameUser")));
+    item->sponsor.setUrlAuthIcon(WQStringForKey(map, QStringLiteral("userCertifyUrl")));
+    const QString icon = WQStringForKey(map, QStringLiteral("iconUser"));
+    if (!icon.isEmpty()) item->sponsor.setUrlHead(QUrl(icon));
+    item->timestamp = WQValueForKey(map, QStringLiteral("timestamp"));
+    item->source = FeedValues::textOf(WQValueForKey(map, QStringLiteral("source")));
+    item->product = FeedValues::textOf(WQValueForKey(map, QStringLiteral("product")));
+    item->schoolname = WQStringForKey(map, QStringLiteral("nameSchool"));
+    item->productIconurl = FeedValues::textOf(WQValueForKey(map, QStringLiteral("iconProduct")));
+    item->nameDepartment = WQStringForKey(map, QStringLiteral("nameDepartment"));
+    return item;
+}
+
+void GXDynamic::readCommonFields(const QVariantMap& map, bool readProductIcon) {
+    type = GXUserValues::integerValue(WQValueForKey(map, QStringLiteral("feedType")));
+    timestamp = WQValueForKey(map, QStringLiteral("timestamp"));
+    source = FeedValues::textOf(WQValueForKey(map, QStringLiteral("source")));
+    product = FeedValues::textOf(WQValueForKey(map, QStringLiteral("product")));
+    if (readProductIcon)
+        productIconurl = FeedValues::textOf(WQValueForKey(map, QStringLiteral("iconProduct")));
+    schoolname = WQStringForKey(map, QStringLiteral("nameSchool"));
+    nameDepartment = WQStringForKey(map, QStringLiteral("nameDepartment"));
+}
+
+GXDynamicPtr GXDynamic::dynamicWithDic(const QVariant& dic) {
+    const GXDynamicPtr common = dynamicFromDic(dic);
+    if (!common) return nullptr;
+    const GXDynamic& d = *common;
+    if (d.isCircleRelated()) return GXDynamicCircle::dynamicCircleFromDic(dic);
+    if (d.isFollowRelated()) return GXDynamicFollow::dynamicFollowFromDic(dic);
+    if (d.isPostRelated() || d.isHisCommentToMyPost()) {
+        auto post = GXDynamicPost::dynamicPostFromDic(dic);
+        post->post.content = FeedValues::truncatedText(post->post.content, kFeedTextLimit);
+        post->comment = FeedValues::truncatedText(post->comment, kFeedTextLimit);
+        return post;
+    }
+    if (d.isVoteRelated()) {
+        auto vote = GXDynamicVote::dynamicVoteFromDic(dic);
+        vote->comment = FeedValues::truncatedText(vote->comment, kFeedTextLimit);
+        return vote;
+    }
+    if (d.isActivityRelated()) return GXDynamicActivity::dynamicActivityFromDic(dic);
+    if (d.isATRelated()) return GXDynamicAT::atFromDic(dic);
+    if (d.isCircleMerged()) return GXDynamicCircleJoinMerged::dynamicCircleJoinMergedFromDic(dic);
+    if (d.isFollowMerged()) return GXDynamicFollowMerged::dynamicFollowMergedFromDic(dic);
+    if (d.isCmtActivity()) return GXDynamicCmtActivity::cmtActivityFromDic(dic);
+    if (d.isCmtSubject()) return GXDynamicCmtSubject::cmtSubjectFromDic(dic);
+    if (d.isDirector()) return GXDynamicDirector::dynamicDirectorFromDic(dic);
+    if (d.isActivityContentAT()) return GXDynamicActivityATMe::dynamicActivityATMeFromDic(dic);
+    if (d.isSubjectContentATMe()) return GXDynamicSubjectATMe::dynamicSubjectATMeFromDic(dic);
+    if (d.isZuzOraComment()) return GXDynamicZuzOraComment::dynamicZuzOraCommentFromDic(dic);
+    return common;
+}
+
+QString GXDynamic::symbolImageForSource(const QString& source) {
+    if (source == QStringLiteral("Android客户端")) return QStringLiteral("circle_ic_android");
+    if (source == QStringLiteral("iPhone客户端")) return QStringLiteral("circle_ic_apple");
+    return QStringLiteral("circle_ic_earth");
+}
+
+QString GXDynamic::symbolImageForProduct(const QString& product) {
+    if (product == QStringLiteral("210003") || product == QStringLiteral("201"))
+        return QStringLiteral("dynamic_ic_logo");
+    if (product == QStringLiteral("102")) return QStringLiteral("dynamic_ic_logo_1");
+    return {};
+}
+
+void GXDynamic::synWithDynamic(const GXDynamic& other) {
+    type = other.type;
+    timestamp = other.timestamp;
+    sponsor = other.sponsor;
+    source = other.source;
+    schoolname = other.schoolname;
+    product = other.product;
+    productIconurl = other.productIconurl;
+    nameDepartment = other.nameDepartment;
+}
+
+bool GXDynamic::isCircleRelated() const { return inRange(type, 101, 103) || inRange(type, 201, 203); }
+bool GXDynamic::isFollowRelated() const { return type == 104 || type == 204; }
+bool GXDynamic::isPostRelated() const {
+    return type == 105 || type == 107 || type == 205 || type == 207 || type == 401 || type == 402;
+}
+bool GXDynamic::isVoteRelated() const { return type == 106 || type == 206; }
+bool GXDynamic::isActivityRelated() const { return inRange(type, 108, 111) || inRange(type, 208, 211); }
+bool GXDynamic::isHisCommentToMyPost() const { return type == 302; }
+bool GXDynamic::isATRelated() const { return type == 403 || type == 404; }
+bool GXDynamic::isCircleMerged() const { return type == 113; }
+bool GXDynamic::isFollowMerged() const { return type == 112; }
+bool GXDynamic::isCmtActivity() const { return type == 115; }
+bool GXDynamic::isCmtSubject() const { return type == 116; }
+bool GXDynamic::isDirector() const { return type == 117 || type == 213; }
+bool GXDynamic::isActivityContentAT() const { return type == 405; }
+bool GXDynamic::isSubjectContentATMe() const { return type == 406; }
+bool GXDynamic::isZuzOraComment() const { return type == 118; }
+
+bool GXDynamic::isMine() const {
+    return !(inRange(type, 101, 111) || inRange(type, 115, 118) || type == 302 || inRange(type, 401, 406));
+}
+
+QString GXDynamic::strDatetime() const {
+    return NSDateExtend::relativeTimeString(FeedValues::doubleValue(timestamp) / 1000.0);
+}
+
+QString GXDynamic::briefDescription() const {
+    const QString name = sponsor.name();
+    auto with = [&](const QString& what) { return QStringLiteral("%1：%2").arg(name, what); };
+    switch (type) {
+        case 101:
+            return with(QStringLiteral("创建了圈子"));
+        case 102:
+        case 113:
+            return with(QStringLiteral("加入了圈子"));
+        case 103:
+            return with(QStringLiteral("推荐了圈子"));
+        case 104:
+        case 112:
+            return with(QStringLiteral("关注并推荐新朋友"));
+        case 105:
+        case 302:
+            if (auto* post = dynamic_cast<const GXDynamicPost*>(this)) return with(post->comment);
+            return with(QString());
+        case 106:
+            return with(QStringLiteral("参加了投票"));
+        case 107: {
+            const auto* item = dynamic_cast<const GXDynamicPost*>(this);
+            if (!item) return with(QString());
+            if (!item->post.title.isEmpty()) return with(item->post.title);
+            if (!item->post.content.isEmpty()) return with(item->post.content);
+            return with(item->post.urlAudio.isEmpty() ? QStringLiteral("图片") : QStringLiteral("音频"));
+        }
+        case 110:
+        case 117:
+            return with(QStringLiteral("参加了活动"));
+        case 115:
+        case 116:
+            if (auto* at = dynamic_cast<const GXDynamicAT*>(this)) return with(at->content);
+            return with(QString());
+        case 118:
+            if (auto* takeaway = dynamic_cast<const GXDynamicZuzOraComment*>(this))
+                return with(FeedValues::textOf(takeaway->content));
+            return with(QString());
+        default:
+            return {};
+    }
+}
+
+void GXDynamic::encodeWithCoder(KeyedArchive& coder) const {
+    coder.encodeInt32("dynamictype", type);
+    FeedValues::encodeVariant(coder, "timestamp", timestamp);
+    coder.encodeString("source", source);
+    coder.encodeObject("sponsor", FeedValues::archiveOf(sponsor));
+    coder.encodeString("schoolname", schoolname);
+    coder.encodeString("product", product);
+    coder.encodeString("producticonurl", productIconurl);
+    coder.encodeString("nameDepartment", nameDepartment);
+    encodeFields(coder);
+    coder.encodeString(kClassKey, QString::fromLatin1(className()));
+}
+
+void GXDynamic::decodeBaseFields(const KeyedArchive& coder) {
+    type = coder.decodeInt32("dynamictype");
+    timestamp = FeedValues::decodeVariant(coder, "timestamp");
+    source = coder.decodeString("source");
+    if (auto user = FeedValues::decodeNested<GXUser>(coder, "sponsor")) sponsor = *user;
+    schoolname = coder.decodeString("schoolname");
+    product = coder.decodeString("product");
+    productIconurl = coder.decodeString("producticonurl");
+    nameDepartment = coder.decodeString("nameDepartment");
+}
+
+GXDynamicPtr GXDynamic::initWithCoder(const KeyedArchive& coder) {
+    const std::string name = coder.decodeString(kClassKey).toStdString();
+    const auto& classes = dynamicClasses();
+    const auto found = classes.find(name.empty() ? std::string("GXDynamic") : name);
+    if (found == classes.end()) return nullptr;
+    GXDynamicPtr item = found->second();
+    item->decodeBaseFields(coder);
+    item->decodeFields(coder);
+    return item;
+}

@@ -1,0 +1,110 @@
+#include "platform/AudioRecorder.h"
+
+#include "platform/StandInRecord.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace pf {
+namespace {
+
+constexpr char kMagic[] = "campus-voice ";
+int& starts() {
+    static int count = 0;
+    return count;
+}
+
+}  // namespace
+
+AudioRecorder::AudioRecorder(QString path) : _path(std::move(path)) {}
+
+AudioRecorder::~AudioRecorder() {
+    if (_limit) Clock::shared().cancel(_limit);
+}
+
+bool AudioRecorder::recordForDuration(double maxSeconds) {
+    QFile file(_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    file.close();
+    ++starts();
+    _recording = true;
+    _startedAt = Clock::shared().now();
+    _stoppedAt = _startedAt;
+    _limit = Clock::shared().schedule(static_cast<qint64>(maxSeconds * 1000), [this] {
+        _limit = 0;
+        finish(true);
+    });
+    return true;
+}
+
+void AudioRecorder::stop() {
+    if (!_recording) return;
+    if (_limit) Clock::shared().cancel(_limit);
+    _limit = 0;
+    finish(true);
+}
+
+void AudioRecorder::finish(bool successfully) {
+    _recording = false;
+    _stoppedAt = Clock::shared().now();
+    QSaveFile file(_path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt));
+        file.commit();
+    }
+    if (_finished) {
+        Finished finished = _finished;
+        finished(successfully);
+    }
+}
+
+double AudioRecorder::currentTime() const {
+    return ((_recording ? Clock::shared().now() : _stoppedAt) - _startedAt) / 1000.0;
+}
+
+bool AudioRecorder::deleteRecording() { return QFile::remove(_path); }
+
+double AudioRecorder::durationOfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = file.read(64);
+    if (!data.startsWith(kMagic)) return -1;
+    bool ok = false;
+    const qint64 ms = data.mid(sizeof(kMagic) - 1).toLongLong(&ok);
+    return ok && ms >= 0 ? ms / 1000.0 : -1;
+}
+
+int AudioRecorder::startCount() { return starts(); }
+
+AudioPlayer& AudioPlayer::shared() {
+    static AudioPlayer player;
+    return player;
+}
+
+bool AudioPlayer::play(const QString& path) {
+    const double seconds = AudioRecorder::durationOfFile(path);
+    if (seconds < 0) return false;
+    stop();
+    _playing = true;
+    _path = path;
+    recordStandInEntry(_played, path);
+    _end = Clock::shared().schedule(static_cast<qint64>(seconds * 1000), [this] {
+        _end = 0;
+        _playing = false;
+    });
+    return true;
+}
+
+void AudioPlayer::stop() {
+    if (_end) Clock::shared().cancel(_end);
+    _end = 0;
+    _playing = false;
+}
+
+void AudioPlayer::resetForTesting() {
+    stop();
+    _played.clear();
+    _path.clear();
+}
+
+}  // namespace pf

@@ -1,0 +1,6 @@
+#include "usercenter/CellForUserCenter.h"
+
+CellForUserCenter::CellForUserCenter(const QString& reuseIdentifier, QWidget* parent)
+    : GXCell(Style::Default, reuseIdentifier, parent) {
+    setBackgroundColor(Qt::transparent);
+}

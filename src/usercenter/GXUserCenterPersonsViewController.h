@@ -1,0 +1,118 @@
+#pragma once
+
+#include "kit/GXAlertView.h"
+#include "kit/GXController.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "platform/Label.h"
+#include "usercenter/CellForUserCenterPersons.h"
+#include "usercenter/GXUserCenterPersonModel.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class ServiceFailure;
+
+// The fans or the follows of a user (the current user when codeUser is empty), newest first, a
+// page of 20 at a time: pull down for newer people, scroll to the end for older ones. Each row
+// follows or unfollows its person.
+//
+// Which people count as followed: "isAttention" "1", and in the current user's own follows list
+// also a person whose reply did not say; the row's button and its tap follow the same rule.
+class GXUserCenterPersonsViewController final : public GXController,
+                                                public GXPullRefreshTableViewDelegate,
+                                                public GXAlertViewDelegate,
+                                                public PersonCellDelegate {
+    Q_OBJECT
+    Q_PROPERTY(int personType READ personType WRITE setPersonType)
+    Q_PROPERTY(QString codeUser READ codeUser WRITE setCodeUser)
+    Q_PROPERTY(bool fromFriend READ fromFriend WRITE setFromFriend)
+public:
+    using Persons = QList<std::shared_ptr<GXUserCenterPersonModel>>;
+
+    explicit GXUserCenterPersonsViewController(QObject* parent = nullptr);
+    ~GXUserCenterPersonsViewController() override;
+
+    // 0 fans, anything else follows.
+    int personType() const { return _personType; }
+    void setPersonType(int type) { _personType = type; }
+    // The user whose list this is; empty for the current user.
+    QString codeUser() const { return _codeUser; }
+    void setCodeUser(const QString& code) { _codeUser = code; }
+    // Rows offer a private message instead of the follow button.
+    bool fromFriend() const { return _fromFriend; }
+    void setFromFriend(bool fromFriend) { _fromFriend = fromFriend; }
+
+    GXPullRefreshTableView* table() const { return _table; }
+    pf::Label* labBlank() const { return _labBlank; }
+    const Persons& arrUsers() const { return _arrUsers; }
+    // The end of the list was reached; it stays so for the life of the screen.
+    bool hasGetNilList() const { return _hasGetNilList; }
+    // The navigation bar's title for the list's kind and owner.
+    QString titleForList() const;
+    // The text of the empty list for its kind and owner.
+    QString blankText() const;
+    // Whether the row's person counts as followed (see the class comment).
+    bool isFollowed(const GXUserCenterPersonModel& person) const;
+
+    // Loading: a page of pageType ("pre" when empty) from the time stamp ("0" when empty).
+    void downloadAction(const QString& pageType, const QString& timestamp);
+    void loadPersonsFromServer();
+    void refreshPersonsFromServer();
+    void loadMorePersonsFromServer();
+    void reloadMore();
+    void finishLoading();
+    void reloadTableview();
+    void addAttentionWithUser(const std::shared_ptr<GXUserCenterPersonModel>& person, bool recommend);
+    void removeAttentionWithUser(const std::shared_ptr<GXUserCenterPersonModel>& person);
+    // The confirmation that asks whether to recommend a follow to one's fans, while it is up.
+    GXAlertView* recommendAlert() const { return _alert; }
+
+    // The list.
+    int numberOfSections(pf::TableView* tableView) override { return 1; }
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
+    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+
+    // Rows and the recommendation question.
+    void personCellDidOperationButtonClicked(CellForUserCenterPersons* cell) override;
+    void personCellDidChatButtonClicked(CellForUserCenterPersons* cell) override;
+    void didClickDoneButton(GXAlertView* alert) override;
+    void didClickCancelButton(GXAlertView* alert) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    bool isOwnFollows() const;
+    void pageArrived(const QString& pageType, const QString& timestamp, const Persons& persons,
+                     const ServiceFailure& failure);
+    // The progress indicator, counted per running request; a screen that goes first takes its
+    // shows down with it.
+    void showProgress();
+    void hideProgress();
+    void changeFollowCount(int by);
+    void actionRefused(const ServiceFailure& failure);
+    void followAsked(bool recommend);
+
+    int _personType = 0;
+    QString _codeUser;
+    bool _fromFriend = false;
+    QPointer<GXPullRefreshTableView> _table;
+    QPointer<pf::Label> _labBlank;
+    Persons _arrUsers;
+    bool _hasGetNilList = false;
+    int _progressShown = 0;
+    QPointer<GXAlertView> _alert;
+    std::shared_ptr<GXUserCenterPersonModel> _askedPerson;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+// Geometry, fonts and colours of the user centre's lists, in points.
+namespace UserCenterMetrics {
+
+// People rows (fans, follows).
+inline constexpr double kPersonRowHeight = 70;
+inline constexpr double kPersonHeaderHeight = 8;
+inline constexpr double kPersonRowInset = 4;
+inline constexpr double kPersonIcon[] = {14, 10, 50, 50};
+inline constexpr double kPersonIconRadius = 5;
+inline constexpr double kPersonBadge[] = {51, 44, 21, 22};
+inline constexpr double kPersonName[] = {74, 14, 105, 21};
+inline constexpr double kPersonNameMaxWidth = 160;
+inline constexpr double kPersonIntroduction[] = {74, 37, 160, 21};
+inline constexpr double kPersonGender[] = {187, 15, 20, 20};
+inline constexpr double kPersonGenderGap = 2;
+inline constexpr double kPersonOperation[] = {238, 22, 67, 27};
+inline constexpr double kPersonChat[] = {276, 10, 44, 34};
+inline constexpr double kPersonNameFont = 16;
+inline constexpr double kPersonIntroductionFont = 10;
+inline constexpr double kPersonOperationFont = 14;
+inline constexpr const char* kPersonIntroductionColor = "b4b4b4";
+// Cap insets of the follow button's stretchable background.
+inline constexpr double kPersonOperationCapV = 11;
+inline constexpr double kPersonOperationCapH = 10;
+
+}  // namespace UserCenterMetrics

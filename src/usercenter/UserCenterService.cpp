@@ -1,0 +1,63 @@
+#include "usercenter/UserCenterService.h"
+
+#include "services/GXServiceURLs.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUserCenter, "campus.usercenter")
+
+namespace {
+
+// The user-centre service answers with "state"; "status" 0 has already been through the re-login.
+CommunityRequest userCenterRequest(const QString& url) {
+    CommunityRequest request{QUrl(url)};
+    request.rule = EnvelopeRule::State;
+    return request;
+}
+
+bool acceptedAction(const WQJSON&) { return true; }
+
+template <class T>
+CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
+    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
+        if (failure) qCInfo(lcUserCenter) << what << qPrintable(failure.description());
+        done(std::move(result), failure);
+    };
+}
+
+}  // namespace
+
+void UserCenterService::personPage(const QObject* owner, PersonList list, const QString& codeUser,
+                                   const QString& pageType, const QString& timestamp,
+                                   CommunityCall::Done<Persons> done) {
+    CommunityRequest request =
+        userCenterRequest(list == PersonList::Fans ? GXServiceURLs::userCenterFanList()
+                                                   : GXServiceURLs::userCenterAttentionList());
+    request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp);
+    if (!codeUser.isEmpty()) request.field("codeUser", codeUser);
+    request.field("pageType", pageType.isEmpty() ? QString::fromLatin1(kPageNewer) : pageType);
+    CommunityCall::send<Persons>(owner, request, &GXUserCenterPersonModel::personsFromEnvelope,
+                                 logged<Persons>("person page", std::move(done)));
+}
+
+void UserCenterService::addAttention(const QObject* owner, const QString& codeUser, bool recommend,
+                                     CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterAddAttention());
+    request.field("codeUser", codeUser).field("isRecommend", recommend ? "1" : "0");
+    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("follow", std::move(done)));
+}
+
+void UserCenterService::removeAttention(const QObject* owner, const QString& codeUser,
+                                        CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterRemoveAttention());
+    request.field("codeUser", codeUser);
+    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("unfollow", std::move(done)));
+}
+
+QString UserCenterService::refusalText(const ServiceFailure& failure) {
+    using Layer = ServiceFailure::Layer;
+    if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};
+    // The call core's own words for a reply without an envelope are not the peer's.
+    if (failure.message() == QLatin1String("no envelope")) return {};
+    return failure.message();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/CommunityCall.h"
+#include "usercenter/GXUserCenterPersonModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The community requests of the user centre, typed. Every call is tied to its owner: when the
+// owner goes first the request is cancelled and `done` never runs.
+class UserCenterService final {
+public:
+    using Persons = QList<std::shared_ptr<GXUserCenterPersonModel>>;
+    enum class PersonList { Fans, Follows };
+
+    // Page sizes of the user-centre lists: a shorter page is the last.
+    static constexpr int kPageSize = 20;
+    // The paging fields of the user-centre lists.
+    static constexpr const char* kPageNewer = "pre";
+    static constexpr const char* kPageOlder = "more";
+
+    // One page of fans or follows of codeUser (empty: the current user). pageType "pre" (first or
+    // newer page) or "more" (older), timestamp of the first or last row ("0": the first page).
+    static void personPage(const QObject* owner, PersonList list, const QString& codeUser,
+                           const QString& pageType, const QString& timestamp,
+                           CommunityCall::Done<Persons> done);
+    // The current user follows codeUser; recommend: tell one's fans about it.
+    static void addAttention(const QObject* owner, const QString& codeUser, bool recommend,
+                             CommunityCall::Done<bool> done);
+    static void removeAttention(const QObject* owner, const QString& codeUser,
+                                CommunityCall::Done<bool> done);
+
+    // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
+    // carried none (no envelope, or a failure below the envelope).
+    static QString refusalText(const ServiceFailure& failure);
+};

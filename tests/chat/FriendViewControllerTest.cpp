@@ -1,0 +1,173 @@
+// The messages tab against the loopback community service: order, badge, deletion and the
+// launch payload.
+#include "chat/FriendViewController.h"
+
+#include "ChatScreensFixture.h"
+#include "chat/ChatingViewController.h"
+#include "kit/GXTabBarItem.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+using peers::HttpTestServer;
+
+class FriendViewControllerTest : public ChatScreensFixture {
+protected:
+    void SetUp() override {
+        ChatScreensFixture::SetUp();
+        tab = new FriendViewController();
+        tab->setManageContext(store.get());
+        tab->setInbox(inbox.get());
+        item = std::make_unique<GXTabBarItem>();
+        tab->setTabItem(item.get());
+        nav->pushViewController(tab, false);
+        tab->view();
+        flush();
+    }
+    void TearDown() override {
+        tab = nullptr;
+        ChatScreensFixture::TearDown();
+        item.reset();
+    }
+    QStringList order() const {
+        QStringList ids;
+        for (const auto& chatter : tab->currentChat()) ids << chatter->f_id;
+        return ids;
+    }
+    FriendViewController* tab = nullptr;
+    std::unique_ptr<GXTabBarItem> item;
+};
+
+TEST_F(FriendViewControllerTest, UnreadFirstThenNewestAndTheBadgeIsADot) {
+    conversation("zero", 0, 5000);
+    conversation("two", 2, 1000);
+    conversation("five", 5, 2000);
+    conversation("two-newer", 2, 3000);
+    tab->getSectionData();
+    EXPECT_EQ(order(), (QStringList{"five", "two-newer", "two", "zero"}));
+
+    struct Row {
+        const char* name;
+        int extraUnread;
+        const char* open;
+        bool feed;
+        bool postNotice;
+        const char* badge;
+    } rows[] = {
+        {"unread messages", 0, "", false, false, " "},
+        {"120 unread: still a dot", 111, "", false, false, " "},
+        {"only the open one unread", -4, "five", false, false, ""},
+        {"nothing unread", -9, "", false, false, ""},
+        {"friends' feed news", -9, "", true, false, " "},
+        {"post notice", -9, "", false, true, " "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& chatter : tab->currentChat()) {
+            if (chatter->f_id == "five") chatter->f_unreadCount = std::max(0, 5 + row.extraUnread);
+            if (chatter->f_id.startsWith("two")) chatter->f_unreadCount = row.extraUnread < 0 ? 0 : 2;
+        }
+        tab->setCurrentChaterId(row.open);
+        tab->setHasNewFeed(row.feed);
+        shell.newPostNotice = row.postNotice;
+        tab->refreshBadge();
+        EXPECT_EQ(item->badgeString(), QString::fromUtf8(row.badge));
+    }
+}
+
+TEST_F(FriendViewControllerTest, DeletingAConversationWaitsForTheServer) {
+    auto kept = conversation("u1", 0, 1000);
+    const QString media =
+        GXFileManager::chatFilePathForURL(QUrl("http://127.0.0.1/fileserver/file/?filePath=/audio/1.caf"));
+    QFile file(media);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("voice");
+    file.close();
+    message(kept, "3", "http://127.0.0.1/fileserver/file/?filePath=/audio/1.caf", 1000, "u1");
+    tab->getSectionData();
+
+    struct Row {
+        const char* name;
+        HttpTestServer::Reply reply;
+        bool deleted;
+    } rows[] = {
+        {"refused", HttpTestServer::Reply::envelope(0, 1, "不能删除"), false},
+        {"network failure", HttpTestServer::Reply::dropped(), false},
+        {"accepted", HttpTestServer::Reply::ok(), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRecord();
+        server.reply("POST", "/sid/imService/vid/delChatFriend", row.reply);
+        tab->deleteConversation(0);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
+        EXPECT_EQ(server.lastRequest().formField("codeUser"), "u1");
+        EXPECT_EQ(tab->currentChat().isEmpty(), row.deleted);
+        EXPECT_EQ(store->conversation("u1", "me") == nullptr, row.deleted);
+        EXPECT_EQ(QFile::exists(media), !row.deleted);
+    }
+}
+
+TEST_F(FriendViewControllerTest, LaunchPayloadsAreRoutedByTypeAndDropped) {
+    QStringList pushed, actions;
+    GXScreenRegistry::registerScreen("DynamicDetailController", [&](const QVariantMap& values) {
+        pushed << "DynamicDetailController:" + values.value("initpostid").toString();
+        return new pf::ViewController();
+    });
+    GXScreenRegistry::registerAction("GradeManager::enterGradeQueryWithNavController",
+                                     [&](pf::ViewController*, const QVariantMap& values) {
+                                         actions << "grade:" + values.value("type").toString();
+                                     });
+    struct Row {
+        const char* type;
+        qint64 waitMs;
+        const char* screen;
+        const char* action;
+        const char* opened;
+    } rows[] = {
+        {"201", 0, "DynamicDetailController:55", "", ""},
+        {"209", 0, "DynamicDetailController:55", "", ""},
+        {"210", 0, "DynamicDetailController:55", "", ""},
+        {"206", 800, "", "", "55"},
+        {"101", 200, "", "", "100"},
+        {"215", 0, "", "grade:215", ""},
+        {"999", 0, "", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        pushed.clear();
+        actions.clear();
+        nav->popToViewController(tab, false);
+        tab->setCurrentChaterId({});
+        flush();
+        const int opened = tab->openedConversations().size();
+        shell.payload = {{"type", row.type}, {"url", "55"}};
+        tab->showNotificationDetail();
+        EXPECT_TRUE(shell.payload.isEmpty());
+        if (row.waitMs) {
+            clock.advance(row.waitMs - 1);
+            EXPECT_EQ(tab->openedConversations().size(), opened);
+            clock.advance(1);
+        }
+        EXPECT_EQ(pushed.join(","), row.screen);
+        EXPECT_EQ(actions.join(","), row.action);
+        if (*row.opened) {
+            ASSERT_EQ(tab->openedConversations().size(), opened + 1);
+            EXPECT_EQ(tab->openedConversations().last(), row.opened);
+            auto* chat = qobject_cast<ChatingViewController*>(nav->topViewController());
+            ASSERT_TRUE(chat);
+            EXPECT_EQ(chat->user()->f_id, row.opened);
+        } else {
+            EXPECT_EQ(tab->openedConversations().size(), opened);
+        }
+    }
+    // A push for the conversation already open does nothing.
+    tab->setCurrentChaterId("55");
+    const int before = tab->openedConversations().size();
+    tab->processNotification("55");
+    EXPECT_EQ(tab->openedConversations().size(), before);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The conversation on the private chat screen: what it loads, what it asks the server for, and
+// what deleting and leaving do to the store and the media files.
+#include "chat/GXChatConversation.h"
+
+#include "chat/GXChatStore.h"
+#include "peers/HttpTestServer.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+#include "support/ScopedApplicationContext.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+using peers::HttpTestServer;
+
+class GXChatConversationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.emplace();
+        store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
+        partner = store->newChatter();
+        partner->f_id = "u1";
+        partner->f_receiverId = "me";
+        store->saveChatter(*partner);
+        GXFileManager::createAllPath();
+    }
+    ChatMsg stored(const QString& type, const QString& content, qint64 time) {
+        ChatMsg m;
+        m.chatter = partner->rowId;
+        m.m_msgType = type;
+        m.m_msgContent = content;
+        m.m_msgTime = m.m_recvTime = time;
+        m.m_senderId = "u1";
+        EXPECT_TRUE(store->insertMessage(m));
+        return m;
+    }
+    QString cachedFile(const QString& address) {
+        const QString path = GXFileManager::chatFilePathForURL(QUrl(address));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("media");
+        return path;
+    }
+    void useServer(const HttpTestServer& server) {
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+            QVariantMap{{"mainservicehost", server.baseUrl()}}, GXBuildManager::Options{}));
+    }
+
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    std::optional<testing_support::ScopedApplicationContext> context;
+    std::unique_ptr<GXChatStore> store;
+    std::shared_ptr<Chatter> partner;
+};
+
+TEST_F(GXChatConversationTest, ShowsTheNewestTwentyThenTheRestOnAPull) {
+    for (int i = 0; i < 21; ++i) stored("1", QString("m%1").arg(i), 1000 + i);
+    GXChatConversation conversation(store.get(), partner, "me");
+    EXPECT_FALSE(conversation.load());
+    ASSERT_EQ(conversation.messages().size(), 20);
+    EXPECT_EQ(conversation.messages().first().m_msgContent, "m1");
+    EXPECT_EQ(conversation.messages().last().m_msgContent, "m20");
+    EXPECT_EQ(conversation.pullOlder(), 1);
+    EXPECT_EQ(conversation.messages().size(), 21);
+    EXPECT_EQ(conversation.messages().first().m_msgContent, "m0");
+    EXPECT_EQ(conversation.pullOlder(), 0);  // a second pull only reloads
+
+    // Exactly twenty keep nothing back.
+    GXChatConversation again(store.get(), partner, "me");
+    store->deleteMessage(conversation.messages().first());
+    again.load();
+    EXPECT_EQ(again.messages().size(), 20);
+    EXPECT_TRUE(again.restData().isEmpty());
+}
+
+TEST_F(GXChatConversationTest, AnEmptyConversationDownloadsItsHistoryUnlessClearedOrSystem) {
+    struct Row {
+        const char* name;
+        const char* partnerId;
+        const char* cleared;
+        bool downloads;
+    } rows[] = {
+        {"ordinary, never cleared", "u1", "", true},
+        {"feedback, never cleared", "101", "", true},
+        {"cleared", "u1", "1", false},
+        {"system user", "100", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        partner->f_id = row.partnerId;
+        partner->f_hasClearHistory = row.cleared;
+        GXChatConversation conversation(store.get(), partner, "me");
+        EXPECT_EQ(conversation.load(), row.downloads);
+    }
+}
+
+TEST_F(GXChatConversationTest, DownloadedHistoryIsStoredOldestFirstKeepingItsMilliseconds) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    useServer(server);
+    server.reply("POST", "/sid/imService/vid/chatRecords",
+                 HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{
+                                                                    QJsonObject{{"type", "1"},
+                                                                                {"content", "first"},
+                                                                                {"timeSend", "1700000000100"},
+                                                                                {"codeSender", "u1"}},
+                                                                    QJsonObject{{"type", "1"},
+                                                                                {"content", "hello"},
+                                                                                {"timeSend", 1700000000300.0},
+                                                                                {"codeSender", "me"},
+                                                                                {"extensionType", "2"}},
+                                                                    QJsonObject{{"type", "3"},
+                                                                                {"content", "http://h/a.caf"},
+                                                                                {"timeSend", "1700000000500"},
+                                                                                {"codeSender", "u1"},
+                                                                                {"audioTime", "00:04"}},
+                                                                }}}));
+    GXChatConversation conversation(store.get(), partner, "me");
+    ASSERT_TRUE(conversation.load());
+    QObject owner;
+    QList<GXChatService::HistoryEntry> entries;
+    bool done = false;
+    GXChatService::chatRecords(&owner, "u1", [&](const auto& list, const GXChatFailure& failure) {
+        EXPECT_FALSE(failure);
+        entries = list;
+        done = true;
+    });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return done; }));
+    EXPECT_EQ(server.lastRequest().formField("codeUser"), "u1");
+    conversation.storeHistory(entries);
+
+    const QList<ChatMsg> history = store->privateHistory(*partner);
+    ASSERT_EQ(history.size(), 3);
+    EXPECT_EQ(history[0].m_msgContent, "first");
+    EXPECT_EQ(history[0].m_msgTime, 1700000000100LL);
+    EXPECT_EQ(history[1].m_msgTime, 1700000000300LL);
+    EXPECT_TRUE(history[1].isHello);
+    EXPECT_EQ(history[2].m_audioDuration, "00:04");
+    EXPECT_EQ(history[2].m_needUpload, ChatMsg::kSent);
+    EXPECT_EQ(partner->f_msgTime, 1700000000500LL);
+    EXPECT_EQ(store->latestMessage(*partner)->m_msgType, "3");
+    EXPECT_EQ(conversation.messages().size(), 3);
+}
+
+TEST_F(GXChatConversationTest, ClearingAndDeletingRemoveMediaFilesAndMarkTheConversationCleared) {
+    const QString picture = cachedFile("http://h/fileserver/file/?filePath=/picture/1.jpg&w=1&h=1");
+    stored("1", "text", 1000);
+    stored("2", "http://h/fileserver/file/?filePath=/picture/1.jpg&w=1&h=1", 1001);
+    const QString voice = cachedFile("http://h/fileserver/file/?filePath=/audio/2.caf");
+    stored("3", "http://h/fileserver/file/?filePath=/audio/2.caf", 1002);
+    GXChatConversation conversation(store.get(), partner, "me");
+    conversation.load();
+
+    // Deleting the last row marks the conversation cleared and removes its voice file.
+    EXPECT_TRUE(conversation.deleteAt(2));
+    EXPECT_FALSE(QFile::exists(voice));
+    EXPECT_EQ(partner->f_hasClearHistory, "1");
+    EXPECT_FALSE(conversation.deleteAt(5));
+
+    conversation.clearAll();
+    EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_TRUE(store->privateHistory(*partner).isEmpty());
+    EXPECT_FALSE(store->latestMessage(*partner));
+    EXPECT_FALSE(partner->f_msgTime.has_value());
+    GXChatConversation reopened(store.get(), partner, "me");
+    EXPECT_FALSE(reopened.load());  // cleared: no history request
+}
+
+TEST_F(GXChatConversationTest, LeavingKeepsTheNewestHundredWithTheirMedia) {
+    for (const int count : {130, 100}) {
+        SCOPED_TRACE(count);
+        GXChatConversation wipe(store.get(), partner, "me");
+        wipe.clearAll();
+        const QString oldMedia = cachedFile("http://h/fileserver/file/?filePath=/audio/old.caf");
+        stored("3", "http://h/fileserver/file/?filePath=/audio/old.caf", 1);
+        for (int i = 1; i < count; ++i) stored("1", QString("m%1").arg(i), 1 + i);
+        GXChatConversation conversation(store.get(), partner, "me");
+        conversation.load();
+        conversation.pullOlder();
+        partner->f_unreadCount = 3;
+        const auto last = conversation.leave();
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->m_msgContent, QString("m%1").arg(count - 1));
+        EXPECT_EQ(partner->f_unreadCount, 0);
+        EXPECT_EQ(store->privateHistory(*partner).size(), 100);
+        EXPECT_EQ(QFile::exists(oldMedia), count <= 100);
+    }
+}
+
+}  // namespace
