@@ -457,6 +457,22 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         item.stat.viewCount = 100 + item.id % 97 * 13;
         d.news.push_back(item);
     }
+    // Older campus news, enough for the list to page (15 a page), one of them blocked.
+    for (int i = 0; i < 20; ++i) {
+        News::TNews item;
+        item.id = ++newsId;
+        item.basicInfo.title = "校园简讯第" + std::to_string(20 - i) + "期";
+        item.basicInfo.subscribeSource = d.newsSources.front();
+        item.basicInfo.summary = "本期简讯汇总了一周以来的校园动态。";
+        item.basicInfo.source = "江城大学新闻网";
+        item.basicInfo.author = "宣传部";
+        item.basicInfo.timePublish = item.basicInfo.timeCreate = nowMs - (5 + i) * kDay;
+        item.content = "<p>本期简讯汇总了一周以来的校园动态。</p>";
+        item.status = i == 7 ? 1 : 0;
+        item.stat.idNews = item.id;
+        item.stat.viewCount = 40 + i;
+        d.news.push_back(item);
+    }
 
     // Announcements: sources of the announcement shortcut (application 1) and their items.
     const struct {

@@ -1,6 +1,6 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
 // activity list and the people search), its tap records, and the posters' and icons' pictures
-// under "/fs/home/".
+// under "/fs/home/"; subject 1 with its comments, favourite and comment deletion.
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -111,6 +111,48 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });
+    // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22.
+    http.handle("POST", "/sid/subjectService/vid/details", [&http](const HttpTestServer::Request& request) {
+        const QString files = http.baseUrl() + "/fs/home/";
+        QJsonArray comments;
+        for (int i = 0; i < 15; ++i)
+            comments.append(QJsonObject{{"cmtid", QString("sc%1").arg(i)},
+                                        {"nameUser", "小明"},
+                                        {"content", QString("第%1条评论").arg(i + 1)},
+                                        {"timestamp", QString::number(1789000000000LL - i * 60000)}});
+        const QJsonObject subject{
+            {"subjectTitle", "新生入学指南"},
+            {"subjectPoster", files + "poster1.png"},
+            {"authorList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}}},
+            {"contentList",
+             QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江城大学！</p>"}},
+                        QJsonObject{{"contentType", 2},
+                                    {"contentValue", files + "poster2.png?x=1&w=640"},
+                                    {"idObject", "1"},
+                                    {"typeObject", 4}}}},
+            {"moreContentList",
+             QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>报到流程见附表。</p>"}}}},
+            {"wonderfulList", QJsonArray{QJsonObject{{"titleSubject", "2025新生专题"}, {"idSubject", "2"}}}},
+            {"comment", QJsonObject{{"numComment", 22},
+                                    {"commentList", comments},
+                                    {"nextPage", "/sid/subjectService/vid/moreComments?idSubject=" +
+                                                     requestField(request, "idSubject")}}},
+            {"isFavorite", "0"},
+            {"isComment", 0},
+        };
+        return HttpTestServer::Reply::ok(subject);
+    });
+    http.handle("POST", "/sid/subjectService/vid/moreComments", [](const HttpTestServer::Request&) {
+        QJsonArray comments;
+        for (int i = 15; i < 22; ++i)
+            comments.append(QJsonObject{{"cmtid", QString("sc%1").arg(i)},
+                                        {"nameUser", "小红"},
+                                        {"content", QString("第%1条评论").arg(i + 1)}});
+        return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
+    });
+    for (const char* path : {"/sid/subjectService/vid/favorite", "/sid/subjectService/vid/delComment",
+                             "/sid/subjectService/vid/comment"})
+        http.reply("POST", path, HttpTestServer::Reply::ok());
     http.reply("POST", "/sid/kivHomeService/vid/hitShortcut", HttpTestServer::Reply::ok());
     http.reply("POST", "/sid/kivHomeService/vid/hitPoster", HttpTestServer::Reply::ok());
 });

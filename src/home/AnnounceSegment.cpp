@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "home/GXAnnounceController.h"
 
+#include "home/ActivityHold.h"
 #include "home/AnnounceManager.h"
 #include "home/CellAnnouce.h"
 #include "home/GXAnnounceDetailController.h"
@@ -111,10 +112,10 @@ void GXAnnounceController::viewWillAppear(bool animated) {
 void GXAnnounceController::downloadFirstAnnounce() {
     delete _generation.data();
     _generation = new QObject(this);
-    GXActivity::show(true);
+    auto hold = ActivityHold::show();
     HomeService::firstAnnounces(
         _appid, _generation,
-        [this](std::shared_ptr<AnnouncementAnnouncementIndex> index, const ServiceFailure&) {
+        [hold, this](std::shared_ptr<AnnouncementAnnouncementIndex> index, const ServiceFailure&) {
             _arrSubscription.clear();
             _arrUnread.clear();
             if (index) {
@@ -138,7 +139,7 @@ void GXAnnounceController::downloadFirstAnnounce() {
                 if (page && page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
             }
             refreshAllView();
-            GXActivity::hide(true);
+            hold->release();
         });
 }
 
@@ -150,43 +151,46 @@ bool GXAnnounceController::owns(AnnounceSubscription* subscription) const {
 
 void GXAnnounceController::downloadAnnouncesWithSubscription(AnnounceSubscription* subscription) {
     if (!subscription || !subscription->subscribeSource()) return;
-    GXActivity::show(true);
-    HomeService::announcePage(
-        subscription->subscribeSource()->id0(), 0, true, _generation,
-        [this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure&) {
-            if (page && owns(subscription)) {
-                const AnnounceList items = announcesOf(page.get());
-                subscription->setArrObjects(items);
-                if (!items.isEmpty()) {
-                    subscription->setHasMore(items.size() > kFullPage);
-                    for (NewsUnreadMark& mark : _arrUnread) {
-                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
-                        mark.timestamp = newestUpdate(items);
-                        break;
-                    }
-                    mergeUnreadAndSave();
-                    if (page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
-                }
-            }
-            refreshTable();
-            GXActivity::hide(true);
-        });
+    auto hold = ActivityHold::show();
+    HomeService::announcePage(subscription->subscribeSource()->id0(), 0, true, _generation,
+                              [hold, this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page,
+                                                         const ServiceFailure&) {
+                                  if (page && owns(subscription)) {
+                                      const AnnounceList items = announcesOf(page.get());
+                                      subscription->setArrObjects(items);
+                                      if (!items.isEmpty()) {
+                                          subscription->setHasMore(items.size() > kFullPage);
+                                          for (NewsUnreadMark& mark : _arrUnread) {
+                                              if (mark.id0 != subscription->subscribeSource()->id0())
+                                                  continue;
+                                              mark.timestamp = newestUpdate(items);
+                                              break;
+                                          }
+                                          mergeUnreadAndSave();
+                                          if (page->timestampIsSet())
+                                              AnnounceManager::saveTimestamp(page->timestamp(), _appid);
+                                      }
+                                  }
+                                  refreshTable();
+                                  hold->release();
+                              });
 }
 
 void GXAnnounceController::downloadMoreAnnouncesWithSubscription(AnnounceSubscription* subscription) {
     if (!subscription || !subscription->subscribeSource()) return;
-    GXActivity::show(true);
-    HomeService::announcePage(
-        subscription->subscribeSource()->id0(), subscription->arrObjects().size(), false, _generation,
-        [this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure&) {
-            if (page && owns(subscription)) {
-                const AnnounceList more = announcesOf(page.get());
-                subscription->arrObjects().append(more);
-                if (more.size() <= kFullPage) subscription->setHasMore(false);
-            }
-            refreshTable();
-            GXActivity::hide(true);
-        });
+    auto hold = ActivityHold::show();
+    HomeService::announcePage(subscription->subscribeSource()->id0(), subscription->arrObjects().size(),
+                              false, _generation,
+                              [hold, this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page,
+                                                         const ServiceFailure&) {
+                                  if (page && owns(subscription)) {
+                                      const AnnounceList more = announcesOf(page.get());
+                                      subscription->arrObjects().append(more);
+                                      if (more.size() <= kFullPage) subscription->setHasMore(false);
+                                  }
+                                  refreshTable();
+                                  hold->release();
+                              });
 }
 
 void GXAnnounceController::mergeUnreadAndSave() {

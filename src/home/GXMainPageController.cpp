@@ -1,5 +1,6 @@
 #include "home/GXMainPageController.h"
 
+#include "home/ActivityHold.h"
 #include "home/AnnounceManager.h"
 #include "home/GXShortCutView.h"
 #include "home/HomeMetrics.h"
@@ -158,9 +159,9 @@ void GXMainPageController::downloadData() {
     delete _download.data();
     auto* download = new QObject(this);
     _download = download;
-    GXActivity::show(true);
-    HomeService::index(download, [this, download](HomeIndex index, const ServiceFailure& failure) {
-        GXActivity::hide(true);
+    auto hold = ActivityHold::show();
+    HomeService::index(download, [hold, this, download](HomeIndex index, const ServiceFailure& failure) {
+        hold->release();
         download->deleteLater();
         if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
             // No answer: nothing changes.
@@ -246,20 +247,20 @@ void GXMainPageController::loadUnreadCount() {
         const std::shared_ptr<MPShortcutNew> shortcut = tile->shortcut();
         if (!shortcut) continue;
         QPointer<MPButton> weak(tile);
+        const bool announcement = shortcut->url.contains(QLatin1String("announcement"));
+        if (!announcement && !shortcut->url.contains(QLatin1String("news"))) continue;
         // Each answer touches only its own shortcut and, while it is shown, its tile.
-        auto apply = [shortcut, weak](const QString& count, const ServiceFailure& failure) {
-            GXActivity::hide(true);
+        auto apply = [hold = ActivityHold::show(), shortcut, weak](const QString& count,
+                                                                   const ServiceFailure& failure) {
+            hold->release();
             shortcut->msgFlag = failure ? QString() : count;
             if (weak) weak->refresh();
         };
-        if (shortcut->url.contains(QLatin1String("announcement"))) {
-            GXActivity::show(true);
+        if (announcement)
             HomeService::announceUnreadCount(AnnounceManager::timestampForAppid(shortcut->appid),
                                              shortcut->appid, this, apply);
-        } else if (shortcut->url.contains(QLatin1String("news"))) {
-            GXActivity::show(true);
+        else
             HomeService::newsUnreadCount(NewsManager::timestamp(), this, apply);
-        }
     }
 }
 

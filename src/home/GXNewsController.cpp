@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "home/ActivityHold.h"
 #include "home/GXNewsDetailController.h"
 #include "home/HomeService.h"
 #include "home/NewsCell.h"
@@ -102,35 +103,37 @@ void GXNewsController::viewWillAppear(bool animated) {
 void GXNewsController::downloadFirstNews() {
     delete _generation.data();
     _generation = new QObject(this);
-    GXActivity::show(true);
-    HomeService::firstNews(_generation, [this](std::shared_ptr<NewsIndexNews> index, const ServiceFailure&) {
-        _arrSubscription.clear();
-        _arrUnread.clear();
-        if (index) {
-            const auto& sources = index->subscribeSources();
-            const QList<std::shared_ptr<NewsTNews>> first = itemsOf(index->newsPage().get());
-            if (sources) {
-                for (size_t i = 0; i < sources->size(); ++i) {
-                    const auto& source = (*sources)[i];
-                    if (!source) continue;
-                    auto subscription = std::make_unique<NewsSubscription>(source);
-                    NewsUnreadMark mark{source->id0(), 0};
-                    if (_arrSubscription.empty()) {
-                        subscription->setArrObjects(first);
-                        if (first.size() <= HomeService::kNewsPageSize - 1) subscription->setHasMore(false);
-                        if (!first.isEmpty()) mark.timestamp = newestTime(first);
+    auto hold = ActivityHold::show();
+    HomeService::firstNews(
+        _generation, [hold, this](std::shared_ptr<NewsIndexNews> index, const ServiceFailure&) {
+            _arrSubscription.clear();
+            _arrUnread.clear();
+            if (index) {
+                const auto& sources = index->subscribeSources();
+                const QList<std::shared_ptr<NewsTNews>> first = itemsOf(index->newsPage().get());
+                if (sources) {
+                    for (size_t i = 0; i < sources->size(); ++i) {
+                        const auto& source = (*sources)[i];
+                        if (!source) continue;
+                        auto subscription = std::make_unique<NewsSubscription>(source);
+                        NewsUnreadMark mark{source->id0(), 0};
+                        if (_arrSubscription.empty()) {
+                            subscription->setArrObjects(first);
+                            if (first.size() <= HomeService::kNewsPageSize - 1)
+                                subscription->setHasMore(false);
+                            if (!first.isEmpty()) mark.timestamp = newestTime(first);
+                        }
+                        _arrSubscription.push_back(std::move(subscription));
+                        _arrUnread.append(mark);
                     }
-                    _arrSubscription.push_back(std::move(subscription));
-                    _arrUnread.append(mark);
                 }
+                const auto& page = index->newsPage();
+                if (page && page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
+                mergeUnreadAndSave();
             }
-            const auto& page = index->newsPage();
-            if (page && page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
-            mergeUnreadAndSave();
-        }
-        refreshAllView();
-        GXActivity::hide(true);
-    });
+            refreshAllView();
+            hold->release();
+        });
 }
 
 bool GXNewsController::owns(NewsSubscription* subscription) const {
@@ -141,28 +144,28 @@ bool GXNewsController::owns(NewsSubscription* subscription) const {
 
 void GXNewsController::downloadNewssWithSubscription(NewsSubscription* subscription) {
     if (!subscription || !subscription->subscribeSource()) return;
-    GXActivity::show(true);
-    HomeService::newsPage(HomeService::kNewsRefresh, subscription->subscribeSource()->id0(), 0, _generation,
-                          [this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
-                              // The subscription lives as long as the generation that asked.
-                              if (page && owns(subscription)) {
-                                  const QList<std::shared_ptr<NewsTNews>> items = itemsOf(page.get());
-                                  subscription->setArrObjects(items);
-                                  subscription->setHasMore(items.size() > HomeService::kNewsPageSize - 1);
-                                  if (!items.isEmpty()) {
-                                      for (NewsUnreadMark& mark : _arrUnread) {
-                                          if (mark.id0 != subscription->subscribeSource()->id0()) continue;
-                                          mark.timestamp = newestTime(items);
-                                          break;
-                                      }
-                                      mergeUnreadAndSave();
-                                      if (page->timestampIsSet())
-                                          NewsManager::saveTimestamp(page->timestamp());
-                                  }
-                              }
-                              refreshTable();
-                              GXActivity::hide(true);
-                          });
+    auto hold = ActivityHold::show();
+    HomeService::newsPage(
+        HomeService::kNewsRefresh, subscription->subscribeSource()->id0(), 0, _generation,
+        [hold, this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
+            // The subscription lives as long as the generation that asked.
+            if (page && owns(subscription)) {
+                const QList<std::shared_ptr<NewsTNews>> items = itemsOf(page.get());
+                subscription->setArrObjects(items);
+                subscription->setHasMore(items.size() > HomeService::kNewsPageSize - 1);
+                if (!items.isEmpty()) {
+                    for (NewsUnreadMark& mark : _arrUnread) {
+                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
+                        mark.timestamp = newestTime(items);
+                        break;
+                    }
+                    mergeUnreadAndSave();
+                    if (page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
+                }
+            }
+            refreshTable();
+            hold->release();
+        });
 }
 
 void GXNewsController::downloadMoreNewssWithSubscription(NewsSubscription* subscription) {

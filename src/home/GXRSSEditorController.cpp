@@ -1,5 +1,6 @@
 #include "home/GXRSSEditorController.h"
 
+#include "home/ActivityHold.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -94,9 +95,9 @@ void GXRSSEditorController::changeOne(RSSButton* button, int index) {
     const bool subscribe = button->selected();
     const qint64 id = _arrItems.at(index).id0;
     QPointer<RSSButton> toggle(button);
-    GXActivity::show(true);
-    requestChange(id, subscribe, [this, toggle, index, id, subscribe](const ServiceFailure& failure) {
-        GXActivity::hide(true);
+    auto hold = ActivityHold::show();
+    requestChange(id, subscribe, [hold, this, toggle, index, id, subscribe](const ServiceFailure& failure) {
+        hold->release();
         if (!failure) {
             if (index < _arrItems.size() && _arrItems[index].id0 == id)
                 _arrItems[index].subscribeStatus = subscribe;
@@ -111,9 +112,9 @@ void GXRSSEditorController::changeOne(RSSButton* button, int index) {
 
 void GXRSSEditorController::changeAll(RSSButton* button) {
     const bool subscribe = button->selected();
-    GXActivity::show(true);
-    requestChangeAll(subscribe, [this, subscribe](const ServiceFailure& failure) {
-        GXActivity::hide(true);
+    auto hold = ActivityHold::show();
+    requestChangeAll(subscribe, [hold, this, subscribe](const ServiceFailure& failure) {
+        hold->release();
         if (!failure) {
             pf::NotificationCenter::defaultCenter().postNotificationName(changedNotification());
             for (RSSSource& source : _arrItems) source.subscribeStatus = subscribe ? 1 : 0;

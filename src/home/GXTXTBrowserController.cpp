@@ -1,5 +1,6 @@
 #include "home/GXTXTBrowserController.h"
 
+#include "home/ActivityHold.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "platform/WebView.h"
@@ -49,12 +50,12 @@ void GXTXTBrowserController::loadContent() {
     const QString path = cachePathForURL(url());
     if (path.isEmpty()) return;
     if (QFile::exists(path)) return loadLocalFile(path);
-    GXActivity::show(true);
+    auto hold = ActivityHold::show();
     QPointer<GXTXTBrowserController> self(this);
     // No context: the indicator comes down even when the viewer closed meanwhile.
     GXFileManager::downloadToCache(QUrl(url()), GXFileManager::Folder::FileCache, nullptr,
-                                   [self](const QString& saved) {
-                                       GXActivity::hide(true);
+                                   [hold, self](const QString& saved) {
+                                       hold->release();
                                        if (!self) return;
                                        if (saved.isEmpty()) {
                                            GXTipView::showWithTitle(QStringLiteral("无法打开该文件"));

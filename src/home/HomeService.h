@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ class NewsIndexNews;
 class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
+class GXCullingSubject;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -82,6 +84,25 @@ public:
     // Download addresses of attachments on the file server ("news-attach", "annc-attach").
     static QString newsAttachmentURL(qint64 fileid);
     static QString announceAttachmentURL(qint64 fileid);
+
+    // Subjects. The subject with its first comments; a next comment page (the address from the
+    // last reply); adding or removing a favourite; deleting one's own comment.
+    struct SubjectRequest {
+        QString subjectid;
+        QString source;    // sent when set
+        QString objectid;  // sent when set
+        bool descending = true;
+    };
+    struct CommentPage {
+        QVariantList comments;  // comment dictionaries as sent
+        QString nextPage;       // on the main host; empty at the end
+    };
+    static void subjectDetails(const SubjectRequest& request, const QObject* owner,
+                               Done<std::shared_ptr<GXCullingSubject>> done);
+    static void subjectComments(const QString& nextPageURL, const QString& subjectid, bool descending,
+                                const QString& timestamp, const QObject* owner, Done<CommentPage> done);
+    static void subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done);
+    static void deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

@@ -2,6 +2,8 @@
 // rows of pages without the detail part, and the stored newest times.
 #include "HomeTestSupport.h"
 
+#include "platform/Render.h"
+
 #include "home/AnnounceManager.h"
 #include "home/CellAnnouce.h"
 #include "home/GXAnnounceController.h"
@@ -110,6 +112,11 @@ TEST_F(GXAnnounceControllerTest, TitleTimesAndAnEmptyReload) {
     ASSERT_TRUE(open("教务公告"));
     EXPECT_EQ(screen->navbar()->title(), "教务公告");
     EXPECT_EQ(screen->segment()->buttons().size(), 3);  // 8301, 8302, 8304 subscribed
+    {
+        const QImage shot = pf::Render::toImage(screen->view(), 1);
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        home_test::keepShot(shot, "announcements");
+    }
     const QList<NewsUnreadMark> expected{
         {kSource, 1789000000000 - kAnnounceMinute}, {8302, 1789000000000 + 1}, {8304, 0}};
     EXPECT_EQ(NewsReadInfo::stored(NewsReadInfo::announcements()), expected);

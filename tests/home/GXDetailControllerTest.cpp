@@ -157,6 +157,11 @@ TEST_F(GXDetailControllerTest, NewsAnswersAndWhatTheyShow) {
             EXPECT_TRUE(page->detailView()->labAuthor()->text().startsWith(
                 "作者:宣传部   来源:江城大学新闻网   浏览:"));
             EXPECT_TRUE(page->detailView()->webview()->plainText().contains("九千余名新同学"));
+            {
+                const QImage shot = pf::Render::toImage(page->view(), 1);
+                EXPECT_FALSE(pf::Render::isBlank(shot));
+                home_test::keepShot(shot, "news-detail");
+            }
         }
         nav->popToRootViewController(false);
     }

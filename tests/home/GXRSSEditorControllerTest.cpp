@@ -2,6 +2,8 @@
 // what a success tells the lists and what each failure shows and puts back.
 #include "HomeTestSupport.h"
 
+#include "platform/Render.h"
+
 #include "home/GXAnnounceRSSController.h"
 #include "home/GXNewsRSSController.h"
 #include "platform/Label.h"
@@ -62,6 +64,11 @@ TEST_F(GXRSSEditorControllerTest, NewsGridAndAllFollowTheServer) {
     EXPECT_EQ(editor->arrButtons()[0]->labTitle()->text(), "全部");
     EXPECT_EQ(toggles(), (QList<bool>{true, true, true, true}));
 
+    {
+        const QImage shot = pf::Render::toImage(editor->view(), 1);
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        home_test::keepShot(shot, "news-subscriptions");
+    }
     // Unsubscribing one turns "全部" off once the server confirms.
     tap(2);
     EXPECT_EQ(toggles(), (QList<bool>{false, true, false, true}));

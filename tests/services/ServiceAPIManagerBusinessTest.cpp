@@ -399,7 +399,7 @@ std::vector<Row> businessRows() {
          "getUnreadNum", "{1:" + std::to_string(kNow - 7200000) + "L}", 0, true, kNoError, text("0")},
         {"getNewsUnreadCountByTimestamp since long ago",
          [](M& m, C c) { m.getNewsUnreadCountByTimestamp(0, c); }, "oNewsService", "getUnreadNum", "{1:0L}",
-         0, true, kNoError, text("9")},
+         0, true, kNoError, text("29")},
 
         // Announcements: success is state 0.
         {"getFirstAnnouncesBlock", [](M& m, C c) { m.getFirstAnnouncesBlock(c); }, "oAnnouncementService",

@@ -1,0 +1,265 @@
+#include "home/CullingSubjectView.h"
+
+#include "home/HomeService.h"
+#include "kit/UIColorHex.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/ScrollView.h"
+#include "platform/WebView.h"
+#include "services/GXFileManager.h"
+#include "services/WQJSON.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr double kSubjectMargin = 10;
+constexpr double kTextWidth = 300;
+constexpr double kPosterHeight = 110;
+constexpr double kReviewRowHeight = 40;
+constexpr double kCommentRowHeight = 44;
+
+QString commentText(const QVariantMap& comment) {
+    return WQStringForKey(comment, "nameUser") + QStringLiteral(": ") + WQStringForKey(comment, "content");
+}
+
+}  // namespace
+
+CullingSubjectView::CullingSubjectView(const QRectF& frame)
+    : pf::View(frame),
+      _scroll(new pf::ScrollView(QRectF(QPointF(), frame.size()))),
+      _ivPoster(new pf::ImageView()),
+      _labTitle(new pf::Label()),
+      _labAuthor(new pf::Label()),
+      _ivLine(new pf::View()),
+      _webview(new pf::WebView(QRectF(2, 60, 316, 8))),
+      _btnShowMore(new pf::Button()),
+      _labWonderful(new pf::Label()),
+      _labCmtTitle(new pf::Label()) {
+    _scroll->setBounces(true);
+    _scroll->setBackgroundColor(Qt::transparent);
+    _scroll->setDelegate(this);
+    addSubview(_scroll);
+    _ivPoster->setContentMode(pf::ContentMode::AspectFit);
+    _labTitle->setFont(pf::Font::boldSystemFont(18));
+    _labTitle->setTextAlignment(pf::TextAlignment::Center);
+    _labTitle->setNumberOfLines(0);
+    _labAuthor->setFont(pf::Font::systemFont(10));
+    _labAuthor->setTextColor(UIColorHex::hexChangeFloat("545b5e"));
+    _labAuthor->setNumberOfLines(0);
+    _ivLine->setBackgroundColor(UIColorHex::hexChangeFloat("e3e1e1"));
+    _webview->setDelegate(this);
+    _btnShowMore->setTitle(QStringLiteral("点击查看全部"));
+    _btnShowMore->titleLabel()->setFont(pf::Font::systemFont(14));
+    _btnShowMore->setTitleColor(UIColorHex::hexChangeFloat("7c847d"));
+    _btnShowMore->setBackgroundImage(
+        pf::Image::named("choiceness_bt_subject_normal").resizable(pf::EdgeInsets{12, 12, 12, 12}));
+    _btnShowMore->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { showMore(); });
+    _labWonderful->setText(QStringLiteral("精彩专题回顾"));
+    _labWonderful->setFont(pf::Font::systemFont(16));
+    _labCmtTitle->setFont(pf::Font::systemFont(14));
+    _labCmtTitle->setText(QStringLiteral("评论"));
+    _labCmtTitle->setBackgroundColor(UIColorHex::hexChangeFloat("86cc2a"));
+    _labCmtTitle->setTextColor(Qt::white);
+    for (pf::View* v : {static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labTitle),
+                        static_cast<pf::View*>(_labAuthor), _ivLine, static_cast<pf::View*>(_webview),
+                        static_cast<pf::View*>(_btnShowMore), static_cast<pf::View*>(_labWonderful),
+                        static_cast<pf::View*>(_labCmtTitle)})
+        _scroll->addSubview(v);
+}
+
+CullingSubjectView::~CullingSubjectView() {
+    _webview->setDelegate(nullptr);
+    _scroll->setDelegate(nullptr);
+}
+
+void CullingSubjectView::setSubject(std::shared_ptr<GXCullingSubject> subject) {
+    if (subject != _subject) {
+        _subject = std::move(subject);
+        firstRefresh();
+    } else {
+        _hasGetNilList = false;
+        refresh();
+    }
+}
+
+void CullingSubjectView::firstRefresh() {
+    if (!_subject) return;
+    if (_subject->arrMoreContent.isEmpty()) _isShowingMore = true;
+    loadPoster();
+    _labTitle->setText(_subject->title);
+    QString authors;
+    for (const QVariant& author : _subject->arrAuthor) {
+        const QString name = WQStringForKey(author.toMap(), "nameUser");
+        if (!name.isEmpty()) authors += QStringLiteral("@%1; ").arg(name);
+    }
+    _labAuthor->setText(_subject->arrAuthor.isEmpty() ? QString() : QStringLiteral("作者: ") + authors);
+    _webview->loadHTMLString(_subject->joinedHTMLString(_isShowingMore, HomeService::objectLinkPrefix()));
+    loadRest();
+}
+
+void CullingSubjectView::loadPoster() {
+    const QUrl url(_subject->posterURLString);
+    if (_subject->posterURLString.isEmpty()) return;
+    QPointer<pf::ImageView> poster(_ivPoster);
+    GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, this, [poster](const QImage& image) {
+        if (poster && !image.isNull()) poster->setImage(pf::Image(image));
+    });
+}
+
+void CullingSubjectView::loadRest() {
+    // Review rows show whenever the whole body does, also after "点击查看全部".
+    loadWonderful();
+    _hasGetNilList = _subject->nextPageComment.isEmpty() || _subject->arrComment.size() < kCommentPageSize;
+    refresh();
+}
+
+void CullingSubjectView::loadWonderful() {
+    for (pf::Button* row : _arrWondefulView) {
+        row->removeFromSuperview();
+        row->deleteLater();
+    }
+    _arrWondefulView.clear();
+    if (!_isShowingMore) return;
+    for (const GXCulling& entry : _subject->arrWonderful) {
+        auto* row = new pf::Button();
+        row->setTitle(entry.imageURLString());
+        row->setTitleColor(Qt::darkGray);
+        row->addAction(pf::Control::TouchUpInside, [this, entry](pf::Control*) {
+            if (reviewSelected) reviewSelected(entry);
+        });
+        _scroll->addSubview(row);
+        _arrWondefulView.append(row);
+    }
+}
+
+void CullingSubjectView::loadComments() {
+    for (pf::Label* row : _arrCommentView) {
+        row->removeFromSuperview();
+        row->deleteLater();
+    }
+    _arrCommentView.clear();
+    for (const QVariant& comment : _subject->arrComment) {
+        auto* row = new pf::Label();
+        row->setFont(pf::Font::systemFont(13));
+        row->setNumberOfLines(2);
+        row->setText(commentText(comment.toMap()));
+        _scroll->addSubview(row);
+        _arrCommentView.append(row);
+    }
+}
+
+void CullingSubjectView::refresh() {
+    if (!_subject) return;
+    loadComments();
+    _btnShowMore->setHidden(_isShowingMore);
+    _labCmtTitle->setHidden(_subject->arrComment.isEmpty());
+    _labCmtTitle->setText(_subject->numOfComment > 0 ? QStringLiteral("评论(%1)").arg(_subject->numOfComment)
+                                                     : QStringLiteral("评论"));
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void CullingSubjectView::showMore() {
+    _isShowingMore = true;
+    firstRefresh();
+}
+
+void CullingSubjectView::appendComments(const QVariantList& comments, const QString& nextPage) {
+    if (!_subject) return;
+    _subject->nextPageComment = nextPage;
+    for (const QVariant& c : comments)
+        if (c.typeId() == QMetaType::QVariantMap) _subject->arrComment.append(c);
+    _hasGetNilList = nextPage.isEmpty() || comments.size() < kCommentPageSize;
+    refresh();
+}
+
+void CullingSubjectView::finishLoadingMore() { _loadingMore = false; }
+
+void CullingSubjectView::layoutSubviews() {
+    const double w = bounds().width();
+    _scroll->setFrame(bounds());
+    const bool hasPoster = _subject && !_subject->posterURLString.isEmpty();
+    _ivPoster->setFrame(QRectF(0, 0, w, hasPoster ? kPosterHeight : 0));
+    double y = _ivPoster->frame().bottom();
+    const QString title = _labTitle->text();
+    if (!title.isEmpty()) y += 7;
+    const double titleHeight = title.isEmpty()
+                                   ? 0
+                                   : pf::Font::sizeOfText(title, _labTitle->font(), QSizeF(kTextWidth, 200),
+                                                          pf::LineBreakMode::CharWrap)
+                                         .height();
+    _labTitle->setFrame(QRectF(kSubjectMargin, y, kTextWidth, titleHeight));
+    const QString author = _labAuthor->text();
+    const double authorTop =
+        author.isEmpty() ? _labTitle->frame().bottom() : _labTitle->frame().bottom() + 13;
+    const double authorHeight =
+        author.isEmpty()
+            ? 0
+            : pf::Font::sizeOfText(author, _labAuthor->font(), QSizeF(kTextWidth, 2000)).height();
+    _labAuthor->setFrame(QRectF(kSubjectMargin, authorTop, kTextWidth, authorHeight));
+    const bool header = !title.isEmpty() || !author.isEmpty();
+    _ivLine->setFrame(
+        QRectF(10, _labAuthor->frame().bottom() + (header ? 10 : 0), kTextWidth, header ? 1 : 0));
+    QRectF web = _webview->frame();
+    web.moveTop(_ivLine->frame().bottom());
+    _webview->setFrame(web);
+    double bottom = web.bottom();
+    if (_isShowingMore) {
+        const bool reviews = _subject && !_subject->arrWonderful.isEmpty();
+        _labWonderful->setHidden(!reviews);
+        const double line = pf::Font::lineHeight(_labWonderful->font());
+        _labWonderful->setFrame(QRectF(10, bottom + 5, w - 40, line));
+        for (int i = 0; i < _arrWondefulView.size(); ++i)
+            _arrWondefulView[i]->setFrame(QRectF(
+                10, _labWonderful->frame().bottom() + 10 + kReviewRowHeight * i, w - 40, kReviewRowHeight));
+        bottom = _arrWondefulView.isEmpty() ? bottom + 15 - 20 : _arrWondefulView.last()->frame().bottom();
+        _labCmtTitle->setFrame(QRectF(10, bottom + 20, w - 20, 31));
+    } else {
+        _labWonderful->setHidden(true);
+        _btnShowMore->setFrame(QRectF(10, bottom + 5, w - 20, 31));
+        _labCmtTitle->setFrame(QRectF(10, _btnShowMore->frame().bottom() + 15, w - 20, 26));
+    }
+    double rowTop = _labCmtTitle->frame().bottom();
+    for (pf::Label* row : _arrCommentView) {
+        row->setFrame(QRectF(0, rowTop, w, kCommentRowHeight));
+        rowTop = row->frame().bottom();
+    }
+    _scroll->setContentSize(QSizeF(w, rowTop));
+}
+
+void CullingSubjectView::scrollViewDidScroll(pf::ScrollView* scrollView) {
+    if (scrollView != _scroll || _hasGetNilList || _loadingMore || !_subject) return;
+    const double content = _scroll->contentSize().height();
+    const double height = _scroll->frame().height();
+    if (content <= height || _scroll->contentOffset().y() <= content - height) return;
+    _loadingMore = true;
+    QString timestamp = QStringLiteral("0");
+    if (!_subject->arrComment.isEmpty()) {
+        const QString last = WQStringForKey(_subject->arrComment.last().toMap(), "timestamp");
+        if (!last.isEmpty()) timestamp = last;
+    }
+    if (moreCommentsWanted)
+        moreCommentsWanted(timestamp);
+    else
+        _loadingMore = false;
+}
+
+bool CullingSubjectView::shouldStartLoad(pf::WebView*, const QUrl& url, pf::WebNavigationType type) {
+    if (type != pf::WebNavigationType::LinkClicked) return true;
+    if (linkTapped) linkTapped(url);
+    return false;
+}
+
+void CullingSubjectView::didFinishLoad(pf::WebView* view) {
+    QRectF web = view->frame();
+    web.setHeight(
+        view->stringByEvaluatingJavaScript(QStringLiteral("document.body.offsetHeight")).toDouble());
+    view->setFrame(web);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void CullingSubjectView::didFailLoad(pf::WebView*, const pf::WebError&) { setNeedsLayout(); }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "home/GXCullingSubject.h"
+#include "platform/ScrollViewDelegate.h"
+#include "platform/View.h"
+#include "platform/WebViewDelegate.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+class WebView;
+}  // namespace pf
+
+// The content of the subject page in one vertical scroller: poster, title, authors, the body
+// page, "点击查看全部" or the review rows, and the comments, paged when the user scrolls past the
+// end. Taps go to the handlers; body links are never followed in place.
+class CullingSubjectView final : public pf::View, public pf::ScrollViewDelegate, public pf::WebViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kCommentPageSize = 10;
+
+    explicit CullingSubjectView(const QRectF& frame = {});
+    ~CullingSubjectView() override;
+
+    // The first subject lays out everything; the same subject again (a reload of its comments)
+    // only the comments.
+    void setSubject(std::shared_ptr<GXCullingSubject> subject);
+    const std::shared_ptr<GXCullingSubject>& subject() const { return _subject; }
+    // A next comment page arrived (or failed: nothing appended).
+    void appendComments(const QVariantList& comments, const QString& nextPage);
+    void finishLoadingMore();
+    // Rebuilds the comment part.
+    void refresh();
+    void showMore();
+
+    bool isShowingMore() const { return _isShowingMore; }
+    bool reachedLastCommentPage() const { return _hasGetNilList; }
+    bool isLoadingMore() const { return _loadingMore; }
+
+    std::function<void(const QUrl&)> linkTapped;
+    std::function<void(const GXCulling&)> reviewSelected;
+    // Asks for the next comment page (nextPageComment, after the last comment's timestamp).
+    std::function<void(const QString& timestamp)> moreCommentsWanted;
+
+    pf::ScrollView* scroll() const { return _scroll; }
+    pf::Label* labTitle() const { return _labTitle; }
+    pf::Label* labAuthor() const { return _labAuthor; }
+    pf::WebView* webview() const { return _webview; }
+    pf::Button* btnShowMore() const { return _btnShowMore; }
+    pf::Label* labWonderful() const { return _labWonderful; }
+    pf::Label* labCmtTitle() const { return _labCmtTitle; }
+    const QList<pf::Button*>& reviewRows() const { return _arrWondefulView; }
+    const QList<pf::Label*>& commentRows() const { return _arrCommentView; }
+
+    void layoutSubviews() override;
+
+    // pf::ScrollViewDelegate
+    void scrollViewDidScroll(pf::ScrollView* scrollView) override;
+    // pf::WebViewDelegate
+    bool shouldStartLoad(pf::WebView* view, const QUrl& url, pf::WebNavigationType type) override;
+    void didFinishLoad(pf::WebView* view) override;
+    void didFailLoad(pf::WebView* view, const pf::WebError& error) override;
+
+private:
+    void firstRefresh();
+    void loadPoster();
+    void loadRest();
+    void loadWonderful();
+    void loadComments();
+
+    pf::ScrollView* _scroll;
+    pf::ImageView* _ivPoster;
+    pf::Label* _labTitle;
+    pf::Label* _labAuthor;
+    pf::View* _ivLine;
+    pf::WebView* _webview;
+    pf::Button* _btnShowMore;
+    pf::Label* _labWonderful;
+    pf::Label* _labCmtTitle;
+    QList<pf::Button*> _arrWondefulView;
+    QList<pf::Label*> _arrCommentView;
+    std::shared_ptr<GXCullingSubject> _subject;
+    bool _isShowingMore = false;
+    bool _hasGetNilList = false;
+    bool _loadingMore = false;
+};

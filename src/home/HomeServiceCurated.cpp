@@ -1,0 +1,70 @@
+// The curated selection's calls of the home service (community, JSON over HTTP).
+#include "home/GXCullingSubject.h"
+#include "home/HomeService.h"
+#include "services/CommunityCall.h"
+#include "services/GXServiceURLs.h"
+#include "services/WQJSON.h"
+
+namespace {
+
+QString modeView(bool descending) { return descending ? QStringLiteral("0") : QStringLiteral("1"); }
+
+}  // namespace
+
+void HomeService::subjectDetails(const SubjectRequest& subject, const QObject* owner,
+                                 Done<std::shared_ptr<GXCullingSubject>> done) {
+    CommunityRequest request{GXServiceURLs::subjectDetail()};
+    request.field("idSubject", subject.subjectid);
+    if (!subject.source.isEmpty()) request.field("source", subject.source);
+    if (!subject.objectid.isEmpty()) request.field("idObject", subject.objectid);
+    request.field("modeView", modeView(subject.descending)).field("forwardFlag", "1");
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<std::shared_ptr<GXCullingSubject>>(
+        owner, request,
+        [code =
+             subject.subjectid](const WQJSON& envelope) -> std::optional<std::shared_ptr<GXCullingSubject>> {
+            auto parsed =
+                std::make_shared<GXCullingSubject>(GXCullingSubject::fromDic(envelope.data().toMap()));
+            parsed->code = code;
+            return parsed;
+        },
+        std::move(done));
+}
+
+void HomeService::subjectComments(const QString& nextPageURL, const QString& subjectid, bool descending,
+                                  const QString& timestamp, const QObject* owner, Done<CommentPage> done) {
+    CommunityRequest request{QUrl(nextPageURL)};
+    // The next page follows the order the page shows.
+    request.field("idSubject", subjectid)
+        .field("modeView", modeView(descending))
+        .field("timestamp", timestamp);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CommentPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<CommentPage> {
+            const QVariantMap data = envelope.data().toMap();
+            CommentPage page;
+            page.comments = data.value("commentList").toList();
+            page.nextPage = HomeService::nextPageURL(WQStringForKey(data, "nextPage"));
+            return page;
+        },
+        std::move(done));
+}
+
+void HomeService::subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done) {
+    CommunityRequest request{GXServiceURLs::subjectFavoriting()};
+    request.field("idSubject", subjectid).field("action", add ? "1" : "0");
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<std::monostate>(
+        owner, request, [](const WQJSON&) { return std::optional<std::monostate>(std::monostate{}); },
+        std::move(done));
+}
+
+void HomeService::deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done) {
+    CommunityRequest request{GXServiceURLs::subjectCommentDeleting()};
+    request.field("idSubjectcomment", commentid);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<std::monostate>(
+        owner, request, [](const WQJSON&) { return std::optional<std::monostate>(std::monostate{}); },
+        std::move(done));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What is shared: the kind and id of the object, the texts, the picture and the link.
+struct ShareObj {
+    enum Type { Post = 1, Activity = 2, Subject = 3 };
+
+    int type = 0;
+    QString owner;  // the shared object's id
+    QString title;
+    QString content;
+    QString imgUrl;
+    QByteArray imgData;
+    QString shareLink;
+    QString userId;
+};

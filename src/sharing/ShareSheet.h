@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sharing/ShareObj.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace pf {
+class ViewController;
+}
+
+// The share choice offered from a screen. The social platforms are stand-ins: the sheet keeps
+// what it was asked to share, and a result (success or the platform's refusal) is handed to the
+// one who asked, never after it is gone.
+class ShareSheet final {
+public:
+    struct Result {
+        bool shared = false;
+        QString message;
+    };
+    using Done = std::function<void(const Result& result)>;
+
+    static void presentInController(pf::ViewController* controller, const ShareObj& object, Done done = {});
+
+    // What was presented so far, oldest first.
+    static QList<ShareObj> presented();
+    // Hands the result of the last presentation to its asker (what a platform does when it answers).
+    static void deliverResult(const Result& result);
+    static void resetForTesting();
+};

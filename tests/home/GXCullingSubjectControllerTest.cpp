@@ -1,0 +1,290 @@
+// The subject page against a local community server: what it asks, the order switch, comment
+// paging, the review rows, body links, favourites, deleting a comment and sharing.
+#include "HomeTestSupport.h"
+
+#include "platform/Render.h"
+
+#include "home/GXCullingSubjectController.h"
+#include "platform/AlertView.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/WebView.h"
+#include "router/GXScreenRegistry.h"
+#include "router/GXWebviewController.h"
+#include "sharing/ShareSheet.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using Reply = peers::HttpTestServer::Reply;
+
+const QString kDetails = "/sid/subjectService/vid/details";
+const QString kMore = "/sid/subjectService/vid/moreComments";
+
+QJsonArray comments(int count, int from = 0) {
+    QJsonArray list;
+    for (int i = from; i < from + count; ++i)
+        list.append(QJsonObject{{"cmtid", QString("c%1").arg(i)},
+                                {"nameUser", "u"},
+                                {"content", "hi"},
+                                {"timestamp", QString::number(1000 + i)}});
+    return list;
+}
+
+QJsonObject subjectJson(int commentCount, bool more = false, const QString& nextPage = {}) {
+    QJsonObject comment{{"numComment", commentCount}, {"commentList", comments(commentCount)}};
+    if (!nextPage.isEmpty()) comment.insert("nextPage", nextPage);
+    QJsonObject s{
+        {"subjectTitle", "校园专题"},
+        {"contentList", QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>body</p>"}}}},
+        {"wonderfulList", QJsonArray{QJsonObject{{"titleSubject", "往期"}, {"idSubject", "7"}}}},
+        {"comment", comment}};
+    if (more)
+        s.insert("moreContentList",
+                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>more</p>"}}});
+    return s;
+}
+
+class GXCullingSubjectControllerTest : public HomeServerTest {
+protected:
+    void SetUp() override {
+        HomeServerTest::SetUp();
+        ShareSheet::resetForTesting();
+        for (const char* name : {"DynamicDetailController", "GXCullingSubjectController"}) {
+            const QString screen = name;
+            GXScreenRegistry::registerScreen(screen, [this, screen](const QVariantMap& values) {
+                opened.append({screen, values});
+                return new pf::ViewController();
+            });
+        }
+        nav = new pf::NavigationController(new pf::ViewController());
+        window->setRootViewController(nav);
+    }
+    void TearDown() override {
+        window->setRootViewController(nullptr);
+        delete nav;
+        GXScreenRegistry::resetForTesting();
+        HomeServerTest::TearDown();
+    }
+    GXCullingSubjectController* open(const QString& source = {}, const QString& objectid = {}) {
+        page = new GXCullingSubjectController();
+        page->setSubjectid("42");
+        page->setSource(source);
+        page->setObjectid(objectid);
+        nav->pushViewController(page, false);
+        page->view();
+        EXPECT_TRUE(testing_support::spinUntil(
+            [&] { return server.requestCount(kDetails) >= 1 && GXActivity::counter() == 0; }));
+        return page;
+    }
+    bool waitFor(const QString& path, int count) {
+        return testing_support::spinUntil(
+            [&] { return server.requestCount(path) >= count && GXActivity::counter() == 0; });
+    }
+
+    pf::NavigationController* nav = nullptr;
+    GXCullingSubjectController* page = nullptr;
+    QList<QPair<QString, QVariantMap>> opened;
+};
+
+TEST_F(GXCullingSubjectControllerTest, FirstLoadAsksInReverseOrderAndTheSwitchReloadsOnlyComments) {
+    struct Case {
+        QString source;
+        QString objectid;
+        peers::FieldList fields;
+    };
+    const Case cases[] = {
+        {"1",
+         "p9",
+         {{"idSubject", "42"}, {"source", "1"}, {"idObject", "p9"}, {"modeView", "0"}, {"forwardFlag", "1"}}},
+        {"", "", {{"idSubject", "42"}, {"modeView", "0"}, {"forwardFlag", "1"}}},
+    };
+    server.reply("POST", kDetails, Reply::ok(subjectJson(3)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        server.clearRecord();
+        open(c.source, c.objectid);
+        EXPECT_EQ(server.lastRequest().formFields, c.fields);
+        nav->popToRootViewController(false);
+    }
+    open();
+    EXPECT_EQ(page->btnSorted()->title(), "正序查看");
+    EXPECT_FALSE(page->bottomBar()->isHidden());
+    EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(3)");
+    {
+        const QImage shot = pf::Render::toImage(page->view(), 1);
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        home_test::keepShot(shot, "subject");
+    }
+    QJsonObject changed = subjectJson(5);
+    changed.insert("subjectTitle", "another title");
+    server.reply("POST", kDetails, Reply::ok(changed));
+    page->btnSorted()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitFor(kDetails, 3));
+    EXPECT_EQ(server.lastRequest().formField("modeView"), "1");
+    EXPECT_EQ(page->btnSorted()->title(), "倒序查看");
+    EXPECT_EQ(page->subjectView()->labTitle()->text(), "校园专题");  // the body stays
+    EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(5)");
+
+    // Without comments the order cannot be switched.
+    server.reply("POST", kDetails, Reply::ok(subjectJson(0)));
+    page->btnSorted()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitFor(kDetails, 4));
+    EXPECT_FALSE(page->btnSorted()->isEnabled());
+    EXPECT_TRUE(page->subjectView()->labCmtTitle()->isHidden());
+}
+
+TEST_F(GXCullingSubjectControllerTest, NextCommentPagesFollowThePageOrder) {
+    server.reply("POST", kDetails,
+                 Reply::ok(subjectJson(15, false, "/sid/subjectService/vid/moreComments?p=2")));
+    server.reply("POST", kMore, Reply::ok(QJsonObject{{"commentList", comments(7, 15)}}));
+    open();
+    CullingSubjectView* view = page->subjectView();
+    ASSERT_EQ(view->commentRows().size(), 15);
+    EXPECT_FALSE(view->reachedLastCommentPage());
+    auto pastTheEnd = [&] {
+        pf::ScrollView* scroll = view->scroll();
+        scroll->setContentOffset(QPointF(0, scroll->contentSize().height() - scroll->frame().height() + 5));
+    };
+    pastTheEnd();
+    ASSERT_TRUE(waitFor(kMore, 1));
+    const auto request = server.requests(kMore).first();
+    EXPECT_EQ(request.query, "p=2");
+    EXPECT_EQ(request.formFields,
+              (peers::FieldList{{"idSubject", "42"}, {"modeView", "0"}, {"timestamp", "1014"}}));
+    EXPECT_EQ(view->commentRows().size(), 22);
+    EXPECT_TRUE(view->reachedLastCommentPage());  // 7 entries and no next page
+    pastTheEnd();
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount(kMore), 1);
+}
+
+TEST_F(GXCullingSubjectControllerTest, ReviewRowsShowOnceTheWholeBodyDoes) {
+    server.reply("POST", kDetails, Reply::ok(subjectJson(0, true)));
+    open();
+    CullingSubjectView* view = page->subjectView();
+    EXPECT_FALSE(view->btnShowMore()->isHidden());
+    EXPECT_TRUE(view->reviewRows().isEmpty());
+    EXPECT_FALSE(view->webview()->plainText().contains("more"));
+    view->btnShowMore()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(view->btnShowMore()->isHidden());
+    ASSERT_EQ(view->reviewRows().size(), 1);
+    EXPECT_FALSE(view->labWonderful()->isHidden());
+    EXPECT_TRUE(testing_support::spinUntil([&] { return view->webview()->plainText().contains("more"); }));
+    // A review row opens that subject.
+    view->reviewRows().first()->sendActions(pf::Control::TouchUpInside);
+    auto* next = qobject_cast<GXCullingSubjectController*>(nav->topViewController());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->subjectid(), "7");
+    // Leaving a page while it loads takes its progress indicator down with it.
+    next->view();
+    EXPECT_EQ(GXActivity::counter(), 1);
+    nav->popViewController(false);
+    delete next;
+    EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }, 3000));
+}
+
+TEST_F(GXCullingSubjectControllerTest, BodyLinksOpenTheirObject) {
+    const QString prefix = HomeService::objectLinkPrefix();
+    EXPECT_EQ(prefix, "sns://campus/");
+    struct Case {
+        QString url;
+        int type;
+        QString id;
+    };
+    const Case cases[] = {
+        {prefix + "12345/3", 3, "12345"},
+        {prefix + "77/1", 1, "77"},
+        {"http://www.example.edu/a", 9, "http://www.example.edu/a"},
+        {"https://www.example.edu/a", 9, "https://www.example.edu/a"},
+        {"mailto:someone@example.edu", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const ObjectLink link = GXCullingSubjectController::objectLinkForURL(c.url);
+        EXPECT_EQ(link.linkedObjtype(), c.type);
+        EXPECT_EQ(link.linkedObjid(), c.id);
+    }
+    server.reply("POST", kDetails, Reply::ok(subjectJson(0)));
+    open();
+    page->subjectView()->webview()->followLinkForTesting(QUrl(prefix + "77/1"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].first, "DynamicDetailController");
+    EXPECT_EQ(opened[0].second.value("initpostid").toString(), "77");
+    page->subjectView()->webview()->followLinkForTesting(QUrl("https://www.example.edu/a"));
+    auto* web = qobject_cast<GXWebviewController*>(nav->topViewController());
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->url(), "https://www.example.edu/a");
+}
+
+TEST_F(GXCullingSubjectControllerTest, FavouritesDeletingAndSharing) {
+    server.reply("POST", kDetails, Reply::ok(subjectJson(2)));
+    server.reply("POST", "/sid/subjectService/vid/favorite", Reply::ok());
+    server.reply("POST", "/sid/subjectService/vid/delComment", Reply::ok());
+    open();
+    page->btnCollect()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/favorite", 1));
+    EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"idSubject", "42"}, {"action", "1"}}));
+    EXPECT_EQ(toasts().last(), "收藏成功");
+    EXPECT_EQ(page->btnCollect()->title(), "取消收藏");
+    EXPECT_TRUE(page->hasChange());
+
+    // Removing asks first: "取消" sends nothing, "确认" removes.
+    for (int answer : {1, 0}) {
+        page->btnCollect()->sendActions(pf::Control::TouchUpInside);
+        pf::AlertView* alert = nullptr;
+        for (pf::View* v : window->subviews())
+            if (auto* a = qobject_cast<pf::AlertView*>(v)) alert = a;
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "确定要取消收藏吗?");
+        alert->tapButtonForTesting(answer);
+        testing_support::spin();
+    }
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/favorite", 2));
+    EXPECT_EQ(server.requestCount("/sid/subjectService/vid/favorite"), 2);
+    EXPECT_EQ(server.lastRequest().formField("action"), "0");
+    EXPECT_EQ(toasts().last(), "已从您的收藏中取消");
+
+    page->deleteComment(1);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/delComment", 1));
+    EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"idSubjectcomment", "c1"}}));
+    EXPECT_EQ(page->subject()->numOfComment, 1);
+    EXPECT_EQ(page->subjectView()->commentRows().size(), 1);
+    EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(1)");
+
+    // A refused favourite shows the server's message.
+    server.reply("POST", "/sid/subjectService/vid/favorite", Reply::envelope(0, 1, "操作太频繁"));
+    page->btnCollect()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/favorite", 3));
+    EXPECT_EQ(toasts().last(), "操作太频繁");
+
+    page->btnShare()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_EQ(ShareSheet::presented().size(), 1);
+    const ShareObj share = ShareSheet::presented().first();
+    EXPECT_EQ(share.type, ShareObj::Subject);
+    EXPECT_EQ(share.owner, "42");
+    EXPECT_EQ(share.title, "校园专题");
+    EXPECT_TRUE(share.imgUrl.isEmpty());
+    EXPECT_TRUE(share.shareLink.endsWith("/campus-test/subject/42"));
+}
+
+TEST_F(GXCullingSubjectControllerTest, RefusedAndFailedLoads) {
+    server.reply("POST", kDetails, Reply::envelope(0, 1, "专题不存在"));
+    open();
+    EXPECT_EQ(toasts(), QStringList{"专题不存在"});
+    EXPECT_TRUE(page->bottomBar()->isHidden());
+    EXPECT_EQ(page->subjectView(), nullptr);
+    nav->popToRootViewController(false);
+    clearWindow();
+    window->setRootViewController(nav);
+    server.reply("POST", kDetails, Reply::dropped());
+    open();
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    EXPECT_TRUE(page->bottomBar()->isHidden());
+}
+
+}  // namespace
