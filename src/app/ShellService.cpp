@@ -44,7 +44,7 @@ PendingCall ShellService::currentUser(const QObject* owner, Done<CurrentUser> do
 ServiceFailure ShellService::readCurrentUser(const QByteArray& body, CurrentUser& user) {
     user.reset();
     const auto envelope = WQJSON::wqjsonFromData(body);
-    if (!envelope) return {ServiceFailure::Layer::Envelope, 0, QStringLiteral("no envelope")};
+    if (!envelope) return ServiceFailure::noEnvelope();
     if (!envelope->state()) return {ServiceFailure::Layer::Envelope, 0, envelope->message()};
     user = std::move(*currentUserFrom(*envelope));
     return {};

@@ -203,7 +203,7 @@ void ChatingViewController::downloadHistoryFromServer() {
     GXActivity::show(true);
     GXChatService::chatRecords(
         this, _user->f_id,
-        [this](const QList<GXChatService::HistoryEntry>& entries, const GXChatFailure& failure) {
+        [this](const QList<GXChatService::HistoryEntry>& entries, const ServiceFailure& failure) {
             GXActivity::hide(true);
             if (failure) return;
             _conversation->storeHistory(entries);
@@ -217,7 +217,7 @@ void ChatingViewController::downloadUserInfo() {
         _user->f_id == QLatin1String(Chatter::kFeedbackUser))
         return;
     GXChatService::userInfo(this, _user->f_id,
-                            [this](const GXChatService::UserInfo& info, const GXChatFailure& failure) {
+                            [this](const GXChatService::UserInfo& info, const ServiceFailure& failure) {
                                 if (failure) return;
                                 _needDownLoadDetail = false;
                                 _conversation->applyProfile(info);

@@ -45,7 +45,7 @@ void Chatter::downloadBasicInfo() {
     // The request lives in this object and is cancelled with it, so the completion never outlives it.
     _request = GXChatService::partnerProfile(
         nullptr, f_id, std::nullopt,
-        [this](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
+        [this](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
             _request.reset();
             if (failure) return;
             flag = 2;

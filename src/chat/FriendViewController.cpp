@@ -170,7 +170,7 @@ void FriendViewController::refreshTableChanged(bool loggedIn) {
 void FriendViewController::getFriendLatestFeed() {
     if (currentUser().isEmpty()) return;
     GXChatService::latestFriendFeed(
-        this, [this](const GXChatService::LatestFeed& feed, const GXChatFailure& failure) {
+        this, [this](const GXChatService::LatestFeed& feed, const ServiceFailure& failure) {
             if (failure) return;
             _hasNewFriendFeed = feed.hasNew;
             if (feed.hasNew) {
@@ -184,7 +184,7 @@ void FriendViewController::getFriendLatestFeed() {
 }
 
 void FriendViewController::getGradeStatistic() {
-    GXChatService::score(this, [this](const GXChatService::Score& score, const GXChatFailure& failure) {
+    GXChatService::score(this, [this](const GXChatService::Score& score, const ServiceFailure& failure) {
         if (failure || score.pointState.isEmpty()) return;
         _lastPointState = score.pointState;
         GXScreenRegistry::performAction(QStringLiteral("GXGradeTipView::show"), this,
@@ -235,7 +235,7 @@ void FriendViewController::processNotification(const QString& userCode) {
         _currentChat.prepend(chatter);
         rearrange(_currentChat, _manageContext);
         GXChatService::userInfo(this, userCode,
-                                [this](const GXChatService::UserInfo& info, const GXChatFailure& failure) {
+                                [this](const GXChatService::UserInfo& info, const ServiceFailure& failure) {
                                     if (failure || !_inbox) return;
                                     if (auto row = _inbox->getSpecificUser(info.codeUser)) {
                                         row->f_gender = info.codeSex;
@@ -280,14 +280,16 @@ void FriendViewController::deleteConversation(int row) {
     if (row < 0 || row >= _currentChat.size()) return;
     const std::shared_ptr<Chatter> chatter = _currentChat[row];
     GXActivity::show(true);
-    GXChatService::deleteChatFriend(this, chatter->f_id, [this, chatter](bool, const GXChatFailure& failure) {
-        GXActivity::hide(true);
-        if (failure) return;
-        _currentChat.removeOne(chatter);
-        // The conversation goes with its messages, its summary and its media files.
-        if (_manageContext) _manageContext->deleteConversation(*chatter);
-        refreshBadge();
-    });
+    GXChatService::deleteChatFriend(this, chatter->f_id,
+                                    [this, chatter](bool, const ServiceFailure& failure) {
+                                        GXActivity::hide(true);
+                                        if (failure) return;
+                                        _currentChat.removeOne(chatter);
+                                        // The conversation goes with its messages, its summary and its media
+                                        // files.
+                                        if (_manageContext) _manageContext->deleteConversation(*chatter);
+                                        refreshBadge();
+                                    });
 }
 
 void FriendViewController::selectRow(int section, int row) {

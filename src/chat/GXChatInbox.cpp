@@ -223,7 +223,7 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
     GXChatService::partnerProfile(
         this, code, keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
-        [this, keep](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
+        [this, keep](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
             if (!failure) applyProfile(profile, keep);
         });
 }
@@ -250,9 +250,9 @@ void GXChatInbox::downloadChatFriends() {
     _isUpdatingFriends = true;
     GXChatService::chatFriends(
         this, stamp, GXFileManager::timeoutSeconds(),
-        [this](const GXChatService::ChatFriends& friends, const GXChatFailure& failure) {
+        [this](const GXChatService::ChatFriends& friends, const ServiceFailure& failure) {
             _isUpdatingFriends = false;
-            if (failure.layer == GXChatFailure::Layer::Network) {
+            if (failure.layer() == ServiceFailure::Layer::Network) {
                 emit syncFailed();
                 return;
             }

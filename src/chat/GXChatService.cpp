@@ -26,33 +26,23 @@ QString textOf(const QVariantMap& map, const char* key) {
     return value.toString();
 }
 
-// Sends the request; the completion gets the accepted envelope's data, or the failure.
+// Sends the request; the completion gets the data of an envelope whose "state" is true, or the
+// failure. A POST sends its fields in key order.
 void sendCall(const QObject* owner, const QString& url, const QVariantMap& fields, bool post,
-              std::function<void(const QVariant& data, const GXChatFailure& failure)> done,
+              std::function<void(const QVariant& data, const ServiceFailure& failure)> done,
               double timeout = 0) {
-    auto request =
-        post ? GXHTTPRequest::requestWithURL(QUrl(url), fields) : GXHTTPRequest::requestWithURL(QUrl(url));
-    if (post) request->setRequestMethod(QStringLiteral("POST"));
-    if (timeout > 0) request->setTimeOutSeconds(timeout);
-    request->setOwner(owner);
-    auto shared = std::make_shared<decltype(done)>(std::move(done));
-    request->setFailedBlock([shared](GXHTTPRequest&) { (*shared)({}, GXChatFailure::network()); });
-    request->setCompletionBlock([shared](GXHTTPRequest& reply) {
-        const auto json = WQJSON::wqjsonFromData(reply.responseData());
-        if (!json || !json->state()) {
-            (*shared)({}, GXChatFailure::refused(json ? json->message() : QString()));
-            return;
-        }
-        (*shared)(json->data(), {});
-    });
-    request->startAsynchronous();
-}
-
-// The chat's failure of a community call: the network, or anything else the service refused.
-GXChatFailure chatFailure(const ServiceFailure& failure) {
-    if (!failure) return {};
-    if (failure.layer() == ServiceFailure::Layer::Network) return GXChatFailure::network();
-    return GXChatFailure::refused(failure.message());
+    CommunityRequest request{QUrl(url)};
+    if (post) {
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            request.field(it.key(), it.value().toString());
+        request.method = QStringLiteral("POST");
+    }
+    if (timeout > 0) request.timeoutSeconds = timeout;
+    request.rule = EnvelopeRule::State;
+    CommunityCall::start(owner, request,
+                         [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+                             done(envelope ? envelope->data() : QVariant(), failure);
+                         });
 }
 
 std::optional<GXChatService::ChatFriends> chatFriendsFrom(const WQJSON& envelope) {
@@ -82,7 +72,7 @@ qint64 GXChatService::millis(const QVariant& value) {
 
 void GXChatService::latestFriendFeed(const QObject* owner, Done<LatestFeed> done) {
     sendCall(owner, GXServiceURLs::feedLatestFriendFeed(), {}, false,
-             [done](const QVariant& data, const GXChatFailure& failure) {
+             [done](const QVariant& data, const ServiceFailure& failure) {
                  LatestFeed result;
                  if (!failure) {
                      const QVariantMap map = data.toMap();
@@ -95,7 +85,7 @@ void GXChatService::latestFriendFeed(const QObject* owner, Done<LatestFeed> done
 
 void GXChatService::score(const QObject* owner, Done<Score> done) {
     sendCall(owner, GXServiceURLs::feedScore(), {}, false,
-             [done](const QVariant& data, const GXChatFailure& failure) {
+             [done](const QVariant& data, const ServiceFailure& failure) {
                  Score result;
                  const QVariantMap map = data.toMap();
                  result.pointState = textOf(map, "pointState");
@@ -107,7 +97,7 @@ void GXChatService::score(const QObject* owner, Done<Score> done) {
 void GXChatService::deleteChatFriend(const QObject* owner, const QString& codeUser, Done<bool> done) {
     sendCall(
         owner, GXServiceURLs::imDeleteChatFriend(), {{QStringLiteral("codeUser"), codeUser}}, true,
-        [done](const QVariant&, const GXChatFailure& failure) { done(!failure, failure); },
+        [done](const QVariant&, const ServiceFailure& failure) { done(!failure, failure); },
         GXFileManager::timeoutSeconds());
 }
 
@@ -126,10 +116,10 @@ std::optional<GXChatService::UserInfo> GXChatService::userInfoFromData(const QVa
 
 void GXChatService::userInfo(const QObject* owner, const QString& codeUser, Done<UserInfo> done) {
     sendCall(owner, GXServiceURLs::findPersonUserInfo(), {{QStringLiteral("codeUser"), codeUser}}, true,
-             [done](const QVariant& data, const GXChatFailure& failure) {
+             [done](const QVariant& data, const ServiceFailure& failure) {
                  if (failure) return done({}, failure);
                  const auto info = userInfoFromData(data);
-                 if (!info) return done({}, GXChatFailure::refused({}));
+                 if (!info) return done({}, ServiceFailure::refused({}));
                  done(*info, {});
              });
 }
@@ -154,7 +144,7 @@ QList<GXChatService::HistoryEntry> GXChatService::historyFromData(const QVariant
 void GXChatService::chatRecords(const QObject* owner, const QString& codeUser,
                                 Done<QList<HistoryEntry>> done) {
     sendCall(owner, GXServiceURLs::imChatRecords(), {{QStringLiteral("codeUser"), codeUser}}, true,
-             [done](const QVariant& data, const GXChatFailure& failure) {
+             [done](const QVariant& data, const ServiceFailure& failure) {
                  if (failure) {
                      qCInfo(lcChatService) << "chat history not downloaded";
                      return done({}, failure);
@@ -176,7 +166,7 @@ PendingCall GXChatService::partnerProfile(const QObject* owner, const QString& c
             return std::optional<UserInfo>(userInfoFromData(envelope.data()).value_or(UserInfo{}));
         },
         [done = std::move(done)](const UserInfo& info, const ServiceFailure& failure) {
-            done(info, chatFailure(failure));
+            done(info, failure);
         });
 }
 
@@ -190,6 +180,6 @@ PendingCall GXChatService::chatFriends(const QObject* owner, const QString& upda
     return CommunityCall::send<ChatFriends>(
         owner, request, &chatFriendsFrom,
         [done = std::move(done)](const ChatFriends& friends, const ServiceFailure& failure) {
-            done(friends, chatFailure(failure));
+            done(friends, failure);
         });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chat/GXChatFailure.h"
 #include "services/PendingCall.h"
+#include "services/ServiceFailure.h"
 #include "users/GXUserChatFriend.h"
 
 #include <QList>
@@ -47,7 +47,7 @@ public:
     };
 
     template <class T>
-    using Done = std::function<void(const T& result, const GXChatFailure& failure)>;
+    using Done = std::function<void(const T& result, const ServiceFailure& failure)>;
 
     static void latestFriendFeed(const QObject* owner, Done<LatestFeed> done);
     static void score(const QObject* owner, Done<Score> done);

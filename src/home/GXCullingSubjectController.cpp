@@ -95,8 +95,7 @@ void GXCullingSubjectController::viewDidLoad() {
 }
 
 void GXCullingSubjectController::toastFailure(const ServiceFailure& failure) {
-    const bool message = failure.layer() == ServiceFailure::Layer::Envelope && !failure.message().isEmpty() &&
-                         failure.message() != QLatin1String("no envelope");
+    const bool message = failure.layer() == ServiceFailure::Layer::Envelope && !failure.message().isEmpty();
     GXTipView::showWithTitle(message ? failure.message() : QString::fromUtf8(kit::kNetworkFailText));
 }
 

@@ -15,7 +15,7 @@ ServiceFailure CommunityCall::judge(const GXHTTPRequest& request, EnvelopeRule r
                                     std::unique_ptr<WQJSON>& envelope) {
     if (ServiceFailure transport = ServiceFailure::fromRequest(request)) return transport;
     envelope = request.envelope();
-    if (!envelope) return {ServiceFailure::Layer::Envelope, 0, QStringLiteral("no envelope")};
+    if (!envelope) return ServiceFailure::noEnvelope();
     if (rule == EnvelopeRule::Any) return {};
     if (!envelope->state()) return {ServiceFailure::Layer::Envelope, 0, envelope->message()};
     if (rule == EnvelopeRule::StateAndStatus && !envelope->status()) {

@@ -12,7 +12,8 @@ class WQJSON;
 //   Network    no reply: refused, cut, timed out, cancelled, over the size cap, a Thrift transport
 //              failure (message: what happened)
 //   HTTPStatus a reply with a status other than 2xx (code: the status)
-//   Envelope   a community reply with no envelope, or one whose "state" is false (message: "msg")
+//   Envelope   a community reply with no envelope (no message), or one whose "state" is false
+//              (message: "msg")
 //   Session    an envelope whose "status" is false after the re-login (message: "msg")
 //   Reply      a reply that arrived whole but does not read as the expected result (a malformed
 //              Thrift reply, a payload the model cannot be made from)
@@ -28,6 +29,11 @@ public:
 
     static ServiceFailure network(QString message) { return {Layer::Network, 0, std::move(message)}; }
     static ServiceFailure reply(QString message) { return {Layer::Reply, 0, std::move(message)}; }
+    // A community reply without an envelope: the peer said nothing, so there is no message and a
+    // screen shows its own text.
+    static ServiceFailure noEnvelope() { return {Layer::Envelope, 0, QString()}; }
+    // A refusal in the envelope, with the peer's "msg".
+    static ServiceFailure refused(QString message) { return {Layer::Envelope, 0, std::move(message)}; }
     // The transport's outcome of a finished or failed request: None for a 2xx reply.
     static ServiceFailure fromRequest(const GXHTTPRequest& request);
     // The outcome of a hub result: None when the call's success rule accepted it.

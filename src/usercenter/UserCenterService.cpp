@@ -57,7 +57,5 @@ void UserCenterService::removeAttention(const QObject* owner, const QString& cod
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};
-    // The call core's own words for a reply without an envelope are not the peer's.
-    if (failure.message() == QLatin1String("no envelope")) return {};
     return failure.message();
 }

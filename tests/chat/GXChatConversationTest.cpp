@@ -131,7 +131,7 @@ TEST_F(GXChatConversationTest, DownloadedHistoryIsStoredOldestFirstKeepingItsMil
     QObject owner;
     QList<GXChatService::HistoryEntry> entries;
     bool done = false;
-    GXChatService::chatRecords(&owner, "u1", [&](const auto& list, const GXChatFailure& failure) {
+    GXChatService::chatRecords(&owner, "u1", [&](const auto& list, const ServiceFailure& failure) {
         EXPECT_FALSE(failure);
         entries = list;
         done = true;

@@ -77,7 +77,7 @@ TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
          EnvelopeRule::StateAndStatus,
          Layer::Envelope,
          0,
-         "no envelope",
+         "",
          {}},
         {"state false",
          Reply::envelope(0, 1, "昵称已存在"),
@@ -139,7 +139,7 @@ TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
         EXPECT_EQ(failure.layer(), row.layer) << failure.description().toStdString();
         EXPECT_EQ(bool(failure), row.layer != Layer::None);
         EXPECT_EQ(failure.code(), row.code);
-        if (!row.message.isEmpty()) EXPECT_EQ(failure.message(), row.message);
+        if (!row.message.isEmpty() || row.layer == Layer::Envelope) EXPECT_EQ(failure.message(), row.message);
         EXPECT_EQ(names, row.names);
     }
     // Fields go on the wire in the order the service class gave them.
