@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/GXNoticeSettings.h"
 #include "services/CommunityCall.h"
 #include "services/ServiceFailure.h"
 
@@ -77,6 +78,29 @@ public:
 
     // Whether the URL may be fetched into the head cache: http or https with a host.
     static bool isFetchableAvatarURL(const QUrl& url);
+
+    // Settings of the signed-in user (user-centre service, session check on, accepted on "state").
+    using Permissions = GXNoticeSettings::MessagePermissions;
+    using Reminders = GXNoticeSettings::Reminders;
+    using ActionDone = std::function<void(const ServiceFailure& failure)>;
+    // "/getNoticeSetInfo": who may send the user private messages.
+    static void messagePermissions(const QObject* owner, CommunityCall::Done<Permissions> done);
+    // "/saveNoticeSet": flagAttention, flagFan, flagStranger.
+    static void saveMessagePermissions(const QObject* owner, const Permissions& permissions, ActionDone done);
+    // "/getNotifyrecInfo": the reminders; a reply without data is a Reply failure.
+    static void reminders(const QObject* owner, CommunityCall::Done<Reminders> done);
+    // "/saveNotifyrecSet": every reminder flag, the fixed ones included.
+    static void saveReminders(const QObject* owner, const Reminders& reminders, ActionDone done);
+
+    // "/sns/logout", session check off, accepted on "state": one field "token" (the push token in
+    // its binding form) when a token is stored, else no field.
+    static void logout(const QObject* owner, const QByteArray& pushToken, ActionDone done);
+    // "/checkVersion/versionNum/<version>" by GET, session check off: the envelope's data when
+    // "state" is set (invalid when it has none), or the failure.
+    static void checkVersion(const QObject* owner, const QString& version,
+                             std::function<void(QVariant data, const ServiceFailure& failure)> done);
+    // Forgets every cookie of the HTTP layer (a logout leaves no session cookie of any host).
+    static void clearAllCookies();
 
 private:
     static void sendLogin(const QObject* owner, const CommunityRequest& request, LoginDone done);
