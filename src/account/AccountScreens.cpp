@@ -1,6 +1,7 @@
 #include "account/AccountScreens.h"
 
 #include "account/GXCommunityLoginController.h"
+#include "account/GXMyAcountController.h"
 #include "account/GXNightModelController.h"
 #include "account/GXNoticeSettingController.h"
 #include "account/GXPlatformLoginController.h"
@@ -20,7 +21,7 @@ void registerAccountScreens() {
                                       GXProtocalController>();
     GXScreenRegistry::registerScreens<GXUserCenterSettingsViewController, GXUserCenterNewsViewController,
                                       GXNoticeSettingController, GXPrivacyController, GXNightModelController,
-                                      GXUserCenterAboutViewController>();
+                                      GXUserCenterAboutViewController, GXMyAcountController>();
     GXScreenRegistry::registerAction(
         QStringLiteral("finishLoginFromRecommended"),
         [](pf::ViewController*, const QVariantMap&) { GXPostLoginSequence::finishFromRecommended(); });

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class Account;
 class IdentityOUser;
 
 // An accepted login reply: the envelope's data and the community session id ("idSession") that
@@ -99,6 +100,24 @@ public:
     // "state" is set (invalid when it has none), or the failure.
     static void checkVersion(const QObject* owner, const QString& version,
                              std::function<void(QVariant data, const ServiceFailure& failure)> done);
+    // The account settings ("/getAccountInfo", "/saveAccountInfo", "/addBound", "/removeBound" of
+    // the user-centre service, session check on).
+    // The account of any envelope, whatever its state; null when its data is no dictionary.
+    static void accountInfo(const QObject* owner,
+                            std::function<void(std::shared_ptr<Account>, const ServiceFailure&)> done);
+    // "nameUser" and/or "mail" (a null text is left out); accepted on "state".
+    static void saveAccountInfo(const QObject* owner, const QString& name, const QString& mail,
+                                ActionDone done);
+    // "password" (only with hasOld) and "passwordNew"; the reply's login token ("token"), if any.
+    static void savePassword(const QObject* owner, bool hasOld, const QString& oldPassword,
+                             const QString& newPassword, TextDone done);
+    // Binds a platform account: source ("01" Sina Weibo, "03" Renren, "07" QQ), its user id, access
+    // token and expiry (seconds since 1970); refresh token and secret go empty.
+    static void addBound(const QObject* owner, const QString& source, const QString& accountId,
+                         const QString& accessToken, const QString& expiresIn, TextDone done);
+    // Both answer the envelope's message (shown whatever the outcome).
+    static void removeBound(const QObject* owner, const QString& source, TextDone done);
+
     // Forgets every cookie of the HTTP layer (a logout leaves no session cookie of any host).
     static void clearAllCookies();
 
