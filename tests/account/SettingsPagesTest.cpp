@@ -16,6 +16,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXTipView.h"
+#include "peers/AccountSettingsPeer.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -390,6 +391,26 @@ TEST_F(SettingsPagesTest, FeedbackRecordIsReusedPerUser) {
     EXPECT_NE(other->rowId, first->rowId);
     EXPECT_EQ(other->f_receiverId, "10002");
     EXPECT_EQ(store.conversations("101", "10001").size(), 1);
+}
+
+TEST_F(SettingsPagesTest, PeerKeepsEachUsersSettingsAcrossVisits) {
+    peers::AccountSettingsPeer peer;
+    peer.addUser({"10001", "小明", "ming@school.cn", {}});
+    peer.install(server, [](const HttpTestServer::Request&) { return QStringLiteral("10001"); });
+    // Numbers on the message page read as on; a change is stored for the user.
+    auto* news = open(new GXUserCenterNewsViewController());
+    for (const auto& row : news->arrSettings()[1]) EXPECT_TRUE(row.value);
+    flip(cellAt<CellForUserCenterNews>(news->table(), 1, 2)->swchSwitch());
+    EXPECT_EQ(peer.flag("10001", "flagStranger"), "0");
+    auto* again = open(new GXUserCenterNewsViewController());
+    EXPECT_FALSE(again->arrSettings()[1][2].value);
+    // Reminders are text; the fixed ones stay "1".
+    auto* reminders = open(new GXNoticeSettingController());
+    EXPECT_EQ(reminders->flags(), (GXNoticeSettings::Reminders{true, true, true, true, true}));
+    flip(cellAt<CellForUserCenterNews>(reminders->table(), 0, 0)->swchSwitch());
+    EXPECT_EQ(peer.flag("10001", "flagComment"), "0");
+    EXPECT_EQ(peer.flag("10001", "flagForward"), "1");
+    EXPECT_FALSE(open(new GXNoticeSettingController())->flags().comment);
 }
 
 // What a logout leaves, for each kind of reply.
