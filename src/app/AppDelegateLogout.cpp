@@ -4,11 +4,8 @@
 
 #include "app/GXTabBar.h"
 #include "app/GXUpgrade.h"
-#include "app/GXVersion.h"
-#include "app/GXVersionView.h"
 #include "chat/FriendViewController.h"
 #include "kit/GXTabBarItem.h"
-#include "platform/UserDefaults.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
@@ -47,20 +44,4 @@ void AppDelegate::endUserSession() {
 
 void AppDelegate::presentLoginChooser() { showLoginViewController(true); }
 
-bool AppDelegate::offerVersion(const QVariant& data) {
-    auto& store = pf::UserDefaults::standardUserDefaults();
-    const auto version = data.isValid() ? GXVersion::gxVersionFromDictionary(data) : std::nullopt;
-    store.setBool(false, QString::fromLatin1(GXUpgrade::kSkippedKey));
-    if (!version || version->upgradeType() == GXVersion::None) {
-        store.removeObjectForKey(QString::fromLatin1(GXUpgrade::kLastVersionKey));
-        store.synchronize();
-        return false;
-    }
-    store.setObject(version->archivedData(), QString::fromLatin1(GXUpgrade::kLastVersionKey));
-    store.synchronize();
-    auto* view = new GXVersionView();
-    view->setGxversion(*version);
-    view->setIsOptional(version->upgradeType() == GXVersion::Optional);
-    view->show();
-    return true;
-}
+bool AppDelegate::offerVersion(const QVariant& data) { return GXUpgrade::offerCheckedVersion(data); }

@@ -1,6 +1,7 @@
 // The settings pages against a local community service: the two flag rules of the notice
 // settings, the message and reminder pages, privacy and night mode, the version check with its
 // badge, the feedback conversation, and the logout with its end state.
+#include "account/AccountScreens.h"
 #include "account/CellForUserCenterSettings.h"
 #include "account/GXLogoutSequence.h"
 #include "account/GXNightModelController.h"
@@ -27,12 +28,15 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
 #include "services/WQJSON.h"
 #include "sharing/ShareManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
+#include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/UserCenterScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +341,42 @@ TEST_F(SettingsPagesTest, PrivacyAndNightModeKeepTheirSwitchOnTheDevice) {
     flip(again->tswitch());
     EXPECT_DOUBLE_EQ(pf::Screen::mainScreen().brightness(), 1.0);
     EXPECT_FALSE(defaults().boolForKey("nightmode"));
+}
+
+TEST_F(SettingsPagesTest, RowsOpenTheirPages) {
+    GXScreenRegistry::resetForTesting();
+    registerAccountScreens();
+    registerUserCenterScreens();
+    // The user centre's settings button opens the settings page.
+    auto* root = new GXUserCenterRootViewController();
+    nav = std::make_unique<pf::NavigationController>(root);
+    window->setRootViewController(nav.get());
+    root->view();
+    root->settingsButtonClick();
+    flush();
+    auto* page = qobject_cast<GXUserCenterSettingsViewController*>(nav->topViewController());
+    ASSERT_TRUE(page);
+    page->view();
+    const struct {
+        int section, row;
+        const char* screen;
+    } rows[] = {
+        {0, 0, "GXUserCenterEditViewController"}, {0, 1, "GXMyAcountController"},
+        {1, 0, "GXUserCenterNewsViewController"}, {1, 1, "GXNoticeSettingController"},
+        {2, 0, "GXNightModelController"},         {3, 0, "GXPrivacyController"},
+        {3, 1, "GXBlackListController"},          {4, 1, "GXUserCenterAboutViewController"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.screen);
+        page->table()->tapRowForTesting({r.section, r.row});
+        flush();
+        ASSERT_TRUE(nav->topViewController());
+        EXPECT_STREQ(nav->topViewController()->metaObject()->className(), r.screen);
+        nav->popToViewController(page, false);
+        flush();
+        settle();
+    }
+    GXScreenRegistry::resetForTesting();
 }
 
 TEST_F(SettingsPagesTest, VersionCheckOffersOrSaysCurrentAndTheBadgeFollowsLastVersion) {
