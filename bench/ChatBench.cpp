@@ -3,7 +3,16 @@
 //     raw SQLite inserts of the same count (WAL, one transaction per row). Target: at least 0.5x.
 //  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
 //     (TLS) next to two bare gloox clients sending the same messages. Target: at least 0.8x.
-// Each side runs three times; the best time counts. Prints the times and the ratios (floor / ours).
+//     A second floor: bare clients that also ask for and answer a receipt per message.
+// Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
+// the exchange also prints each run's CPU time here and in the chat server.
+// "chat_bench incoming" or "chat_bench exchange" runs one half.
+//
+// What bounds the figures: a message committed alone writes about six WAL pages (the message row,
+// its conversation and stanza-id index entries, the id sequence, the summary and the conversation
+// row) where the floor's row writes one, so bursts of one stay far below the floor; from bursts
+// of about ten the commit is shared. In the exchange the chat server routes a receipt for every
+// message, twice the stanzas of the bare floor, and the server's CPU time follows.
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
@@ -15,9 +24,11 @@
 #include <gloox/client.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
+#include <gloox/receipt.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,7 +36,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +69,43 @@ qint64 best(int runs, const std::function<qint64()>& run) {
     }
     return fastest;
 }
+
+// CPU time in ms: of this process, and of the chat server (from its pid file), so the exchange
+// shows which side the time goes to.
+qint64 ownCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+qint64 serverCpuMs(const QString& pidFile) {
+    QFile pid(pidFile);
+    if (!pid.open(QIODevice::ReadOnly)) return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+struct CpuSplit {
+    qint64 own = 0;
+    qint64 server = 0;
+};
+CpuSplit lastSplit;
+QString serverPidFile;
+
+class CpuWatch {
+public:
+    CpuWatch() : _own(ownCpuMs()), _server(serverCpuMs(serverPidFile)) {}
+    void stop() { lastSplit = {ownCpuMs() - _own, serverCpuMs(serverPidFile) - _server}; }
+
+private:
+    qint64 _own;
+    qint64 _server;
+};
 
 constexpr int kIncoming = 10000;
 constexpr int kExchanged = 2000;
@@ -113,50 +164,77 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     return timer.elapsed();
 }
 
-// A bare gloox client on the Qt loop: the floor of the exchange.
+// A bare gloox client on the Qt loop: the floor of the exchange. With receipts it asks for one
+// with every message and answers the peer's at once (the protocol's cost without a store).
 class BareClient final : public gloox::MessageHandler {
 public:
-    BareClient(const QString& user, const QString& password, const QString& ca)
+    BareClient(const QString& user, const QString& password, const QString& ca, bool receipts = false)
         : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
-          driver(client) {
+          driver(client),
+          receipts(receipts) {
         client.setTls(gloox::TLSRequired);
         client.disableRoster();
+        client.registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
         client.registerMessageHandler(this);
         driver.setCaCertificates({ca});
         QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
     }
     ~BareClient() override { client.removeMessageHandler(this); }
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (!message.body().empty()) ++received;
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        if (receipt && receipt->rcpt() == gloox::Receipt::Received) ++confirmed;
+        if (message.body().empty()) return;
+        ++received;
+        if (receipt && receipt->rcpt() == gloox::Receipt::Request) {
+            gloox::Message answer(gloox::Message::Chat, message.from());
+            answer.addExtension(new gloox::Receipt(gloox::Receipt::Received, message.id()));
+            client.send(answer);
+        }
+    }
+    void sendTo(const QString& user, const std::string& body) {
+        gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
+        message.setID(QUuid::createUuid().toString().toStdString());
+        if (receipts) message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
+        client.send(message);
     }
     gloox::Client client;
     GlooxQtDriver driver;
+    bool receipts = false;
     bool up = false;
     int received = 0;
+    int confirmed = 0;
 };
 
-qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b) {
-    BareClient ca(a, "pw-" + a, server.caCertificatePath()), cb(b, "pw-" + b, server.caCertificatePath());
+qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool receipts) {
+    BareClient ca(a, "pw-" + a, server.caCertificatePath(), receipts),
+        cb(b, "pw-" + b, server.caCertificatePath(), receipts);
     ca.driver.connectToHost("127.0.0.1", server.clientPort());
     cb.driver.connectToHost("127.0.0.1", server.clientPort());
     if (!spinUntil([&] { return ca.up && cb.up; }, 15000)) return -1;
-    const QString body = GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {}));
+    const std::string body =
+        GXChatBody::toText(GXChatBody::privateMessage("1", "hello there", {}, {})).toStdString();
     QElapsedTimer timer;
     timer.start();
+    CpuWatch cpu;
     for (int i = 0; i < kExchanged / 2; ++i) {
-        gloox::Message toB(gloox::Message::Chat, gloox::JID((b + "@localhost").toStdString()),
-                           body.toStdString());
-        toB.setID(QUuid::createUuid().toString().toStdString());
-        ca.client.send(toB);
-        gloox::Message toA(gloox::Message::Chat, gloox::JID((a + "@localhost").toStdString()),
-                           body.toStdString());
-        toA.setID(QUuid::createUuid().toString().toStdString());
-        cb.client.send(toA);
+        ca.sendTo(b, body);
+        cb.sendTo(a, body);
         if (i % 50 == 0) QCoreApplication::processEvents();
     }
-    if (!spinUntil([&] { return ca.received == kExchanged / 2 && cb.received == kExchanged / 2; }, 60000))
+    const int half = kExchanged / 2;
+    if (!spinUntil(
+            [&] {
+                return ca.received == half && cb.received == half &&
+                       (!receipts || (ca.confirmed == half && cb.confirmed == half));
+            },
+            60000))
         return -1;
-    return timer.elapsed();
+    const qint64 ms = timer.elapsed();
+    cpu.stop();
+    std::printf("  bare run%s %lld ms: cpu here %lld ms, server %lld ms\n", receipts ? " with receipts" : "",
+                static_cast<long long>(ms), static_cast<long long>(lastSplit.own),
+                static_cast<long long>(lastSplit.server));
+    return ms;
 }
 
 qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, const QString& a,
@@ -182,6 +260,7 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
     const QVariantMap body = GXChatBody::privateMessage("1", "hello there", {}, {});
     QElapsedTimer timer;
     timer.start();
+    CpuWatch cpu;
     for (int i = 0; i < kExchanged / 2; ++i) {
         pa.sendWithReceipt(b, body, GXXMPPChatSession::newStanzaId(),
                            [&](int state) { confirmed += state == 0; });
@@ -190,7 +269,11 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
         if (i % 50 == 0) QCoreApplication::processEvents();
     }
     if (!spinUntil([&] { return confirmed == kExchanged; }, 60000)) return -1;
-    return timer.elapsed();
+    const qint64 ms = timer.elapsed();
+    cpu.stop();
+    std::printf("  session run %lld ms: cpu here %lld ms, server %lld ms\n", static_cast<long long>(ms),
+                static_cast<long long>(lastSplit.own), static_cast<long long>(lastSplit.server));
+    return ms;
 }
 
 }  // namespace
@@ -202,12 +285,16 @@ int main(int argc, char** argv) {
         QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "bench"}},
         GXBuildManager::Options{}));
 
+    // "incoming" or "exchange" runs one half alone (profiling); no argument runs both.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     int run = 0;
-    const qint64 raw = best(3, [&] { return rawInserts(folder.path(), ++run); });
+    const qint64 raw =
+        only == QLatin1String("exchange") ? 0 : best(5, [&] { return rawInserts(folder.path(), ++run); });
     // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
     // this size in 64 KiB). Each burst is committed once before its receipts go out.
     for (const int burst : {1, 10, 100}) {
-        const qint64 ours = best(3, [&] { return receivePath(folder.path(), ++run, burst); });
+        if (only == QLatin1String("exchange")) break;
+        const qint64 ours = best(5, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
             "(target >= 0.5)\n",
@@ -215,22 +302,32 @@ int main(int argc, char** argv) {
             ours > 0 ? double(raw) / double(ours) : 0.0);
     }
 
+    if (only == QLatin1String("incoming")) return 0;
     peers::ProsodyServer::Options options;
     options.tls = true;
     options.rooms = false;
     peers::ProsodyServer server(options);
     for (const char* user : {"ba", "bb", "sa", "sb"}) server.addAccount(user, QStringLiteral("pw-") + user);
+    serverPidFile = server.folder() + QStringLiteral("/prosody.pid");
     if (!server.start()) {
         std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
         return 0;
     }
-    const qint64 bare = best(3, [&] { return bareExchange(server, "ba", "bb"); });
+    const qint64 bare = best(5, [&] { return bareExchange(server, "ba", "bb", false); });
+    const qint64 bareReceipts = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
     const qint64 sessions =
-        best(3, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
+        best(5, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
         "exchange %d: bare gloox clients %lld ms, sessions with receipts %lld ms, ratio %.2f (target >= "
         "0.8)\n",
         kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
         sessions > 0 ? double(bare) / double(sessions) : 0.0);
+    // A receipt per message doubles the stanzas the server routes; this floor pays for them too,
+    // so the ratio shows what storing before acknowledging costs.
+    std::printf(
+        "exchange %d: bare gloox clients answering receipts %lld ms, sessions with receipts %lld ms, ratio "
+        "%.2f\n",
+        kExchanged, static_cast<long long>(bareReceipts), static_cast<long long>(sessions),
+        sessions > 0 ? double(bareReceipts) / double(sessions) : 0.0);
     return 0;
 }

@@ -33,7 +33,7 @@ public:
             out = a;
             return;
         }
-        fail(404, "公告不存在或已删除");
+        fail(2001, "公告不存在或已删除");
     }
 
     void queryAnnouncements(Announcement::TAnnouncementPage& out,
@@ -42,6 +42,9 @@ public:
         Lock lock(_s->mutex);
         _s->record(kService, "queryAnnouncements", {text(query), text(option)});
         out = pageOf(query.catIds, query.offset, query.limit, query.title);
+        // Without the detail part the items carry an empty one.
+        if (!option.all && !option.detail)
+            for (auto& a : out.items) a.detailInfo = Announcement::TAnnouncementDetail();
     }
 
     void initAnnouncementIndex(Announcement::AnnouncementIndex& out) override {
@@ -156,10 +159,12 @@ private:
         for (auto& source : _s->data.announceSources) {
             if (sourceId >= 0 && source.id != sourceId) continue;
             if (appId >= 0 && appOf(source.id) != appId) continue;
+            // Subscribing one source twice is refused, as the platform does.
+            if (sourceId >= 0 && status == 1 && source.subscribeStatus == 1) fail(2003, "不能重复订阅");
             source.subscribeStatus = status;
             found = true;
         }
-        if (sourceId >= 0 && !found) fail(404, "订阅源不存在");
+        if (sourceId >= 0 && !found) fail(2002, "通知公告的订阅源不存在");
     }
 
     std::shared_ptr<State> _s;
@@ -189,7 +194,7 @@ public:
             if (!options.all && !options.adminInfo) out.adminInfo = News::TAdminInfo();
             return;
         }
-        fail(404, "新闻不存在或已删除");
+        fail(2104, "新闻不存在或已删除");
     }
 
     void getNewss(News::TNewsPage& out, const int32_t actionType, const int64_t sid, const int64_t timestamp,
@@ -208,7 +213,7 @@ public:
                 source.subscribeStatus = status;
                 return;
             }
-        fail(404, "订阅源不存在");
+        fail(2102, "订阅源不存在");
     }
 
     void subscribeAllSource(const int32_t status) override {

@@ -1,6 +1,7 @@
 // campus-peers: the local campus peers for the demo run and manual testing. Serves the community
 // service, file server and push host over HTTP, the campus platform's Thrift services, and a chat
 // server, all on loopback, until SIGINT or SIGTERM.
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/HttpTestServer.h"
 #include "peers/ProsodyServer.h"
@@ -8,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -34,7 +36,10 @@ quint16 portOption(const QCommandLineParser& parser, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The demo data draws labelled pictures, which needs a GUI application; the peers never show
+    // a window, so they always run on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName("campus-peers");
 
     QCommandLineParser parser;
@@ -44,7 +49,19 @@ int main(int argc, char** argv) {
     parser.addOption({"thrift-port", "Campus platform (Thrift) port.", "port", "18090"});
     parser.addOption({"chat-port", "Chat server client port.", "port", "15222"});
     parser.addOption({"no-chat", "Do not start the chat server."});
+    parser.addOption({"store-login",
+                      "Store a demo student's login (student1, student2) for the campus application of the "
+                      "current home, then exit.",
+                      "name"});
     parser.process(app);
+    if (parser.isSet("store-login")) {
+        // The application's own defaults: its data folder follows its name.
+        QCoreApplication::setApplicationName("campus");
+        const bool stored = peers::demo::storeLoginForApplication(parser.value("store-login").toUtf8());
+        std::printf(stored ? "login of %s stored\n" : "no demo student %s\n",
+                    qPrintable(parser.value("store-login")));
+        return stored ? 0 : 2;
+    }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return 1;
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);

@@ -15,6 +15,12 @@ LOG="$(mktemp -t campus-peers-XXXXXX.log)"
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# CAMPUS_DEMO_STUDENT=student1 (or student2) stores that demo student's login in this HOME first,
+# so the application logs in by itself: two students chat from two homes side by side.
+if [ -n "${CAMPUS_DEMO_STUDENT:-}" ]; then
+  "$PEERS" --store-login "$CAMPUS_DEMO_STUDENT"
+fi
+
 # A second application (another student, with its own HOME) uses the peers already running.
 if port_open 18080 && port_open 18090 && port_open 15222; then
   echo "using the campus peers already running"

@@ -24,8 +24,6 @@ HttpTestServer::Handler sessionChecked(HttpTestServer::Reply reply) {
 const DemoModule::Registration kAccess("service access", [](DemoPeers& peers) {
     peers.http.handle("POST", "/sid/kivHomeService/vid/hitBestEcom",
                       sessionChecked(HttpTestServer::Reply::ok()));
-    peers.http.handle("*", "/sid/feedService/vid/sevenFeedList",
-                      sessionChecked(HttpTestServer::Reply::ok(QJsonArray{})));
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/ProsodyServer.h"
+#include "services/GXBuildManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,8 +21,25 @@
 namespace peers {
 namespace {
 
-// Where the developer build's configuration ("chatcafile") finds the chat server's CA.
-QString publishedCaPath() { return QDir::tempPath() + "/campus-peers-chat-ca.crt"; }
+// Where the developer build's configuration ("chatcafile": this name) finds the chat server's CA:
+// both sides place it in the temporary folder the same way.
+QString publishedCaPath() {
+    return GXBuildManager::temporaryFile(QStringLiteral("campus-peers-chat-ca.crt"));
+}
+
+// Publishes the CA as a new file of ours, readable by all and writable by us alone (the
+// application trusts no other): an old one is removed first, and a file or link someone else left
+// at the path makes the publication fail instead of being written through.
+bool publishCa(const QString& ca) {
+    QFile source(ca);
+    if (!source.open(QIODevice::ReadOnly)) return false;
+    QFile::remove(publishedCaPath());
+    QFile target(publishedCaPath());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+        return false;
+    return target.write(source.readAll()) == source.size();
+}
 
 std::map<QString, std::unique_ptr<ChatRelayBot>>& bots() {
     static std::map<QString, std::unique_ptr<ChatRelayBot>> running;
@@ -91,10 +109,8 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
     ProsodyServer* chat = &peers.chat;
     DemoModule::whenChatStarted([chat] {
         const QString ca = chat->caCertificatePath();
-        if (!ca.isEmpty()) {
-            QFile::remove(publishedCaPath());
-            QFile::copy(ca, publishedCaPath());
-        }
+        if (!ca.isEmpty() && !publishCa(ca))
+            qWarning("the chat CA could not be published at %s", qPrintable(publishedCaPath()));
         QHash<QString, QString> names;
         for (const auto& account : demo::kStudents)
             names.insert(account.userCode, QString::fromUtf8(account.nickname));
@@ -105,6 +121,12 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
             auto bot = std::make_unique<ChatRelayBot>(account.userCode, account.chatKey, chat->host());
             bot->setNames(names);
             bot->setCaCertificates({ca});
+            ChatRelayBot* raw = bot.get();
+            const QString code = QString::fromLatin1(account.userCode);
+            // The first login only: later reconnections do not repeat the relay's work.
+            QObject::connect(
+                raw, &ChatRelayBot::online, raw, [raw, code] { DemoModule::relayOnline(code, *raw); },
+                Qt::SingleShotConnection);
             bot->start(chat->clientPort());
             bots()[account.userCode] = std::move(bot);
         }

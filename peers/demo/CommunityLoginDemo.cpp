@@ -2,6 +2,7 @@
 // and an optional login token.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "platform/UserDefaults.h"
 
 #include <QCryptographicHash>
 #include <QJsonObject>
@@ -39,4 +40,18 @@ const DemoModule::Registration kCommunityLogin("community login", [](DemoPeers& 
 });
 
 }  // namespace
+
+bool demo::storeLoginForApplication(const QByteArray& name) {
+    for (const auto& account : demo::kStudents) {
+        if (name != account.loginName && name != account.userCode) continue;
+        auto& defaults = pf::UserDefaults::standardUserDefaults();
+        // A first launch clears stored logins unless this flag says that was done.
+        defaults.setBool(true, "clearlastuser");
+        defaults.setObject(QString::fromLatin1(account.loginName), "loingName");
+        defaults.setObject(QString::fromLatin1(tokenFor(account)), "autologinpassword");
+        return defaults.synchronize();
+    }
+    return false;
+}
+
 }  // namespace peers

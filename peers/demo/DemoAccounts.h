@@ -3,6 +3,10 @@
 #include <QByteArray>
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace peers::demo {
 
@@ -32,5 +36,39 @@ inline constexpr std::array<Account, 3> kServerUsers{{
 // user code.
 inline constexpr char kSessionPrefix[] = "demo-session-";
 inline QByteArray sessionId(const Account& account) { return kSessionPrefix + QByteArray(account.userCode); }
+
+// Community accounts made while the peers run (a campus account bound through "/sns/dova/login"):
+// the campus account number, the new user code and its chat password. Any thread.
+struct CreatedAccount {
+    std::string idsNo;
+    std::string userCode;
+    std::string chatKey;
+};
+inline std::mutex& createdAccountsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+inline std::map<std::string, CreatedAccount>& createdAccounts() {
+    static std::map<std::string, CreatedAccount> accounts;  // by campus account number
+    return accounts;
+}
+inline std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo) {
+    std::lock_guard lock(createdAccountsMutex());
+    const auto found = createdAccounts().find(idsNo);
+    if (found == createdAccounts().end()) return std::nullopt;
+    return found->second;
+}
+inline bool isCreatedUserCode(const std::string& code) {
+    std::lock_guard lock(createdAccountsMutex());
+    for (const auto& [ids, account] : createdAccounts()) {
+        if (account.userCode == code) return true;
+    }
+    return false;
+}
+
+// Stores the login token of the demo student with this login name or user code in the campus
+// application's user defaults of the current home, so that its next launch logs in by itself.
+// False for anyone else. (For the demo run of two students side by side.)
+bool storeLoginForApplication(const QByteArray& name);
 
 }  // namespace peers::demo

@@ -30,4 +30,21 @@ void DemoModule::chatStarted() {
     for (const auto& work : chatWork()) work();
 }
 
+namespace {
+QList<QPair<QString, std::function<void(ChatRelayBot&)>>>& relayWork() {
+    static QList<QPair<QString, std::function<void(ChatRelayBot&)>>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::whenRelayOnline(const QString& code, std::function<void(ChatRelayBot&)> work) {
+    relayWork().append({code, std::move(work)});
+}
+
+void DemoModule::relayOnline(const QString& code, ChatRelayBot& bot) {
+    for (const auto& [who, work] : relayWork()) {
+        if (who == code) work(bot);
+    }
+}
+
 }  // namespace peers

@@ -11,6 +11,7 @@
 
 namespace peers {
 
+class ChatRelayBot;
 class ProsodyServer;
 
 // What a demo module installs its endpoints and data into.
@@ -37,6 +38,10 @@ public:
     // Work that needs the running chat server (relay users logging in); run by chatStarted().
     static void whenChatStarted(std::function<void()> work);
     static void chatStarted();
+
+    // Work for a relay user ("100", "102", "103") once it is logged in; run by relayOnline().
+    static void whenRelayOnline(const QString& code, std::function<void(ChatRelayBot&)> work);
+    static void relayOnline(const QString& code, ChatRelayBot& bot);
 };
 
 // A request's value by name: its form field, else its query item.

@@ -33,7 +33,14 @@ struct CampusAccount {
 constexpr CampusAccount kCampusAccounts[] = {
     {"20260001", "demo123", "10001", "王小明", 1788192000000LL, 1, "110101"},
     {"20260002", "demo123", "10002", "李小红", 1788192000000LL, 2, "310101"},
+    // Not bound to a community account yet: the campus login goes on to create one.
+    {"20260003", "demo123", "", "张小刚", 1788192000000LL, 1, "440106"},
 };
+
+// The campus-only session of an account without a community user code.
+constexpr char kCampusOnlyPrefix[] = "ids:";
+// The file id of the avatars the file server keeps under "/fs/user-avatar/".
+constexpr std::int64_t kCampusAvatarId = 3;
 
 constexpr std::int32_t kCredentialCampusAccount = 7;
 constexpr std::int32_t kCredentialCommunitySession = 8;
@@ -68,13 +75,14 @@ public:
         if (credential.type == kCredentialCampusAccount) {
             for (const auto& account : kCampusAccounts) {
                 if (credential.name == account.idsNo && credential.value == account.password) {
-                    userCode = account.userCode;
+                    userCode = *account.userCode ? std::string(account.userCode)
+                                                 : std::string(kCampusOnlyPrefix) + account.idsNo;
                 }
             }
         } else if (credential.type == kCredentialCommunitySession &&
                    credential.name.rfind(demo::kSessionPrefix, 0) == 0) {
             const std::string code = credential.name.substr(std::strlen(demo::kSessionPrefix));
-            if (studentByCode(code)) userCode = code;
+            if (studentByCode(code) || demo::isCreatedUserCode(code)) userCode = code;
         }
         if (userCode.empty()) throw platformError(401, "账号或密码错误");
         token = newToken("zul-");
@@ -98,18 +106,20 @@ public:
 
     void getSimpleUser(::Identity::OUser& user) override {
         const std::string code = signedInUser();
-        const demo::Account* student = studentByCode(code);
         for (const auto& account : kCampusAccounts) {
-            if (code != account.userCode || !student) continue;
-            user.__set_id(std::stoll(code));
+            const demo::Account* student = studentByCode(account.userCode);
+            const bool campusOnly = code == std::string(kCampusOnlyPrefix) + account.idsNo;
+            if (!campusOnly && (code != account.userCode || !student)) continue;
+            user.__set_id(student ? std::stoll(code) : std::stoll(account.idsNo));
             user.__set_idsNo(account.idsNo);
-            user.__set_nickname(student->nickname);
+            user.__set_nickname(student ? student->nickname : "小刚");
             user.__set_realname(account.realname);
             user.__set_gender(account.gender);
             user.__set_enterDate(account.enterDate);
             user.__set_departmentName("计算机学院");
             user.__set_specialtyName("软件工程");
             user.__set_email(std::string(account.idsNo) + "@campus.local");
+            if (campusOnly) user.__set_avatar(kCampusAvatarId);
             ::Standard::TRegion region;
             region.__set_code(account.districtCode);
             user.__set_birthRegion(region);

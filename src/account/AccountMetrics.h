@@ -25,6 +25,10 @@ inline constexpr char kFormBackground[] = "f3f3f3";
 inline constexpr char kFormBorder[] = "d9d9d9";
 inline constexpr char kForgetColor[] = "a9a9a9";
 inline constexpr char kForgetUnderline[] = "aca06b";
+// While the keyboard is up the form's content is this high and scrolled this far.
+inline constexpr double kKeyboardContentHeight = 540;
+inline constexpr double kKeyboardContentOffset = 20;
+inline constexpr double kKeyboardSlideSeconds = 0.3;
 // Password fields hold at most 15 UTF-16 units while typing.
 inline constexpr int kPasswordTypingLimit = 16;
 // Community account for a campus login.
@@ -33,6 +37,8 @@ inline constexpr double kImproveBoxWidth = 240;
 inline constexpr double kImproveBoxHeight = 80;
 inline constexpr char kImproveTextColor[] = "545b5e";
 inline constexpr char kImproveLineColor[] = "f0f0f0";
+// While the keyboard is up the content grows by this much.
+inline constexpr double kImproveKeyboardExtra = 260;
 // Password retrieval.
 inline constexpr double kRetrieveX = 45;
 inline constexpr double kRetrieveWidth = 231;

@@ -58,7 +58,8 @@ void AccountService::sendLogin(const QObject* owner, const CommunityRequest& req
 
 void AccountService::communityLogin(const QObject* owner, const QString& name, const QString& password,
                                     LoginDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsLogin())};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::snsLogin());
     request.field(QStringLiteral("imei"), GXUUIDManager::sharedUUID())
         .field(QStringLiteral("name"), name)
         .field(QStringLiteral("password"), password)
@@ -68,26 +69,33 @@ void AccountService::communityLogin(const QObject* owner, const QString& name, c
 }
 
 void AccountService::checkBound(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsDOVACheckBound()), fields};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::snsDOVACheckBound());
+    request.fields = fields;
     request.checkSession = false;
     sendLogin(owner, request, std::move(done));
 }
 
 void AccountService::campusAccountLogin(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsDOVALogin()), fields};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::snsDOVALogin());
+    request.fields = fields;
     request.checkSession = false;
     sendLogin(owner, request, std::move(done));
 }
 
 void AccountService::socialLogin(const QObject* owner, const Fields& fields, LoginDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsAuthLogin()), fields};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::snsAuthLogin());
+    request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::State;
     sendLogin(owner, request, std::move(done));
 }
 
 void AccountService::retrievePassword(const QObject* owner, const QString& mail, TextDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::resetPassWordRetrieving())};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::resetPassWordRetrieving());
     request.field(QStringLiteral("mail"), mail);
     request.checkSession = false;
     request.rule = EnvelopeRule::Any;
@@ -99,7 +107,9 @@ void AccountService::retrievePassword(const QObject* owner, const QString& mail,
 
 void AccountService::socialUpdateUser(const QObject* owner, const Fields& fields,
                                       std::function<void(const ServiceFailure&)> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::snsAuthUpdateUser()), fields};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::snsAuthUpdateUser());
+    request.fields = fields;
     request.checkSession = false;
     request.rule = EnvelopeRule::Any;
     CommunityCall::start(
@@ -109,7 +119,8 @@ void AccountService::socialUpdateUser(const QObject* owner, const Fields& fields
 
 void AccountService::uploadAvatar(const QObject* owner, const QByteArray& data, const QString& fileName,
                                   const QString& contentType, TextDone done) {
-    CommunityRequest request{QUrl(GXServiceURLs::fileUploadAuthUserHead())};
+    CommunityRequest request;
+    request.url = QUrl(GXServiceURLs::fileUploadAuthUserHead());
     request.checkSession = false;
     request.timeoutSeconds = 30;
     request.method = QStringLiteral("POST");

@@ -15,8 +15,10 @@
 #include "kit/UIImageExtend.h"
 #include "kit/UITextFieldExtend.h"
 #include "platform/Button.h"
+#include "platform/Dispatcher.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
@@ -132,6 +134,49 @@ void GXImproveController::viewDidLoad() {
     if (navbar()) navbar()->setTitle(QStringLiteral("完善账号资料"));
     _labName->setText(greeting(_platformUser.get()));
     showAvatar();
+}
+
+void GXImproveController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_keyboardObserver) return;
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info&) {
+            if (!_scroll || !_labDesc) return;
+            QPointer<pf::ScrollView> scroll = _scroll;
+            if (event == pf::Keyboard::Event::WillShow) {
+                const bool editing =
+                    (_txdEmail && _txdEmail->isEditing()) || (_txdPwd && _txdPwd->isEditing());
+                if (!editing) return;
+                const double offset = _labDesc->frame().top() - 5;
+                pf::View::animate(kKeyboardSlideSeconds, [scroll, offset] {
+                    if (!scroll) return;
+                    scroll->setContentSize(
+                        QSizeF(scroll->frame().width(), scroll->frame().height() + kImproveKeyboardExtra));
+                    scroll->setContentOffset(QPointF(0, offset));
+                });
+            } else if (event == pf::Keyboard::Event::WillHide) {
+                // A field going away with its view hides the keyboard too: the form moves back
+                // from the loop, when a view on its way out is gone.
+                QPointer<pf::ScrollView> later = _scroll;
+                pf::Dispatcher::main(
+                    [later] {
+                        if (!later) return;
+                        pf::View::animate(kKeyboardSlideSeconds, [later] {
+                            if (!later) return;
+                            later->setContentSize(later->frame().size());
+                            later->setContentOffset(QPointF(0, 0));
+                        });
+                    },
+                    this);
+            }
+        },
+        this);
+}
+
+void GXImproveController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    _keyboardObserver = 0;
 }
 
 void GXImproveController::showAvatar() {

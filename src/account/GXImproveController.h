@@ -1,7 +1,10 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -38,6 +41,7 @@ public:
     pf::TextField* txdEmail() const { return _txdEmail; }
     pf::TextField* txdPwd() const { return _txdPwd; }
     pf::Button* btnLogin() const { return _btnLogin; }
+    pf::ScrollView* scroll() const { return _scroll; }
 
     void loginButtonClicked();
     void hideKeyboards();
@@ -50,6 +54,9 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // The keyboard is observed while the screen is on: the form scrolls up above it.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void showAvatar();
@@ -59,10 +66,12 @@ private:
     pf::ImageView* _ivHead = nullptr;
     pf::Label* _labDesc = nullptr;
     pf::View* _container = nullptr;
-    pf::TextField* _txdEmail = nullptr;
-    pf::TextField* _txdPwd = nullptr;
+    // The fields may go with the view before the screen: guarded.
+    QPointer<pf::TextField> _txdEmail;
+    QPointer<pf::TextField> _txdPwd;
     pf::Button* _btnLogin = nullptr;
     QString _platformToken;
     std::shared_ptr<IdentityOUser> _platformUser;
     bool _requestRunning = false;
+    int _keyboardObserver = 0;
 };

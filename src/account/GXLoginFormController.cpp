@@ -6,8 +6,10 @@
 #include "kit/UIImageExtend.h"
 #include "kit/UITextFieldExtend.h"
 #include "platform/Button.h"
+#include "platform/Dispatcher.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
@@ -101,6 +103,47 @@ void GXLoginFormController::loadView() {
     _scroll->addSubview(_viewLine);
     _btnForgetPwd->setHidden(!showsForgetLink());
     _viewLine->setHidden(!showsForgetLink());
+}
+
+void GXLoginFormController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_keyboardObserver) return;
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info&) {
+            if (!_scroll) return;
+            if (event == pf::Keyboard::Event::WillShow) {
+                const bool editing =
+                    (_txdEmail && _txdEmail->isEditing()) || (_txdPwd && _txdPwd->isEditing());
+                if (!editing) return;
+                QPointer<pf::ScrollView> scroll = _scroll;
+                pf::View::animate(kKeyboardSlideSeconds, [scroll] {
+                    if (!scroll) return;
+                    scroll->setContentSize(QSizeF(scroll->frame().width(), kKeyboardContentHeight));
+                    scroll->setContentOffset(QPointF(0, kKeyboardContentOffset));
+                });
+            } else if (event == pf::Keyboard::Event::WillHide) {
+                // A field going away with its view hides the keyboard too: the form moves back
+                // from the loop, when a view on its way out is gone.
+                QPointer<pf::ScrollView> later = _scroll;
+                pf::Dispatcher::main(
+                    [later] {
+                        if (!later) return;
+                        pf::View::animate(kKeyboardSlideSeconds, [later] {
+                            if (!later) return;
+                            later->setContentSize(later->frame().size());
+                            later->setContentOffset(QPointF(0, 0));
+                        });
+                    },
+                    this);
+            }
+        },
+        this);
+}
+
+void GXLoginFormController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    _keyboardObserver = 0;
 }
 
 void GXLoginFormController::forgetButtonClicked() {

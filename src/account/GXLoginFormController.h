@@ -1,7 +1,10 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
+
+#include <QPointer>
 
 namespace pf {
 class Button;
@@ -30,6 +33,7 @@ public:
     pf::TextField* txdPwd() const { return _txdPwd; }
     pf::Button* btnLogin() const { return _btnLogin; }
     pf::Button* btnForgetPwd() const { return _btnForgetPwd; }
+    pf::ScrollView* scroll() const { return _scroll; }
 
     virtual void loginButtonClicked() = 0;
     // Pushes the password retrieval screen.
@@ -42,6 +46,9 @@ public:
 
 protected:
     void loadView() override;
+    // The keyboard is observed while the screen is on: the form scrolls up above it.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // The name field's placeholder and whether the forgotten-password link shows.
     virtual QString namePlaceholder() const = 0;
     virtual bool showsForgetLink() const = 0;
@@ -53,9 +60,11 @@ private:
     pf::ScrollView* _scroll = nullptr;
     pf::View* _container = nullptr;
     pf::View* _ivLine = nullptr;
-    pf::TextField* _txdEmail = nullptr;
-    pf::TextField* _txdPwd = nullptr;
+    // The fields may go with the view before the screen: guarded.
+    QPointer<pf::TextField> _txdEmail;
+    QPointer<pf::TextField> _txdPwd;
     pf::Button* _btnLogin = nullptr;
     pf::Button* _btnForgetPwd = nullptr;
     pf::View* _viewLine = nullptr;
+    int _keyboardObserver = 0;
 };

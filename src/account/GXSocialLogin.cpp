@@ -188,7 +188,7 @@ void GXSocialLogin::afterThrift(int type, const QVariantMap& data) {
             completeAccount(type, profileOf(type));
             return;
         }
-        const QString host = GXBuildManager::parameterForKey(QString::fromLatin1(kSinaHostKey));
+        const QString host = GXBuildManager::sinaAPIHost();
         const auto credential = ShareManager::instance().credentialForType(type).value_or(CredentialObj{});
         QUrl url(host + QStringLiteral("/2/users/show.json"));
         QUrlQuery query;

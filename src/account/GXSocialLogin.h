@@ -20,8 +20,6 @@ public:
     static constexpr int kRenren = 0;
     static constexpr int kQQ = 3;
     static constexpr int kSina = 5;
-    // The Sina Weibo web API's host: a build-configuration value.
-    static constexpr char kSinaHostKey[] = "sinaapihost";
 
     explicit GXSocialLogin(QObject* parent = nullptr);
 

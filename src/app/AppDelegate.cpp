@@ -10,6 +10,7 @@
 #include "app/GXTabBarController.h"
 #include "app/GXUpgrade.h"
 #include "app/ShellDefaults.h"
+#include "app/ShellService.h"
 #include "campus/GradeManager.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatMediaSender.h"
@@ -36,12 +37,10 @@
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
-#include "services/WQJSON.h"
 #include "sharing/ShareHandler.h"
 #include "sharing/ShareManager.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -60,14 +59,6 @@ const char AppDelegate::kMissingPasswordKeyMessage[] =
     "(it must be one text of 1 to 32 bytes, not blank).";
 
 namespace {
-
-// A form POST with its fields in the order given.
-std::shared_ptr<GXHTTPRequest> formRequest(const QString& url, const QList<QPair<QString, QString>>& fields) {
-    auto request = GXHTTPRequest::requestWithURL(QUrl(url));
-    request->setRequestMethod(QStringLiteral("POST"));
-    for (const auto& field : fields) request->setPostValue(field.second, field.first);
-    return request;
-}
 
 // The cached splash picture of an address: documents folder + "/" + its cache name; empty when the
 // address gives no usable name.
@@ -302,49 +293,35 @@ void AppDelegate::finishSplash() {
 }
 
 void AppDelegate::checkSplash() {
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsSplashLatest()));
-    request->setTimeOutSeconds(kSplashRequestTimeOut);
-    request->setNeedSessionCheck(false);
-    request->setOwner(this);
-    request->setCompletionBlock([this](GXHTTPRequest& reply) {
-        const auto envelope = reply.envelope();
-        if (!envelope || !envelope->state()) return;
-        const QString path = envelope->data().toMap().value(QStringLiteral("path")).toString();
-        auto& store = defaults();
-        const QString stored = store.stringForKey("flashimageurl");
-        if (path.isEmpty()) {
-            // The server has no splash picture any more.
-            store.removeObjectForKey("flashimageurl");
-            const QString cached = stored.isEmpty() ? QString() : flashFilePath(QUrl(stored));
-            if (!cached.isEmpty() && QFile::exists(cached)) QFile::remove(cached);
-            return;
-        }
-        if (path == stored) return;
-        const QUrl url(path);
-        const QString destination = flashFilePath(url);
-        if (!url.isValid() || url.scheme().isEmpty() || destination.isEmpty()) return;
-        auto download = GXHTTPRequest::requestWithURL(url);
-        download->setTimeOutSeconds(kSplashDownloadTimeOut);
-        download->setNeedSessionCheck(false);
-        download->setDownloadDestinationPath(destination);
-        download->setOwner(this);
-        download->setCompletionBlock([path](GXHTTPRequest&) {
-            defaults().setObject(path, "flashimageurl");
-            defaults().synchronize();
+    ShellService::latestSplash(
+        this, kSplashRequestTimeOut, [this](QString path, const ServiceFailure& failure) {
+            if (failure) return;
+            auto& store = defaults();
+            const QString stored = store.stringForKey("flashimageurl");
+            if (path.isEmpty()) {
+                // The server has no splash picture any more.
+                store.removeObjectForKey("flashimageurl");
+                const QString cached = stored.isEmpty() ? QString() : flashFilePath(QUrl(stored));
+                if (!cached.isEmpty() && QFile::exists(cached)) QFile::remove(cached);
+                return;
+            }
+            if (path == stored) return;
+            const QUrl url(path);
+            const QString destination = flashFilePath(url);
+            if (!url.isValid() || url.scheme().isEmpty() || destination.isEmpty()) return;
+            GXFileManager::download(url, destination, kSplashDownloadTimeOut, this,
+                                    [path](const ServiceFailure& downloaded) {
+                                        if (downloaded) return;
+                                        defaults().setObject(path, "flashimageurl");
+                                        defaults().synchronize();
+                                    });
         });
-        download->startAsynchronous();
-    });
-    request->startAsynchronous();
 }
 
 void AppDelegate::downloadFlash(const QUrl& url) {
     const QString destination = flashFilePath(url);
     if (destination.isEmpty()) return;
-    auto download = GXHTTPRequest::requestWithURL(url);
-    download->setTimeOutSeconds(GXFileManager::timeoutSeconds());
-    download->setNeedSessionCheck(false);
-    download->setDownloadDestinationPath(destination);
-    download->startAsynchronous();
+    GXFileManager::download(url, destination, GXFileManager::timeoutSeconds(), nullptr, nullptr);
 }
 
 // --- terminal registration and device reports --------------------------------------------------------
@@ -352,18 +329,10 @@ void AppDelegate::downloadFlash(const QUrl& url) {
 void AppDelegate::registerTerminal() {
     if (defaults().stringForKey("IsTermReg") != QLatin1String("0")) return;
     const auto& device = pf::DeviceInfo::shared();
-    auto request =
-        formRequest(GXServiceURLs::statisticRegistering(), {{"device", platformString()},
-                                                            {"numVersion", device.bundleVersion()},
-                                                            {"brand", QString("")},
-                                                            {"os", device.systemVersion()},
-                                                            {"imei", GXUUIDManager::sharedUUID()}});
-    request->setNeedSessionCheck(false);
-    request->setOwner(this);
-    request->setCompletionBlock([](GXHTTPRequest& reply) {
-        const auto envelope = reply.envelope();
-        if (!envelope || !envelope->state()) return;
-        const QVariantMap data = envelope->data().toMap();
+    const ShellService::Device terminal{platformString(), device.bundleVersion(), device.systemVersion(),
+                                        GXUUIDManager::sharedUUID()};
+    ShellService::registerTerminal(this, terminal, [](QVariantMap data, const ServiceFailure& failure) {
+        if (failure) return;
         auto& store = defaults();
         const QVariant isUserReg = data.value(QStringLiteral("isUserReg"));
         if (isUsableText(isUserReg)) store.setObject(isUserReg.toString(), "hasIMEI");
@@ -371,31 +340,26 @@ void AppDelegate::registerTerminal() {
         if (isUsableText(isTermReg)) store.setObject(isTermReg.toString(), "IsTermReg");
         store.synchronize();
     });
-    request->startAsynchronous();
 }
 
 void AppDelegate::postDeviceInfo() {
     const auto& device = pf::DeviceInfo::shared();
-    QList<QPair<QString, QString>> fields;
-    fields.append({"operator", mobileOperator()});
+    ShellService::DeviceReport report;
+    report.mobileOperator = mobileOperator();
     const auto status = pf::Reachability::shared().statusForHostName(
         QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost));
-    QString net("");
-    if (status == pf::Reachability::NetworkStatus::ReachableViaWiFi) net = QStringLiteral("WIFI");
-    if (status == pf::Reachability::NetworkStatus::ReachableViaWWAN) net = QStringLiteral("3G");
-    fields.append({"net", net});
+    report.net = QString("");
+    if (status == pf::Reachability::NetworkStatus::ReachableViaWiFi) report.net = QStringLiteral("WIFI");
+    if (status == pf::Reachability::NetworkStatus::ReachableViaWWAN) report.net = QStringLiteral("3G");
     const QSizeF screen = device.screenSize();
     const int scale = static_cast<int>(device.screenScale());
-    fields.append({"resolution", QStringLiteral("%1x%2")
-                                     .arg(static_cast<int>(screen.width() * scale))
-                                     .arg(static_cast<int>(screen.height() * scale))});
-    fields.append({"device", platformString()});
-    fields.append({"mobileId", QString("")});
-    fields.append({"os", device.systemVersion()});
-    fields.append({"numVersion", device.bundleVersion()});
-    auto request = formRequest(GXServiceURLs::statisticUploadDeviceInfo(), fields);
-    request->setNeedSessionCheck(false);
-    request->startAsynchronous();
+    report.resolution = QStringLiteral("%1x%2")
+                            .arg(static_cast<int>(screen.width() * scale))
+                            .arg(static_cast<int>(screen.height() * scale));
+    report.device = platformString();
+    report.os = device.systemVersion();
+    report.numVersion = device.bundleVersion();
+    ShellService::reportDevice(report);
 }
 
 void AppDelegate::postDeviceInfoZuzOra() {

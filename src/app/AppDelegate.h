@@ -15,6 +15,7 @@
 #include "platform/NavigationControllerDelegate.h"
 #include "platform/Observable.h"
 #include "platform/Window.h"
+#include "services/PendingCall.h"
 #include "services/TARVELPush.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ class GXChatInbox;
 class GXChatMediaSender;
 class GXChatOutbox;
 class GXCircleRoot2Controller;
-class GXHTTPRequest;
+class ServiceFailure;
 class GXIMMessage;
 class GXMainPageController;
 class GXServiceHooks;
@@ -40,8 +41,6 @@ class GXTabBarController;
 class GXTabBarItem;
 class GXUserCenterModel;
 class GXUserCenterRootViewController;
-
-Q_DECLARE_METATYPE(std::shared_ptr<GXIMMessage>)
 
 namespace pf {
 class Application;
@@ -231,15 +230,19 @@ public:
     void showLoginViewController() { showLoginViewController(true); }
     void showLoginViewController(bool animated);
     void acquireCurrentUser(bool showProgress, bool force) override;
+    // Reads a reply of the current-user request: the new model and its notice, or the failure notice.
     void parseCurrentUser(const QByteArray& replyData);
+    void applyCurrentUser(std::unique_ptr<GXUserCenterModel> user, const ServiceFailure& failure);
     void postUserDetailsSuccessfulNotification();
     void postUserDetailsFailedNotification();
     void queryAudioGrade() override;
     GXUserCenterModel* modelUser() const { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
-    std::shared_ptr<GXHTTPRequest> userRequest() const { return _userRequest; }
+    // The running request for the current user, null when none runs.
+    const PendingCall& userRequest() const { return _userRequest; }
     pf::Observable<bool>& refreshTable() { return _refreshTable; }
-    bool isRefreshTable() const { return _refreshTable.get(); }
+    pf::Observable<bool>* refreshTableFlag() override { return &_refreshTable; }
+    bool isRefreshTable() const override { return _refreshTable.get(); }
     void setRefreshTable(bool value) override { _refreshTable.set(value); }
 
 private:
@@ -281,6 +284,9 @@ private:
     std::unique_ptr<GXChatMediaSender> _chatMedia;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
-    std::shared_ptr<GXHTTPRequest> _userRequest;
+    PendingCall _userRequest;
+    quint64 _userRequestSerial = 0;
+    // The running current-user request showed the progress indicator.
+    bool _userRequestShowsProgress = false;
     pf::Observable<bool> _refreshTable{false};
 };

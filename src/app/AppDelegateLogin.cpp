@@ -2,9 +2,11 @@
 // voice-message rules.
 #include "app/AppDelegate.h"
 
+#include "account/GXLoginState.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBarController.h"
 #include "app/ShellDefaults.h"
+#include "app/ShellService.h"
 #include "campus/GradeManager.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
@@ -14,14 +16,10 @@
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
-#include "services/ServiceObject.h"
-#include "services/WQJSON.h"
 #include "usercenter/GXUserCenterModel.h"
 
 #include <QLoggingCategory>
@@ -52,53 +50,37 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
     const QString password = store.stringForKey("password");
     const QString token = store.objectForKey("autologinpassword").toString();
 
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::snsLogin()));
-    request->setRequestMethod(QStringLiteral("POST"));
-    request->setPostValue(GXUUIDManager::sharedUUID(), QStringLiteral("imei"));
-    request->setPostValue(name, QStringLiteral("name"));
-    request->setPostValue(
+    const ShellService::LoginForm form{
+        GXUUIDManager::sharedUUID(), name,
         password.isEmpty() ? QString("") : GXCrypto::aesDecrypt(password, GXBuildManager::passwordAESKey()),
-        QStringLiteral("password"));
-    request->setPostValue(token.isEmpty() ? QString("") : token, QStringLiteral("token"));
-    request->setPostValue(pf::DeviceInfo::shared().bundleVersion(), QStringLiteral("numVersion"));
-    request->setOwner(this);
-    request->setCompletionBlock([this, block](GXHTTPRequest& reply) {
-        const auto envelope = reply.envelope();
-        if (!envelope || !envelope->state()) {
+        token.isEmpty() ? QString("") : token, pf::DeviceInfo::shared().bundleVersion()};
+    ShellService::login(this, form, [this, block](ShellService::Login login, const ServiceFailure& failure) {
+        if (failure.layer() == ServiceFailure::Layer::Network) {
+            after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); });
+            return;
+        }
+        if (failure) {
             showLoginViewController(true);
         } else {
-            const QVariantMap data = envelope->data().toMap();
+            const QVariantMap& data = login.data;
             queryAudioGrade();
             setRefreshTable(true);
-            auto& store = defaults();
-            // Stored as received: a value the reply lacks removes the stored one. The user code
-            // belongs to the one session state.
-            const QVariant code = data.value(QStringLiteral("codeUser"));
-            if (code.isNull()) {
-                GXSessionState::clearUserCode();
-            } else {
-                GXSessionState::setUserCode(code.toString());
-            }
-            const QVariant chatKey = data.value(QStringLiteral("key"));
-            if (chatKey.isNull()) {
-                store.removeObjectForKey(QStringLiteral("chatkey"));
-            } else {
-                store.setObject(chatKey.toString(), QStringLiteral("chatkey"));
-            }
-            store.synchronize();
+            // Through the one writer of the login state: a value the reply lacks removes the
+            // stored one.
+            GXLoginState()
+                .setUserCode(data.value(QStringLiteral("codeUser")))
+                .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
+                .commit();
             teardownStream();
             setupStream();
             connect();
             registerAPNS();
             loadMyLatestNotice();
             // The session cookie the login reply set, else the one the request carried.
-            ServiceAccess::openThriftSession(reply.responseCookies() + reply.requestCookies(), block);
+            ServiceAccess::openThriftSession(login.cookies, block);
         }
         after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
     });
-    request->setFailedBlock(
-        [this](GXHTTPRequest&) { after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); }); });
-    request->startAsynchronous();
 }
 
 void AppDelegate::gradeRequestEncountError(int, std::function<void()> block) {
@@ -124,39 +106,49 @@ void AppDelegate::showLoginViewController(bool animated) {
 
 void AppDelegate::acquireCurrentUser(bool showProgress, bool force) {
     if (!force && (_userRequest || _modelUser)) return;
-    if (_userRequest) _userRequest->clearDelegatesAndCancel();
+    if (_userRequest) {
+        _userRequest.cancel();
+        // The cancelled request's indicator goes with it: every show is matched by one hide.
+        if (_userRequestShowsProgress) GXActivity::hide(true);
+    }
     _userRequest.reset();
+    _userRequestShowsProgress = showProgress;
 
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::userCenterMain()));
-    _userRequest = request;
-    request->setOwner(this);
-    request->setCompletionBlock([this, showProgress](GXHTTPRequest& reply) {
-        parseCurrentUser(reply.responseData());
-        _userRequest.reset();
-        if (showProgress) GXActivity::hide(true);
-    });
-    request->setFailedBlock([this, showProgress](GXHTTPRequest&) {
-        _userRequest.reset();
-        postUserDetailsFailedNotification();
-        if (showProgress) {
-            GXActivity::hide(true);
-            GXTipView::tipNetworkFail();
-        }
-    });
+    const quint64 serial = ++_userRequestSerial;
+    _userRequest = ShellService::currentUser(
+        this, [this, showProgress, serial](ShellService::CurrentUser user, const ServiceFailure& failure) {
+            const bool current = _userRequestSerial == serial;
+            if (current) _userRequestShowsProgress = false;
+            if (failure.layer() == ServiceFailure::Layer::Network) {
+                if (current) _userRequest.reset();
+                postUserDetailsFailedNotification();
+                if (showProgress) {
+                    GXActivity::hide(true);
+                    GXTipView::tipNetworkFail();
+                }
+                return;
+            }
+            applyCurrentUser(std::move(user), failure);
+            if (current) _userRequest.reset();
+            if (showProgress) GXActivity::hide(true);
+        });
     if (showProgress) GXActivity::show(true);
-    request->startAsynchronous();
 }
 
 void AppDelegate::parseCurrentUser(const QByteArray& replyData) {
-    const auto envelope = WQJSON::wqjsonFromData(replyData);
-    if (!envelope || !envelope->state()) {
+    ShellService::CurrentUser user;
+    const ServiceFailure failure = ShellService::readCurrentUser(replyData, user);
+    applyCurrentUser(std::move(user), failure);
+}
+
+void AppDelegate::applyCurrentUser(std::unique_ptr<GXUserCenterModel> user, const ServiceFailure& failure) {
+    if (failure) {
         postUserDetailsFailedNotification();
         return;
     }
-    if (!envelope->data().isValid() || envelope->data().isNull()) return;
-    const QVariantMap data = envelope->data().toMap();
-
-    setModelUser(GXUserCenterModel::modelFromData(data));
+    // A reply without data leaves the user as it is.
+    if (!user) return;
+    setModelUser(std::move(user));
     postUserDetailsSuccessfulNotification();
 }
 
@@ -172,12 +164,8 @@ void AppDelegate::postUserDetailsFailedNotification() {
 }
 
 void AppDelegate::queryAudioGrade() {
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::gradeAudioGrade()));
-    request->setOwner(this);
-    request->setCompletionBlock([](GXHTTPRequest& reply) {
-        const auto envelope = reply.envelope();
-        if (!envelope || !envelope->state()) return;
-        const QVariantMap data = envelope->data().toMap();
+    ShellService::audioGrade(this, [](QVariantMap data, const ServiceFailure& failure) {
+        if (failure) return;
         auto& store = defaults();
         const QPair<const char*, const char*> rules[] = {{"grade", "audioGrade"},
                                                          {"prompt", "audioAlert"},
@@ -193,5 +181,4 @@ void AppDelegate::queryAudioGrade() {
         }
         store.synchronize();
     });
-    request->startAsynchronous();
 }

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/ShellDefaults.h"
 
+#include "app/ShellService.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatMediaSender.h"
@@ -14,7 +15,6 @@
 #include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
-#include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "sharing/ShareManager.h"
@@ -85,12 +85,7 @@ void AppDelegate::registerPush(const QByteArray& token) {
         qCInfo(lcAppPush) << "push binding skipped: no user code stored";
         return;
     }
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::pushBinding()));
-    request->setRequestMethod(QStringLiteral("POST"));
-    request->setPostValue(TARVELPush::tokenDescription(token), QStringLiteral("token"));
-    request->setPostValue(userCode, QStringLiteral("codeUser"));
-    request->setNeedSessionCheck(false);
-    request->startAsynchronous();
+    ShellService::bindPush(TARVELPush::tokenDescription(token), userCode);
 }
 
 void AppDelegate::didReceiveRemoteNotification(pf::Application* application, const QVariantMap& payload) {

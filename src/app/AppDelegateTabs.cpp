@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kBarSlideInSeconds = 0.3;
 constexpr double kBarSlideOutSeconds = 0.27;
+constexpr qint64 kDeviceReportAfterLoginMs = 20000;
+constexpr qint64 kUserCentreAfterLoginMs = 1000;
 
 pf::NavigationController* wrap(pf::ViewController* root, const QString& title, AppDelegate* delegate) {
     auto* nav = new pf::NavigationController(root);
@@ -49,7 +51,16 @@ void AppDelegate::configTabViewControllers() {
     publishChatServices();
     QPointer<FriendViewController> tab = friends;
     _refreshTable.observe(
-        [tab](bool, bool loggedIn) {
+        [this, tab](bool, bool loggedIn) {
+            // The shell's share of the work that follows a login; the messages tab does its own.
+            if (loggedIn) {
+                setShouldReconnect(true);
+                after(kDeviceReportAfterLoginMs, [this] { postDeviceInfo(); });
+                after(kUserCentreAfterLoginMs, [this] {
+                    if (GXUserCenterRootViewController* centre = userCenterRootController())
+                        centre->refresh();
+                });
+            }
             if (tab) tab->refreshTableChanged(loggedIn);
         },
         friends);

@@ -5,6 +5,7 @@
 #include "campus/CampusScreens.h"
 #include "chat/ChatScreens.h"
 #include "circles/CirclesScreens.h"
+#include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
 #include "posts/PostsScreens.h"
@@ -13,6 +14,7 @@
 
 void GXFeatureScreens::registerAll() {
     registerPostsScreens();
+    registerFeedScreens();
     registerCirclesScreens();
     registerPeopleScreens();
     registerUserCenterScreens();

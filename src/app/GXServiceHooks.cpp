@@ -4,7 +4,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "services/ServiceAPIManager.h"
-#include "services/ServiceObject.h"
+#include "services/ThriftResult.h"
 
 void GXServiceHooks::renewChatSession(const QString&) {
     // The new chat key is stored already; the session reads it when it connects.
@@ -18,11 +18,12 @@ void GXServiceHooks::setRefreshTable(bool refresh) { _app->setRefreshTable(refre
 void GXServiceHooks::registerAPNS() { _app->registerAPNS(); }
 
 void GXServiceHooks::thriftLogin(std::function<void(int, const QString&)> done) {
+    // The hooks outlive every call: no owner.
     ServiceAPIManager::shareManager().loginBlock(
-        [done = std::move(done)](std::shared_ptr<ServiceObject> result) {
-            const QString* token = result ? result->dataAs<QString>() : nullptr;
-            if (done) done(result ? result->state() : 0, token ? *token : QString());
-        },
+        thriftResult<QString>(nullptr,
+                              [done = std::move(done)](const QString& token, const ServiceFailure& failure) {
+                                  if (done) done(failure ? 0 : 1, failure ? QString() : token);
+                              }),
         false);
 }
 

@@ -1,10 +1,8 @@
 #include "app/GXSysNotice.h"
 
 #include "app/GXSysNoticeView.h"
+#include "app/ShellService.h"
 #include "platform/UserDefaults.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
-#include "services/WQJSON.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -26,39 +24,22 @@ void GXSysNotice::checkSysNotice() {
     _arrSysNotice.clear();
     QString timestamp = pf::UserDefaults::standardUserDefaults().stringForKey(kTimestampKey);
     if (timestamp.isEmpty()) timestamp = QStringLiteral("0");
-    if (_request) {
-        _request->clearDelegatesAndCancel();
-        _request.reset();
-    }
-    auto request =
-        GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::systemNotice() + timestamp), QVariantMap{});
-    request->setNeedSessionCheck(false);
-    request->setOwner(this);
-    GXHTTPRequest* sent = request.get();
-    request->setCompletionBlock([this, sent](GXHTTPRequest& r) {
-        handleReply(r);
-        if (_request.get() == sent) _request.reset();
-    });
-    request->setFailedBlock([this, sent](GXHTTPRequest& r) {
-        qCInfo(lcSysNotice) << "system notice check failed:" << r.error().message;
-        if (_request.get() == sent) _request.reset();
-    });
-    _request = request;
-    request->startAsynchronous();
+    _request.cancel();
+    const quint64 serial = ++_serial;
+    _request = ShellService::systemNotices(
+        this, timestamp, [this, serial](QList<SysNotice> notices, const ServiceFailure& failure) {
+            if (failure.layer() == ServiceFailure::Layer::Network) {
+                qCInfo(lcSysNotice) << "system notice check failed:" << failure.message();
+            } else if (!failure) {
+                handleNotices(std::move(notices));
+            }
+            if (_serial == serial) _request.reset();
+        });
 }
 
-void GXSysNotice::handleReply(GXHTTPRequest& request) {
-    const auto envelope = request.envelope();
-    if (!envelope || !envelope->state()) return;
-    const QVariant data = envelope->data();
-    if (data.isNull() || data.typeId() != QMetaType::QVariantMap) return;
-    const QVariantMap map = data.toMap();
-    if (map.value("count").toInt() == 0) return;
-    const QVariant list = map.value("list");
-    if (list.isNull() || list.typeId() != QMetaType::QVariantList) return;
-    for (const QVariant& entry : list.toList()) {
-        if (auto notice = SysNotice::sysnoticeFromDictionary(entry)) _arrSysNotice.append(*notice);
-    }
+void GXSysNotice::handleNotices(QList<SysNotice> notices) {
+    if (notices.isEmpty()) return;
+    _arrSysNotice = std::move(notices);
     saveTimestamp();
     showAllNotice();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/SysNotice.h"
+#include "services/PendingCall.h"
 
 #include <QList>
 #include <QObject>
 
 #include <memory>
-
-class GXHTTPRequest;
 
 // System notices: after start-up and after login the application fetches the announcements
 // published since the last one it showed and shows each in its own dialog, once.
@@ -29,14 +28,15 @@ public:
     // One dialog per received notice, in order (the last one ends on top).
     void showAllNotice();
 
-    GXHTTPRequest* request() const { return _request.get(); }
-    void setRequest(std::shared_ptr<GXHTTPRequest> request) { _request = std::move(request); }
+    // The running check, null when none runs.
+    const PendingCall& request() const { return _request; }
     const QList<SysNotice>& pendingNotices() const { return _arrSysNotice; }
 
 private:
     GXSysNotice() = default;
-    void handleReply(GXHTTPRequest& request);
+    void handleNotices(QList<SysNotice> notices);
 
     QList<SysNotice> _arrSysNotice;
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
 };

@@ -1,12 +1,10 @@
 #include "app/GXUpgrade.h"
 
 #include "app/GXVersionView.h"
+#include "app/ShellService.h"
 #include "kit/NSBundleGXExtend.h"
 #include "kit/NoticeMetrics.h"
 #include "platform/UserDefaults.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
-#include "services/WQJSON.h"
 
 #include <QLoggingCategory>
 
@@ -22,27 +20,20 @@ GXUpgrade& GXUpgrade::sharedInstance() {
 void GXUpgrade::check() { sharedInstance().checkNewVersionCompare(); }
 
 void GXUpgrade::checkNewVersionCompare() {
-    const QUrl url(GXServiceURLs::versionChecking() + NSBundleGXExtend::appVersion());
-    auto request = GXHTTPRequest::requestWithURL(url);
-    request->setNeedSessionCheck(false);
-    request->setTimeOutSeconds(notices::kVersionCheckTimeOut);
-    request->setOwner(this);
-    request->setCompletionBlock([this](GXHTTPRequest& r) {
-        handleReply(r);
-        finished(r);
-    });
-    request->setFailedBlock([this](GXHTTPRequest& r) {
-        qCInfo(lcUpgrade) << "version check failed:" << r.error().message;
-        finished(r);
-    });
-    _request = request;
-    request->startAsynchronous();
+    const quint64 serial = ++_serial;
+    _request = ShellService::checkVersion(
+        this, NSBundleGXExtend::appVersion(), notices::kVersionCheckTimeOut,
+        [this, serial](std::optional<GXVersion> version, const ServiceFailure& failure) {
+            if (failure.layer() == ServiceFailure::Layer::Network) {
+                qCInfo(lcUpgrade) << "version check failed:" << failure.message();
+            } else if (!failure) {
+                offer(version);
+            }
+            if (_serial == serial) _request.reset();
+        });
 }
 
-void GXUpgrade::handleReply(GXHTTPRequest& request) {
-    const auto envelope = request.envelope();
-    if (!envelope || !envelope->state()) return;
-    const auto version = GXVersion::gxVersionFromDictionary(envelope->data());
+void GXUpgrade::offer(const std::optional<GXVersion>& version) {
     if (!version || version->upgradeType() == GXVersion::None) {
         // Nothing to offer while this version is current: a later offer starts afresh.
         forgetPostponedVersion();
@@ -53,10 +44,6 @@ void GXUpgrade::handleReply(GXHTTPRequest& request) {
     view->setGxversion(*version);
     view->setIsOptional(version->upgradeType() == GXVersion::Optional);
     view->show();
-}
-
-void GXUpgrade::finished(GXHTTPRequest& request) {
-    if (_request.get() == &request) _request.reset();
 }
 
 void GXUpgrade::forgetPostponedVersion() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/GXVersion.h"
+#include "services/PendingCall.h"
 
 #include <QObject>
 
 #include <memory>
-
-class GXHTTPRequest;
+#include <optional>
 
 // The silent version check: asks the community service whether a newer version exists and offers
 // it in a dialog. An optional upgrade postponed with "稍后再说" is not offered again until a newer
@@ -25,7 +25,7 @@ public:
     // overlap; each reply is read from its own request.
     void checkNewVersionCompare();
     // The most recently started request while it runs.
-    GXHTTPRequest* request() const { return _request.get(); }
+    const PendingCall& request() const { return _request; }
 
     // The user-defaults record of a postponed offer.
     static void forgetPostponedVersion();
@@ -39,8 +39,8 @@ public:
 
 private:
     GXUpgrade() = default;
-    void handleReply(GXHTTPRequest& request);
-    void finished(GXHTTPRequest& request);
+    void offer(const std::optional<GXVersion>& version);
 
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
 };

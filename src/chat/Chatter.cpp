@@ -1,10 +1,8 @@
 #include "chat/Chatter.h"
 
+#include "chat/GXChatService.h"
 #include "platform/NotificationCenter.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
-#include "services/WQJSON.h"
 
 #include <QColor>
 #include <QUrl>
@@ -44,28 +42,21 @@ QImage Chatter::getHeadIcon() const {
 void Chatter::downloadBasicInfo() {
     if (flag != 0 || f_id.isEmpty()) return;
     clearRequest();
-    _request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::findPersonUserInfo()), {{"codeUser", f_id}});
-    // The request lives in this object and is cancelled with it, so the blocks never outlive it.
-    _request->setCompletionBlock([this](GXHTTPRequest& request) {
-        const auto json = WQJSON::wqjsonFromData(request.responseData());
-        _request.reset();
-        if (!json || !json->state()) return;
-        const QVariantMap data = json->data().toMap();
-        flag = 2;
-        f_certifyURL = WQStringForKey(data, QStringLiteral("userCertifyUrl"));
-        f_certification = WQValueForKey(data, QStringLiteral("flagUserCertify")).toInt() == 1;
-        dirty = true;
-        if (!f_id.isEmpty()) {
-            pf::NotificationCenter::defaultCenter().postNotificationName(
-                QStringLiteral("fcertchanged"), nullptr, {{QStringLiteral("userid"), f_id}});
-        }
-    });
-    _request->setFailedBlock([this](GXHTTPRequest&) { _request.reset(); });
-    _request->startAsynchronous();
+    // The request lives in this object and is cancelled with it, so the completion never outlives it.
+    _request = GXChatService::partnerProfile(
+        nullptr, f_id, std::nullopt,
+        [this](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
+            _request.reset();
+            if (failure) return;
+            flag = 2;
+            f_certifyURL = profile.userCertifyUrl;
+            f_certification = profile.certified;
+            dirty = true;
+            if (!f_id.isEmpty()) {
+                pf::NotificationCenter::defaultCenter().postNotificationName(
+                    QStringLiteral("fcertchanged"), nullptr, {{QStringLiteral("userid"), f_id}});
+            }
+        });
 }
 
-void Chatter::clearRequest() {
-    if (!_request) return;
-    auto request = std::move(_request);
-    request->clearDelegatesAndCancel();
-}
+void Chatter::clearRequest() { _request.cancel(); }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "services/ChatPartnerRecord.h"
+#include "services/PendingCall.h"
 
 #include <QImage>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-class GXHTTPRequest;
 
 // A conversation partner, and at the same time the current user's conversation with it: one row
 // per (f_id, f_receiverId). Rows without an owner are kept for chat-room senders and look-ups.
@@ -53,7 +52,7 @@ public:
     void downloadBasicInfo();
     // Cancels the running request, dropping its callbacks.
     void clearRequest();
-    bool hasRunningRequest() const { return _request != nullptr; }
+    bool hasRunningRequest() const { return bool(_request); }
 
     // ChatPartnerRecord
     QString fId() const override { return f_id; }
@@ -71,5 +70,5 @@ private:
         field = value;
         dirty = true;
     }
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
 };

@@ -11,6 +11,7 @@
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
+#include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -60,6 +61,17 @@ void FriendViewController::setCurrentChaterId(const QString& code) {
 void FriendViewController::viewDidLoad() {
     GXController::viewDidLoad();
     setTabRootTitle(QStringLiteral("消息"));
+    if (navbar()) {
+        // The chat-partner picker of the people screens.
+        auto* pick = new pf::Button(QRectF(0, 0, 44, 44));
+        pick->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_message_normal")));
+        pick->setImage(pf::Image::named(QStringLiteral("com_bt_ttb_message_pressed")),
+                       pf::Control::Highlighted);
+        pick->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {
+            GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXSelectChatterController"));
+        });
+        navbar()->setRighView(pick);
+    }
     pf::View* root = view();
     root->setBackgroundColor(Qt::white);
     _table = new pf::TableView(contentRect());

@@ -49,8 +49,8 @@ public:
     void refresh();
     // The application became active: the same sync.
     void appDidBecomeActive();
-    // Work that follows a login (the shell's refreshTable became true): the launch payload after
-    // 1 s, the login points after 2 s, the friends' feed now.
+    // Work that follows a login (the shell's refreshTable became true): the friends' feed now, the
+    // launch payload after 1 s, the login points after 2 s.
     void refreshTableChanged(bool loggedIn);
     void getFriendLatestFeed();
     void getGradeStatistic();

@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "chat/GXChatBody.h"
+#include "chat/GXChatService.h"
 #include "chat/GXChatStore.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
-#include "services/WQJSON.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,9 +18,8 @@ Q_LOGGING_CATEGORY(lcChatInbox, "campus.chat.inbox")
 
 GXChatInbox::GXChatInbox(GXChatStore* store, QObject* parent) : QObject(parent), _store(store) {}
 
-GXChatInbox::~GXChatInbox() {
-    for (const auto& request : _requests) request->clearDelegatesAndCancel();
-}
+// Its requests are tied to it and end with it.
+GXChatInbox::~GXChatInbox() = default;
 
 QString GXChatInbox::currentUser() const {
     if (!_user.isEmpty()) return _user;
@@ -34,8 +31,7 @@ QList<std::shared_ptr<Chatter>> GXChatInbox::containUserCurrentChatting(const QS
 }
 
 std::shared_ptr<Chatter> GXChatInbox::getSpecificUser(const QString& code) {
-    const auto rows = containUserCurrentChatting(code);
-    return rows.isEmpty() ? nullptr : rows.last();
+    return _store ? _store->conversation(code, currentUser()) : nullptr;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatInbox::conversationList() {
@@ -140,7 +136,7 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
         summary.m_msgContent = message.m_msgContent;
         summary.m_senderId = chatter->f_id;
         summary.m_recvTime = recvTime;
-        return _store->replaceLatestMessage(*chatter, summary) && _store->saveChatter(*chatter);
+        return _store->replaceLatestMessage(*chatter, summary) && _store->saveActivity(*chatter);
     });
     if (!ok) {
         qCWarning(lcChatInbox) << "an incoming message could not be stored";
@@ -165,8 +161,21 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
             },
             Qt::QueuedConnection);
     }
-    emit conversationsChanged();
+    announceChanges();
     return true;
+}
+
+void GXChatInbox::announceChanges() {
+    // A burst of messages is announced once, on the next turn of the loop.
+    if (_changesAnnounced) return;
+    _changesAnnounced = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _changesAnnounced = false;
+            emit conversationsChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void GXChatInbox::helloSent(const QVariantMap& info) {
@@ -212,35 +221,23 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 }
 
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
-    auto request =
-        GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::findPersonUserInfo()), {{"codeUser", code}});
-    if (keep) request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
-    request->setContext(this);
-    GXHTTPRequest* raw = request.get();
-    const auto forget = [this, raw] {
-        std::erase_if(_requests,
-                      [raw](const std::shared_ptr<GXHTTPRequest>& held) { return held.get() == raw; });
-    };
-    request->setCompletionBlock([this, forget, keep](GXHTTPRequest& done) {
-        const auto json = WQJSON::wqjsonFromData(done.responseData());
-        if (json && json->state()) applyProfile(json->data().toMap(), keep);
-        forget();
-    });
-    request->setFailedBlock([forget](GXHTTPRequest&) { forget(); });
-    _requests.push_back(request);
-    request->startAsynchronous();
+    GXChatService::partnerProfile(
+        this, code, keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
+        [this, keep](const GXChatService::UserInfo& profile, const GXChatFailure& failure) {
+            if (!failure) applyProfile(profile, keep);
+        });
 }
 
-void GXChatInbox::applyProfile(const QVariantMap& data, bool full) {
-    auto chatter = getSpecificUser(WQStringForKey(data, QStringLiteral("codeUser")));
+void GXChatInbox::applyProfile(const GXChatService::UserInfo& profile, bool full) {
+    auto chatter = getSpecificUser(profile.codeUser);
     if (!chatter) return;
-    chatter->f_gender = WQStringForKey(data, QStringLiteral("codeSex"));
+    chatter->f_gender = profile.codeSex;
     if (chatter->f_gender.isEmpty()) chatter->f_gender = QStringLiteral("0");
-    chatter->f_iconUrl = WQStringForKey(data, QStringLiteral("iconUser"));
-    chatter->f_name = WQStringForKey(data, QStringLiteral("nameUser"));
+    chatter->f_iconUrl = profile.iconUser;
+    chatter->f_name = profile.nameUser;
     if (full) {
-        chatter->f_certification = WQValueForKey(data, QStringLiteral("flagUserCertify")).toInt() == 1;
-        chatter->f_certifyURL = WQStringForKey(data, QStringLiteral("userCertifyUrl"));
+        chatter->f_certification = profile.certified;
+        chatter->f_certifyURL = profile.userCertifyUrl;
     }
     _store->saveChatter(*chatter);
     emit conversationsChanged();
@@ -248,46 +245,25 @@ void GXChatInbox::applyProfile(const QVariantMap& data, bool full) {
 
 void GXChatInbox::downloadChatFriends() {
     if (_isUpdatingFriends) return;
-    QVariantMap fields;
     const QString stamp =
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("chatfriendtimestamp"));
-    if (!stamp.isEmpty()) fields.insert(QStringLiteral("updateTime"), stamp);
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::imChatFriends()), fields);
-    request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
-    request->setContext(this);
-    GXHTTPRequest* raw = request.get();
-    const auto forget = [this, raw] {
-        std::erase_if(_requests,
-                      [raw](const std::shared_ptr<GXHTTPRequest>& held) { return held.get() == raw; });
-    };
-    request->setFailedBlock([this, forget](GXHTTPRequest&) {
-        _isUpdatingFriends = false;
-        forget();
-        emit syncFailed();
-    });
-    request->setCompletionBlock([this, forget](GXHTTPRequest& done) {
-        _isUpdatingFriends = false;
-        const auto json = WQJSON::wqjsonFromData(done.responseData());
-        forget();
-        if (!json || !json->state()) return;
-        const QVariantMap data = json->data().toMap();
-        const QVariant updateTime = data.value(QStringLiteral("updateTime"));
-        if (updateTime.isValid() && !updateTime.isNull()) {
-            pf::UserDefaults::standardUserDefaults().setObject(
-                GXChatBody::text(data, QStringLiteral("updateTime")), QStringLiteral("chatfriendtimestamp"));
-        }
-        const QVariantList list = data.value(QStringLiteral("list")).toList();
-        if (list.isEmpty()) return;
-        QList<GXUserChatFriend> entries;
-        for (const QVariant& element : list) {
-            auto entry = GXUserChatFriend::chatFriendFromDic(element);
-            if (entry && !entry->code().isEmpty()) entries.append(*entry);
-        }
-        handleFriends(entries);
-    });
     _isUpdatingFriends = true;
-    _requests.push_back(request);
-    request->startAsynchronous();
+    GXChatService::chatFriends(
+        this, stamp, GXFileManager::timeoutSeconds(),
+        [this](const GXChatService::ChatFriends& friends, const GXChatFailure& failure) {
+            _isUpdatingFriends = false;
+            if (failure.layer == GXChatFailure::Layer::Network) {
+                emit syncFailed();
+                return;
+            }
+            if (failure) return;
+            if (friends.updateTime) {
+                pf::UserDefaults::standardUserDefaults().setObject(*friends.updateTime,
+                                                                   QStringLiteral("chatfriendtimestamp"));
+            }
+            if (friends.entries.isEmpty()) return;
+            handleFriends(friends.entries);
+        });
 }
 
 void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {

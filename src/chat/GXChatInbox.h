@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/Chatter.h"
+#include "chat/GXChatService.h"
 #include "users/GXUserChatFriend.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class GXChatStore;
-class GXHTTPRequest;
 
 // The one writer of incoming private, system and feedback messages into the chat store, of the
 // greetings the user sent and of the chat-friend sync's merge. The messages tab shows what it
@@ -57,7 +57,8 @@ public:
     void handleFriends(const QList<GXUserChatFriend>& entries);
 
 signals:
-    // The list, its order or its unread counts changed.
+    // The list, its order or its unread counts changed (for incoming messages: once per turn of
+    // the event loop, however many arrived).
     void conversationsChanged();
     // A message of the conversation on screen ("TransferMsg" is posted on the next turn too).
     void transferMsg(qint64 messageRowId);
@@ -68,7 +69,9 @@ private:
     std::shared_ptr<Chatter> fetchFixedUser(const char* code, const QString& title,
                                             std::shared_ptr<Chatter>& slot);
     void fetchProfile(const QString& code, bool keep);
-    void applyProfile(const QVariantMap& data, bool full);
+    void applyProfile(const GXChatService::UserInfo& profile, bool full);
+    // conversationsChanged() once for everything stored until the loop turns.
+    void announceChanges();
 
     GXChatStore* _store;
     QString _currentChaterId;
@@ -76,5 +79,5 @@ private:
     std::shared_ptr<Chatter> _systemUser;
     std::shared_ptr<Chatter> _feedbackUser;
     bool _isUpdatingFriends = false;
-    std::vector<std::shared_ptr<GXHTTPRequest>> _requests;
+    bool _changesAnnounced = false;
 };

@@ -1,5 +1,7 @@
 #include "chat/GXChatService.h"
 
+#include "chat/GXChatBody.h"
+#include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
@@ -44,6 +46,27 @@ void sendCall(const QObject* owner, const QString& url, const QVariantMap& field
         (*shared)(json->data(), {});
     });
     request->startAsynchronous();
+}
+
+// The chat's failure of a community call: the network, or anything else the service refused.
+GXChatFailure chatFailure(const ServiceFailure& failure) {
+    if (!failure) return {};
+    if (failure.layer() == ServiceFailure::Layer::Network) return GXChatFailure::network();
+    return GXChatFailure::refused(failure.message());
+}
+
+std::optional<GXChatService::ChatFriends> chatFriendsFrom(const WQJSON& envelope) {
+    const QVariantMap data = envelope.data().toMap();
+    GXChatService::ChatFriends friends;
+    const QVariant updateTime = data.value(QStringLiteral("updateTime"));
+    if (updateTime.isValid() && !updateTime.isNull()) {
+        friends.updateTime = GXChatBody::text(data, QStringLiteral("updateTime"));
+    }
+    for (const QVariant& element : data.value(QStringLiteral("list")).toList()) {
+        auto entry = GXUserChatFriend::chatFriendFromDic(element);
+        if (entry && !entry->code().isEmpty()) friends.entries.append(*entry);
+    }
+    return friends;
 }
 
 }  // namespace
@@ -138,4 +161,35 @@ void GXChatService::chatRecords(const QObject* owner, const QString& codeUser,
                  }
                  done(historyFromData(data), {});
              });
+}
+
+PendingCall GXChatService::partnerProfile(const QObject* owner, const QString& codeUser,
+                                          std::optional<double> timeoutSeconds, Done<UserInfo> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::findPersonUserInfo())};
+    request.form = true;
+    request.rule = EnvelopeRule::State;
+    request.timeoutSeconds = timeoutSeconds;
+    request.field(QStringLiteral("codeUser"), codeUser);
+    return CommunityCall::send<UserInfo>(
+        owner, request,
+        [](const WQJSON& envelope) {
+            return std::optional<UserInfo>(userInfoFromData(envelope.data()).value_or(UserInfo{}));
+        },
+        [done = std::move(done)](const UserInfo& info, const ServiceFailure& failure) {
+            done(info, chatFailure(failure));
+        });
+}
+
+PendingCall GXChatService::chatFriends(const QObject* owner, const QString& updateTime, double timeoutSeconds,
+                                       Done<ChatFriends> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::imChatFriends())};
+    request.form = true;
+    request.rule = EnvelopeRule::State;
+    request.timeoutSeconds = timeoutSeconds;
+    if (!updateTime.isEmpty()) request.field(QStringLiteral("updateTime"), updateTime);
+    return CommunityCall::send<ChatFriends>(
+        owner, request, &chatFriendsFrom,
+        [done = std::move(done)](const ChatFriends& friends, const ServiceFailure& failure) {
+            done(friends, chatFailure(failure));
+        });
 }

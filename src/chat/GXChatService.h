@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chat/GXChatFailure.h"
+#include "services/PendingCall.h"
+#include "users/GXUserChatFriend.h"
 
 #include <QList>
 #include <QObject>
@@ -52,6 +54,19 @@ public:
     static void deleteChatFriend(const QObject* owner, const QString& codeUser, Done<bool> done);
     static void userInfo(const QObject* owner, const QString& codeUser, Done<UserInfo> done);
     static void chatRecords(const QObject* owner, const QString& codeUser, Done<QList<HistoryEntry>> done);
+
+    // The inbox's and a chatter's look-up of a partner: a null owner is for a caller that cancels
+    // the returned call itself when it goes; timeoutSeconds unset keeps the request layer's
+    // default. A reply without data gives an empty profile.
+    static PendingCall partnerProfile(const QObject* owner, const QString& codeUser,
+                                      std::optional<double> timeoutSeconds, Done<UserInfo> done);
+    // The chat friends changed since updateTime (all of them when it is empty).
+    struct ChatFriends {
+        std::optional<QString> updateTime;  // the new stamp, when the reply has one
+        QList<GXUserChatFriend> entries;    // the entries with a code, in order
+    };
+    static PendingCall chatFriends(const QObject* owner, const QString& updateTime, double timeoutSeconds,
+                                   Done<ChatFriends> done);
 
     // Parsers (the reply's data).
     static std::optional<UserInfo> userInfoFromData(const QVariant& data);

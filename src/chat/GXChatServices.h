@@ -18,6 +18,7 @@ struct GXChatServices {
     GXChatMediaSender* media = nullptr;
     GXChatSession* session = nullptr;
 
+    // The current application context's table (ApplicationContext::part).
     static GXChatServices& shared();
     // The current user's code (the stored "username").
     static QString currentUser();

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcChatStore, "campus.chat.store")
@@ -47,7 +48,10 @@ constexpr const char* kSchema[] = {
     "0, "
     "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
     "CREATE INDEX IF NOT EXISTS ChatMsg_conversation ON ChatMsg (chatter, m_recvTime, z_id)",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_room ON ChatMsg (m_circleId, m_recvTime, z_id)",
+    // Rooms' messages only: a private message (no room) writes no entry here.
+    "DROP INDEX IF EXISTS ChatMsg_room",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
+    "''",
     // A message that arrives twice (a resend, a redelivery after a cut) is stored once.
     "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
     "m_senderId, "
@@ -325,6 +329,7 @@ bool GXChatStore::commitBatch() {
     if (database().commit()) return true;
     qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
     database().rollback();
+    _lastRows.clear();
     return false;
 }
 
@@ -337,9 +342,12 @@ bool GXChatStore::transaction(const std::function<bool()>& fn) {
     --_transactionDepth;
     if (!ok) {
         db.rollback();
+        _lastRows.clear();  // rows remembered inside it may be gone
         return false;
     }
-    return db.commit();
+    if (db.commit()) return true;
+    _lastRows.clear();
+    return false;
 }
 
 bool GXChatStore::hasChanges() const {
@@ -432,8 +440,28 @@ QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partne
 }
 
 std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
+    const std::pair<QString, QString> key{partner, owner};
+    if (const auto it = _lastRows.constFind(key); it != _lastRows.cend() && (*it)->rowId != 0) return *it;
     const auto rows = conversations(partner, owner);
-    return rows.isEmpty() ? nullptr : rows.last();
+    if (rows.isEmpty()) return nullptr;
+    if (_lastRows.size() >= kRememberedRows) _lastRows.clear();
+    _lastRows.insert(key, rows.last());
+    return rows.last();
+}
+
+void GXChatStore::rememberSaved(Chatter& c, bool inserted) {
+    const std::pair<QString, QString> key{c.f_id, c.f_receiverId};
+    const auto it = _lastRows.find(key);
+    if (it != _lastRows.end() && it->get() == &c) return;  // remembered under its own key
+    // Under another key (its codes changed) or not at all: forget it, and the key's entry, whose
+    // last row may now be this one.
+    _lastRows.removeIf(
+        [&c](const auto& entry) { return entry.value().get() == &c || entry.value()->rowId == c.rowId; });
+    _lastRows.remove(key);
+    // A new row is the key's last (row ids only grow).
+    if (inserted) {
+        if (auto self = c.weak_from_this().lock()) _lastRows.insert(key, self);
+    }
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::conversationList(const QString& owner) {
@@ -480,20 +508,27 @@ bool GXChatStore::saveChatter(Chatter& c) {
     if (c.rowId != 0) values << c.rowId;
     bindAll(query, values);
     if (!exec(query, "saving a conversation")) return false;
-    if (c.rowId == 0) {
+    const bool inserted = c.rowId == 0;
+    if (inserted) {
         c.rowId = query.lastInsertId().toLongLong();
         std::erase_if(_unsaved, [&c](const std::shared_ptr<Chatter>& held) { return held.get() == &c; });
         // The caller's shared object becomes the live one of its row.
-        for (const auto& weak : _chatters) {
-            if (auto held = weak.lock(); held.get() == &c) {
-                c.dirty = false;
-                return true;
-            }
-        }
-        if (!c.weak_from_this().expired()) _chatters.push_back(c.weak_from_this());
+        const bool live =
+            std::any_of(_chatters.cbegin(), _chatters.cend(),
+                        [&c](const std::weak_ptr<Chatter>& weak) { return weak.lock().get() == &c; });
+        if (!live && !c.weak_from_this().expired()) _chatters.push_back(c.weak_from_this());
     }
+    rememberSaved(c, inserted);
     c.dirty = false;
     return true;
+}
+
+bool GXChatStore::saveActivity(Chatter& c) {
+    if (c.rowId == 0 || c.dirty) return saveChatter(c);
+    QSqlQuery& query =
+        prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = ?, f_unreadCount = ? WHERE z_id = ?"));
+    bindAll(query, QVariantList{optionalTime(c.f_msgTime), c.f_unreadCount, c.rowId});
+    return exec(query, "saving a conversation's activity");
 }
 
 bool GXChatStore::deleteConversation(Chatter& chatter) {
@@ -522,6 +557,9 @@ bool GXChatStore::deleteConversation(Chatter& chatter) {
         if (!url.isEmpty()) GXFileManager::deleteChatFile(QUrl(url));
     }
     forget(chatter.rowId);
+    const qint64 gone = chatter.rowId;
+    _lastRows.removeIf(
+        [&](const auto& entry) { return entry.value().get() == &chatter || entry.value()->rowId == gone; });
     chatter.rowId = 0;
     chatter.dirty = false;
     return true;
@@ -641,8 +679,10 @@ QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
 QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
     QList<ChatMsg> found;
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_circleId = ? ORDER BY m_recvTime, z_id")
-                      .arg(QLatin1String(kMsgColumns)));
+    query.prepare(
+        QStringLiteral(
+            "SELECT %1 FROM ChatMsg WHERE m_circleId = ? AND m_circleId <> '' ORDER BY m_recvTime, z_id")
+            .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(circleId));
     if (!exec(query, "fetching a room")) return found;
     while (query.next()) found.append(readMessage(query));
@@ -651,8 +691,8 @@ QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
 
 bool GXChatStore::markRoomRead(const QString& circleId) {
     QSqlQuery query(database());
-    query.prepare(
-        QStringLiteral("UPDATE ChatMsg SET m_flagRead = 1 WHERE m_circleId = ? AND m_flagRead = 0"));
+    query.prepare(QStringLiteral(
+        "UPDATE ChatMsg SET m_flagRead = 1 WHERE m_circleId = ? AND m_circleId <> '' AND m_flagRead = 0"));
     query.addBindValue(nonNull(circleId));
     return exec(query, "marking a room read");
 }
@@ -754,7 +794,8 @@ std::shared_ptr<ChatPartnerRecord> GXChatStore::insertChatter() {
 
 int GXChatStore::countUnreadCircleMessages(const QString& circleId) {
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT count(*) FROM ChatMsg WHERE m_circleId = ? AND m_flagRead = 0"));
+    query.prepare(QStringLiteral(
+        "SELECT count(*) FROM ChatMsg WHERE m_circleId = ? AND m_circleId <> '' AND m_flagRead = 0"));
     query.addBindValue(nonNull(circleId));
     if (!query.exec() || !query.next()) return 0;
     return query.value(0).toInt();

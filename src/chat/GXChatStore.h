@@ -30,7 +30,7 @@
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
@@ -56,7 +56,8 @@ public:
     // --- conversations ---
     // The rows of "f_id = partner AND f_receiverId = owner", oldest first.
     QList<std::shared_ptr<Chatter>> conversations(const QString& partner, const QString& owner);
-    // The last of them, or none.
+    // The last of them, or none. Remembered: a message for a conversation looked up lately reads
+    // nothing (the store keeps the remembered rows in step with its own writes).
     std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner);
     // The owner's conversations but the room relay's, latest activity first (no time last).
     QList<std::shared_ptr<Chatter>> conversationList(const QString& owner);
@@ -67,6 +68,9 @@ public:
     std::shared_ptr<Chatter> newChatter();
     // Inserts or updates the row; false when it could not be written.
     bool saveChatter(Chatter& chatter);
+    // Writes what a new message changes (f_msgTime, f_unreadCount) and nothing else, so the
+    // conversation's indexes are left alone; a row with other unsaved changes is saved whole.
+    bool saveActivity(Chatter& chatter);
     // Deletes the conversation with its messages, its summary and the cached media of its
     // picture and voice messages, in one transaction.
     bool deleteConversation(Chatter& chatter);
@@ -123,6 +127,8 @@ private:
     QList<std::shared_ptr<Chatter>> selectChatters(const QString& where, const QVariantList& values);
     std::shared_ptr<Chatter> liveChatter(qint64 rowId);
     void forget(qint64 rowId);
+    // Keeps the remembered last rows in step after chatter was written.
+    void rememberSaved(Chatter& chatter, bool inserted);
 
     // A statement of the hot paths, prepared once per store; values bound by position.
     QSqlQuery& prepared(const QString& sql);
@@ -140,4 +146,7 @@ private:
     std::vector<std::weak_ptr<Chatter>> _chatters;
     // New rows not written yet (held until they carry a user code and are saved).
     std::vector<std::shared_ptr<Chatter>> _unsaved;
+    // The last row of each (partner, owner) looked up lately; cleared when a transaction rolls back.
+    static constexpr qsizetype kRememberedRows = 256;
+    QHash<std::pair<QString, QString>, std::shared_ptr<Chatter>> _lastRows;
 };

@@ -127,9 +127,8 @@ void GXXMPPChatSession::setupStream() {
     _driver->setKeepAliveInterval(kKeepAliveMs);
     // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
     QStringList caFiles = _caFiles;
-    const QString buildCa =
-        GXBuildManager::parameterForKey(QStringLiteral("chatcafile"), GXBuildManager::serviceKey());
-    if (!buildCa.isEmpty() && QFile::exists(buildCa)) caFiles << buildCa;
+    const QString buildCa = GXBuildManager::chatCaFile();
+    if (!buildCa.isEmpty()) caFiles << buildCa;
     _driver->setCaCertificates(caFiles);
     QObject::connect(_driver.get(), &GlooxQtDriver::connected, this, &GXXMPPChatSession::onConnected);
     QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, this, &GXXMPPChatSession::onDisconnected);
@@ -399,13 +398,18 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
         const auto rows = _store->chattersById(message.m_senderId);
         sender = rows.isEmpty() ? _store->newChatter() : rows.last();
         sender->f_id = message.m_senderId;
+        bool changed = sender->rowId == 0 || sender->dirty;
         for (const auto& [field, key] :
              {std::pair{&sender->f_name, "nameUser"}, std::pair{&sender->f_iconUrl, "iconUser"},
               std::pair{&sender->f_certifyURL, "userCertifyUrl"}}) {
             const QString value = GXChatBody::text(body, QString::fromLatin1(key));
-            if (!value.isEmpty()) *field = value;
+            if (!value.isEmpty() && *field != value) {
+                *field = value;
+                changed = true;
+            }
         }
-        _store->saveChatter(*sender);
+        // The same name and picture as last time: nothing to write.
+        if (changed) _store->saveChatter(*sender);
         message.sender = sender->rowId;
     }
     bool duplicate = false;

@@ -1,10 +1,10 @@
 #include "chat/GlooxQtDriver.h"
 
+#include "chat/GlooxOpenSslTls.h"
 #include "chat/GlooxTcpConnection.h"
 #include "platform/Clock.h"
 
 #include <gloox/client.h>
-#include <gloox/tlsdefault.h>
 
 #include <QHostInfo>
 #include <QLoggingCategory>
@@ -46,22 +46,22 @@ void GlooxQtDriver::setCaCertificates(const QStringList& pemFiles) {
 }
 
 void GlooxQtDriver::installTls() {
-    if (_caFiles.isEmpty()) return;
+    // Installed even without CA certificates (then no certificate is trusted): gloox's own layer
+    // is never used.
     gloox::StringList files;
     for (const QString& file : _caFiles) files.push_back(file.toStdString());
     // The certificate must name the chat domain (the JID's), whatever address we connect to.
-    auto* tls = new gloox::TLSDefault(&_client, _client.server());
+    // OpenSSL rather than gloox's own GnuTLS layer, which frees its session twice when a server
+    // ends the handshake with an alert.
+    auto* tls = new GlooxOpenSslTls(&_client, _client.server());
     tls->init(gloox::EmptyString, gloox::EmptyString, files);
-    tls->setCACerts(files);          // again, now that the credentials exist
     _client.setEncryptionImpl(tls);  // the client owns it
 }
 
 void GlooxQtDriver::startConnect(const QString& address, quint16 port) {
     _state = State::Connecting;
-    // gloox's TLS layer forgets its CA certificates when it is reset after a connection, so each
-    // connection gets a fresh one.
-    if (_connection || _connectedBefore) installTls();
-    _connectedBefore = true;
+    // Each connection gets a fresh TLS layer: nothing of an earlier session is carried over.
+    installTls();
     _connection = new GlooxTcpConnection(&_client, _client.logInstance(), address.toStdString(), port);
     _connection->setPendingHandler([this](int socket) { watchConnect(socket); });
     _client.setConnectionImpl(_connection);  // the client owns it from here

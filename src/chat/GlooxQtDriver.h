@@ -73,5 +73,4 @@ private:
     QSocketNotifier* _readNotifier = nullptr;
     qint64 _keepAliveMs = kDefaultKeepAliveMs;
     QStringList _caFiles;
-    bool _connectedBefore = false;
 };

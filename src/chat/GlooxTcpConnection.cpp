@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
@@ -63,9 +65,29 @@ bool GlooxTcpConnection::finishConnect() {
     // gloox sends with blocking writes.
     const int flags = ::fcntl(m_socket, F_GETFL, 0);
     if (flags >= 0) ::fcntl(m_socket, F_SETFL, flags & ~O_NONBLOCK);
+    // Every write is a whole stanza (or TLS record): sent at once, not held back for the peer's
+    // acknowledgement of the previous one.
+    const int noDelay = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     m_state = gloox::StateConnected;
     if (m_handler) m_handler->handleConnect(this);
     return true;
+}
+
+gloox::ConnectionError GlooxTcpConnection::recv(int timeout) {
+    if (timeout != 0) return gloox::ConnectionTCPClient::recv(timeout);
+    if (m_cancel || m_socket < 0) return gloox::ConnNotConnected;
+    if (!_buffer) _buffer = std::make_unique<char[]>(kReadSize);
+    const ssize_t size = ::recv(m_socket, _buffer.get(), kReadSize, MSG_DONTWAIT);
+    if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return gloox::ConnNoError;
+    if (size <= 0) {
+        const gloox::ConnectionError error = size == 0 ? gloox::ConnStreamClosed : gloox::ConnIoError;
+        if (m_handler) m_handler->handleDisconnect(this, error);
+        return error;
+    }
+    m_totalBytesIn += size;
+    if (m_handler) m_handler->handleReceivedData(this, std::string(_buffer.get(), static_cast<size_t>(size)));
+    return gloox::ConnNoError;
 }
 
 void GlooxTcpConnection::fail(gloox::ConnectionError error) {

@@ -3,11 +3,14 @@
 #include <gloox/connectiontcpclient.h>
 
 #include <functional>
+#include <memory>
 
 // gloox's TCP connection with a non-blocking connect: connect() starts the TCP handshake and
 // returns at once; whoever watches socket() for writability calls finishConnect(), which hands
 // the open connection to the client (stream set-up) or reports the failure as a disconnect.
-// Everything else (send, recv, disconnect) is gloox's own.
+// recv(0), called when the socket is readable, takes everything there (up to 64 KiB) in one read
+// without waiting, so a burst of stanzas is parsed, stored and acknowledged together; gloox's own
+// reads 1 KiB at a time. Everything else (send, disconnect) is gloox's own.
 class GlooxTcpConnection final : public gloox::ConnectionTCPClient {
 public:
     // Called with the socket when a connect is under way.
@@ -19,6 +22,7 @@ public:
     void setPendingHandler(PendingHandler handler) { _pending = std::move(handler); }
 
     gloox::ConnectionError connect() override;
+    gloox::ConnectionError recv(int timeout = -1) override;
     gloox::ConnectionBase* newInstance() const override;
 
     // Completes a connect that connect() started; false (after the disconnect was reported) when
@@ -28,5 +32,7 @@ public:
 private:
     void fail(gloox::ConnectionError error);
 
+    static constexpr size_t kReadSize = 64 * 1024;
     PendingHandler _pending;
+    std::unique_ptr<char[]> _buffer;
 };

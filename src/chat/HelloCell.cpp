@@ -7,6 +7,7 @@
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
 
 namespace {
 
@@ -36,8 +37,13 @@ HelloCell::HelloCell(const QString& reuseIdentifier) : pf::TableViewCell(Style::
     _labName2 = helloLabel(_vcnt, fontName(), Qt::white);
     _labDesc2 = helloLabel(_vcnt, fontName(), fixed, QStringLiteral("打了个招呼"));
     _labDate = helloLabel(_vcnt, fontName(), UIColorHex::hexChangeFloat(chat::kGreetingDateColor));
-    _labContent = helloLabel(_vcnt, fontContent(), UIColorHex::hexChangeFloat(chat::kCardSummaryColor));
-    _labContent->setNumberOfLines(1);
+    _labContent = new GXEmojiLabel();
+    _labContent->setFont(fontContent());
+    _labContent->setTextColor(UIColorHex::hexChangeFloat(chat::kCardSummaryColor));
+    _labContent->setBackgroundColor(Qt::transparent);
+    _labContent->setConstrainWidth(270);
+    _labContent->setClipsToBounds(true);
+    _vcnt->addSubview(_labContent);
 }
 
 QFont HelloCell::fontName() { return pf::Font::systemFont(14); }

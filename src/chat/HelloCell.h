@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class GXEmojiLabel;
+
 namespace pf {
 class Label;
 class View;
@@ -29,7 +31,7 @@ public:
 
     pf::Label* labName1() const { return _labName1; }
     pf::Label* labName2() const { return _labName2; }
-    pf::Label* labContent() const { return _labContent; }
+    GXEmojiLabel* labContent() const { return _labContent; }
 
 private:
     ChatMsg _msg;
@@ -40,5 +42,5 @@ private:
     pf::Label* _labName2 = nullptr;
     pf::Label* _labDesc2 = nullptr;
     pf::Label* _labDate = nullptr;
-    pf::Label* _labContent = nullptr;
+    GXEmojiLabel* _labContent = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
 #include <QFile>
@@ -63,8 +64,13 @@ SMCell::SMCell(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIde
     _ivbgBottom = new pf::ImageView(
         pf::Image::named(QStringLiteral("friends_dialogue_left_down_normal")).resizable({9, 21, 9, 21}));
     _ctnContent->addSubview(_ivbgBottom);
-    _labContent = cardLabel(_ctnContent, 14, Qt::black);
-    _labContent->setNumberOfLines(0);
+    _labContent = new GXEmojiLabel();
+    _labContent->setFont(pf::Font::systemFont(14));
+    _labContent->setTextColor(Qt::black);
+    _labContent->setBackgroundColor(Qt::transparent);
+    _labContent->setLineSpace(2);
+    _labContent->setConstrainWidth(chat::kCardTextWidth);
+    _ctnContent->addSubview(_labContent);
     _ivLine = new pf::ImageView(pf::Image::named(QStringLiteral("friends_dialogue_line")));
     _ctnContent->addSubview(_ivLine);
     _labTip = cardLabel(_ctnContent, 12, UIColorHex::hexChangeFloat(chat::kCardTipColor));

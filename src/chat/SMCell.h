@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+class GXEmojiLabel;
+
 namespace pf {
 class ImageView;
 class Label;
@@ -51,7 +53,7 @@ public:
 
     pf::Label* labName() const { return _labName; }
     pf::Label* labTime() const { return _labTime; }
-    pf::Label* labContent() const { return _labContent; }
+    GXEmojiLabel* labContent() const { return _labContent; }
     pf::Label* labTip() const { return _labTip; }
     pf::View* ctnContent() const { return _ctnContent; }
     pf::View* ctnTimeName() const { return _ctnTimeName; }
@@ -81,7 +83,7 @@ protected:
     pf::View* _ctnContent = nullptr;
     pf::ImageView* _ivbgctt = nullptr;
     pf::ImageView* _ivbgBottom = nullptr;
-    pf::Label* _labContent = nullptr;
+    GXEmojiLabel* _labContent = nullptr;
     pf::ImageView* _ivLine = nullptr;
     pf::Label* _labTip = nullptr;
 };

@@ -4,15 +4,21 @@
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatTextMetrics.h"
+#include "chat/HeaderClicking.h"
+#include "kit/UIColorHex.h"
 #include "platform/Font.h"
-#include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
 
 TextCell::TextCell(const QString& reuseIdentifier) : GXChatCell(reuseIdentifier) {
-    _labContent = new pf::Label();
+    _labContent = new GXEmojiLabel();
     _labContent->setTextColor(Qt::black);
     _labContent->setFont(pf::Font::systemFont(chat::kTextFontSize));
     _labContent->setBackgroundColor(Qt::transparent);
-    _labContent->setNumberOfLines(0);
+    _labContent->setLineSpace(chat::kTextLineSpace);
+    _labContent->setConstrainWidth(chat::kTextWidth);
+    _labContent->setDetectLink(true);
+    _labContent->setAtColor(UIColorHex::hexChangeFloat(chat::kMentionColor));
+    _labContent->setDelegate(this);
     _ctnContent->addSubview(_labContent);
 }
 
@@ -53,6 +59,10 @@ void TextCell::layoutSubviews() {
     _ctnContent->setFrame(QRectF(_ismine ? frame.left() - 5 - width : frame.right() + 5,
                                  _ctnTimeName->frame().bottom() + 3, width, s.height() + 22));
     placeMarks((_ctnContent->frame().height() - chat::kMarkWidth) / 2);
+}
+
+void TextCell::emojiLabelDidClickLink(GXEmojiLabel*, const QString& link) {
+    if (_delegate) _delegate->didClickLink(link);
 }
 
 void TextCell::btnClicked() {

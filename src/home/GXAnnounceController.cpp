@@ -1,3 +1,328 @@
 #include "home/GXAnnounceController.h"
 
-GXAnnounceController::GXAnnounceController(QObject* parent) : GXController(parent) {}
+#include "home/AnnounceManager.h"
+#include "home/CellAnnouce.h"
+#include "home/GXAnnounceDetailController.h"
+#include "home/GXAnnounceRSSController.h"
+#include "home/HomeService.h"
+#include "interfaces/content/Announcement.h"
+#include "interfaces/content/OAnnouncement.h"
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/UIColorHex.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kAnnounceNoData = QStringLiteral("暂无数据");
+const QString kAnnounceNoSubscription = QStringLiteral("您还没有订阅任何信息，\n请点击右上角订阅。");
+constexpr double kAnnounceSegmentHeight = 40;
+constexpr int kFullPage = 14;  // a page of more items counts as full
+
+using AnnounceList = QList<std::shared_ptr<AnnouncementTAnnouncement>>;
+
+qint64 newestUpdate(const AnnounceList& items) {
+    const auto& first = items.isEmpty() ? nullptr : items.first();
+    return first && first->adminTime() ? first->adminTime()->updateTime() : 0;
+}
+
+AnnounceList announcesOf(const AnnouncementTAnnouncementPage* page) {
+    AnnounceList items;
+    if (page && page->items())
+        for (const auto& item : *page->items())
+            if (item) items.append(item);
+    return items;
+}
+
+}  // namespace
+
+GXAnnounceController::GXAnnounceController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("通知公告"));
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(kRSSChangedNotification), nullptr,
+        [this](const pf::Notification&) { _needRefresh = true; });
+}
+
+GXAnnounceController::~GXAnnounceController() {
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void GXAnnounceController::loadView() {
+    GXController::loadView();
+    const QRectF bounds = view()->bounds();
+    view()->setBackgroundColor(UIColorHex::hexChangeFloat("f6f6f6"));
+    const double top = navbar()->frame().bottom();
+    _segment = new AnnounceSegment(QRectF(0, top, bounds.width(), kAnnounceSegmentHeight));
+    _segment->setDelegate(this);
+    _segment->setHidden(true);
+    view()->addSubview(_segment);
+    _scroll = new pf::ScrollView(QRectF(0, top + kAnnounceSegmentHeight, bounds.width(),
+                                        bounds.height() - top - kAnnounceSegmentHeight));
+    _scroll->setBackgroundColor(Qt::transparent);
+    _scroll->setShowsHorizontalScrollIndicator(false);
+    _scroll->setPagingEnabled(true);
+    _scroll->setBounces(false);
+    _scroll->setDelegate(this);
+    view()->addSubview(_scroll);
+    _labBlank = new pf::Label(contentRect());
+    _labBlank->setTextAlignment(pf::TextAlignment::Center);
+    _labBlank->setNumberOfLines(0);
+    _labBlank->setBackgroundColor(Qt::transparent);
+    _labBlank->setFont(pf::Font::systemFont(12));
+    _labBlank->setHidden(true);
+    view()->addSubview(_labBlank);
+}
+
+void GXAnnounceController::viewDidLoad() {
+    GXController::viewDidLoad();
+    navbar()->setTitle(_navtitle.isNull() ? QStringLiteral("通知公告") : _navtitle);
+    QPointer<GXAnnounceController> self(this);
+    navbar()->setLeftView(GXNavigationBar::backButtonTarget([self](pf::Control* sender) {
+        if (self) self->back(sender);
+    }));
+    auto* editor = new pf::Button(QRectF(0, 0, 44, 44));
+    editor->setImage(pf::Image::named("com_bt_ttb_shortcuton_normal"), pf::Control::Normal);
+    editor->setImage(pf::Image::named("com_bt_ttb_shortcuton_normal"), pf::Control::Highlighted);
+    editor->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (!self || !self->navigationController()) return;
+        auto* rss = new GXAnnounceRSSController();
+        rss->setAppid(self->_appid);
+        self->navigationController()->pushViewController(rss, true);
+    });
+    navbar()->setRighView(editor);
+    downloadFirstAnnounce();
+}
+
+void GXAnnounceController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_needRefresh) {
+        _needRefresh = false;
+        downloadFirstAnnounce();
+    } else {
+        refreshTable();
+    }
+}
+
+void GXAnnounceController::downloadFirstAnnounce() {
+    delete _generation.data();
+    _generation = new QObject(this);
+    GXActivity::show(true);
+    HomeService::firstAnnounces(
+        _appid, _generation,
+        [this](std::shared_ptr<AnnouncementAnnouncementIndex> index, const ServiceFailure&) {
+            _arrSubscription.clear();
+            _arrUnread.clear();
+            if (index) {
+                const AnnounceList first = announcesOf(index->announcementPage().get());
+                if (const auto& sources = index->subscribeSourceList()) {
+                    for (const auto& source : *sources) {
+                        if (!source) continue;
+                        auto subscription = std::make_unique<AnnounceSubscription>(source);
+                        NewsUnreadMark mark{source->id0(), 0};
+                        if (_arrSubscription.empty()) {
+                            subscription->setArrObjects(first);
+                            if (first.size() <= kFullPage) subscription->setHasMore(false);
+                            if (!first.isEmpty()) mark.timestamp = newestUpdate(first);
+                        }
+                        _arrSubscription.push_back(std::move(subscription));
+                        _arrUnread.append(mark);
+                    }
+                }
+                mergeUnreadAndSave();
+                const auto& page = index->announcementPage();
+                if (page && page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
+            }
+            refreshAllView();
+            GXActivity::hide(true);
+        });
+}
+
+bool GXAnnounceController::owns(AnnounceSubscription* subscription) const {
+    for (const auto& s : _arrSubscription)
+        if (s.get() == subscription) return true;
+    return false;
+}
+
+void GXAnnounceController::downloadAnnouncesWithSubscription(AnnounceSubscription* subscription) {
+    if (!subscription || !subscription->subscribeSource()) return;
+    GXActivity::show(true);
+    HomeService::announcePage(
+        subscription->subscribeSource()->id0(), 0, true, _generation,
+        [this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure&) {
+            if (page && owns(subscription)) {
+                const AnnounceList items = announcesOf(page.get());
+                subscription->setArrObjects(items);
+                if (!items.isEmpty()) {
+                    subscription->setHasMore(items.size() > kFullPage);
+                    for (NewsUnreadMark& mark : _arrUnread) {
+                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
+                        mark.timestamp = newestUpdate(items);
+                        break;
+                    }
+                    mergeUnreadAndSave();
+                    if (page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
+                }
+            }
+            refreshTable();
+            GXActivity::hide(true);
+        });
+}
+
+void GXAnnounceController::downloadMoreAnnouncesWithSubscription(AnnounceSubscription* subscription) {
+    if (!subscription || !subscription->subscribeSource()) return;
+    GXActivity::show(true);
+    HomeService::announcePage(
+        subscription->subscribeSource()->id0(), subscription->arrObjects().size(), false, _generation,
+        [this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure&) {
+            if (page && owns(subscription)) {
+                const AnnounceList more = announcesOf(page.get());
+                subscription->arrObjects().append(more);
+                if (more.size() <= kFullPage) subscription->setHasMore(false);
+            }
+            refreshTable();
+            GXActivity::hide(true);
+        });
+}
+
+void GXAnnounceController::mergeUnreadAndSave() {
+    _arrUnread = NewsReadInfo::mergeAndSave(_arrUnread, NewsReadInfo::announcements());
+}
+
+void GXAnnounceController::configSegment() {
+    QStringList titles;
+    for (const auto& s : _arrSubscription)
+        if (s->subscribeSource()->name()) titles << QString::fromStdString(*s->subscribeSource()->name());
+    _segment->setArrItems(titles);
+    if (!_arrSubscription.empty()) {
+        _segment->setSelectedIndex(0);
+        _segment->setHidden(false);
+    } else {
+        _segment->setHidden(true);
+    }
+    configTables();
+}
+
+void GXAnnounceController::configTables() {
+    for (GXPullRefreshTableView* table : _arrTables) {
+        table->setDelegate(nullptr);
+        table->removeFromSuperview();
+        table->deleteLater();
+    }
+    _arrTables.clear();
+    const QSizeF size = _scroll->frame().size();
+    for (size_t i = 0; i < _arrSubscription.size(); ++i) {
+        auto* table = new GXPullRefreshTableView(QRectF(size.width() * i, 0, size.width(), size.height()));
+        table->setDelegate(this);
+        _scroll->addSubview(table);
+        _arrTables.append(table);
+    }
+    _scroll->setContentOffset(QPointF(0, 0));
+    _scroll->setContentSize(QSizeF(size.width() * _arrSubscription.size(), size.height()));
+}
+
+GXPullRefreshTableView* GXAnnounceController::currentTableView() const {
+    const int index = _segment ? _segment->selectedIndex() : -1;
+    return index >= 0 && index < _arrTables.size() ? _arrTables.at(index) : nullptr;
+}
+
+AnnounceSubscription* GXAnnounceController::currentSubscription() const {
+    const int index = _segment ? _segment->selectedIndex() : -1;
+    return index >= 0 && index < int(_arrSubscription.size()) ? _arrSubscription[size_t(index)].get()
+                                                              : nullptr;
+}
+
+void GXAnnounceController::loadCurrentSegmentData() {
+    AnnounceSubscription* current = currentSubscription();
+    if (current && !current->arrObjects().isEmpty())
+        refreshTable();
+    else
+        downloadAnnouncesWithSubscription(current);
+}
+
+void GXAnnounceController::refreshTable() {
+    if (!_labBlank) return;
+    AnnounceSubscription* current = currentSubscription();
+    const bool hasItems = current && !current->arrObjects().isEmpty();
+    _labBlank->setHidden(hasItems);
+    if (!hasItems) _labBlank->setText(kAnnounceNoData);
+    GXPullRefreshTableView* table = currentTableView();
+    if (table && current) table->setLoadMoreEnabled(current->hasMore());
+    if (table) table->pullRefreshTableViewDidFinishedLoading();
+}
+
+void GXAnnounceController::refreshAllView() {
+    configSegment();
+    if (!_arrSubscription.empty()) {
+        _scroll->setHidden(false);
+        _segment->setHidden(false);
+        return refreshTable();
+    }
+    _labBlank->setText(kAnnounceNoSubscription);
+    _labBlank->setHidden(false);
+    _scroll->setHidden(true);
+    _segment->setHidden(true);
+}
+
+void GXAnnounceController::scrollViewDidEndDecelerating(pf::ScrollView* scrollView) {
+    if (scrollView != _scroll) return;
+    const double width = _scroll->frame().width();
+    const double page = width > 0 ? _scroll->contentOffset().x() / width : -1;
+    if (page < 0 || page != std::floor(page)) return;
+    _segment->setSelectedIndex(int(page));
+    loadCurrentSegmentData();
+}
+
+void GXAnnounceController::announceSegmentDidSelectItemAtIndex(AnnounceSegment*, int index) {
+    if (index >= int(_arrSubscription.size())) return;
+    _scroll->setContentOffset(QPointF(index * _scroll->frame().width(), 0), true);
+    loadCurrentSegmentData();
+}
+
+void GXAnnounceController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
+    downloadAnnouncesWithSubscription(currentSubscription());
+}
+
+bool GXAnnounceController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
+    AnnounceSubscription* current = currentSubscription();
+    downloadMoreAnnouncesWithSubscription(current);
+    return current != nullptr;
+}
+
+bool GXAnnounceController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
+    return pullRefreshTableViewDidTriggerUpRefresh(view);
+}
+
+int GXAnnounceController::numberOfRows(pf::TableView*, int) {
+    AnnounceSubscription* current = currentSubscription();
+    return current ? current->arrObjects().size() : 0;
+}
+
+pf::TableViewCell* GXAnnounceController::cellForRow(pf::TableView* tableView,
+                                                    const pf::IndexPath& indexPath) {
+    auto* cell = qobject_cast<CellAnnouce*>(tableView->dequeueReusableCell(QStringLiteral("annoucecell")));
+    if (!cell) cell = new CellAnnouce();
+    AnnounceSubscription* current = currentSubscription();
+    if (current && indexPath.row >= 0 && indexPath.row < current->arrObjects().size())
+        cell->setAnnounce(current->arrObjects().at(indexPath.row));
+    return cell;
+}
+
+double GXAnnounceController::heightForRow(pf::TableView*, const pf::IndexPath&) { return 90; }
+
+void GXAnnounceController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    AnnounceSubscription* current = currentSubscription();
+    if (!current || indexPath.row < 0 || indexPath.row >= current->arrObjects().size() ||
+        !navigationController())
+        return;
+    const auto& item = current->arrObjects().at(indexPath.row);
+    auto* detail = new GXAnnounceDetailController();
+    detail->setAnnounceid(item->id0());
+    detail->setAnnounce(item);
+    navigationController()->pushViewController(detail, true);
+}

@@ -1,16 +1,33 @@
 #pragma once
 
-#include <QString>
+#include "home/GXCulling.h"
 
-// A curated tile: so far only the id of the album it opens.
-class GXCullingItem {
+// A curated tile or poster: its width in quarters of a row and what the tile shows, with the ids
+// reported for statistics (posterid for posters, itemid for tiles).
+class GXCullingItem : public GXCulling {
 public:
     GXCullingItem() = default;
-    virtual ~GXCullingItem() = default;
 
-    QString cullingid() const { return _cullingid; }
-    void setCullingid(const QString& cullingid) { _cullingid = cullingid; }
+    // A tile: the base reading, then "itemWide", "itemTitle", "itemDesc", "nameCircle",
+    // "itemTime", "itemBgcolor", "idItem", "nameUser", "label".
+    static GXCullingItem fromDic(const QVariantMap& dic);
+    // A poster: "posterType", "posterImgUrl", "posterTitle", "url", "idPoster".
+    static GXCullingItem fromAdDic(const QVariantMap& dic);
 
-private:
-    QString _cullingid;
+    QVariantMap archived() const override;
+    static GXCullingItem fromArchive(const QVariantMap& archive);
+
+    // The id reported with a tap: posterid for posters (source "1"), else itemid.
+    QString statisticsObjectId() const { return source() == QLatin1String("1") ? posterid : itemid; }
+
+    int width = 0;
+    QString title;
+    QString desc;
+    QString circleName;
+    QString timeString;
+    QString bgcolorString;
+    QString posterid;
+    QString itemid;
+    QString authorName;
+    QString label;
 };

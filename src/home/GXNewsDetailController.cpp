@@ -1,3 +1,76 @@
 #include "home/GXNewsDetailController.h"
 
-GXNewsDetailController::GXNewsDetailController(QObject* parent) : GXController(parent) {}
+#include "home/HomeService.h"
+#include "home/NewsManager.h"
+#include "interfaces/content/News.h"
+#include "kit/GXTipView.h"
+#include "kit/NSDateExtend.h"
+#include "services/GXBuildManager.h"
+
+namespace {
+
+QString newsText(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QString("");
+}
+
+}  // namespace
+
+GXNewsDetailController::GXNewsDetailController(QObject* parent) : GXDetailController(parent) {
+    setStrPageName(QStringLiteral("新闻详情"));
+}
+
+DetailContent GXNewsDetailController::contentFor(const NewsTNews& news) {
+    DetailContent content;
+    const auto& basic = news.basicInfo();
+    if (basic) {
+        if (basic->subscribeSource()) content.source = newsText(basic->subscribeSource()->name());
+        content.title = newsText(basic->title());
+        content.info =
+            QStringLiteral("%1:%2   %3:%4   %5:%6   %7")
+                .arg("作者", newsText(basic->author()), "来源", newsText(basic->source()), "浏览")
+                .arg(news.stat() ? news.stat()->viewCount() : 0)
+                .arg(NSDateExtend::stringWithTimestamp(double(basic->timePublish()), "yyyy-MM-dd HH:mm"));
+    }
+    const QString body = newsText(news.content());
+    if (!body.isEmpty()) {
+        content.html = body.contains(QLatin1String("</html>"))
+                           ? body
+                           : QStringLiteral(
+                                 "<!DOCTYPE html><html><head><style>p.test{width:220px;word-wrap:break-word;}"
+                                 "</style></head><body><p class=\"test\">%1</p></body></html>")
+                                 .arg(body);
+        content.baseURL = QUrl(GXBuildManager::mainHost());
+    }
+    if (news.attachments())
+        for (const auto& file : *news.attachments())
+            if (file) content.attachments.append(file);
+    return content;
+}
+
+QString GXNewsDetailController::attachmentURL(qint64 fileid) const {
+    return HomeService::newsAttachmentURL(fileid);
+}
+
+void GXNewsDetailController::loadItem() {
+    HomeService::newsDetail(
+        _newsid, this, [this](std::shared_ptr<NewsTNews> item, const ServiceFailure& failure) {
+            if (!item) {
+                if (failure.layer() == ServiceFailure::Layer::Thrift && failure.code() == kCodeMissing)
+                    GXTipView::showWithTitle(QStringLiteral("该新闻不存在"));
+                return;
+            }
+            NewsManager::saveNewReadNews(QString::number(_newsid));
+            if (item->status() == 1) {
+                GXTipView::showWithTitle(QStringLiteral("该新闻已被屏蔽"));
+                return;
+            }
+            if (item->status() != 0) {
+                GXTipView::showWithTitle(QStringLiteral("该新闻不存在"));
+                return;
+            }
+            detailView()->setHidden(false);
+            detailView()->setContent(contentFor(*item));
+            if (_news && _news->stat() && item->stat())
+                _news->stat()->setViewCount(item->stat()->viewCount());
+        });
+}

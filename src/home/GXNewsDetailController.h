@@ -1,17 +1,34 @@
 #pragma once
 
-#include "kit/GXController.h"
+#include "home/GXDetailController.h"
 
-// One news item. An empty screen so far.
-class GXNewsDetailController : public GXController {
+#include <memory>
+
+class NewsTNews;
+
+// One news item: loaded by id, marked read once it arrives, shown when its status is 0.
+class GXNewsDetailController : public GXDetailController {
     Q_OBJECT
     Q_PROPERTY(qint64 newsid READ newsid WRITE setNewsid)
 public:
+    static constexpr int kCodeMissing = 2104;
+
     explicit GXNewsDetailController(QObject* parent = nullptr);
 
     qint64 newsid() const { return _newsid; }
     void setNewsid(qint64 newsid) { _newsid = newsid; }
+    // The list's copy, whose view count follows the loaded item.
+    const std::shared_ptr<NewsTNews>& news() const { return _news; }
+    void setNews(std::shared_ptr<NewsTNews> news) { _news = std::move(news); }
+
+    // The content of an item as the page shows it.
+    static DetailContent contentFor(const NewsTNews& news);
+
+protected:
+    QString attachmentURL(qint64 fileid) const override;
+    void loadItem() override;
 
 private:
     qint64 _newsid = 0;
+    std::shared_ptr<NewsTNews> _news;
 };

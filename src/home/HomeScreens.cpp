@@ -2,15 +2,18 @@
 
 #include "home/GXAnnounceController.h"
 #include "home/GXAnnounceDetailController.h"
+#include "home/GXAnnounceRSSController.h"
 #include "home/GXCullingAlbumController.h"
 #include "home/GXCullingSubjectController.h"
 #include "home/GXNewsController.h"
 #include "home/GXNewsDetailController.h"
+#include "home/GXNewsRSSController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerHomeScreens() {
     GXScreenRegistry::registerScreens<GXCullingSubjectController, GXNewsController, GXNewsDetailController,
-                                      GXAnnounceController, GXAnnounceDetailController>();
+                                      GXAnnounceController, GXAnnounceDetailController, GXNewsRSSController,
+                                      GXAnnounceRSSController>();
     // The album screen takes its id inside a curated item.
     GXScreenRegistry::registerScreen(GXCullingAlbumController::staticMetaObject.className(),
                                      [](const QVariantMap& values) -> pf::ViewController* {

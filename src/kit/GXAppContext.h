@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Observable.h"
+
 #include <QVariantMap>
 
 namespace pf {
@@ -48,6 +50,11 @@ public:
     virtual void clearOfflineCache() {}
     // Closes the login presentation over the tabs; nothing when none is up.
     virtual void dismissLoginPresentation(bool animated) {}
+    // Whether a login has succeeded since launch (the feed requests nothing before).
+    virtual bool isRefreshTable() const { return false; }
+    // The shell's refreshTable flag: true while someone is logged in, set again after each login
+    // (observers hear every assignment). nullptr where no shell keeps one.
+    virtual pf::Observable<bool>* refreshTableFlag() { return nullptr; }
 
     // The shell's part of a logout (the account folder runs them in its order). Each does nothing
     // until the shell implements it.

@@ -2,7 +2,6 @@
 
 #include "platform/ImageView.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,28 +50,15 @@ void GXCachedImageView::download() {
     if (!_defaultImage.isNull()) _imgView->setImage(_defaultImage);
     stopDownloading();
     if (_url.isEmpty()) return;
-    auto request = GXHTTPRequest::requestWithURL(_url);
-    if (!_localFilePath.isEmpty()) request->setDownloadDestinationPath(_localFilePath);
-    request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
-    request->setNeedSessionCheck(false);
-    request->setOwner(this);
-    request->setCompletionBlock([this](GXHTTPRequest& r) {
-        if (_request.get() == &r) _request.reset();
-        _shown = loadLocal();
-    });
-    request->setFailedBlock([this](GXHTTPRequest& r) {
-        if (_request.get() == &r) _request.reset();
-    });
-    _request = request;
-    request->startAsynchronous();
+    const quint64 serial = ++_serial;
+    _request = GXFileManager::download(_url, _localFilePath, GXFileManager::timeoutSeconds(), this,
+                                       [this, serial](const ServiceFailure& failure) {
+                                           if (_serial == serial) _request.reset();
+                                           if (!failure) _shown = loadLocal();
+                                       });
 }
 
-void GXCachedImageView::stopDownloading() {
-    if (!_request) return;
-    auto request = std::move(_request);
-    _request.reset();
-    request->clearDelegatesAndCancel();
-}
+void GXCachedImageView::stopDownloading() { _request.cancel(); }
 
 void GXCachedImageView::didMoveToSuperview() {
     if (superview()) {

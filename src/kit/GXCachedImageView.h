@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 #include "platform/View.h"
+#include "services/PendingCall.h"
 
 #include <QUrl>
 
@@ -10,7 +11,6 @@
 namespace pf {
 class ImageView;
 }
-class GXHTTPRequest;
 
 // An image view that shows a picture given directly, or its cache file, or downloads the file
 // (showing a placeholder meanwhile) and then shows it. The download goes to a temporary file and
@@ -32,7 +32,7 @@ public:
     QString localFilePath() const { return _localFilePath; }
     void setLocalFilePath(const QString& path) { _localFilePath = path; }
     // The running download; null when none.
-    std::shared_ptr<GXHTTPRequest> request() const { return _request; }
+    const PendingCall& request() const { return _request; }
 
     void refresh();
     // Shows the cache file when it decodes (an undecodable one is deleted).
@@ -51,7 +51,8 @@ private:
     pf::Image _defaultImage;
     QUrl _url;
     QString _localFilePath;
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
+    quint64 _serial = 0;
     // The picture or the cached file is on screen.
     bool _shown = false;
 };

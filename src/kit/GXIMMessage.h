@@ -40,3 +40,6 @@ private:
     QString _latitude;
     QString _timestamp;
 };
+
+// Notices travel in notification user info (under "msg").
+Q_DECLARE_METATYPE(std::shared_ptr<GXIMMessage>)

@@ -4,12 +4,7 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "posts/GXEmojiLabel.h"
 
 namespace {
 
@@ -28,7 +23,10 @@ ExpressionInputView::ExpressionInputView(ExpressionInputViewDelegate* delegate)
     for (int i = 0; i <= _codes.size(); ++i) {
         auto* key = new pf::Button();
         const bool del = i == _codes.size();
-        key->setTitle(del ? QStringLiteral("⌫") : _codes[i]);
+        const pf::Image picture =
+            del ? pf::Image() : pf::Image::named(GXEmojiLabel::expressionDictionary().value(_codes[i]));
+        key->setTitle(del ? QStringLiteral("⌫") : (picture.isNull() ? _codes[i] : QString()));
+        if (!picture.isNull()) key->setImage(picture);
         key->setTitleColor(Qt::black);
         key->titleLabel()->setFont(pf::Font::systemFont(10));
         key->setTag(i + 1);
@@ -38,16 +36,10 @@ ExpressionInputView::ExpressionInputView(ExpressionInputViewDelegate* delegate)
 }
 
 QStringList ExpressionInputView::codes() {
-    QFile table(pf::Image::resourcesPath() + QStringLiteral("/data/KeybordExpression.json"));
-    if (table.open(QIODevice::ReadOnly)) {
-        QStringList found;
-        for (const QJsonValue& value : QJsonDocument::fromJson(table.readAll()).array()) {
-            const QString code = value.isObject() ? value.toObject().value(QStringLiteral("code")).toString()
-                                                  : value.toString();
-            if (!code.isEmpty()) found.append(code);
-        }
-        if (!found.isEmpty()) return found;
-    }
+    QStringList found;
+    for (const GXEmojiLabel::Expression& expression : GXEmojiLabel::expressionArray())
+        found.append(expression.code);
+    if (!found.isEmpty()) return found;
     QStringList builtIn;
     for (const char* code : kBuiltInCodes) builtIn.append(QString::fromUtf8(code));
     return builtIn;

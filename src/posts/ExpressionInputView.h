@@ -24,7 +24,7 @@ public:
 
     explicit ExpressionInputView(ExpressionInputViewDelegate* delegate = nullptr);
 
-    // The emoji codes in table order: the "KeybordExpression" table among the resources when present.
+    // The emoji codes in the emoji table's order (a short built-in list when no table is shipped).
     static QStringList codes();
     void setDelegate(ExpressionInputViewDelegate* delegate) { _delegate = delegate; }
     // A tap on the key at index (the last key deletes).

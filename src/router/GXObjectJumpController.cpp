@@ -2,6 +2,7 @@
 
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
+#include "kit/KitService.h"
 #include "kit/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -9,10 +10,7 @@
 #include "router/GXURLJump.h"
 #include "router/GXURLJumpSub.h"
 #include "router/GXWebviewController.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
-#include "services/WQJSON.h"
 
 #include <QPointer>
 
@@ -257,27 +255,22 @@ void GXObjectJumpController::pushController(pf::ViewController* screen) {
 
 void GXObjectJumpController::checkBindingThenPush(const QString& className, const QString& nibName) {
     GXActivity::show(true);
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::postBoundList()));
     QPointer<GXObjectJumpController> self(this);
-    request->setCompletionBlock([self, className, nibName](GXHTTPRequest& r) {
+    KitService::checkBinding([self, className, nibName](KitService::Binding binding,
+                                                        const ServiceFailure& failure) {
         GXActivity::hide(true);
-        const auto envelope = r.envelope();
-        if (!envelope || !envelope->state()) return;
-        const QVariantMap data = envelope->data().toMap();
-        if (WQValueForKey(data, QStringLiteral("dova")).toInt() != 1) {
+        if (failure.layer() == ServiceFailure::Layer::Network) {
+            GXTipView::tipNetworkFail();
+            return;
+        }
+        if (failure) return;
+        if (!binding.bound) {
             GXTipView::showWithTitle(QStringLiteral("您的账号没有绑定统一身份认证，暂时无法查询"));
             return;
         }
-        const QVariantMap info = data.value(QStringLiteral("dovaInfo")).toMap();
-        if (WQValueForKey(info, QStringLiteral("idsNo")).isValid()) {
-            pf::UserDefaults::standardUserDefaults().setObject(WQStringForKey(info, QStringLiteral("idsNo")),
-                                                               QStringLiteral("zulusername"));
+        if (binding.idsNo) {
+            pf::UserDefaults::standardUserDefaults().setObject(*binding.idsNo, QStringLiteral("zulusername"));
         }
         if (self) self->pushScreen(className, {{"nibName", nibName}});
     });
-    request->setFailedBlock([](GXHTTPRequest&) {
-        GXActivity::hide(true);
-        GXTipView::tipNetworkFail();
-    });
-    request->startAsynchronous();
 }

@@ -3,10 +3,9 @@
 
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
+#include "kit/KitService.h"
 #include "platform/Reachability.h"
 #include "platform/WebView.h"
-#include "services/GXHTTPRequest.h"
-#include "services/GXServiceURLs.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>
@@ -67,10 +66,7 @@ void GXWebviewController::loadContent() {
 
 void GXWebviewController::uploadCounting() {
     if (source().isEmpty() || objectid().isEmpty()) return;
-    auto request = GXHTTPRequest::requestWithURL(QUrl(GXServiceURLs::bestHitPosterToURL()), QVariantMap{});
-    request->setPostValue(source(), QStringLiteral("source"));
-    request->setPostValue(objectid(), QStringLiteral("idObject"));
-    request->startAsynchronous();
+    KitService::hitPoster(source(), objectid());
 }
 
 void GXWebviewController::didFinishLoad(pf::WebView* view) {

@@ -66,7 +66,9 @@ ApplicationContext::ApplicationContext(Settings settings)
 }
 
 ApplicationContext::~ApplicationContext() {
-    // Lent parts first: nothing below may reach the layers above while it ends.
+    // The layers' parts and what they lent first: nothing below may reach the layers above while
+    // it ends.
+    _parts.clear();
     _chatSession = nullptr;
     _chatStore = nullptr;
     _reloginHooks = nullptr;
@@ -81,23 +83,27 @@ ApplicationContext::~ApplicationContext() {
     _httpQueue.reset();
     _serviceURLs.reset();
     _configuration.reset();
-    unlink();
-    if (_ownDataFolder) {
+    if (unlink() && _ownDataFolder) {
         pf::DataFolder::setOverridePath(_previousDataFolder);
         reopenPlatformStores();
     }
 }
 
-void ApplicationContext::unlink() {
+bool ApplicationContext::unlink() {
     ApplicationContext* expected = this;
-    if (g_currentContext.compare_exchange_strong(expected, _previous)) return;
-    // Ended while a later context is still in place: that one falls back past this one.
+    if (g_currentContext.compare_exchange_strong(expected, _previous)) return true;
+    // Ended while a later context is still in place: that one falls back past this one, and to
+    // the data folder before this one when it has a folder of its own.
     for (ApplicationContext* later = g_currentContext.load(); later; later = later->_previous) {
-        if (later->_previous == this) {
-            later->_previous = _previous;
-            return;
+        if (later->_previous != this) continue;
+        later->_previous = _previous;
+        if (later->_ownDataFolder) {
+            if (_ownDataFolder) later->_previousDataFolder = _previousDataFolder;
+            return false;
         }
+        return true;
     }
+    return true;
 }
 
 ApplicationContext& ApplicationContext::current() {

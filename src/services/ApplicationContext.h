@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <typeindex>
 
 class ChatSessionAccess;
 class ChatStoreAccess;
@@ -104,8 +106,28 @@ public:
     ChatSessionAccess* chatSession() const { return _chatSession; }
     void setChatSession(ChatSessionAccess* session) { _chatSession = session; }
 
+    // A part of a layer above that belongs to the context (the chat layer's table of the parts the
+    // shell lends the chat screens, for one): made empty on first use, ended before the context's
+    // own objects. T is default-constructible.
+    template <class T>
+    T& part() {
+        std::unique_ptr<PartBase>& slot = _parts[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Part<T>>();
+        return static_cast<Part<T>&>(*slot).value;
+    }
+
 private:
-    void unlink();
+    struct PartBase {
+        virtual ~PartBase() = default;
+    };
+    template <class T>
+    struct Part final : PartBase {
+        T value{};
+    };
+
+    // Takes this context out of the chain of current ones; false when a later context keeps the
+    // data folder in place.
+    bool unlink();
 
     ApplicationContext* _previous = nullptr;
     // The data folder binding comes first and ends last: the user defaults, the keychain and the
@@ -132,4 +154,5 @@ private:
     ReloginHooks* _reloginHooks = nullptr;
     ChatStoreAccess* _chatStore = nullptr;
     ChatSessionAccess* _chatSession = nullptr;
+    std::map<std::type_index, std::unique_ptr<PartBase>> _parts;
 };

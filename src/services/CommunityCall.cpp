@@ -1,12 +1,13 @@
 #include "services/CommunityCall.h"
 
 std::shared_ptr<GXHTTPRequest> CommunityCall::build(const CommunityRequest& request) {
-    auto http = GXHTTPRequest::requestWithURL(request.url);
+    auto http = request.form ? GXHTTPRequest::requestWithURL(request.url, QVariantMap())
+                             : GXHTTPRequest::requestWithURL(request.url);
     for (const auto& [name, value] : request.fields) http->setPostValue(value, name);
     if (!request.method.isEmpty()) http->setRequestMethod(request.method);
     http->setNeedSessionCheck(request.checkSession);
-    http->setTimeOutSeconds(request.timeoutSeconds);
-    http->setAllowCompressedResponse(request.compressed);
+    if (request.timeoutSeconds) http->setTimeOutSeconds(*request.timeoutSeconds);
+    if (request.compressed) http->setAllowCompressedResponse(*request.compressed);
     return http;
 }
 
@@ -25,18 +26,27 @@ ServiceFailure CommunityCall::judge(const GXHTTPRequest& request, EnvelopeRule r
 
 std::shared_ptr<GXHTTPRequest> CommunityCall::start(const QObject* owner, const CommunityRequest& request,
                                                     EnvelopeDone done) {
+    return startWithReply(
+        owner, request,
+        [done = std::move(done)](const GXHTTPRequest&, const WQJSON* envelope,
+                                 const ServiceFailure& failure) { done(envelope, failure); });
+}
+
+std::shared_ptr<GXHTTPRequest> CommunityCall::startWithReply(const QObject* owner,
+                                                             const CommunityRequest& request,
+                                                             ReplyDone done) {
     auto http = build(request);
     const EnvelopeRule rule = request.rule;
-    auto shared = std::make_shared<EnvelopeDone>(std::move(done));
+    auto shared = std::make_shared<ReplyDone>(std::move(done));
     http->setCompletionBlock([rule, shared](GXHTTPRequest& finished) {
         std::unique_ptr<WQJSON> envelope;
         const ServiceFailure failure = judge(finished, rule, envelope);
-        (*shared)(failure ? nullptr : envelope.get(), failure);
+        (*shared)(finished, failure ? nullptr : envelope.get(), failure);
     });
     http->setFailedBlock([shared](GXHTTPRequest& failed) {
         ServiceFailure failure = ServiceFailure::fromRequest(failed);
         if (!failure) failure = ServiceFailure::network(QStringLiteral("request failed"));
-        (*shared)(nullptr, failure);
+        (*shared)(failed, nullptr, failure);
     });
     if (owner) http->setOwner(owner);
     http->startAsynchronous();

@@ -24,14 +24,18 @@ enum class EnvelopeRule { StateAndStatus, State, Any };
 struct CommunityRequest {
     QUrl url;
     // Form fields in the order they go on the wire. With any field the request is a form POST.
-    QList<QPair<QString, QString>> fields;
+    QList<QPair<QString, QString>> fields{};
     // Empty: POST with fields, GET without.
-    QString method;
+    QString method{};
     // The re-login on an unknown session (see GXHTTPRequest).
     bool checkSession = true;
-    double timeoutSeconds = GXHTTPRequest::kDefaultTimeOutSeconds;
-    bool compressed = false;
+    // Unset: the request's own defaults (GXHTTPRequest::defaultTimeOutSeconds(), compressed
+    // replies accepted), so that a request sends what it always sent.
+    std::optional<double> timeoutSeconds{};
+    std::optional<bool> compressed{};
     EnvelopeRule rule = EnvelopeRule::StateAndStatus;
+    // A form POST even without fields (an empty form body).
+    bool form = false;
 
     CommunityRequest& field(const QString& name, const QString& value) {
         fields.append({name, value});
@@ -56,10 +60,16 @@ public:
     using Done = std::function<void(T result, const ServiceFailure& failure)>;
     // The untyped form: the envelope (null on a failure before one was read) and the failure.
     using EnvelopeDone = std::function<void(const WQJSON* envelope, const ServiceFailure& failure)>;
+    // The same with the finished request, for the few calls that read more than the envelope (the
+    // login reads the session cookie).
+    using ReplyDone = std::function<void(const GXHTTPRequest& reply, const WQJSON* envelope,
+                                         const ServiceFailure& failure)>;
 
     // Builds and starts the request. owner may be null only for callers that outlive every call.
     static std::shared_ptr<GXHTTPRequest> start(const QObject* owner, const CommunityRequest& request,
                                                 EnvelopeDone done);
+    static std::shared_ptr<GXHTTPRequest> startWithReply(const QObject* owner,
+                                                         const CommunityRequest& request, ReplyDone done);
     // The request alone, not started (for callers that add files or headers first).
     static std::shared_ptr<GXHTTPRequest> build(const CommunityRequest& request);
     // Judges a finished request by the rule: the envelope when accepted, and the failure.

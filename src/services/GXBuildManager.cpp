@@ -3,13 +3,17 @@
 #include "services/ApplicationContext.h"
 #include "services/ServiceResources.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <limits>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcBuild, "campus.services.build")
 
@@ -113,6 +117,7 @@ QString GXBuildManager::heraldHost() { return parameterForKey("heraldhost", host
 QString GXBuildManager::heraldAppID() { return parameterForKey("heraldappid"); }
 int GXBuildManager::heraldMaxCount() { return parameterForKey("heraldmaxcount").toInt(); }
 QString GXBuildManager::sinaAppKey() { return parameterForKey("sinappkey", accountKey()); }
+QString GXBuildManager::sinaAPIHost() { return parameterForKey("sinaapihost", hostKey()); }
 QString GXBuildManager::sinaAppSecret() { return parameterForKey("sinaappsecret", accountKey()); }
 QString GXBuildManager::sinaRedirectURI() { return parameterForKey("sinaredirecturi", accountKey()); }
 QString GXBuildManager::renrenAppID() { return parameterForKey("renrenappid"); }
@@ -125,6 +130,25 @@ QString GXBuildManager::weixinAppID() { return parameterForKey("weixinappid"); }
 QString GXBuildManager::weixinAppDesc() { return parameterForKey("weixinappdesc"); }
 QString GXBuildManager::passwordAESKey() { return parameterForKey("passwordaeskey"); }
 // clang-format on
+
+QString GXBuildManager::temporaryFile(const QString& name) { return QDir(QDir::tempPath()).filePath(name); }
+
+QString GXBuildManager::chatCaFile() {
+    const QString value = parameterForKey(QStringLiteral("chatcafile"), serviceKey()).trimmed();
+    if (value.isEmpty()) return {};
+    const QString path = QDir::isAbsolutePath(value) ? value : temporaryFile(value);
+    const QFileInfo file(path);
+    if (!file.exists()) return {};
+    // Trusting a CA lets its holder speak for the chat server: only a file of the user's own that
+    // nobody else may change (a shared temporary folder lets anyone create files there).
+    const bool ownFile = file.ownerId() == static_cast<uint>(::getuid());
+    const bool othersWrite = file.permissions() & (QFile::WriteGroup | QFile::WriteOther);
+    if (file.isSymLink() || !file.isFile() || !ownFile || othersWrite) {
+        qCWarning(lcBuild) << "chat CA file not trusted (a link, not our own or writable by others):" << path;
+        return {};
+    }
+    return path;
+}
 
 bool GXBuildManager::isPasswordAESKeyValid(const QString& key) {
     return !key.trimmed().isEmpty() && key.toUtf8().size() <= 32;

@@ -58,6 +58,13 @@ public:
     static QString chatDomain();
     static QString chatServer();
     static int chatPort();
+    // The CA certificate file the chat server's certificate may also chain to ("chatcafile"), or
+    // empty. A name without a folder is in the temporary folder (temporaryFile()). A file that is
+    // a symbolic link, is not the user's own or that others may write is not trusted: empty.
+    static QString chatCaFile();
+    // name in the temporary folder ($TMPDIR, else /tmp): the local peers publish their test CA
+    // there and the developer build finds it the same way.
+    static QString temporaryFile(const QString& name);
     static QString umengAppID();
     static QString umengChannelID();
     static QString tarvelPushClientKey();
@@ -72,6 +79,8 @@ public:
     static QString heraldAppID();
     static int heraldMaxCount();
     static QString sinaAppKey();
+    // "sinaapihost": the Sina Weibo web API's host (its user-profile request).
+    static QString sinaAPIHost();
     static QString sinaAppSecret();
     static QString sinaRedirectURI();
     static QString renrenAppID();

@@ -209,6 +209,27 @@ void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObjec
     request->startAsynchronous();
 }
 
+PendingCall GXFileManager::download(const QUrl& url, const QString& destination, double timeoutSeconds,
+                                    const QObject* owner, std::function<void(const ServiceFailure&)> done) {
+    auto request = GXHTTPRequest::requestWithURL(url);
+    if (!destination.isEmpty()) request->setDownloadDestinationPath(destination);
+    request->setTimeOutSeconds(timeoutSeconds);
+    request->setNeedSessionCheck(false);
+    if (owner) request->setOwner(owner);
+    if (done) {
+        auto shared = std::make_shared<std::function<void(const ServiceFailure&)>>(std::move(done));
+        request->setCompletionBlock(
+            [shared](GXHTTPRequest& finished) { (*shared)(ServiceFailure::fromRequest(finished)); });
+        request->setFailedBlock([shared](GXHTTPRequest& failed) {
+            ServiceFailure failure = ServiceFailure::fromRequest(failed);
+            if (!failure) failure = ServiceFailure::network(QStringLiteral("download failed"));
+            (*shared)(failure);
+        });
+    }
+    request->startAsynchronous();
+    return request;
+}
+
 void GXFileManager::loadImage(const QUrl& url, Folder folder, const QObject* context,
                               std::function<void(const QImage& image)> done) {
     const QImage cached = imageWithURL(url, folder);

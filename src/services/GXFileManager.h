@@ -1,5 +1,8 @@
 #pragma once
 
+#include "services/PendingCall.h"
+#include "services/ServiceFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -71,6 +74,13 @@ public:
     // nothing is called once the context is gone.
     static void downloadToCache(const QUrl& url, Folder folder, const QObject* context,
                                 std::function<void(const QString& path)> done);
+    // Fetches url into destination (no session check, time-out timeoutSeconds): the file is replaced
+    // only by a complete 200 reply. With an empty destination the body is fetched and dropped.
+    // done(failure) runs once on the main thread, never after owner is destroyed (the download is
+    // then cancelled); owner may be null only for a download nobody waits for.
+    static PendingCall download(const QUrl& url, const QString& destination, double timeoutSeconds,
+                                const QObject* owner,
+                                std::function<void(const ServiceFailure& failure)> done);
     // The picture of url from the cache, else downloaded into it; a cached or downloaded file that
     // does not decode is deleted. done gets a null image on failure.
     static void loadImage(const QUrl& url, Folder folder, const QObject* context,

@@ -1,27 +1,28 @@
 #include "services/GXServiceRequests.h"
 
-#include "services/GXHTTPRequest.h"
+#include "services/CommunityCall.h"
 #include "services/GXServiceURLs.h"
-#include "services/WQJSON.h"
 
 namespace {
+// A form POST of the fields (in key order) that hands on any envelope.
 void post(const QString& url, const QVariantMap& fields, GXServiceRequests::Block block,
-          double timeOutSeconds) {
-    auto request = GXHTTPRequest::requestWithURL(QUrl(url), fields);
-    if (timeOutSeconds > 0) request->setTimeOutSeconds(timeOutSeconds);
-    request->setCompletionBlock([block, fields](GXHTTPRequest& done) {
-        const auto envelope = done.envelope();
-        if (block) block(envelope.get(), fields, false);
-    });
-    request->setFailedBlock([block, fields](GXHTTPRequest&) {
-        if (block) block(nullptr, fields, true);
-    });
-    request->startAsynchronous();
+          std::optional<double> timeOutSeconds) {
+    CommunityRequest request{QUrl(url)};
+    request.form = true;
+    request.rule = EnvelopeRule::Any;
+    request.timeoutSeconds = timeOutSeconds;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        request.field(it.key(), it.value().toString());
+    CommunityCall::start(nullptr, request,
+                         [block, fields](const WQJSON* envelope, const ServiceFailure& failure) {
+                             if (block)
+                                 block(envelope, fields, failure.layer() == ServiceFailure::Layer::Network);
+                         });
 }
 }  // namespace
 
 void GXServiceRequests::hitBestEcom(const QVariantMap& fields, Block block) {
-    post(GXServiceURLs::kivHomeHitBestEcom(), fields, std::move(block), 0);
+    post(GXServiceURLs::kivHomeHitBestEcom(), fields, std::move(block), std::nullopt);
 }
 
 void GXServiceRequests::sevenFeedList(const QVariantMap& fields, Block block) {

@@ -19,7 +19,8 @@ public:
     // Registers the device for push (the application delegate's registerAPNS).
     virtual void registerAPNS() {}
     // Starts the Thrift login with the session check off; done(state, sessionToken) runs on the
-    // main thread. The default answers state 0 at once.
+    // main thread: state 1 when the hub's rule for the community login accepted the answer (a
+    // session token), else 0. The default answers state 0 at once.
     virtual void thriftLogin(std::function<void(int state, const QString& sessionToken)> done) {
         if (done) done(0, QString());
     }

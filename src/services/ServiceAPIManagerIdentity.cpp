@@ -51,7 +51,10 @@ void ServiceAPIManager::loginBlock(ServiceCompletion block, bool needCheckSessio
     submit(
         [client = identityClient(), community, block] {
             const std::string token = client->login(community, kSessionTimeToLive);
-            deliver(block, ServiceObject::objectWithState(1, QString::fromStdString(token), nullptr));
+            // Success is a session token: an empty one opens no session.
+            auto object = ServiceObject::objectWithState(1, QString::fromStdString(token), nullptr);
+            object->setSucceeded(!token.empty());
+            deliver(block, std::move(object));
             pf::Dispatcher::mainSync([] { hooks().postDeviceInfoZuzOra(); });
         },
         block, needCheckSession);

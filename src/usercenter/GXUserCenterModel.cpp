@@ -1,5 +1,6 @@
 #include "usercenter/GXUserCenterModel.h"
 
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/WQJSON.h"
 
@@ -78,9 +79,13 @@ std::unique_ptr<GXUserCenterModel> GXUserCenterModel::modelFromData(const QVaria
 }
 
 namespace {
+// Where the signed-in user's model comes from; kept by the application context.
+struct CurrentUserSource {
+    std::function<GXUserCenterModel*()> source;
+};
+
 std::function<GXUserCenterModel*()>& currentSource() {
-    static std::function<GXUserCenterModel*()> source;
-    return source;
+    return ApplicationContext::current().part<CurrentUserSource>().source;
 }
 }  // namespace
 

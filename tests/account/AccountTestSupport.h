@@ -21,6 +21,7 @@
 #include "services/ReloginHooks.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The shell: every step of a login it is asked for, in order.
 class RecordingShell final : public GXAppContext {
@@ -86,13 +88,11 @@ protected:
             {"schoolcode", "10086"},
             {"umengchannelid", "campus-channel"},
             {"sinaapihost", server.baseUrl()},
-            {"sinaappkey", "sina-key"},
+            {"sinappkey", "sina-key"},
             {"renrenappsecretkey", "rr-secret"},
         };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        context.emplace(config);
         ServiceAccess::setUp();
-        GXHTTPQueue::resetSharedForTesting();
-        ServiceAPIManager::resetSharedForTesting();
         pf::Reachability::resetForTesting();
         clearDefaults();
         app = std::make_unique<pf::Application>();
@@ -112,12 +112,9 @@ protected:
         app.reset();
         flush();
         GXAppContext::setShared(nullptr);
-        ServiceAccess::setReloginHooks(nullptr);
         GXScreenRegistry::resetForTesting();
-        GXHTTPQueue::resetSharedForTesting();
-        ServiceAPIManager::resetSharedForTesting();
         GXActivity::resetForTesting();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
         clearDefaults();
     }
 
@@ -170,6 +167,7 @@ protected:
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     peers::ThriftTestServer thrift;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> app;
     std::unique_ptr<pf::Window> window;
     RecordingShell shell;

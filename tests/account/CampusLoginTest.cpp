@@ -19,6 +19,29 @@ namespace {
 
 using Reply = peers::HttpTestServer::Reply;
 
+// Sets the process time zone for the scope (dates are formatted in the device's zone).
+class TimeZoneGuard final {
+public:
+    explicit TimeZoneGuard(const char* zone) : _old(qgetenv("TZ")), _had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneGuard() {
+        if (_had) {
+            qputenv("TZ", _old);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    QByteArray _old;
+    bool _had;
+};
+
+}  // namespace
+
 // The campus platform's identity service: a login with the campus account and the campus user.
 class CampusIdentity final : public ::Identity::OIdentityServiceNull {
 public:
@@ -47,27 +70,6 @@ private:
         return error;
     }
     std::mutex _mutex;
-};
-
-// Sets the process time zone for the scope (dates are formatted in the device's zone).
-class TimeZoneGuard final {
-public:
-    explicit TimeZoneGuard(const char* zone) : _old(qgetenv("TZ")), _had(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (_had) {
-            qputenv("TZ", _old);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    QByteArray _old;
-    bool _had;
 };
 
 class CampusLoginTest : public AccountTest {
@@ -100,8 +102,6 @@ protected:
     }
     std::shared_ptr<CampusIdentity> identity;
 };
-
-}  // namespace
 
 TEST_F(CampusLoginTest, FailureTable) {
     struct Row {

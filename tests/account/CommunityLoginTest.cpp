@@ -4,6 +4,7 @@
 #include "account/GXLoginState.h"
 #include "account/loginViewController.h"
 #include "platform/Button.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
 
@@ -22,6 +23,8 @@ Reply accepted(const QJsonObject& data, bool cookie = true) {
 const QJsonObject kStudent{
     {"codeUser", "10001"}, {"key", "chat-10001"}, {"token", "tok-1"}, {"isUserReg", "1"}};
 
+}  // namespace
+
 class CommunityLoginTest : public AccountTest {
 protected:
     GXCommunityLoginController* open() { return show(new GXCommunityLoginController()); }
@@ -31,8 +34,6 @@ protected:
         screen->btnLogin()->sendActions(pf::Control::TouchUpInside);
     }
 };
-
-}  // namespace
 
 TEST_F(CommunityLoginTest, SendsTrimmedStoresAsTypedAndClosesOnlyAfterTheThriftAnswer) {
     server.reply("POST", "/sns/login", accepted(kStudent));
@@ -127,9 +128,13 @@ TEST_F(CommunityLoginTest, ReplyValueTable) {
         ASSERT_TRUE(testing_support::spinUntil([&] { return shell.log.contains("dismiss"); }));
         EXPECT_EQ(stored(GXLoginState::kAutoLoginToken), row.token);
         EXPECT_EQ(has(GXLoginState::kHasIMEI), row.hasIMEI != nullptr);
-        if (row.hasIMEI) EXPECT_EQ(stored(GXLoginState::kHasIMEI), row.hasIMEI);
+        if (row.hasIMEI) {
+            EXPECT_EQ(stored(GXLoginState::kHasIMEI), row.hasIMEI);
+        }
         EXPECT_EQ(has(GXLoginState::kChatKey), row.chatKey != nullptr);
-        if (row.chatKey) EXPECT_EQ(stored(GXLoginState::kChatKey), row.chatKey);
+        if (row.chatKey) {
+            EXPECT_EQ(stored(GXLoginState::kChatKey), row.chatKey);
+        }
     }
 }
 
@@ -235,4 +240,17 @@ TEST_F(CommunityLoginTest, ChooserPushesBothLogins) {
     chooser->btnPlatform()->sendActions(pf::Control::TouchUpInside);
     flush();
     EXPECT_TRUE(shell.nav->topViewController()->inherits("GXPlatformLoginController"));
+}
+
+TEST_F(CommunityLoginTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
+    auto* screen = open();
+    const QSizeF resting = screen->scroll()->frame().size();
+    screen->txdEmail()->becomeFirstResponder();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), 540));
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+    screen->cancelKeyboard();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), resting);
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
 }

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
@@ -26,6 +27,8 @@ std::shared_ptr<IdentityOUser> campusUser(std::int64_t avatar = 0) {
     user->setAvatar(avatar);
     return user;
 }
+
+}  // namespace
 
 class ImproveTest : public AccountTest {
 protected:
@@ -47,8 +50,6 @@ protected:
         screen->btnLogin()->sendActions(pf::Control::TouchUpInside);
     }
 };
-
-}  // namespace
 
 TEST_F(ImproveTest, CheckTable) {
     struct Row {
@@ -170,4 +171,33 @@ TEST_F(ImproveTest, GreetingAndAvatar) {
     EXPECT_FALSE(cached->ivHead()->image().isNull());
     settle(100);
     EXPECT_EQ(server.requestCount("/fs/user-avatar/41"), 0);
+}
+
+TEST_F(ImproveTest, TheFormScrollsUpWhileTheKeyboardIsUp) {
+    auto* screen = open();
+    const QSizeF resting = screen->scroll()->frame().size();
+    screen->txdPwd()->becomeFirstResponder();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), QSizeF(resting.width(), resting.height() + 260));
+    EXPECT_GT(screen->scroll()->contentOffset().y(), 100);
+    screen->hideKeyboards();
+    clock.advance(400);
+    EXPECT_EQ(screen->scroll()->contentSize(), resting);
+    EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+}
+
+TEST_F(ImproveTest, ReturnInTheEmailFieldOnlyClosesTheKeyboardAndThePasswordHoldsFifteen) {
+    auto* screen = open();
+    screen->txdEmail()->becomeFirstResponder();
+    screen->txdEmail()->typeForTesting(QStringLiteral("gang@campus.local"));
+    screen->txdEmail()->returnForTesting();
+    EXPECT_FALSE(screen->txdEmail()->isEditing());
+    EXPECT_TRUE(toasts().isEmpty());  // no submission
+    screen->txdPwd()->becomeFirstResponder();
+    screen->txdPwd()->typeForTesting(QStringLiteral("密码_any-kind-1234"));
+    EXPECT_EQ(screen->txdPwd()->text(), "");  // 16 units at once: refused whole
+    screen->txdPwd()->typeForTesting(QStringLiteral("密码_any-kind-123"));
+    EXPECT_EQ(screen->txdPwd()->text(), "密码_any-kind-123");  // 15 of any kind
+    screen->txdPwd()->returnForTesting();
+    EXPECT_EQ(toasts(), QStringList{"密码长度太长，最多只能输入12个字符"});  // the submit check limits it
 }

@@ -5,6 +5,7 @@
 #include "app/GXSplashController.h"
 #include "app/GXTabBarController.h"
 #include "platform/ImageView.h"
+#include "services/ApplicationContext.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -54,6 +55,20 @@ TEST_F(AppDelegateLaunchTest, FirstLaunchClearsTheLoginOnceAndSetsTheDefaults) {
     for (const QString& key : kLoginKeys) store.setObject("kept", key);
     launch();
     for (const QString& key : kLoginKeys) EXPECT_EQ(store.stringForKey(key), "kept") << qPrintable(key);
+}
+
+TEST_F(AppDelegateLaunchTest, TheLaunchLendsTheChatSessionToTheContextInPlaceUntilTheShellEnds) {
+    ApplicationContext& shared = context->context();
+    launch();
+    EXPECT_EQ(ApplicationContext::installed(), &shared);  // the test's context: the launch made none
+    EXPECT_EQ(shared.chatSession(), chat);
+    auto replacement = std::make_unique<GXNullChatSession>();
+    GXNullChatSession* next = replacement.get();
+    delegate->setChatSession(std::move(replacement));
+    EXPECT_EQ(shared.chatSession(), next);
+    application.reset();
+    EXPECT_EQ(shared.chatSession(), nullptr);
+    EXPECT_EQ(ApplicationContext::installed(), &shared);
 }
 
 TEST_F(AppDelegateLaunchTest, WithoutAUsablePasswordKeyTheLaunchStopsWithAMessage) {

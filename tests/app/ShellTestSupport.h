@@ -25,6 +25,7 @@
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
 #include "sharing/ShareManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <QDir>
 
 #include <memory>
+#include <optional>
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -53,10 +55,8 @@ protected:
             {"tarvelpushclientkey", "push-key"},
             {"passwordaeskey", kAesKey},
         };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        context.emplace(config);
         ServiceAccess::setUp();
-        GXHTTPQueue::resetSharedForTesting();
-        ServiceAPIManager::resetSharedForTesting();
         pf::PushService::resetForTesting();
         pf::SystemSound::resetForTesting();
         pf::Analytics::resetForTesting();
@@ -74,10 +74,8 @@ protected:
         application.reset();
         flush();
         testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 5000);
-        GXHTTPQueue::resetSharedForTesting();
-        ServiceAPIManager::resetSharedForTesting();
         GXActivity::resetForTesting();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
         pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
         clearDefaults();
     }
@@ -123,6 +121,7 @@ protected:
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     peers::ThriftTestServer thrift;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> application;
     AppDelegate* delegate = nullptr;
     GXNullChatSession* chat = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "services/GXBuildManager.h"
 #include "support/PeersFixture.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TcpProxy.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
@@ -165,9 +166,8 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     server.addAccount("ann", "k-ann");
     server.addAccount("ben", "k-ben");
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}},
-        GXBuildManager::Options{}));
+    testing_support::ScopedApplicationContext context(
+        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
 
     TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
     Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
@@ -228,8 +228,14 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     // Let the sessions come back, the waits end, and the failed ones be resent until all arrived.
     bool firstPass = true;
     for (int round = 0; round < 10; ++round) {
-        clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
-        ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }, 15000)) << "round " << round;
+        // One reconnection attempt may meet a server still starting: the next tick tries again,
+        // as the ten-second timer does in the application.
+        bool online = false;
+        for (int tick = 0; tick < 15 && !online; ++tick) {
+            clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+            online = spinUntil([&] { return a.online() && b.online(); }, 1000);
+        }
+        ASSERT_TRUE(online) << "round " << round;
         testing_support::spinUntil(
             [&] { return a.session->pendingReceipts() == 0 && b.session->pendingReceipts() == 0; }, 2000);
         clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
@@ -265,7 +271,6 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     }
     a.stop();
     b.stop();
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,

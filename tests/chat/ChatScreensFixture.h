@@ -16,6 +16,7 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class FakeShell final : public GXAppContext {
 public:
@@ -42,14 +44,12 @@ public:
 class ChatScreensFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        pf::UserDefaults::standardUserDefaults().setObject("me", "username");
         ASSERT_TRUE(server.start());
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-            QVariantMap{{"mainservicehost", server.baseUrl() + "/"}}, GXBuildManager::Options{}));
+        context.emplace(QVariantMap{{"mainservicehost", server.baseUrl() + "/"}});
+        pf::UserDefaults::standardUserDefaults().setObject("me", "username");
         GXFileManager::createAllPath();
         store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
         inbox = std::make_unique<GXChatInbox>(store.get());
-        GXChatServices::shared() = GXChatServices{};
         GXChatServices::shared().store = store.get();
         GXChatServices::shared().inbox = inbox.get();
         app = std::make_unique<pf::Application>();
@@ -71,11 +71,9 @@ protected:
         app.reset();
         GXScreenRegistry::resetForTesting();
         GXActivity::resetForTesting();
-        GXChatServices::shared() = GXChatServices{};
+        context.reset();
         inbox.reset();
         store.reset();
-        GXBuildManager::setSharedManager(nullptr);
-        pf::UserDefaults::standardUserDefaults().removeObjectForKey("username");
     }
     static void flush() {
         testing_support::spin();
@@ -108,6 +106,7 @@ protected:
     testing_support::ManualClock clock{kNow};
     QTemporaryDir dir;
     peers::HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<GXChatStore> store;
     std::unique_ptr<GXChatInbox> inbox;
     std::unique_ptr<pf::Application> app;

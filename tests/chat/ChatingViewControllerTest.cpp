@@ -6,7 +6,11 @@
 #include "chat/ChatScreens.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatInputBar.h"
+#include "chat/GXChatMediaSender.h"
+#include "chat/GXChatOutbox.h"
 #include "chat/GXRecordingTipView.h"
+#include "chat/GXXMPPChatSession.h"
+#include "chat/ImageCell.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
 #include "platform/AudioRecorder.h"
@@ -262,6 +266,56 @@ TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank
     const QImage chatShot = pf::Render::toImage(window.get());
     chatShot.save(out + "/chat-conversation.png");
     EXPECT_FALSE(pf::Render::isBlank(chatShot));
+}
+
+}  // namespace
+
+namespace {
+
+class SilentHost final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return false; }
+    void setShouldReconnect(bool) override {}
+    bool canTip() const override { return false; }
+    void setCanTip(bool) override {}
+    void enableTip() override {}
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap&) override {}
+};
+
+// A picture row that leaves the table does not take its upload with it: the message ends sent
+// or visibly failed, never left sending.
+TEST_F(ChatingViewControllerTest, APictureWhoseRowGoesAwayStillFinishesItsUpload) {
+    SilentHost host;
+    GXXMPPChatSession session(&host);  // no stream: the body's send fails
+    GXChatOutbox outbox(store.get(), &session, "me");
+    GXChatMediaSender media(store.get(), &outbox, "me");
+    GXChatServices::shared().outbox = &outbox;
+    GXChatServices::shared().media = &media;
+    server.reply(
+        "POST", "/file/sid/message/flagTemp/0/",
+        HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"filePath", "/picture/up.jpg"}}}).delay(50));
+    auto partner = conversation("u1", 0, 1);
+    const QString address = server.baseUrl() + "/fileserver/file/?filePath=/picture/up.jpg&w=10&h=10";
+    QImage(10, 10, QImage::Format_RGB32).save(GXFileManager::chatFilePathForURL(QUrl(address)), "JPG");
+    ChatMsg m = message(partner, "2", address, kNow, "me");
+    store->setSendState(m.rowId, ChatMsg::kMediaStored);
+    m.m_needUpload = ChatMsg::kMediaStored;
+    {
+        ImageCell cell;
+        cell.setSenderId("u1");
+        cell.setUser(partner, m);  // state 1: the row starts the upload
+        EXPECT_EQ(store->message(m.rowId)->m_needUpload, ChatMsg::kUploading);
+    }  // the row leaves the table
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return store->message(m.rowId)->m_needUpload != ChatMsg::kUploading; }));
+    testing_support::spinUntil([&] { return store->message(m.rowId)->m_needUpload == ChatMsg::kSendFailed; },
+                               3000);
+    EXPECT_EQ(server.requestCount("/file/sid/message/flagTemp/0/"), 1);
+    EXPECT_EQ(store->message(m.rowId)->m_fid, "/picture/up.jpg");
+    EXPECT_EQ(store->message(m.rowId)->m_needUpload, ChatMsg::kSendFailed);
+    GXChatServices::shared().outbox = nullptr;
+    GXChatServices::shared().media = nullptr;
 }
 
 }  // namespace

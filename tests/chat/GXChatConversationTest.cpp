@@ -6,6 +6,7 @@
 #include "peers/HttpTestServer.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 using peers::HttpTestServer;
@@ -23,6 +26,7 @@ using peers::HttpTestServer;
 class GXChatConversationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        context.emplace();
         store = std::make_unique<GXChatStore>(dir.path() + "/moraq.sqlite");
         partner = store->newChatter();
         partner->f_id = "u1";
@@ -30,7 +34,6 @@ protected:
         store->saveChatter(*partner);
         GXFileManager::createAllPath();
     }
-    void TearDown() override { GXBuildManager::setSharedManager(nullptr); }
     ChatMsg stored(const QString& type, const QString& content, qint64 time) {
         ChatMsg m;
         m.chatter = partner->rowId;
@@ -55,6 +58,7 @@ protected:
 
     testing_support::ManualClock clock;
     QTemporaryDir dir;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<GXChatStore> store;
     std::shared_ptr<Chatter> partner;
 };

@@ -2,13 +2,20 @@
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatStore.h"
+#include "peers/HttpTestServer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "services/GXServiceURLs.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -192,6 +199,93 @@ TEST_F(GXChatInboxTest, AGreetingIsStoredAsTheUsersOwnMessage) {
     EXPECT_EQ(history[0].m_senderId, "me");
     EXPECT_EQ(store->latestMessage(*c)->m_senderId, "me");
     EXPECT_EQ(c->f_unreadCount, 0);
+}
+
+// The inbox against the community service: the chat-friend sync and the profile of a new partner.
+class GXChatInboxSyncTest : public GXChatInboxTest {
+protected:
+    using Reply = peers::HttpTestServer::Reply;
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
+        pf::UserDefaults::standardUserDefaults().setObject("stamp-1", "chatfriendtimestamp");
+        GXChatInboxTest::SetUp();
+    }
+    void TearDown() override {
+        inbox.reset();
+        GXChatInboxTest::TearDown();
+        context.reset();
+    }
+    static QString path(const QString& url) { return QUrl(url).path(); }
+
+    peers::HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
+};
+
+TEST_F(GXChatInboxSyncTest, TheFriendSyncSendsItsStampAndFailsLoudlyOnlyWithoutAReply) {
+    const QString friends = path(GXServiceURLs::imChatFriends());
+    const QJsonObject fay{{"codeUser", "f1"}, {"nameUser", "Fay"},
+                          {"lastMsg", "hi"},  {"lastTimestamp", "1700000009000"},
+                          {"flagRs", "2"},    {"flagDel", "0"}};
+    int failures = 0;
+    QObject::connect(inbox.get(), &GXChatInbox::syncFailed, [&] { ++failures; });
+    const auto sync = [&] {
+        const int before = server.requestCount(friends);
+        inbox->downloadChatFriends();
+        inbox->downloadChatFriends();  // one sync at a time
+        EXPECT_TRUE(testing_support::spinUntil([&] { return server.requestCount(friends) > before; }));
+        EXPECT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+        testing_support::spin();
+        return server.requestCount(friends) - before;
+    };
+
+    server.reply(
+        "POST", friends,
+        Reply::ok(QJsonObject{{"updateTime", 1700000009999LL}, {"list", QJsonArray{fay, QJsonObject{}}}}));
+    EXPECT_EQ(sync(), 1);
+    const auto request = server.lastRequest();
+    EXPECT_EQ(request.formFields, (peers::FieldList{{"updateTime", "stamp-1"}}));
+    ASSERT_TRUE(inbox->getSpecificUser("f1"));
+    EXPECT_EQ(inbox->getSpecificUser("f1")->f_name, "Fay");
+    EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey("chatfriendtimestamp"), "1700000009999");
+    EXPECT_EQ(failures, 0);
+
+    // A refused envelope changes nothing and is no failure to report; a cut connection is.
+    server.reply("POST", friends, Reply::envelope(0, 1, "busy"));
+    EXPECT_EQ(sync(), 1);
+    EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey("chatfriendtimestamp"), "1700000009999");
+    EXPECT_EQ(failures, 0);
+    server.reply("POST", friends, Reply::dropped());
+    sync();
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(GXChatInboxSyncTest, ANewPartnerGetsItsProfileAndAGoneInboxHearsNothing) {
+    const QString profile = path(GXServiceURLs::findPersonUserInfo());
+    server.reply("POST", profile,
+                 Reply::ok(QJsonObject{{"codeUser", "u9"},
+                                       {"nameUser", "Uma"},
+                                       {"codeSex", ""},
+                                       {"iconUser", "http://h/u9.png"},
+                                       {"flagUserCertify", 1},
+                                       {"userCertifyUrl", "http://h/c.png"}}));
+    ASSERT_TRUE(receive("u9", {{"type", "1"}, {"message", "hello"}}));
+    auto u9 = inbox->getSpecificUser("u9");
+    ASSERT_TRUE(u9);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return u9->f_name == "Uma"; }));
+    EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"codeUser", "u9"}}));
+    EXPECT_EQ(u9->f_gender, "0");
+    EXPECT_EQ(u9->f_iconUrl, "http://h/u9.png");
+    EXPECT_TRUE(u9->f_certification);  // a message's sender gets the full profile
+    EXPECT_EQ(u9->f_certifyURL, "http://h/c.png");
+
+    // The inbox goes while the profile is on its way: the request is dropped on the wire.
+    server.reply("POST", profile, Reply::ok(QJsonObject{{"codeUser", "u10"}}).delay(200));
+    ASSERT_TRUE(receive("u10", {{"type", "1"}, {"message", "hi"}}));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(profile) == 2; }));
+    inbox.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
+    testing_support::spin();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +21,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -90,11 +93,8 @@ protected:
         chat->addAccount("ben", "k-ben");
         ASSERT_TRUE(chat->start()) << chat->errorString().toStdString();
         ASSERT_TRUE(files.start());
-        GXBuildManager::setSharedManager(
-            std::make_unique<GXBuildManager>(QVariantMap{{"chatdomain", "localhost"},
-                                                         {"chatserver", "127.0.0.1"},
-                                                         {"mainservicehost", files.baseUrl()}},
-                                             GXBuildManager::Options{}));
+        context.emplace(QVariantMap{
+            {"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"mainservicehost", files.baseUrl()}});
         GXFileManager::createAllPath();
         ann = std::make_unique<Student>("ann", dir.path() + "/ann.sqlite", chat->clientPort(),
                                         certificates->caCertificate());
@@ -105,7 +105,7 @@ protected:
     void TearDown() override {
         ann.reset();
         ben.reset();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
     ChatMsg mediaMessage(const QString& type, const QString& address, bool withFile) {
         if (withFile) {
@@ -134,6 +134,7 @@ protected:
     std::unique_ptr<TestCertificates> certificates;
     std::unique_ptr<ProsodyServer> chat;
     HttpTestServer files;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<Student> ann, ben;
 };
 
@@ -196,7 +197,9 @@ TEST_F(GXChatMediaSenderTest, MediaStateMachineAgainstTheLocalPeers) {
                                     .arg(row.type == QString("2") ? "jpg" : "caf");
         const ChatMsg m = mediaMessage(row.type, address, row.withFile);
         EXPECT_TRUE(ann->media->start(m.rowId));
-        if (row.withFile) EXPECT_FALSE(ann->media->start(m.rowId));  // shown twice: one upload
+        if (row.withFile) {
+            EXPECT_FALSE(ann->media->start(m.rowId));  // shown twice: one upload
+        }
         ASSERT_TRUE(spinUntil([&] { return settled(m.rowId) || state(m.rowId) == ChatMsg::kUploaded; }));
         if (!row.receiverListens) {
             testing_support::spinUntil([] { return false; }, 300);

@@ -224,6 +224,69 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
     ASSERT_TRUE(again.chatterByRow(row));
 }
 
+// The look-up of a conversation is remembered; every write that changes which row is the last of
+// a (partner, owner) pair must be seen by the next look-up, or messages land in a wrong or deleted row.
+TEST_F(GXChatStoreTest, ARememberedConversationFollowsEveryWriteThatChangesIt) {
+    GXChatStore store(path());
+    auto storedCount = [&store](const char* sql) {
+        QSqlQuery q(store.database());
+        EXPECT_TRUE(q.exec(QString::fromLatin1(sql)));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    auto first = conversation(store, "u1", "me");
+    ASSERT_EQ(store.conversation("u1", "me"), first);  // remembered from here on
+
+    // A newer row for the same pair becomes the last one.
+    auto second = conversation(store, "u1", "me");
+    EXPECT_EQ(store.conversation("u1", "me"), second);
+
+    // Deleting it leaves the older row.
+    ASSERT_TRUE(store.deleteConversation(*second));
+    EXPECT_EQ(store.conversation("u1", "me"), first);
+
+    // A row whose partner changes leaves its old pair and answers for the new one.
+    first->f_id = "u2";
+    ASSERT_TRUE(store.saveChatter(*first));
+    EXPECT_EQ(store.conversation("u1", "me"), nullptr);
+    EXPECT_EQ(store.conversation("u2", "me"), first);
+
+    // A row inserted in a transaction that rolls back is never handed out.
+    EXPECT_FALSE(store.transaction([&] {
+        conversation(store, "u2", "me");
+        return false;
+    }));
+    EXPECT_EQ(store.conversation("u2", "me"), first);
+    EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_id = 'u2'"), 1);
+
+    // What a message changes is written alone; other unsaved changes are saved with it.
+    first->f_unreadCount = 3;
+    first->f_msgTime = 1700000000001LL;
+    ASSERT_TRUE(store.saveActivity(*first));
+    EXPECT_EQ(storedCount("SELECT f_unreadCount FROM Chatter WHERE f_id = 'u2'"), 3);
+    first->setName("Una");  // a setter marks the row changed
+    first->f_unreadCount = 4;
+    ASSERT_TRUE(store.saveActivity(*first));
+    EXPECT_FALSE(first->dirty);
+    EXPECT_EQ(storedCount("SELECT count(*) FROM Chatter WHERE f_name = 'Una' AND f_unreadCount = 4"), 1);
+}
+
+// Room look-ups never count or return private messages (which belong to no room).
+TEST_F(GXChatStoreTest, PrivateMessagesAreNoRoomsMessages) {
+    GXChatStore store(path());
+    auto c = conversation(store, "u1", "me");
+    ChatMsg m = text(*c, "private", 1);
+    ASSERT_TRUE(store.insertMessage(m));
+    ChatMsg room = text(*c, "room", 2);
+    room.chatter = 0;
+    room.m_circleId = "c1";
+    ASSERT_TRUE(store.insertMessage(room));
+    EXPECT_EQ(store.countUnreadCircleMessages(""), 0);
+    EXPECT_TRUE(store.roomHistory("").isEmpty());
+    EXPECT_EQ(store.countUnreadCircleMessages("c1"), 1);
+    ASSERT_TRUE(store.markRoomRead(""));
+    EXPECT_EQ(store.countUnreadCircleMessages("c1"), 1);
+}
+
 TEST_F(GXChatStoreTest, AFileThatIsNoDatabaseIsReplacedByAnEmptyStore) {
     QFile junk(path());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

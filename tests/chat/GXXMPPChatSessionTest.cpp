@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "support/PeersFixture.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TcpProxy.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
@@ -22,7 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
@@ -61,14 +65,58 @@ public:
     QStringList lines;
 };
 
+QVariantMap chatConfiguration(quint16 port) {
+    return {{"chatdomain", "localhost"},
+            {"chatserver", "127.0.0.1"},
+            {"chatport", QString::number(port)},
+            {"tarvelproductcode", "p42"}};
+}
+
 void configureChat(quint16 port) {
     GXBuildManager::setSharedManager(
-        std::make_unique<GXBuildManager>(QVariantMap{{"chatdomain", "localhost"},
-                                                     {"chatserver", "127.0.0.1"},
-                                                     {"chatport", QString::number(port)},
-                                                     {"tarvelproductcode", "p42"}},
-                                         GXBuildManager::Options{}));
+        std::make_unique<GXBuildManager>(chatConfiguration(port), GXBuildManager::Options{}));
 }
+
+// A hostile chat server: it offers TLS, says "proceed" and answers the client's first handshake
+// record with a fatal TLS alert (handshake_failure), then closes the connection.
+class AlertingServer final : public QObject {
+public:
+    AlertingServer() {
+        _server.listen(QHostAddress::LocalHost);
+        QObject::connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                socket->setParent(this);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+    quint16 port() const { return _server.serverPort(); }
+    QByteArray clientBytes() const { return _received; }
+    bool alerted() const { return _alerted; }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray chunk = socket->readAll();
+        _received += chunk;
+        if (chunk.startsWith('\x16')) {  // the ClientHello
+            socket->write(QByteArray("\x15\x03\x03\x00\x02\x02\x28", 7));
+            socket->flush();
+            socket->disconnectFromHost();
+            _alerted = true;
+        } else if (chunk.contains("<starttls")) {
+            socket->write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+        } else if (chunk.contains("<stream:stream")) {
+            socket->write(
+                "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                "xmlns:stream='http://etherx.jabber.org/streams' id='s1' from='localhost' version='1.0'>"
+                "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls>"
+                "</stream:features>");
+        }
+    }
+    QTcpServer _server;
+    QByteArray _received;
+    bool _alerted = false;
+};
 
 // One chat server with TLS for the whole binary, its certificate from the test CA.
 struct TlsChat {
@@ -136,9 +184,8 @@ protected:
         chat = sharedTlsChat();
         if (!chat->server) GTEST_SKIP() << chat->error.toStdString();
         proxy = std::make_unique<TcpProxy>(chat->server->clientPort());
-        configureChat(proxy->port());
+        context.emplace(chatConfiguration(proxy->port()));
     }
-    void TearDown() override { GXBuildManager::setSharedManager(nullptr); }
 
     std::unique_ptr<App> newApp(const QString& prefix) {
         static int serial = 0;
@@ -152,10 +199,11 @@ protected:
     TlsChat* chat = nullptr;
     std::unique_ptr<TcpProxy> proxy;
     QTemporaryDir dir;
+    std::optional<testing_support::ScopedApplicationContext> context;
 };
 
 TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallbackVersion) {
-    configureChat(1);
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
     struct Row {
         const char* version;
         const char* resource;
@@ -165,7 +213,6 @@ TEST(GXXMPPChatSessionOfflineTest, ResourceCarriesVersionAndProductWithAFallback
         EXPECT_EQ(GXXMPPChatSession::resource(), row.resource);
     }
     pf::DeviceInfo::resetForTesting();
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 TEST(GXXMPPChatSessionOfflineTest, ConnectBeforeAnyLoginDoesNothingAndSendsFailAtOnce) {
@@ -320,7 +367,9 @@ TEST_F(GXXMPPChatSessionTest, SendWaitsForTheReceiptOnTheLoopAndAResendArrivesOn
 }
 
 // The TLS table: only a certificate from the trusted CA naming the chat domain connects, and no
-// row but that one ever shows the server a password.
+// row but that one ever shows the server a password. A refused row is tried a second time: a
+// refusal leaves nothing behind that lets the next attempt through, and a server that aborts the
+// handshake with an alert is refused without harm to the client.
 TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeavesOtherwise) {
     if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
     QTemporaryDir folder;
@@ -332,6 +381,8 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
         bool tls;
         Kind kind;
         bool connects;
+        bool alert = false;    // our hostile server instead of prosody
+        bool clientCa = true;  // the session is given the test CA
     };
     const Row rows[] = {
         {"trusted", true, Kind::Trusted, true},
@@ -341,41 +392,61 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
         {"not yet valid", true, Kind::NotYetValid, false},
         {"self-signed", true, Kind::SelfSigned, false},
         {"no TLS offered", false, Kind::Trusted, false},
+        {"handshake aborted with an alert", true, Kind::Trusted, false, true},
+        {"no CA certificate to verify with", true, Kind::Trusted, false, false, false},
     };
     const QString password = "pw-Secret-42";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ProsodyServer::Options options;
-        options.tls = row.tls;
-        options.rooms = false;
-        if (row.tls) {
-            options.certificate = certificates.certificate(row.kind);
-            options.key = certificates.key();
+        std::unique_ptr<ProsodyServer> server;
+        std::unique_ptr<TcpProxy> proxy;
+        std::unique_ptr<AlertingServer> alerting;
+        quint16 port = 0;
+        if (row.alert) {
+            alerting = std::make_unique<AlertingServer>();
+            port = alerting->port();
+        } else {
+            ProsodyServer::Options options;
+            options.tls = row.tls;
+            options.rooms = false;
+            if (row.tls) {
+                options.certificate = certificates.certificate(row.kind);
+                options.key = certificates.key();
+            }
+            server = std::make_unique<ProsodyServer>(options);
+            server->addAccount("erin", password);
+            ASSERT_TRUE(server->start()) << server->errorString().toStdString();
+            proxy = std::make_unique<TcpProxy>(server->clientPort());
+            port = proxy->port();
         }
-        ProsodyServer server(options);
-        server.addAccount("erin", password);
-        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-        TcpProxy proxy(server.clientPort());
-        configureChat(proxy.port());
+        configureChat(port);
         FakeHost host;
         GXXMPPChatSession session(&host);
-        session.setCaCertificates({certificates.caCertificate()});
-        session.setServer("127.0.0.1", proxy.port());
+        session.setCaCertificates(row.clientCa ? QStringList{certificates.caCertificate()} : QStringList{});
+        session.setServer("127.0.0.1", port);
         session.setAccount("erin", password);
         int offline = 0;
         QObject::connect(&session, &GXXMPPChatSession::offline, [&](int) { ++offline; });
         session.setupStream();
-        ASSERT_TRUE(session.connect());
-        ASSERT_TRUE(spinUntil([&] { return session.isOnline() || offline > 0; }));
-        EXPECT_EQ(session.isOnline(), row.connects);
+        for (int attempt = 1; attempt <= (row.connects ? 1 : 2); ++attempt) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(session.connect());
+            ASSERT_TRUE(spinUntil([&] { return session.isOnline() || offline >= attempt; }));
+            EXPECT_EQ(session.isOnline(), row.connects);
+        }
+        if (row.alert) {
+            EXPECT_TRUE(alerting->alerted());
+        }
         if (!row.connects) {
-            const QByteArray sent = proxy.clientBytes();
+            const QByteArray sent = row.alert ? alerting->clientBytes() : proxy->clientBytes();
             EXPECT_FALSE(sent.contains("<auth")) << sent.toStdString();
             EXPECT_FALSE(sent.contains(password.toUtf8()));
             EXPECT_FALSE(sent.contains(QByteArray("\0erin\0", 6).append(password.toUtf8()).toBase64()));
-            QFile log(server.logPath());
-            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-            EXPECT_FALSE(log.readAll().contains("Authenticated as")) << row.name;
+            if (server) {
+                QFile log(server->logPath());
+                ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+                EXPECT_FALSE(log.readAll().contains("Authenticated as")) << row.name;
+            }
         }
         session.teardownStream();
         GXBuildManager::setSharedManager(nullptr);
@@ -389,7 +460,7 @@ namespace {
 // The receive router as one table: (sender address, type, body) to what happens.
 TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     testing_support::ManualClock clock;
-    configureChat(1);
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
     QTemporaryDir dir;
     FakeHost host;
     GXChatStore store(dir.path() + "/moraq.sqlite");
@@ -522,7 +593,6 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/GXHTTPRequest.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,10 +42,8 @@ class LateCallbackTest : public ::testing::Test {
 public:  // the cases of the table reach the fixture
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        const QVariantMap config{{"tarvelproductcode", "campus-test"}};
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        context.emplace(QVariantMap{{"tarvelproductcode", "campus-test"}});
         ServiceAccess::setUp();
-        GXHTTPQueue::resetSharedForTesting();
         ServiceAPIManager::Config hubConfig;
         hubConfig.serviceIP = server.baseUrl();
         hub = std::make_unique<ServiceAPIManager>(hubConfig);
@@ -63,9 +63,8 @@ public:  // the cases of the table reach the fixture
         ASSERT_TRUE(testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }));
         testing_support::spin();
         hub.reset();
-        GXHTTPQueue::resetSharedForTesting();
+        context.reset();
         server.stop();
-        GXBuildManager::setSharedManager(nullptr);
     }
     void release() {
         std::lock_guard lock(gateMutex);
@@ -91,6 +90,7 @@ public:  // the cases of the table reach the fixture
 
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<ServiceAPIManager> hub;
     std::mutex gateMutex;
     std::promise<void> opened;

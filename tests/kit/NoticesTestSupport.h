@@ -10,6 +10,7 @@
 #include "services/GXBuildManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 class NoticesTest : public ::testing::Test {
 protected:
@@ -30,9 +32,8 @@ protected:
             {"tarvelproductcode", "campus-test"},
             {"passwordaeskey", "test-aes-key"},
         };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        context.emplace(config);
         ServiceAccess::setUp();
-        GXHTTPQueue::resetSharedForTesting();
         auto& defaults = pf::UserDefaults::standardUserDefaults();
         for (const char* key : {"lastversion", "upgradeskipped", "sysnoticetimestamp", "username",
                                 "loingName", "password", "autologinpassword"}) {
@@ -46,8 +47,7 @@ protected:
         window.reset();
         app.reset();
         flush();
-        GXHTTPQueue::resetSharedForTesting();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     static void flush() {
@@ -78,6 +78,7 @@ protected:
 
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> app;
     std::unique_ptr<pf::Window> window;
 };

@@ -14,6 +14,7 @@
 #include "services/AccessTestConfig.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,10 +45,9 @@ class GXObjectJumpControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        useTestConfiguration(server.baseUrl());
+        context.emplace(accessTestConfiguration(server.baseUrl()));
         ServiceAccess::setUp();
         clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
         GXActivity::resetForTesting();
         GXScreenRegistry::resetForTesting();
         for (const char* name : {"UCATimeTableController", "UCABookController", "DynamicDetailController"}) {
@@ -69,8 +70,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         GXActivity::resetForTesting();
         GXScreenRegistry::resetForTesting();
-        GXHTTPQueue::resetSharedForTesting();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     pf::ViewController* top() const { return nav->topViewController(); }
@@ -83,6 +83,7 @@ protected:
 
     testing_support::ManualClock clock;
     HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> app;
     std::unique_ptr<pf::Window> window;
     GXObjectJumpController* router = nullptr;

@@ -11,6 +11,7 @@
 #include "services/AccessTestConfig.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,10 +36,9 @@ class GXWebviewControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        useTestConfiguration(server.baseUrl());
+        context.emplace(accessTestConfiguration(server.baseUrl()));
         ServiceAccess::setUp();
         clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
         pf::Reachability::resetForTesting();
         server.reply("GET", "/first",
                      Reply::raw(page("First page", "<p>one</p><p>two</p><a href=\"/second\">next</a>"),
@@ -55,8 +56,7 @@ protected:
         app.reset();
         testing_support::spin();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        GXHTTPQueue::resetSharedForTesting();
-        GXBuildManager::setSharedManager(nullptr);
+        context.reset();
     }
 
     // A screen for path (a full address when path has a scheme), its view loaded.
@@ -79,6 +79,7 @@ protected:
     }
 
     HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> app;
     std::unique_ptr<pf::Window> window;
 };

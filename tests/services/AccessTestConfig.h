@@ -10,8 +10,7 @@
 
 // A build configuration for tests: every host on the given base URL, fixed codes and keys.
 // `extra` adds or replaces settings.
-inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options options = {},
-                                 const QVariantMap& extra = {}) {
+inline QVariantMap accessTestConfiguration(const QString& baseUrl, const QVariantMap& extra = {}) {
     QVariantMap config{
         {"mainservicehost", QVariantMap{{"GXBuildServiceFormal", baseUrl},
                                         {"GXBuildNetworkExternal", baseUrl},
@@ -23,7 +22,14 @@ inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options
         {"passwordaeskey", "test-aes-key"},
     };
     config.insert(extra);
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, options));
+    return config;
+}
+
+// Puts that configuration in the current application context.
+inline void useTestConfiguration(const QString& baseUrl, GXBuildManager::Options options = {},
+                                 const QVariantMap& extra = {}) {
+    GXBuildManager::setSharedManager(
+        std::make_unique<GXBuildManager>(accessTestConfiguration(baseUrl, extra), options));
 }
 
 // Removes the user-defaults keys the service layer reads or writes.

@@ -2,6 +2,7 @@
 // nothing with the one before it, the one before comes back intact, and ending a context ends its
 // running work without a late call.
 #include "peers/HttpTestServer.h"
+#include "platform/DataFolder.h"
 #include "services/ApplicationContext.h"
 #include "services/ChatStoreAccess.h"
 #include "services/DatabaseManager.h"
@@ -43,6 +44,21 @@ public:
     int countUnreadCircleMessages(const QString&) override { return 7; }
 };
 
+// A part a layer above keeps in the context.
+struct LayerPart {
+    int value = 0;
+};
+
+// A part that, as it ends, still uses the context's own objects.
+struct EndingPart {
+    bool* reachedQueue = nullptr;
+    ~EndingPart() {
+        if (reachedQueue)
+            *reachedQueue =
+                GXHTTPQueue::shared().runningCount() == 0 && !GXBuildManager::mainHost().isEmpty();
+    }
+};
+
 // What a signed-in user leaves in a context: a session cookie, the session values, a cached file,
 // a changed setting and the hooks and chat store the shell lends.
 struct Leftovers {
@@ -65,6 +81,7 @@ void signIn(Leftovers& lent) {
     ServiceAPIManager::setHooks(&lent.hubHooks);
     ServiceAccess::setReloginHooks(&lent.reloginHooks);
     DatabaseManager::setChatStore(&lent.chatStore);
+    ApplicationContext::current().part<LayerPart>().value = 5;
 }
 
 TEST(ApplicationContext, NamedAccessorsReachTheCurrentContext) {
@@ -119,6 +136,7 @@ TEST(ApplicationContext, TwoContextsOneAfterTheOtherShareNothing) {
     EXPECT_NE(&ServiceAccess::reloginHooks(), &lent.reloginHooks);
     EXPECT_EQ(second->chatStore(), nullptr);
     EXPECT_EQ(DatabaseManager::getCircleMsgUnread("c"), 0);
+    EXPECT_EQ(second->part<LayerPart>().value, 0);
 }
 
 TEST(ApplicationContext, TheContextBeforeComesBackIntactWhenANestedOneEnds) {
@@ -142,6 +160,31 @@ TEST(ApplicationContext, TheContextBeforeComesBackIntactWhenANestedOneEnds) {
     EXPECT_TRUE(QFile::exists(GXFileManager::pathForFileCache() + "/cached"));
     EXPECT_EQ(&ServiceAPIManager::hooks(), &lent.hubHooks);
     EXPECT_EQ(DatabaseManager::getCircleMsgUnread("c"), 7);
+    EXPECT_EQ(outer->part<LayerPart>().value, 5);
+}
+
+TEST(ApplicationContext, ContextsEndedOutOfOrderLeaveTheLaterOneInPlace) {
+    ApplicationContext* before = ApplicationContext::installed();
+    const QString beforeFolder = pf::DataFolder::path();
+    auto first = std::make_unique<ScopedApplicationContext>();
+    auto second = std::make_unique<ScopedApplicationContext>();
+    GXSessionState::setToken("second");
+    first.reset();
+    EXPECT_EQ(&ApplicationContext::current(), &second->context());
+    EXPECT_EQ(pf::DataFolder::path(), second->dataFolder());
+    EXPECT_EQ(GXSessionState::token(), std::optional<QString>("second"));
+    second.reset();
+    EXPECT_EQ(ApplicationContext::installed(), before);
+    EXPECT_EQ(pf::DataFolder::path(), beforeFolder);
+}
+
+TEST(ApplicationContext, PartsOfTheLayersAboveEndBeforeTheContextsOwnObjects) {
+    bool reachedQueue = false;
+    {
+        ScopedApplicationContext scoped;
+        scoped->part<EndingPart>().reachedQueue = &reachedQueue;
+    }
+    EXPECT_TRUE(reachedQueue);
 }
 
 TEST(ApplicationContext, EndingAContextEndsItsRunningWorkWithoutALateCall) {

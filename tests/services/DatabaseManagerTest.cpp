@@ -2,8 +2,11 @@
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
 #include "services/ServiceResources.h"
+#include "support/ScopedApplicationContext.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -16,14 +19,13 @@ QStringList names(const QList<GXUserCenterSchoolModel>& schools) {
 class DatabaseManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-            QVariantMap{{"mainservicehost", "http://main.test"}}, GXBuildManager::Options{}));
+        _context.emplace(QVariantMap{{"mainservicehost", "http://main.test"}});
         const QString path = ServiceResources::pathForResource("citys", "sqlite");
         ASSERT_FALSE(path.isEmpty()) << "the build makes citys.sqlite";
         _db = std::make_unique<DatabaseManager>(path);
         ASSERT_TRUE(_db->isOpen());
     }
-    void TearDown() override { GXBuildManager::setSharedManager(nullptr); }
+    std::optional<testing_support::ScopedApplicationContext> _context;
     std::unique_ptr<DatabaseManager> _db;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -125,6 +127,50 @@ TEST(GXBuildManagerFile, ShippedResourcePointsAtTheLocalPeers) {
     EXPECT_EQ(GXBuildManager::passwordAESKey(), "hexdrumquiltmarble");
     EXPECT_FALSE(GXBuildManager::tarvelProductCode().isEmpty());
     GXBuildManager::setSharedManager(nullptr);
+}
+
+// The chat CA file is trusted only as the user's own regular file that nobody else may write: a
+// shared temporary folder lets anyone leave a file or a link at the published name.
+TEST(GXBuildManagerFile, TheChatCaIsTrustedOnlyAsOurOwnFileThatOthersCannotWrite) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.path().toUtf8());
+    const QString own = folder.path() + "/own.crt";
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    auto make = [](const QString& path, QFile::Permissions permissions) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("-----BEGIN CERTIFICATE-----\n");
+        file.close();
+        EXPECT_TRUE(QFile::setPermissions(path, permissions));
+    };
+    make(own, readable);
+    make(folder.path() + "/group.crt", readable | QFile::WriteGroup);
+    make(folder.path() + "/other.crt", readable | QFile::WriteOther);
+    ASSERT_TRUE(QFile::link(own, folder.path() + "/link.crt"));
+    struct Row {
+        QString value;
+        QString trusted;
+    };
+    const Row rows[] = {
+        {"own.crt", own},  // a bare name is in the temporary folder
+        {own, own},        // a full path as it is
+        {"group.crt", ""}, {"other.crt", ""}, {"link.crt", ""}, {"missing.crt", ""}, {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value.toStdString());
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+            QVariantMap{{"chatcafile", row.value}}, GXBuildManager::Options{}));
+        EXPECT_EQ(GXBuildManager::chatCaFile(), row.trusted);
+    }
+    GXBuildManager::setSharedManager(nullptr);
+    if (saved.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", saved);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXUUIDManager.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,7 @@ TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
     server.reply("GET", "/p.png", peers::HttpTestServer::Reply::raw(pngBytes(), "image/png"));
     const QUrl url = server.url("/p.png");
     writeFile(GXFileManager::filePathForURL(url), "broken");
@@ -125,7 +127,64 @@ TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
     EXPECT_EQ(loaded.size(), QSize(2, 2));
     EXPECT_EQ(server.requestCount("/p.png"), 1);
     EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
-    GXHTTPQueue::resetSharedForTesting();
+}
+
+TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
+    using Reply = peers::HttpTestServer::Reply;
+    using Layer = ServiceFailure::Layer;
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
+    server.reply("GET", "/ok", Reply::raw("new", "application/octet-stream"));
+    server.reply("GET", "/missing", Reply::notFound());
+    server.reply("GET", "/cut", Reply::dropped());
+    const QString destination = GXFileManager::pathForFileCache() + "/download-target";
+    const struct {
+        const char* path;
+        Layer layer;
+        int code;
+        QByteArray content;
+    } rows[] = {
+        {"/ok", Layer::None, 0, "new"},
+        {"/missing", Layer::HTTPStatus, 404, "old"},
+        {"/cut", Layer::Network, 0, "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        writeFile(destination, "old");
+        QObject owner;
+        int calls = 0;
+        ServiceFailure failure;
+        GXFileManager::download(server.url(row.path), destination, 10, &owner, [&](const ServiceFailure& f) {
+            ++calls;
+            failure = f;
+        });
+        ASSERT_TRUE(testing_support::spinUntil([&] { return calls > 0; }));
+        testing_support::spin();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failure.layer(), row.layer) << failure.description().toStdString();
+        EXPECT_EQ(failure.code(), row.code);
+        QFile file(destination);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), row.content);
+    }
+
+    // The owner goes first: the download is dropped on the wire, nothing runs, the file stays.
+    writeFile(destination, "old");
+    server.reply("GET", "/slow", Reply::raw("late", "application/octet-stream").delay(200));
+    auto owner = std::make_unique<QObject>();
+    int late = 0;
+    GXFileManager::download(server.url("/slow"), destination, 10, owner.get(),
+                            [&](const ServiceFailure&) { ++late; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow") == 1; }));
+    owner.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
+    testing_support::spin();
+    EXPECT_EQ(late, 0);
+    QFile file(destination);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "old");
 }
 
 TEST(GXFileManagerTimeout, CellularWaitsLonger) {

@@ -11,6 +11,7 @@
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 using peers::HttpTestServer;
@@ -59,18 +61,11 @@ class GXHTTPRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_server.start());
-        useTestConfiguration(_server.baseUrl());
+        _context.emplace(accessTestConfiguration(_server.baseUrl()));
         ServiceAccess::setUp();
-        clearAccessDefaults();
         ServiceAccess::setReloginHooks(&_hooks);
-        GXHTTPQueue::resetSharedForTesting();
     }
-    void TearDown() override {
-        GXHTTPQueue::resetSharedForTesting();
-        ServiceAccess::setReloginHooks(nullptr);
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
-    }
+    void TearDown() override { _context.reset(); }
 
     void storeCredentials(const QString& name, const QString& password, const QString& token = {}) {
         auto& defaults = pf::UserDefaults::standardUserDefaults();
@@ -111,6 +106,7 @@ protected:
     testing_support::ManualClock _clock;
     HttpTestServer _server;
     ReloginRecordingHooks _hooks;
+    std::optional<testing_support::ScopedApplicationContext> _context;
 };
 
 Reply marked(int state, int status, const char* marker) { return Reply::envelope(state, status, marker); }

@@ -1,5 +1,6 @@
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
+#include "support/ScopedApplicationContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,12 @@ const Getter kGetters[] = {
 };
 
 TEST(GXServiceURLs, EveryGetterMatchesTheGoldenList) {
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+    testing_support::ScopedApplicationContext context(
         QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", "http://main.test:8080"}}},
                     {"pushservicehost", QVariantMap{{"GXBuildServiceFormal", "https://push.test"}}},
                     {"snsservicehost", "http://sns.test"},
                     {"announceservicehost", QVariantMap{{"GXBuildServiceFormal", "http://announce.test/a"}}},
-                    {"sharehost", "http://share.test"}},
-        GXBuildManager::Options{}));
+                    {"sharehost", "http://share.test"}});
 
     QFile golden(QStringLiteral(CAMPUS_SERVICES_TEST_DIR "/golden/service_urls.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -47,15 +47,12 @@ TEST(GXServiceURLs, EveryGetterMatchesTheGoldenList) {
         checked << getter.name;
     }
     EXPECT_EQ(checked, order);
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 TEST(GXServiceURLs, EmptyConfigurationLeavesNoHost) {
-    GXBuildManager::setSharedManager(
-        std::make_unique<GXBuildManager>(QVariantMap{}, GXBuildManager::Options{}));
+    testing_support::ScopedApplicationContext context{QVariantMap{}};
     EXPECT_EQ(GXServiceURLs::snsLogin(), "/sns/login");
     EXPECT_EQ(GXServiceURLs::pushRegsitering(), "/plugins/pushApi/iphone_register?");
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 }  // namespace

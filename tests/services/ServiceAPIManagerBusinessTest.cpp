@@ -1,17 +1,24 @@
 // The hub's business calls against the local content and commerce peers: what each call puts on
 // the wire (read back without a schema from the recorded request), the state and data each service
 // reports, the batch order's soft failure, and the batch-exception messages.
+#include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/OTakeawayIndex.h"
 #include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Receiving.h"
 #include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopIndex.h"
 #include "interfaces/content/Announcement.h"
 #include "interfaces/content/News.h"
 #include "interfaces/content/OAnnouncement.h"
+#include "interfaces/identity/Domain.h"
+#include "interfaces/identity/Profiles.h"
+#include "interfaces/identity/Score.h"
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Dispatcher.h"
 #include "platform/Reachability.h"
 #include "services/ServiceAPIManager.h"
+#include "services/ThriftResult.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +27,7 @@
 #include <thrift/transport/TBufferTransports.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 
 using apache::thrift::protocol::TBinaryProtocol;
@@ -369,7 +377,7 @@ std::vector<Row> businessRows() {
          "{1:8201L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, true, kNoError,
          holds<std::shared_ptr<NewsTNews>>()},
         {"getNewsDetail of a missing item", [](M& m, C c) { m.getNewsDetail(1, c); }, "oNewsService",
-         "getNews", "{1:1L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, false, 404},
+         "getNews", "{1:1L,2:{1:true,2:true,3:true,4:true,5:true,6:false,7:true}}", 0, false, 2104},
         {"getNewsSubscribeSources",
          [](M& m, C c) {
              m.getNewsSubscribeSources(
@@ -415,7 +423,7 @@ std::vector<Row> businessRows() {
          "getAnnouncement", "{1:8401L,2:{1:true,2:true,3:true,4:false,5:true}}", 0, true},
         {"getAnnouncementDetail of a missing item", [](M& m, C c) { m.getAnnouncementDetail(-1, c); },
          "oAnnouncementService", "getAnnouncement", "{1:-1L,2:{1:true,2:true,3:true,4:false,5:true}}", 0,
-         false, 404},
+         false, 2001},
         {"getAnnounceSubscribeSources",
          [](M& m, C c) {
              auto query = std::make_shared<AnnouncementTSubscribeSourceQuery>();
@@ -507,6 +515,96 @@ std::vector<Row> businessRows() {
     };
 }
 
+// What thriftResult<T> hands a caller of the call: its failure (empty when the call's success rule
+// accepted the result and the result holds a T).
+using Typed = std::function<ServiceFailure(std::shared_ptr<ServiceObject>)>;
+
+template <class T>
+Typed typed() {
+    return [](std::shared_ptr<ServiceObject> object) {
+        ServiceFailure failure{ServiceFailure::Layer::Reply, -1, "not handed over"};
+        thriftResult<T>(nullptr, [&failure](T, const ServiceFailure& f) { failure = f; })(std::move(object));
+        return failure;
+    };
+}
+
+// The result type of every business call, as its callers read it.
+const std::map<std::string, Typed> typedResults{
+    {"getRoot", typed<std::shared_ptr<IndexTakeawayIndex>>()},
+    {"getShopList", typed<std::shared_ptr<ShopListTShopList>>()},
+    {"getShopIndex", typed<std::shared_ptr<ShopIndexTShopIndex>>()},
+    {"getShopComments", typed<std::shared_ptr<ShopIndexTShopAssessingPage>>()},
+    {"getShop", typed<std::shared_ptr<ShopTShop>>()},
+    {"queryShop", typed<std::shared_ptr<ShopTShopPage>>()},
+    {"searchShop", typed<std::shared_ptr<ShopTShopPage>>()},
+    {"getShopHotWords", typed<std::vector<std::shared_ptr<WordListTWordItem>>>()},
+    {"getShopDeliveryTime", typed<std::shared_ptr<ShopTDeliveryTime>>()},
+    {"getShopAllGoods", typed<std::shared_ptr<ProductTProductPage>>()},
+    {"getGoodsKeys", typed<std::shared_ptr<ProductListTProductListDefinition>>()},
+    {"getGoodsList", typed<std::vector<std::shared_ptr<ProductListTProductListItem>>>()},
+    {"getGoods", typed<std::shared_ptr<ProductTProduct>>()},
+    {"queryGoods", typed<std::shared_ptr<ProductTProductPage>>()},
+    {"searchGoods", typed<std::shared_ptr<ProductTProductPage>>()},
+    {"getCategoryGoods", typed<std::shared_ptr<ProductListTProductListItemPage>>()},
+    {"getGoodsHotWords", typed<std::vector<std::shared_ptr<WordListTWordItem>>>()},
+    {"getGoodsComments", typed<std::shared_ptr<ProductTProductAssessingPage>>()},
+    {"commentGoods", typed<std::shared_ptr<ProductTProductAssessing>>()},
+    {"shareProduct", typed<ThriftVoid>()},
+    {"getCart", typed<std::shared_ptr<CartTCart>>()},
+    {"getCartNum", typed<qint32>()},
+    {"addProductToCart", typed<ThriftVoid>()},
+    {"updateProductInCart", typed<ThriftVoid>()},
+    {"updateProductListInCart", typed<ThriftVoid>()},
+    {"removeProductInCart", typed<ThriftVoid>()},
+    {"removeProductListInCart", typed<ThriftVoid>()},
+    {"clearCart", typed<ThriftVoid>()},
+    {"querySchool", typed<std::shared_ptr<DomainTSchoolPage>>()},
+    {"hitImage", typed<ThriftVoid>()},
+    {"listNewScores", typed<std::shared_ptr<ScoreTScores>>()},
+    {"listAllScores", typed<std::shared_ptr<ScoreTScores>>()},
+    {"refresh", typed<std::shared_ptr<ScoreTScores>>()},
+    {"getDept", typed<QString>()},
+    {"getProfile", typed<std::shared_ptr<ProfilesTProfiles>>()},
+    {"getFirstNewsBlock", typed<std::shared_ptr<NewsIndexNews>>()},
+    {"getNewsListType", typed<std::shared_ptr<NewsTNewsPage>>()},
+    {"getNewsDetail", typed<std::shared_ptr<NewsTNews>>()},
+    {"getNewsSubscribeSources", typed<std::vector<std::shared_ptr<NewsTSubscribeSource>>>()},
+    {"addNewsSubscription", typed<ThriftVoid>()},
+    {"removeNewsSubscription", typed<ThriftVoid>()},
+    {"subScribAllNewsSubscription", typed<ThriftVoid>()},
+    {"removeAllNewsSubscriptionBlock", typed<ThriftVoid>()},
+    {"addAllNewsSubscriptionBlock", typed<ThriftVoid>()},
+    {"getNewsUnreadCountByTimestamp", typed<QString>()},
+    {"getFirstAnnouncesBlock", typed<std::shared_ptr<AnnouncementAnnouncementIndex>>()},
+    {"getFirstAnnouncesByAppid", typed<std::shared_ptr<AnnouncementAnnouncementIndex>>()},
+    {"getAnnouncementsWithQuery", typed<std::shared_ptr<AnnouncementTAnnouncementPage>>()},
+    {"getAnnouncementDetail", typed<std::shared_ptr<AnnouncementTAnnouncement>>()},
+    {"getAnnounceSubscribeSources", typed<std::vector<std::shared_ptr<AnnouncementTSubscribeSource>>>()},
+    {"addAnnouceSubscription", typed<ThriftVoid>()},
+    {"removeAnnouceSubscription", typed<ThriftVoid>()},
+    {"addAllAnnouceSubscriptionBlock", typed<ThriftVoid>()},
+    {"addAllAnnouceSubscriptionByAppid", typed<ThriftVoid>()},
+    {"removeAllAnnouceSubscriptionBlock", typed<ThriftVoid>()},
+    {"removeAllAnnouceSubscriptionByAppid", typed<ThriftVoid>()},
+    {"getAnnounceUnreadCountByTimestamp", typed<QString>()},
+    {"getOrder", typed<std::shared_ptr<OrderTOrder>>()},
+    {"getOrderByNO", typed<std::shared_ptr<OrderTOrder>>()},
+    {"getDeliveryByOrder", typed<std::shared_ptr<OrderTOrderDelivery>>()},
+    {"getOrderList", typed<std::shared_ptr<OrderTOrderPage>>()},
+    {"getOrderPrepares", typed<std::shared_ptr<OrderTOrderPrepareReturn>>()},
+    {"batchCrteateOder", typed<std::shared_ptr<OrderTOrderReturn>>()},
+    {"cancelOrder", typed<ThriftVoid>()},
+    {"getAddress", typed<std::shared_ptr<ReceivingTReceivingAddress>>()},
+    {"getPerson", typed<std::shared_ptr<ReceivingTReceivingPerson>>()},
+    {"getAddressByUser", typed<std::shared_ptr<ReceivingTAddressPage>>()},
+    {"getCurrentPersonArray", typed<std::shared_ptr<ReceivingTPersonPage>>()},
+    {"saveAddress", typed<ThriftVoid>()},
+    {"deleteAddress", typed<ThriftVoid>()},
+    {"getPhoneCode", typed<ThriftVoid>()},
+    {"savePerson", typed<ThriftVoid>()},
+    {"deletePerson", typed<ThriftVoid>()},
+};
+
 TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsServiceState) {
     for (const Row& row : businessRows()) {
         SCOPED_TRACE(row.name);
@@ -530,6 +628,17 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
             }
         }
         if (row.check) row.check(*result);
+        // The typed outcome: the call's success rule, and its result as the type callers read.
+        const std::string call = std::string(row.name).substr(0, std::string(row.name).find(' '));
+        ASSERT_TRUE(typedResults.count(call)) << "no result type for " << call;
+        const ServiceFailure failure = typedResults.at(call)(result);
+        EXPECT_EQ(result->succeeded(), row.errorCode == kNoError);
+        if (row.errorCode == kNoError) {
+            EXPECT_FALSE(failure) << failure.description().toStdString();
+        } else {
+            EXPECT_EQ(failure.layer(), ServiceFailure::Layer::Thrift);
+            EXPECT_EQ(failure.code(), row.errorCode);
+        }
     }
     // The services acted on what they decoded.
     const auto data = _peer->data();
@@ -568,6 +677,19 @@ TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhi
               "您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。|"
               "【老王煎饼果子】已暂停营业，暂时不能提供服务，请选择其他店铺购买。");
     EXPECT_EQ(_peer->data().orders.size(), 4u);  // nothing was created
+
+    // Typed: the preparation succeeds with its problems; the refused batch is a Thrift failure whose
+    // result still carries them.
+    EXPECT_FALSE(typedResults.at("getOrderPrepares")(prepared));
+    std::shared_ptr<OrderTOrderReturn> refused;
+    ServiceFailure failure;
+    thriftResult<std::shared_ptr<OrderTOrderReturn>>(nullptr, [&](auto r, const ServiceFailure& f) {
+        refused = r;
+        failure = f;
+    })(created);
+    EXPECT_EQ(failure.layer(), ServiceFailure::Layer::Thrift);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->isHaveException());
 }
 
 std::shared_ptr<OrderTOrderBatchError> batchError(int32_t type,

@@ -10,6 +10,8 @@
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceHubHooks.h"
 #include "services/ThriftHTTPClient.h"
+#include "services/ThriftResult.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -86,6 +89,7 @@ protected:
         _server.setProcessor("oIdentityService",
                              std::make_shared<::Identity::OIdentityServiceProcessor>(_identity));
         _hooks.events = &_events;
+        _context.emplace();
         ServiceAPIManager::setHooks(&_hooks);
         pf::Reachability::resetForTesting();
         pf::NotificationCenter::defaultCenter().addObserver(
@@ -96,7 +100,7 @@ protected:
     void TearDown() override {
         spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; });
         pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
-        ServiceAPIManager::setHooks(nullptr);
+        _context.reset();
         pf::Reachability::resetForTesting();
         clearDefaults();
     }
@@ -138,6 +142,7 @@ protected:
     QStringList _events;
     std::vector<std::shared_ptr<ServiceObject>> _results;
     std::vector<bool> _onMainThread;
+    std::optional<testing_support::ScopedApplicationContext> _context;
 };
 
 TEST_F(ServiceAPIManagerTest, RequestsCarryTheTokenHeadersAndTheSessionTokenOnlyWhenThereIsOne) {
@@ -485,6 +490,62 @@ TEST_F(ServiceAPIManagerTest, GuestSessionCalls) {
     const auto calls = _identity->calls();
     EXPECT_EQ(calls[calls.size() - 2].method, "logout");
     EXPECT_EQ(calls.back().method, "validateSession");
+}
+
+TEST_F(ServiceAPIManagerTest, IdentityCallsHandOverTypedByTheirSuccessRule) {
+    using Layer = ServiceFailure::Layer;
+    using Invoke = std::function<void(ServiceAPIManager&, ServiceCompletion)>;
+    // What thriftResult<T> hands the caller.
+    using Typed = std::function<ServiceFailure(std::shared_ptr<ServiceObject>)>;
+    const auto typed = []<class T>(T*) -> Typed {
+        return [](std::shared_ptr<ServiceObject> object) {
+            ServiceFailure failure{Layer::None, -1, "not handed over"};
+            thriftResult<T>(nullptr,
+                            [&failure](T, const ServiceFailure& f) { failure = f; })(std::move(object));
+            return failure;
+        };
+    };
+    const Typed text = typed(static_cast<QString*>(nullptr));
+    const Typed nothing = typed(static_cast<ThriftVoid*>(nullptr));
+    struct Row {
+        const char* what;
+        std::function<void(hub_test::RecordingIdentity&)> arrange;
+        Invoke invoke;
+        Typed typed;
+        Layer layer;
+        int code;
+    };
+    const auto none = [](hub_test::RecordingIdentity&) {};
+    const std::vector<Row> rows{
+        {"campus login", none, [](auto& m, auto c) { m.login("n", "p", c); }, text, Layer::None, 0},
+        {"community login", none, [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::None, 0},
+        {"community login without a token", [](auto& i) { i.token.clear(); },
+         [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::Thrift, 1},
+        {"community login refused", [](auto& i) { i.failCode = 401; },
+         [](auto& m, auto c) { m.loginBlock(c, false); }, text, Layer::Thrift, 401},
+        {"new credential", none, [](auto& m, auto c) { m.createCredentialWithName("nick", "pw", c); }, text,
+         Layer::None, 0},
+        {"guest session", none, [](auto& m, auto c) { m.refreshGuestToken(c); }, text, Layer::None, 0},
+        {"valid session", none, [](auto& m, auto c) { m.validSession(c); }, nothing, Layer::None, 0},
+        {"expired session", [](auto& i) { i.validity = 3; }, [](auto& m, auto c) { m.validSession(c); },
+         nothing, Layer::Thrift, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        _identity->token = "session-token-1";
+        _identity->failCode.reset();
+        _identity->validity = 0;
+        pf::UserDefaults::standardUserDefaults().setObject(QString("guest-0"), "udSessionToken");
+        row.arrange(*_identity);
+        _results.clear();
+        auto hub = manager();
+        row.invoke(*hub, completion());
+        finish();
+        ASSERT_EQ(_results.size(), 1u);
+        const ServiceFailure failure = row.typed(_results.front());
+        EXPECT_EQ(failure.layer(), row.layer) << failure.description().toStdString();
+        EXPECT_EQ(failure.code(), row.code);
+    }
 }
 
 TEST(ServiceAPIManagerOfflineTest, EndpointsAndFileUrls) {

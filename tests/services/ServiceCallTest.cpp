@@ -9,6 +9,7 @@
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
 #include "services/ThriftResult.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +42,14 @@ class ServiceCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(_server.start());
-        useTestConfiguration(_server.baseUrl());
+        _context.emplace(accessTestConfiguration(_server.baseUrl()));
         ServiceAccess::setUp();
-        clearAccessDefaults();
-        GXHTTPQueue::resetSharedForTesting();
     }
-    void TearDown() override {
-        GXHTTPQueue::resetSharedForTesting();
-        clearAccessDefaults();
-        GXBuildManager::setSharedManager(nullptr);
-    }
+    void TearDown() override { _context.reset(); }
 
     testing_support::ManualClock _clock;
     HttpTestServer _server;
+    std::optional<testing_support::ScopedApplicationContext> _context;
 };
 
 TEST_F(ServiceCallTest, ACommunityReplyIsJudgedByTheLayerThatRefusedIt) {
@@ -182,6 +178,72 @@ TEST_F(ServiceCallTest, ARefusedConnectionIsANetworkFailureAndAGoneOwnerHearsNot
     ASSERT_TRUE(testing_support::spinUntil([&] { return _server.droppedRequests().size() == 1; }));
     testing_support::spin();
     EXPECT_EQ(late, 0);
+}
+
+TEST_F(ServiceCallTest, ADescribedRequestSendsWhatTheHandBuiltOneSent) {
+    // What the service classes describe must reach the peer byte for byte as the request the shell
+    // and the kit built by hand: same method, headers (compression included), cookies and body.
+    _server.setDefaultReply(Reply::ok());
+    const QUrl url = _server.url("/same");
+    struct Row {
+        const char* what;
+        CommunityRequest described;
+        std::function<std::shared_ptr<GXHTTPRequest>()> handBuilt;
+    };
+    CommunityRequest emptyForm{url};
+    emptyForm.form = true;
+    CommunityRequest form{url};
+    form.field("b", "2").field("a", "1");
+    CommunityRequest post{url};
+    post.method = "POST";
+    post.checkSession = false;
+    post.field("token", "t").field("codeUser", "");
+    const std::vector<Row> rows{
+        {"GET", CommunityRequest{url}, [&] { return GXHTTPRequest::requestWithURL(url); }},
+        {"empty form POST", emptyForm, [&] { return GXHTTPRequest::requestWithURL(url, QVariantMap{}); }},
+        {"form in field order", form,
+         [&] {
+             auto r = GXHTTPRequest::requestWithURL(url);
+             r->setPostValue("2", "b");
+             r->setPostValue("1", "a");
+             return r;
+         }},
+        {"explicit POST", post,
+         [&] {
+             auto r = GXHTTPRequest::requestWithURL(url);
+             r->setRequestMethod("POST");
+             r->setPostValue("t", "token");
+             r->setPostValue("", "codeUser");
+             r->setNeedSessionCheck(false);
+             return r;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        _server.clearRecord();
+        auto old = row.handBuilt();
+        bool oldDone = false;
+        old->setCompletionBlock([&](GXHTTPRequest&) { oldDone = true; });
+        old->startAsynchronous();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return oldDone; }));
+        bool done = false;
+        CommunityCall::start(nullptr, row.described,
+                             [&](const WQJSON*, const ServiceFailure&) { done = true; });
+        ASSERT_TRUE(testing_support::spinUntil([&] { return done; }));
+        ASSERT_EQ(_server.requestCount(), 2);
+        const auto expected = _server.request(0);
+        const auto sent = _server.request(1);
+        const auto render = [](const HttpTestServer::Request& r) {
+            QByteArray text = r.method + '\n';
+            for (const auto& [name, value] : r.headers) text += name + ": " + value + '\n';
+            return (text + r.body).toStdString();
+        };
+        EXPECT_EQ(render(sent), render(expected));
+    }
+    // Unset, the time-out is the layer's default of the moment.
+    GXHTTPRequest::setDefaultTimeOutSeconds(7);
+    EXPECT_EQ(CommunityCall::build(CommunityRequest{url})->timeOutSeconds(), 7);
+    GXHTTPRequest::setDefaultTimeOutSeconds(GXHTTPRequest::kDefaultTimeOutSeconds);
 }
 
 TEST_F(ServiceCallTest, AHubResultIsJudgedByItsCallsRuleAndItsFailuresOrigin) {

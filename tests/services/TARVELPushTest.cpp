@@ -4,6 +4,7 @@
 #include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
 #include "services/TARVELPush.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(TARVELPushRegistration, PostsTheTokenAndTellsTheDelegate) {
     testing_support::ManualClock clock;
     HttpTestServer server;
     ASSERT_TRUE(server.start());
-    useTestConfiguration(server.baseUrl());
+    testing_support::ScopedApplicationContext context(accessTestConfiguration(server.baseUrl()));
     server.reply("POST", "/plugins/pushApi/iphone_register",
                  HttpTestServer::Reply::json(QJsonObject{{"result", "I1001"}}));
     RecordingDelegate delegate;
@@ -66,8 +67,6 @@ TEST(TARVELPushRegistration, PostsTheTokenAndTellsTheDelegate) {
     TARVELPush::registWithToken(token32(), "campus", "key", &delegate);
     ASSERT_TRUE(testing_support::spinUntil([&] { return !delegate.failed.isEmpty(); }));
     EXPECT_EQ(delegate.finished.size(), 1);
-    TARVELPush::sharedPush().setDelegate(nullptr);
-    GXBuildManager::setSharedManager(nullptr);
 }
 
 }  // namespace

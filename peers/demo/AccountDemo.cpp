@@ -1,0 +1,114 @@
+// The account roads of the community service: the campus binding check and the community account
+// for a campus login ("/sns/dova/..."), the social-platform login and completion ("/sns/oauth/..."),
+// the avatar upload, password retrieval, and a stand-in of the Sina Weibo profile. Campus accounts
+// 20260001 and 20260002 are bound to the demo students; 20260003 is not until "/sns/dova/login"
+// makes its community account (and its chat account, live).
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/ProsodyServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <atomic>
+
+namespace peers {
+namespace {
+
+// Campus accounts bound to the demo students (by position in kStudents).
+constexpr const char* kBoundCampusAccounts[] = {"20260001", "20260002"};
+// The file id of the campus avatars (the identity peer names it).
+constexpr char kAvatarFile[] = "/fs/user-avatar/3";
+
+QString tokenFor(const QByteArray& userCode) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray("demo-token:") + userCode, QCryptographicHash::Sha1).toHex());
+}
+
+HttpTestServer::Reply loggedIn(const QByteArray& userCode, const QByteArray& chatKey,
+                               QJsonObject extra = {}) {
+    QJsonObject data{{"codeUser", QString::fromLatin1(userCode)},
+                     {"key", QString::fromLatin1(chatKey)},
+                     {"token", tokenFor(userCode)},
+                     {"isUserReg", "1"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) data.insert(it.key(), it.value());
+    return HttpTestServer::Reply::ok(data).setCookie("idSession", demo::kSessionPrefix + userCode,
+                                                     "Path=/; HttpOnly");
+}
+
+HttpTestServer::Reply isBound(const HttpTestServer::Request& request) {
+    const std::string idsNo = requestField(request, "idsNo").toStdString();
+    for (std::size_t i = 0; i < std::size(kBoundCampusAccounts); ++i) {
+        if (idsNo != kBoundCampusAccounts[i]) continue;
+        const auto& student = demo::kStudents[i];
+        return loggedIn(student.userCode, student.chatKey, {{"isBound", 1}});
+    }
+    if (const auto created = demo::createdAccountForIds(idsNo)) {
+        return loggedIn(QByteArray::fromStdString(created->userCode),
+                        QByteArray::fromStdString(created->chatKey), {{"isBound", 1}});
+    }
+    return HttpTestServer::Reply::ok(QJsonObject{{"isBound", 0}});
+}
+
+HttpTestServer::Reply campusAccountLogin(ProsodyServer& chat, const HttpTestServer::Request& request) {
+    static std::atomic<int> nextCode{10003};
+    const std::string idsNo = requestField(request, "idsNo").toStdString();
+    if (idsNo.empty() || requestField(request, "email").isEmpty() ||
+        requestField(request, "password").isEmpty()) {
+        return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("资料不完整"));
+    }
+    demo::CreatedAccount account;
+    if (const auto existing = demo::createdAccountForIds(idsNo)) {
+        account = *existing;
+    } else {
+        account.idsNo = idsNo;
+        account.userCode = std::to_string(nextCode++);
+        account.chatKey = "chat-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString();
+        // The chat account first, so the client's connection right after this reply finds it.
+        chat.addAccount(QString::fromStdString(account.userCode), QString::fromStdString(account.chatKey));
+        std::lock_guard lock(demo::createdAccountsMutex());
+        demo::createdAccounts()[idsNo] = account;
+    }
+    return loggedIn(QByteArray::fromStdString(account.userCode), QByteArray::fromStdString(account.chatKey));
+}
+
+const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
+    // The campus avatar on the file server.
+    const QString avatarPath = peers.dataFolder + QString::fromLatin1(kAvatarFile);
+    QDir().mkpath(QFileInfo(avatarPath).path());
+    QImage avatar(120, 120, QImage::Format_RGB32);
+    avatar.fill(QColor(0x4a, 0x90, 0xd9));
+    avatar.save(avatarPath, "PNG");
+
+    ProsodyServer* chat = &peers.chat;
+    peers.http.handle("POST", "/sns/dova/isBound", isBound);
+    peers.http.handle("POST", "/sns/dova/login", [chat](const HttpTestServer::Request& request) {
+        return campusAccountLogin(*chat, request);
+    });
+    // Social-platform logins: the first demo student, no completion asked.
+    peers.http.handle("POST", "/sns/oauth/login", [](const HttpTestServer::Request&) {
+        const auto& student = demo::kStudents[0];
+        return loggedIn(student.userCode, student.chatKey);
+    });
+    peers.http.reply("POST", "/sns/oauth/updateUser", HttpTestServer::Reply::ok());
+    peers.http.reply("POST", "/file/sid/updateUserPhoto/flagTemp/0/",
+                     HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9001"}}}));
+    peers.http.handle(
+        "POST", "/sid/resetPassWordService/vid/getPassWord", [](const HttpTestServer::Request& request) {
+            if (requestField(request, "mail").endsWith(QLatin1String("@campus.local"))) {
+                return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("找回密码邮件已发送，请查收"));
+            }
+            return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("该邮箱未注册"));
+        });
+    // The Sina Weibo profile stand-in (the build's "sinaapihost").
+    peers.http.reply("GET", "/2/users/show.json",
+                     HttpTestServer::Reply::json(QJsonObject{{"screen_name", "微博同学"}, {"gender", "f"}}));
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,182 @@
+// The private chat's side of the community service and the file server: the chat history of two
+// demo students (a greeting, texts, a picture and a voice note), the friends' feed news, the login
+// points, conversation deletion, chat-media uploads and their downloads, and one system card of
+// every kind waiting for each student on the chat server.
+#include "ChatRelayBot.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <atomic>
+
+namespace peers {
+namespace {
+
+QString& chatMediaFolder() {
+    static QString folder;
+    return folder;
+}
+
+const demo::Account* chatStudentOf(const HttpTestServer::Request& request) {
+    for (const auto& account : demo::kStudents) {
+        if (request.header("cookie").contains(demo::sessionId(account))) return &account;
+    }
+    return nullptr;
+}
+
+// "http://<host>/" as the client addressed us.
+QString chatHostOf(const HttpTestServer::Request& request) {
+    const QByteArray host = request.header("host");
+    return QStringLiteral("http://%1/").arg(QString::fromLatin1(host.isEmpty() ? "127.0.0.1:18080" : host));
+}
+
+QString chatMediaAddress(const QString& host, const QString& name) {
+    return host + QStringLiteral("fileserver/file/?filePath=/chat/") + name;
+}
+
+// A file name of the media folder from a "filePath" value; empty for anything that is not one.
+QString chatMediaName(const QString& filePath) {
+    const QString name = QFileInfo(filePath).fileName();
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\')) return {};
+    return name;
+}
+
+HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
+    const demo::Account* me = chatStudentOf(request);
+    const QString other = requestField(request, "codeUser");
+    const QString host = chatHostOf(request);
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+    const auto entry = [&](int minute, const QString& sender, const char* type, const QString& content,
+                           const char* audio = "", const char* extension = "") {
+        return QJsonObject{{"type", type},
+                           {"content", content},
+                           {"timeSend", QString::number(start + minute * 60 * 1000)},
+                           {"codeSender", sender},
+                           {"audioTime", audio},
+                           {"extensionType", extension}};
+    };
+    QJsonArray list;
+    if (other == "101") {
+        list.append(entry(0, "101", "1", QString::fromUtf8("你好，这里是意见反馈，有问题请留言。")));
+    } else if (me && other != QLatin1String(me->userCode)) {
+        bool known = false;
+        for (const auto& account : demo::kStudents) known = known || other == account.userCode;
+        if (known) {
+            const QString mine = QString::fromLatin1(me->userCode);
+            list.append(entry(0, other, "1", QString::fromUtf8("你好，我们在摄影社见过！"), "", "2"));
+            list.append(entry(5, other, "1", QString::fromUtf8("明天的社团活动你去吗？")));
+            list.append(entry(7, mine, "1", QString::fromUtf8("去的，几点集合？")));
+            list.append(entry(9, other, "2", chatMediaAddress(host, "demo-photo.jpg")));
+            list.append(entry(12, mine, "3", chatMediaAddress(host, "demo-voice.caf"), "00:04"));
+        }
+    }
+    return HttpTestServer::Reply::ok(QJsonObject{{"list", list}});
+}
+
+HttpTestServer::Reply chatUpload(const HttpTestServer::Request& request) {
+    static std::atomic<int> serial{0};
+    const HttpTestServer::Part* part = request.part("photo");
+    const bool picture = part != nullptr;
+    if (!part) part = request.part("audio");
+    if (!part || part->data.isEmpty())
+        return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("上传失败"));
+    const QString name = QStringLiteral("%1-%2.%3")
+                             .arg(QDateTime::currentMSecsSinceEpoch())
+                             .arg(++serial)
+                             .arg(picture ? "jpg" : "caf");
+    QFile file(chatMediaFolder() + "/" + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(part->data) != part->data.size())
+        return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("上传失败"));
+    return HttpTestServer::Reply::ok(
+        QJsonArray{QJsonObject{{"filePath", chatMediaAddress(chatHostOf(request), name)}}});
+}
+
+HttpTestServer::Reply chatDownload(const HttpTestServer::Request& request) {
+    const QString name = chatMediaName(request.queryItem("filePath"));
+    QFile file(chatMediaFolder() + "/" + name);
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) return HttpTestServer::Reply::notFound();
+    return HttpTestServer::Reply::raw(file.readAll(),
+                                      name.endsWith(".jpg") ? "image/jpeg" : "application/octet-stream");
+}
+
+void chatSeedMedia(const QString& folder) {
+    QDir().mkpath(folder);
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(0x4a, 0x90, 0xd9));
+    QPainter painter(&photo);
+    painter.fillRect(60, 60, 180, 120, QColor(0xf5, 0xa6, 0x23));
+    painter.end();
+    photo.save(folder + "/demo-photo.jpg", "JPG");
+    QFile voice(folder + "/demo-voice.caf");
+    if (voice.open(QIODevice::WriteOnly)) voice.write("campus-voice 4000");
+}
+
+// One card of every kind from the system user "100".
+QList<QVariantMap> chatCards(const QString& host) {
+    const auto card = [&](const char* text, int type, const char* title, const char* content, const char* url,
+                          const QString& image = {}, const char* posts = "0") {
+        return QVariantMap{{"type", "1"},
+                           {"message", QString::fromUtf8(text)},
+                           {"extension", QVariantMap{{"type", QString::number(type)},
+                                                     {"parseType", QString::number(type * 100 + 1)},
+                                                     {"title", QString::fromUtf8(title)},
+                                                     {"content", QString::fromUtf8(content)},
+                                                     {"image", image},
+                                                     {"fans", "36"},
+                                                     {"members", "128"},
+                                                     {"posts", posts},
+                                                     {"url", QString::fromUtf8(url)}}}};
+    };
+    const QString photo = chatMediaAddress(host, "demo-photo.jpg");
+    return {
+        card("你的帖子被推荐了", 1, "周末去看樱花", "图书馆门口的樱花开了，一起去吧。", "9001", photo),
+        card("新活动开始报名", 2, "校园十佳歌手", "", "301", photo),
+        card("本周专题", 3, "毕业季", "", "41", photo),
+        card("精选相册更新", 4, "秋日校园", "", "52"),
+        card("你关注的圈子有新动态", 5, "摄影社", "", "7"),
+        card("有人关注了你", 6, "小红", "", "10002"),
+        card("直播即将开始", 7, "迎新晚会直播", "", "88", photo),
+        card("你收藏的商品降价了", 8, "鲜榨橙汁", "新鲜现榨 一杯", "12", photo, "12.5"),
+        card("推荐一个网页", 9, "", "http://127.0.0.1:18080/fs/sys-message/1", ""),
+        card("新店开张", 10, "二食堂小炒", "营业时间 10:00-22:00", "3", photo),
+        card("订单已送达", 11, "订单 20261213", "鲜榨橙汁 ×2", "5001", photo, "25.00"),
+        card("成绩已公布，点击查询", 12, "", "", ""),
+    };
+}
+
+const DemoModule::Registration kChatMessages("chat history, media and system cards", [](DemoPeers& peers) {
+    chatMediaFolder() = peers.dataFolder + "/chat-media";
+    chatSeedMedia(chatMediaFolder());
+    peers.http.handle("*", "/sid/imService/vid/chatRecords", chatHistory);
+    peers.http.reply("*", "/sid/imService/vid/delChatFriend", HttpTestServer::Reply::ok());
+    peers.http.reply(
+        "*", "/sid/feedService/vid/getNewFriendFeedRemind",
+        HttpTestServer::Reply::ok(QJsonObject{
+            {"hasNew", 1},
+            {"feed", QJsonObject{{"briefDescription", QString::fromUtf8("小红 发布了新动态")}}}}));
+    peers.http.reply("*", "/sid/feedService/vid/score/",
+                     HttpTestServer::Reply::ok(
+                         QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", 5}}));
+    peers.http.handle("POST", "/file/sid/message/flagTemp/0/", chatUpload);
+    peers.http.handle("GET", "/fileserver/file/", chatDownload);
+
+    // The system cards wait on the chat server (offline delivery) until each student logs in.
+    const QString host = peers.http.baseUrl() + "/";
+    DemoModule::whenRelayOnline("100", [host](ChatRelayBot& bot) {
+        for (const auto& student : demo::kStudents) {
+            for (const QVariantMap& body : chatCards(host))
+                bot.send(QString::fromLatin1(student.userCode), body);
+        }
+    });
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,245 @@
+// The feed: "/sevenFeedList" answers pages of 20 by timestamp for the friends' feed (scope 1) and
+// the events that concern the user (scope 2), with an item of every type code (a blocked post and
+// a blocked circle among them); "/adImage" answers the banner. Posters, avatars, badges and a
+// voice note are served by the file server under "/fs/feed/". The pages answer signed-in clients
+// only (the "idSession" cookie of a demo login).
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace peers {
+namespace {
+
+constexpr qint64 kNewest = 1765584000000LL;  // the newest item's time, in milliseconds
+constexpr qint64 kStep = 3600000LL;          // an hour between items
+constexpr int kPage = 20;
+
+void writePicture(const QString& path, int width, int height, const QColor& colour, const QString& text) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(height / 4);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    image.save(path, "PNG");
+}
+
+struct Feed {
+    QString base;  // the file server's address
+    QJsonArray friends;
+    QJsonArray mine;
+};
+
+QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
+    const QString fs = feed.base + "/fs/feed/";
+    const bool female = index % 2 == 1;
+    QJsonObject o{
+        {"feedType", type},
+        {"timestamp", time},
+        {"codeUser", QString("2%1").arg(index, 4, 10, QChar('0'))},
+        {"nameUser", QString("同学%1").arg(index)},
+        {"codeCreator", QString("2%1").arg(index, 4, 10, QChar('0'))},
+        {"nameCreator", QString("同学%1").arg(index)},
+        {"codeSex", female ? 2 : 1},
+        {"iconUser", fs + (female ? "avatar-2.png" : "avatar-1.png")},
+        {"iconCreator", fs + (female ? "avatar-2.png" : "avatar-1.png")},
+        {"source", index % 3 == 0 ? "Android客户端" : "iPhone客户端"},
+        {"nameSchool", "东南大学"},
+        {"nameDepartment", "计算机学院"},
+    };
+    if (index % 4 == 0) o["userCertifyUrl"] = fs + "badge.png";
+    const QJsonArray options{
+        QJsonObject{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 12.5}, {"voteNum", 5}},
+        QJsonObject{{"idVoteItem", "2"}, {"voteItem", "操场"}, {"votePercent", 13.5}, {"voteNum", 6}},
+        QJsonObject{{"idVoteItem", "3"}, {"voteItem", "食堂"}, {"votePercent", 74}, {"voteNum", 30}},
+    };
+    const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
+                           QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
+    switch (type) {
+        case 101:
+        case 102:
+        case 103:
+        case 201:
+        case 202:
+        case 203:
+            o["idCircle"] = index == 7 ? "" : QString("c%1").arg(index);  // one blocked circle
+            o["nameCircle"] = "摄影爱好者";
+            o["iconCircle"] = fs + "circle.png";
+            break;
+        case 104:
+        case 204:
+            o["newCodeUser"] = "10002";
+            o["newNameUser"] = "小红";
+            o["newCodeSex"] = 2;
+            o["newIconUser"] = fs + "avatar-2.png";
+            o["city"] = "南京";
+            o["school"] = "东南大学";
+            o["sameFriend"] = QJsonObject{{"list", users}, {"more", "/sid/feedService/vid/sameFriends"}};
+            break;
+        case 105:
+        case 107:
+        case 205:
+        case 207:
+        case 302:
+        case 401:
+        case 402:
+            o["idPost"] = index == 9 ? "" : QString("p%1").arg(index);  // one blocked post
+            o["titlePost"] = "周末去紫金山[微笑]";
+            o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
+            o["shareComments"] = "说得好[得意]";
+            o["posterMinURI"] = fs + "poster.png";
+            o["countComments"] = 3;
+            o["idCircle"] = "c1";
+            o["nameCircle"] = "户外";
+            o["audioPost"] = fs + "note.aac";
+            o["audioTime"] = "12";
+            o["voteList"] = options;
+            o["atList"] = QJsonArray{users.first()};
+            break;
+        case 106:
+        case 206:
+            o["idPost"] = QString("v%1").arg(index);
+            o["titlePost"] = "去哪里自习？";
+            o["contentPost"] = "投票选一个地方";
+            o["idVote"] = "1,3";
+            o["voteList"] = options;
+            o["idCircle"] = "c2";
+            o["nameCircle"] = "学习";
+            o["joinList"] = users;
+            o["joinNum"] = 2;
+            break;
+        case 108:
+        case 109:
+        case 110:
+        case 111:
+        case 208:
+        case 209:
+        case 210:
+        case 211:
+            o["idActivity"] = QString("a%1").arg(index);
+            o["nameActivity"] = "新年晚会";
+            o["poster"] = fs + "activity.png";
+            break;
+        case 112:
+            o["attentList"] = users;
+            break;
+        case 113:
+            o["joinCircleList"] = QJsonArray{
+                QJsonObject{{"idCircle", "c3"}, {"nameCircle", "篮球"}, {"imageCircle", fs + "circle.png"}},
+                QJsonObject{{"idCircle", "c4"}, {"nameCircle", "吉他社"}}};
+            break;
+        case 115:
+        case 116:
+        case 403:
+        case 404:
+            o["idObject"] = QString("o%1").arg(index);
+            o["nameObject"] = type == 115 || type == 403 ? "新年晚会" : "校园美食";
+            o["content"] = "@小明 这个不错[微笑]";
+            o["imagePoster"] = fs + "activity.png";
+            o["atList"] = users;
+            break;
+        case 117:
+        case 213:
+            o["idLive"] = 3;
+            o["nameLive"] = "校园歌手大赛";
+            o["poster"] = fs + "activity.png";
+            break;
+        case 118:
+            o["content"] = "味道很好，送得也快";
+            o["currentPrice"] = "12.5";
+            o["originalPrice"] = "18";
+            o["discount"] = "7折";
+            o["imageProduct"] = fs + "goods.png";
+            o["nameObject"] = "黄焖鸡米饭";
+            o["idObject"] = 88;
+            break;
+        case 405:
+        case 406:
+            o["idObject"] = QString("o%1").arg(index);
+            o["nameObject"] = type == 405 ? "新年晚会" : "校园美食";
+            o["imagePoster"] = fs + "activity.png";
+            o["atList"] = users;
+            break;
+        default:
+            break;
+    }
+    return o;
+}
+
+Feed makeFeed(const QString& base) {
+    Feed feed{base, {}, {}};
+    const QList<int> friendTypes{101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116,
+                                 117, 118, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 213, 0,
+                                 114, 212, 105, 107, 106, 101, 102, 110, 117, 104, 113, 112, 118, 116, 115};
+    const QList<int> mineTypes{302, 401, 402, 403, 404, 405, 406, 302, 401, 402, 403, 404, 405,
+                               406, 302, 401, 402, 403, 404, 405, 406, 302, 401, 403, 405};
+    for (int i = 0; i < friendTypes.size(); ++i)
+        feed.friends.append(item(feed, friendTypes[i], i, kNewest - i * kStep));
+    for (int i = 0; i < mineTypes.size(); ++i)
+        feed.mine.append(item(feed, mineTypes[i], i, kNewest - i * kStep));
+    return feed;
+}
+
+// Up to 20 items older than the cursor ("0": the newest).
+QJsonArray page(const QJsonArray& all, const QString& cursor) {
+    const qint64 before =
+        cursor.isEmpty() || cursor == "0" ? std::numeric_limits<qint64>::max() : cursor.toLongLong();
+    QJsonArray out;
+    for (const QJsonValue& value : all) {
+        if (value.toObject().value("timestamp").toInteger() >= before) continue;
+        out.append(value);
+        if (out.size() == kPage) break;
+    }
+    return out;
+}
+
+const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/feed";
+    QDir().mkpath(folder);
+    writePicture(folder + "/avatar-1.png", 80, 80, QColor(0x41, 0xab, 0xbb), "男");
+    writePicture(folder + "/avatar-2.png", 80, 80, QColor(0xf6, 0x6f, 0x13), "女");
+    writePicture(folder + "/badge.png", 26, 26, QColor(0xde, 0xb4, 0x24), "V");
+    writePicture(folder + "/poster.png", 192, 144, QColor(0x93, 0xc9, 0x0d), "照片");
+    writePicture(folder + "/activity.png", 560, 226, QColor(0x9f, 0x6a, 0xe7), "活动海报");
+    writePicture(folder + "/circle.png", 60, 60, QColor(0x03, 0xb2, 0xf1), "圈");
+    writePicture(folder + "/goods.png", 192, 144, QColor(0xff, 0x2d, 0x87), "美食");
+    writePicture(folder + "/ad.png", 640, 100, QColor(0x00, 0xa0, 0xe9), "新学期活动");
+    // A voice note: an ADTS header of silent AAC frames.
+    QFile note(folder + "/note.aac");
+    if (note.open(QIODevice::WriteOnly)) {
+        const QByteArray frame = QByteArray::fromHex("fff15080021ffc21004980");
+        for (int i = 0; i < 40; ++i) note.write(frame);
+    }
+    peers.http.serveFiles("/fs/feed/", folder);
+
+    HttpTestServer* http = &peers.http;
+    peers.http.handle(
+        "*", "/sid/feedService/vid/sevenFeedList", [http](const HttpTestServer::Request& request) {
+            // Signed-in only: before a login the reply refuses the session and the client logs in again.
+            if (!request.cookie("idSession").startsWith(demo::kSessionPrefix))
+                return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
+            const Feed feed = makeFeed(http->baseUrl());
+            const QJsonArray& all = requestField(request, "scope") == "2" ? feed.mine : feed.friends;
+            return HttpTestServer::Reply::ok(
+                QJsonObject{{"list", page(all, requestField(request, "timestamp"))}});
+        });
+    peers.http.handle("*", "/sid/feedService/vid/adImage", [http](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"image", http->baseUrl() + "/fs/feed/ad.png"},
+                                                     {"desc", "新学期"},
+                                                     {"type", "9"},
+                                                     {"url", "http://127.0.0.1/"}});
+    });
+});
+
+}  // namespace
+}  // namespace peers

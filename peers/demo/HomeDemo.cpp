@@ -1,0 +1,119 @@
+// The home tab: the home page (three posters, the shortcut grid with news, announcements, the
+// activity list and the people search), its tap records, and the posters' and icons' pictures
+// under "/fs/home/".
+#include "demo/DemoModule.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtEndian>
+
+namespace peers {
+namespace {
+
+quint32 homeCrc(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+QByteArray homeChunk(const char* type, const QByteArray& data) {
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), out.data());
+    const QByteArray body = QByteArray(type) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(homeCrc(body), crc.data());
+    return out + body + crc;
+}
+
+// A plain picture of one colour with a darker stripe across the middle.
+QByteArray homePicture(int width, int height, const char rgb[3]) {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;  // bit depth
+    header[9] = 2;  // RGB
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0');
+        const bool stripe = y > height * 2 / 5 && y < height * 3 / 5;
+        for (int x = 0; x < width; ++x) raw.append(stripe ? "\x30\x30\x30" : rgb, 3);
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + homeChunk("IHDR", header) +
+           homeChunk("IDAT", qCompress(raw).mid(4)) + homeChunk("IEND", QByteArray());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/home";
+    QDir().mkpath(folder);
+    writeFile(folder + "/poster1.png", homePicture(320, 160, "\x00\xa0\xe9"));
+    writeFile(folder + "/poster2.png", homePicture(320, 224, "\xe9\x60\x00"));
+    writeFile(folder + "/poster3.png", homePicture(640, 160, "\x40\xb0\x40"));
+    const char* colours[] = {"\x3c\x85\xdc", "\x9e\xc8\x3e", "\xf0\xa0\x30", "\xc0\x50\xa0"};
+    for (int i = 0; i < 4; ++i)
+        writeFile(folder + QString("/icon%1.png").arg(i + 1), homePicture(60, 60, colours[i]));
+
+    HttpTestServer& http = peers.http;
+    http.handle("GET", "/sid/kivHomeService/vid/index", [&http](const HttpTestServer::Request&) {
+        const QString files = http.baseUrl() + "/fs/home/";
+        const QJsonArray posters{
+            QJsonObject{{"id", "p1"},
+                        {"fileUrl", files + "poster1.png"},
+                        {"title", "新生专题"},
+                        {"index", 1},
+                        {"url", "sns://subject/1"}},
+            QJsonObject{{"id", "p2"},
+                        {"fileUrl", files + "poster2.png"},
+                        {"title", "校园影集"},
+                        {"index", 2},
+                        {"url", "sns://album/1"}},
+            QJsonObject{{"id", "p3"},
+                        {"fileUrl", files + "poster3.png"},
+                        {"title", "校园网"},
+                        {"index", 3},
+                        {"url", http.baseUrl() + "/web/about.html"}},
+        };
+        const QJsonArray shortcuts{
+            QJsonObject{{"id", "s1"},
+                        {"name", "校园新闻"},
+                        {"image", files + "icon1.png"},
+                        {"url", "sns://news"},
+                        {"newMessage", "0"},
+                        {"position", "1"}},
+            QJsonObject{{"id", "s2"},
+                        {"name", "教务公告"},
+                        {"image", files + "icon2.png"},
+                        {"url", "sns://announcement"},
+                        {"idApp", 1},
+                        {"newMessage", "0"},
+                        {"position", "2"}},
+            QJsonObject{{"id", "s3"},
+                        {"name", "校园活动"},
+                        {"image", files + "icon3.png"},
+                        {"url", "sns://campus/activity"},
+                        {"newMessage", "1"},
+                        {"position", "3"}},
+            QJsonObject{{"id", "s4"},
+                        {"name", "找人"},
+                        {"image", files + "icon4.png"},
+                        {"url", "sns://findPerson"},
+                        {"position", "4"}},
+        };
+        return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
+    });
+    http.reply("POST", "/sid/kivHomeService/vid/hitShortcut", HttpTestServer::Reply::ok());
+    http.reply("POST", "/sid/kivHomeService/vid/hitPoster", HttpTestServer::Reply::ok());
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,467 @@
+#include "feed/DynamicController.h"
+
+#include "feed/DynamicFeedView.h"
+#include "feed/DynamicFriendsView.h"
+#include "feed/DynamicMineView.h"
+#include "feed/FeedService.h"
+#include "feed/FeedValues.h"
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicAT.h"
+#include "feed/GXDynamicActivity.h"
+#include "feed/GXDynamicCircle.h"
+#include "feed/GXDynamicCmtActivity.h"
+#include "feed/GXDynamicCmtSubject.h"
+#include "feed/GXDynamicContentATMe.h"
+#include "feed/GXDynamicDirector.h"
+#include "feed/GXDynamicPost.h"
+#include "feed/GXDynamicVote.h"
+#include "feed/GXDynamicZuzOraComment.h"
+#include "interfaces/KeyedArchive.h"
+#include "kit/GXActivity.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXManualLoadMoreView.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXTipView.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcFeed, "campus.feed")
+
+namespace {
+
+constexpr int kOfflineItems = 20;
+constexpr int kFullPage = 20;
+constexpr qint64 kAdDelayMs = 3000;
+constexpr double kAdHeight = 50;
+const char* const kAdvertisementKey = "advertisement";
+const char* const kAdClosedKey = "adclosed";
+
+bool loggedIn() {
+    const GXAppContext* context = GXAppContext::shared();
+    return context && context->isRefreshTable();
+}
+
+}  // namespace
+
+DynamicController::DynamicController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("动态"));
+    pf::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("postdeleted"),
+                                                        [this](const auto&) { downloadLatest(); });
+}
+
+DynamicController::~DynamicController() {
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+    pf::Clock::shared().cancelTarget(this);
+    for (DynamicFeedView* list :
+         {static_cast<DynamicFeedView*>(_tableFriend), static_cast<DynamicFeedView*>(_tableMine)}) {
+        if (!list) continue;
+        for (pf::TableViewCell* cell : list->dataTable()->table()->visibleCells()) {
+            if (auto* feedCell = qobject_cast<GXDCell*>(cell)) feedCell->clearRequest();
+        }
+    }
+    for (const auto& weak : _arrRequest) {
+        if (auto request = weak.lock()) request->clearDelegatesAndCancel();
+    }
+}
+
+void DynamicController::loadView() {
+    GXController::loadView();
+    const QRectF r = contentRect();
+    _btnAd = new pf::Button(QRectF(0, r.y(), r.width(), kAdHeight));
+    _btnAd->setAlpha(0);
+    _btnAd->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { showAdDetail(); });
+    _btnCloseAd = new pf::Button(QRectF(r.width() - 50, r.y(), 50, 50));
+    _btnCloseAd->setImage(pf::Image::named(QStringLiteral("logon_ic_close_normal")));
+    _btnCloseAd->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")),
+                          pf::Control::Highlighted);
+    _btnCloseAd->setAlpha(0);
+    _btnCloseAd->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { closeAd(); });
+    view()->addSubview(_btnAd);
+    view()->addSubview(_btnCloseAd);
+    _tableFriend = new DynamicFriendsView(r);
+    _tableMine = new DynamicMineView(r);
+    _tableFriend->setDelegate(this);
+    _tableMine->setDelegate(this);
+    // Adding a list empties it: the offline items come after (viewDidLoad).
+    view()->addSubview(_tableFriend);
+    view()->addSubview(_tableMine);
+    _labBlank = GXController::blankLabelWithFrame(r, QStringLiteral("还没有动态？快去圈子里发帖报到吧~"));
+    _labBlank->setHidden(true);
+    view()->addSubview(_labBlank);
+}
+
+void DynamicController::viewDidLoad() {
+    GXController::viewDidLoad();
+    configNavBar();
+    getLocalCache();
+    if (_listType == 2) {
+        showMine();
+    } else {
+        showFriends();
+    }
+    pf::Clock::shared().schedule(
+        kAdDelayMs, [this] { getAdInfo(); }, static_cast<const QObject*>(this));
+}
+
+void DynamicController::configNavBar() {
+    if (navbar())
+        navbar()->setTitle(_listType == 2 ? QStringLiteral("与我相关") : QStringLiteral("好友动态"));
+}
+
+bool& DynamicController::noMoreFlag(int listType) {
+    return listType == 2 ? _hasGetNilListMine : _hasGetNilListFriend;
+}
+
+DynamicFeedView* DynamicController::currentTableView() const {
+    return _listType == 2 ? static_cast<DynamicFeedView*>(_tableMine)
+                          : static_cast<DynamicFeedView*>(_tableFriend);
+}
+
+QList<GXDynamicPtr> DynamicController::currentArray() const {
+    DynamicFeedView* list = currentTableView();
+    return list ? list->items() : QList<GXDynamicPtr>();
+}
+
+void DynamicController::reloadTable() {
+    if (DynamicFeedView* list = currentTableView()) list->dataTable()->reloadTableViewData();
+}
+
+int DynamicController::runningRequestCount() const {
+    int count = 0;
+    for (const auto& weak : _arrRequest) {
+        if (auto request = weak.lock(); request && !request->complete()) ++count;
+    }
+    return count;
+}
+
+void DynamicController::track(const std::shared_ptr<GXHTTPRequest>& request) {
+    // Finished requests leave the list.
+    _arrRequest.removeIf([](const std::weak_ptr<GXHTTPRequest>& weak) {
+        auto running = weak.lock();
+        return !running || running->complete();
+    });
+    if (request) _arrRequest.append(request);
+}
+
+void DynamicController::showFriends() {
+    _tableFriend->setHidden(false);
+    _tableMine->setHidden(true);
+    _tableFriend->dataTable()->setLoadMoreEnabled(!_hasGetNilListFriend);
+    _tableFriend->dataTable()->table()->setScrollsToTop(true);
+    _tableMine->dataTable()->table()->setScrollsToTop(false);
+    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    _tableFriend->dataTable()->reloadTableViewData();
+}
+
+void DynamicController::showMine() {
+    _tableMine->setHidden(false);
+    _tableFriend->setHidden(true);
+    _tableMine->dataTable()->setLoadMoreEnabled(!_hasGetNilListMine);
+    _tableMine->dataTable()->table()->setScrollsToTop(true);
+    _tableFriend->dataTable()->table()->setScrollsToTop(false);
+    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    _tableMine->dataTable()->reloadTableViewData();
+}
+
+void DynamicController::finishLoading() {
+    if (_listType == 2) _tableMine->dataTable()->setLoadMoreEnabled(!_hasGetNilListMine);
+    if (_listType == 1) _tableFriend->dataTable()->setLoadMoreEnabled(!_hasGetNilListFriend);
+    if (DynamicFeedView* list = currentTableView())
+        list->dataTable()->pullRefreshTableViewDidFinishedLoading();
+}
+
+void DynamicController::downloadListWithType(int type, const QString& action, const QString& timestamp,
+                                             bool) {
+    if (!loggedIn()) return;
+    if (!pf::Reachability::shared().isReachable()) {
+        GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
+        return;
+    }
+    GXActivity::show(true);
+    const QString act = action.isEmpty() ? QStringLiteral("refresh") : action;
+    track(FeedService::sevenFeedList(
+        this, _listType, act, timestamp,
+        [this, type, act](const FeedService::Page& page, const ServiceFailure& failure) {
+            GXActivity::hide(true);
+            const bool transport = failure && (failure.layer() == ServiceFailure::Layer::Network ||
+                                               failure.layer() == ServiceFailure::Layer::HTTPStatus);
+            if (transport) {
+                if (type == 1) _tableFriend->dataTable()->viewLoadMore()->setHidden(false);
+                if (type == 2)
+                    _tableMine->dataTable()->viewLoadMore()->setHidden(_tableMine->items().isEmpty());
+                GXTipView::tipNetworkFail();
+                finishLoading();
+                return;
+            }
+            if (type == 1) _tableFriend->dataTable()->viewLoadMore()->setHidden(false);
+            if (type == 2) _tableMine->dataTable()->viewLoadMore()->setHidden(false);
+            if (failure) {
+                GXTipView::showWithTitle(failure.message());
+            } else if (page) {
+                parseListPage(act, *page);
+            }
+            finishLoading();
+            if (act == QLatin1String("refresh")) saveToLocal();
+            if (_listType == 2) {
+                const bool empty = _tableMine->items().isEmpty();
+                _labBlank->setHidden(!empty);
+                if (empty) _tableMine->dataTable()->viewLoadMore()->setHidden(true);
+            } else {
+                _labBlank->setHidden(true);
+            }
+        }));
+}
+
+void DynamicController::parseListPage(const QString& action, const QList<GXDynamicPtr>& page) {
+    DynamicFeedView* list = currentTableView();
+    bool& noMore = noMoreFlag(_listType);
+    if (action == QLatin1String("more")) {
+        list->appendItems(page);
+        if (page.isEmpty()) noMore = true;
+        return;
+    }
+    if (page.size() == kFullPage) {
+        noMore = false;
+    } else if (list->items().isEmpty() && page.isEmpty()) {
+        noMore = true;
+    }
+    list->setItems(page);
+}
+
+QString DynamicController::offlinePath(int listType) {
+    return GXFileManager::pathForOffline() +
+           (listType == 2 ? QStringLiteral("/dynamic_mine") : QStringLiteral("/dynamic_friend"));
+}
+
+void DynamicController::saveArray(const QList<GXDynamicPtr>& items, const QString& path) {
+    if (items.isEmpty() || path.isEmpty()) return;
+    KeyedArchive::Array array;
+    for (qsizetype i = 0; i < items.size() && i < kOfflineItems; ++i) {
+        KeyedArchive nested;
+        items[i]->encodeWithCoder(nested);
+        array.push_back(KeyedArchive::Value::fromArchive(std::move(nested)));
+    }
+    KeyedArchive archive;
+    archive.encodeObject("items", KeyedArchive::Value::fromArray(std::move(array)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(archive.toByteArray()) < 0 || !file.commit()) {
+        qCWarning(lcFeed) << "offline feed not written";
+    }
+}
+
+QList<GXDynamicPtr> DynamicController::readArray(const QString& path) {
+    QList<GXDynamicPtr> items;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return items;
+    const auto archive = KeyedArchive::fromByteArray(file.readAll());
+    if (!archive) return items;
+    const KeyedArchive::Value& list = archive->decodeObject("items");
+    if (list.kind() != KeyedArchive::Value::Kind::Array) return items;
+    for (const KeyedArchive::Value& element : list.array()) {
+        if (const KeyedArchive* nested = element.archive()) {
+            if (GXDynamicPtr item = GXDynamic::initWithCoder(*nested)) items.append(item);
+        }
+    }
+    return items;
+}
+
+void DynamicController::getLocalCache() {
+    _tableFriend->setItems(readArray(offlinePath(1)));
+    _tableMine->setItems(readArray(offlinePath(2)));
+}
+
+void DynamicController::saveToLocal() {
+    saveArray(_tableFriend->items(), offlinePath(1));
+    saveArray(_tableMine->items(), offlinePath(2));
+}
+
+void DynamicController::downloadLatest() {
+    if (!pf::Reachability::shared().isReachable()) {
+        GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
+        return;
+    }
+    DynamicFeedView* list = currentTableView();
+    if (!list) return;
+    list->setItems({});
+    noMoreFlag(_listType) = false;
+    if (_listType == 2) {
+        GXFileManager::clearDynamicMine();
+    } else {
+        GXFileManager::clearDynamicFriend();
+    }
+    reloadTable();
+    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    list->dataTable()->viewLoadMore()->setHidden(true);
+    list->dataTable()->table()->scrollRectToVisible(QRectF(0, 0, 320, 44), true);
+}
+
+void DynamicController::getAdInfo() {
+    if (!loggedIn()) return;
+    track(FeedService::adInfo(this, [this](const std::optional<GXAd>& ad, const ServiceFailure& failure) {
+        if (failure || !ad || _advertise) return;
+        _advertise = ad;
+        pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+        const auto stored =
+            GXAd::fromArchivedData(defaults.dataForKey(QString::fromLatin1(kAdvertisementKey)));
+        if (stored && !stored->imgurl.isEmpty() && stored->imgurl == ad->imgurl) {
+            if (defaults.boolForKey(QString::fromLatin1(kAdClosedKey))) return;
+            _advertise = stored;
+        } else {
+            defaults.setObject(ad->archivedData(), QString::fromLatin1(kAdvertisementKey));
+        }
+        downloadAdImage();
+    }));
+}
+
+void DynamicController::downloadAdImage() {
+    if (!_advertise || _advertise->imgurl.isEmpty()) return;
+    FeedService::adImage(this, QUrl(_advertise->imgurl), [this](const QImage& image) {
+        if (image.isNull() || !_advertise) return;
+        _advertise->image = image;
+        _btnAd->setBackgroundImage(pf::Image(image));
+        pf::UserDefaults::standardUserDefaults().setObject(_advertise->archivedData(),
+                                                           QString::fromLatin1(kAdvertisementKey));
+        showAd();
+    });
+}
+
+void DynamicController::placeLists(double top) {
+    const double width = view()->frame().width();
+    const double height = view()->frame().height() - top;
+    for (DynamicFeedView* list :
+         {static_cast<DynamicFeedView*>(_tableFriend), static_cast<DynamicFeedView*>(_tableMine)})
+        list->setFrame(QRectF(0, top, width, height));
+}
+
+void DynamicController::showAd() {
+    const double barBottom = contentRect().y();
+    _btnAd->setAlpha(1);
+    _btnCloseAd->setAlpha(1);
+    _btnAd->setFrame(QRectF(0, barBottom, view()->frame().width(), kAdHeight));
+    _btnCloseAd->setFrame(QRectF(view()->frame().width() - 44, barBottom, 44, kAdHeight));
+    placeLists(barBottom + kAdHeight);
+}
+
+void DynamicController::closeAd() {
+    _btnAd->setAlpha(0);
+    _btnCloseAd->setAlpha(0);
+    placeLists(contentRect().y());
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    defaults.setBool(true, QString::fromLatin1(kAdClosedKey));
+    defaults.synchronize();
+}
+
+std::optional<DynamicController::Route> DynamicController::routeForAd(const GXAd& ad) {
+    if (ad.type == QLatin1String("9"))
+        return Route{QStringLiteral("GXWebviewController"), {{"url", ad.strurl}}};
+    if (ad.type == QLatin1String("1"))
+        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", ad.strurl}}};
+    if (ad.type == QLatin1String("2"))
+        return Route{QStringLiteral("GXActivityDetailsViewController"), {{"activityId", ad.strurl}}};
+    if (ad.type == QLatin1String("3"))
+        return Route{QStringLiteral("GXCircleDetailsViewController"), {{"circleId", ad.strurl}}};
+    return std::nullopt;
+}
+
+void DynamicController::showAdDetail() {
+    if (!_advertise) return;
+    if (_advertise->type == QLatin1String("3")) {
+        GXCircle circle;
+        circle.circleid = _advertise->strurl;
+        didClickCircle(circle);
+        return;
+    }
+    if (const auto route = routeForAd(*_advertise)) push(*route);
+}
+
+std::optional<DynamicController::Route> DynamicController::routeForDynamic(const GXDynamic& dynamic) {
+    const QString activity = QStringLiteral("GXActivityDetailsViewController");
+    const QString subject = QStringLiteral("GXCullingSubjectController");
+    if (auto* post = dynamic_cast<const GXDynamicPost*>(&dynamic))
+        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", post->post.postid}}};
+    if (auto* vote = dynamic_cast<const GXDynamicVote*>(&dynamic))
+        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", vote->post.postid}}};
+    if (auto* item = dynamic_cast<const GXDynamicActivity*>(&dynamic))
+        return Route{activity, {{"activityId", item->exercise.exerciseid}}};
+    if (auto* item = dynamic_cast<const GXDynamicCircle*>(&dynamic))
+        return Route{QStringLiteral("GXCircleDetailsViewController"), {{"circleId", item->circle.circleid}}};
+    if (auto* item = dynamic_cast<const GXDynamicCmtActivity*>(&dynamic))
+        return Route{activity, {{"activityId", item->objid}}};
+    if (auto* item = dynamic_cast<const GXDynamicCmtSubject*>(&dynamic))
+        return Route{subject, {{"subjectid", item->objid}}};
+    if (auto* item = dynamic_cast<const GXDynamicAT*>(&dynamic)) {
+        if (item->type == 403) return Route{activity, {{"activityId", item->objid}}};
+        return Route{subject, {{"subjectid", item->objid}}};
+    }
+    if (dynamic.isDirector()) {
+        if (auto* item = dynamic_cast<const GXDynamicDirector*>(&dynamic))
+            return Route{QStringLiteral("GXDirectDetailController"), {{"idLive", item->directorid}}};
+    }
+    if (dynamic.isActivityContentAT() || dynamic.isSubjectContentATMe()) {
+        if (auto* item = dynamic_cast<const GXDynamicContentATMe*>(&dynamic)) {
+            if (dynamic.isActivityContentAT()) return Route{activity, {{"activityId", item->objid}}};
+            return Route{subject, {{"subjectid", item->objid}}};
+        }
+    }
+    if (dynamic.isZuzOraComment()) {
+        auto* item = dynamic_cast<const GXDynamicZuzOraComment*>(&dynamic);
+        // Without the goods' id there is nothing to open.
+        if (!item || FeedValues::textOf(item->productId).isEmpty()) return std::nullopt;
+        return Route{QStringLiteral("GoodsDetaillController"),
+                     {{"productId", GXUserValues::integerValue(item->productId)}}};
+    }
+    return std::nullopt;
+}
+
+void DynamicController::navigateToDynamicDetail(const GXDynamicPtr& dynamic) {
+    if (!dynamic) return;
+    if (const auto route = routeForDynamic(*dynamic)) push(*route);
+}
+
+void DynamicController::push(const Route& route) {
+    GXScreenRegistry::pushScreen(navigationController(), route.className, route.values);
+}
+
+void DynamicController::didClickCircle(const GXCircle& circle) {
+    push({QStringLiteral("GXCircleDetailsViewController"), {{"circleId", circle.circleid}}});
+}
+
+void DynamicController::didClickUser(const GXUser& user) {
+    const QString me =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("username")).toString();
+    if (!user.code().isEmpty() && user.code() == me) {
+        push({QStringLiteral("GXUserCenterRootViewController"), {{"shouldShowBack", true}}});
+    } else {
+        push({QStringLiteral("GXUserDetailsViewController"), {{"userCode", user.code()}}});
+    }
+}
+
+void DynamicController::didClickMore(const QUrl& url) {
+    push({QStringLiteral("ParticipantController"), {{"url", url.toString()}}});
+}
+
+void DynamicController::didClickMore(const QUrl& url, const QString& title) {
+    push({QStringLiteral("ParticipantController"), {{"url", url.toString()}, {"title", title}}});
+}
+
+void DynamicController::didTapPosterOf(const QString& objectId, const QString& module) {
+    pf::ViewController* screen = GXScreenRegistry::createScreen(QStringLiteral("IMGOrigController"),
+                                                                {{"objid", objectId}, {"module", module}});
+    if (screen) presentViewController(screen, true);
+}
+
+void DynamicController::didGetImage(const GXDynamic&) { reloadTable(); }

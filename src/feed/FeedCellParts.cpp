@@ -1,0 +1,78 @@
+#include "feed/FeedCellParts.h"
+
+#include "feed/FeedImages.h"
+#include "kit/UIColorHex.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
+
+namespace FeedCellParts {
+
+QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
+
+pf::Label* label(double size, const char* colour) {
+    auto* label = new pf::Label();
+    label->setFont(pf::Font::systemFont(size));
+    label->setTextColor(hex(colour));
+    return label;
+}
+
+GXEmojiLabel* emojiLabel(double size, const char* colour, double lineSpace) {
+    auto* label = new GXEmojiLabel();
+    label->setFont(pf::Font::systemFont(size));
+    label->setTextColor(hex(colour));
+    label->setLineSpace(lineSpace);
+    label->setAtColor(QColor(106, 158, 139));
+    label->setBackgroundColor(QColor());
+    return label;
+}
+
+pf::Button* nameButton() {
+    auto* button = new pf::Button();
+    button->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_light_normal")).stretchable(5, 5));
+    button->titleLabel()->setFont(pf::Font::systemFont(12));
+    button->setTitleColor(hex("41abbb"));
+    button->setUserInteractionEnabled(false);
+    return button;
+}
+
+pf::ImageView* pictureView() {
+    auto* view = new pf::ImageView();
+    view->setContentMode(pf::ContentMode::AspectFit);
+    view->setClipsToBounds(true);
+    return view;
+}
+
+QImage cropToRatio(const QImage& image, double ratio) {
+    if (ratio <= 0 || image.isNull() || image.width() == 0 || image.height() == 0) return image;
+    const double current = double(image.width()) / image.height();
+    if (qFuzzyCompare(current, ratio)) return image;
+    if (current > ratio) {
+        const int w = int(image.height() * ratio);
+        return image.copy((image.width() - w) / 2, 0, w, image.height());
+    }
+    const int h = int(image.width() / ratio);
+    return image.copy(0, (image.height() - h) / 2, image.width(), h);
+}
+
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio) {
+    if (url.isEmpty()) {
+        FeedImages::forget(view);
+        view->setImage(pf::Image());
+        return false;
+    }
+    const bool cached = FeedImages::load(
+        view, url, GXFileManager::Folder::FileCache,
+        [view, ratio](const QImage& image) { view->setImage(pf::Image(cropToRatio(image, ratio))); });
+    if (!cached) view->setImage(pf::Image::named(QStringLiteral("com_addpicture_big")));
+    return cached;
+}
+
+double nameButtonWidth(const QString& title) {
+    return title.isEmpty() ? 18 : pf::Font::widthOfText(title, pf::Font::systemFont(12)) + 18;
+}
+
+}  // namespace FeedCellParts

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace pf
+class GXEmojiLabel;
+
+// The pieces the feed cells are made of, with their fonts and colours in one place.
+namespace FeedCellParts {
+
+QColor hex(const char* text);
+// A label of the system font of a size in a colour, clear background, one line.
+pf::Label* label(double size, const char* colour);
+// An emoji text label of the system font of a size, with a line space, mentions not tappable.
+GXEmojiLabel* emojiLabel(double size, const char* colour, double lineSpace);
+// A name button: light background, 12-pt title in "41abbb", no taps.
+pf::Button* nameButton();
+// A picture view that keeps its picture's aspect within its frame.
+pf::ImageView* pictureView();
+// The centre of a picture cut to a width-to-height ratio.
+QImage cropToRatio(const QImage& image, double ratio);
+// Shows the picture of a web address in an image view: the file cache, else the placeholder
+// while a download runs; cropped to the ratio when one is given. Returns whether the picture was
+// at hand. `done` runs after a download brought the picture (before it is shown).
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0);
+// The width of a name button's title plus 18 (18 without a title).
+double nameButtonWidth(const QString& title);
+
+}  // namespace FeedCellParts

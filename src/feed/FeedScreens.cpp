@@ -1,0 +1,6 @@
+#include "feed/FeedScreens.h"
+
+#include "feed/DynamicController.h"
+#include "router/GXScreenRegistry.h"
+
+void registerFeedScreens() { GXScreenRegistry::registerScreens<DynamicController>(); }

@@ -1,0 +1,60 @@
+#include "feed/FeedService.h"
+
+#include "feed/GXDynamicPost.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
+#include "services/WQJSON.h"
+
+FeedService::Page FeedService::pageFromEnvelope(const WQJSON& envelope) {
+    const QVariant data = envelope.data();
+    if (data.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariant list = data.toMap().value(QStringLiteral("list"));
+    if (list.typeId() != QMetaType::QVariantList) return std::nullopt;
+    QList<GXDynamicPtr> items;
+    for (const QVariant& entry : list.toList()) {
+        GXDynamicPtr item = GXDynamic::dynamicWithDic(entry);
+        if (!item) continue;
+        if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(item)) {
+            post->isTop = false;
+            post->isEssence = false;
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, int scope,
+                                                          const QString& action, const QString& timestamp,
+                                                          CommunityCall::Done<Page> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::feedListSeven())};
+    request.field(QStringLiteral("scope"), QString::number(scope))
+        .field(QStringLiteral("action"), action.isEmpty() ? QStringLiteral("refresh") : action)
+        .field(QStringLiteral("timestamp"), timestamp.isEmpty() ? QStringLiteral("0") : timestamp);
+    request.timeoutSeconds = kPageTimeoutSeconds;
+    request.compressed = true;
+    request.rule = EnvelopeRule::State;
+    return CommunityCall::send<Page>(
+        owner, request,
+        [](const WQJSON& envelope) { return std::optional<Page>(pageFromEnvelope(envelope)); },
+        std::move(done));
+}
+
+std::shared_ptr<GXHTTPRequest> FeedService::adInfo(const QObject* owner,
+                                                   CommunityCall::Done<std::optional<GXAd>> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::feedAd())};
+    request.method = QStringLiteral("GET");
+    request.rule = EnvelopeRule::State;
+    return CommunityCall::send<std::optional<GXAd>>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<std::optional<GXAd>> {
+            const auto ad = GXAd::adFromDic(envelope.data());
+            if (!ad) return std::nullopt;
+            return ad;
+        },
+        std::move(done));
+}
+
+void FeedService::adImage(const QObject* owner, const QUrl& url, std::function<void(const QImage&)> done) {
+    GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, owner, std::move(done));
+}

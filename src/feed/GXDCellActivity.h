@@ -1,0 +1,30 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicActivity.h"
+
+namespace pf {
+class ImageView;
+class Label;
+}  // namespace pf
+
+// The row of an activity item: a one-line description and the activity's poster.
+class GXDCellActivity : public GXDCell {
+    Q_OBJECT
+public:
+    explicit GXDCellActivity(const QString& reuseIdentifier = QStringLiteral("GXDCellActivity"),
+                             QWidget* parent = nullptr);
+
+    static double heightForDynamicActivity(const GXDynamicActivity& item);
+    void setDynamicActivity(const std::shared_ptr<GXDynamicActivity>& item);
+    void setDynamic(const GXDynamicPtr& item) override;
+    pf::Label* labDesc() const { return _labDesc; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<GXDynamicActivity> _item;
+    pf::Label* _labDesc;
+    pf::ImageView* _ivPoster;
+};

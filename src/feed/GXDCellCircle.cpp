@@ -1,0 +1,58 @@
+#include "feed/GXDCellCircle.h"
+
+#include "feed/CircleJoinMergedView.h"
+#include "feed/FeedCellParts.h"
+#include "feed/GXDCellHeights.h"
+#include "feed/GXHotButton.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
+
+GXDCellCircle::GXDCellCircle(const QString& reuseIdentifier, QWidget* parent)
+    : GXDCell(reuseIdentifier, parent),
+      _labDesc(FeedCellParts::label(13, "545b5e")),
+      _mergedView(new CircleJoinMergedView()),
+      _labShield(FeedCellParts::label(16, "545b5e")) {
+    _labShield->setTextAlignment(pf::TextAlignment::Center);
+    _labShield->setText(QStringLiteral("该%1已被管理员屏蔽").arg(QStringLiteral("圈子")));
+    _labShield->setHidden(true);
+    _mergedView->setDelegate(this);
+    vcnt()->setHidden(true);
+    addSubview(_labDesc);
+    addSubview(_mergedView);
+    addSubview(_labShield);
+}
+
+double GXDCellCircle::heightForDynamicCircle(const GXDynamicCircle& item) {
+    return GXDCellHeights::heightForDynamicCircle(item);
+}
+
+void GXDCellCircle::setDynamic(const GXDynamicPtr& item) {
+    setDynamicCircle(std::dynamic_pointer_cast<GXDynamicCircle>(item));
+}
+
+void GXDCellCircle::setDynamicCircle(const std::shared_ptr<GXDynamicCircle>& item) {
+    _item = item;
+    if (_item) {
+        fillHeader(*_item);
+        hotButton()->setHidden(true);
+        const bool blocked = _item->circle.circleid.isEmpty();
+        _labShield->setHidden(!blocked);
+        _labDesc->setHidden(blocked);
+        _mergedView->setHidden(blocked);
+        _labDesc->setText(_item->strDesc());
+        _mergedView->setCircle(_item->circle);
+    }
+    setNeedsLayout();
+}
+
+void GXDCellCircle::didClickCircle(const GXCircle& circle) {
+    if (delegate()) delegate()->didClickCircle(circle);
+}
+
+void GXDCellCircle::layoutSubviews() {
+    GXDCell::layoutSubviews();
+    const double lh = pf::Font::lineHeight(_labDesc->font());
+    _labDesc->setFrame(QRectF(15, 60, frame().width() - 30, lh));
+    _mergedView->setFrame(QRectF(15, _labDesc->frame().bottom() + 10, 140, 40));
+    _labShield->setFrame(QRectF(5, 60, frame().width() - 10, 22));
+}

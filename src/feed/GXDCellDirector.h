@@ -1,0 +1,31 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicDirector.h"
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+}  // namespace pf
+
+// The row of a live-programme item: "参加了活动", the programme's name in a tag and its poster.
+class GXDCellDirector : public GXDCell {
+    Q_OBJECT
+public:
+    explicit GXDCellDirector(const QString& reuseIdentifier = QStringLiteral("GXDCellDirector"),
+                             QWidget* parent = nullptr);
+
+    static double heightForDynamicDirector(const GXDynamicDirector& item);
+    void setDynamic(const GXDynamicPtr& item) override;
+    pf::Button* btnName() const { return _btnName; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<GXDynamicDirector> _item;
+    pf::Label* _labDesc;
+    pf::Button* _btnName;
+    pf::ImageView* _ivPoster;
+};

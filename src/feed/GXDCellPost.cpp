@@ -1,0 +1,166 @@
+#include "feed/GXDCellPost.h"
+
+#include "feed/AttachButton.h"
+#include "feed/FeedCellParts.h"
+#include "feed/FeedImages.h"
+#include "feed/GXDCellHeights.h"
+#include "feed/GXVoteItemView.h"
+#include "platform/Font.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
+
+GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
+    : GXDCell(reuseIdentifier, parent),
+      _labDesc(FeedCellParts::emojiLabel(13, "545b5e", 2)),
+      _labUser(FeedCellParts::label(11, "41abbb")),
+      _labTitle(FeedCellParts::emojiLabel(15, "333333", 2)),
+      _labContent(FeedCellParts::emojiLabel(13, "686868", 2)),
+      _ivPoster(FeedCellParts::pictureView()),
+      _labShield(FeedCellParts::label(16, "545b5e")),
+      _labItemVoted(FeedCellParts::label(12, "a65fdd")),
+      _labCircle(FeedCellParts::label(12, "41abbb")),
+      _labCommentNumber(FeedCellParts::label(12, "9c9c9c")) {
+    _labShield->setTextAlignment(pf::TextAlignment::Center);
+    _labShield->setText(QStringLiteral("该%1已被管理员屏蔽").arg(QStringLiteral("帖子")));
+    _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
+    for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labUser),
+                           static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
+                           static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labShield),
+                           static_cast<pf::View*>(_labItemVoted)}) {
+        addSubview(view);
+    }
+    vcnt()->addSubview(_labCircle);
+    vcnt()->addSubview(_labCommentNumber);
+}
+
+double GXDCellPost::heightForDynamicPost(const GXDynamicPost& item) {
+    return GXDCellHeights::heightForDynamicPost(item);
+}
+
+void GXDCellPost::setDynamic(const GXDynamicPtr& item) {
+    setDynamicPost(std::dynamic_pointer_cast<GXDynamicPost>(item));
+}
+
+void GXDCellPost::setDynamicPost(const std::shared_ptr<GXDynamicPost>& item) {
+    _item = item;
+    refresh();
+    setNeedsLayout();
+}
+
+void GXDCellPost::clearRequest() {
+    GXDCell::clearRequest();
+    FeedImages::forget(_ivPoster);
+}
+
+void GXDCellPost::refresh() {
+    if (!_item) return;
+    const GXDynamicPost& item = *_item;
+    fillHeader(item);
+    const bool blocked = item.post.postid.isEmpty();
+    _labShield->setHidden(!blocked);
+    _labDesc->setText(item.isCreate() ? QString() : item.comment);
+    _labUser->setText(item.post.creator ? item.post.creator->name() : QString());
+    _labTitle->setText(item.post.title);
+    _labContent->setText(item.post.content);
+    if (!item.post.poster.isNull() && !item.post.urlPosterMini.isEmpty()) {
+        FeedImages::forget(_ivPoster);
+        _ivPoster->setImage(pf::Image(item.post.poster));
+    } else {
+        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
+    }
+    _labItemVoted->setText(QString());
+    _labCircle->setText(item.circle ? item.circle->name : QString());
+    _labCommentNumber->setText(QString::number(item.post.commentNum));
+    for (GXVoteItemView* view : _options) view->deleteLater();
+    _options.clear();
+    const qsizetype shown = std::min<qsizetype>(item.arrVoteItem.size(), 3);
+    for (qsizetype i = 0; i < shown; ++i) {
+        auto* view = new GXVoteItemView();
+        view->setVoteItem(item.arrVoteItem[i]);
+        view->setColorType(int(i) + 1);
+        addSubview(view);
+        _options.append(view);
+    }
+    for (AttachButton* button : _attachButtons) button->deleteLater();
+    _attachButtons.clear();
+    if (!blocked) _attachButtons = AttachButton::buttonsForPost(item.post, this);
+}
+
+void GXDCellPost::layoutSubviews() {
+    GXDCell::layoutSubviews();
+    if (!_item) return;
+    const GXDynamicPost& item = *_item;
+    const double cx = 5;
+    const double cw = frame().width() - 10;
+    const bool own = item.isCreate();
+    const bool blocked = item.post.postid.isEmpty();
+    for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labUser),
+                           static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
+                           static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labItemVoted)}) {
+        view->setHidden(blocked);
+    }
+    if (blocked) {
+        _labShield->setFrame(QRectF(cx, 60, cw, pf::Font::lineHeight(_labShield->font())));
+        vcnt()->setFrame(QRectF(cx, _labShield->frame().bottom() + 10, cw, 0));
+        return;
+    }
+    const double column = own ? cx + 10 : cx + 20;
+    const double w1 = own ? cw - 20 : cw - 40;
+    double y = 50;
+    if (!own && !item.comment.isEmpty()) {
+        _labDesc->setConstrainWidth(cw - 20);
+        const double h = GXEmojiLabel::heightWithString(item.comment, _labDesc->font(), cw - 20, 3, 2);
+        _labDesc->setFrame(QRectF(cx + 10, 60, cw - 20, h));
+        y = 60 + h;
+    } else {
+        _labDesc->setFrame(QRectF(cx + 10, 50, cw - 20, 0));
+    }
+    if (!own) {
+        _labUser->setFrame(QRectF(cx + 20, y + 20, cw - 40, pf::Font::lineHeight(_labUser->font())));
+        y = _labUser->frame().bottom();
+    }
+    const double titleHeight = item.post.title.isEmpty() ? 0
+                                                         : GXEmojiLabel::heightWithString(
+                                                               item.post.title, _labTitle->font(), w1, 1, 2);
+    _labTitle->setConstrainWidth(w1);
+    _labTitle->setFrame(QRectF(column, y + (titleHeight > 0 ? 10 : 0), w1, titleHeight));
+    y = _labTitle->frame().bottom();
+    if (!item.post.urlPosterMini.isEmpty()) {
+        _ivPoster->setFrame(QRectF(column, y + 10, 96, 72));
+        const double textWidth = cx + cw - (column + 96) - (own ? 20 : 30);
+        _labContent->setConstrainWidth(textWidth);
+        _labContent->setFrame(QRectF(column + 106, y + 10, textWidth, 72));
+        y = _ivPoster->frame().bottom();
+    } else {
+        _ivPoster->setFrame(QRectF(column, y, 0, 0));
+        const double h = GXEmojiLabel::heightWithString(item.post.content, _labContent->font(), w1, 3, 2);
+        _labContent->setConstrainWidth(w1);
+        _labContent->setFrame(QRectF(column, y + (item.post.content.isEmpty() ? 0 : 10), w1, h));
+        y = _labContent->frame().bottom();
+    }
+    _labContent->setHidden(item.post.content.isEmpty());
+    if (!_attachButtons.isEmpty()) {
+        const double bw = own ? (cw - 40) / 3 : (cw - 58) / 3;
+        double x = column;
+        for (AttachButton* button : _attachButtons) {
+            button->setFrame(QRectF(x, y + 10, bw, 30));
+            x += bw + 8;
+        }
+        y += 40;
+    }
+    if (item.itemVoted) {
+        _labItemVoted->setFrame(QRectF(cx + 10, y + 10, 280, pf::Font::lineHeight(_labItemVoted->font())));
+        y = _labItemVoted->frame().bottom();
+    }
+    double top = y + (_options.isEmpty() ? 0 : 10);
+    for (GXVoteItemView* view : _options) {
+        const double h = GXVoteItemView::heightForItem(view->voteItem(), w1);
+        view->setFrame(QRectF(column, top, w1, h));
+        top += h + 10;
+    }
+    const double barY = frame().height() - (own ? 32 : 32);
+    vcnt()->setFrame(QRectF(cx + 10, barY, cw - 20, 20));
+    _labCircle->setFrame(QRectF(0, 0, (cw - 20) / 2, 20));
+    _labCommentNumber->setFrame(QRectF((cw - 20) / 2, 0, (cw - 20) / 2, 20));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicPost.h"
+
+#include <QList>
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+}  // namespace pf
+class GXEmojiLabel;
+class GXVoteItemView;
+class AttachButton;
+
+// The row of a post item: a post as its author wrote it, or the sponsor's comment above a card
+// of the post; with its picture, attachments, up to three vote options and its circle.
+class GXDCellPost : public GXDCell {
+    Q_OBJECT
+public:
+    explicit GXDCellPost(const QString& reuseIdentifier = QStringLiteral("GXDCellPost"),
+                         QWidget* parent = nullptr);
+
+    static double heightForDynamicPost(const GXDynamicPost& item);
+    void setDynamicPost(const std::shared_ptr<GXDynamicPost>& item);
+    void setDynamic(const GXDynamicPtr& item) override;
+    const std::shared_ptr<GXDynamicPost>& dynamicPost() const { return _item; }
+
+    GXEmojiLabel* labDesc() const { return _labDesc; }
+    GXEmojiLabel* labTitle() const { return _labTitle; }
+    GXEmojiLabel* labContent() const { return _labContent; }
+    pf::Label* labShield() const { return _labShield; }
+    pf::Label* labItemVoted() const { return _labItemVoted; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    QList<GXVoteItemView*> optionViews() const { return _options; }
+    QList<AttachButton*> attachButtons() const { return _attachButtons; }
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    void refresh();
+
+    std::shared_ptr<GXDynamicPost> _item;
+    GXEmojiLabel* _labDesc;
+    pf::Label* _labUser;
+    GXEmojiLabel* _labTitle;
+    GXEmojiLabel* _labContent;
+    pf::ImageView* _ivPoster;
+    pf::Label* _labShield;
+    pf::Label* _labItemVoted;
+    pf::Label* _labCircle;
+    pf::Label* _labCommentNumber;
+    QList<GXVoteItemView*> _options;
+    QList<AttachButton*> _attachButtons;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicVote.h"
+
+#include <QList>
+
+namespace pf {
+class ImageView;
+class Label;
+}  // namespace pf
+class GXEmojiLabel;
+class GXVoteItemView;
+
+// The row of a vote item: "参加了投票", the post, the options the sponsor chose, up to three
+// option views and the circle and comment count.
+class GXDCellVote : public GXDCell {
+    Q_OBJECT
+public:
+    explicit GXDCellVote(const QString& reuseIdentifier = QStringLiteral("GXDCellVote"),
+                         QWidget* parent = nullptr);
+
+    static double heightForDynamicVote(const GXDynamicVote& item);
+    void setDynamicVote(const std::shared_ptr<GXDynamicVote>& item);
+    void setDynamic(const GXDynamicPtr& item) override;
+
+    pf::Label* labItemVoted() const { return _labItemVoted; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    QList<GXVoteItemView*> arrVoteItemView() const { return _options; }
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    void refresh();
+
+    std::shared_ptr<GXDynamicVote> _item;
+    pf::Label* _labDesc;
+    pf::Label* _labTitle;
+    GXEmojiLabel* _labContent;
+    pf::ImageView* _ivPoster;
+    pf::Label* _labItemVoted;
+    pf::Label* _labCircle;
+    pf::Label* _labCommentNumber;
+    QList<GXVoteItemView*> _options;
+};

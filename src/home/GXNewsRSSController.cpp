@@ -1,0 +1,43 @@
+#include "home/GXNewsRSSController.h"
+
+#include "home/GXNewsController.h"
+#include "home/HomeService.h"
+#include "interfaces/content/News.h"
+#include "kit/KitMetrics.h"
+
+GXNewsRSSController::GXNewsRSSController(QObject* parent) : GXRSSEditorController(parent) {}
+
+void GXNewsRSSController::requestSources() {
+    HomeService::newsSources(this, [this](std::vector<std::shared_ptr<NewsTSubscribeSource>> sources,
+                                          const ServiceFailure& failure) {
+        if (failure) return;
+        QList<RSSSource> list;
+        for (const auto& s : sources)
+            if (s)
+                list.append({s->id0(), s->name() ? QString::fromStdString(*s->name()) : QString(),
+                             s->subscribeStatus()});
+        setSources(list);
+    });
+}
+
+void GXNewsRSSController::requestChange(qint64 id0, bool subscribe, Changed done) {
+    HomeService::subscribeNews(
+        id0, subscribe, this, [done = std::move(done)](std::monostate, const ServiceFailure& f) { done(f); });
+}
+
+void GXNewsRSSController::requestChangeAll(bool subscribe, Changed done) {
+    HomeService::subscribeAllNews(
+        subscribe, this, [done = std::move(done)](std::monostate, const ServiceFailure& f) { done(f); });
+}
+
+QString GXNewsRSSController::changedNotification() const {
+    return QString::fromLatin1(GXNewsController::kRSSChangedNotification);
+}
+
+QString GXNewsRSSController::failureText(const ServiceFailure& failure, bool all) const {
+    if (!all && failure.layer() == ServiceFailure::Layer::Thrift) {
+        if (failure.code() == 2102) return QStringLiteral("订阅源不存在");
+        if (failure.code() == 2103) return QStringLiteral("参数有误");
+    }
+    return QString::fromUtf8(kit::kNetworkFailText);
+}

@@ -1,0 +1,79 @@
+#include "home/HomeService.h"
+
+#include "services/CommunityCall.h"
+#include "services/GXBuildManager.h"
+#include "services/GXServiceURLs.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ThriftResult.h"
+#include "services/WQJSON.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHome, "campus.home")
+
+MPShortcutList shortcutsFrom(const QVariant& value) {
+    MPShortcutList shortcuts;
+    for (const QVariant& entry : value.toList())
+        if (entry.typeId() == QMetaType::QVariantMap)
+            shortcuts.append(std::make_shared<MPShortcutNew>(entry.toMap()));
+    return shortcuts;
+}
+
+void record(const QUrl& url, const QList<QPair<QString, QString>>& fields) {
+    CommunityRequest request{url};
+    request.fields = fields;
+    request.checkSession = false;
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::start(nullptr, request, [url](const WQJSON*, const ServiceFailure& failure) {
+        if (failure) qCDebug(lcHome) << "tap record not taken:" << url.path() << failure.message();
+    });
+}
+
+}  // namespace
+
+std::optional<HomeIndex> HomeIndex::fromEnvelope(const WQJSON& envelope) {
+    HomeIndex index;
+    const QVariantMap data = envelope.data().toMap();
+    for (const QVariant& entry : data.value("posters").toList())
+        if (entry.typeId() == QMetaType::QVariantMap) index.posters.append(MainAd(entry.toMap()));
+    index.shortcuts = shortcutsFrom(data.value("shortCuts"));
+    return index;
+}
+
+void HomeService::index(const QObject* owner, Done<HomeIndex> done) {
+    CommunityRequest request{GXServiceURLs::kivHomeMain()};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<HomeIndex>(owner, request, &HomeIndex::fromEnvelope, std::move(done));
+}
+
+void HomeService::hitShortcut(const QString& code) {
+    record(GXServiceURLs::kivHomeHitShortcut(), {{"id", code}});
+}
+
+void HomeService::hitPoster(const QString& code) {
+    record(GXServiceURLs::kivHomeHitPoster(), {{"id", code}, {"type", "1"}});
+}
+
+void HomeService::newsUnreadCount(qint64 timestamp, const QObject* owner, Done<QString> done) {
+    ServiceAPIManager::shareManager().getNewsUnreadCountByTimestamp(
+        timestamp, thriftResult<QString>(owner, std::move(done)));
+}
+
+void HomeService::announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner,
+                                      Done<QString> done) {
+    ServiceAPIManager::shareManager().getAnnounceUnreadCountByTimestamp(
+        timestamp, appid, thriftResult<QString>(owner, std::move(done)));
+}
+
+QString HomeService::nextPageURL(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/'))) return {};
+    return GXBuildManager::mainHost() + path;
+}
+
+QString HomeService::objectLinkPrefix() {
+    QString host = GXBuildManager::parameterForKey(QStringLiteral("objectlinkhost"));
+    if (host.isEmpty()) host = QStringLiteral("campus");
+    return QStringLiteral("sns://") + host + QLatin1Char('/');
+}

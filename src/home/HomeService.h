@@ -1,0 +1,95 @@
+#pragma once
+
+#include "home/MPShortcutNew.h"
+#include "home/MainAd.h"
+#include "services/ServiceFailure.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class AnnouncementAnnouncementIndex;
+class AnnouncementTAnnouncement;
+class AnnouncementTAnnouncementPage;
+class AnnouncementTSubscribeSource;
+class NewsIndexNews;
+class NewsTNews;
+class NewsTNewsPage;
+class NewsTSubscribeSource;
+
+// The home page as the community service sends it: posters and shortcuts in reply order.
+struct HomeIndex {
+    MainAdList posters;
+    MPShortcutList shortcuts;
+
+    // From an accepted envelope: "posters" and "shortCuts" of its data; a missing, null or empty
+    // list gives an empty list.
+    static std::optional<HomeIndex> fromEnvelope(const class WQJSON& envelope);
+};
+
+// The requests of the home tab: the page itself, the tap records, the unread counts behind the
+// news and announcement shortcuts' badges, the news lists and the subscriptions of news and
+// announcement sources.
+class HomeService final {
+public:
+    template <class T>
+    using Done = std::function<void(T result, const ServiceFailure& failure)>;
+    // Calls that answer nothing but success or failure.
+    using Changed = std::function<void(std::monostate, const ServiceFailure& failure)>;
+
+    static constexpr int kNewsPageSize = 15;
+    // Action types of a news page request.
+    static constexpr int kNewsRefresh = 0;
+    static constexpr int kNewsMore = 2;
+
+    // The home page (GET, session checked). Accepted when the envelope's "state" is true.
+    static void index(const QObject* owner, Done<HomeIndex> done);
+    // A next-page address of a reply: the main host followed by the path, which must start with
+    // "/"; anything else gives no address (a reply never sends the client to another host).
+    static QString nextPageURL(const QString& path);
+    // The prefix of in-app object links, "sns://" + the configured link host ("objectlinkhost",
+    // "campus" when unset) + "/".
+    static QString objectLinkPrefix();
+
+    // Tap records: form POSTs without the session check whose answers are ignored.
+    static void hitShortcut(const QString& code);
+    static void hitPoster(const QString& code);
+    // Counts of the items newer than timestamp, as decimal text.
+    static void newsUnreadCount(qint64 timestamp, const QObject* owner, Done<QString> done);
+    static void announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner, Done<QString> done);
+
+    // News: the subscribed sources with the first source's page; one page of a source
+    // (kNewsRefresh from the newest, kNewsMore the items older than timestamp).
+    static void firstNews(const QObject* owner, Done<std::shared_ptr<NewsIndexNews>> done);
+    static void newsPage(int type, qint64 sid, qint64 timestamp, const QObject* owner,
+                         Done<std::shared_ptr<NewsTNewsPage>> done);
+
+    // Announcements of one application: its subscribed sources with the first source's page; a
+    // page of one source from offset (withDetail: the detail part too, which holds the time).
+    static void firstAnnounces(qint64 appid, const QObject* owner,
+                               Done<std::shared_ptr<AnnouncementAnnouncementIndex>> done);
+    static void announcePage(qint64 ssid, qint64 offset, bool withDetail, const QObject* owner,
+                             Done<std::shared_ptr<AnnouncementTAnnouncementPage>> done);
+
+    // One item with its body and attachments.
+    static void newsDetail(qint64 newsid, const QObject* owner, Done<std::shared_ptr<NewsTNews>> done);
+    static void announceDetail(qint64 announceid, const QObject* owner,
+                               Done<std::shared_ptr<AnnouncementTAnnouncement>> done);
+    // Download addresses of attachments on the file server ("news-attach", "annc-attach").
+    static QString newsAttachmentURL(qint64 fileid);
+    static QString announceAttachmentURL(qint64 fileid);
+
+    // Subscription editors.
+    static void newsSources(const QObject* owner,
+                            Done<std::vector<std::shared_ptr<NewsTSubscribeSource>>> done);
+    static void subscribeNews(qint64 sid, bool subscribe, const QObject* owner, Changed done);
+    static void subscribeAllNews(bool subscribe, const QObject* owner, Changed done);
+    static void announceSources(qint64 appid, const QObject* owner,
+                                Done<std::vector<std::shared_ptr<AnnouncementTSubscribeSource>>> done);
+    static void subscribeAnnounce(qint64 ssid, bool subscribe, const QObject* owner, Changed done);
+    static void subscribeAllAnnounce(qint64 appid, bool subscribe, const QObject* owner, Changed done);
+};

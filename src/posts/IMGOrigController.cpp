@@ -1,0 +1,3 @@
+#include "posts/IMGOrigController.h"
+
+IMGOrigController::IMGOrigController(QObject* parent) : GXController(parent) {}

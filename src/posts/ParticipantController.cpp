@@ -1,0 +1,3 @@
+#include "posts/ParticipantController.h"
+
+ParticipantController::ParticipantController(QObject* parent) : GXController(parent) {}

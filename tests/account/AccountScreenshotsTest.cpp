@@ -1,0 +1,47 @@
+#include "account/AccountTestSupport.h"
+#include "account/GXCommunityLoginController.h"
+#include "account/GXImproveController.h"
+#include "account/GXPlatformLoginController.h"
+#include "account/GXRetrievePwdController.h"
+#include "account/loginViewController.h"
+#include "interfaces/identity/Identity.h"
+#include "platform/Render.h"
+#include "platform/WindowCapture.h"
+
+#include <functional>
+
+class AccountScreenshotsTest : public AccountTest {};
+
+// Each account screen paints something (not one flat colour), on the whole and below its bar;
+// with CAMPUS_TEST_SHOTS set the pictures are kept there.
+TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
+    struct Row {
+        const char* name;
+        std::function<pf::ViewController*()> make;
+    };
+    const Row rows[] = {
+        {"login-chooser", [] { return new loginViewController(); }},
+        {"community-login", [] { return new GXCommunityLoginController(); }},
+        {"campus-login", [] { return new GXPlatformLoginController(); }},
+        {"community-account",
+         [] {
+             auto* screen = new GXImproveController();
+             auto user = std::make_shared<IdentityOUser>();
+             user->setNickname(std::string("小刚"));
+             user->setGender(1);
+             screen->setPlatformUser(user);
+             return screen;
+         }},
+        {"password-retrieval", [] { return new GXRetrievePwdController(); }},
+    };
+    const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        show(row.make());
+        const QImage shot = pf::WindowCapture::capture(window.get());
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 160, shot.width(), 300)));
+        if (!folder.isEmpty()) shot.save(folder + "/" + row.name + ".png");
+    }
+}

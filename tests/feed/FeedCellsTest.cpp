@@ -1,0 +1,320 @@
+// Row heights, the vote option view, the cells' pictures and a picture of every kind of row.
+#include "feed/DynamicFeedView.h"
+#include "feed/FeedCellParts.h"
+#include "feed/FeedImages.h"
+#include "feed/GXDCell.h"
+#include "feed/GXDCellActivityATMe.h"
+#include "feed/GXDCellHeights.h"
+#include "feed/GXDCellPost.h"
+#include "feed/GXDCellVote.h"
+#include "feed/GXDynamicAT.h"
+#include "feed/GXDynamicActivity.h"
+#include "feed/GXDynamicActivityATMe.h"
+#include "feed/GXDynamicCircle.h"
+#include "feed/GXDynamicFollow.h"
+#include "feed/GXDynamicPost.h"
+#include "feed/GXDynamicVote.h"
+#include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXVoteItemView.h"
+#include "peers/HttpTestServer.h"
+#include "platform/Font.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/Render.h"
+#include "posts/GXEmojiLabel.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPQueue.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+double lh(double size) { return pf::Font::lineHeight(pf::Font::systemFont(size)); }
+double E(const QString& text, double size, double width, unsigned lines, double space) {
+    return GXEmojiLabel::heightWithString(text, pf::Font::systemFont(size), width, lines, space);
+}
+
+template <class T>
+std::shared_ptr<T> parse(int type, QVariantMap entry = {}) {
+    entry.insert("feedType", type);
+    return std::dynamic_pointer_cast<T>(GXDynamic::dynamicWithDic(entry));
+}
+
+TEST(FeedCellsTest, PostAndVoteHeightsFollowTheirRules) {
+    const QString title = QStringLiteral("周末去紫金山[微笑]");
+    const QString content =
+        QStringLiteral("天气很好，一起去爬山吧，路线从中山门出发，经过头陀岭到达天文台，全程大约三个小时");
+    struct Case {
+        const char* name;
+        std::shared_ptr<GXDynamicPost> item;
+        double height;
+    };
+    const QVariantList five{QVariantMap{{"voteItem", "a"}}, QVariantMap{{"voteItem", "b"}},
+                            QVariantMap{{"voteItem", "c"}}, QVariantMap{{"voteItem", "d"}},
+                            QVariantMap{{"voteItem", "e"}}};
+    GXVoteItem option;
+    option.setDesc("a");
+    const QList<Case> cases = {
+        {"own post with title and picture",
+         parse<GXDynamicPost>(
+             107, {{"idPost", "p"}, {"titlePost", title}, {"posterMinURI", "http://127.0.0.1/x.png"}}),
+         E(title, 15, 290, 1, 2) + 60 + 82 + 32 + 10},
+        {"own post with nothing", parse<GXDynamicPost>(107, {{"idPost", "p"}}), 92},
+        {"comment without comment and title, with text",
+         parse<GXDynamicPost>(105, {{"idPost", "p"}, {"contentPost", content}}),
+         70 + lh(16) + 10 + E(content, 13, 270, 3, 5) + 10 + 10},
+        {"blocked comment", parse<GXDynamicPost>(105, {}), lh(16) + 70},
+        {"blocked own post", parse<GXDynamicPost>(207, {}), lh(16) + 102},
+        {"five options count three", parse<GXDynamicPost>(207, {{"idPost", "p"}, {"voteList", five}}),
+         50 + 10 + 3 * (GXDCellHeights::heightForVoteItem(option, 290) + 10) - 10 + 32 + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(GXDCellPost::heightForDynamicPost(*c.item), c.height);
+    }
+    // A one-line option is 22 + a 10-pt line high, 30 + the line while voting.
+    EXPECT_DOUBLE_EQ(GXVoteItemView::heightForItem(option, 290), 22 + lh(10));
+    EXPECT_DOUBLE_EQ(GXVoteItemView::heightForItem(option, 290, true), 30 + lh(10));
+
+    auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}});
+    EXPECT_DOUBLE_EQ(GXDCellVote::heightForDynamicVote(*vote), lh(13) + 60 + 10 + lh(15) + 10 + 20 + 12 + 10);
+}
+
+TEST(FeedCellsTest, OtherKindsHeights) {
+    const QString comment = QStringLiteral("@小明 这个不错[微笑]，下次一起去");
+    struct Case {
+        const char* name;
+        GXDynamicPtr item;
+        double height;
+    };
+    const QVariantList two{QVariantMap{{"codeUser", "1"}}, QVariantMap{{"codeUser", "2"}}};
+    const QList<Case> cases = {
+        {"activity", parse<GXDynamic>(108), lh(13) + 60 + 10 + 290.0 * 113 / 280 + 10},
+        {"live programme", parse<GXDynamic>(117), lh(13) + 197.0357142857},
+        {"circle", parse<GXDynamic>(101, {{"idCircle", "c"}}), lh(13) + 120},
+        {"blocked circle", parse<GXDynamic>(201), 50 + lh(16) + 10},
+        {"follow", parse<GXDynamic>(104), lh(13) + 129},
+        {"follow with friends and source",
+         parse<GXDynamic>(204, {{"source", "网页版"}, {"sameFriend", QVariantMap{{"list", two}}}}),
+         lh(13) + 129 + lh(14) + 41 + 22},
+        {"merged circles, none", parse<GXDynamic>(113), lh(13) + 70},
+        {"merged follows, three",
+         parse<GXDynamic>(112, {{"attentList", QVariantList{two[0], two[1], two[0]}}}),
+         lh(13) + 70 + (2 * 45 - 5) + 10},
+        {"activity comment, nothing", parse<GXDynamic>(115), 70 + lh(14) + 10},
+        {"activity mention with poster",
+         parse<GXDynamic>(403, {{"content", comment}, {"imagePoster", "http://127.0.0.1/p"}}),
+         80 + E(comment, 13, 290, 3, 2) + lh(14) + 10 + 270.0 * 113 / 280 + 10 + 10},
+        {"subject comment with poster", parse<GXDynamic>(116, {{"imagePoster", "http://127.0.0.1/p"}}),
+         80 + lh(14) + 10 + 270.0 * 96 / 280 + 10 + 10},
+        {"activity content mention", parse<GXDynamic>(405),
+         2 * lh(13) + 3 + 60 + 10 + 290.0 * 113 / 280 + 10},
+        {"subject content mention", parse<GXDynamic>(406), 2 * lh(13) + 3 + 60 + 10 + 290.0 * 96 / 280 + 10},
+        {"takeaway without comment", parse<GXDynamic>(118), 152},
+        {"blank row", parse<GXDynamic>(212), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(GXDCellHeights::heightForDynamic(*c.item), c.height, 1e-6);
+    }
+    // The takeaway comment is measured as plain text in 290 points.
+    auto takeaway = parse<GXDynamicZuzOraComment>(118, {{"content", comment}});
+    EXPECT_DOUBLE_EQ(
+        GXDCellHeights::heightForDynamic(*takeaway),
+        152 + pf::Font::sizeOfText(comment, pf::Font::systemFont(13), QSizeF(290, pf::Font::kUnbounded))
+                  .height());
+}
+
+TEST(FeedCellsTest, TheMentionTailFitsAfterTheNameButton) {
+    const QFont font = pf::Font::systemFont(13);
+    const QString tail = QStringLiteral("中被点名了，快去看看吧！");
+    const auto all = GXDCellActivityATMe::splitTail(1000, font);
+    EXPECT_EQ(all.first, tail);
+    EXPECT_TRUE(all.second.isEmpty());
+    const double three = pf::Font::widthOfText(tail.left(3), font);
+    const auto part = GXDCellActivityATMe::splitTail(three + 0.5, font);
+    EXPECT_EQ(part.first, tail.left(3));
+    EXPECT_EQ(part.second, tail.mid(3));
+}
+
+TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
+    struct Case {
+        double percent;
+        int count;
+        QString text;
+    };
+    for (const Case& c : QList<Case>{{12.5, 5, "12%(5)"},
+                                     {13.5, 6, "14%(6)"},
+                                     {37.5, 2, "38%(2)"},
+                                     {250, 1, "100%(1)"},
+                                     {-3, 0, "0%(0)"}}) {
+        GXVoteItem item =
+            GXVoteItem::voteItemFromDic(QVariantMap{{"votePercent", c.percent}, {"voteNum", c.count}});
+        EXPECT_EQ(GXVoteItemView::statisticText(item), c.text) << c.percent;
+    }
+    struct Colour {
+        int type;
+        const char* hex;
+    };
+    for (const Colour& c : QList<Colour>{{1, "9f6ae7"},
+                                         {2, "f66f13"},
+                                         {3, "93c90d"},
+                                         {4, "03b2f1"},
+                                         {5, "ff2d87"},
+                                         {6, "9f6ae7"},
+                                         {0, "9f6ae7"},
+                                         {10, "ff2d87"}}) {
+        EXPECT_EQ(GXVoteItemView::colorForType(c.type), FeedCellParts::hex(c.hex)) << c.type;
+    }
+
+    const QVariantList options{QVariantMap{{"idVoteItem", "1"}, {"voteItem", "图书馆"}},
+                               QVariantMap{{"idVoteItem", "2"}, {"voteItem", "操场"}},
+                               QVariantMap{{"idVoteItem", "3"}, {"voteItem", "食堂"}}};
+    auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}, {"idVote", "1,3"}, {"voteList", options}});
+    GXDCellVote cell;
+    cell.setDynamicVote(vote);
+    EXPECT_EQ(cell.labItemVoted()->text(), QStringLiteral("投给 \"图书馆,食堂\""));
+    // A vote without options leaves no chosen line behind on the reused cell.
+    cell.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "w"}, {"idVote", "1"}}));
+    EXPECT_TRUE(cell.labItemVoted()->text().isEmpty());
+}
+
+class FeedPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        GXHTTPQueue::resetSharedForTesting();
+        GXFileManager::createAllPath();
+        folder = GXFileManager::documentPath() + "/served";
+        QDir().mkpath(folder);
+        for (const auto& [name, colour] :
+             QList<QPair<QString, QColor>>{{"red.png", Qt::red}, {"blue.png", Qt::blue}}) {
+            QImage image(40, 20, QImage::Format_RGB32);
+            image.fill(colour);
+            ASSERT_TRUE(image.save(folder + "/" + name));
+        }
+        server.serveFiles("/p/", folder);
+    }
+    void TearDown() override {
+        testing_support::spin();
+        server.stop();
+    }
+    QUrl url(const char* name) const { return server.url(QStringLiteral("/p/") + name); }
+    static QColor shown(pf::ImageView* view) {
+        const QImage pixels = view->image().pixels();
+        return pixels.isNull() ? QColor() : pixels.pixelColor(pixels.width() / 2, pixels.height() / 2);
+    }
+
+    peers::HttpTestServer server;
+    QString folder;
+};
+
+TEST_F(FeedPicturesTest, AReusedCellNeverShowsItsPreviousItemsLatePicture) {
+    server.handle("GET", "/slow/red.png", [this](const peers::HttpTestServer::Request&) {
+        QFile file(folder + "/red.png");
+        file.open(QIODevice::ReadOnly);
+        return peers::HttpTestServer::Reply::raw(file.readAll(), "image/png").delay(200);
+    });
+    GXDCellPost cell;
+    cell.setFrame(QRectF(0, 0, 320, 200));
+    cell.setDynamicPost(parse<GXDynamicPost>(
+        107, {{"idPost", "a"}, {"posterMinURI", server.url("/slow/red.png").toString()}}));
+    // The row is reused for another item before the first picture arrives.
+    cell.setDynamicPost(
+        parse<GXDynamicPost>(107, {{"idPost", "b"}, {"posterMinURI", url("blue.png").toString()}}));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return shown(cell.ivPoster()) == QColor(Qt::blue); }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(shown(cell.ivPoster()), QColor(Qt::blue));
+}
+
+TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
+    const QUrl address = url("red.png");
+    QFile broken(GXFileManager::filePathForURL(address));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    pf::ImageView view;
+    EXPECT_FALSE(FeedCellParts::showPicture(&view, address));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return shown(&view) == QColor(Qt::red); }));
+    EXPECT_EQ(server.fileHits("/p/red.png"), 1);
+    EXPECT_FALSE(QImage(GXFileManager::filePathForURL(address)).isNull());
+    // Only web addresses are fetched.
+    pf::ImageView other;
+    FeedCellParts::showPicture(&other, QUrl("file:///etc/hostname"));
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+// A picture of every kind of row, the sponsor's own and another's: none is blank, and own rows
+// name the sponsor "我" with the avatar on the right.
+TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
+    const QString outFolder = QDir::tempPath() + "/feed-rows";
+    QDir().mkpath(outFolder);
+    const QString fs = server.baseUrl() + "/p/";
+    QVariantMap common{
+        {"nameUser", "同学"},
+        {"nameCreator", "同学"},
+        {"nameDepartment", "计算机学院"},
+        {"timestamp", 1700000000000.0},
+        {"idPost", "p1"},
+        {"titlePost", "周末去紫金山[微笑]"},
+        {"contentPost", "天气很好，一起去爬山吧"},
+        {"shareComments", "说得好[得意]"},
+        {"posterMinURI", fs + "red.png"},
+        {"idCircle", "c1"},
+        {"nameCircle", "户外"},
+        {"nameActivity", "新年晚会"},
+        {"poster", fs + "blue.png"},
+        {"idObject", "o1"},
+        {"nameObject", "晚会"},
+        {"content", "这个不错[微笑]"},
+        {"imagePoster", fs + "blue.png"},
+        {"nameLive", "歌手大赛"},
+        {"newNameUser", "小红"},
+        {"city", "南京"},
+        {"school", "东大"},
+        {"currentPrice", "12.5"},
+        {"originalPrice", "18"},
+        {"discount", "7折"},
+        {"voteList",
+         QVariantList{QVariantMap{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 40}}}},
+        {"idVote", "1"},
+        {"attentList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
+        {"joinCircleList", QVariantList{QVariantMap{{"idCircle", "c2"}, {"nameCircle", "篮球"}}}},
+        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}}};
+    const QList<QPair<int, int>> kinds = {{101, 201}, {104, 204}, {107, 207}, {105, 205}, {106, 206},
+                                          {108, 208}, {117, 213}, {302, 302}, {403, 403}, {404, 404},
+                                          {405, 405}, {406, 406}, {112, 112}, {113, 113}, {115, 115},
+                                          {116, 116}, {118, 118}};
+    for (const auto& [other, own] : kinds) {
+        for (int type : {other, own}) {
+            SCOPED_TRACE(type);
+            QVariantMap entry = common;
+            entry.insert("feedType", type);
+            const GXDynamicPtr item = GXDynamic::dynamicWithDic(entry);
+            std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*item));
+            auto* feedCell = qobject_cast<GXDCell*>(cell.get());
+            ASSERT_TRUE(feedCell);
+            const double height = GXDCellHeights::heightForDynamic(*item);
+            ASSERT_GT(height, 0);
+            cell->setFrame(QRectF(0, 0, 320, height));
+            feedCell->setDynamic(item);
+            testing_support::spinUntil([] { return false; }, 100);
+            cell->layoutIfNeeded();
+            const QImage picture = pf::Render::toImage(cell.get());
+            EXPECT_FALSE(pf::Render::isBlank(picture));
+            picture.save(QStringLiteral("%1/row-%2.png").arg(outFolder).arg(type));
+            const bool mirrored = item->isMine() && type != 112 && type != 113;
+            EXPECT_EQ(feedCell->labUserName()->text() == QStringLiteral("我"), mirrored);
+            EXPECT_EQ(feedCell->ivUserHead()->frame().x(), mirrored ? 320 - 55 : 15);
+        }
+    }
+}
+
+}  // namespace

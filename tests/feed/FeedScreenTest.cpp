@@ -1,0 +1,315 @@
+// The feed screen against a local community peer: pages, load-more, offline files, the ad
+// banner and where taps lead.
+#include "feed/DynamicController.h"
+#include "feed/DynamicFeedView.h"
+#include "feed/DynamicFriendsView.h"
+#include "feed/DynamicMineView.h"
+#include "feed/GXDynamicAT.h"
+#include "feed/GXDynamicActivity.h"
+#include "feed/GXDynamicActivityATMe.h"
+#include "feed/GXDynamicCircle.h"
+#include "feed/GXDynamicCmtActivity.h"
+#include "feed/GXDynamicCmtSubject.h"
+#include "feed/GXDynamicDirector.h"
+#include "feed/GXDynamicFollow.h"
+#include "feed/GXDynamicPost.h"
+#include "feed/GXDynamicSubjectATMe.h"
+#include "feed/GXDynamicVote.h"
+#include "feed/GXDynamicZuzOraComment.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXManualLoadMoreView.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "peers/HttpTestServer.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
+#include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPQueue.h"
+#include "services/ServiceAccess.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Reply = peers::HttpTestServer::Reply;
+const QString kListPath = "/sid/feedService/vid/sevenFeedList";
+const QString kAdPath = "/sid/feedService/vid/adImage";
+
+class LoggedInContext final : public GXAppContext {
+public:
+    pf::NavigationController* currentNavController() const override { return nullptr; }
+    bool isHasNewPostNotice() const override { return false; }
+    bool hasNewFan() const override { return false; }
+    QVariantMap launchDictionary() const override { return {}; }
+    void setLaunchDictionary(const QVariantMap&) override {}
+    void acquireCurrentUser(bool, bool) override {}
+    bool isRefreshTable() const override { return refreshTable; }
+    bool refreshTable = true;
+};
+
+// n post items, newest first, one minute apart from `newest`.
+QJsonArray posts(int n, qint64 newest = 1700000000000LL) {
+    QJsonArray list;
+    for (int i = 0; i < n; ++i)
+        list.append(QJsonObject{{"feedType", 107},
+                                {"idPost", QString("p%1").arg(i)},
+                                {"isTop", 1},
+                                {"timestamp", newest - i * 60000LL},
+                                {"titlePost", "t"}});
+    return list;
+}
+
+Reply page(int n, qint64 newest = 1700000000000LL) {
+    return Reply::ok(QJsonObject{{"list", posts(n, newest)}});
+}
+
+class FeedScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        const QString base = server.baseUrl();
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
+            QVariantMap{
+                {"mainservicehost", base}, {"snsservicehost", base}, {"tarvelproductcode", "campus-test"}},
+            GXBuildManager::Options{}));
+        ServiceAccess::setUp();
+        GXHTTPQueue::resetSharedForTesting();
+        pf::Reachability::resetForTesting();
+        pf::UserDefaults::resetStandardForTesting();
+        QDir(GXFileManager::documentPath()).removeRecursively();
+        GXFileManager::createAllPath();
+        GXAppContext::setShared(&context);
+        server.reply("*", kAdPath, Reply::envelope(0, 0));
+    }
+    void TearDown() override {
+        testing_support::spin();
+        GXAppContext::setShared(nullptr);
+        GXHTTPQueue::resetSharedForTesting();
+        server.stop();
+        GXBuildManager::setSharedManager(nullptr);
+    }
+    // A screen of a list type with its view loaded (the first page requested), after its reply.
+    std::unique_ptr<DynamicController> open(int listType) {
+        auto screen = std::make_unique<DynamicController>();
+        screen->setListType(listType);
+        screen->view();
+        settle(*screen);
+        return screen;
+    }
+    static void settle(DynamicController& screen) {
+        EXPECT_TRUE(testing_support::spinUntil([&] { return screen.runningRequestCount() == 0; }));
+        testing_support::spin();
+    }
+
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    LoggedInContext context;
+};
+
+TEST_F(FeedScreenTest, RefreshAndMorePagesTurnLoadingMoreOnAndOff) {
+    server.replySequence("POST", kListPath, {page(20), page(0), page(19, 1600000000000LL), page(20)});
+    auto screen = open(1);
+    ASSERT_EQ(server.requestCount(kListPath), 1);
+    const auto first = server.lastRequest();
+    EXPECT_EQ(first.formFields,
+              (peers::FieldList{{"scope", "1"}, {"action", "refresh"}, {"timestamp", "0"}}));
+    DynamicFeedView* list = screen->currentTableView();
+    ASSERT_EQ(list->items().size(), 20);
+    EXPECT_FALSE(screen->hasGetNilListFriend());
+    EXPECT_TRUE(list->dataTable()->loadMoreEnabled());
+    // The feed shows no pinned mark.
+    EXPECT_FALSE(std::dynamic_pointer_cast<GXDynamicPost>(list->items().first())->isTop);
+
+    // "more" sends the last item's timestamp; an empty page ends loading more.
+    list->reloadMore();
+    settle(*screen);
+    EXPECT_EQ(server.lastRequest().formField("action"), "more");
+    EXPECT_EQ(server.lastRequest().formField("timestamp"), QString::number(1700000000000LL - 19 * 60000LL));
+    EXPECT_TRUE(screen->hasGetNilListFriend());
+    EXPECT_FALSE(list->dataTable()->loadMoreEnabled());
+
+    // 19 items replace the list and leave the flag; 20 turn loading more on again.
+    list->reloadTableViewDataSource();
+    settle(*screen);
+    EXPECT_EQ(list->items().size(), 19);
+    EXPECT_TRUE(screen->hasGetNilListFriend());
+    list->reloadTableViewDataSource();
+    settle(*screen);
+    EXPECT_EQ(list->items().size(), 20);
+    EXPECT_FALSE(screen->hasGetNilListFriend());
+    EXPECT_TRUE(list->dataTable()->loadMoreEnabled());
+    EXPECT_EQ(screen->runningRequestCount(), 0) << "finished requests leave the list";
+}
+
+TEST_F(FeedScreenTest, AnEmptyOwnFeedShowsTheBlankMessage) {
+    server.reply("POST", kListPath, page(0));
+    auto screen = open(2);
+    EXPECT_EQ(server.lastRequest().formField("scope"), "2");
+    EXPECT_TRUE(screen->hasGetNilListMine());
+    EXPECT_FALSE(screen->labBlank()->isHidden());
+    EXPECT_EQ(screen->labBlank()->text(), QStringLiteral("还没有动态？快去圈子里发帖报到吧~"));
+    EXPECT_TRUE(screen->tableMine()->dataTable()->viewLoadMore()->isHidden());
+}
+
+TEST_F(FeedScreenTest, NoRequestBeforeLoginOrWithoutNetworkAndFailuresKeepTheList) {
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        bool network;
+        Reply reply;
+        int requests;
+    };
+    const QList<Case> cases = {
+        {"before a login", false, true, page(20), 0},
+        {"without network", true, false, page(20), 0},
+        {"server failure", true, true, Reply::withStatus(500), 1},
+        {"refused envelope", true, true, Reply::envelope(0, 1, "稍后再试"), 1},
+        {"no list", true, true, Reply::ok(QJsonObject{{"other", 1}}), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The offline file shows at once and stays when the page does not come.
+        DynamicController::saveArray({GXDynamic::dynamicWithDic(posts(1).first().toVariant())},
+                                     DynamicController::offlinePath(1));
+        server.clearRecord();
+        server.reply("POST", kListPath, c.reply);
+        context.refreshTable = c.loggedIn;
+        pf::Reachability::shared().setStatusForTesting(c.network
+                                                           ? pf::Reachability::NetworkStatus::ReachableViaWiFi
+                                                           : pf::Reachability::NetworkStatus::NotReachable);
+        auto screen = open(1);
+        EXPECT_EQ(server.requestCount(kListPath), c.requests);
+        EXPECT_EQ(screen->currentArray().size(), 1);
+        pf::Reachability::resetForTesting();
+    }
+}
+
+TEST_F(FeedScreenTest, OfflineFilesKeepTheFirstTwentyAndGoWithADeletedPost) {
+    QList<GXDynamicPtr> many;
+    for (const QJsonValue& v : posts(35)) many.append(GXDynamic::dynamicWithDic(v.toVariant()));
+    DynamicController::saveArray(many, DynamicController::offlinePath(2));
+    EXPECT_EQ(DynamicController::readArray(DynamicController::offlinePath(2)).size(), 20);
+    // An empty list writes nothing: the older file stays.
+    DynamicController::saveArray({}, DynamicController::offlinePath(2));
+    EXPECT_EQ(DynamicController::readArray(DynamicController::offlinePath(2)).size(), 20);
+    EXPECT_TRUE(DynamicController::readArray(QStringLiteral("/nonexistent/feed")).isEmpty());
+
+    server.replySequence("POST", kListPath,
+                         {page(0), Reply::ok(QJsonObject{{"list", QJsonArray{}}}).delay(50)});
+    auto screen = open(2);
+    // A refresh that brought nothing replaces the list but not the file.
+    EXPECT_TRUE(screen->currentArray().isEmpty());
+    EXPECT_EQ(DynamicController::readArray(DynamicController::offlinePath(2)).size(), 20);
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("postdeleted"));
+    EXPECT_FALSE(QFile::exists(DynamicController::offlinePath(2)));
+    EXPECT_EQ(screen->runningRequestCount(), 1);
+    settle(*screen);
+    EXPECT_EQ(server.requestCount(kListPath), 2);
+}
+
+TEST_F(FeedScreenTest, TheAdShowsOnceItsPictureCameAndStaysClosed) {
+    QDir().mkpath(GXFileManager::documentPath() + "/ads");
+    QImage picture(64, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(GXFileManager::documentPath() + "/ads/a.png"));
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(GXFileManager::documentPath() + "/ads/b.png"));
+    server.serveFiles("/ads/", GXFileManager::documentPath() + "/ads");
+    server.reply("POST", kListPath, page(1));
+    auto ad = [&](const char* file) {
+        return Reply::ok(
+            QJsonObject{{"image", server.baseUrl() + "/ads/" + file}, {"type", "3"}, {"url", "c9"}});
+    };
+    server.reply("GET", kAdPath, ad("a.png"));
+
+    auto screen = open(1);
+    const double listTop = screen->tableFriend()->frame().y();
+    clock.advance(3000);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->btnAd()->alpha() == 1.0; }));
+    EXPECT_DOUBLE_EQ(screen->tableFriend()->frame().y(), listTop + 50);
+    EXPECT_EQ(screen->advertise()->strurl, "c9");
+    EXPECT_EQ(DynamicController::routeForAd(*screen->advertise())->values.value("circleId").toString(), "c9");
+    screen->closeAd();
+    EXPECT_TRUE(pf::UserDefaults::standardUserDefaults().boolForKey("adclosed"));
+    EXPECT_DOUBLE_EQ(screen->tableFriend()->frame().y(), listTop);
+
+    // The same picture, closed: never again. A new picture shows the banner again.
+    for (const char* file : {"a.png", "b.png"}) {
+        server.reply("GET", kAdPath, ad(file));
+        auto again = open(1);
+        clock.advance(3000);
+        settle(*again);
+        testing_support::spinUntil([&] { return again->btnAd()->alpha() == 1.0; }, 1000);
+        EXPECT_EQ(again->btnAd()->alpha() == 1.0, QByteArray(file) == "b.png") << file;
+    }
+}
+
+TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
+    auto make = [](int type, QVariantMap extra) {
+        QVariantMap entry{{"feedType", type}};
+        entry.insert(extra);
+        return GXDynamic::dynamicWithDic(entry);
+    };
+    struct Case {
+        GXDynamicPtr item;
+        QString screen;
+        QString key;
+        QVariant value;
+    };
+    const QList<Case> cases = {
+        {make(107, {{"idPost", "p1"}}), "DynamicDetailController", "initpostid", "p1"},
+        {make(106, {{"idPost", "v1"}}), "DynamicDetailController", "initpostid", "v1"},
+        {make(108, {{"idActivity", "a1"}}), "GXActivityDetailsViewController", "activityId", "a1"},
+        {make(101, {{"idCircle", "c1"}}), "GXCircleDetailsViewController", "circleId", "c1"},
+        {make(115, {{"idObject", "o1"}}), "GXActivityDetailsViewController", "activityId", "o1"},
+        {make(116, {{"idObject", "o2"}}), "GXCullingSubjectController", "subjectid", "o2"},
+        {make(403, {{"idObject", "o3"}}), "GXActivityDetailsViewController", "activityId", "o3"},
+        {make(404, {{"idObject", "o4"}}), "GXCullingSubjectController", "subjectid", "o4"},
+        {make(117, {{"idLive", 5}}), "GXDirectDetailController", "idLive", 5},
+        {make(405, {{"idObject", "o5"}}), "GXActivityDetailsViewController", "activityId", "o5"},
+        {make(406, {{"idObject", "o6"}}), "GXCullingSubjectController", "subjectid", "o6"},
+        {make(118, {{"idObject", "88"}}), "GoodsDetaillController", "productId", 88},
+        {make(118, {}), "", "", {}},
+        {make(104, {}), "", "", {}},
+        {make(112, {}), "", "", {}},
+        {make(113, {}), "", "", {}},
+        {make(212, {}), "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->type);
+        const auto route = DynamicController::routeForDynamic(*c.item);
+        ASSERT_EQ(route.has_value(), !c.screen.isEmpty());
+        if (!route) continue;
+        EXPECT_EQ(route->className, c.screen);
+        EXPECT_EQ(route->values.value(c.key), c.value);
+    }
+    struct AdCase {
+        QString type;
+        QString screen;
+        QString key;
+    };
+    for (const AdCase& c : QList<AdCase>{{"9", "GXWebviewController", "url"},
+                                         {"1", "DynamicDetailController", "initpostid"},
+                                         {"2", "GXActivityDetailsViewController", "activityId"},
+                                         {"3", "GXCircleDetailsViewController", "circleId"},
+                                         {"7", "", ""}}) {
+        GXAd ad;
+        ad.type = c.type;
+        ad.strurl = "x";
+        const auto route = DynamicController::routeForAd(ad);
+        ASSERT_EQ(route.has_value(), !c.screen.isEmpty()) << c.type.toStdString();
+        if (route) EXPECT_EQ(route->values.value(c.key).toString(), "x");
+    }
+}
+
+}  // namespace
