@@ -1,6 +1,7 @@
 #include "usercenter/UserCenterScreens.h"
 
 #include "router/GXScreenRegistry.h"
+#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
@@ -8,5 +9,6 @@
 
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
-    GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController>();
+    GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
+                                      GXAcademyController>();
 }
