@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/GXNoticeSettings.h"
 #include "services/CommunityCall.h"
 #include "services/ServiceFailure.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class Account;
 class IdentityOUser;
 
 // An accepted login reply: the envelope's data and the community session id ("idSession") that
@@ -77,6 +79,47 @@ public:
 
     // Whether the URL may be fetched into the head cache: http or https with a host.
     static bool isFetchableAvatarURL(const QUrl& url);
+
+    // Settings of the signed-in user (user-centre service, session check on, accepted on "state").
+    using Permissions = GXNoticeSettings::MessagePermissions;
+    using Reminders = GXNoticeSettings::Reminders;
+    using ActionDone = std::function<void(const ServiceFailure& failure)>;
+    // "/getNoticeSetInfo": who may send the user private messages.
+    static void messagePermissions(const QObject* owner, CommunityCall::Done<Permissions> done);
+    // "/saveNoticeSet": flagAttention, flagFan, flagStranger.
+    static void saveMessagePermissions(const QObject* owner, const Permissions& permissions, ActionDone done);
+    // "/getNotifyrecInfo": the reminders; a reply without data is a Reply failure.
+    static void reminders(const QObject* owner, CommunityCall::Done<Reminders> done);
+    // "/saveNotifyrecSet": every reminder flag, the fixed ones included.
+    static void saveReminders(const QObject* owner, const Reminders& reminders, ActionDone done);
+
+    // "/sns/logout", session check off, accepted on "state": one field "token" (the push token in
+    // its binding form) when a token is stored, else no field.
+    static void logout(const QObject* owner, const QByteArray& pushToken, ActionDone done);
+    // "/checkVersion/versionNum/<version>" by GET, session check off: the envelope's data when
+    // "state" is set (invalid when it has none), or the failure.
+    static void checkVersion(const QObject* owner, const QString& version,
+                             std::function<void(QVariant data, const ServiceFailure& failure)> done);
+    // The account settings ("/getAccountInfo", "/saveAccountInfo", "/addBound", "/removeBound" of
+    // the user-centre service, session check on).
+    // The account of any envelope, whatever its state; null when its data is no dictionary.
+    static void accountInfo(const QObject* owner,
+                            std::function<void(std::shared_ptr<Account>, const ServiceFailure&)> done);
+    // "nameUser" and/or "mail" (a null text is left out); accepted on "state".
+    static void saveAccountInfo(const QObject* owner, const QString& name, const QString& mail,
+                                ActionDone done);
+    // "password" (only with hasOld) and "passwordNew"; the reply's login token ("token"), if any.
+    static void savePassword(const QObject* owner, bool hasOld, const QString& oldPassword,
+                             const QString& newPassword, TextDone done);
+    // Binds a platform account: source ("01" Sina Weibo, "03" Renren, "07" QQ), its user id, access
+    // token and expiry (seconds since 1970); refresh token and secret go empty.
+    static void addBound(const QObject* owner, const QString& source, const QString& accountId,
+                         const QString& accessToken, const QString& expiresIn, TextDone done);
+    // Both answer the envelope's message (shown whatever the outcome).
+    static void removeBound(const QObject* owner, const QString& source, TextDone done);
+
+    // Forgets every cookie of the HTTP layer (a logout leaves no session cookie of any host).
+    static void clearAllCookies();
 
 private:
     static void sendLogin(const QObject* owner, const CommunityRequest& request, LoginDone done);

@@ -208,6 +208,12 @@ public:
     void startNoticeAndVersionChecks() override;
     void clearOfflineCache() override;
     void dismissLoginPresentation(bool animated) override;
+    // The shell's part of a logout and the settings page's version offer (AppDelegateLogout.cpp).
+    void clearFeedTeaser() override;
+    void clearConversationsForLogout() override;
+    void endUserSession() override;
+    void presentLoginChooser() override;
+    bool offerVersion(const QVariant& data) override;
 
     // Hands the chat store, inbox, session, outbox and media sender to the chat screens.
     void publishChatServices();

@@ -60,6 +60,24 @@ void GXUpgrade::postponeVersion(const GXVersion& version) {
     defaults.synchronize();
 }
 
+bool GXUpgrade::offerCheckedVersion(const QVariant& data) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const auto version = data.isValid() ? GXVersion::gxVersionFromDictionary(data) : std::nullopt;
+    defaults.setBool(false, kSkippedKey);
+    if (!version || version->upgradeType() == GXVersion::None) {
+        defaults.removeObjectForKey(kLastVersionKey);
+        defaults.synchronize();
+        return false;
+    }
+    defaults.setObject(version->archivedData(), kLastVersionKey);
+    defaults.synchronize();
+    auto* view = new GXVersionView();
+    view->setGxversion(*version);
+    view->setIsOptional(version->upgradeType() == GXVersion::Optional);
+    view->show();
+    return true;
+}
+
 bool GXUpgrade::isSuppressed(const GXVersion& version) {
     if (version.upgradeType() == GXVersion::Forced) return false;
     auto& defaults = pf::UserDefaults::standardUserDefaults();

@@ -30,6 +30,10 @@ public:
     // The user-defaults record of a postponed offer.
     static void forgetPostponedVersion();
     static void postponeVersion(const GXVersion& version);
+    // The settings page's check: offers any version the reply's data holds (also one the user
+    // ignored), remembering it under "lastversion"; without one, forgets "lastversion". Either
+    // way "upgradeskipped" becomes NO. Answers whether a dialog was shown.
+    static bool offerCheckedVersion(const QVariant& data);
     // Whether an offer of version is held back by the postponed one.
     static bool isSuppressed(const GXVersion& version);
 

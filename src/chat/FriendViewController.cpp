@@ -194,6 +194,17 @@ void FriendViewController::getGradeStatistic() {
 
 void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
 
+void FriendViewController::clearDatabase() {
+    if (!_manageContext) return;
+    for (const std::shared_ptr<Chatter>& chatter : _currentChat)
+        if (chatter) _manageContext->deleteConversation(*chatter);
+    _manageContext->save();
+    _currentChat.clear();
+    if (_table) _table->reloadData();
+}
+
+void FriendViewController::clearRequests() { clear(); }
+
 void FriendViewController::openChat(const std::shared_ptr<Chatter>& chatter) {
     GXAppContext* app = GXAppContext::shared();
     pf::NavigationController* nav = navigationController();

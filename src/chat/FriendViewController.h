@@ -66,6 +66,12 @@ public:
     void selectRow(int section, int row);
     QString currentChaterId() const;
     void setCurrentChaterId(const QString& code);
+    // A logout: deletes every conversation of the list from the chat store and saves it; cancels
+    // the list's running work.
+    void clearDatabase();
+    void clearRequests();
+    // The latest friend-feed teaser; an empty map drops it.
+    void setDynamic(const QVariantMap& dynamic) { _dynamic = dynamic; }
 
     int unreadCount() const;
     bool hasNewFeed() const { return _hasNewFriendFeed; }

@@ -55,4 +55,22 @@ public:
     // The shell's refreshTable flag: true while someone is logged in, set again after each login
     // (observers hear every assignment). nullptr where no shell keeps one.
     virtual pf::Observable<bool>* refreshTableFlag() { return nullptr; }
+
+    // The shell's part of a logout (the account folder runs them in its order). Each does nothing
+    // until the shell implements it.
+    // Drops the latest friend-feed teaser (the shell's and the messages tab's) and refreshes the
+    // messages tab's dot; done on every logout reply, refused or not.
+    virtual void clearFeedTeaser() {}
+    // The messages tab deletes its conversations from the chat store and cancels its requests;
+    // the user centre cancels its requests.
+    virtual void clearConversationsForLogout() {}
+    // Ends the chat session, resets the notice flags and badges, drops the current user and builds
+    // new tab roots.
+    virtual void endUserSession() {}
+    // Presents a new login chooser over the tabs.
+    virtual void presentLoginChooser() {}
+    // Offers the version of a version-check reply's data when it has one to offer (upgrade type 1
+    // optional, 2 forced): remembers it under "lastversion" and shows the upgrade dialog; answers
+    // whether it did. Without one, forgets "lastversion". Either way "upgradeskipped" becomes NO.
+    virtual bool offerVersion(const QVariant& data) { return false; }
 };

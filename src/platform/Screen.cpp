@@ -26,4 +26,12 @@ QString Screen::systemVersion() const { return DeviceInfo::shared().systemVersio
 
 void Screen::setSystemVersion(const QString& version) { DeviceInfo::shared().setSystemVersion(version); }
 
+namespace {
+double gBrightness = 0.5;
+}
+
+double Screen::brightness() const { return gBrightness; }
+
+void Screen::setBrightness(double brightness) { gBrightness = qBound(0.0, brightness, 1.0); }
+
 }  // namespace pf

@@ -25,6 +25,10 @@ public:
     // The system version the application adapts to ("7.0" unless set).
     QString systemVersion() const;
     void setSystemVersion(const QString& version);
+    // The display brightness, 0 to 1 (0.5 until set). The device's own setting: it stays as set
+    // for the whole process; here it is recorded, as there is no panel to dim.
+    double brightness() const;
+    void setBrightness(double brightness);
 
 private:
     Screen() = default;

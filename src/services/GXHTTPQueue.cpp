@@ -16,6 +16,8 @@ GXHTTPQueue::~GXHTTPQueue() { cancelAll(); }
 
 QNetworkCookieJar& GXHTTPQueue::cookieStore() { return *_network->cookieJar(); }
 
+void GXHTTPQueue::clearCookies() { _network->setCookieJar(new QNetworkCookieJar()); }
+
 GXHTTPQueue& GXHTTPQueue::shared() { return ApplicationContext::current().httpQueue(); }
 
 void GXHTTPQueue::resetSharedForTesting() { ApplicationContext::current().resetHTTPQueue(); }

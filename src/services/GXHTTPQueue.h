@@ -29,6 +29,8 @@ public:
     // The shared cookie store: cookies the servers set, offered again to later requests for
     // matching URLs (in memory, for the life of the queue).
     QNetworkCookieJar& cookieStore();
+    // Empties the cookie store (a fresh one replaces it): no host's cookie is offered again.
+    void clearCookies();
 
     void add(std::shared_ptr<GXHTTPRequest> request);
     // Called by a request when it has finished, failed or been cancelled.

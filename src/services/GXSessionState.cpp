@@ -39,6 +39,11 @@ void GXSessionState::setSessionId(const QString& sessionId) { storeText(sessionI
 
 std::optional<QString> GXSessionState::token() { return storedText(kTokenKey); }
 
+void GXSessionState::clearToken() {
+    store().removeObjectForKey(kTokenKey);
+    store().synchronize();
+}
+
 void GXSessionState::setToken(const QString& token) { storeText(token, kTokenKey); }
 
 std::optional<QString> GXSessionState::platformToken() { return storedText(kPlatformTokenKey); }

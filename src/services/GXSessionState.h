@@ -27,6 +27,8 @@ public:
     // "zuzOraSessionToken": the Thrift session token of the takeaway, content and score calls.
     static std::optional<QString> token();
     static void setToken(const QString& token);
+    // Forgets the Thrift session token: later calls go without "ZUL-ST" until the next login.
+    static void clearToken();
 
     // "tokenfromplatform": the campus platform's token, sent by its own hub.
     static std::optional<QString> platformToken();

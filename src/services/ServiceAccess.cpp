@@ -16,6 +16,8 @@ Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
 QStringList ServiceAccess::secureKeys() {
     return {"password", "autologinpassword", "chatkey", "zuzOraSessionToken", "tokenfromplatform",
             "zuzOraIdSession", "udSessionToken",
+            // The stored grade account's password.
+            "kUDGradeUserPassword",
             // The social platforms' stored credentials (access tokens).
             "SDKCredentialKey"};
 }

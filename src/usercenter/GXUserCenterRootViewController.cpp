@@ -5,6 +5,7 @@
 #include "kit/GXTabBarItem.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 
 namespace {
@@ -19,6 +20,9 @@ GXUserCenterRootViewController::GXUserCenterRootViewController(QObject* parent) 
 void GXUserCenterRootViewController::viewDidLoad() {
     GXController::viewDidLoad();
     setTabRootTitle(QStringLiteral("我"), _shouldShowBack);
+    if (navbar())
+        navbar()->setRighView(
+            GXNavigationBar::settingButton([this](pf::Control*) { settingsButtonClick(); }));
     const QRectF content = contentRect();
     const double width = (content.width() - 3 * kEntryInset) / 2;
     const struct {
@@ -55,6 +59,11 @@ void GXUserCenterRootViewController::userHomeCellDidFollowButtonClicked() {
         nav->pushViewController(list, true);
     else
         delete list;
+}
+
+void GXUserCenterRootViewController::settingsButtonClick() {
+    if (pf::NavigationController* nav = navigationController())
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserCenterSettingsViewController"), {});
 }
 
 void GXUserCenterRootViewController::refreshBadge() {

@@ -21,6 +21,8 @@ public:
     // The header's counters: the current user's fans and follows lists.
     void userHomeCellDidFanButtonClicked();
     void userHomeCellDidFollowButtonClicked();
+    // The bar's settings button: the settings page.
+    void settingsButtonClick();
 
 protected:
     void viewDidLoad() override;

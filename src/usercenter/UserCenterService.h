@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/CommunityCall.h"
+#include "usercenter/GXAcademy.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 
 #include <QList>
@@ -32,6 +33,11 @@ public:
                              CommunityCall::Done<bool> done);
     static void removeAttention(const QObject* owner, const QString& codeUser,
                                 CommunityCall::Done<bool> done);
+
+    // "/schDepartmentList" of a school ("codeSchool"): its departments in reply order. A reply
+    // without state or without data is a failure; one without "departmentList" an empty list.
+    static void departments(const QObject* owner, const QString& schoolCode,
+                            CommunityCall::Done<QList<GXAcademy>> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).

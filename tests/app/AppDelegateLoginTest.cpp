@@ -1,6 +1,7 @@
 // The automatic login against the local servers, the login screen, and the current user.
 #include "ShellTestSupport.h"
 
+#include "account/GXLogoutSequence.h"
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
 #include "platform/Render.h"
@@ -148,6 +149,38 @@ TEST_F(AppDelegateLoginTest, AfterALoginAndALogoutEveryReaderSeesTheOneSessionSt
         ASSERT_FALSE(identityCalls.isEmpty());
         EXPECT_EQ(identityCalls.last().header("ZUL-ST"), "session-token-9");
     }
+}
+
+TEST_F(AppDelegateLoginTest, ALogoutLeavesNoSessionOfTheOldUser) {
+    storeAccount();
+    server.reply("POST", kLogin,
+                 Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}})
+                     .setCookie("idSession", "sid-10001"));
+    launchToTabs();
+    ASSERT_TRUE(waitForRequests(kLogin));
+    ASSERT_TRUE(testing_support::spinUntil([] { return GXSessionState::token().has_value(); }));
+    settle();
+    pf::ViewController* oldHome = delegate->tabBarCtrl()->viewControllers().value(0);
+
+    GXLogoutSequence::run(nullptr);
+    flush();
+    EXPECT_EQ(delegate->modelUser(), nullptr);
+    EXPECT_TRUE(delegate->isInLogProcess());
+    EXPECT_NE(delegate->tabBarCtrl()->viewControllers().value(0), oldHome);
+    EXPECT_FALSE(delegate->shouldReconnect());
+    EXPECT_FALSE(GXSessionState::sessionId());
+    EXPECT_FALSE(GXSessionState::token());
+    EXPECT_TRUE(defaults().stringForKey("password").isEmpty());
+    EXPECT_EQ(defaults().stringForKey("username"), "10001");
+
+    // The next Thrift call goes without the old user's "ZUL-ST".
+    bool answered = false;
+    ServiceAPIManager::shareManager().logout(
+        {delegate, [&answered](std::shared_ptr<ServiceObject>) { answered = true; }});
+    ASSERT_TRUE(testing_support::spinUntil([&] { return answered; }));
+    const auto identityCalls = thrift.calls("oIdentityService");
+    ASSERT_FALSE(identityCalls.isEmpty());
+    EXPECT_TRUE(identityCalls.last().header("ZUL-ST").isEmpty());
 }
 
 TEST_F(AppDelegateLoginTest, AfterTheLoginTheMainScreenIsPaintedWithItsTabBar) {

@@ -144,6 +144,34 @@ TEST_F(GXUpgradeTest, WhichOffersAreShown) {
     }
 }
 
+TEST_F(GXUpgradeTest, SettingsCheckOffersEvenAnIgnoredVersionAndRemembersIt) {
+    struct Case {
+        const char* name;
+        QVariant data;
+        int shown;  // 0 none, 1 optional, 2 forced
+        const char* postponedAfter;
+    };
+    const QVariantMap optional{{"upgradeType", 1}, {"versionName", "2.0"}};
+    const QVariantMap forced{{"upgradeType", 2}, {"versionName", "2.1"}};
+    const Case cases[] = {
+        {"the ignored version again", optional, 1, "2.0"},
+        {"forced", forced, 2, "2.1"},
+        {"nothing new", QVariantMap{{"upgradeType", 0}}, 0, ""},
+        {"no data", QVariant(), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearWindow();
+        postpone("2.0", true);
+        EXPECT_EQ(GXUpgrade::offerCheckedVersion(c.data), c.shown != 0);
+        const auto views = shown<GXVersionView>();
+        ASSERT_EQ(views.size(), c.shown ? 1 : 0);
+        if (c.shown) EXPECT_EQ(views.first()->isOptional(), c.shown == 1);
+        EXPECT_EQ(postponedName(), c.postponedAfter);
+        EXPECT_FALSE(pf::UserDefaults::standardUserDefaults().boolForKey("upgradeskipped"));
+    }
+}
+
 TEST_F(GXUpgradeTest, LaterPostponesAndNowOpensTheDownload) {
     ASSERT_TRUE(check(offer(1, "2.0")));
     ASSERT_EQ(shown<GXVersionView>().size(), 1);

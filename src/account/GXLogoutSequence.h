@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace pf {
+class NavigationController;
+}
+
+// What a confirmed logout does, in this order:
+//
+//   1 the messages tab deletes its conversations, it and the user centre cancel their requests
+//   2 the settings stack is cut back to its first screen
+//   3 the chat session ends; the notice flags and badges are cleared; the current user is
+//     dropped; the four tabs get new roots
+//   4 the offline cache is emptied
+//   5 the user defaults of the table below, then one synchronisation
+//   6 every cookie, the community session id and the Thrift session token are forgotten, so no
+//     later request, community or Thrift ("ZUL-ST"), runs as the old user
+//   7 the grade account: "kUDHasGradeUser" NO, its name and password removed
+//   8 the social platforms: Sina Weibo, Qzone and Renren signed out, their credentials deleted
+//   9 a new login chooser is presented over the tabs
+//
+// The shell's steps (1, 3, 9) go through the application context. Kept: "username", "loingName",
+// "logintype", "hasIMEI", "pushtoken", the night-mode, privacy and version keys.
+class GXLogoutSequence final {
+public:
+    enum class Change { Remove, SetNo, SetYes };
+    struct DefaultsChange {
+        const char* key;
+        Change change;
+    };
+    static constexpr std::array<DefaultsChange, 28> kDefaultsChanges{{
+        {"MyLatestNotice", Change::Remove},
+        {"FriendLatestNotice", Change::Remove},
+        {"BeforeLoginAction", Change::Remove},
+        {"password", Change::Remove},
+        {"autologinpassword", Change::Remove},
+        {"chatkey", Change::Remove},
+        {"tokenfromplatform", Change::Remove},
+        {"lastSelectTabKey", Change::Remove},
+        {"advertisement", Change::Remove},
+        {"chatfriendtimestamp", Change::Remove},
+        {"planes", Change::Remove},
+        {"circlelistbackup", Change::Remove},
+        {"zulusername", Change::Remove},
+        {"adclosed", Change::SetNo},
+        {"improveprofile", Change::SetNo},
+        {"voiceMode", Change::SetYes},
+        {"vibratingMode", Change::SetNo},
+        {"circleMsgReadFlag", Change::Remove},
+        {"friendClearList", Change::Remove},
+        {"userCenter", Change::Remove},
+        {"cullingad", Change::Remove},
+        {"cullinglist", Change::Remove},
+        {"hotroomList", Change::Remove},
+        {"recommendList", Change::Remove},
+        {"darenList", Change::Remove},
+        {"chuanmenList", Change::Remove},
+        {"circlePostList", Change::Remove},
+        {"circleMineList", Change::Remove},
+    }};
+    // The social platforms' sign-out, in order: (sign out, platform type) / (delete credential, type).
+    enum class ShareStep { SignOut, DeleteCredential };
+    struct ShareCall {
+        ShareStep step;
+        int platform;
+    };
+    static constexpr std::array<ShareCall, 6> kShareCalls{{
+        {ShareStep::SignOut, 5},
+        {ShareStep::DeleteCredential, 5},
+        {ShareStep::SignOut, 3},
+        {ShareStep::DeleteCredential, 0},
+        {ShareStep::SignOut, 0},
+        {ShareStep::DeleteCredential, 3},
+    }};
+
+    // Steps 1 to 9; nav is the settings page's stack.
+    static void run(pf::NavigationController* nav);
+    // Step 5 alone.
+    static void applyDefaultsChanges();
+};
