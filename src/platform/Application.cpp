@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-
+#include "platform/Dispatcher.h"
 #include "platform/URLOpener.h"
 #include "platform/Window.h"
 
@@ -188,7 +188,9 @@ int applicationMain(int argc, char** argv,
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
     // A refused launch ends the process: the delegate has said why.
     if (!app.launch(options)) return 1;
-    return qtApp.exec();
+    const int result = qtApp.exec();
+    Dispatcher::drainBackground();
+    return result;
 }
 
 }  // namespace pf

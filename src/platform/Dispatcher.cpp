@@ -19,6 +19,13 @@ bool Dispatcher::isMainThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+void Dispatcher::drainBackground() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // A task may wait for the main thread (mainSync), so the loop keeps turning while we wait.
+    while (!pool->waitForDone(5)) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 void Dispatcher::main(Task task, const QObject* context) {
     auto* app = QCoreApplication::instance();
     if (!app) return;
@@ -27,11 +34,16 @@ void Dispatcher::main(Task task, const QObject* context) {
         QMetaObject::invokeMethod(
             app,
             [guard, task = std::move(task)] {
-                if (guard) task();
+                if (guard && !QCoreApplication::closingDown()) task();
             },
             Qt::QueuedConnection);
     } else {
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [task = std::move(task)] {
+                if (!QCoreApplication::closingDown()) task();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -42,7 +54,12 @@ void Dispatcher::mainSync(Task task) {
     }
     auto* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, std::move(task), Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [task = std::move(task)] {
+            if (!QCoreApplication::closingDown()) task();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 void Dispatcher::background(Task work, Task done, const QObject* context) {

@@ -26,6 +26,10 @@ public:
     static void background(Task work, Task done = {}, const QObject* context = nullptr);
     // Background work that has been posted and has not finished yet.
     static int backgroundPending();
+    // On the main thread, before the application object goes: runs the event loop until every
+    // background task has ended, so that none hands its result to a dying application. Main-thread
+    // tasks posted from then on are dropped once the application is closing down.
+    static void drainBackground();
 };
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 // Test main: headless Qt with a temporary home, so no test touches the real one.
 #include "support/TestSupport.h"
 
+#include "platform/Dispatcher.h"
 #include "platform/Font.h"
 #include "platform/TestMode.h"
 
@@ -37,5 +38,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("campus-test");
     QCoreApplication::setApplicationName("campus-test");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    pf::Dispatcher::drainBackground();
+    return result;
 }
