@@ -76,6 +76,35 @@ void PostDetailService::moreComments(const QObject* owner, const QString& url, c
         });
 }
 
+std::optional<GXParticipantPage> GXParticipantPage::pageFromEnvelope(const WQJSON& envelope) {
+    GXParticipantPage page;
+    const QVariant data = envelope.data();
+    if (data.typeId() != QMetaType::QVariantMap) return page;
+    page.hasData = true;
+    const QVariantMap map = data.toMap();
+    if (const QVariant list = map.value("list"); list.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& entry : list.toList()) {
+            if (auto user = GXUser::userFromDic(entry)) page.users.append(*user);
+        }
+    }
+    if (const QVariant count = WQValueForKey(map, "count"); count.isValid() && !count.isNull())
+        page.count = GXUserValues::integerValue(count);
+    page.urlMore = GXDynamicDetail::completedLink(WQStringForKey(map, "moreJoin"));
+    return page;
+}
+
+void PostDetailService::participants(const QObject* owner, const QString& url,
+                                     CommunityCall::Done<GXParticipantPage> done) {
+    CommunityRequest request = postRequest(url);
+    request.method = QStringLiteral("GET");
+    CommunityCall::send<GXParticipantPage>(
+        owner, request, &GXParticipantPage::pageFromEnvelope,
+        [done = std::move(done)](GXParticipantPage page, const ServiceFailure& failure) {
+            if (failure) qCInfo(lcPostDetail) << "participants" << qPrintable(failure.description());
+            done(std::move(page), failure);
+        });
+}
+
 void PostDetailService::favorite(const QObject* owner, const QString& postid, bool add, OutcomeDone done) {
     CommunityRequest request =
         postRequest(add ? GXServiceURLs::postFavoriting() : GXServiceURLs::postUnFavoriting());

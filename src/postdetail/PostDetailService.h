@@ -11,6 +11,18 @@
 
 #include <memory>
 
+// One page of a participant list: the users that parsed, the total on a first page (-1 when the
+// reply did not say) and the next link (null: no next page). hasData is false for a reply
+// without a data dictionary.
+struct GXParticipantPage {
+    bool hasData = false;
+    QList<GXUser> users;
+    int count = -1;
+    QString urlMore;
+
+    static std::optional<GXParticipantPage> pageFromEnvelope(const WQJSON& envelope);
+};
+
 // The community requests of the post detail, typed. Every call is tied to its owner: when the
 // owner goes first the request is cancelled and `done` never runs.
 class PostDetailService final {
@@ -36,6 +48,10 @@ public:
     // The next page of comments at an absolute link (a plain GET).
     static void moreComments(const QObject* owner, const QString& url, const QString& postid,
                              CommunityCall::Done<GXCommentPage> done);
+
+    // A page of participants at an absolute link (a plain GET).
+    static void participants(const QObject* owner, const QString& url,
+                             CommunityCall::Done<GXParticipantPage> done);
 
     static void favorite(const QObject* owner, const QString& postid, bool add, OutcomeDone done);
     static void top(const QObject* owner, const QString& postid, bool pin, OutcomeDone done);

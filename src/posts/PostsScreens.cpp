@@ -1,11 +1,10 @@
 #include "posts/PostsScreens.h"
 
 #include "posts/IMGOrigController.h"
-#include "posts/ParticipantController.h"
 #include "posts/PostController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerPostsScreens() {
     GXScreenRegistry::registerScreens<PostController>();
-    GXScreenRegistry::registerScreens<ParticipantController, IMGOrigController>();
+    GXScreenRegistry::registerScreens<IMGOrigController>();
 }
