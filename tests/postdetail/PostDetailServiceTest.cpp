@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QObject>
 
 #include <memory>
@@ -250,6 +251,28 @@ TEST_F(PostDetailServiceTest, DetailAndCommentPages) {
     EXPECT_EQ(got->second.layer(), ServiceFailure::Layer::Envelope);
     EXPECT_FALSE(got->first);
     EXPECT_EQ(lastFields(), (Fields{{"idPost", "gone"}, {"modeView", "2"}}));
+}
+
+// Everything logged while binding, refused and failed included, with every category switched on.
+QStringList boundLog;
+void keepBoundLog(QtMsgType, const QMessageLogContext&, const QString& message) { boundLog << message; }
+
+TEST_F(PostDetailServiceTest, BindTokensNeverReachTheLog) {
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    boundLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepBoundLog);
+    const QObject* o = owner.get();
+    for (Reply answer : {Reply::envelope(0, 1, "绑定失败"), Reply::withStatus(500), Reply::dropped()}) {
+        reply(GXServiceURLs::userCenterAddBound(), answer);
+        run([o](auto d) {
+            PostDetailService::addBound(o, "01", "acc", "secret-token-42", QDateTime::currentDateTimeUtc(),
+                                        d);
+        });
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(boundLog.isEmpty());  // the failures were logged
+    for (const QString& line : boundLog) EXPECT_FALSE(line.contains("secret-token-42")) << line.toStdString();
 }
 
 TEST_F(PostDetailServiceTest, ModeViewFromTheFlags) {
