@@ -126,6 +126,8 @@ protected:
         settle();
     }
 
+    // Toasts stay until the test looks: the app's delays run on this clock only.
+    testing_support::ManualClock clock;
     HttpTestServer server;
     std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<PostDetailPeer> peer;

@@ -83,6 +83,8 @@ protected:
         settle();
     }
 
+    // Toasts stay until the test looks: the app's delays run on this clock only.
+    testing_support::ManualClock clock;
     HttpTestServer server;
     std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> app;
