@@ -90,3 +90,59 @@ DetailSharePayload DetailSharePayload::forDetail(const GXDynamicDetail& detail, 
     share.userId = userId;
     return share;
 }
+
+DetailVoteChecks::DetailVoteChecks(int voteType, const QList<GXVoteItem>& options) : _voteType(voteType) {
+    for (const GXVoteItem& option : options) {
+        _ids << option.voteItemid();
+        _checked << false;
+    }
+}
+
+void DetailVoteChecks::check(const QString& voteItemid) {
+    const qsizetype index = _ids.indexOf(voteItemid);
+    if (index < 0) return;
+    if (_voteType == 1) _checked.fill(false);
+    _checked[index] = true;
+}
+
+void DetailVoteChecks::uncheck(const QString& voteItemid) {
+    const qsizetype index = _ids.indexOf(voteItemid);
+    if (index < 0) return;
+    _checked[index] = false;
+    if (!_checked.contains(true)) _checked[index] = true;
+}
+
+bool DetailVoteChecks::isChecked(const QString& voteItemid) const {
+    const qsizetype index = _ids.indexOf(voteItemid);
+    return index >= 0 && _checked.at(index);
+}
+
+QStringList DetailVoteChecks::checkedIds() const {
+    QStringList ids;
+    for (qsizetype i = 0; i < _ids.size(); ++i)
+        if (_checked.at(i)) ids << _ids.at(i);
+    return ids;
+}
+
+DetailJoinStep detailJoinStep(const QString& isJoin, int rangeCircle) {
+    switch (isJoin.toInt()) {
+        case 1:
+            return rangeCircle == 1 ? DetailJoinStep::Join : DetailJoinStep::Apply;
+        case 3:
+            return DetailJoinStep::Blacklisted;
+        default:
+            return DetailJoinStep::Nothing;
+    }
+}
+
+QString detailRelationAfterJoin(const QString& isJoin, int rangeCircle) {
+    if (isJoin.isEmpty()) return isJoin;
+    switch (isJoin.toInt()) {
+        case 1:
+            return rangeCircle == 2 ? QStringLiteral("2") : QStringLiteral("0");
+        case 0:
+            return QStringLiteral("1");
+        default:
+            return isJoin;
+    }
+}

@@ -74,3 +74,31 @@ struct DetailSharePayload {
 
 // A counter after a change, never below 0.
 inline int detailCountAfter(int count, int change) { return count + change < 0 ? 0 : count + change; }
+
+// The options of a vote as the body shows them, checked or not, in the order of the option views.
+class DetailVoteChecks final {
+public:
+    // voteType 1: single choice.
+    DetailVoteChecks(int voteType, const QList<GXVoteItem>& options);
+
+    // An option view was checked: in a single-choice vote every other option is unchecked. Ids
+    // not among the options are ignored.
+    void check(const QString& voteItemid);
+    // An option view was unchecked: it stays unchecked while another option is checked, otherwise
+    // it is checked again, so once one was checked one stays checked.
+    void uncheck(const QString& voteItemid);
+    bool isChecked(const QString& voteItemid) const;
+    // The checked ids in the order of the options; empty: "请选择一项!" and nothing is sent.
+    QStringList checkedIds() const;
+
+private:
+    int _voteType = 0;
+    QStringList _ids;
+    QList<bool> _checked;
+};
+
+// What the circle row's join button does for a relation ("isJoin") and a range ("rangeCircle").
+enum class DetailJoinStep { Join, Apply, Blacklisted, Nothing };
+DetailJoinStep detailJoinStep(const QString& isJoin, int rangeCircle);
+// The relation after a successful join or application (and "1" after leaving a circle).
+QString detailRelationAfterJoin(const QString& isJoin, int rangeCircle);

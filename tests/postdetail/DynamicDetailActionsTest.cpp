@@ -195,3 +195,54 @@ TEST(DetailCountTest, NeverBelowZero) {
 }
 
 }  // namespace
+
+namespace {
+
+QList<GXVoteItem> voteOptions(const QStringList& ids) {
+    QList<GXVoteItem> options;
+    for (const QString& id : ids) options << GXVoteItem::withId(id);
+    return options;
+}
+
+TEST(DetailVoteChecksTest, SingleAndMultipleChoice) {
+    DetailVoteChecks single(1, voteOptions({"a", "b", "c"}));
+    EXPECT_TRUE(single.checkedIds().isEmpty());  // the vote button then asks to choose
+    single.check("a");
+    single.check("b");
+    EXPECT_EQ(single.checkedIds(), QStringList{"b"});
+    single.uncheck("b");  // the only checked option stays checked
+    EXPECT_EQ(single.checkedIds(), QStringList{"b"});
+    single.check("zz");  // not an option of this vote
+    EXPECT_EQ(single.checkedIds(), QStringList{"b"});
+
+    DetailVoteChecks multiple(2, voteOptions({"a", "b", "c"}));
+    multiple.check("c");
+    multiple.check("a");
+    EXPECT_EQ(multiple.checkedIds(), (QStringList{"a", "c"}));  // in the order of the options
+    multiple.uncheck("c");
+    EXPECT_EQ(multiple.checkedIds(), QStringList{"a"});
+    multiple.uncheck("a");
+    EXPECT_TRUE(multiple.isChecked("a"));
+}
+
+TEST(DetailJoinTest, RelationByRange) {
+    struct Case {
+        const char* isJoin;
+        int range;
+        DetailJoinStep step;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"1", 1, DetailJoinStep::Join, "0"},    {"1", 2, DetailJoinStep::Apply, "2"},
+        {"1", 4, DetailJoinStep::Apply, "0"},   {"0", 1, DetailJoinStep::Nothing, "1"},
+        {"2", 2, DetailJoinStep::Nothing, "2"}, {"3", 1, DetailJoinStep::Blacklisted, "3"},
+        {"4", 1, DetailJoinStep::Nothing, "4"}, {"", 1, DetailJoinStep::Nothing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isJoin) + "/" + std::to_string(c.range));
+        EXPECT_EQ(detailJoinStep(c.isJoin, c.range), c.step);
+        EXPECT_EQ(detailRelationAfterJoin(c.isJoin, c.range), c.after);
+    }
+}
+
+}  // namespace
