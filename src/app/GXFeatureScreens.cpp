@@ -8,12 +8,14 @@
 #include "feed/FeedScreens.h"
 #include "home/HomeScreens.h"
 #include "people/PeopleScreens.h"
+#include "postdetail/PostDetailScreens.h"
 #include "posts/PostsScreens.h"
 #include "takeaway/TakeawayScreens.h"
 #include "usercenter/UserCenterScreens.h"
 
 void GXFeatureScreens::registerAll() {
     registerPostsScreens();
+    registerPostDetailScreens();
     registerFeedScreens();
     registerCirclesScreens();
     registerPeopleScreens();

@@ -1,0 +1,352 @@
+#include "peers/PostDetailPeer.h"
+
+#include <QJsonArray>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+
+namespace peers {
+
+namespace {
+
+using Reply = HttpTestServer::Reply;
+using Request = HttpTestServer::Request;
+
+struct PostRecord {
+    PostDetailPeer::Post post;
+    QSet<QString> favorites;
+    QSet<QString> applicants;
+    QMap<QString, QStringList> votes;  // code -> option ids
+    bool top = false;
+    bool essence = false;
+    int nextComment = 1;
+};
+
+QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor) {
+    QJsonObject o{{"idComment", comment.id},        {"codeUser", comment.codeUser},
+                  {"nameUser", comment.nameUser},   {"commContent", comment.content},
+                  {"timestamp", comment.timestamp}, {"floor", floor}};
+    if (!comment.replyCodeUser.isEmpty()) {
+        o["replyCodeUser"] = comment.replyCodeUser;
+        o["replyNameUser"] = comment.replyNameUser;
+    }
+    return o;
+}
+
+// The comments in the order of the view mode, each with its floor.
+QJsonArray orderedComments(const PostDetailPeer::Post& post, const QString& mode) {
+    QJsonArray all;
+    const QString creator = post.fields.value("codeCreator").toString();
+    for (int i = 0; i < post.comments.size(); ++i) {
+        if (mode == QLatin1String("2") && post.comments[i].codeUser != creator) continue;
+        all.append(detailCommentJson(post.comments[i], i + 1));
+    }
+    if (mode != QLatin1String("1") && mode != QLatin1String("2")) {
+        QJsonArray reversed;
+        for (qsizetype i = all.size() - 1; i >= 0; --i) reversed.append(all[i]);
+        return reversed;
+    }
+    return all;
+}
+
+QJsonArray detailSlice(const QJsonArray& list, int from, int count) {
+    QJsonArray page;
+    for (int i = from; i < std::min<int>(list.size(), from + count); ++i) page.append(list[i]);
+    return page;
+}
+
+QString commentsLink(const QString& postid, const QString& mode, int page) {
+    return QStringLiteral("%1?idPost=%2&modeView=%3&page=%4")
+        .arg(QString::fromLatin1(PostDetailPeer::kMoreComments), postid, mode)
+        .arg(page);
+}
+
+QString joinLink(const QString& postid, int page) {
+    return QStringLiteral("%1?idPost=%2&page=%3")
+        .arg(QString::fromLatin1(PostDetailPeer::kMoreJoin), postid)
+        .arg(page);
+}
+
+}  // namespace
+
+struct PostDetailPeer::State {
+    mutable QMutex lock;
+    QMap<QString, PostRecord> posts;
+    QStringList boundSources;
+    std::optional<Reply> detailFault;
+    Caller caller;
+
+    // "isJoin" of a caller: 4 owner, 3 blacklisted, 0 member, 2 pending, 1 not a member.
+    static int relation(const PostRecord& record, const QString& code) {
+        const Post& post = record.post;
+        if (!post.moderators.isEmpty() && post.moderators.first() == code) return 4;
+        if (post.blacklisted.contains(code)) return 3;
+        if (post.members.contains(code) || post.moderators.contains(code)) return 0;
+        if (record.applicants.contains(code)) return 2;
+        return 1;
+    }
+
+    QJsonObject detail(const QString& postid, const PostRecord& record, const QString& code,
+                       const QString& mode) const {
+        const Post& post = record.post;
+        QJsonObject o = post.fields;
+        o["idPost"] = postid;
+        o["countComments"] = int(post.comments.size());
+        o["isTop"] = record.top ? 1 : 0;
+        o["isEssence"] = record.essence ? 1 : 0;
+        o["isMyFavorite"] = record.favorites.contains(code) ? 1 : 0;
+        o["canComments"] = 1;
+        o["isComment"] = std::any_of(post.comments.begin(), post.comments.end(),
+                                     [&](const Comment& c) { return c.codeUser == code; })
+                             ? 1
+                             : 0;
+        o["posters"] = post.posters;
+        if (!post.circleId.isEmpty()) {
+            o["idCircle"] = post.circleId;
+            o["rangeCircle"] = post.rangeCircle;
+            o["isJoin"] = relation(record, code);
+            const qsizetype rank = post.moderators.indexOf(code);
+            o["isCircleCreator2"] = rank < 0 ? 0 : (rank == 0 ? 1 : 2);
+        }
+        if (post.voteType != 0) {
+            QJsonArray options;
+            int total = 0;
+            for (const QStringList& ids : record.votes) total += int(ids.size());
+            for (const auto& [id, desc] : post.voteOptions) {
+                int count = 0;
+                for (const QStringList& ids : record.votes) count += ids.contains(id) ? 1 : 0;
+                options.append(QJsonObject{{"idVoteItem", id},
+                                           {"voteItem", desc},
+                                           {"voteNum", count},
+                                           {"votePercent", total ? count * 100.0 / total : 0.0}});
+            }
+            o["voteInfo"] = QJsonObject{{"myVoteItem", record.votes.value(code).join(',')},
+                                        {"voteType", post.voteType},
+                                        {"voteList", options}};
+        }
+        o["joinList"] = detailSlice(post.participants, 0, 8);
+        if (!post.participants.isEmpty()) o["moreJoin"] = joinLink(postid, 0);
+        const QJsonArray comments = orderedComments(post, mode);
+        o["commentsList"] = detailSlice(comments, 0, kCommentPage);
+        if (comments.size() > kCommentPage) o["moreComments"] = commentsLink(postid, mode, 1);
+        return o;
+    }
+};
+
+PostDetailPeer::PostDetailPeer() : _state(std::make_shared<State>()) {}
+PostDetailPeer::~PostDetailPeer() = default;
+
+void PostDetailPeer::addPost(const QString& postid, const Post& post) {
+    QMutexLocker locker(&_state->lock);
+    PostRecord record;
+    record.post = post;
+    record.nextComment = int(post.comments.size()) + 1;
+    _state->posts.insert(postid, record);
+}
+
+void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
+    _state->caller = std::move(caller);
+    const std::weak_ptr<State> weak = _state;
+    // Runs a handler with the state locked, the signed-in caller and the post named by "idPost".
+    const auto onPost = [weak](auto body) {
+        return [weak, body](const Request& request) -> Reply {
+            auto state = weak.lock();
+            if (!state) return Reply::notFound();
+            QMutexLocker locker(&state->lock);
+            const QString code = state->caller(request);
+            if (code.isEmpty()) return Reply::envelope(1, 0, "请重新登录");
+            QString postid = request.formField("idPost");
+            if (postid.isEmpty()) postid = request.queryItem("idPost");
+            return body(*state, request, code, postid);
+        };
+    };
+    const auto record = [](State& state, const QString& postid) -> PostRecord* {
+        auto it = state.posts.find(postid);
+        return it == state.posts.end() || it->post.refused ? nullptr : &*it;
+    };
+
+    server.handle(
+        "POST", kDetail,
+        onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
+            if (state.detailFault) return *state.detailFault;
+            const PostRecord* post = record(state, postid);
+            if (!post) return Reply::envelope(0, 1, "帖子不存在");
+            return Reply::ok(state.detail(postid, *post, code, request.formField("modeView")));
+        }));
+    server.handle(
+        "GET", kMoreComments,
+        onPost([record](State& state, const Request& request, const QString&, const QString& postid) {
+            const PostRecord* post = record(state, postid);
+            if (!post) return Reply::envelope(0, 1, "帖子不存在");
+            const QString mode = request.queryItem("modeView");
+            const int page = request.queryItem("page").toInt();
+            const QJsonArray comments = orderedComments(post->post, mode);
+            QJsonObject data{{"list", detailSlice(comments, page * kCommentPage, kCommentPage)}};
+            data["moreComments"] = comments.size() > (page + 1) * kCommentPage
+                                       ? commentsLink(postid, mode, page + 1)
+                                       : QString();
+            return Reply::ok(data);
+        }));
+    server.handle(
+        "GET", kMoreJoin,
+        onPost([record](State& state, const Request& request, const QString&, const QString& postid) {
+            const PostRecord* post = record(state, postid);
+            if (!post) return Reply::envelope(0, 1, "帖子不存在");
+            const int page = request.queryItem("page").toInt();
+            const QJsonArray& users = post->post.participants;
+            QJsonObject data{{"list", detailSlice(users, page * kJoinPage, kJoinPage)}};
+            if (page == 0) data["count"] = int(users.size());
+            if (users.size() > (page + 1) * kJoinPage) data["moreJoin"] = joinLink(postid, page + 1);
+            return Reply::ok(data);
+        }));
+    server.handle(
+        "POST", kVote,
+        onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
+            PostRecord* post = record(state, postid);
+            if (!post) return Reply::envelope(0, 1, "帖子不存在");
+            if (post->votes.contains(code)) return Reply::envelope(0, 1, "您已经投过票了");
+            const QStringList ids = request.formField("idVoteItem").split(',', Qt::SkipEmptyParts);
+            if (ids.isEmpty() || (post->post.voteType == 1 && ids.size() > 1))
+                return Reply::envelope(0, 1, "投票选项有误");
+            for (const QString& id : ids) {
+                if (std::none_of(post->post.voteOptions.begin(), post->post.voteOptions.end(),
+                                 [&](const auto& option) { return option.first == id; }))
+                    return Reply::envelope(0, 1, "投票选项有误");
+            }
+            post->votes.insert(code, ids);
+            return Reply::ok();
+        }));
+    server.handle("POST", kDeleteComment, [weak](const Request& request) -> Reply {
+        auto state = weak.lock();
+        if (!state) return Reply::notFound();
+        QMutexLocker locker(&state->lock);
+        const QString code = state->caller(request);
+        const QString id = request.formField("idPostcomment");
+        for (PostRecord& post : state->posts) {
+            for (qsizetype i = 0; i < post.post.comments.size(); ++i) {
+                if (post.post.comments[i].id != id) continue;
+                if (post.post.comments[i].codeUser != code)
+                    return Reply::envelope(0, 1, "只能删除自己的评论");
+                post.post.comments.removeAt(i);
+                return Reply::ok();
+            }
+        }
+        return Reply::envelope(0, 1, "评论不存在");
+    });
+    const auto favorite = [record, onPost](bool add) {
+        return onPost(
+            [record, add](State& state, const Request&, const QString& code, const QString& postid) {
+                PostRecord* post = record(state, postid);
+                if (!post) return Reply::envelope(0, 1, "帖子不存在");
+                if (add)
+                    post->favorites.insert(code);
+                else
+                    post->favorites.remove(code);
+                return Reply::ok();
+            });
+    };
+    server.handle("POST", kSetFavorite, favorite(true));
+    server.handle("POST", kCancelFavorite, favorite(false));
+    // Moderation answers its own words on success, and empty ones for unpinning and unmarking.
+    const auto moderate = [record, onPost](bool essence, bool on) {
+        return onPost(
+            [record, essence, on](State& state, const Request&, const QString& code, const QString& postid) {
+                PostRecord* post = record(state, postid);
+                if (!post) return Reply::envelope(0, 1, "帖子不存在");
+                if (!post->post.moderators.contains(code)) return Reply::envelope(0, 1, "您没有权限");
+                (essence ? post->essence : post->top) = on;
+                return Reply::envelope(1, 1, on ? (essence ? "已设为精华" : "已置顶") : QString());
+            });
+    };
+    server.handle("POST", kSetTop, moderate(false, true));
+    server.handle("POST", kCancelTop, moderate(false, false));
+    server.handle("POST", kSetEssence, moderate(true, true));
+    server.handle("POST", kCancelEssence, moderate(true, false));
+    server.handle(
+        "POST", kDeletePost,
+        onPost([record](State& state, const Request& request, const QString& code, const QString& postid) {
+            PostRecord* post = record(state, postid);
+            if (!post) return Reply::envelope(0, 1, "帖子不存在");
+            const bool own = post->post.fields.value("codeCreator").toString() == code;
+            const bool asOwner = request.formField("type") == QLatin1String("1");
+            if (asOwner != own || (!own && !post->post.moderators.contains(code)))
+                return Reply::envelope(0, 1, "您没有权限");
+            state.posts.remove(postid);
+            return Reply::envelope(1, 1, "删除成功");
+        }));
+    server.handle("POST", kJoinCircle, [weak](const Request& request) -> Reply {
+        auto state = weak.lock();
+        if (!state) return Reply::notFound();
+        QMutexLocker locker(&state->lock);
+        const QString code = state->caller(request);
+        const QString circle = request.formField("idCircle");
+        bool found = false;
+        for (PostRecord& post : state->posts) {
+            if (post.post.circleId != circle) continue;
+            found = true;
+            if (post.post.joinRefusal)
+                return Reply::envelope(0, 1, post.post.joinRefusal->second,
+                                       QJsonObject{{"errorType", post.post.joinRefusal->first}});
+            if (post.post.blacklisted.contains(code)) return Reply::envelope(0, 1, "您已被圈主屏蔽");
+            if (post.post.rangeCircle == 2)
+                post.applicants.insert(code);
+            else if (!post.post.members.contains(code))
+                post.post.members.append(code);
+        }
+        if (!found) return Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
+        return Reply::ok();
+    });
+    server.handle("POST", kAddBound, [weak](const Request& request) -> Reply {
+        auto state = weak.lock();
+        if (!state) return Reply::notFound();
+        QMutexLocker locker(&state->lock);
+        if (request.formField("accountId").isEmpty() || request.formField("accessToken").isEmpty())
+            return Reply::envelope(0, 1, "绑定失败");
+        state->boundSources.append(request.formField("source"));
+        return Reply::ok();
+    });
+}
+
+bool PostDetailPeer::exists(const QString& postid) const {
+    QMutexLocker locker(&_state->lock);
+    return _state->posts.contains(postid);
+}
+
+int PostDetailPeer::commentCount(const QString& postid) const {
+    QMutexLocker locker(&_state->lock);
+    return int(_state->posts.value(postid).post.comments.size());
+}
+
+bool PostDetailPeer::isFavorite(const QString& postid, const QString& code) const {
+    QMutexLocker locker(&_state->lock);
+    return _state->posts.value(postid).favorites.contains(code);
+}
+
+bool PostDetailPeer::isTop(const QString& postid) const {
+    QMutexLocker locker(&_state->lock);
+    return _state->posts.value(postid).top;
+}
+
+bool PostDetailPeer::isEssence(const QString& postid) const {
+    QMutexLocker locker(&_state->lock);
+    return _state->posts.value(postid).essence;
+}
+
+QStringList PostDetailPeer::votesOf(const QString& postid, const QString& code) const {
+    QMutexLocker locker(&_state->lock);
+    return _state->posts.value(postid).votes.value(code);
+}
+
+QStringList PostDetailPeer::boundSources() const {
+    QMutexLocker locker(&_state->lock);
+    return _state->boundSources;
+}
+
+void PostDetailPeer::setDetailFault(std::optional<HttpTestServer::Reply> fault) {
+    QMutexLocker locker(&_state->lock);
+    _state->detailFault = std::move(fault);
+}
+
+}  // namespace peers

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "peers/HttpTestServer.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace peers {
+
+// The post detail endpoints of the community's post service on an HttpTestServer: a post's
+// detail in three comment orders (0 newest first, 1 oldest first, 2 the poster's comments only),
+// further comment and participant pages, voting, deleting comments and posts, favourites, pinning
+// and essence, joining the post's circle and binding a social account. Each post keeps its state;
+// handlers run on the server's thread, the state is behind one lock.
+class PostDetailPeer final {
+public:
+    static constexpr int kCommentPage = 20;
+    static constexpr int kJoinPage = 12;
+    static constexpr char kDetail[] = "/sid/postService/vid/postInfo";
+    static constexpr char kMoreComments[] = "/sid/postService/vid/moreComments";
+    static constexpr char kMoreJoin[] = "/sid/postService/vid/moreJoin";
+    static constexpr char kVote[] = "/sid/postService/vid/vote";
+    static constexpr char kDeleteComment[] = "/sid/postService/vid/delComment";
+    static constexpr char kSetFavorite[] = "/sid/postService/vid/setFavorite";
+    static constexpr char kCancelFavorite[] = "/sid/postService/vid/cancelFavorite";
+    static constexpr char kSetTop[] = "/sid/postService/vid/setTop";
+    static constexpr char kCancelTop[] = "/sid/postService/vid/cancelTop";
+    static constexpr char kSetEssence[] = "/sid/postService/vid/setEssence";
+    static constexpr char kCancelEssence[] = "/sid/postService/vid/cancelEssence";
+    static constexpr char kDeletePost[] = "/sid/postService/vid/deletePost";
+    static constexpr char kJoinCircle[] = "/sid/circleService/vid/postJoinCircle";
+    static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
+
+    struct Comment {
+        QString id;
+        QString codeUser;
+        QString nameUser;
+        QString content;
+        qint64 timestamp = 0;
+        QString replyCodeUser;
+        QString replyNameUser;
+    };
+    struct Post {
+        // The scalar keys of the detail as the service sends them ("idPost", "codeCreator", ...);
+        // "countComments", the flags, the vote and the lists are filled in by the peer.
+        QJsonObject fields;
+        QJsonArray posters;
+        // Options {"idVoteItem", "desc"}; the vote type 1 single, 2 multiple; none: no vote.
+        QList<std::pair<QString, QString>> voteOptions;
+        int voteType = 0;
+        QList<Comment> comments;  // oldest first; floors count from 1
+        QJsonArray participants;  // user dictionaries
+        // The circle: its id ("" none), its range (1 public, 2 application, 4 friends) and the
+        // moderators' codes; members join through the join endpoint.
+        QString circleId;
+        int rangeCircle = 1;
+        QStringList moderators;
+        QStringList members;
+        QStringList blacklisted;
+        // A join answer forced for everybody: errorType and msg (tests of the refusal texts).
+        std::optional<std::pair<int, QString>> joinRefusal;
+        // Refused as removed whatever is asked.
+        bool refused = false;
+    };
+
+    using Caller = std::function<QString(const HttpTestServer::Request&)>;
+
+    PostDetailPeer();
+    ~PostDetailPeer();
+    PostDetailPeer(const PostDetailPeer&) = delete;
+    PostDetailPeer& operator=(const PostDetailPeer&) = delete;
+
+    void addPost(const QString& postid, const Post& post);
+    void install(HttpTestServer& server, Caller caller);
+
+    // Observations for tests.
+    bool exists(const QString& postid) const;
+    int commentCount(const QString& postid) const;
+    bool isFavorite(const QString& postid, const QString& code) const;
+    bool isTop(const QString& postid) const;
+    bool isEssence(const QString& postid) const;
+    QStringList votesOf(const QString& postid, const QString& code) const;
+    // How many binds arrived, by "source" (the tokens are not kept).
+    QStringList boundSources() const;
+    // While set, the detail answers this reply instead.
+    void setDetailFault(std::optional<HttpTestServer::Reply> fault);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace peers

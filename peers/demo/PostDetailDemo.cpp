@@ -1,0 +1,158 @@
+// The post details behind the feed's posts: p0 a full post in a public circle (pictures, one of
+// them an animated ".GIF", voice note, place, 60 comments, 30 participants), p1 an own post of
+// student1 with a video and an attachment, p2 and p3 votes (single and multiple choice), p4 a
+// post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/PostDetailPeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+namespace peers {
+namespace {
+
+PostDetailPeer& demoPeer() {
+    static PostDetailPeer peer;
+    return peer;
+}
+
+constexpr qint64 kDay = 24LL * 3600 * 1000;
+constexpr qint64 kStart = 1765000000000LL;
+
+QJsonObject demoUser(int index, const QString& fs) {
+    return QJsonObject{{"codeUser", QString::number(20001 + index)},
+                       {"nameUser", QStringLiteral("同学%1").arg(index + 1)},
+                       {"codeSex", index % 3 == 0 ? 2 : 1},
+                       {"iconUser", fs + (index % 3 == 0 ? "avatar-2.png" : "avatar-1.png")}};
+}
+
+PostDetailPeer::Post basePost(const QString& creator, const QString& name, const QString& title,
+                              const QString& text, qint64 at, const QString& fs) {
+    PostDetailPeer::Post post;
+    post.fields = QJsonObject{
+        {"codeCreator", creator}, {"nameCreator", name},       {"iconCreator", fs + "avatar-1.png"},
+        {"codeSex", 1},           {"grade", "2012级"},         {"nameDepartment", "计算机学院"},
+        {"timestamp", at},        {"source", "Android客户端"}, {"typePost", 1},
+        {"titlePost", title},     {"contentPost", text}};
+    return post;
+}
+
+QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, qint64 at) {
+    QList<PostDetailPeer::Comment> comments;
+    for (int i = 0; i < count; ++i) {
+        PostDetailPeer::Comment c;
+        c.id = QStringLiteral("c%1").arg(i + 1);
+        const bool byCreator = i % 7 == 3;
+        const bool byStudent = i % 10 == 5;
+        c.codeUser = byCreator ? creator : (byStudent ? QString("10001") : QString::number(20001 + i % 30));
+        c.nameUser = byCreator
+                         ? QStringLiteral("楼主")
+                         : (byStudent ? QStringLiteral("小明") : QStringLiteral("同学%1").arg(i % 30 + 1));
+        c.content = QStringLiteral("第%1楼的评论[微笑]").arg(i + 1);
+        c.timestamp = at + (i + 1) * 60000;
+        if (i % 9 == 8) {
+            c.replyCodeUser = QString::number(20001 + (i - 1) % 30);
+            c.replyNameUser = QStringLiteral("同学%1").arg((i - 1) % 30 + 1);
+        }
+        comments.append(c);
+    }
+    return comments;
+}
+
+// A two-frame animated picture of one pixel, black then white, under the feed's file folder.
+void writeMovingPicture(const QString& folder) {
+    QDir().mkpath(folder);
+    QFile file(folder + "/moving.GIF");
+    if (!file.open(QIODevice::WriteOnly)) return;
+    // Header, a two-colour table, then two frames of half a second each.
+    file.write(
+        QByteArray::fromHex("47494638396101000100800000000000ffffff"
+                            "21f9040032000000"
+                            "2c000000000100010000"
+                            "0202440100"
+                            "21f9040032000000"
+                            "2c000000000100010000"
+                            "02024c0100"
+                            "3b"));
+}
+
+const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) {
+    PostDetailPeer& peer = demoPeer();
+    const QString fs = peers.http.baseUrl() + "/fs/feed/";
+    writeMovingPicture(peers.dataFolder + "/fs/feed");
+    QJsonArray participants;
+    for (int i = 0; i < 30; ++i) participants.append(demoUser(i, fs));
+
+    PostDetailPeer::Post full =
+        basePost("20002", "同学2", "周末去看樱花", "图书馆门口的樱花开了，@小明 一起去吧 http://127.0.0.1/",
+                 kStart - kDay, fs);
+    full.fields["audioPost"] = fs + "note.aac";
+    full.fields["audioTime"] = 12;
+    full.fields["nameLocation"] = "图书馆";
+    full.fields["longitude"] = 121.43;
+    full.fields["latitude"] = 31.02;
+    full.fields["nameCircle"] = "摄影爱好者";
+    full.fields["atList"] = QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}};
+    full.posters = QJsonArray{QJsonObject{{"posterMidURI", fs + "poster.png"}},
+                              QJsonObject{{"posterMidURI", fs + "activity.png"}},
+                              QJsonObject{{"posterMidURI", fs + "moving.GIF"}}};
+    full.circleId = "c1";
+    full.moderators = {"20002", "10002"};
+    full.comments = demoComments(60, "20002", kStart - kDay);
+    full.participants = participants;
+    peer.addPost("p0", full);
+
+    PostDetailPeer::Post own =
+        basePost("10001", "小明", "社团招新视频", "欢迎大家来看看", kStart - 2 * kDay, fs);
+    own.fields["videoName"] = "招新宣传片";
+    own.fields["videoUrl"] = "http://127.0.0.1/video";
+    own.fields["attachName"] = "报名表.doc";
+    own.comments = demoComments(5, "10001", kStart - 2 * kDay);
+    own.participants = QJsonArray{participants[0], participants[1], participants[2]};
+    peer.addPost("p1", own);
+
+    PostDetailPeer::Post single =
+        basePost("20003", "同学3", "食堂哪家好吃", "投一票吧", kStart - 3 * kDay, fs);
+    single.voteType = 1;
+    single.voteOptions = {{"v11", "一食堂"}, {"v12", "二食堂"}, {"v13", "清真食堂"}};
+    single.comments = demoComments(3, "20003", kStart - 3 * kDay);
+    peer.addPost("p2", single);
+
+    PostDetailPeer::Post multiple = basePost("20004", "同学4", "周末活动", "可以多选", kStart - 4 * kDay, fs);
+    multiple.voteType = 2;
+    multiple.voteOptions = {{"v21", "爬山"}, {"v22", "看电影"}, {"v23", "自习"}, {"v24", "打球"}};
+    peer.addPost("p3", multiple);
+
+    PostDetailPeer::Post applied =
+        basePost("20005", "同学5", "读书会第三期", "本期读《百年孤独》", kStart - 5 * kDay, fs);
+    applied.fields["nameCircle"] = "读书会";
+    applied.circleId = "c2";
+    applied.rangeCircle = 2;
+    applied.moderators = {"20005"};
+    applied.comments = demoComments(2, "20005", kStart - 5 * kDay);
+    peer.addPost("p4", applied);
+
+    PostDetailPeer::Post removed = basePost("20006", "同学6", "", "", kStart - 6 * kDay, fs);
+    removed.refused = true;
+    peer.addPost("p5", removed);
+
+    for (int i = 6; i <= 8; ++i) {
+        PostDetailPeer::Post post =
+            basePost(QString::number(20001 + i), QStringLiteral("同学%1").arg(i + 1), {},
+                     QStringLiteral("第%1条动态").arg(i + 1), kStart - i * kDay, fs);
+        post.comments = demoComments(i, QString::number(20001 + i), kStart - i * kDay);
+        peer.addPost(QStringLiteral("p%1").arg(i), post);
+    }
+
+    peer.install(peers.http, [](const HttpTestServer::Request& request) {
+        const QByteArray session = request.cookie("idSession");
+        for (const auto& account : demo::kStudents)
+            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+        return QString();
+    });
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,354 @@
+#include "postdetail/DynamicDetailController.h"
+
+#include "kit/GXAccuse.h"
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/View.h"
+#include "postdetail/PostDetailService.h"
+
+#include <QColor>
+
+namespace {
+
+const QColor kDetailLineColor(0xdd, 0xdd, 0xdd);
+const QColor kDetailTitleColor(0x92, 0x92, 0x92);
+const QColor kDetailTitleHighlighted(0x41, 0xab, 0xbb);
+
+// The envelope's words after a moderation call, whatever its state: none when it said nothing,
+// the network tip only when no reply came.
+void toastModeration(const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
+    if (PostDetailService::isTransportFailure(failure)) {
+        GXTipView::tipNetworkFail();
+        return;
+    }
+    if (!outcome.message.isEmpty()) GXTipView::showWithTitle(outcome.message);
+}
+
+}  // namespace
+
+DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {}
+
+DynamicDetailController::~DynamicDetailController() {
+    if (_alert) _alert->setDelegate(nullptr);
+    if (_sheet) _sheet->setDelegate(nullptr);
+    while (_progressShown > 0) hideProgress();
+}
+
+void DynamicDetailController::loadView() {
+    GXStatisticController::loadView();
+    view()->setBackgroundColor(Qt::white);
+    const QRectF content = contentRect();
+    _container =
+        new pf::View(QRectF(content.x(), content.y(), content.width(), content.height() - kToolbarHeight));
+    view()->addSubview(_container);
+    _labTitle = new pf::Label(QRectF(10, 10, content.width() - 20, 24));
+    _labTitle->setFont(pf::Font::boldSystemFont(16));
+    _container->addSubview(_labTitle);
+    _labContent = new pf::Label(QRectF(10, 40, content.width() - 20, 120));
+    _labContent->setNumberOfLines(0);
+    _container->addSubview(_labContent);
+    _labComments = new pf::Label(QRectF(10, 170, content.width() - 20, 20));
+    _labComments->setTextColor(kDetailTitleColor);
+    _container->addSubview(_labComments);
+
+    const double width = view()->bounds().width();
+    _toolbarView = new pf::View(QRectF(0, view()->bounds().height() - kToolbarHeight, width, kToolbarHeight));
+    _toolbarView->setBackgroundColor(Qt::white);
+    view()->addSubview(_toolbarView);
+    _toolbarLine = new pf::View(QRectF(0, 0, width, 1));
+    _toolbarLine->setBackgroundColor(kDetailLineColor);
+    _toolbarView->addSubview(_toolbarLine);
+    struct Entry {
+        const char* title;
+        const char* normal;
+        const char* selected;
+        void (DynamicDetailController::*press)();
+    };
+    const Entry entries[] = {
+        {"评论", "com_bt_tab_comment_normal", "com_bt_tab_comment_selected", nullptr},
+        {"正序查看", "com_bt_tab_positive_normal", "com_bt_tab_positive_selected",
+         &DynamicDetailController::pressOrder},
+        {"只看楼主", "com_bt_tab_owner_normal", "com_bt_tab_owner_selected",
+         &DynamicDetailController::pressPosterOnly},
+        {"更多", "com_bt_tab_more_normal", "com_bt_tab_more_selected",
+         &DynamicDetailController::showMoreMenu},
+    };
+    double x = 0;
+    for (const Entry& entry : entries) {
+        auto* button = new pf::Button(QRectF(x, 1, kToolbarButtonWidth, kToolbarHeight));
+        button->setTitle(QString::fromUtf8(entry.title));
+        button->setTitleColor(kDetailTitleColor);
+        button->setTitleColor(kDetailTitleHighlighted, pf::Control::Highlighted);
+        button->setImage(pf::Image::named(entry.normal));
+        button->setImage(pf::Image::named(entry.selected), pf::Control::Highlighted);
+        button->setTitleEdgeInsets({26, -57, 0, 0});
+        button->setImageEdgeInsets({0, 11, 14, 11});
+        if (entry.press)
+            button->addAction(pf::Control::TouchUpInside,
+                              [this, press = entry.press](pf::Control*) { (this->*press)(); });
+        _toolbarView->addSubview(button);
+        _toolbarButtons.append(button);
+        x += kToolbarButtonWidth;
+    }
+}
+
+void DynamicDetailController::viewDidLoad() {
+    GXStatisticController::viewDidLoad();
+    setTitle(QStringLiteral("详情"));
+    if (navbar()) navbar()->setTitle(QStringLiteral("详情"));
+    if (navigationController() && navigationController()->viewControllers().size() >= 3)
+        showBackToRootButton();
+    setToolbarState();
+    firstLoad();
+}
+
+void DynamicDetailController::showProgress() {
+    ++_progressShown;
+    GXActivity::show(true);
+}
+
+void DynamicDetailController::hideProgress() {
+    if (_progressShown == 0) return;
+    --_progressShown;
+    GXActivity::hide(true);
+}
+
+void DynamicDetailController::firstLoad() {
+    showProgress();
+    PostDetailService::detail(this, _initpostid, _toolbar.modeView(), source(), objectid(),
+                              [this](PostDetailService::Detail detail, const ServiceFailure& failure) {
+                                  hideProgress();
+                                  if (PostDetailService::isTransportFailure(failure)) {
+                                      GXTipView::tipNetworkFail();
+                                      showReloadButton();
+                                      return;
+                                  }
+                                  if (!failure && detail) {
+                                      _detail = std::move(detail);
+                                      showDetail();
+                                  } else {
+                                      // Refused, or no detail in the reply: the post is gone.
+                                      GXTipView::showWithTitle(QStringLiteral("帖子已被删除!"));
+                                      _toolbarLine->setHidden(true);
+                                      for (pf::Button* button : _toolbarButtons) button->setHidden(true);
+                                  }
+                                  setToolbarState();
+                              });
+}
+
+void DynamicDetailController::reloadButtonClicked(pf::Button* button) {
+    firstLoad();
+    GXStatisticController::reloadButtonClicked(button);
+}
+
+void DynamicDetailController::showDetail() {
+    if (!_detail) return;
+    _labTitle->setText(_detail->titlePost);
+    _labContent->setText(_detail->contentPost);
+    _labComments->setText(_detail->countComments > 0 ? QStringLiteral("评论(%1)").arg(_detail->countComments)
+                                                     : QString());
+}
+
+void DynamicDetailController::setToolbarState() {
+    if (!_detail || _toolbarButtons.size() < 4) return;
+    for (int i = 0; i < _toolbarButtons.size(); ++i)
+        _toolbarButtons[i]->setFrame(QRectF(i * kToolbarButtonWidth, 1, kToolbarButtonWidth, kToolbarHeight));
+    _toolbarButtons[0]->setEnabled(_detail->canComment);
+    _toolbarButtons[2]->setTitle(_toolbar.posterOnlyTitle());
+    _toolbarButtons[1]->setTitle(_toolbar.orderTitle());
+    const QStringList order = _toolbar.orderImages();
+    _toolbarButtons[1]->setImage(pf::Image::named(order[0]));
+    _toolbarButtons[1]->setImage(pf::Image::named(order[1]), pf::Control::Highlighted);
+}
+
+void DynamicDetailController::pressOrder() {
+    _toolbar.pressOrder();
+    reloadForMode();
+}
+
+void DynamicDetailController::pressPosterOnly() {
+    _toolbar.pressPosterOnly();
+    const QStringList images = _toolbar.posterOnlyImages();
+    _toolbarButtons[2]->setImage(pf::Image::named(images[0]));
+    _toolbarButtons[2]->setImage(pf::Image::named(images[1]), pf::Control::Highlighted);
+    reloadForMode();
+}
+
+void DynamicDetailController::reloadForMode() {
+    if (!_detail) return;
+    showProgress();
+    const std::shared_ptr<GXDynamicDetail> shown = _detail;
+    PostDetailService::detail(this, shown->postid, _toolbar.modeView(), {}, {},
+                              [this, shown](PostDetailService::Detail fresh, const ServiceFailure& failure) {
+                                  hideProgress();
+                                  if (PostDetailService::isTransportFailure(failure))
+                                      GXTipView::tipNetworkFail();
+                                  if (!failure && fresh) {
+                                      // The shown detail is kept and refilled; its flags stay.
+                                      shown->arrComment = fresh->arrComment;
+                                      shown->arrJoined = fresh->arrJoined;
+                                      shown->arrItemVoted = fresh->arrItemVoted;
+                                      shown->arrVoteItem = fresh->arrVoteItem;
+                                      shown->countComments = fresh->countComments;
+                                      shown->urlMoreJoin = fresh->urlMoreJoin;
+                                      shown->urlMoreCmt = fresh->urlMoreCmt;
+                                      shown->everCommented = fresh->everCommented;
+                                      showDetail();
+                                  }
+                                  setToolbarState();
+                              });
+}
+
+void DynamicDetailController::showMoreMenu() {
+    if (!_detail) return;
+    const DetailMoreMenu menu = DetailMoreMenu::forDetail(*_detail);
+    auto* sheet = new GXActionSheetView(menu.titles(), this);
+    _sheet = sheet;
+    view()->addSubview(sheet);
+}
+
+QStringList DynamicDetailController::reportReasons() {
+    return {"色情、政治等违法内容", "广告和恶意炒作", "低俗图片或头像", "其他", "取消"};
+}
+
+void DynamicDetailController::gxActionDidClickButtonIndex(int index) {
+    if (!_detail) return;
+    if (std::exchange(_sheetShowsReasons, false)) {
+        // Reasons count from 1; the last row cancels.
+        if (index >= 0 && index < reportReasons().size() - 1)
+            GXAccuse::accuseWithType(index + 1, GXAccuse::Post, _detail->postid);
+        return;
+    }
+    using Action = DetailMoreMenu::Action;
+    switch (DetailMoreMenu::forDetail(*_detail).actionAt(index)) {
+        case Action::Pin:
+            pin();
+            break;
+        case Action::Essence:
+            essence();
+            break;
+        case Action::Favorite:
+            favorite();
+            break;
+        case Action::Delete:
+            askToConfirm(DetailMoreMenu::deletesOwnPost(*_detail) ? Confirm::DeleteOwn : Confirm::DeleteOther,
+                         QStringLiteral("真的要删除该贴吗？"), QStringLiteral("删除"));
+            break;
+        case Action::Report: {
+            _sheetShowsReasons = true;
+            auto* sheet = new GXActionSheetView(reportReasons(), this);
+            _sheet = sheet;
+            view()->addSubview(sheet);
+            break;
+        }
+        case Action::Share:
+        case Action::Cancel:
+            break;
+    }
+}
+
+void DynamicDetailController::askToConfirm(Confirm purpose, const QString& question, const QString& confirm) {
+    _confirm = purpose;
+    auto* alert = new GXAlertView(QString(), question, this);
+    if (alert->btnDone()) alert->btnDone()->setTitle(confirm);
+    if (alert->btnCancel()) alert->btnCancel()->setTitle(QStringLiteral("取消"));
+    _alert = alert;
+    alert->show();
+}
+
+void DynamicDetailController::didClickDoneButton(GXAlertView*) {
+    const Confirm purpose = std::exchange(_confirm, Confirm::None);
+    if (!_detail) return;
+    switch (purpose) {
+        case Confirm::CancelFavorite: {
+            showProgress();
+            const auto shown = _detail;
+            PostDetailService::favorite(
+                this, shown->postid, false,
+                [this, shown](const auto& outcome, const ServiceFailure& failure) {
+                    hideProgress();
+                    if (PostDetailService::isTransportFailure(failure)) {
+                        GXTipView::tipNetworkFail();
+                    } else if (!failure) {
+                        shown->isMyFavorite = false;
+                        GXTipView::showWithTitle(QStringLiteral("已从您的收藏中取消"));
+                    } else if (!outcome.message.isEmpty()) {
+                        GXTipView::showWithTitle(outcome.message);
+                    }
+                    setToolbarState();
+                });
+            break;
+        }
+        case Confirm::DeleteOwn:
+            deletePost(true);
+            break;
+        case Confirm::DeleteOther:
+            deletePost(false);
+            break;
+        case Confirm::None:
+            break;
+    }
+}
+
+void DynamicDetailController::favorite() {
+    if (_detail->isMyFavorite) {
+        askToConfirm(Confirm::CancelFavorite, QStringLiteral("确定要取消收藏吗?"), QStringLiteral("确认"));
+        return;
+    }
+    showProgress();
+    const auto shown = _detail;
+    PostDetailService::favorite(this, shown->postid, true,
+                                [this, shown](const auto& outcome, const ServiceFailure& failure) {
+                                    hideProgress();
+                                    if (PostDetailService::isTransportFailure(failure)) {
+                                        GXTipView::tipNetworkFail();
+                                    } else if (!failure) {
+                                        shown->isMyFavorite = true;
+                                        GXTipView::showWithTitle(QStringLiteral("收藏成功"));
+                                    } else if (!outcome.message.isEmpty()) {
+                                        GXTipView::showWithTitle(outcome.message);
+                                    }
+                                    setToolbarState();
+                                });
+}
+
+void DynamicDetailController::pin() {
+    showProgress();
+    const auto shown = _detail;
+    PostDetailService::top(this, shown->postid, !shown->isTop,
+                           [this, shown](const auto& outcome, const ServiceFailure& failure) {
+                               hideProgress();
+                               if (!failure) shown->isTop = !shown->isTop;
+                               toastModeration(outcome, failure);
+                           });
+}
+
+void DynamicDetailController::essence() {
+    showProgress();
+    const auto shown = _detail;
+    PostDetailService::essence(this, shown->postid, !shown->isEssence,
+                               [this, shown](const auto& outcome, const ServiceFailure& failure) {
+                                   _needsCircleRefresh = true;
+                                   hideProgress();
+                                   if (!failure) shown->isEssence = !shown->isEssence;
+                                   toastModeration(outcome, failure);
+                               });
+}
+
+void DynamicDetailController::deletePost(bool ownPost) {
+    showProgress();
+    PostDetailService::deletePost(this, _detail->postid, ownPost,
+                                  [this](const auto& outcome, const ServiceFailure& failure) {
+                                      _needsCircleRefresh = true;
+                                      hideProgress();
+                                      toastModeration(outcome, failure);
+                                      if (failure) return;
+                                      back();
+                                  });
+}

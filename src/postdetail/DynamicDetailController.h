@@ -1,0 +1,97 @@
+#pragma once
+
+#include "kit/GXActionSheetView.h"
+#include "kit/GXAlertView.h"
+#include "kit/GXStatisticController.h"
+#include "postdetail/DynamicDetailActions.h"
+#include "postdetail/GXDynamicDetail.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pf {
+class Button;
+class Label;
+class View;
+}  // namespace pf
+
+// One post: its detail over a bottom toolbar (comment, order, poster only, more). The more menu
+// pins and marks essence for circle moderators, keeps favourites, shares, deletes and reports.
+class DynamicDetailController final : public GXStatisticController,
+                                      public GXActionSheetViewDelegate,
+                                      public GXAlertViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QString initpostid READ initpostid WRITE setInitpostid)
+public:
+    static constexpr double kToolbarHeight = 44;
+    static constexpr double kToolbarButtonWidth = 80;
+
+    explicit DynamicDetailController(QObject* parent = nullptr);
+    ~DynamicDetailController() override;
+
+    QString initpostid() const { return _initpostid; }
+    void setInitpostid(const QString& initpostid) { _initpostid = initpostid; }
+
+    // The shown detail; null before the first load and for a removed post.
+    const std::shared_ptr<GXDynamicDetail>& detail() const { return _detail; }
+    const DetailToolbarState& toolbarState() const { return _toolbar; }
+    // Set after an essence change or a deletion: the circle page reloads when the screen leaves.
+    bool needsCircleRefresh() const { return _needsCircleRefresh; }
+
+    pf::View* toolbar() const { return _toolbarView; }
+    pf::View* toolbarLine() const { return _toolbarLine; }
+    const QList<pf::Button*>& toolbarButtons() const { return _toolbarButtons; }
+    pf::Label* contentLabel() const { return _labContent; }
+
+    void firstLoad();
+    void pressOrder();
+    void pressPosterOnly();
+    void showMoreMenu();
+    // The more menu's choice by index (see DetailMoreMenu).
+    void gxActionDidClickButtonIndex(int index) override;
+    void didClickDoneButton(GXAlertView* alert) override;
+    // The report sheet's rows: four reasons, then cancel.
+    static QStringList reportReasons();
+
+    void reloadButtonClicked(pf::Button* button) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    enum class Confirm { None, CancelFavorite, DeleteOwn, DeleteOther };
+
+    void showDetail();
+    void setToolbarState();
+    void reloadForMode();
+    void favorite();
+    void pin();
+    void essence();
+    void deletePost(bool ownPost);
+    void askToConfirm(Confirm purpose, const QString& question, const QString& confirm);
+    void showProgress();
+    void hideProgress();
+
+    QString _initpostid;
+    std::shared_ptr<GXDynamicDetail> _detail;
+    DetailToolbarState _toolbar;
+    bool _needsCircleRefresh = false;
+    Confirm _confirm = Confirm::None;
+    int _progressShown = 0;
+    bool _sheetShowsReasons = false;
+
+    pf::View* _container = nullptr;
+    pf::View* _toolbarView = nullptr;
+    pf::View* _toolbarLine = nullptr;
+    QList<pf::Button*> _toolbarButtons;
+    pf::Label* _labTitle = nullptr;
+    pf::Label* _labContent = nullptr;
+    pf::Label* _labComments = nullptr;
+    QPointer<GXAlertView> _alert;
+    QPointer<GXActionSheetView> _sheet;
+};

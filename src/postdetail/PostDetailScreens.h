@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the post detail's screens with the link router.
+void registerPostDetailScreens();

@@ -1,0 +1,205 @@
+#include "postdetail/PostDetailService.h"
+
+#include "services/GXServiceURLs.h"
+#include "services/WQJSON.h"
+
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+Q_LOGGING_CATEGORY(lcPostDetail, "campus.postdetail")
+
+namespace {
+
+// The post service is read by "state" alone.
+CommunityRequest postRequest(const QString& url) {
+    CommunityRequest request{QUrl(url)};
+    request.rule = EnvelopeRule::State;
+    return request;
+}
+
+// Starts an action whose envelope the caller reads on success and on refusal alike. Only the
+// failure's description is logged, never the fields.
+void startAction(const QObject* owner, CommunityRequest request, const char* what,
+                 PostDetailService::OutcomeDone done) {
+    // Every envelope reaches the completion; a refusal is judged here so its data stays readable.
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::start(
+        owner, request, [what, done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
+            PostDetailService::Outcome outcome;
+            if (envelope) {
+                outcome.hasEnvelope = true;
+                outcome.accepted = envelope->state();
+                outcome.message = envelope->message();
+                outcome.data = envelope->data();
+                if (!outcome.accepted)
+                    failure = ServiceFailure(ServiceFailure::Layer::Envelope, 0, outcome.message);
+            }
+            if (failure) qCInfo(lcPostDetail) << what << qPrintable(failure.description());
+            done(outcome, failure);
+        });
+}
+
+}  // namespace
+
+QString PostDetailService::modeView(bool viewingPosterOnly, bool descending) {
+    if (viewingPosterOnly) return QStringLiteral("2");
+    return descending ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+void PostDetailService::detail(const QObject* owner, const QString& postid, const QString& modeView,
+                               const QString& source, const QString& objectId,
+                               CommunityCall::Done<Detail> done) {
+    CommunityRequest request = postRequest(GXServiceURLs::postDetail());
+    request.field("idPost", postid);
+    if (!source.isEmpty()) request.field("source", source);
+    if (!objectId.isEmpty()) request.field("idObject", objectId);
+    request.field("modeView", modeView);
+    request.timeoutSeconds = 5;
+    CommunityCall::send<Detail>(owner, request, &GXDynamicDetail::detailFromEnvelope,
+                                [done = std::move(done)](Detail detail, const ServiceFailure& failure) {
+                                    if (failure)
+                                        qCInfo(lcPostDetail) << "detail" << qPrintable(failure.description());
+                                    done(std::move(detail), failure);
+                                });
+}
+
+void PostDetailService::moreComments(const QObject* owner, const QString& url, const QString& postid,
+                                     CommunityCall::Done<GXCommentPage> done) {
+    CommunityRequest request = postRequest(url);
+    request.method = QStringLiteral("GET");
+    CommunityCall::send<GXCommentPage>(
+        owner, request,
+        [postid](const WQJSON& envelope) { return GXCommentPage::pageFromEnvelope(envelope, postid); },
+        [done = std::move(done)](GXCommentPage page, const ServiceFailure& failure) {
+            if (failure) qCInfo(lcPostDetail) << "comments" << qPrintable(failure.description());
+            done(std::move(page), failure);
+        });
+}
+
+std::optional<GXParticipantPage> GXParticipantPage::pageFromEnvelope(const WQJSON& envelope) {
+    GXParticipantPage page;
+    const QVariant data = envelope.data();
+    if (data.typeId() != QMetaType::QVariantMap) return page;
+    page.hasData = true;
+    const QVariantMap map = data.toMap();
+    if (const QVariant list = map.value("list"); list.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& entry : list.toList()) {
+            if (auto user = GXUser::userFromDic(entry)) page.users.append(*user);
+        }
+    }
+    if (const QVariant count = WQValueForKey(map, "count"); count.isValid() && !count.isNull())
+        page.count = GXUserValues::integerValue(count);
+    page.urlMore = GXDynamicDetail::completedLink(WQStringForKey(map, "moreJoin"));
+    return page;
+}
+
+void PostDetailService::participants(const QObject* owner, const QString& url,
+                                     CommunityCall::Done<GXParticipantPage> done) {
+    CommunityRequest request = postRequest(url);
+    request.method = QStringLiteral("GET");
+    CommunityCall::send<GXParticipantPage>(
+        owner, request, &GXParticipantPage::pageFromEnvelope,
+        [done = std::move(done)](GXParticipantPage page, const ServiceFailure& failure) {
+            if (failure) qCInfo(lcPostDetail) << "participants" << qPrintable(failure.description());
+            done(std::move(page), failure);
+        });
+}
+
+void PostDetailService::favorite(const QObject* owner, const QString& postid, bool add, OutcomeDone done) {
+    CommunityRequest request =
+        postRequest(add ? GXServiceURLs::postFavoriting() : GXServiceURLs::postUnFavoriting());
+    request.field("idPost", postid);
+    startAction(owner, request, "favourite", std::move(done));
+}
+
+void PostDetailService::top(const QObject* owner, const QString& postid, bool pin, OutcomeDone done) {
+    CommunityRequest request =
+        postRequest(pin ? GXServiceURLs::postTopping() : GXServiceURLs::postUnTopping());
+    request.field("idPost", postid);
+    startAction(owner, request, "pin", std::move(done));
+}
+
+void PostDetailService::essence(const QObject* owner, const QString& postid, bool mark, OutcomeDone done) {
+    CommunityRequest request =
+        postRequest(mark ? GXServiceURLs::postEssencing() : GXServiceURLs::postUnEssencing());
+    request.field("idPost", postid);
+    startAction(owner, request, "essence", std::move(done));
+}
+
+void PostDetailService::deletePost(const QObject* owner, const QString& postid, bool ownPost,
+                                   OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::postDeleting());
+    request.field("idPost", postid).field("type", ownPost ? QStringLiteral("1") : QStringLiteral("0"));
+    startAction(owner, request, "delete post", std::move(done));
+}
+
+void PostDetailService::vote(const QObject* owner, const QString& postid, const QStringList& voteItemIds,
+                             OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::postVoting());
+    request.field("idPost", postid).field("idVoteItem", voteItemIds.join(QLatin1Char(',')));
+    startAction(owner, request, "vote", std::move(done));
+}
+
+void PostDetailService::deleteComment(const QObject* owner, const QString& cmtid, OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::postCommentDeleting());
+    request.field("idPostcomment", cmtid);
+    startAction(owner, request, "delete comment", std::move(done));
+}
+
+void PostDetailService::joinCircle(const QObject* owner, const QString& circleid, OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::circleInOrOut());
+    request.field("action", QStringLiteral("join")).field("idCircle", circleid);
+    startAction(owner, request, "join circle", std::move(done));
+}
+
+void PostDetailService::accuse(const QObject* owner, int item, int reason, const QString& objectId,
+                               OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::accuseAccusing());
+    request.field("item", QString::number(item)).field("type", QString::number(reason)).field("id", objectId);
+    startAction(owner, request, "report", std::move(done));
+}
+
+void PostDetailService::addBound(const QObject* owner, const QString& source, const QString& accountId,
+                                 const QString& accessToken, const QDateTime& expiration, OutcomeDone done) {
+    CommunityRequest request = postRequest(GXServiceURLs::userCenterAddBound());
+    request.field("source", source)
+        .field("accountId", accountId)
+        .field("accessToken", accessToken)
+        .field("reAccessToken", QString())
+        .field("tokenSecret", QString())
+        .field("expiresIn", QString::number(expiration.toMSecsSinceEpoch() / 1000.0, 'f', 0));
+    startAction(owner, request, "bind account", std::move(done));
+}
+
+QString PostDetailService::joinRefusalText(const Outcome& outcome) {
+    if (!outcome.message.isEmpty()) return outcome.message;
+    const int errorType = outcome.hasEnvelope ? outcome.data.toMap().value("errorType").toInt() : 0;
+    switch (errorType) {
+        case 1:
+            return QStringLiteral("该%1已被删除，无法加入").arg("圈子");
+        case 2:
+            return QStringLiteral("只有学校认证用户才能加入");
+        case 3:
+            return QStringLiteral("只有%1的互粉好友才能加入该%2").arg("圈主", "圈子");
+        case 4:
+            return QStringLiteral("该%1已超出人数限制，无法加入").arg("圈子");
+        default:
+            return QStringLiteral("加入%1失败").arg("圈子");
+    }
+}
+
+QString PostDetailService::accuseResultText(const Outcome& outcome, const ServiceFailure& failure) {
+    if (!outcome.hasEnvelope || !outcome.accepted) {
+        if (isTransportFailure(failure)) return {};
+        return QStringLiteral("您的举报未能提交，请重试。");
+    }
+    const QString data = outcome.data.toString();
+    if (data == QLatin1String("1")) return QStringLiteral("举报成功，我们将对该信息进行核实后予以处理。");
+    if (data == QLatin1String("2")) return QStringLiteral("我们已收到您的举报，正在处理中。感谢支持！");
+    return {};
+}
+
+bool PostDetailService::isTransportFailure(const ServiceFailure& failure) {
+    return failure.layer() == ServiceFailure::Layer::Network ||
+           failure.layer() == ServiceFailure::Layer::HTTPStatus;
+}

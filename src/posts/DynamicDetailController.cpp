@@ -1,3 +1,0 @@
-#include "posts/DynamicDetailController.h"
-
-DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {}

@@ -1,3 +1,0 @@
-#include "posts/ParticipantController.h"
-
-ParticipantController::ParticipantController(QObject* parent) : GXController(parent) {}

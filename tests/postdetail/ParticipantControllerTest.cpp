@@ -1,0 +1,153 @@
+// The participants grid against a loopback server: the title with the count, pages appended
+// while scrolling beyond the end, an empty first page that stops paging, tile geometry, and
+// refused or failed pages that keep what was loaded.
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "peers/HttpTestServer.h"
+#include "platform/Application.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/Window.h"
+#include "postdetail/ParticipantController.h"
+#include "support/ScopedApplicationContext.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+using peers::HttpTestServer;
+using Reply = HttpTestServer::Reply;
+using testing_support::spinUntil;
+
+namespace {
+
+QJsonArray participantUsers(int first, int n) {
+    QJsonArray users;
+    for (int i = first; i < first + n; ++i)
+        users.append(
+            QJsonObject{{"codeUser", QString::number(30000 + i)}, {"nameUser", QString("同学%1").arg(i)}});
+    return users;
+}
+
+class ParticipantControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
+        GXActivity::resetForTesting();
+        app = std::make_unique<pf::Application>();
+        window = std::make_unique<pf::Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        nav.reset();
+        window.reset();
+        app.reset();
+        testing_support::spin();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        GXActivity::resetForTesting();
+        context.reset();
+    }
+    static void settle() {
+        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
+        testing_support::spin();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ParticipantController* open(const QString& path, const QString& title = {}) {
+        auto* screen = new ParticipantController();
+        screen->setUrl(path.startsWith("http") ? path : server.baseUrl() + path);
+        screen->setTitle(title);
+        nav = std::make_unique<pf::NavigationController>(new GXController());
+        window->setRootViewController(nav.get());
+        nav->pushViewController(screen, false);
+        screen->view();
+        settle();
+        return screen;
+    }
+    static void scrollBeyondEnd(ParticipantController* screen) {
+        pf::ScrollView* scroll = screen->scrollView();
+        const double end = scroll->contentSize().height() - scroll->bounds().height();
+        scroll->beginDragForTesting();
+        scroll->dragToForTesting(QPointF(0, end + 1));
+        scroll->dragToForTesting(QPointF(0, end + 40));
+        scroll->endDragForTesting(false);
+        settle();
+    }
+
+    // Toasts stay until the test looks: the app's delays run on this clock only.
+    testing_support::ManualClock clock;
+    HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
+    std::unique_ptr<pf::Application> app;
+    std::unique_ptr<pf::Window> window;
+    std::unique_ptr<pf::NavigationController> nav;
+};
+
+TEST_F(ParticipantControllerTest, TitleCountsAndNineUsersMakeThreeRows) {
+    server.reply("GET", "/join", Reply::ok(QJsonObject{{"list", participantUsers(0, 9)}, {"count", "9"}}));
+    auto* screen = open("/join");
+    EXPECT_EQ(screen->navbar()->title(), "参与者(9)");
+    const auto tiles = screen->tiles();
+    ASSERT_EQ(tiles.size(), 9);
+    const double width = screen->view()->bounds().width() / 4;
+    EXPECT_EQ(tiles[5]->frame(), QRectF(width, 131, width, 131));
+    EXPECT_EQ(tiles[8]->frame(), QRectF(0, 262, width, 131));
+    EXPECT_EQ(screen->scrollView()->contentSize().height(), 393);
+    EXPECT_EQ(tiles[8]->nameLabel()->text(), "同学8");
+    EXPECT_TRUE(screen->noMore());  // no next link
+}
+
+TEST_F(ParticipantControllerTest, PagesAppendUntilTheLastAndAnEmptyFirstPageStops) {
+    server.reply(
+        "GET", "/join",
+        Reply::ok(QJsonObject{{"list", participantUsers(0, 24)}, {"count", 30}, {"moreJoin", "/join2"}}));
+    server.reply("GET", "/join2", Reply::ok(QJsonObject{{"list", participantUsers(24, 6)}, {"count", 99}}));
+    auto* screen = open("/join", "点赞的人");
+    EXPECT_EQ(screen->navbar()->title(), "点赞的人(30)");
+    EXPECT_EQ(screen->urlMore(), server.baseUrl() + "/join2");
+    scrollBeyondEnd(screen);
+    EXPECT_EQ(screen->users().size(), 30);
+    EXPECT_EQ(screen->tiles().size(), 30);
+    EXPECT_EQ(screen->navbar()->title(), "点赞的人(30)");  // later pages leave the count alone
+    EXPECT_TRUE(screen->noMore());
+    scrollBeyondEnd(screen);
+    EXPECT_EQ(server.requests("/join2").size(), 1);
+
+    server.reply("GET", "/empty", Reply::ok(QJsonObject{{"list", QJsonArray{}}, {"moreJoin", "/join2"}}));
+    auto* empty = open("/empty");
+    EXPECT_TRUE(empty->noMore());
+    EXPECT_TRUE(empty->tiles().isEmpty());
+}
+
+TEST_F(ParticipantControllerTest, RefusedAndFailedPagesKeepTheGrid) {
+    server.reply("GET", "/join",
+                 Reply::ok(QJsonObject{
+                     {"list", participantUsers(0, 24)},
+                     {"moreJoin", "http://127.0.0.1:" + QString::number(server.port()) + "/join2"}}));
+    server.replySequence("GET", "/join2",
+                         {Reply::envelope(0, 1, "列表已关闭"), Reply::withStatus(500),
+                          Reply::ok(QJsonObject{{"list", participantUsers(24, 2)}})});
+    auto* screen = open("/join");
+    EXPECT_EQ(screen->navbar()->title(), "参与者");
+    scrollBeyondEnd(screen);
+    scrollBeyondEnd(screen);
+    EXPECT_EQ(screen->users().size(), 24);
+    QStringList toasts;
+    for (pf::View* v : window->subviews())
+        if (auto* tip = qobject_cast<GXTipView*>(v)) toasts << tip->title();
+    EXPECT_TRUE(toasts.contains("列表已关闭"));
+    EXPECT_TRUE(toasts.contains("网络异常, 请稍后再试"));
+    scrollBeyondEnd(screen);
+    EXPECT_EQ(screen->users().size(), 26);
+}
+
+}  // namespace
