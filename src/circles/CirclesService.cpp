@@ -92,6 +92,65 @@ void CirclesService::join(const QObject* owner, const QString& circleId,
         });
 }
 
+void CirclesService::memberPage(const QObject* owner, const QString& url, const QString& circleId,
+                                CommunityCall::Done<GXCircleMemberPage> done) {
+    CommunityRequest request = circleRequest(url);
+    if (!circleId.isEmpty()) request.field("idCircle", circleId);
+    CommunityCall::send<GXCircleMemberPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<GXCircleMemberPage> {
+            if (!envelope.data().isValid() || envelope.data().isNull()) return std::nullopt;
+            return GXCircleMemberPage::fromData(envelope.data());
+        },
+        circleLogged<GXCircleMemberPage>("member page", std::move(done)));
+}
+
+namespace {
+
+void sendCircleOperation(const QObject* owner, CommunityRequest request, const char* what,
+                         CommunityCall::Done<CirclesService::Operation> done) {
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::start(
+        owner, request,
+        [what, done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            using Layer = ServiceFailure::Layer;
+            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+                qCInfo(lcCircles) << what << qPrintable(failure.description());
+                return done(CirclesService::Operation{}, failure);
+            }
+            CirclesService::Operation result;
+            if (envelope) {
+                result.hasBody = true;
+                result.done = envelope->state();
+                result.msg = envelope->message();
+            }
+            done(result, ServiceFailure());
+        });
+}
+
+}  // namespace
+
+void CirclesService::blackMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                 bool black, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberBlacking())};
+    request.field("codeUser", codeUser).field("state", black ? "1" : "0").field("idCircle", circleId);
+    sendCircleOperation(owner, request, "blacklist", std::move(done));
+}
+
+void CirclesService::shutupMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                  bool mute, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberShutup())};
+    request.field("codeUser", codeUser).field("flagShutup", mute ? "1" : "0").field("idCircle", circleId);
+    sendCircleOperation(owner, request, "mute", std::move(done));
+}
+
+QString CirclesService::operationText(const Operation& result, const QString& success,
+                                      const QString& failure) {
+    if (result.hasBody && result.done) return success;
+    if (result.hasBody && !result.msg.isEmpty()) return result.msg;
+    return failure;
+}
+
 QString CirclesService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circles/GXCircleDetailModel.h"
+#include "circles/GXCircleMemberRoster.h"
 #include "circles/GXCirclePostLists.h"
 #include "services/CommunityCall.h"
 
@@ -33,6 +34,28 @@ public:
         QString text;
     };
     static void join(const QObject* owner, const QString& circleId, CommunityCall::Done<JoinResult> done);
+
+    // A member list page: the first page by URL (GXCircleMemberRoster::firstPageURL) with
+    // "idCircle", or a next page by its full URL as a plain GET (circleId empty).
+    static void memberPage(const QObject* owner, const QString& url, const QString& circleId,
+                           CommunityCall::Done<GXCircleMemberPage> done);
+
+    // An operation on a member (blacklist, mute, handling an application): read from the body's
+    // "json" object, "state" 1 = done; `hasBody` false when the reply had no envelope.
+    struct Operation {
+        bool hasBody = false;
+        bool done = false;
+        QString msg;
+    };
+    // "state" "1" blacklists, "0" takes off the blacklist.
+    static void blackMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                            bool black, CommunityCall::Done<Operation> done);
+    // "flagShutup" "1" mutes, "0" unmutes.
+    static void shutupMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                             bool mute, CommunityCall::Done<Operation> done);
+    // The toast of an operation's result: the server's non-empty "msg" on a refusal, else the fixed
+    // texts.
+    static QString operationText(const Operation& result, const QString& success, const QString& failure);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none.
