@@ -1,8 +1,11 @@
 // Member lists without widgets: mode to request and title, the owner on top, who may act, loads
 // that a newer load overtook, and operations in flight that find their member by user code.
 #include "circles/CirclesService.h"
+#include "circles/GXCircleMemberChat.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "peers/HttpTestServer.h"
+#include "services/ChatPartnerRecord.h"
+#include "services/ChatStoreAccess.h"
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
@@ -229,4 +232,71 @@ TEST_F(CircleMemberOperationsTest, OperationTexts) {
         EXPECT_EQ(bool(failure), row.failed);
         EXPECT_EQ(CirclesService::operationText(result, "拉黑成功", "拉黑失败"), QString::fromUtf8(row.text));
     }
+}
+
+namespace {
+
+class RosterPartner final : public ChatPartnerRecord {
+public:
+    QString fId() const override { return _id; }
+    void setFId(const QString& code) override { _id = code; }
+    QString name() const override { return _name; }
+    void setName(const QString& name) override { _name = name; }
+    QString iconUrl() const override { return _icon; }
+    void setIconUrl(const QString& url) override { _icon = url; }
+    QString certifyURL() const override { return {}; }
+    void setCertifyURL(const QString&) override {}
+
+private:
+    QString _id, _name, _icon;
+};
+
+// A chat store of partners in memory, with a switch that makes the look-up fail.
+class RosterChatStore final : public ChatStoreAccess {
+public:
+    std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> fetchChatters(const QString& code) override {
+        if (failFetch) return std::nullopt;
+        QList<std::shared_ptr<ChatPartnerRecord>> found;
+        for (const auto& p : partners)
+            if (p->fId() == code) found.append(p);
+        return found;
+    }
+    std::shared_ptr<ChatPartnerRecord> insertChatter() override {
+        partners.append(std::make_shared<RosterPartner>());
+        return partners.last();
+    }
+    bool save() override {
+        ++saves;
+        return true;
+    }
+    int countUnreadCircleMessages(const QString&) override { return 0; }
+
+    QList<std::shared_ptr<ChatPartnerRecord>> partners;
+    bool failFetch = false;
+    int saves = 0;
+};
+
+}  // namespace
+
+TEST(GXCircleMemberChatTest, OnePartnerReusedOrInsertedOnce) {
+    RosterChatStore store;
+    const auto member = GXCircleMemberModel::modelFromDic(
+        QJsonObject{{"codeUser", "7"}, {"nameUser", "Li"}, {"imageUser", "http://h/l.png"}}.toVariantMap());
+    const auto first = GXCircleMemberChat::chatterForMember(&store, member);
+    ASSERT_TRUE(first.chatter);
+    EXPECT_TRUE(first.inserted);
+    EXPECT_EQ(first.chatter->fId(), "7");
+    EXPECT_EQ(first.chatter->name(), "Li");
+    EXPECT_EQ(first.chatter->iconUrl(), "http://h/l.png");
+    EXPECT_EQ(store.saves, 1);
+
+    const auto again = GXCircleMemberChat::chatterForMember(&store, member);
+    EXPECT_FALSE(again.inserted);
+    EXPECT_EQ(again.chatter, first.chatter);
+    EXPECT_EQ(store.partners.size(), 1);
+
+    store.failFetch = true;
+    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(&store, member).chatter);
+    EXPECT_EQ(store.partners.size(), 1) << "a failed look-up inserts nothing";
+    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(nullptr, member).chatter);
 }
