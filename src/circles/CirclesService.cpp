@@ -144,9 +144,36 @@ void CirclesService::shutupMember(const QObject* owner, const QString& circleId,
     sendCircleOperation(owner, request, "mute", std::move(done));
 }
 
-QString CirclesService::operationText(const Operation& result, const QString& success,
-                                      const QString& failure) {
-    if (result.hasBody && result.done) return success;
+void CirclesService::applications(const QObject* owner, const QString& circleId,
+                                  CommunityCall::Done<QList<std::shared_ptr<GXCircleApplyModel>>> done) {
+    using Applications = QList<std::shared_ptr<GXCircleApplyModel>>;
+    CommunityRequest request = circleRequest(GXServiceURLs::circleApplications());
+    request.field("idCircle", circleId);
+    CommunityCall::send<Applications>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Applications> {
+            return GXCircleApplyList::applicationsFromData(envelope.data());
+        },
+        circleLogged<Applications>("applications", std::move(done)));
+}
+
+void CirclesService::agreeApplications(const QObject* owner, const QString& circleId,
+                                       const QString& codeUsers, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationAgree())};
+    request.field("idCircle", circleId).field("codeUsers", codeUsers);
+    sendCircleOperation(owner, request, "agree", std::move(done));
+}
+
+void CirclesService::refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                       CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationRefuse())};
+    request.field("idCircle", circleId).field("codeUser", codeUser);
+    sendCircleOperation(owner, request, "refuse", std::move(done));
+}
+
+QString CirclesService::operationText(const Operation& result, const QString& success, const QString& failure,
+                                      bool msgOnSuccess) {
+    if (result.hasBody && result.done) return msgOnSuccess && !result.msg.isEmpty() ? result.msg : success;
     if (result.hasBody && !result.msg.isEmpty()) return result.msg;
     return failure;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "circles/GXCircleApplyList.h"
 #include "circles/GXCircleDetailModel.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "circles/GXCirclePostLists.h"
@@ -53,9 +54,20 @@ public:
     // "flagShutup" "1" mutes, "0" unmutes.
     static void shutupMember(const QObject* owner, const QString& circleId, const QString& codeUser,
                              bool mute, CommunityCall::Done<Operation> done);
+    // The pending applications of a circle.
+    static void applications(const QObject* owner, const QString& circleId,
+                             CommunityCall::Done<QList<std::shared_ptr<GXCircleApplyModel>>> done);
+    // Agrees to one application ("codeUsers" the applicant's code) or to all (empty codes).
+    static void agreeApplications(const QObject* owner, const QString& circleId, const QString& codeUsers,
+                                  CommunityCall::Done<Operation> done);
+    static void refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                  CommunityCall::Done<Operation> done);
+
     // The toast of an operation's result: the server's non-empty "msg" on a refusal, else the fixed
     // texts.
-    static QString operationText(const Operation& result, const QString& success, const QString& failure);
+    // msgOnSuccess: a non-empty "msg" also replaces the success text (the application replies).
+    static QString operationText(const Operation& result, const QString& success, const QString& failure,
+                                 bool msgOnSuccess = false);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none.

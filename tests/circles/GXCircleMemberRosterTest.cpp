@@ -300,3 +300,66 @@ TEST(GXCircleMemberChatTest, OnePartnerReusedOrInsertedOnce) {
     EXPECT_EQ(store.partners.size(), 1) << "a failed look-up inserts nothing";
     EXPECT_FALSE(GXCircleMemberChat::chatterForMember(nullptr, member).chatter);
 }
+
+TEST(GXCircleApplyListTest, PendingCountNeverBelowZeroAndRowsByCode) {
+    const struct {
+        int current;
+        int after;
+    } counts[] = {{5, 4}, {1, 0}, {0, 0}, {-2, 0}};
+    for (const auto& c : counts)
+        EXPECT_EQ(GXCircleApplyList::pendingAfterHandled(c.current), c.after) << c.current;
+
+    GXCircleApplyList list;
+    list.setApplications(GXCircleApplyList::applicationsFromData(QJsonObject{
+        {"list", QJsonArray{QJsonObject{{"codeUser", "a"}}, QJsonObject{{"codeUser", "b"}},
+                            QJsonObject{{"codeUser", "c"}}}}}.toVariantMap()));
+    ASSERT_EQ(list.applications().size(), 3);
+    EXPECT_TRUE(list.offersAgreeAll());
+    // Two handlings in flight: "b" returns after "a" was removed and still removes "b".
+    EXPECT_TRUE(list.removeCode("a"));
+    EXPECT_TRUE(list.removeCode("b"));
+    ASSERT_EQ(list.applications().size(), 1);
+    EXPECT_EQ(list.applications().first()->mdlCodeUser, "c");
+    EXPECT_FALSE(list.offersAgreeAll());
+    EXPECT_FALSE(list.removeCode("b"));
+}
+
+TEST_F(CircleMemberOperationsTest, ApplicationRequests) {
+    server.reply(
+        "POST", QUrl(GXServiceURLs::circleApplications()).path(),
+        Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"codeUser", "8"}, {"message", "hi"}}}}}));
+    server.reply("POST", QUrl(GXServiceURLs::circleApplicationAgree()).path(),
+                 Reply::envelope(1, 1, "已同意"));
+    server.reply("POST", QUrl(GXServiceURLs::circleApplicationRefuse()).path(),
+                 Reply::envelope(0, 1, "已处理"));
+    int ran = 0;
+    QList<std::shared_ptr<GXCircleApplyModel>> got;
+    CirclesService::applications(owner.get(), "31", [&](auto list, const ServiceFailure&) {
+        got = list;
+        ++ran;
+    });
+    QStringList texts;
+    CirclesService::agreeApplications(
+        owner.get(), "31", "", [&](CirclesService::Operation r, const ServiceFailure&) {
+            texts << "agree:" + CirclesService::operationText(r, "同意成功", "同意失败", true);
+            ++ran;
+        });
+    CirclesService::refuseApplication(
+        owner.get(), "31", "8", [&](CirclesService::Operation r, const ServiceFailure&) {
+            texts << "refuse:" + CirclesService::operationText(r, "忽略成功", "忽略失败", true);
+            ++ran;
+        });
+    ASSERT_TRUE(spinUntil([&] { return ran == 3; }));
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got.first()->mdlMessage, "hi");
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"agree:已同意", "refuse:已处理"}));
+    for (const auto& r : server.requests()) {
+        if (r.path == QUrl(GXServiceURLs::circleApplicationAgree()).path()) {
+            EXPECT_EQ(r.formFields.size(), 2);
+            EXPECT_EQ(r.formField("codeUsers"), "");
+        }
+        if (r.path == QUrl(GXServiceURLs::circleApplicationRefuse()).path())
+            EXPECT_EQ(r.formField("codeUser"), "8");
+    }
+}
