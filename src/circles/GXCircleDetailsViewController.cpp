@@ -7,6 +7,7 @@
 #include "kit/GXTipView.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "services/ServiceFailure.h"
@@ -27,7 +28,13 @@ bool circleTransportFailure(const ServiceFailure& failure) {
 
 }  // namespace
 
-GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : GXController(parent) {}
+GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : GXController(parent) {
+    // Joins and quits anywhere in the application; the registration ends with the page.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, GXCircleJoinRoad::kParticipationNotice, [this](const pf::Notification& notice) {
+            GXCircleJoinRoad::applyParticipation(*_model, notice.userInfo);
+        });
+}
 
 GXCircleDetailsViewController::~GXCircleDetailsViewController() {
     // Requests tied to the page are cancelled with it: their progress goes now.

@@ -2,6 +2,7 @@
 
 #include "circles/GXCircleCodes.h"
 #include "circles/GXCircleValues.h"
+#include "platform/NotificationCenter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +75,12 @@ void applyJoinOrQuit(GXCircleDetailModel& model) {
 QVariantMap participationUserInfo(const QString& circleId, int relation) {
     if (circleId.isEmpty()) return {};
     return {{QStringLiteral("circleid"), circleId}, {QStringLiteral("relation"), QString::number(relation)}};
+}
+
+void postParticipation(const QString& circleId, int relation) {
+    const QVariantMap info = participationUserInfo(circleId, relation);
+    if (info.isEmpty()) return;
+    pf::NotificationCenter::defaultCenter().postNotificationName(kParticipationNotice, nullptr, info);
 }
 
 bool applyParticipation(GXCircleDetailModel& model, const QVariantMap& userInfo) {

@@ -41,6 +41,9 @@ void applyJoinOrQuit(GXCircleDetailModel& model);
 
 // The user info of the participation notice ("joinquitcircle"); empty for an empty id.
 QVariantMap participationUserInfo(const QString& circleId, int relation);
+// Posts the participation notice on the default centre (nothing for an empty id).
+inline const QString kParticipationNotice = QStringLiteral("joinquitcircle");
+void postParticipation(const QString& circleId, int relation);
 // Applies a notice to the model: only when "circleid" is the model's id (true then).
 bool applyParticipation(GXCircleDetailModel& model, const QVariantMap& userInfo);
 

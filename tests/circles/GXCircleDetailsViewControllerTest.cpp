@@ -1,6 +1,7 @@
 // The circle page against a loopback peer: the detail reply accepted, refused or failed, a page
 // left mid-request, and posts of one order that arrive after the user switched to another.
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleJoinRoad.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
@@ -168,6 +169,23 @@ TEST_F(GXCircleDetailsPageTest, ReplyDelayedAcrossATabSwitchLandsInItsOrder) {
     EXPECT_EQ(page->postLists().posts(Order::Reply).size(), 6);
     EXPECT_TRUE(page->postLists().atEnd(Order::Best));
     EXPECT_FALSE(page->postLists().atEnd(Order::PostTime));
+}
+
+TEST_F(GXCircleDetailsPageTest, ParticipationNoticeOnlyForItsCircle) {
+    server.reply("POST", detailPath,
+                 Reply::ok(QJsonObject{
+                     {"circle", QJsonObject{{"isJoin", 1}, {"memberState2", 4}, {"rangeCircle", 1}}}}));
+    auto* page = open("31");
+    settle();
+    ASSERT_EQ(page->modelDetails()->relation, 1);
+    GXCircleJoinRoad::postParticipation(QStringLiteral("32"), 0);
+    EXPECT_EQ(page->modelDetails()->relation, 1);
+    EXPECT_EQ(page->modelDetails()->memberState(), 4);
+    GXCircleJoinRoad::postParticipation(QStringLiteral("31"), 0);
+    EXPECT_EQ(page->modelDetails()->relation, 0);
+    EXPECT_EQ(page->modelDetails()->memberState(), 2);
+    GXCircleJoinRoad::postParticipation(QString(), 4);  // an empty id posts nothing
+    EXPECT_EQ(page->modelDetails()->relation, 0);
 }
 
 }  // namespace
