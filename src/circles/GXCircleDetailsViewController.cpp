@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
 
 namespace {
@@ -40,6 +41,7 @@ GXCircleDetailsViewController::~GXCircleDetailsViewController() {
     // Requests tied to the page are cancelled with it: their progress goes now.
     while (_progressShown > 0) hideProgress();
     if (_table) _table->setDelegate(nullptr);
+    if (_joinAlert) _joinAlert->setDelegate(nullptr);
 }
 
 void GXCircleDetailsViewController::loadView() {
@@ -158,9 +160,45 @@ void GXCircleDetailsViewController::selectOrder(Order order) {
 }
 
 void GXCircleDetailsViewController::join() {
+    using Step = GXCircleJoinRoad::Step;
     const auto decision =
         GXCircleJoinRoad::decide(_model->memberState(), _model->canJoin(), _model->rangeValue());
-    if (decision.step == GXCircleJoinRoad::Step::Toast) GXTipView::showWithTitle(decision.text);
+    if (decision.step == Step::Toast) GXTipView::showWithTitle(decision.text);
+    if (decision.step != Step::AlertJoin && decision.step != Step::AlertApply) return;
+    _joinAlertApplies = decision.step == Step::AlertApply;
+    const QStringList buttons = _joinAlertApplies
+                                    ? QStringList{QStringLiteral("是"), QStringLiteral("否")}
+                                    : QStringList{QStringLiteral("加入"), QStringLiteral("取消")};
+    _joinAlert = new pf::AlertView(decision.text, QString(), this, QString(), buttons);
+    _joinAlert->show();
+}
+
+void GXCircleDetailsViewController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
+    if (alert != _joinAlert || index != 0) return;
+    if (!_joinAlertApplies) {
+        joinRequest();
+        return;
+    }
+    // The application page of this circle; a success there makes the user's application pending.
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
+                                 {{QStringLiteral("circleId"), _circleId}});
+}
+
+void GXCircleDetailsViewController::joinRequest() {
+    showProgress();
+    CirclesService::join(this, _model->mdlId,
+                         [this](CirclesService::JoinResult result, const ServiceFailure& failure) {
+                             hideProgress();
+                             if (failure) {
+                                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                                 return;
+                             }
+                             GXTipView::showWithTitle(result.text);
+                             if (!result.accepted) return;
+                             GXCircleJoinRoad::applyJoinOrQuit(*_model);
+                             GXCircleJoinRoad::postParticipation(_model->mdlId, _model->relation);
+                             if (_table) _table->reloadTableViewData();
+                         });
 }
 
 int GXCircleDetailsViewController::numberOfRows(pf::TableView*, int section) {

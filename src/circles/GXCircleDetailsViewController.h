@@ -5,7 +5,10 @@
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
+#include "platform/AlertView.h"
+#include "platform/AlertViewDelegate.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -15,7 +18,9 @@ class ServiceFailure;
 // A circle's page: the header (name, description, owner, member count), then the circle's posts
 // in three orders with the sticky posts on top. The page owns its detail model and lends it to the
 // screens it opens.
-class GXCircleDetailsViewController : public GXController, public GXPullRefreshTableViewDelegate {
+class GXCircleDetailsViewController : public GXController,
+                                      public GXPullRefreshTableViewDelegate,
+                                      public pf::AlertViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
     Q_PROPERTY(QString source READ source WRITE setSource)
@@ -44,8 +49,13 @@ public:
     void refreshData();
     void loadMorePosts();
     void selectOrder(Order order);
-    // The join button's tap: a toast when the user may not join; the alerts come with the join road.
+    // The join button's tap: a toast when the user may not join, else the join or apply question.
     void join();
+    // The join request; on success the model turns member and the participation notice goes out.
+    void joinRequest();
+    // The open join or apply question, while it is up.
+    pf::AlertView* joinAlert() const { return _joinAlert; }
+    void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
 
     int numberOfSections(pf::TableView* tableView) override { return 2; }
     int numberOfRows(pf::TableView* tableView, int section) override;
@@ -73,5 +83,7 @@ private:
     GXCirclePostLists _lists;
     GXPullRefreshTableView* _table = nullptr;
     bool _detailLoaded = false;
+    QPointer<pf::AlertView> _joinAlert;
+    bool _joinAlertApplies = false;
     int _progressShown = 0;
 };

@@ -6,8 +6,10 @@
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/AlertView.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Window.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
@@ -169,6 +171,64 @@ TEST_F(GXCircleDetailsPageTest, ReplyDelayedAcrossATabSwitchLandsInItsOrder) {
     EXPECT_EQ(page->postLists().posts(Order::Reply).size(), 6);
     EXPECT_TRUE(page->postLists().atEnd(Order::Best));
     EXPECT_FALSE(page->postLists().atEnd(Order::PostTime));
+}
+
+TEST_F(GXCircleDetailsPageTest, JoinRoadOnThePage) {
+    struct Row {
+        const char* name;
+        int canJoin;
+        int range;
+        const char* alert;  // "" = no question
+        const char* toast;  // after "加入" (or at once without a question)
+        int state;
+        int relation;
+    };
+    const Row rows[] = {
+        {"public", 1, 1, "是否加入圈子？", "加入圈子成功", 2, 0},
+        {"blacklisted", 2, 1, "", "您已经被圈主拉黑, 不能加入圈子", 4, 1},
+        {"may not join", 0, 1, "", "您无法加入该圈子", 4, 1},
+        {"by application", 1, 2, "加入该圈子需申请，是否加入？", "", 4, 1},
+    };
+    server.reply("POST", QUrl(GXServiceURLs::circleInOrOut()).path(), Reply::envelope(1, 1));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply("POST", detailPath,
+                     Reply::ok(QJsonObject{{"circle", QJsonObject{{"isJoin", 1},
+                                                                  {"memberState2", 4},
+                                                                  {"canJoin", row.canJoin},
+                                                                  {"rangeCircle", row.range}}}}));
+        auto* page = open("31");
+        settle();
+        QVariantMap notice;
+        pf::NotificationCenter::defaultCenter().addObserver(
+            page, GXCircleJoinRoad::kParticipationNotice,
+            [&](const pf::Notification& n) { notice = n.userInfo; });
+        server.clearRecord();
+        page->join();
+        if (*row.alert) {
+            ASSERT_TRUE(page->joinAlert());
+            EXPECT_EQ(page->joinAlert()->title(), QString::fromUtf8(row.alert));
+            if (row.range != 2) {
+                page->joinAlert()->tapButtonForTesting(0);
+                settle();
+                EXPECT_EQ(server.requests().last().formField("action"), "join");
+                EXPECT_EQ(notice.value("relation"), QVariant(QString::number(row.relation)));
+            } else {
+                EXPECT_EQ(page->joinAlert()->buttonTitleAtIndex(0), "是");
+            }
+        } else {
+            EXPECT_FALSE(page->joinAlert());
+            EXPECT_EQ(server.requestCount(), 0);
+        }
+        if (*row.toast)
+            EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        EXPECT_EQ(page->modelDetails()->memberState(), row.state);
+        EXPECT_EQ(page->modelDetails()->relation, row.relation);
+        nav.reset();
+        flush();
+        for (pf::View* v : window->subviews()) v->deleteLater();
+        flush();
+    }
 }
 
 TEST_F(GXCircleDetailsPageTest, ParticipationNoticeOnlyForItsCircle) {
