@@ -1,0 +1,228 @@
+// The circles of the demo campus: four circles (public with a room, by application, friends only,
+// public without a room), the current user 10001 owner of one and vice-owner of another; three
+// pages of posts in each order, 45 members with the owner on the second page, applications,
+// blacklist and muted members, create and edit, the icon upload, and the icons under
+// "/fs/circles/".
+#include "demo/DemoModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <map>
+
+namespace peers {
+namespace {
+
+const QString kCircleService = QStringLiteral("/sid/circleService/vid");
+
+struct DemoCircle {
+    const char* id;
+    const char* name;
+    int range;
+    bool room;
+    int memberState;  // of the current user
+    int isJoin;
+    const char* owner;
+    const char* colour;
+};
+
+const DemoCircle kDemoCircles[] = {
+    {"31", "棋艺社", 1, true, 1, 4, "10001", "#3c85dc"},
+    {"32", "摄影协会", 2, false, 5, 0, "10007", "#9ec83e"},
+    {"33", "跑步小组", 4, true, 4, 1, "10008", "#f0a030"},
+    {"34", "读书会", 1, false, 4, 1, "10009", "#c050a0"},
+};
+
+const DemoCircle* demoCircle(const QString& id) {
+    for (const DemoCircle& c : kDemoCircles)
+        if (id == QLatin1String(c.id)) return &c;
+    return nullptr;
+}
+
+QString circleMemberCode(int i) { return QString::number(20100 + i); }
+
+QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
+    return QJsonObject{
+        {"idCircle", c.id},
+        {"nameCircle", c.name},
+        {"descCircle", QStringLiteral("%1的同学们在这里交流。").arg(QString::fromUtf8(c.name))},
+        {"nameLocation", "主校区"},
+        {"imageCircle", files + c.id + ".png"},
+        {"codeCreator", c.owner},
+        {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
+        {"numMember", 45},
+        {"numPost", 30},
+        {"numEssence", 10},
+        {"rangeCircle", c.range},
+        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
+        {"isJoin", c.isJoin},
+        {"flagChat", c.room ? 1 : 0},
+        {"onLineMems", c.room ? 6 : 0},
+        {"memberState2", c.memberState},
+        {"canOperate", c.memberState == 4 ? 0 : 1},
+        {"canJoin", 1},
+        {"nameSchool", "示范大学"},
+        {"idImage", QStringLiteral("img%1").arg(c.id)},
+        {"idLocation", "loc1"},
+        {"codeCirclecat", "c1"},
+        {"nameCirclecat", "兴趣"},
+        {"isShowNotice", c.room ? 1 : 0},
+        {"contentNotice", c.room ? "今晚八点聊天室见" : ""},
+        {"nameCircleLevel", "LV2"},
+        {"circleLevelDesc", "活跃圈子"}};
+}
+
+// Ten posts per page, three pages per order; the paging time counts down.
+QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
+    QJsonArray items;
+    const qint64 top = 1700000000000LL;
+    const qint64 start = before > 0 ? before : top + 1;
+    const int essenceStep = order == QLatin1String("best") ? 3 : 1;
+    for (int i = 0; i < 10; ++i) {
+        const qint64 time = start - (i + 1) * 60000LL * essenceStep;
+        const int n = int((top - time) / 60000LL);
+        if (n > 30 * essenceStep) break;
+        items.append(QJsonObject{
+            {"typeDynamic", 107},
+            {"timestamp", time},
+            {"timeLastspeak", time},
+            {"timeEssence", time},
+            {"user", QJsonObject{{"codeUser", circleMemberCode(n % 45)},
+                                 {"nameUser", QStringLiteral("同学%1").arg(n % 45)}}},
+            {"post", QJsonObject{{"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
+                                 {"titlePost", QStringLiteral("帖子 %1").arg(n)},
+                                 {"contentPost", QStringLiteral("%1 的第 %2 篇帖子").arg(order).arg(n)}}}});
+    }
+    return items;
+}
+
+QJsonArray demoStickPosts(const QString& circleId) {
+    return QJsonArray{QJsonObject{{"idPost", circleId + "-top1"},
+                                  {"titlePost", "圈规"},
+                                  {"contentPost", "请友善交流"},
+                                  {"isEssence", 1}},
+                      QJsonObject{{"idPost", circleId + "-top2"},
+                                  {"titlePost", "活动通知"},
+                                  {"contentPost", "周末活动"},
+                                  {"isEssence", 0}}};
+}
+
+QJsonObject demoMemberRow(int i, const DemoCircle& c) {
+    const bool owner = i == 30;
+    return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : circleMemberCode(i)},
+                       {"nameUser", owner ? "圈主" : QStringLiteral("同学%1").arg(i)},
+                       {"indexLetter", "T"},
+                       {"codeSex", i % 2 ? 2 : 1},
+                       {"nameSchool", "示范大学"},
+                       {"nameDepartment", "计算机学院"},
+                       {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)},
+                       {"isOnline", i % 3 == 0 ? 1 : 0}};
+}
+
+void writeCircleIcon(const QString& path, const char* colour) {
+    QImage image(140, 140, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    QPainter painter(&image);
+    painter.fillRect(40, 40, 60, 60, QColor("#ffffff"));
+    painter.end();
+    image.save(path, "PNG");
+}
+
+const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/circles";
+    QDir().mkpath(folder);
+    for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
+
+    HttpTestServer& http = peers.http;
+    http.handle("POST", kCircleService + "/getCircleInfo4New",
+                [&http](const HttpTestServer::Request& request) {
+                    const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+                    if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+                    const QString id = QString::fromUtf8(c->id);
+                    return HttpTestServer::Reply::ok(
+                        QJsonObject{{"circle", demoCircleObject(*c, http.baseUrl() + "/fs/circles/")},
+                                    {"post", demoCirclePosts(id, "commentType", 0)},
+                                    {"stickPosts", demoStickPosts(id)},
+                                    {"totalCount", 30}});
+                });
+    http.handle("POST", kCircleService + "/getCirclePostList4New",
+                [](const HttpTestServer::Request& request) {
+                    const QString id = requestField(request, "idCircle");
+                    const QString order = requestField(request, "type");
+                    return HttpTestServer::Reply::ok(QJsonObject{
+                        {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
+                        {"stickPosts", demoStickPosts(id)},
+                        {"totalCount", order == QLatin1String("best") ? 10 : 30}});
+                });
+    http.handle("POST", kCircleService + "/postJoinCircle", [](const HttpTestServer::Request& request) {
+        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
+        if (c->range == 4) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
+        return HttpTestServer::Reply::envelope(1, 1);
+    });
+
+    // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest.
+    const auto memberPage = [](const HttpTestServer::Request& request, int page, bool online) {
+        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        if (!c) c = &kDemoCircles[0];
+        QJsonArray rows;
+        for (int i = page * 20; i < qMin(45, page * 20 + 20); ++i)
+            if (!online || i % 3 == 0) rows.append(demoMemberRow(i, *c));
+        QJsonObject data{{"list", rows}, {"numMember", 45}};
+        if (page < 2)
+            data.insert("nextPage",
+                        kCircleService + QStringLiteral("/hostelCircleMemberList?idCircle=%1&page=%2")
+                                             .arg(QString::fromUtf8(c->id))
+                                             .arg(page + 1));
+        return HttpTestServer::Reply::ok(data);
+    };
+    http.handle("POST", kCircleService + "/hostelCircleMemberList",
+                [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, false); });
+    http.handle("GET", kCircleService + "/hostelCircleMemberList",
+                [memberPage](const HttpTestServer::Request& r) {
+                    return memberPage(r, requestField(r, "page").toInt(), false);
+                });
+    http.handle("POST", kCircleService + "/hostelCircleOnlineMemberList",
+                [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
+    http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{
+            {"list", QJsonArray{QJsonObject{
+                         {"codeUser", "20190"}, {"nameUser", "被拉黑的同学"}, {"isCircleCreator2", 0}}}},
+            {"numMember", 45}});
+    });
+    http.handle("POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{
+            {"list",
+             QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
+            {"numMember", 45}});
+    });
+    http.reply("POST", kCircleService + "/postCircleMemberState", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postCircleMemShutup", HttpTestServer::Reply::envelope(1, 1));
+    http.reply(
+        "POST", kCircleService + "/getCircleMemberApply",
+        HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"codeUser", "20180"},
+                                                                              {"nameUser", "申请人甲"},
+                                                                              {"message", "想加入"},
+                                                                              {"timeApply", "刚刚"}},
+                                                                  QJsonObject{{"codeUser", "20181"},
+                                                                              {"nameUser", "申请人乙"},
+                                                                              {"message", "我也是"},
+                                                                              {"timeApply", "5分钟前"}},
+                                                                  QJsonObject{{"codeUser", "20182"},
+                                                                              {"nameUser", "申请人丙"},
+                                                                              {"message", ""},
+                                                                              {"timeApply", "昨天"}}}}}));
+    http.reply("POST", kCircleService + "/postCircleMemberAgree", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postCircleMemberRefuse", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postCreateCircle", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postEditCircle", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", "/file/sid/circle/flagTemp/0/",
+               HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}}));
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,186 @@
+#include "circles/CirclesService.h"
+
+#include "circles/GXCircleJoinRoad.h"
+#include "circles/GXCircleValues.h"
+#include "services/GXServiceURLs.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCircles, "campus.circles")
+
+namespace {
+
+CommunityRequest circleRequest(const QString& url) {
+    CommunityRequest request{QUrl(url)};
+    request.rule = EnvelopeRule::State;
+    return request;
+}
+
+template <class T>
+CommunityCall::Done<T> circleLogged(const char* what, CommunityCall::Done<T> done) {
+    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
+        if (failure) qCInfo(lcCircles) << what << qPrintable(failure.description());
+        done(std::move(result), failure);
+    };
+}
+
+std::optional<CirclesService::Detail> detailFromEnvelope(const WQJSON& envelope) {
+    if (envelope.data().typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap data = envelope.data().toMap();
+    CirclesService::Detail detail;
+    const QVariant circle = data.value(QStringLiteral("circle"));
+    if (circle.typeId() == QMetaType::QVariantMap) {
+        detail.circle = circle.toMap();
+        const QVariant numPost = detail.circle.value(QStringLiteral("numPost"));
+        if (numPost.isValid() && !numPost.isNull()) detail.numPost = GXCircleValues::intValue(numPost);
+    }
+    detail.page = GXCirclePostPage::fromData(envelope.data(), QStringLiteral("post"));
+    return detail;
+}
+
+std::optional<GXCirclePostPage> postPageFromEnvelope(const WQJSON& envelope) {
+    return GXCirclePostPage::fromData(envelope.data(), QStringLiteral("list"));
+}
+
+}  // namespace
+
+void CirclesService::circleDetail(const QObject* owner, const QString& circleId, const QString& source,
+                                  const QString& objectId, CommunityCall::Done<Detail> done) {
+    CommunityRequest request = circleRequest(GXServiceURLs::circleDetail());
+    request.field("idCircle", circleId);
+    if (!source.isEmpty()) request.field("source", source);
+    request.field("sortType", "2");
+    if (!objectId.isEmpty()) request.field("idObject", objectId);
+    CommunityCall::send<Detail>(owner, request, &detailFromEnvelope,
+                                circleLogged<Detail>("circle detail", std::move(done)));
+}
+
+void CirclesService::posts(const QObject* owner, const QString& circleId, GXCirclePostLists::Order order,
+                           const QVariant& timestamp, CommunityCall::Done<GXCirclePostPage> done) {
+    CommunityRequest request = circleRequest(GXServiceURLs::circlePosts());
+    request.field("idCircle", circleId).field("type", GXCirclePostLists::sortKey(order));
+    if (timestamp.isValid() && !timestamp.isNull()) request.field("timestamp", timestamp.toString());
+    CommunityCall::send<GXCirclePostPage>(owner, request, &postPageFromEnvelope,
+                                          circleLogged<GXCirclePostPage>("circle posts", std::move(done)));
+}
+
+void CirclesService::join(const QObject* owner, const QString& circleId,
+                          CommunityCall::Done<JoinResult> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleInOrOut())};
+    request.rule = EnvelopeRule::Any;
+    request.field("action", "join").field("idCircle", circleId);
+    CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            using Layer = ServiceFailure::Layer;
+            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+                qCInfo(lcCircles) << "join" << qPrintable(failure.description());
+                return done(JoinResult{}, failure);
+            }
+            // Read the reply as the join road reads it: state, msg, errorType.
+            QByteArray body;
+            if (envelope) {
+                QJsonObject json{{QStringLiteral("state"), envelope->state() ? 1 : 0},
+                                 {QStringLiteral("msg"), envelope->message()}};
+                if (envelope->data().isValid())
+                    json.insert(QStringLiteral("data"), QJsonValue::fromVariant(envelope->data()));
+                body = QJsonDocument(QJsonObject{{QStringLiteral("json"), json}}).toJson();
+            }
+            const auto reply = GXCircleJoinRoad::readJoinReply(body);
+            done(JoinResult{reply.accepted, reply.text}, ServiceFailure());
+        });
+}
+
+void CirclesService::memberPage(const QObject* owner, const QString& url, const QString& circleId,
+                                CommunityCall::Done<GXCircleMemberPage> done) {
+    CommunityRequest request = circleRequest(url);
+    if (!circleId.isEmpty()) request.field("idCircle", circleId);
+    CommunityCall::send<GXCircleMemberPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<GXCircleMemberPage> {
+            if (!envelope.data().isValid() || envelope.data().isNull()) return std::nullopt;
+            return GXCircleMemberPage::fromData(envelope.data());
+        },
+        circleLogged<GXCircleMemberPage>("member page", std::move(done)));
+}
+
+namespace {
+
+void sendCircleOperation(const QObject* owner, CommunityRequest request, const char* what,
+                         CommunityCall::Done<CirclesService::Operation> done) {
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::start(
+        owner, request,
+        [what, done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            using Layer = ServiceFailure::Layer;
+            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+                qCInfo(lcCircles) << what << qPrintable(failure.description());
+                return done(CirclesService::Operation{}, failure);
+            }
+            CirclesService::Operation result;
+            if (envelope) {
+                result.hasBody = true;
+                result.done = envelope->state();
+                result.msg = envelope->message();
+            }
+            done(result, ServiceFailure());
+        });
+}
+
+}  // namespace
+
+void CirclesService::blackMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                 bool black, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberBlacking())};
+    request.field("codeUser", codeUser).field("state", black ? "1" : "0").field("idCircle", circleId);
+    sendCircleOperation(owner, request, "blacklist", std::move(done));
+}
+
+void CirclesService::shutupMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                  bool mute, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberShutup())};
+    request.field("codeUser", codeUser).field("flagShutup", mute ? "1" : "0").field("idCircle", circleId);
+    sendCircleOperation(owner, request, "mute", std::move(done));
+}
+
+void CirclesService::applications(const QObject* owner, const QString& circleId,
+                                  CommunityCall::Done<QList<std::shared_ptr<GXCircleApplyModel>>> done) {
+    using Applications = QList<std::shared_ptr<GXCircleApplyModel>>;
+    CommunityRequest request = circleRequest(GXServiceURLs::circleApplications());
+    request.field("idCircle", circleId);
+    CommunityCall::send<Applications>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Applications> {
+            return GXCircleApplyList::applicationsFromData(envelope.data());
+        },
+        circleLogged<Applications>("applications", std::move(done)));
+}
+
+void CirclesService::agreeApplications(const QObject* owner, const QString& circleId,
+                                       const QString& codeUsers, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationAgree())};
+    request.field("idCircle", circleId).field("codeUsers", codeUsers);
+    sendCircleOperation(owner, request, "agree", std::move(done));
+}
+
+void CirclesService::refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                       CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleApplicationRefuse())};
+    request.field("idCircle", circleId).field("codeUser", codeUser);
+    sendCircleOperation(owner, request, "refuse", std::move(done));
+}
+
+QString CirclesService::operationText(const Operation& result, const QString& success, const QString& failure,
+                                      bool msgOnSuccess) {
+    if (result.hasBody && result.done) return msgOnSuccess && !result.msg.isEmpty() ? result.msg : success;
+    if (result.hasBody && !result.msg.isEmpty()) return result.msg;
+    return failure;
+}
+
+QString CirclesService::refusalText(const ServiceFailure& failure) {
+    using Layer = ServiceFailure::Layer;
+    if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};
+    if (failure.message() == QLatin1String("no envelope")) return {};
+    return failure.message();
+}
