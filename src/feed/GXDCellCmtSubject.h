@@ -1,42 +1,17 @@
 #pragma once
 
-#include "feed/GXDCell.h"
-#include "feed/GXDynamicAT.h"
+#include "feed/GXDCellCmtObject.h"
+#include "feed/GXDCellHeights.h"
 
-namespace pf {
-class Button;
-class ImageView;
-class Label;
-class View;
-}  // namespace pf
-class GXEmojiLabel;
-
-// The row of a comment on a subject (116); also sizes the 404 mention rows. The comment, then a grey box with
-// the object's kind, its name and its poster.
-class GXDCellCmtSubject : public GXDCell {
+// The row of a comment on a subject (116); also sizes the 404 mention rows.
+class GXDCellCmtSubject : public GXDCellCmtObject {
     Q_OBJECT
 public:
     explicit GXDCellCmtSubject(const QString& reuseIdentifier = QStringLiteral("GXDCellCmtSubject"),
-                               QWidget* parent = nullptr);
+                               QWidget* parent = nullptr)
+        : GXDCellCmtObject(reuseIdentifier, true, parent) {}
 
-    static double heightForDynamic(const GXDynamicAT& item);
-    void setDynamic(const GXDynamicPtr& item) override;
-    GXEmojiLabel* labComment() const { return _labComment; }
-    pf::Label* labTitle() const { return _labTitle; }
-    pf::Button* btnName() const { return _btnName; }
-    pf::ImageView* ivPoster() const { return _ivPoster; }
-    // Shows the picture of a cached file cut to the cell's ratio; false when it is not one.
-    bool loadLocalPoster(const QString& path);
-    void clearRequest() override;
-    void layoutSubviews() override;
-
-private:
-    bool isSubject() const;
-
-    std::shared_ptr<GXDynamicAT> _item;
-    GXEmojiLabel* _labComment;
-    pf::View* _ivbg;
-    pf::Label* _labTitle;
-    pf::Button* _btnName;
-    pf::ImageView* _ivPoster;
+    static double heightForDynamic(const GXDynamicAT& item) {
+        return GXDCellHeights::heightForCmtSubject(item);
+    }
 };

@@ -1,4 +1,4 @@
-#include "feed/GXDCellCmtActivity.h"
+#include "feed/GXDCellCmtObject.h"
 
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
@@ -12,8 +12,9 @@
 
 #include <QFile>
 
-GXDCellCmtActivity::GXDCellCmtActivity(const QString& reuseIdentifier, QWidget* parent)
+GXDCellCmtObject::GXDCellCmtObject(const QString& reuseIdentifier, bool subject, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
+      _subject(subject),
       _labComment(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivbg(new pf::View()),
       _labTitle(FeedCellParts::label(12, "9c9c9c")),
@@ -28,13 +29,7 @@ GXDCellCmtActivity::GXDCellCmtActivity(const QString& reuseIdentifier, QWidget* 
     }
 }
 
-double GXDCellCmtActivity::heightForDynamic(const GXDynamicAT& item) {
-    return GXDCellHeights::heightForCmtActivity(item);
-}
-
-bool GXDCellCmtActivity::isSubject() const { return false; }
-
-void GXDCellCmtActivity::setDynamic(const GXDynamicPtr& item) {
+void GXDCellCmtObject::setDynamic(const GXDynamicPtr& item) {
     _item = std::dynamic_pointer_cast<GXDynamicAT>(item);
     if (_item) {
         fillHeader(*_item);
@@ -46,7 +41,7 @@ void GXDCellCmtActivity::setDynamic(const GXDynamicPtr& item) {
     setNeedsLayout();
 }
 
-bool GXDCellCmtActivity::loadLocalPoster(const QString& path) {
+bool GXDCellCmtObject::loadLocalPoster(const QString& path) {
     if (path.isEmpty() || !QFile::exists(path)) return false;
     const QImage image(path);
     if (image.isNull()) {
@@ -59,12 +54,12 @@ bool GXDCellCmtActivity::loadLocalPoster(const QString& path) {
     return true;
 }
 
-void GXDCellCmtActivity::clearRequest() {
+void GXDCellCmtObject::clearRequest() {
     GXDCell::clearRequest();
     FeedImages::forget(_ivPoster);
 }
 
-void GXDCellCmtActivity::layoutSubviews() {
+void GXDCellCmtObject::layoutSubviews() {
     GXDCell::layoutSubviews();
     if (!_item) return;
     const QRectF box = viewbg()->frame();

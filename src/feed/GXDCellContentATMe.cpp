@@ -1,4 +1,4 @@
-#include "feed/GXDCellSubjectATMe.h"
+#include "feed/GXDCellContentATMe.h"
 
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
@@ -9,8 +9,9 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 
-GXDCellSubjectATMe::GXDCellSubjectATMe(const QString& reuseIdentifier, QWidget* parent)
+GXDCellContentATMe::GXDCellContentATMe(const QString& reuseIdentifier, double posterAspect, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
+      _posterAspect(posterAspect),
       _labATUser(FeedCellParts::label(13, "41abbb")),
       _labDesc1(FeedCellParts::label(13, "686868")),
       _btnName(FeedCellParts::nameButton()),
@@ -27,11 +28,11 @@ GXDCellSubjectATMe::GXDCellSubjectATMe(const QString& reuseIdentifier, QWidget* 
     }
 }
 
-double GXDCellSubjectATMe::heightForDynamic(const GXDynamicSubjectATMe& item) {
+double GXDCellContentATMe::heightForDynamic(const GXDynamicContentATMe& item) {
     return GXDCellHeights::heightForContentATMe(item);
 }
 
-QPair<QString, QString> GXDCellSubjectATMe::splitTail(double freeWidth, const QFont& font) {
+QPair<QString, QString> GXDCellContentATMe::splitTail(double freeWidth, const QFont& font) {
     const QString tail = QStringLiteral("中被点名了，快去看看吧！");
     for (qsizetype n = tail.size(); n >= 1; --n) {
         if (pf::Font::widthOfText(tail.left(n), font) < freeWidth) return {tail.left(n), tail.mid(n)};
@@ -39,23 +40,23 @@ QPair<QString, QString> GXDCellSubjectATMe::splitTail(double freeWidth, const QF
     return {QString(), tail};
 }
 
-void GXDCellSubjectATMe::setDynamic(const GXDynamicPtr& item) {
-    _item = std::dynamic_pointer_cast<GXDynamicSubjectATMe>(item);
+void GXDCellContentATMe::setDynamic(const GXDynamicPtr& item) {
+    _item = std::dynamic_pointer_cast<GXDynamicContentATMe>(item);
     if (_item) {
         fillHeader(*_item);
         _labATUser->setText(_item->userAT ? _item->userAT->name() : QString());
         _btnName->setTitle(_item->objname);
-        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), 280.0 / 96.0);
+        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), _posterAspect);
     }
     setNeedsLayout();
 }
 
-void GXDCellSubjectATMe::clearRequest() {
+void GXDCellContentATMe::clearRequest() {
     GXDCell::clearRequest();
     FeedImages::forget(_ivPoster);
 }
 
-void GXDCellSubjectATMe::layoutSubviews() {
+void GXDCellContentATMe::layoutSubviews() {
     GXDCell::layoutSubviews();
     const QRectF box = viewbg()->frame();
     const double lh = pf::Font::lineHeight(_labATUser->font());
@@ -86,5 +87,5 @@ void GXDCellSubjectATMe::layoutSubviews() {
         _labDesc3->setText(rest);
         _labDesc3->setFrame(below);
     }
-    _ivPoster->setFrame(QRectF(box.x() + 10, _labDesc3->frame().bottom() + 10, 290, 290.0 * 96.0 / 280.0));
+    _ivPoster->setFrame(QRectF(box.x() + 10, _labDesc3->frame().bottom() + 10, 290, 290.0 / _posterAspect));
 }

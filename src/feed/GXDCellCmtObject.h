@@ -1,0 +1,41 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicAT.h"
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace pf
+class GXEmojiLabel;
+
+// The row of a comment on an activity or a subject: the comment, then a grey box with the object's kind,
+// its name and its poster. The two kinds differ only in the object they name.
+class GXDCellCmtObject : public GXDCell {
+    Q_OBJECT
+public:
+    GXDCellCmtObject(const QString& reuseIdentifier, bool subject, QWidget* parent = nullptr);
+
+    void setDynamic(const GXDynamicPtr& item) override;
+    GXEmojiLabel* labComment() const { return _labComment; }
+    pf::Label* labTitle() const { return _labTitle; }
+    pf::Button* btnName() const { return _btnName; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    // Shows the picture of a cached file cut to the cell's ratio; false when it is not one.
+    bool loadLocalPoster(const QString& path);
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    bool isSubject() const { return _subject; }
+
+    const bool _subject;
+    std::shared_ptr<GXDynamicAT> _item;
+    GXEmojiLabel* _labComment;
+    pf::View* _ivbg;
+    pf::Label* _labTitle;
+    pf::Button* _btnName;
+    pf::ImageView* _ivPoster;
+};

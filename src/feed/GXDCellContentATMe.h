@@ -1,0 +1,39 @@
+#pragma once
+
+#include "feed/GXDCell.h"
+#include "feed/GXDynamicContentATMe.h"
+
+namespace pf {
+class Button;
+class ImageView;
+class Label;
+}  // namespace pf
+
+// The row of an item saying the reader was named in an activity's or a subject's content: who named the
+// reader, the object's name and its poster. The two kinds differ only in the poster's shape.
+class GXDCellContentATMe : public GXDCell {
+    Q_OBJECT
+public:
+    // posterAspect: the poster's width over its height.
+    GXDCellContentATMe(const QString& reuseIdentifier, double posterAspect, QWidget* parent = nullptr);
+
+    static double heightForDynamic(const GXDynamicContentATMe& item);
+    // The tail text, split where the button leaves no room: what fits after it, and the rest.
+    static QPair<QString, QString> splitTail(double freeWidth, const QFont& font);
+    void setDynamic(const GXDynamicPtr& item) override;
+    pf::Label* labATUser() const { return _labATUser; }
+    pf::Button* btnName() const { return _btnName; }
+    pf::ImageView* ivPoster() const { return _ivPoster; }
+    void clearRequest() override;
+    void layoutSubviews() override;
+
+private:
+    const double _posterAspect;
+    std::shared_ptr<GXDynamicContentATMe> _item;
+    pf::Label* _labATUser;
+    pf::Label* _labDesc1;
+    pf::Button* _btnName;
+    pf::Label* _labDesc2;
+    pf::Label* _labDesc3;
+    pf::ImageView* _ivPoster;
+};
