@@ -3,6 +3,7 @@
 // against the same reply parsed into a string model and painted) and the time of each frame while
 // scrolling (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the
 // first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
+#include "ListBench.h"
 #include "feed/DynamicController.h"
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedService.h"
@@ -84,22 +85,6 @@ QJsonArray items() {
     return list;
 }
 
-void spinUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
-double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
-
-double ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,18 +121,18 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const auto envelope = WQJSON::wqjsonFromData(reply.body);
-        const double envelopeMs = ms(timer);
+        const double envelopeMs = listbench::ms(timer);
         timer.restart();
         const FeedService::Page page = FeedService::pageFromEnvelope(*envelope);
-        const double parseMs = ms(timer);
+        const double parseMs = listbench::ms(timer);
         timer.restart();
         double total = 0;
         for (const GXDynamicPtr& item : *page) total += GXDCellHeights::heightForDynamic(*item);
         std::printf("page of %d: envelope %.1f ms, items %.1f ms, row heights %.1f ms (%.0f points)\n",
-                    kItems, envelopeMs, parseMs, ms(timer), total);
+                    kItems, envelopeMs, parseMs, listbench::ms(timer), total);
     }
 
-    std::vector<double> listFirst, plainFirst, listFrames, plainFrames;
+    listbench::Figures list, plain;
     for (int run = 0; run < kRuns; ++run) {
         // The feed: pushed, its one page of 10,000 read, the rows painted.
         {
@@ -159,69 +144,24 @@ int main(int argc, char** argv) {
             auto* nav = new pf::NavigationController(new GXController());
             window.setRootViewController(nav);
             nav->pushViewController(screen, false);
-            spinUntil([&] {
+            listbench::spinUntil([&] {
                 return screen->isViewLoaded() && screen->currentArray().size() == kItems &&
                        GXActivity::counter() == 0;
             });
             window.repaint();
-            listFirst.push_back(ms(timer));
+            list.first.push_back(listbench::ms(timer));
             pf::TableView* table = screen->currentTableView()->dataTable()->table();
-            for (int frame = 1; frame <= kScrollFrames; ++frame) {
-                QElapsedTimer step;
-                step.start();
-                table->setContentOffset(QPointF(0, frame * kScrollStepPx));
-                window.repaint();
-                listFrames.push_back(ms(step));
-            }
+            listbench::scrollFrames(window, table, kScrollFrames, kScrollStepPx, list);
             window.setRootViewController(nullptr);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // The floor: the same reply parsed into a string model in a plain QListView.
-        {
-            const QByteArray body = reply.body;
-            QElapsedTimer timer;
-            timer.start();
-            QStringList names;
-            const QJsonArray list = QJsonDocument::fromJson(body)
-                                        .object()
-                                        .value("json")
-                                        .toObject()
-                                        .value("data")
-                                        .toObject()
-                                        .value("list")
-                                        .toArray();
-            names.reserve(list.size());
-            for (const QJsonValue& entry : list) names << entry.toObject().value("titlePost").toString();
-            QStringListModel model(names);
-            QListView view;
-            view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view.setModel(&model);
-            view.resize(320, 568);
-            view.show();
-            // The view lays its items out from the event loop; the frame is painted after that.
-            QCoreApplication::processEvents();
-            view.viewport()->repaint();
-            plainFirst.push_back(ms(timer));
-            for (int frame = 1; frame <= kScrollFrames; ++frame) {
-                QElapsedTimer step;
-                step.start();
-                view.verticalScrollBar()->setValue(frame * kScrollStepPx);
-                view.viewport()->repaint();
-                plainFrames.push_back(ms(step));
-            }
-        }
+        listbench::plainListRun(reply.body, "titlePost", kScrollFrames, kScrollStepPx, plain);
     }
 
-    const double first = median(listFirst), floor = median(plainFirst);
-    const double p99 = percentile(listFrames, 0.99), floorP99 = percentile(plainFrames, 0.99);
     std::printf("feed list of %d items, %d runs, %d scroll frames of %d px each\n", kItems, kRuns,
                 kScrollFrames, kScrollStepPx);
-    std::printf("first frame   list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 3.00)  %s\n", first,
-                floor, first / floor, first / floor <= 3.0 ? "ok" : "OVER");
-    std::printf("scroll p50    list %8.2f ms   QListView %8.2f ms\n", percentile(listFrames, 0.5),
-                percentile(plainFrames, 0.5));
-    std::printf("scroll p99    list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 16.7 ms)  %s\n", p99,
-                floorP99, p99 / floorP99, p99 <= 16.7 ? "ok" : "OVER");
+    listbench::report(list, plain);
     GXAppContext::setShared(nullptr);
     GXHTTPQueue::resetSharedForTesting();
     GXBuildManager::setSharedManager(nullptr);

@@ -3,6 +3,7 @@
 // same reply parsed into a string model and painted) and the time of each frame while scrolling
 // (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the first frame
 // and within 16.7 ms at p99. Offscreen, with its own temporary home.
+#include "ListBench.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -53,22 +54,6 @@ QJsonArray people() {
     return list;
 }
 
-void spinUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
-double median(std::vector<double> values) { return percentile(std::move(values), 0.5); }
-
-double ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +82,7 @@ int main(int argc, char** argv) {
     GXSessionState::setUserCode("10001");
     pf::Application app;
 
-    std::vector<double> listFirst, plainFirst, listFrames, plainFrames;
+    listbench::Figures list, plain;
     for (int run = 0; run < kRuns; ++run) {
         // The fans list: pushed, its one page of 10,000 read, the rows painted.
         {
@@ -109,66 +94,22 @@ int main(int argc, char** argv) {
             auto* nav = new pf::NavigationController(new GXController());
             window.setRootViewController(nav);
             nav->pushViewController(screen, false);
-            spinUntil([&] { return screen->arrUsers().size() == kPeople && GXActivity::counter() == 0; });
+            listbench::spinUntil(
+                [&] { return screen->arrUsers().size() == kPeople && GXActivity::counter() == 0; });
             window.repaint();
-            listFirst.push_back(ms(timer));
+            list.first.push_back(listbench::ms(timer));
             pf::TableView* table = screen->table()->table();
-            for (int frame = 1; frame <= kScrollFrames; ++frame) {
-                QElapsedTimer step;
-                step.start();
-                table->setContentOffset(QPointF(0, frame * kScrollStepPx));
-                window.repaint();
-                listFrames.push_back(ms(step));
-            }
+            listbench::scrollFrames(window, table, kScrollFrames, kScrollStepPx, list);
             window.setRootViewController(nullptr);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         // The floor: the same reply parsed into a string model in a plain QListView.
-        {
-            const QByteArray body = reply.body;
-            QElapsedTimer timer;
-            timer.start();
-            QStringList names;
-            const QJsonArray list = QJsonDocument::fromJson(body)
-                                        .object()
-                                        .value("json")
-                                        .toObject()
-                                        .value("data")
-                                        .toObject()
-                                        .value("list")
-                                        .toArray();
-            names.reserve(list.size());
-            for (const QJsonValue& entry : list) names << entry.toObject().value("nameUser").toString();
-            QStringListModel model(names);
-            QListView view;
-            view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view.setModel(&model);
-            view.resize(320, 568);
-            view.show();
-            // The view lays its items out from the event loop; the frame is painted after that.
-            QCoreApplication::processEvents();
-            view.viewport()->repaint();
-            plainFirst.push_back(ms(timer));
-            for (int frame = 1; frame <= kScrollFrames; ++frame) {
-                QElapsedTimer step;
-                step.start();
-                view.verticalScrollBar()->setValue(frame * kScrollStepPx);
-                view.viewport()->repaint();
-                plainFrames.push_back(ms(step));
-            }
-        }
+        listbench::plainListRun(reply.body, "nameUser", kScrollFrames, kScrollStepPx, plain);
     }
 
-    const double first = median(listFirst), floor = median(plainFirst);
-    const double p99 = percentile(listFrames, 0.99), floorP99 = percentile(plainFrames, 0.99);
     std::printf("fans list of %d people, %d runs, %d scroll frames of %d px each\n", kPeople, kRuns,
                 kScrollFrames, kScrollStepPx);
-    std::printf("first frame   list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 3.00)  %s\n", first,
-                floor, first / floor, first / floor <= 3.0 ? "ok" : "OVER");
-    std::printf("scroll p50    list %8.2f ms   QListView %8.2f ms\n", percentile(listFrames, 0.5),
-                percentile(plainFrames, 0.5));
-    std::printf("scroll p99    list %8.2f ms   QListView %8.2f ms   ratio %5.2f  (limit 16.7 ms)  %s\n", p99,
-                floorP99, p99 / floorP99, p99 <= 16.7 ? "ok" : "OVER");
+    listbench::report(list, plain);
     GXHTTPQueue::resetSharedForTesting();
     GXBuildManager::setSharedManager(nullptr);
     return 0;
