@@ -11,8 +11,8 @@ class View;
 }  // namespace pf
 class GXEmojiLabel;
 
-// The row of a comment on an activity or a subject: the comment, then a grey box with the object's kind,
-// its name and its poster. The two kinds differ only in the object they name.
+// The row of a comment on an activity or a subject, or of a mention in one: the comment, then a grey box
+// with the object's kind, its name and its poster. The kinds differ only in the object they name.
 class GXDCellCmtObject : public GXDCell {
     Q_OBJECT
 public:
@@ -28,9 +28,12 @@ public:
     void clearRequest() override;
     void layoutSubviews() override;
 
-private:
-    bool isSubject() const { return _subject; }
+protected:
+    // Whether the row names a subject (else an activity).
+    virtual bool isSubject() const { return _subject; }
+    const std::shared_ptr<GXDynamicAT>& item() const { return _item; }
 
+private:
     const bool _subject;
     std::shared_ptr<GXDynamicAT> _item;
     GXEmojiLabel* _labComment;
