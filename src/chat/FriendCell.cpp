@@ -59,7 +59,7 @@ FriendCell::FriendCell(Style style, const QString& reuseIdentifier)
     addSubview(_lineView);
 }
 
-FriendCell::~FriendCell() { pf::Clock::shared().cancelTarget(this); }
+FriendCell::~FriendCell() = default;
 
 QString FriendCell::badgeText(int unreadCount) {
     if (unreadCount <= 0) return {};

@@ -38,7 +38,6 @@ FriendViewController::FriendViewController(QObject* parent) : GXController(paren
 }
 
 FriendViewController::~FriendViewController() {
-    pf::Clock::shared().cancelTarget(this);
     if (_table) {
         _table->setDataSource(nullptr);
         _table->setDelegate(nullptr);

@@ -33,7 +33,6 @@
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -65,14 +64,10 @@ DynamicController::DynamicController(QObject* parent) : GXController(parent) {
 
 DynamicController::~DynamicController() {
     pf::NotificationCenter::defaultCenter().removeObserver(this);
-    pf::Clock::shared().cancelTarget(this);
     // The lists may already be gone with the view; the cells they still hold stop their downloads.
     for (const QPointer<DynamicFeedView>& list : {_friendGuard, _mineGuard}) {
         if (!list) continue;
         for (GXDCell* cell : list->findChildren<GXDCell*>()) cell->clearRequest();
-    }
-    for (const auto& weak : _arrRequest) {
-        if (auto request = weak.lock()) request->clearDelegatesAndCancel();
     }
 }
 
@@ -142,19 +137,16 @@ void DynamicController::reloadTable() {
 
 int DynamicController::runningRequestCount() const {
     int count = 0;
-    for (const auto& weak : _arrRequest) {
-        if (auto request = weak.lock(); request && !request->complete()) ++count;
+    for (const PendingCall& call : _arrRequest) {
+        if (call.isRunning()) ++count;
     }
     return count;
 }
 
-void DynamicController::track(const std::shared_ptr<GXHTTPRequest>& request) {
-    // Finished requests leave the list.
-    _arrRequest.removeIf([](const std::weak_ptr<GXHTTPRequest>& weak) {
-        auto running = weak.lock();
-        return !running || running->complete();
-    });
-    if (request) _arrRequest.append(request);
+void DynamicController::track(PendingCall call) {
+    // Finished requests leave the list; the running ones are tied to this screen and end with it.
+    _arrRequest.removeIf([](const PendingCall& kept) { return !kept.isRunning(); });
+    if (call) _arrRequest.append(std::move(call));
 }
 
 void DynamicController::showFriends() {

@@ -3,6 +3,7 @@
 #include "feed/DynamicAllViewDelegate.h"
 #include "feed/GXAd.h"
 #include "kit/GXController.h"
+#include "services/PendingCall.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,7 +18,6 @@ class Label;
 class DynamicFeedView;
 class DynamicFriendsView;
 class DynamicMineView;
-class GXHTTPRequest;
 
 // The feed screen "动态": the friends' feed (list type 1) or the events that concern the current
 // user (list type 2), from its offline file at once and then in pages by timestamp, with the ad
@@ -89,7 +89,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void track(const std::shared_ptr<GXHTTPRequest>& request);
+    void track(PendingCall call);
     void push(const Route& route);
     bool& noMoreFlag(int listType);
     void configNavBar();
@@ -103,7 +103,7 @@ private:
     pf::Label* _labBlank = nullptr;
     bool _hasGetNilListFriend = false;
     bool _hasGetNilListMine = false;
-    QList<std::weak_ptr<GXHTTPRequest>> _arrRequest;
+    QList<PendingCall> _arrRequest;
     std::optional<GXAd> _advertise;
     QPointer<DynamicFeedView> _friendGuard;
     QPointer<DynamicFeedView> _mineGuard;

@@ -20,6 +20,8 @@ public:
     void reset() { _request.reset(); }
 
     explicit operator bool() const { return _request != nullptr; }
+    // A request is kept and has not finished yet.
+    bool isRunning() const;
     // `call == nullptr` reads "nothing runs".
     bool operator==(std::nullptr_t) const { return _request == nullptr; }
     // The request, for comparing and for tests; null when none is kept.
