@@ -9,7 +9,6 @@
 #include "platform/ScrollView.h"
 #include "platform/WebView.h"
 #include "services/GXFileManager.h"
-#include "services/WQJSON.h"
 
 #include <QPointer>
 
@@ -22,7 +21,8 @@ constexpr double kReviewRowHeight = 40;
 constexpr double kCommentRowHeight = 44;
 
 QString commentText(const QVariantMap& comment) {
-    return WQStringForKey(comment, "nameUser") + QStringLiteral(": ") + WQStringForKey(comment, "content");
+    return GXCullingSubject::textOf(comment, "nameUser") + QStringLiteral(": ") +
+           GXCullingSubject::textOf(comment, "content");
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void CullingSubjectView::firstRefresh() {
     _labTitle->setText(_subject->title);
     QString authors;
     for (const QVariant& author : _subject->arrAuthor) {
-        const QString name = WQStringForKey(author.toMap(), "nameUser");
+        const QString name = GXCullingSubject::textOf(author, "nameUser");
         if (!name.isEmpty()) authors += QStringLiteral("@%1; ").arg(name);
     }
     _labAuthor->setText(_subject->arrAuthor.isEmpty() ? QString() : QStringLiteral("作者: ") + authors);
@@ -238,7 +238,7 @@ void CullingSubjectView::scrollViewDidScroll(pf::ScrollView* scrollView) {
     _loadingMore = true;
     QString timestamp = QStringLiteral("0");
     if (!_subject->arrComment.isEmpty()) {
-        const QString last = WQStringForKey(_subject->arrComment.last().toMap(), "timestamp");
+        const QString last = GXCullingSubject::textOf(_subject->arrComment.last(), "timestamp");
         if (!last.isEmpty()) timestamp = last;
     }
     if (moreCommentsWanted)

@@ -45,3 +45,7 @@ QString GXCullingSubject::joinedHTMLString(bool includeMore, const QString& obje
     for (const GXSubjectContent& block : blocks) html += block.htmlFragment(objectLinkPrefix);
     return html;
 }
+
+QString GXCullingSubject::textOf(const QVariant& dictionary, const char* key) {
+    return WQStringForKey(dictionary.toMap(), QString::fromLatin1(key));
+}

@@ -11,6 +11,9 @@
 class GXCullingSubject final {
 public:
     static GXCullingSubject fromDic(const QVariantMap& dic);
+    // One text of a comment or author dictionary as kept in the lists below ("nameUser",
+    // "content", "cmtid", "timestamp"): strings as they are, numbers as their text, else empty.
+    static QString textOf(const QVariant& dictionary, const char* key);
 
     // The body as HTML (the "more" blocks too when includeMore); empty when nothing shows.
     QString joinedHTMLString(bool includeMore, const QString& objectLinkPrefix) const;

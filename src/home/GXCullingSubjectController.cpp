@@ -16,7 +16,6 @@
 #include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
-#include "services/WQJSON.h"
 #include "sharing/ShareObj.h"
 #include "sharing/ShareSheet.h"
 
@@ -216,7 +215,7 @@ void GXCullingSubjectController::updateCollection(bool add) {
 
 void GXCullingSubjectController::deleteComment(int index) {
     if (!_subject || index < 0 || index >= _subject->arrComment.size()) return;
-    const QString commentid = WQStringForKey(_subject->arrComment.at(index).toMap(), "cmtid");
+    const QString commentid = GXCullingSubject::textOf(_subject->arrComment.at(index), "cmtid");
     auto hold = ActivityHold::show();
     HomeService::deleteSubjectComment(
         commentid, this, [hold, this, commentid](std::monostate, const ServiceFailure& failure) {
@@ -225,7 +224,7 @@ void GXCullingSubjectController::deleteComment(int index) {
             GXTipView::showWithTitle(QStringLiteral("评论已删除"));
             _subject->numOfComment -= 1;
             for (int i = 0; i < _subject->arrComment.size(); ++i) {
-                if (WQStringForKey(_subject->arrComment.at(i).toMap(), "cmtid") != commentid) continue;
+                if (GXCullingSubject::textOf(_subject->arrComment.at(i), "cmtid") != commentid) continue;
                 _subject->arrComment.removeAt(i);
                 break;
             }
