@@ -11,11 +11,15 @@
 #include "services/GXSessionState.h"
 #include "usercenter/GXUserCenterModel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+
+#include <atomic>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
@@ -231,10 +235,19 @@ TEST_F(AppDelegateLoginTest, RefusalPresentsTheLoginScreenAndKeepsTheAccount) {
 TEST_F(AppDelegateLoginTest, WithoutAReplyTheSplashFadesAfterEightTenthsOfASecondAndNothingElse) {
     storeAccount();
     cacheSplashPicture();
-    server.reply("*", kLogin, Reply::dropped());
+    // The peer holds the login until the test has counted the calls already waiting, so that a
+    // quick failure cannot schedule the fade before the count.
+    std::atomic<bool> answer{false};
+    server.handle("*", kLogin, [&](const peers::HttpTestServer::Request&) {
+        QElapsedTimer held;
+        held.start();
+        while (!answer && held.elapsed() < 10000) QThread::msleep(1);
+        return Reply::dropped();
+    });
     launchToTabs();
     ASSERT_TRUE(splashShown());
     const int pending = pf::Clock::shared().pendingCount(delegate);
+    answer = true;
     ASSERT_TRUE(waitForRequests(kLogin));
     // The failure arrives and schedules the fade.
     ASSERT_TRUE(
