@@ -102,6 +102,9 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["audioTime"] = "12";
             o["voteList"] = options;
             o["atList"] = QJsonArray{users.first()};
+            // The comment kinds name the post's author (the reader's own post for 302).
+            if (type == 105 || type == 205 || type == 402) o["namePostCreator"] = "小红";
+            if (type == 302) o["namePostCreator"] = "小明";
             break;
         case 106:
         case 206:

@@ -20,11 +20,9 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
       _ivPoster(FeedCellParts::pictureView()),
       _labShield(FeedCellParts::label(16, "545b5e")),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
-      _labCircle(FeedCellParts::label(12, "41abbb")),
-      _labCommentNumber(FeedCellParts::label(12, "9c9c9c")) {
+      _bar(vcnt()) {
     _labShield->setTextAlignment(pf::TextAlignment::Center);
     _labShield->setText(QStringLiteral("该%1已被管理员屏蔽").arg(QStringLiteral("帖子")));
-    _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labUser),
                            static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labShield),
@@ -35,8 +33,6 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
     }));
-    vcnt()->addSubview(_labCircle);
-    vcnt()->addSubview(_labCommentNumber);
     for (int i = 0; i < 3; ++i) {
         auto* option = new GXVoteItemView();
         option->setHidden(true);
@@ -63,6 +59,14 @@ void GXDCellPost::setDynamicPost(const std::shared_ptr<GXDynamicPost>& item) {
     setNeedsLayout();
 }
 
+void GXDCellPost::blimgDidTapped(GXImgView* view) {
+    if (view && view->object() && delegate()) delegate()->didClickUser(*view->object());
+}
+
+void GXDCellPost::clickMore() {
+    if (_item && delegate()) delegate()->didClickMore(_item->urlMoreJoin);
+}
+
 void GXDCellPost::clearRequest() {
     GXDCell::clearRequest();
     FeedImages::forget(_ivPoster);
@@ -85,8 +89,7 @@ void GXDCellPost::refresh() {
         FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
     }
     _labItemVoted->setText(QString());
-    _labCircle->setText(item.circle ? item.circle->name : QString());
-    _labCommentNumber->setText(QString::number(item.post.commentNum));
+    _bar.setTexts(item.circle ? item.circle->name : QString(), item.post.commentNum);
     // Option views and attachment rows are made once per cell and shown as the item needs.
     const qsizetype shown = blocked ? 0 : std::min<qsizetype>(item.arrVoteItem.size(), 3);
     for (qsizetype i = 0; i < _options.size(); ++i) {
@@ -128,10 +131,15 @@ void GXDCellPost::layoutSubviews() {
     } else {
         _labDesc->setFrame(QRectF(cx + 10, 50, cw - 20, 0));
     }
+    // The author line belongs to the comment layout; a reply that names no author leaves it
+    // empty and hidden (its room stays, as the height rule counts it).
     if (!own) {
         _labUser->setFrame(QRectF(cx + 20, y + 20, cw - 40, pf::Font::lineHeight(_labUser->font())));
         y = _labUser->frame().bottom();
+    } else {
+        _labUser->setFrame(QRectF(cx + 20, y, cw - 40, 0));
     }
+    _labUser->setHidden(own || _labUser->text().isEmpty());
     const double titleHeight = item.post.title.isEmpty() ? 0
                                                          : GXEmojiLabel::heightWithString(
                                                                item.post.title, _labTitle->font(), w1, 1, 2);
@@ -172,8 +180,7 @@ void GXDCellPost::layoutSubviews() {
         view->setFrame(QRectF(column, top, w1, h));
         top += h + 10;
     }
-    const double barY = frame().height() - (own ? 32 : 32);
-    vcnt()->setFrame(QRectF(cx + 10, barY, cw - 20, 20));
-    _labCircle->setFrame(QRectF(0, 0, (cw - 20) / 2, 20));
-    _labCommentNumber->setFrame(QRectF((cw - 20) / 2, 0, (cw - 20) / 2, 20));
+    // The height rule leaves 20 above the 12-point bar and 10 below it.
+    vcnt()->setFrame(QRectF(cx + 10, frame().height() - 22, cw - 20, 12));
+    _bar.layout(cw - 20);
 }

@@ -3,6 +3,7 @@
 #include "router/GXScreenRegistry.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
@@ -11,4 +12,5 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController>();
+    GXDynamicCmtMerged::registerArchivedClass();
 }
