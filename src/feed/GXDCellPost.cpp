@@ -20,7 +20,11 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
       _ivPoster(FeedCellParts::pictureView()),
       _labShield(FeedCellParts::label(16, "545b5e")),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
+      _ivbgContent(new pf::View()),
       _bar(vcnt()) {
+    // The grey box of the comment layout lies under the post's views.
+    _ivbgContent->setBackgroundColor(FeedCellParts::hex("f1f1f1"));
+    addSubview(_ivbgContent);
     _labShield->setTextAlignment(pf::TextAlignment::Center);
     _labShield->setText(QStringLiteral("该%1已被管理员屏蔽").arg(QStringLiteral("帖子")));
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labUser),
@@ -115,6 +119,9 @@ void GXDCellPost::layoutSubviews() {
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labItemVoted)}) {
         view->setHidden(blocked);
     }
+    // The bottom bar belongs to the own layout of a post that is there.
+    vcnt()->setHidden(blocked || !own);
+    _ivbgContent->setHidden(blocked || own);
     if (blocked) {
         _labShield->setFrame(QRectF(cx, 60, cw, pf::Font::lineHeight(_labShield->font())));
         vcnt()->setFrame(QRectF(cx, _labShield->frame().bottom() + 10, cw, 0));
@@ -180,6 +187,10 @@ void GXDCellPost::layoutSubviews() {
         view->setFrame(QRectF(column, top, w1, h));
         top += h + 10;
     }
+    // The grey box reaches 10 below the options area (the row above it when there are none).
+    const double areaBottom = item.arrVoteItem.isEmpty() ? top : top - 10;
+    const double boxTop = _labDesc->frame().bottom() + 10;
+    _ivbgContent->setFrame(QRectF(cx + 10, boxTop, cw - 20, std::max(0.0, areaBottom + 10 - boxTop)));
     // The height rule leaves 20 above the 12-point bar and 10 below it.
     vcnt()->setFrame(QRectF(cx + 10, frame().height() - 22, cw - 20, 12));
     _bar.layout(cw - 20);

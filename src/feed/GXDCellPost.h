@@ -33,6 +33,7 @@ public:
     GXEmojiLabel* labTitle() const { return _labTitle; }
     GXEmojiLabel* labContent() const { return _labContent; }
     pf::Label* labUser() const { return _labUser; }
+    pf::View* ivbgContent() const { return _ivbgContent; }
     pf::Label* labShield() const { return _labShield; }
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
@@ -57,6 +58,7 @@ private:
     pf::ImageView* _ivPoster;
     pf::Label* _labShield;
     pf::Label* _labItemVoted;
+    pf::View* _ivbgContent;
     FeedCellParts::BottomBar _bar;
     QList<GXVoteItemView*> _options;
     QList<AttachButton*> _attachButtons;

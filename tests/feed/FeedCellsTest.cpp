@@ -256,8 +256,9 @@ TEST(FeedCellsTest, BottomBarsOfPostAndVoteRows) {
 }
 
 // The author line of a comment row names the post's author; a reply that names none leaves no
-// line, and own posts never show one.
-TEST(FeedCellsTest, TheAuthorLineOfCommentRows) {
+// line, and own posts never show one. Comment rows hold the post in a grey box and have no bottom
+// bar; own posts the reverse.
+TEST(FeedCellsTest, TheAuthorLineGreyBoxAndBarOfCommentRows) {
     struct Case {
         const char* name;
         int type;
@@ -280,6 +281,15 @@ TEST(FeedCellsTest, TheAuthorLineOfCommentRows) {
         cell.setDynamicPost(item);
         cell.layoutIfNeeded();
         EXPECT_EQ(!cell.labUser()->isHidden(), c.shown);
+        EXPECT_EQ(cell.ivbgContent()->isHidden(), item->isCreate());
+        EXPECT_EQ(cell.vcnt()->isHidden(), !item->isCreate());
+        if (!item->isCreate()) {
+            // From 10 below the comment to 10 below the title (no options, picture or text).
+            const QRectF box = cell.ivbgContent()->frame();
+            EXPECT_DOUBLE_EQ(box.y(), cell.labDesc()->frame().bottom() + 10);
+            EXPECT_DOUBLE_EQ(box.bottom(), cell.labTitle()->frame().bottom() + 10);
+            EXPECT_EQ(box.x(), 15);
+        }
         if (c.shown) {
             EXPECT_EQ(cell.labUser()->text(), c.creator.toString());
             EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), lh(11));
