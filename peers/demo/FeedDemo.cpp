@@ -96,6 +96,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["shareComments"] = "说得好[得意]";
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
+            o["posterNum"] = 3;
             o["idCircle"] = "c1";
             o["nameCircle"] = "户外";
             o["audioPost"] = fs + "note.aac";

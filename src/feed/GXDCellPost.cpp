@@ -5,6 +5,7 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXVoteItemView.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -14,13 +15,17 @@
 GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
       _labDesc(FeedCellParts::emojiLabel(13, "545b5e", 2)),
-      _labUser(FeedCellParts::label(11, "41abbb")),
-      _labTitle(FeedCellParts::emojiLabel(15, "333333", 2)),
-      _labContent(FeedCellParts::emojiLabel(13, "686868", 2)),
+      _labUser(FeedCellParts::label(11, "686868")),
+      _labTitle(FeedCellParts::emojiLabel(15, "000000", 2)),
+      _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
       _labShield(FeedCellParts::label(16, "545b5e")),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
       _ivbgContent(new pf::View()),
+      _ivTop(new pf::ImageView()),
+      _btnEssence(new pf::Button()),
+      _ivTriangle(new pf::ImageView()),
+      _labPosterNum(FeedCellParts::label(10, "ffffff")),
       _bar(vcnt()) {
     // The grey box of the comment layout lies under the post's views.
     _ivbgContent->setBackgroundColor(FeedCellParts::hex("f1f1f1"));
@@ -31,6 +36,21 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labShield),
                            static_cast<pf::View*>(_labItemVoted)}) {
+        addSubview(view);
+    }
+    // The pinned and essence marks, and the corner mark with the number of pictures.
+    _ivTop->setImage(pf::Image::named(QStringLiteral("com_ic_posts_supportl")));
+    _btnEssence->setTitle(QStringLiteral("精"));
+    _btnEssence->titleLabel()->setFont(pf::Font::systemFont(16));
+    _btnEssence->setTitleColor(Qt::white);
+    const pf::Image elite = pf::Image::named(QStringLiteral("com_ic_posts_elite"));
+    _btnEssence->setBackgroundImage(elite);
+    _btnEssence->setBackgroundImage(elite, pf::Control::Highlighted);
+    _btnEssence->setUserInteractionEnabled(false);
+    _ivTriangle->setImage(pf::Image::named(QStringLiteral("dynamic_ic_picturecorner")));
+    _labPosterNum->setTextAlignment(pf::TextAlignment::Right);
+    for (pf::View* view : {static_cast<pf::View*>(_ivTop), static_cast<pf::View*>(_btnEssence),
+                           static_cast<pf::View*>(_ivTriangle), static_cast<pf::View*>(_labPosterNum)}) {
         addSubview(view);
     }
     // A tap on the picture asks the owner to show the post's pictures.
@@ -93,6 +113,12 @@ void GXDCellPost::refresh() {
         FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
     }
     _labItemVoted->setText(QString());
+    _ivTop->setHidden(blocked || !item.isCreate() || !item.isTop);
+    _btnEssence->setHidden(blocked || !item.isCreate() || !item.isEssence);
+    const bool several = !blocked && !item.post.urlPosterMini.isEmpty() && item.post.posterNum >= 2;
+    _ivTriangle->setHidden(!several);
+    _labPosterNum->setHidden(!several);
+    _labPosterNum->setText(QString::number(item.post.posterNum));
     _bar.setTexts(item.circle ? item.circle->name : QString(), item.post.commentNum);
     // Option views and attachment rows are made once per cell and shown as the item needs.
     const qsizetype shown = blocked ? 0 : std::min<qsizetype>(item.arrVoteItem.size(), 3);
@@ -118,6 +144,19 @@ void GXDCellPost::layoutSubviews() {
                            static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labItemVoted)}) {
         view->setHidden(blocked);
+    }
+    // The marks sit on the name's line away from the avatar: the essence mark 17 inside the
+    // card's edge, the pinned mark 7 beyond it (in its place without an essence mark).
+    const double essenceWidth = _btnEssence->isHidden() ? 0 : 20;
+    const double topWidth = _ivTop->isHidden() ? 0 : 20;
+    if (isMine()) {
+        _btnEssence->setFrame(QRectF(cx + 17, 10, essenceWidth, 20));
+        const double x = essenceWidth > 0 ? _btnEssence->frame().right() + 7 : cx + 17;
+        _ivTop->setFrame(QRectF(x, 10, topWidth, 20));
+    } else {
+        _btnEssence->setFrame(QRectF(cx + cw - 17 - essenceWidth, 10, essenceWidth, 20));
+        const double right = essenceWidth > 0 ? _btnEssence->frame().x() - 7 : cx + cw - 17;
+        _ivTop->setFrame(QRectF(right - topWidth, 10, topWidth, 20));
     }
     // The bottom bar belongs to the own layout of a post that is there.
     vcnt()->setHidden(blocked || !own);
@@ -158,6 +197,9 @@ void GXDCellPost::layoutSubviews() {
         const double textWidth = cx + cw - (column + 96) - (own ? 20 : 30);
         _labContent->setConstrainWidth(textWidth);
         _labContent->setFrame(QRectF(column + 106, y + 10, textWidth, 72));
+        const QRectF picture = _ivPoster->frame();
+        _ivTriangle->setFrame(QRectF(picture.right() - 21, picture.bottom() - 21, 21, 21));
+        _labPosterNum->setFrame(QRectF(picture.right() - 23, picture.bottom() - 17, 21, 18));
         y = _ivPoster->frame().bottom();
     } else {
         _ivPoster->setFrame(QRectF(column, y, 0, 0));

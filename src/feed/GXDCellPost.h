@@ -34,6 +34,10 @@ public:
     GXEmojiLabel* labContent() const { return _labContent; }
     pf::Label* labUser() const { return _labUser; }
     pf::View* ivbgContent() const { return _ivbgContent; }
+    pf::ImageView* ivTop() const { return _ivTop; }
+    pf::Button* btnEssence() const { return _btnEssence; }
+    pf::ImageView* ivTriangle() const { return _ivTriangle; }
+    pf::Label* labPosterNum() const { return _labPosterNum; }
     pf::Label* labShield() const { return _labShield; }
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
@@ -59,6 +63,10 @@ private:
     pf::Label* _labShield;
     pf::Label* _labItemVoted;
     pf::View* _ivbgContent;
+    pf::ImageView* _ivTop;
+    pf::Button* _btnEssence;
+    pf::ImageView* _ivTriangle;
+    pf::Label* _labPosterNum;
     FeedCellParts::BottomBar _bar;
     QList<GXVoteItemView*> _options;
     QList<AttachButton*> _attachButtons;

@@ -23,6 +23,7 @@
 #include "feed/GXImgView.h"
 #include "feed/GXVoteItemView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -295,6 +296,54 @@ TEST(FeedCellsTest, TheAuthorLineGreyBoxAndBarOfCommentRows) {
             EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), lh(11));
         } else if (item->isCreate()) {
             EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), 0);
+        }
+    }
+}
+
+// Pinned and essence marks on the name's line away from the avatar; the corner mark and count of a
+// post with several pictures.
+TEST(FeedCellsTest, PostMarksAndThePictureCount) {
+    struct Case {
+        const char* name;
+        int type;
+        bool top;
+        bool essence;
+        int pictures;
+        double essenceX;  // 0: no mark
+        double topX;
+    };
+    // Card 5..315: others' marks end 17 inside the right edge, own marks start 17 inside the left.
+    const QList<Case> cases = {
+        {"other, both marks", 107, true, true, 1, 315 - 17 - 20, 315 - 17 - 20 - 7 - 20},
+        {"other, pinned only", 107, true, false, 2, 0, 315 - 17 - 20},
+        {"own, both marks", 207, true, true, 3, 22, 22 + 20 + 7},
+        {"own, pinned only", 207, true, false, 0, 0, 22},
+        {"comment rows show no marks", 105, true, true, 2, 0, 0},
+    };
+    GXDCellPost cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = parse<GXDynamicPost>(c.type, {{"idPost", "p"},
+                                                  {"isTop", c.top},
+                                                  {"isEssence", c.essence},
+                                                  {"posterNum", c.pictures},
+                                                  {"posterMinURI", "http://127.0.0.1:9/x.png"}});
+        cell.setFrame(QRectF(0, 0, 320, GXDCellPost::heightForDynamicPost(*item)));
+        cell.setDynamicPost(item);
+        cell.layoutIfNeeded();
+        EXPECT_EQ(!cell.btnEssence()->isHidden(), c.essenceX > 0);
+        EXPECT_EQ(!cell.ivTop()->isHidden(), c.topX > 0);
+        if (c.essenceX > 0) EXPECT_EQ(cell.btnEssence()->frame(), QRectF(c.essenceX, 10, 20, 20));
+        if (c.topX > 0) EXPECT_EQ(cell.ivTop()->frame(), QRectF(c.topX, 10, 20, 20));
+        EXPECT_EQ(!cell.ivTriangle()->isHidden(), c.pictures >= 2);
+        EXPECT_EQ(!cell.labPosterNum()->isHidden(), c.pictures >= 2);
+        if (c.pictures >= 2) {
+            const QRectF picture = cell.ivPoster()->frame();
+            EXPECT_EQ(cell.labPosterNum()->text(), QString::number(c.pictures));
+            EXPECT_EQ(cell.ivTriangle()->frame(),
+                      QRectF(picture.right() - 21, picture.bottom() - 21, 21, 21));
+            EXPECT_EQ(cell.labPosterNum()->frame(),
+                      QRectF(picture.right() - 23, picture.bottom() - 17, 21, 18));
         }
     }
 }
