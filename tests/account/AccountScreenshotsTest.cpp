@@ -1,7 +1,9 @@
 #include "account/AccountTestSupport.h"
 #include "account/GXCommunityLoginController.h"
+#include "account/GXCompleteController.h"
 #include "account/GXImproveController.h"
 #include "account/GXPlatformLoginController.h"
+#include "account/GXRegisterController.h"
 #include "account/GXRetrievePwdController.h"
 #include "account/loginViewController.h"
 #include "interfaces/identity/Identity.h"
@@ -33,6 +35,13 @@ TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
              return screen;
          }},
         {"password-retrieval", [] { return new GXRetrievePwdController(); }},
+        {"registration", [] { return new GXRegisterController(); }},
+        {"registration-completion",
+         [] {
+             auto* screen = new GXCompleteController();
+             screen->setUserid("10101");
+             return screen;
+         }},
     };
     const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
     for (const Row& row : rows) {
