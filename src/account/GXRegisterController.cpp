@@ -333,6 +333,8 @@ bool GXRegisterController::textFieldShouldReturn(pf::TextField* field) {
 
 void GXRegisterController::registerButtonClicked() {
     cancelKeyboards();
+    // One registration at a time: a second tap while one runs would ask for the account twice.
+    if (_progressShown > 0) return;
     const QString email = _txdEmail->text();
     const QString password = _txdPassword->text();
     const QString year = _rowYear->txfield()->text();

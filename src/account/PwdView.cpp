@@ -188,6 +188,7 @@ void PwdView::textFieldDidBeginEditing(pf::TextField*) {
 }
 
 void PwdView::done() {
+    if (_hiding) return;  // fading out after a save or a cancel
     if (!canCommit(true)) return;
     hideKeyBoard();
     delete _request;  // cancels a save still running from an earlier tap

@@ -272,9 +272,11 @@ TEST_F(RegistrationTest, ACreatedAccountIsStoredAndLeadsToTheCompletion) {
     fill(screen, "ming@school.cn\t", "abc123");
     chooseDepartmentAndYear(screen);
     submit(screen);
+    submit(screen);  // a second tap while the first runs asks for nothing more
     EXPECT_EQ(GXActivity::counter(), 1);
     ASSERT_TRUE(testing_support::spinUntil([&] { return qobject_cast<GXCompleteController*>(top()); }));
     EXPECT_EQ(GXActivity::counter(), 0);
+    EXPECT_EQ(server.requestCount(kRegister), 1);
 
     const auto request = server.lastRequest();
     QStringList names;
