@@ -167,7 +167,14 @@ TEST_F(RegistrationTest, FormStartsTickedAndThePickersFillTheirRows) {
     EXPECT_EQ(screen->rowSchool()->txfield()->placeholder(), "请选择你的学院");
     EXPECT_EQ(screen->btnProtocal()->title(),
               QStringLiteral("《%1注册协议》").arg(NSBundleGXExtend::appName()));
+    // The form below the bar: the input box, the rows 10 apart, the button 60 above the bottom.
+    const QRectF content = screen->contentRect();
+    EXPECT_EQ(screen->viewInput()->frame(), QRectF(10, content.top() + 10, content.width() - 20, 100));
+    EXPECT_EQ(screen->rowSchool()->frame(), QRectF(10, content.top() + 120, content.width() - 20, 50));
     EXPECT_EQ(screen->rowYear()->frame(), screen->rowSchool()->frame().translated(0, 60));
+    EXPECT_EQ(screen->btnRegister()->frame(), QRectF(10, content.bottom() - 60, content.width() - 20, 40));
+    EXPECT_FALSE(screen->rowSchool()->txfield()->isUserInteractionEnabled());
+    EXPECT_TRUE(screen->emailMatchView()->isHidden());
     chooseDepartmentAndYear(screen, 1);
     EXPECT_EQ(screen->selectedAcademy().code.toString(), "05");
     EXPECT_EQ(screen->rowSchool()->txfield()->text(), "数学学院");
@@ -184,6 +191,24 @@ TEST_F(RegistrationTest, FormStartsTickedAndThePickersFillTheirRows) {
     // The agreement link opens the agreement.
     screen->btnProtocal()->sendActions(pf::Control::TouchUpInside);
     EXPECT_TRUE(qobject_cast<GXProtocalController*>(top()));
+}
+
+TEST_F(RegistrationTest, AYearChosenAfterTheFormWentOnlyClosesThePopup) {
+    auto* screen = open();
+    QPointer<GXRegisterController> guard(screen);
+    screen->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
+    QPointer<GXYearPickView> years = screen->yearPicker();
+    ASSERT_TRUE(years);
+    screen->back();  // nothing entered: leaves at once
+    clock.advance(500);
+    flush();
+    ASSERT_FALSE(guard);
+    ASSERT_TRUE(years);
+    EXPECT_FALSE(years->delegate());
+    years->table()->tapRowForTesting({0, 0});
+    clock.advance(500);
+    flush();
+    EXPECT_FALSE(years);
 }
 
 TEST_F(RegistrationTest, TypingIsLimitedAndTheSuggestionsFollowTheAtSign) {
