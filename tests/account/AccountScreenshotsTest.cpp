@@ -5,8 +5,11 @@
 #include "account/GXPlatformLoginController.h"
 #include "account/GXRegisterController.h"
 #include "account/GXRetrievePwdController.h"
+#include "account/SingleRowView.h"
 #include "account/loginViewController.h"
 #include "interfaces/identity/Identity.h"
+#include "kit/GXYearPickView.h"
+#include "platform/Button.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 
@@ -53,4 +56,20 @@ TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
         EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 160, shot.width(), 300)));
         if (!folder.isEmpty()) shot.save(folder + "/" + row.name + ".png");
     }
+}
+
+// The registration form with its year popup open over the window.
+TEST_F(AccountScreenshotsTest, TheYearPopupPaintsOverTheForm) {
+    auto* form = show(new GXRegisterController());
+    const QImage before = pf::WindowCapture::capture(window.get());
+    form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(form->yearPicker());
+    clock.advance(500);
+    flush();
+    const QImage shot = pf::WindowCapture::capture(window.get());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 160, shot.width(), 300)));
+    EXPECT_NE(shot, before);
+    const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
+    if (!folder.isEmpty()) shot.save(folder + "/registration-year-popup.png");
 }
