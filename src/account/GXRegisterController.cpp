@@ -239,7 +239,8 @@ void GXRegisterController::backgroundTapped() {
 }
 
 void GXRegisterController::back(pf::Control* sender) {
-    if (!AccountChecks::registrationLeaveAsks(_txdEmail->text(), _txdPassword->text(),
+    if (!_txdEmail || !_txdPassword ||
+        !AccountChecks::registrationLeaveAsks(_txdEmail->text(), _txdPassword->text(),
                                               _selectedAcademy.code)) {
         GXController::back(sender);
         return;
