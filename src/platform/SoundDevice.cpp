@@ -31,7 +31,17 @@ QMediaFormat voiceFormat() {
 
 }  // namespace
 
-bool SoundDevice::enabled() { return !TestMode::isOn() && qEnvironmentVariableIsEmpty("CAMPUS_NO_SOUND"); }
+bool SoundDevice::enabled() {
+    if (TestMode::isOn() || !qEnvironmentVariableIsEmpty("CAMPUS_NO_SOUND")) return false;
+    // Qt's own codecs record AAC on a stock desktop, where GStreamer often has no AAC encoder. Read
+    // once, when Qt Multimedia is first used (which is after this); a backend chosen by the user
+    // stays.
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    return chosen;
+}
 
 SoundRecording::SoundRecording(const QString& path) : _path(path) {}
 

@@ -22,7 +22,8 @@ namespace pf {
 // way: the device only adds the sound.
 class SoundDevice final {
 public:
-    // Whether sound may be used at all (off in test mode, or with CAMPUS_NO_SOUND set).
+    // Whether sound may be used at all (off in test mode, or with CAMPUS_NO_SOUND set). The first
+    // call picks Qt's own media backend unless QT_MEDIA_BACKEND names one.
     static bool enabled();
 };
 
