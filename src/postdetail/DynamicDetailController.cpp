@@ -9,8 +9,12 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/View.h"
+#include "postdetail/DynamicDetailView.h"
 #include "postdetail/PostDetailService.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QColor>
 
@@ -35,6 +39,10 @@ void toastModeration(const PostDetailService::Outcome& outcome, const ServiceFai
 DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {}
 
 DynamicDetailController::~DynamicDetailController() {
+    if (_body) {
+        _body->setDynDetailCtrl(nullptr);
+        _body->setDetailDelegate(nullptr);
+    }
     if (_alert) _alert->setDelegate(nullptr);
     if (_sheet) _sheet->setDelegate(nullptr);
     while (_progressShown > 0) hideProgress();
@@ -47,15 +55,6 @@ void DynamicDetailController::loadView() {
     _container =
         new pf::View(QRectF(content.x(), content.y(), content.width(), content.height() - kToolbarHeight));
     view()->addSubview(_container);
-    _labTitle = new pf::Label(QRectF(10, 10, content.width() - 20, 24));
-    _labTitle->setFont(pf::Font::boldSystemFont(16));
-    _container->addSubview(_labTitle);
-    _labContent = new pf::Label(QRectF(10, 40, content.width() - 20, 120));
-    _labContent->setNumberOfLines(0);
-    _container->addSubview(_labContent);
-    _labComments = new pf::Label(QRectF(10, 170, content.width() - 20, 20));
-    _labComments->setTextColor(kDetailTitleColor);
-    _container->addSubview(_labComments);
 
     const double width = view()->bounds().width();
     _toolbarView = new pf::View(QRectF(0, view()->bounds().height() - kToolbarHeight, width, kToolbarHeight));
@@ -71,7 +70,8 @@ void DynamicDetailController::loadView() {
         void (DynamicDetailController::*press)();
     };
     const Entry entries[] = {
-        {"评论", "com_bt_tab_comment_normal", "com_bt_tab_comment_selected", nullptr},
+        {"评论", "com_bt_tab_comment_normal", "com_bt_tab_comment_selected",
+         &DynamicDetailController::pressComment},
         {"正序查看", "com_bt_tab_positive_normal", "com_bt_tab_positive_selected",
          &DynamicDetailController::pressOrder},
         {"只看楼主", "com_bt_tab_owner_normal", "com_bt_tab_owner_selected",
@@ -149,10 +149,101 @@ void DynamicDetailController::reloadButtonClicked(pf::Button* button) {
 
 void DynamicDetailController::showDetail() {
     if (!_detail) return;
-    _labTitle->setText(_detail->titlePost);
-    _labContent->setText(_detail->contentPost);
-    _labComments->setText(_detail->countComments > 0 ? QStringLiteral("评论(%1)").arg(_detail->countComments)
-                                                     : QString());
+    if (_body && _body->dynamicDetail() != _detail) {
+        _body->setDynDetailCtrl(nullptr);
+        _body->setDetailDelegate(nullptr);
+        _body->removeFromSuperview();
+        _body->deleteLater();
+        _body = nullptr;
+    }
+    if (!_body) {
+        _body = new DynamicDetailView(_container->bounds());
+        _body->setBackgroundColor(Qt::white);
+        _body->setDynDetailCtrl(this);
+        _body->setDetailDelegate(this);
+        _container->addSubview(_body);
+    }
+    _body->setIsDescending(_toolbar.descending());
+    _body->setIsViewingLZ(_toolbar.viewingPosterOnly());
+    _body->setDynamicDetail(_detail);
+}
+
+void DynamicDetailController::viewWillAppear(bool animated) {
+    GXStatisticController::viewWillAppear(animated);
+    if (std::exchange(_reloadOnAppear, false) && _body) {
+        _body->setIsDescending(_toolbar.descending());
+        _body->setIsViewingLZ(_toolbar.viewingPosterOnly());
+        _body->downloadDetail(false);
+    }
+}
+
+void DynamicDetailController::pressComment() { openComposer(nullptr); }
+
+void DynamicDetailController::openComposer(const std::shared_ptr<GXComment>& replyTo) {
+    if (!_detail) return;
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
+    QVariantMap values{{"postID", replyTo ? replyTo->parentid : _detail->postid},
+                       {"everCommented", _detail->everCommented}};
+    if (replyTo) values.insert(QStringLiteral("commentID"), replyTo->cmtid);
+    if (GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("sendCommentController"), values))
+        _reloadOnAppear = true;
+}
+
+void DynamicDetailController::didClickUser(const GXUser& user) {
+    const QString me =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("username")).toString();
+    if (!user.code().isEmpty() && user.code() == me)
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{"shouldShowBack", true}});
+    else
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", user.code()}});
+}
+
+void DynamicDetailController::didClickMore(const QUrl& url) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ParticipantController"),
+                                 {{"url", url.toString()}});
+}
+
+void DynamicDetailController::didTapPosterOf(const QString& objectId, const QString& module, int index) {
+    if (pf::ViewController* viewer =
+            GXScreenRegistry::createScreen(QStringLiteral("IMGOrigController"),
+                                           {{"objid", objectId}, {"module", module}, {"initIndex", index}}))
+        presentViewController(viewer, true);
+}
+
+void DynamicDetailController::didClickCommentImage(const QVariantList& images, int index) {
+    if (pf::ViewController* viewer = GXScreenRegistry::createScreen(
+            QStringLiteral("IMGOrigController"), {{"arrUrls", images}, {"initIndex", index}}))
+        presentViewController(viewer, true);
+}
+
+void DynamicDetailController::didClickComment(const std::shared_ptr<GXComment>& comment) {
+    if (comment) openComposer(comment);
+}
+
+void DynamicDetailController::didClickLocation(double latitude, double longitude) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXLocationController"),
+                                 {{"latitude", latitude}, {"longitude", longitude}});
+}
+
+void DynamicDetailController::didClickLink(const QString& link) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"),
+                                 {{"url", link}});
+}
+
+void DynamicDetailController::didClickVideo(const QString& video) { didClickLink(video); }
+
+void DynamicDetailController::dynamicDetailViewDidSelectCircle(DynamicDetailView*, const QString& circleid) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleDetailsViewController"),
+                                 {{"circleId", circleid}});
+}
+
+void DynamicDetailController::dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView*, pf::Button*) {
+    if (_detail && _detail->circle)
+        GXScreenRegistry::pushScreen(navigationController(),
+                                     QStringLiteral("GXCircleApplyJoinViewController"),
+                                     {{"circleId", _detail->circle->circleid}});
 }
 
 void DynamicDetailController::setToolbarState() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "feed/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXAlertView.h"
 #include "kit/GXStatisticController.h"
 #include "postdetail/DynamicDetailActions.h"
+#include "postdetail/DynamicDetailViewDelegate.h"
 #include "postdetail/GXDynamicDetail.h"
 
 #include <QList>
@@ -19,11 +21,15 @@ class Label;
 class View;
 }  // namespace pf
 
+class DynamicDetailView;
+
 // One post: its detail over a bottom toolbar (comment, order, poster only, more). The more menu
 // pins and marks essence for circle moderators, keeps favourites, shares, deletes and reports.
 class DynamicDetailController final : public GXStatisticController,
                                       public GXActionSheetViewDelegate,
-                                      public GXAlertViewDelegate {
+                                      public GXAlertViewDelegate,
+                                      public DCDelegate,
+                                      public DynamicDetailViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString initpostid READ initpostid WRITE setInitpostid)
 public:
@@ -45,9 +51,11 @@ public:
     pf::View* toolbar() const { return _toolbarView; }
     pf::View* toolbarLine() const { return _toolbarLine; }
     const QList<pf::Button*>& toolbarButtons() const { return _toolbarButtons; }
-    pf::Label* contentLabel() const { return _labContent; }
+    // The body: one per shown detail.
+    DynamicDetailView* body() const { return _body; }
 
     void firstLoad();
+    void pressComment();
     void pressOrder();
     void pressPosterOnly();
     void showMoreMenu();
@@ -59,9 +67,24 @@ public:
 
     void reloadButtonClicked(pf::Button* button) override;
 
+    // Taps of the body that open other screens.
+    void didClickUser(const GXUser& user) override;
+    void didClickMore(const QUrl& url) override;
+    void didTapPosterOf(const QString& objectId, const QString& module, int index) override;
+    void didClickLocation(double latitude, double longitude) override;
+    void didClickLink(const QString& link) override;
+    void didClickVideo(const QString& video) override;
+    void didClickComment(const std::shared_ptr<GXComment>& comment) override;
+    void didClickCommentImage(const QVariantList& images, int index) override;
+    void dynamicDetailViewDidSelectCircle(DynamicDetailView* view, const QString& circleid) override;
+    void dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView* view, pf::Button* button) override;
+    // The comment composer: a new comment or a reply; the body reloads when the screen shows again.
+    void openComposer(const std::shared_ptr<GXComment>& replyTo);
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     enum class Confirm { None, CancelFavorite, DeleteOwn, DeleteOther };
@@ -89,9 +112,8 @@ private:
     pf::View* _toolbarView = nullptr;
     pf::View* _toolbarLine = nullptr;
     QList<pf::Button*> _toolbarButtons;
-    pf::Label* _labTitle = nullptr;
-    pf::Label* _labContent = nullptr;
-    pf::Label* _labComments = nullptr;
+    DynamicDetailView* _body = nullptr;
+    bool _reloadOnAppear = false;
     QPointer<GXAlertView> _alert;
     QPointer<GXActionSheetView> _sheet;
 };

@@ -14,6 +14,8 @@
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "postdetail/DynamicDetailController.h"
+#include "postdetail/DynamicDetailView.h"
+#include "posts/GXEmojiLabel.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
@@ -157,7 +159,7 @@ TEST_F(DynamicDetailControllerTest, FailedFirstLoadOffersReload) {
     reload.first()->sendActions(pf::Control::TouchUpInside);
     settle();
     ASSERT_TRUE(screen->detail());
-    EXPECT_EQ(screen->contentLabel()->text(), "正文");
+    EXPECT_EQ(screen->body()->textLabel()->text(), "正文");
     EXPECT_TRUE(looseButtons(screen).isEmpty());
 }
 
