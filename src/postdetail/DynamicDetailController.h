@@ -7,6 +7,7 @@
 #include "postdetail/DynamicDetailActions.h"
 #include "postdetail/DynamicDetailViewDelegate.h"
 #include "postdetail/GXDynamicDetail.h"
+#include "sharing/ShareHandler.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,12 +30,17 @@ class DynamicDetailController final : public GXStatisticController,
                                       public GXActionSheetViewDelegate,
                                       public GXAlertViewDelegate,
                                       public DCDelegate,
-                                      public DynamicDetailViewDelegate {
+                                      public DynamicDetailViewDelegate,
+                                      public ShareHandlerListener {
     Q_OBJECT
     Q_PROPERTY(QString initpostid READ initpostid WRITE setInitpostid)
 public:
     static constexpr double kToolbarHeight = 44;
     static constexpr double kToolbarButtonWidth = 80;
+    static constexpr double kBadgeWidth = 70;
+    static constexpr double kBadgeHeight = 25;
+    static constexpr qint64 kBadgeMs = 3000;
+    static constexpr qint64 kShareDelayMs = 500;
 
     explicit DynamicDetailController(QObject* parent = nullptr);
     ~DynamicDetailController() override;
@@ -66,6 +72,13 @@ public:
     static QStringList reportReasons();
 
     void reloadButtonClicked(pf::Button* button) override;
+    // Pops (or dismisses) the screen; a circle page below hears of essence and deletion changes.
+    void back(pf::Control* sender = nullptr) override;
+    // The share of the post (after the more menu's choice) and the binding after an authorisation.
+    void share();
+    void shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) override;
+    // The first comment's points badge.
+    pf::Button* pointsBadge() const { return _badge; }
 
     // Taps of the body that open other screens.
     void didClickUser(const GXUser& user) override;
@@ -80,6 +93,8 @@ public:
     void dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView* view, pf::Button* button) override;
     // The comment composer: a new comment or a reply; the body reloads when the screen shows again.
     void openComposer(const std::shared_ptr<GXComment>& replyTo);
+    // What the screen does when the composer it opened is done (it shows again).
+    void composerFinished(bool newComment);
 
 protected:
     void loadView() override;
@@ -112,8 +127,14 @@ private:
     pf::View* _toolbarView = nullptr;
     pf::View* _toolbarLine = nullptr;
     QList<pf::Button*> _toolbarButtons;
+    enum class Composer { None, Comment, Reply };
+    void moveFavoriteCount(int change);
+
     DynamicDetailView* _body = nullptr;
-    bool _reloadOnAppear = false;
+    pf::Button* _badge = nullptr;
+    Composer _composer = Composer::None;
+    int _circlePostChange = 0;
+    int _circleEssenceChange = 0;
     QPointer<GXAlertView> _alert;
     QPointer<GXActionSheetView> _sheet;
 };
