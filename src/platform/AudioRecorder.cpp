@@ -13,16 +13,27 @@ int& starts() {
     static int count = 0;
     return count;
 }
+int& refusals() {
+    static int count = 0;
+    return count;
+}
 
 }  // namespace
 
 AudioRecorder::AudioRecorder(QString path) : _path(std::move(path)) {}
+AudioRecorder::AudioRecorder(QString path, Settings settings) : _path(std::move(path)), _settings(settings) {}
+
+void AudioRecorder::failNextStartsForTesting(int count) { refusals() = qMax(0, count); }
 
 AudioRecorder::~AudioRecorder() {
     if (_limit) Clock::shared().cancel(_limit);
 }
 
 bool AudioRecorder::recordForDuration(double maxSeconds) {
+    if (refusals() > 0) {
+        --refusals();
+        return false;
+    }
     QFile file(_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file.close();

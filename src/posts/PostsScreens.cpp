@@ -2,9 +2,11 @@
 
 #include "posts/IMGOrigController.h"
 #include "posts/PostController.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerPostsScreens() {
     GXScreenRegistry::registerScreens<PostController>();
     GXScreenRegistry::registerScreens<IMGOrigController>();
+    GXScreenRegistry::registerScreens<sendCommentController>();
 }
