@@ -3,8 +3,8 @@
 #include "kit/GXActivity.h"
 #include "posts/GXVoiceNote.h"
 
-GXMediaUploader::GXMediaUploader(QObject* owner, Naming naming, QList<GXImage>* slots, GXVoiceNote* voice)
-    : _owner(owner), _naming(std::move(naming)), _slots(slots), _voice(voice) {}
+GXMediaUploader::GXMediaUploader(QObject* owner, Naming naming, QList<GXImage>* pictures, GXVoiceNote* voice)
+    : _owner(owner), _naming(std::move(naming)), _slots(pictures), _voice(voice) {}
 
 bool GXMediaUploader::hasUploadedImageAndAudio() const {
     if (_voice && _voice->hasNote() && _voice->recordid().isEmpty()) return false;

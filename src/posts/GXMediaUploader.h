@@ -29,7 +29,7 @@ public:
     enum class Kind { Voice, Picture };
 
     // Slots and note belong to the composer (owner), which outlives the uploader's calls.
-    GXMediaUploader(QObject* owner, Naming naming, QList<GXImage>* slots, GXVoiceNote* voice);
+    GXMediaUploader(QObject* owner, Naming naming, QList<GXImage>* pictures, GXVoiceNote* voice);
 
     // Nothing left to upload: no note or its id, and every picture marked uploaded.
     bool hasUploadedImageAndAudio() const;

@@ -12,6 +12,8 @@
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
 
+#include "posts/GXViewsGoneGuard.h"
+
 #include <QPointer>
 
 VoteEditItemView::VoteEditItemView(const QRectF& frame, std::shared_ptr<VoteEditItem> item,
@@ -71,7 +73,12 @@ GXVoteEditController::GXVoteEditController(QObject* parent) : GXController(paren
 }
 
 GXVoteEditController::~GXVoteEditController() {
-    for (VoteEditItemView* row : _arrViews) row->txd()->setDelegate(nullptr);
+    if (_guard) _guard->disarm();
+    // The views go after this: the keyboard they let go must not call back into the screen.
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    if (_alert) _alert->setDelegate(nullptr);
+    if (!_viewsGone)
+        for (VoteEditItemView* row : _arrViews) row->txd()->setDelegate(nullptr);
 }
 
 void GXVoteEditController::loadView() {
@@ -87,6 +94,7 @@ void GXVoteEditController::loadView() {
     });
     navbar()->setRighView(done);
 
+    view()->addSubview(_guard = new GXViewsGoneGuard([this] { _viewsGone = true; }));
     _scroll = new pf::ScrollView(contentRect());
     _scroll->setBackgroundColor(Qt::transparent);
     _scroll->setBounces(true);
@@ -139,8 +147,9 @@ void GXVoteEditController::viewDidLoad() {
     for (int i = 0; i < _vote->arrItems.size(); ++i)
         _arrViews.append(makeRow(_vote->arrItems[i], kFirstRow + i * kRowStep));
     handleUI(false);
-    pf::Keyboard::shared().addObserver(
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (_viewsGone) return;
             if (!_everin) return;
             QRectF frame = contentRect();
             if (event == pf::Keyboard::Event::WillShow)
@@ -224,6 +233,7 @@ void GXVoteEditController::back(pf::Control*) {
     if (_voteOriginal && _vote->hasChange(*_voteOriginal)) {
         auto* alert = new pf::AlertView(QString(), QStringLiteral("真的要放弃编辑投票选项吗？"), this,
                                         QStringLiteral("确认"), {QStringLiteral("取消")});
+        _alert = alert;
         alert->show();
         return;
     }

@@ -6,10 +6,13 @@
 #include "posts/VoteEdit.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
 namespace pf {
+class ActionSheet;
+class AlertView;
 class Button;
 class Label;
 class ScrollView;
@@ -17,6 +20,7 @@ class TextField;
 }  // namespace pf
 
 class VoteEditItemView;
+class GXViewsGoneGuard;
 
 // Told when a row's delete button is tapped.
 class VoteItemEditing {
@@ -100,4 +104,10 @@ private:
     pf::Button* _btnSingle = nullptr;
     pf::Button* _btnMultiple = nullptr;
     pf::Button* _btnAddMore = nullptr;
+    // The open question and picture sheet, whose delegate this screen is.
+    QPointer<pf::AlertView> _alert;
+    QPointer<pf::ActionSheet> _sheet;
+    int _keyboardObserver = 0;
+    bool _viewsGone = false;
+    QPointer<GXViewsGoneGuard> _guard;
 };

@@ -28,6 +28,7 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "posts/GXMediaUploader.h"
+#include "posts/GXViewsGoneGuard.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/GXVoicePanel.h"
 #include "posts/GXVoteEditController.h"
@@ -91,9 +92,10 @@ PostController::PostController(QObject* parent)
                                    true,
                                    PostsService::FileIdRule::First};
     _uploader = std::make_unique<GXMediaUploader>(this, naming, &_arrImage, _voice);
-    connect(_voice, &GXVoiceNote::recorderFailed, this, [] {
+    connect(_voice, &GXVoiceNote::recorderFailed, this, [this] {
         auto* alert = new pf::AlertView(QStringLiteral("错误"), QStringLiteral("无法录音！"), nullptr,
                                         QStringLiteral("确定"), {});
+        _alert = alert;
         alert->show();
     });
     if (auto* app = pf::Application::shared()) {
@@ -104,7 +106,13 @@ PostController::PostController(QObject* parent)
 }
 
 PostController::~PostController() {
-    if (_table) {
+    if (_guard) _guard->disarm();
+    // The views go after this: the keyboard they let go must not call back into the screen.
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    if (_alert) _alert->setDelegate(nullptr);
+    // The sheet cannot forget its delegate: it goes with the screen.
+    delete _sheet.data();
+    if (_table && !_viewsGone) {
         _table->setDataSource(nullptr);
         _table->setDelegate(nullptr);
     }
@@ -137,6 +145,7 @@ void PostController::loadView() {
     bar->setRighView(_btnCommit);
     root->addSubview(bar);
 
+    root->addSubview(_guard = new GXViewsGoneGuard([this] { _viewsGone = true; }));
     _scroll = new pf::ScrollView(QRectF(0, kBarTop, size.width(), size.height() - kBarTop));
     _scroll->setClipsToBounds(true);
     root->addSubview(_scroll);
@@ -373,8 +382,9 @@ void PostController::viewDidLoad() {
     _voicePanel->refresh();
     showPanel(PanelLocation);
     _showPanel = false;
-    pf::Keyboard::shared().addObserver(
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (_viewsGone) return;
             const bool editing = _tfTitle->isEditing() || _tvContent->isEditing() || _txdAT->isEditing();
             if (!editing && event == pf::Keyboard::Event::WillShow) return;
             if (event == pf::Keyboard::Event::WillShow) {
@@ -528,6 +538,7 @@ void PostController::clear() {
     _alertFlag = AlertClear;
     auto* alert = new pf::AlertView(QString(), QStringLiteral("确定清除内容？"), this, QStringLiteral("确定"),
                                     {QStringLiteral("取消")});
+    _alert = alert;
     alert->show();
 }
 
@@ -572,6 +583,7 @@ void PostController::delLocation() {
         _alertFlag = AlertPlace;
         auto* alert = new pf::AlertView(QStringLiteral("提示"), QStringLiteral("您确定清除位置信息吗?"), this,
                                         QStringLiteral("清除"), {QStringLiteral("取消")});
+        _alert = alert;
         alert->show();
         return;
     }
@@ -681,6 +693,7 @@ void PostController::addImage(int slot) {
     _tvContent->resignFirstResponder();
     auto* sheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), {},
                                       {QStringLiteral("拍照"), QStringLiteral("从相册中选择")});
+    _sheet = sheet;
     sheet->showInView(view());
 }
 
@@ -895,6 +908,7 @@ void PostController::back() {
         _alertFlag = AlertLeave;
         auto* alert = new pf::AlertView(QString(), QStringLiteral("放弃正在编辑的内容？"), this,
                                         QStringLiteral("是"), {QStringLiteral("否")});
+        _alert = alert;
         alert->show();
         return;
     }

@@ -22,9 +22,12 @@
 class GXMediaUploader;
 class GXNavigationBar;
 class GXVoiceNote;
+class GXViewsGoneGuard;
 class GXVoicePanel;
 
 namespace pf {
+class ActionSheet;
+class AlertView;
 class Button;
 class Geocoder;
 class Label;
@@ -232,4 +235,10 @@ private:
     pf::View* _vATContainer = nullptr;
     pf::TextField* _txdAT = nullptr;
     pf::TableView* _table = nullptr;
+    // The open question and picture sheet, whose delegate this screen is.
+    QPointer<pf::AlertView> _alert;
+    QPointer<pf::ActionSheet> _sheet;
+    int _keyboardObserver = 0;
+    bool _viewsGone = false;
+    QPointer<GXViewsGoneGuard> _guard;
 };

@@ -23,6 +23,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "posts/GXMediaUploader.h"
+#include "posts/GXViewsGoneGuard.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/GXVoicePanel.h"
 #include "posts/PicController.h"
@@ -66,9 +67,10 @@ sendCommentController::sendCommentController(QObject* parent)
     _locManager = std::make_unique<pf::LocationManager>();
     _locManager->setDelegate(this);
     _geocoder = std::make_unique<pf::Geocoder>();
-    connect(_voice, &GXVoiceNote::recorderFailed, this, [] {
+    connect(_voice, &GXVoiceNote::recorderFailed, this, [this] {
         auto* alert = new pf::AlertView(QStringLiteral("错误"), QStringLiteral("无法录音！"), nullptr,
                                         QStringLiteral("确定"), {});
+        _alert = alert;
         alert->show();
     });
     connect(_voice, &GXVoiceNote::changed, this, [this] { refreshSendButton(); });
@@ -80,7 +82,13 @@ sendCommentController::sendCommentController(QObject* parent)
 }
 
 sendCommentController::~sendCommentController() {
-    if (_table) {
+    if (_guard) _guard->disarm();
+    // The views go after this: the keyboard they let go must not call back into the screen.
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    if (_alert) _alert->setDelegate(nullptr);
+    // The sheet cannot forget its delegate: it goes with the screen.
+    delete _sheet.data();
+    if (_table && !_viewsGone) {
         _table->setDataSource(nullptr);
         _table->setDelegate(nullptr);
     }
@@ -99,6 +107,7 @@ void sendCommentController::loadView() {
 
     const QRectF area = contentRect();
     const double width = area.width();
+    view()->addSubview(_guard = new GXViewsGoneGuard([this] { _viewsGone = true; }));
     _scroll = new pf::ScrollView(area);
     _scroll->setContentSize(area.size());
     view()->addSubview(_scroll);
@@ -237,8 +246,9 @@ void sendCommentController::viewDidLoad() {
     _voicePanel->refresh();
     _btnShare->setSelected(!_everCommented);
     refreshSlot();
-    pf::Keyboard::shared().addObserver(
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (_viewsGone) return;
             if (event == pf::Keyboard::Event::WillShow) {
                 if (_txdAT->isEditing()) {
                     QRectF frame = contentRect();
@@ -405,6 +415,7 @@ void sendCommentController::addImage1() {
     _textView->resignFirstResponder();
     auto* sheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), {},
                                       {QStringLiteral("拍照"), QStringLiteral("从相册中选择")});
+    _sheet = sheet;
     sheet->showInView(view());
 }
 
@@ -584,6 +595,7 @@ void sendCommentController::back(pf::Control*) {
         _alertFlag = 1;
         auto* alert = new pf::AlertView(QString(), QStringLiteral("放弃正在编辑的内容？"), this,
                                         QStringLiteral("是"), {QStringLiteral("否")});
+        _alert = alert;
         alert->show();
         return;
     }

@@ -13,6 +13,7 @@
 #include "posts/PostsService.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -20,9 +21,12 @@
 
 class GXMediaUploader;
 class GXVoiceNote;
+class GXViewsGoneGuard;
 class GXVoicePanel;
 
 namespace pf {
+class ActionSheet;
+class AlertView;
 class Button;
 class Geocoder;
 class Label;
@@ -178,4 +182,10 @@ private:
     pf::View* _vATContainer = nullptr;
     pf::TextField* _txdAT = nullptr;
     pf::TableView* _table = nullptr;
+    // The open question and picture sheet, whose delegate this screen is.
+    QPointer<pf::AlertView> _alert;
+    QPointer<pf::ActionSheet> _sheet;
+    int _keyboardObserver = 0;
+    bool _viewsGone = false;
+    QPointer<GXViewsGoneGuard> _guard;
 };
