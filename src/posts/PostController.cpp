@@ -939,7 +939,8 @@ void PostController::commitButtonClicked() {
 }
 
 void PostController::sendAudioAndImage() {
-    if (_voice->isBusy() || _sending) return;
+    // One send at a time: the uploads or the post of the last tap still run.
+    if (_voice->isBusy() || _sending || _uploader->running() > 0) return;
     _showPanel = false;
     _tfTitle->resignFirstResponder();
     _tvContent->resignFirstResponder();

@@ -631,7 +631,8 @@ CommentDraft sendCommentController::draft() const {
 }
 
 void sendCommentController::sendAudioAndImage() {
-    if (_voice->isBusy() || _sending) return;
+    // One send at a time: the probe, the uploads or the comment of the last tap still run.
+    if (_voice->isBusy() || _sending || _uploader->running() > 0) return;
     _showPanel = false;
     _textView->resignFirstResponder();
     if (!canCommit()) {
@@ -646,29 +647,23 @@ void sendCommentController::sendAudioAndImage() {
     GXActivity::show(true);
     PostsService::recordInfo(this, [this](bool status, const ServiceFailure& failure) {
         GXActivity::hide(true);
+        _sending = false;
         if (failure) {
-            _sending = false;
             GXTipView::tipNetworkFail();
             return;
         }
-        if (!status) {
-            _sending = false;
-            return;
-        }
+        if (!status) return;
         _uploader->start([this] { sendComment(); },
-                         [this](GXMediaUploader::Kind kind) {
-                             _sending = _uploader->running() > 0;
+                         [](GXMediaUploader::Kind kind) {
                              GXTipView::showWithTitle(kind == GXMediaUploader::Kind::Voice
                                                           ? QStringLiteral("录音上传失败")
                                                           : QStringLiteral("图片上传失败"));
                          });
-        if (_uploader->running() == 0 && !_uploader->hasUploadedImageAndAudio()) _sending = false;
     });
 }
 
 void sendCommentController::sendComment() {
     if (!canCommit()) {
-        _sending = false;
         GXTipView::showWithTitle(QStringLiteral("您还没有输入任何内容"));
         return;
     }
