@@ -139,6 +139,7 @@ void PostController::loadView() {
         });
     bar->setFrame(QRectF(0, 20, size.width(), 44));
     bar->setBackgroundColor(GXThemeManager::themeColor());
+    bar->imgView()->setBackgroundColor(GXThemeManager::themeColor());
     _btnCommit = GXNavigationBar::commitButtonTarget([self](pf::Control*) {
         if (self) self->commitButtonClicked();
     });
@@ -342,6 +343,7 @@ void PostController::buildATPanel(pf::View* root) {
     _vATContainer = new pf::View(QRectF(0, kBarTop, width, root->bounds().height() - kBarTop));
     _vATContainer->setBackgroundColor(UIColorHex::hexChangeFloat("ededed"));
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
     auto* at = new pf::Label(QRectF(0, 0, 40, 40));
     at->setText(QStringLiteral("   @"));
     at->setFont(pf::Font::systemFont(20));
@@ -736,6 +738,7 @@ void PostController::atButtonCliced() {
     if (!_tvContent->isEditing()) return;
     _btnCommit->setHidden(true);
     _tvContent->resignFirstResponder();
+    _vATContainer->setHidden(false);
     _vATContainer->setAlpha(1);
     view()->bringSubviewToFront(_vATContainer);
     _txdAT->becomeFirstResponder();
@@ -791,6 +794,7 @@ void PostController::closeATPanel() {
     _txdAT->resignFirstResponder();
     _tvContent->becomeFirstResponder();
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
     _txdAT->setText(QString());
 }
 
@@ -830,6 +834,7 @@ void PostController::didSelectRow(pf::TableView* tableView, const pf::IndexPath&
     _tvContent->becomeFirstResponder();
     insertIntoContent(QStringLiteral("@%1 ").arg(name));
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
     _txdAT->setText(QString());
 }
 

@@ -211,6 +211,7 @@ void sendCommentController::loadView() {
     _vATContainer = new pf::View(area);
     _vATContainer->setBackgroundColor(UIColorHex::hexChangeFloat("ededed"));
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
     auto* at = new pf::Label(QRectF(0, 0, 40, 40));
     at->setText(QStringLiteral("   @"));
     at->setFont(pf::Font::systemFont(20));
@@ -477,6 +478,7 @@ void sendCommentController::atButtonCliced() {
     if (!_textView->isEditing()) return;
     _btnSend->setHidden(true);
     _textView->resignFirstResponder();
+    _vATContainer->setHidden(false);
     _vATContainer->setAlpha(1);
     view()->bringSubviewToFront(_vATContainer);
     _txdAT->becomeFirstResponder();
@@ -515,6 +517,7 @@ void sendCommentController::closeATPanel() {
     _txdAT->resignFirstResponder();
     _textView->becomeFirstResponder();
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
     _txdAT->setText(QString());
 }
 
@@ -554,6 +557,7 @@ void sendCommentController::didSelectRow(pf::TableView* tableView, const pf::Ind
     _textView->becomeFirstResponder();
     insertText(QStringLiteral("@%1 ").arg(name));
     _vATContainer->setAlpha(0);
+    _vATContainer->setHidden(true);
 }
 
 // ---------------------------------------------------------------------------------------------
