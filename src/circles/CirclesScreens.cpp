@@ -1,6 +1,7 @@
 #include "circles/CirclesScreens.h"
 
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleListController.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
@@ -26,4 +27,5 @@ void registerCirclesScreens() {
             }
             if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
         });
+    GXScreenRegistry::registerScreens<GXCircleListController>();
 }

@@ -109,6 +109,8 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
                                  });
 }
 
+void GXCircleDetailsViewController::postAdded() { refreshPosts(); }
+
 void GXCircleDetailsViewController::refreshPosts() {
     const Order order = _lists.current();
     const int token = _lists.beginRequest(order);

@@ -46,6 +46,8 @@ public:
 
     void loadCircleDetailsFromServer();
     void refreshPosts();
+    // A post was written into this circle from the post composer: the posts load again.
+    Q_INVOKABLE void postAdded();
     void refreshData();
     void loadMorePosts();
     void selectOrder(Order order);

@@ -1,0 +1,3 @@
+#include "circles/GXCircleListController.h"
+
+GXCircleListController::GXCircleListController(QObject* parent) : GXController(parent) {}
