@@ -63,6 +63,24 @@ public:
     static void refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   CommunityCall::Done<Operation> done);
 
+    // The new icon of a circle (a JPEG file "photo"): `fileId` the stored file, empty when the
+    // service accepted without one; a refusal is an Operation with its message.
+    struct Upload {
+        Operation result;
+        QString fileId;
+    };
+    static void uploadIcon(const QObject* owner, const QByteArray& jpeg, CommunityCall::Done<Upload> done);
+    // Creates a circle, or edits one (the form's fields in wire order); read like an operation.
+    static void createCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                             CommunityCall::Done<Operation> done);
+    static void editCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                           CommunityCall::Done<Operation> done);
+
+    // Recommends the circle; read like an operation.
+    static void recommend(const QObject* owner, const QString& circleId, CommunityCall::Done<Operation> done);
+    // Unread chat-room messages of the circle in the local chat store.
+    static int unreadChatRoomMessages(const QString& circleId);
+
     // The toast of an operation's result: the server's non-empty "msg" on a refusal, else the fixed
     // texts.
     // msgOnSuccess: a non-empty "msg" also replaces the success text (the application replies).
