@@ -2,6 +2,7 @@
 
 #include "circles/GXCircleApplyList.h"
 #include "kit/GXController.h"
+#include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
@@ -12,7 +13,6 @@ class GXCircleDetailsViewController;
 
 namespace pf {
 class Button;
-class TableView;
 }  // namespace pf
 
 // The pending applications of one circle: agree to one, ignore one, or agree to all. Each handled
@@ -61,7 +61,7 @@ private:
     QPointer<GXCircleDetailsViewController> _detailCircle;
     GXCircleApplyList _list;
     int _tableRowsCount = 0;
-    pf::TableView* _table = nullptr;
+    QPointer<pf::TableView> _table;
     pf::Button* _agreeAll = nullptr;
     int _progressShown = 0;
 };

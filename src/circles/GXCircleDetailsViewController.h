@@ -2,6 +2,7 @@
 
 #include "circles/CircleJoinView.h"
 #include "circles/GXCircleDetailModel.h"
+#include "circles/GXCircleDetailsView.h"
 #include "circles/GXCirclePostLists.h"
 #include "feed/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
@@ -21,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-class GXCircleDetailsView;
 class ServiceFailure;
 
 // A circle's page: the header (icon, description, owner, member count, the chat-room entry), then
@@ -142,8 +142,8 @@ private:
     QString _objectid;
     std::shared_ptr<GXCircleDetailModel> _model = std::make_shared<GXCircleDetailModel>();
     GXCirclePostLists _lists;
-    GXCircleDetailsView* _viewDetails = nullptr;
-    GXPullRefreshTableView* _table = nullptr;
+    QPointer<GXCircleDetailsView> _viewDetails;
+    QPointer<GXPullRefreshTableView> _table;
     QPointer<CircleJoinView> _joinView;
     QPointer<pf::View> _tabsHeader;
     QPointer<pf::Label> _scrollLabel;

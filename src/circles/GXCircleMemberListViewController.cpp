@@ -422,8 +422,9 @@ void GXCircleMemberListViewController::didChatButtonTouched(int section) {
     QList<pf::ViewController*> stack = nav->viewControllers();
     bool chatOnStack = false;
     for (pf::ViewController* screen : stack)
-        chatOnStack = chatOnStack || QLatin1String(screen->metaObject()->className()) ==
-                                         QLatin1String("ChatingViewController");
+        chatOnStack =
+            chatOnStack || screen->objectName() == QLatin1String("ChatingViewController") ||
+            QLatin1String(screen->metaObject()->className()) == QLatin1String("ChatingViewController");
     if (!chatOnStack) {
         nav->pushViewController(chat, true);
         return;

@@ -101,7 +101,7 @@ private:
     bool _isFuManager = false;
     bool _shouldReloadManagerList = false;
     GXCircleMemberRoster _roster;
-    GXPullRefreshTableView* _table = nullptr;
+    QPointer<GXPullRefreshTableView> _table;
     int _selectedIndex = 0;
     // The member whose confirmation is open, by code.
     QString _pendingCode;
