@@ -229,6 +229,51 @@ void CirclesService::editCircle(const QObject* owner, const QList<QPair<QString,
     sendCircleOperation(owner, request, "edit", std::move(done));
 }
 
+QString CirclesService::managePageURL(int tab) {
+    switch (tab) {
+        case GXCircleManageLists::BlackList:
+            return GXServiceURLs::circleBlackList();
+        case GXCircleManageLists::Muted:
+            return GXServiceURLs::circleShutupList();
+        default:
+            return GXServiceURLs::circleMembers();
+    }
+}
+
+void CirclesService::managePage(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                                CommunityCall::Done<GXCircleManageLists::Page> done) {
+    using Page = GXCircleManageLists::Page;
+    CommunityRequest request = circleRequest(url);
+    request.field("idCircle", circleId);
+    if (tab == GXCircleManageLists::Members) request.field("flagShutupFilter", "1");
+    CommunityCall::send<Page>(
+        owner, request,
+        [tab](const WQJSON& envelope) -> std::optional<Page> {
+            return GXCircleManageLists::pageFromData(envelope.data(), tab);
+        },
+        circleLogged<Page>("manage page", std::move(done)));
+}
+
+void CirclesService::searchMembers(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                                   const QString& key, CommunityCall::Done<GXCircleManageLists::Page> done) {
+    using Page = GXCircleManageLists::Page;
+    CommunityRequest request = circleRequest(url.isEmpty() ? GXServiceURLs::circleMemberSearching() : url);
+    request.field("idCircle", circleId).field("scope", QString::number(tab)).field("key", key);
+    CommunityCall::send<Page>(
+        owner, request,
+        [tab](const WQJSON& envelope) -> std::optional<Page> {
+            return GXCircleManageLists::pageFromData(envelope.data(), tab);
+        },
+        circleLogged<Page>("member search", std::move(done)));
+}
+
+void CirclesService::entitleMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                   const QString& typeMember, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberEntitle())};
+    request.field("codeUser", codeUser).field("idCircle", circleId).field("typeMember", typeMember);
+    sendCircleOperation(owner, request, "vice-owner", std::move(done));
+}
+
 int CirclesService::unreadChatRoomMessages(const QString& circleId) {
     return DatabaseManager::getCircleMsgUnread(circleId);
 }

@@ -2,6 +2,7 @@
 
 #include "circles/GXCircleApplyList.h"
 #include "circles/GXCircleDetailModel.h"
+#include "circles/GXCircleManageLists.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "circles/GXCirclePostLists.h"
 #include "services/CommunityCall.h"
@@ -75,6 +76,18 @@ public:
                              CommunityCall::Done<Operation> done);
     static void editCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                            CommunityCall::Done<Operation> done);
+
+    // A page of a management tab (the members tab filters out the muted: "flagShutupFilter" "1"),
+    // by the tab's first-page URL or a next-page URL.
+    static QString managePageURL(int tab);
+    static void managePage(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                           CommunityCall::Done<GXCircleManageLists::Page> done);
+    // A member search in a tab ("scope" the tab number, "key" the text as typed).
+    static void searchMembers(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                              const QString& key, CommunityCall::Done<GXCircleManageLists::Page> done);
+    // Appoints ("typeMember" "2") or removes ("0") a vice-owner.
+    static void entitleMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                              const QString& typeMember, CommunityCall::Done<Operation> done);
 
     // Recommends the circle; read like an operation.
     static void recommend(const QObject* owner, const QString& circleId, CommunityCall::Done<Operation> done);

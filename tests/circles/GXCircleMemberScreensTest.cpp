@@ -6,10 +6,12 @@
 #include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
+#include "kit/SearchResultEmptyCell.h"
 #include "peers/HttpTestServer.h"
 #include "platform/AlertView.h"
 #include "platform/Application.h"
@@ -538,4 +540,69 @@ TEST_F(CircleMemberScreensTest, LeavingAsksOnlyWithChanges) {
         EXPECT_NE(nav->topViewController(), form);
         closeAll();
     }
+}
+
+TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
+    const QString members = screenPath(GXServiceURLs::circleMembers());
+    const QString blacklist = screenPath(GXServiceURLs::circleBlackList());
+    const QString search = screenPath(GXServiceURLs::circleMemberSearching());
+    server.reply("POST", members,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A"), screenMemberRow("O", 1),
+                                                           screenMemberRow("V", 2)}}}));
+    server.reply("POST", blacklist, Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
+    // The search answers late: the user has moved to the blacklist tab by then.
+    server.reply("POST", search,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A")}}}).delay(300));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    auto model = std::make_shared<GXCircleDetailModel>();
+    model->mdlMemberState = 5;  // a vice-owner
+    model->hasChatRoom = true;
+    auto* manage = new GXCircleMemberManageController();
+    manage->setCircleId("31");
+    manage->setDetailModel(model);
+    push(manage);
+    settle();
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
+    ASSERT_EQ(manage->lists().shown().size(), 3);
+    EXPECT_EQ(manage->lists().shown().first()->mdlCode, "O");
+    // A vice-owner opens no bar on the owner's or a vice-owner's row; two buttons on a member's.
+    for (int row = 0; row < 3; ++row) {
+        manage->didSelectRow(manage->table()->table(), {row, 0});
+        EXPECT_EQ(manage->heightForFooter(nullptr, row),
+                  manage->lists().shownAt(row)->mdlCode == "A" ? 45 : 0)
+            << row;
+        manage->didSelectRow(manage->table()->table(), {row, 0});
+    }
+
+    manage->searchBar()->txfield()->setText("A");
+    manage->searchBarTextDidChange(manage->searchBar());
+    manage->searchButtonClick();
+    manage->setIndex(1);
+    settle();
+    EXPECT_EQ(server.requests().last().path, blacklist);
+    EXPECT_TRUE(manage->lists().shown().isEmpty()) << "the late search stays in the members tab";
+    auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
+    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
+    manage->setIndex(0);
+    EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
+    ASSERT_EQ(manage->lists().shown().size(), 1);
+
+    // Blacklisting the searched member takes it out of the results shown.
+    manage->didSelectRow(manage->table()->table(), {0, 0});
+    pf::View* bar = manage->viewForFooter(nullptr, 0);
+    ASSERT_TRUE(bar);
+    QStringList titles;
+    for (pf::View* v : bar->subviews())
+        if (auto* b = qobject_cast<pf::Button*>(v)) titles << b->title();
+    EXPECT_EQ(titles, QStringList({"禁言", "拉黑"}));
+    delete bar;
+    manage->operationButtonClick(GXCircleManageLists::Kind::Black, 0);
+    ASSERT_TRUE(manage->openAlert());
+    manage->openAlert()->tapButtonForTesting(1);
+    settle();
+    EXPECT_EQ(server.requests().last().formField("codeUser"), "A");
+    EXPECT_EQ(server.requests().last().formField("state"), "1");
+    EXPECT_TRUE(manage->lists().shown().isEmpty());
+    EXPECT_TRUE(toasts().contains("拉黑成功"));
 }
