@@ -200,6 +200,21 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
              QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
             {"numMember", 45}});
     });
+    // Member search in a management tab: the members of the first page whose name holds the key.
+    http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
+        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        if (!c) c = &kDemoCircles[0];
+        const QString key = requestField(request, "key");
+        QJsonArray rows;
+        if (requestField(request, "scope") == QLatin1String("0"))
+            for (int i = 0; i < 45; ++i) {
+                const QJsonObject row = demoMemberRow(i, *c);
+                if (row.value("nameUser").toString().contains(key)) rows.append(row);
+            }
+        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+    });
+    http.reply("POST", kCircleService + "/postCircleMemManager", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postCircleMemberState", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postCircleMemShutup", HttpTestServer::Reply::envelope(1, 1));
     http.reply(

@@ -4,6 +4,7 @@
 #include "circles/GXCircleApplyListViewController.h"
 #include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleLevelIntroController.h"
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
 #include "circles/GXHotCircleController.h"
@@ -13,5 +14,6 @@ void registerCirclesScreens() {
     registerCirclesStandIns();
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
-                                      GXCircleMemberManageController, GXCircleCreateViewController>();
+                                      GXCircleMemberManageController, GXCircleCreateViewController,
+                                      GXCircleLevelIntroController>();
 }

@@ -2,8 +2,10 @@
 // screens with their own bar and the participation notice.
 #include "circles/CircleJoinView.h"
 #include "circles/GXCircleCommonViewController.h"
+#include "circles/GXCircleLevelIntroController.h"
 #include "circles/GXCircleStickModel.h"
 #include "circles/GXCircleTopCell.h"
+#include "circles/GXPopMenuView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -11,9 +13,13 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Window.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -145,4 +151,49 @@ TEST_F(CircleSmallViewsTest, ParticipationNoticeCarriesIdAndRelationText) {
     EXPECT_EQ(seen[0].value("circleid").toString(), "31");
     EXPECT_EQ(seen[0].value("relation").toString(), "4");
     EXPECT_EQ(seen[0].value("relation").toInt(), 4);
+}
+
+namespace {
+struct PopChoices : GXPopMenuDelegate {
+    QList<int> chosen;
+    void popMenuViewDidSelectButtonAtIndex(GXPopMenuView*, int index) override { chosen << index; }
+};
+}  // namespace
+
+TEST_F(CircleSmallViewsTest, PopMenuColumnHeldOnScreenAndReportsTitles) {
+    pf::Window window;
+    window.makeKeyAndVisible();
+    struct Row {
+        QStringList items;
+        QRectF from;
+        QRectF column;
+    };
+    const Row rows[] = {
+        {{"甲", "乙", "丙"}, QRectF(100, 300, 40, 20), QRectF(79, 205, 82, 95)},
+        {{"甲"}, QRectF(300, 300, 40, 20), QRectF(238, 265, 82, 35)},
+    };
+    for (const Row& row : rows) {
+        PopChoices choices;
+        QPointer<GXPopMenuView> menu = new GXPopMenuView(row.items, &choices);
+        menu->showFromRect(row.from);
+        EXPECT_EQ(menu->superview(), &window);
+        EXPECT_EQ(menu->container()->frame(), row.column);
+        EXPECT_EQ(menu->buttons().last()->frame().height(), 35);
+        menu->buttons().last()->sendActions(pf::Control::TouchUpInside);
+        EXPECT_EQ(choices.chosen, QList<int>{int(row.items.size()) - 1});
+        clock.advance(300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(menu);
+    }
+}
+
+TEST_F(CircleSmallViewsTest, LevelIntroShowsTheTextAndTheFixedHint) {
+    for (const QString& intro : {QStringLiteral("LV2：活跃圈子"), QString()}) {
+        GXCircleLevelIntroController page;
+        page.setLevelIntro(intro);
+        page.view();
+        EXPECT_EQ(page.introLabel()->text(), intro);
+        EXPECT_EQ(page.footerLabel()->text(), "圈子满员后请私信或@圈子管理员申请升级");
+        EXPECT_EQ(page.navbar()->title(), "圈子等级介绍");
+    }
 }
