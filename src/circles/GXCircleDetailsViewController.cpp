@@ -224,6 +224,7 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
             if (navbar()) navbar()->setRighView(_viewDetails->viewNavigationRight());
             if (detail.numPost) _lists.setCounter(Order::Reply, *detail.numPost);
             if (!detail.circle.isEmpty()) _model->fillFromDetailDict(detail.circle);
+            _postHeights.clear();
             _lists.applyFirstPage(Order::Reply, token, detail.page);
             configureContents();
             finishLoading();
@@ -377,6 +378,7 @@ void GXCircleDetailsViewController::refreshPosts() {
 }
 
 void GXCircleDetailsViewController::refreshData() {
+    _postHeights.clear();
     _lists.clearEssence();
     refreshPosts();
 }
@@ -401,10 +403,12 @@ void GXCircleDetailsViewController::postsArrived(Order order, int token, bool fi
         finishLoading();
         return;
     }
-    if (firstPage)
+    if (firstPage) {
+        _postHeights.clear();
         _lists.applyFirstPage(order, token, page);
-    else
+    } else {
         _lists.applyNextPage(order, token, page);
+    }
     finishLoading();
 }
 
@@ -613,6 +617,7 @@ void GXCircleDetailsViewController::didTapPosterOf(const QString& objectId, cons
 }
 
 void GXCircleDetailsViewController::didGetImage(const GXDynamic&) {
+    _postHeights.clear();
     if (_table) _table->reloadTableViewData();
 }
 
@@ -634,7 +639,12 @@ double GXCircleDetailsViewController::heightForRow(pf::TableView*, const pf::Ind
     const auto& posts = _lists.posts(order);
     if (posts.isEmpty()) return kEmptyRowHeight;
     const auto& post = posts.at(indexPath.row - 1 - sticks);
-    return post ? GXDCellPostForRow::heightForDynamicPost(*post) : 0;
+    if (!post) return 0;
+    const auto known = _postHeights.find(post.get());
+    if (known != _postHeights.end()) return known->second;
+    const double height = GXDCellPostForRow::heightForDynamicPost(*post);
+    _postHeights.emplace(post.get(), height);
+    return height;
 }
 
 double GXCircleDetailsViewController::heightForHeader(pf::TableView*, int section) {

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class ServiceFailure;
 
@@ -155,4 +156,6 @@ private:
     QPointer<pf::AlertView> _joinAlert;
     bool _joinAlertApplies = false;
     int _progressShown = 0;
+    // Post row heights by item, emptied whenever a list drops items (their addresses may be reused).
+    std::unordered_map<const GXDynamicPost*, double> _postHeights;
 };
