@@ -153,6 +153,11 @@ void GXCircleDetailsViewController::viewWillAppear(bool animated) {
 void GXCircleDetailsViewController::viewDidAppear(bool animated) {
     GXController::viewDidAppear(animated);
     if (!_joinView) return;
+    // Above the screens of the navigation controller, which add their views after it.
+    if (pf::NavigationController* nav = navigationController()) {
+        if (_joinView->superview() != nav->view()) nav->view()->addSubview(_joinView);
+        nav->view()->bringSubviewToFront(_joinView);
+    }
     const int state = _model->memberState();
     if (state == int(GXCircleMemberState::NotMember))
         _joinView->setHidden(false);

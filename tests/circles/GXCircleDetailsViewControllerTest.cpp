@@ -446,6 +446,9 @@ TEST_F(GXCircleDetailsToolsTest, JoinButtonByRelationAndRecommendTexts) {
         ASSERT_TRUE(page->joinView());
         EXPECT_EQ(page->joinView()->isHidden(), !row.shown);
         EXPECT_EQ(page->joinView()->frame(), QRectF(265, 270, 55, 55));
+        // It floats above the page on the navigation controller's view.
+        ASSERT_EQ(page->joinView()->superview(), nav->view());
+        EXPECT_EQ(nav->view()->subviews().last(), page->joinView());
         // Another screen on top: the floating button never shows over it.
         nav->pushViewController(new GXController(), false);
         EXPECT_TRUE(page->joinView()->isHidden());

@@ -24,6 +24,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
+#include "platform/WindowCapture.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
@@ -33,10 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -605,4 +610,107 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     EXPECT_EQ(server.requests().last().formField("state"), "1");
     EXPECT_TRUE(manage->lists().shown().isEmpty());
     EXPECT_TRUE(toasts().contains("拉黑成功"));
+}
+
+namespace {
+
+// Distinct colours in a picture: a blank or single-colour window has very few.
+int screenColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+}  // namespace
+
+TEST_F(CircleMemberScreensTest, ScreensDrawTheirContentOffscreen) {
+    testing_support::ManualClock clock;
+    // Pictures go to $CAMPUS_CIRCLE_SHOTS when set (kept for a look), else to a temporary folder.
+    QTemporaryDir temp;
+    const QString folder = qEnvironmentVariableIsEmpty("CAMPUS_CIRCLE_SHOTS")
+                               ? temp.path()
+                               : qEnvironmentVariable("CAMPUS_CIRCLE_SHOTS");
+    QJsonArray posts;
+    for (int i = 0; i < 6; ++i)
+        posts.append(QJsonObject{{"feedType", 107},
+                                 {"timestamp", 1700000000000LL - i * 60000},
+                                 {"timeLastspeak", 1700000000000LL - i * 60000},
+                                 {"codeCreator", QString::number(20100 + i)},
+                                 {"nameCreator", QStringLiteral("同学%1").arg(i)},
+                                 {"idPost", QStringLiteral("p%1").arg(i)},
+                                 {"titlePost", QStringLiteral("周末活动 %1").arg(i)},
+                                 {"contentPost", "一起去操场下棋吧"},
+                                 {"countComments", i}});
+    const QJsonArray sticks{QJsonObject{
+        {"idPost", "t1"}, {"titlePost", "圈规"}, {"contentPost", "请友善交流"}, {"isEssence", 1}}};
+    const auto circle = [](int state, int isJoin) {
+        return QJsonObject{{"nameCircle", "棋艺社"},
+                           {"descCircle", "喜欢下棋的同学在这里交流。"},
+                           {"nameCreator", "小明"},
+                           {"numMember", 45},
+                           {"rangeCircle", 2},
+                           {"numApply2", 7},
+                           {"memberState2", state},
+                           {"isJoin", isJoin},
+                           {"canOperate", 1},
+                           {"canJoin", 1},
+                           {"flagChat", 1},
+                           {"isShowNotice", 1},
+                           {"contentNotice", "今晚八点聊天室见"}};
+    };
+    struct Shot {
+        const char* file;
+        std::function<pf::ViewController*()> open;
+    };
+    const Shot shots[] = {
+        {"circle-visitor.png",
+         [&]() -> pf::ViewController* {
+             server.reply(
+                 "POST", screenPath(GXServiceURLs::circleDetail()),
+                 Reply::ok(QJsonObject{{"circle", circle(4, 1)}, {"post", posts}, {"stickPosts", sticks}}));
+             auto* page = new GXCircleDetailsViewController();
+             page->setCircleId("31");
+             return page;
+         }},
+        {"circle-owner.png",
+         [&]() -> pf::ViewController* {
+             server.reply(
+                 "POST", screenPath(GXServiceURLs::circleDetail()),
+                 Reply::ok(QJsonObject{{"circle", circle(1, 4)}, {"post", posts}, {"stickPosts", sticks}}));
+             auto* page = new GXCircleDetailsViewController();
+             page->setCircleId("31");
+             return page;
+         }},
+        {"circle-members-manage.png",
+         [&]() -> pf::ViewController* {
+             QJsonArray rows;
+             for (int i = 0; i < 8; ++i)
+                 rows.append(screenMemberRow(QString::number(20100 + i), i == 0 ? 1 : i == 2 ? 2 : 0));
+             server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                          Reply::ok(QJsonObject{{"list", rows}}));
+             auto* manage = new GXCircleMemberManageController();
+             auto model = std::make_shared<GXCircleDetailModel>();
+             model->mdlMemberState = 1;
+             model->hasChatRoom = true;
+             manage->setDetailModel(model);
+             return manage;
+         }},
+        {"circle-create.png", []() -> pf::ViewController* { return new GXCircleCreateViewController(); }},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        push(shot.open());
+        settle();
+        if (auto* manage = qobject_cast<GXCircleMemberManageController*>(nav->topViewController()))
+            manage->didSelectRow(manage->table()->table(), {1, 0});  // one open row with its bar
+        clock.advance(1000);                                         // the progress indicator's fade
+        flush();
+        window->repaint();
+        const QImage picture = pf::WindowCapture::capture(window.get());
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(screenColours(picture), 20);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(shot.file))));
+        closeAll();
+    }
 }
