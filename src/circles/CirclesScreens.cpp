@@ -1,13 +1,20 @@
 #include "circles/CirclesScreens.h"
 
+#include "circles/CirclesStandIns.h"
+#include "circles/GXCircleApplyListViewController.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleListController.h"
+#include "circles/GXCircleLevelIntroController.h"
+#include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
 #include <algorithm>
 
 void registerCirclesScreens() {
+    registerCirclesStandIns();
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     // A post of the circle page changed elsewhere (the post detail): "posts" and "essence" move
     // the page's counts (never below 0), "refresh" reloads its posts.
@@ -28,4 +35,7 @@ void registerCirclesScreens() {
             if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
         });
     GXScreenRegistry::registerScreens<GXCircleListController>();
+    GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
+                                      GXCircleMemberManageController, GXCircleCreateViewController,
+                                      GXCircleLevelIntroController>();
 }
