@@ -3,14 +3,12 @@
 #include "circles/CircleTabService.h"
 
 #include <QObject>
+#include "platform/ViewController.h"
+
 #include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
-
-namespace pf {
-class ViewController;
-}
 
 // The operate button of the circle lists (search results, a category's circles): leave, join,
 // apply or a toast by the row's relation; the request, its toast, the row's new relation and the

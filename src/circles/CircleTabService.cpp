@@ -60,7 +60,13 @@ QString CircleTabService::nextPageAddress(const QVariant& value, bool onMainHost
     const QString address = onMainHost ? GXBuildManager::mainHost() + text : text;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+    bool fetchable = url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https");
+    if (fetchable && onMainHost) {
+        // The service's path glued to the main host must stay on the main host.
+        const QUrl host(GXBuildManager::mainHost());
+        fetchable = url.host() == host.host() && url.port() == host.port() && url.userInfo().isEmpty();
+    }
+    if (!fetchable) {
         qCInfo(lcCircleTab) << "next page address refused";
         return {};
     }

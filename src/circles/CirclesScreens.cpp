@@ -5,8 +5,10 @@
 #include "circles/GXCircleClassifyController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleFind3Controller.h"
+#include "circles/GXCircleFindController.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleListController.h"
+#include "circles/GXCircleMineViewController.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
@@ -15,5 +17,6 @@ void registerCirclesScreens() {
     // The circle tab's screens: finding, listing and picking circles.
     GXScreenRegistry::registerScreens<GXCircleListController, GXCircleFind3Controller,
                                       GXCircleFindResultController, GXCircleClassifyController,
-                                      GXCircleClassficationListController, GXCircleApplyJoinViewController>();
+                                      GXCircleClassficationListController, GXCircleApplyJoinViewController,
+                                      GXCircleMineViewController, GXCircleFindController>();
 }

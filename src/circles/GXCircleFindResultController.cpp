@@ -89,6 +89,7 @@ void GXCircleFindResultController::finishLoading() {
     if (!_table) return;
     _table->pullRefreshTableViewDidFinishedLoading();
     pf::TableView* list = _table->table();
+    list->layoutIfNeeded();  // the reloaded rows give the content height
     const bool more = list->contentSize().height() >= list->frame().height() && !_hasGetNilList;
     _table->setLoadMoreEnabled(more);
     if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(!more);

@@ -82,8 +82,7 @@ void applyToDetail(GXCircleDetailModel& model, const QString& action) {
             model.mdlCanOperate = 0;
             model.mdlCanJoin = 1;
         }
-        if (model.relation == int(GXCircleRelation::Member))
-            model.relation = int(GXCircleRelation::NotMember);
+        if (model.relation != int(GXCircleRelation::Owner)) model.relation = int(GXCircleRelation::NotMember);
         return;
     }
     if (action != kJoin) return;

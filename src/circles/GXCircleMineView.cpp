@@ -47,10 +47,11 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     _blankImage->setHidden(true);
     _table = new GXPullRefreshTableView(bounds());
     addSubview(_table);
-    _table->setDelegate(this);
+    // The footer goes in before the sections are asked for.
+    _table->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kMineFooter[0], M::kMineFooter[1])));
     _table->setNeedLoadMore(false);
     _table->setLoadMoreEnabled(false);
-    _table->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kMineFooter[0], M::kMineFooter[1])));
+    _table->setDelegate(this);
     pf::NotificationCenter::defaultCenter().addObserver(
         this, kChatroomNotice,
         [this](const pf::Notification& notice) { circleNotification(notice.userInfo); });

@@ -19,11 +19,11 @@ GXCircleRecentPostView::GXCircleRecentPostView(const QRectF& frame, QWidget* par
     : pf::View(frame, parent) {
     _table = new GXPullRefreshTableView(bounds(), pf::TableView::Style::Plain, nullptr);
     addSubview(_table);
-    _table->setDelegate(this);
+    _table->table()->setTableFooterView(new pf::View(QRectF()));
     _table->setNeedLoadMore(true);
     _table->setLoadMoreEnabled(false);
     if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    _table->table()->setTableFooterView(new pf::View(QRectF()));
+    _table->setDelegate(this);
 }
 
 GXCircleRecentPostView::~GXCircleRecentPostView() {
@@ -98,6 +98,7 @@ void GXCircleRecentPostView::finishLoading() {
     if (!_table) return;
     _table->pullRefreshTableViewDidFinishedLoading();
     pf::TableView* list = _table->table();
+    list->layoutIfNeeded();  // the reloaded rows give the content height
     const bool more = list->contentSize().height() >= list->frame().height() && !_hasGetNilList;
     _table->setLoadMoreEnabled(more);
     if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(!more);

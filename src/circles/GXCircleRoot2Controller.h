@@ -7,12 +7,10 @@
 #include "kit/GXSelectedTopBar.h"
 #include "platform/ScrollViewDelegate.h"
 
-#include <QPointer>
+#include "platform/Button.h"
+#include "platform/ScrollView.h"
 
-namespace pf {
-class Button;
-class ScrollView;
-}  // namespace pf
+#include <QPointer>
 
 // Root of the "身边事" tab: a top bar of three titles over three side-by-side pages, "热点" (the
 // curated headlines; an empty page until the home folder provides it), "刚刚发生" (recent posts)

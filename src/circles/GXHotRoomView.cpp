@@ -38,8 +38,9 @@ GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(fr
     if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
     _table->setLoadMoreEnabled(false);
     _table->setNeedLoadMore(false);
-    _table->setDelegate(this);
+    // The header goes in before the sections are asked for.
     _table->table()->setTableHeaderView(new pf::View(QRectF(0, 0, frame.width(), 5)));
+    _table->setDelegate(this);
 }
 
 GXHotRoomView::~GXHotRoomView() {
