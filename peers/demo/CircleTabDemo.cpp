@@ -47,7 +47,7 @@ QJsonObject tabCircle(int i, const QString& files) {
         {"flagChat", i % 2},
         {"flagNewFeed", i % 4 == 1 ? 1 : 0},
         {"numApply2", i == 0 ? 3 : 0},
-        {"newestPostTitle", QStringLiteral("最新帖子 %1").arg(i)},
+        {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
         {"codeCirclecat", i % 2 ? "c2" : "c1"}};
 }
 
@@ -78,16 +78,21 @@ QJsonArray recentPosts(qint64 before) {
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
         if (before > 0 && time >= before) continue;
-        items.append(QJsonObject{
-            {"feedType", 107},
-            {"timestamp", time},
-            {"user", QJsonObject{{"codeUser", QString::number(20100 + n)},
-                                 {"nameUser", QStringLiteral("同学%1").arg(n)}}},
-            {"circle", QJsonObject{{"idCircle", tabCircleId(n % kTabCircles)},
-                                   {"nameCircle", QString::fromUtf8(kTabNames[n % 9])}}},
-            {"post", QJsonObject{{"idPost", QStringLiteral("recent-%1").arg(n)},
-                                 {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
-                                 {"contentPost", QStringLiteral("这是第 %1 条最近的帖子。").arg(n)}}}});
+        items.append(
+            QJsonObject{{"feedType", 107},
+                        {"timestamp", time},
+                        {"codeUser", QString::number(20100 + n)},
+                        {"nameUser", QStringLiteral("同学%1").arg(n)},
+                        {"codeCreator", QString::number(20100 + n)},
+                        {"nameCreator", QStringLiteral("同学%1").arg(n)},
+                        {"codeSex", n % 2 ? 2 : 1},
+                        {"nameSchool", "示范大学"},
+                        {"idCircle", tabCircleId(n % kTabCircles)},
+                        {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},
+                        {"idPost", QStringLiteral("recent-%1").arg(n)},
+                        {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
+                        {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
+                        {"countComments", n % 4}});
     }
     return items;
 }

@@ -9,14 +9,15 @@
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleListController.h"
 #include "circles/GXCircleMineViewController.h"
+#include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerCirclesScreens() {
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     // The circle tab's screens: finding, listing and picking circles.
-    GXScreenRegistry::registerScreens<GXCircleListController, GXCircleFind3Controller,
-                                      GXCircleFindResultController, GXCircleClassifyController,
-                                      GXCircleClassficationListController, GXCircleApplyJoinViewController,
-                                      GXCircleMineViewController, GXCircleFindController>();
+    GXScreenRegistry::registerScreens<
+        GXCircleListController, GXCircleFind3Controller, GXCircleFindResultController,
+        GXCircleClassifyController, GXCircleClassficationListController, GXCircleApplyJoinViewController,
+        GXCircleMineViewController, GXCircleFindController, GXCircleRoot2Controller>();
 }

@@ -92,6 +92,7 @@ void GXCircleRoot2Controller::viewDidLoad() {
     GXController::viewDidLoad();
     setTabRootTitle(QStringLiteral("身边事"));
     // Page 0's first load belongs to the headlines page.
+    if (_pendingPage != 0) moveToIndex(_pendingPage);
 }
 
 void GXCircleRoot2Controller::viewWillAppear(bool animated) {
@@ -117,6 +118,7 @@ void GXCircleRoot2Controller::refreshCurrentList() {
 }
 
 void GXCircleRoot2Controller::moveToIndex(int index) {
+    _pendingPage = index;
     if (_topBar) _topBar->setSelectedIndex(index);
 }
 

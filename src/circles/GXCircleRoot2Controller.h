@@ -22,6 +22,8 @@ class GXCircleRoot2Controller final : public GXController,
                                       public GXCircleRecentPostViewDelegate,
                                       public GXCircleMineViewDelegate {
     Q_OBJECT
+    // The page shown; set before the view loads it is shown once the view is there.
+    Q_PROPERTY(int selectedPage READ selectedPage WRITE moveToIndex)
 public:
     explicit GXCircleRoot2Controller(QObject* parent = nullptr);
     ~GXCircleRoot2Controller() override;
@@ -31,6 +33,7 @@ public:
     int reloadCount() const { return _reloadCount; }
     // Selects a page as a tap on its title would (after a login: page 0).
     void moveToIndex(int index);
+    int selectedPage() const { return _topBar ? _topBar->selectedIndex() : _pendingPage; }
 
     GXSelectedTopBar* topBar() const { return _topBar; }
     pf::ScrollView* scrollView() const { return _scrollView; }
@@ -77,6 +80,7 @@ private:
     void loadPage(int index);
 
     int _reloadCount = 0;
+    int _pendingPage = 0;
     int _progressShown = 0;
     QPointer<GXSelectedTopBar> _topBar;
     QPointer<pf::ScrollView> _scrollView;

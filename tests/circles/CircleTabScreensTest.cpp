@@ -25,6 +25,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "platform/WindowCapture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -45,10 +46,10 @@ const QString kPicker = QStringLiteral("/sid/postService/vid/circleList");
 QJsonArray recentPosts(int n, qint64 newest) {
     QJsonArray items;
     for (int i = 0; i < n; ++i)
-        items.append(
-            QJsonObject{{"feedType", 107},
-                        {"timestamp", newest - i * 1000},
-                        {"post", QJsonObject{{"idPost", QString::number(newest - i)}, {"titlePost", "t"}}}});
+        items.append(QJsonObject{{"feedType", 107},
+                                 {"timestamp", newest - i * 1000},
+                                 {"idPost", QString::number(newest - i)},
+                                 {"titlePost", "t"}});
     return items;
 }
 
@@ -480,9 +481,17 @@ TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
     model->mdlCanOperate = 1;
     model->relation = 0;
     model->mdlRange = 1;
+    model->mdlName = "棋艺社";
+    model->mdlDescription = "下棋的同学在这里交流棋艺。";
+    model->mdlNameCreator = "小明";
+    model->mdlNumberMember = 45;
+    model->levelStr = "LV2";
     auto* intro = new GXCircleIntroController();
     intro->setDetailModel(model);
     push(intro);
+    // A look at the page when asked for (CAMPUS_SHOT_DIR).
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/circle-intro.png"));
     intro->operate();
     ASSERT_TRUE(intro->quitAlert());
     EXPECT_EQ(intro->quitAlert()->title(), "您确定要退出该圈子吗？");
