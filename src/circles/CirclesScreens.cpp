@@ -8,6 +8,16 @@
 #include "circles/GXCircleLevelIntroController.h"
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
+#include "circles/GXCircleApplyJoinViewController.h"
+#include "circles/GXCircleClassficationListController.h"
+#include "circles/GXCircleClassifyController.h"
+#include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleFind3Controller.h"
+#include "circles/GXCircleFindController.h"
+#include "circles/GXCircleFindResultController.h"
+#include "circles/GXCircleListController.h"
+#include "circles/GXCircleMineViewController.h"
+#include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
@@ -38,4 +48,9 @@ void registerCirclesScreens() {
     GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
                                       GXCircleMemberManageController, GXCircleCreateViewController,
                                       GXCircleLevelIntroController>();
+    // The circle tab's screens: finding, listing and picking circles.
+    GXScreenRegistry::registerScreens<
+        GXCircleListController, GXCircleFind3Controller, GXCircleFindResultController,
+        GXCircleClassifyController, GXCircleClassficationListController, GXCircleApplyJoinViewController,
+        GXCircleMineViewController, GXCircleFindController, GXCircleRoot2Controller>();
 }
