@@ -22,6 +22,7 @@ class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
 class GXCullingSubject;
+struct CullingReply;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -103,6 +104,13 @@ public:
                                 const QString& timestamp, const QObject* owner, Done<CommentPage> done);
     static void subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done);
     static void deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done);
+
+    // Curated lists: the headline's first page (POST "isNewImg" "1", 10 s), the curated list's
+    // first page (GET) and a next page of either (GET of the address a reply named). Accepted when
+    // the envelope's "state" is true.
+    static void headline(const QObject* owner, Done<CullingReply> done);
+    static void bestIndex(const QObject* owner, Done<CullingReply> done);
+    static void cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

@@ -1,7 +1,10 @@
 // The curated selection's calls of the home service (community, JSON over HTTP).
+#include "home/CullingMetrics.h"
+#include "home/CullingReply.h"
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
 #include "services/CommunityCall.h"
+#include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
 #include "services/WQJSON.h"
 
@@ -67,4 +70,25 @@ void HomeService::deleteSubjectComment(const QString& commentid, const QObject* 
     CommunityCall::send<std::monostate>(
         owner, request, [](const WQJSON&) { return std::optional<std::monostate>(std::monostate{}); },
         std::move(done));
+}
+
+void HomeService::headline(const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{GXServiceURLs::bestHeadline()};
+    request.field("isNewImg", "1");
+    request.timeoutSeconds = culling_metrics::kHeadlineTimeoutSeconds;
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::bestIndex(const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{GXServiceURLs::bestMain()};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{QUrl(url)};
+    request.timeoutSeconds = GXFileManager::timeoutSeconds();
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
 }
