@@ -41,3 +41,19 @@ inline constexpr int kStoredPages = 20;
 inline constexpr double kCullingRowHeight = 66;
 
 }  // namespace culling_metrics
+
+namespace culling_metrics {
+
+// The album page.
+inline constexpr double kAlbumRowHeight = 386;
+inline constexpr double kAlbumPosterHeight = 121;
+inline constexpr double kAlbumSectionGap = 6;
+inline constexpr double kAlbumPosterInset = 6;
+inline constexpr double kAlbumTextInsetX = 7;
+inline constexpr double kAlbumTextInsetY = 8;
+inline constexpr double kAlbumFontSize = 12;
+inline constexpr char kAlbumPosterColor[] = "4b6b90";  // also the cover of a last row of 8
+inline constexpr char kAlbumPosterColorOf7[] = "3c686c";
+inline constexpr char kAlbumPosterColorOther[] = "63597a";
+
+}  // namespace culling_metrics

@@ -23,6 +23,7 @@ class NewsTNewsPage;
 class NewsTSubscribeSource;
 class GXCullingSubject;
 struct CullingReply;
+struct GXCullingAlbumPage;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -111,6 +112,12 @@ public:
     static void headline(const QObject* owner, Done<CullingReply> done);
     static void bestIndex(const QObject* owner, Done<CullingReply> done);
     static void cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done);
+
+    // Albums: the first page (POST "idAlbum", "source", "idObject") and a further page (GET of
+    // the address the last reply named). Accepted when the envelope's "state" is true.
+    static void album(const QString& albumid, const QString& source, const QString& objectid,
+                      const QObject* owner, Done<GXCullingAlbumPage> done);
+    static void albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

@@ -1,6 +1,7 @@
 // The curated selection's calls of the home service (community, JSON over HTTP).
 #include "home/CullingMetrics.h"
 #include "home/CullingReply.h"
+#include "home/GXCullingAlbum.h"
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
 #include "services/CommunityCall.h"
@@ -91,4 +92,20 @@ void HomeService::cullingNextPage(const QString& url, const QObject* owner, Done
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
     request.rule = EnvelopeRule::State;
     CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::album(const QString& albumid, const QString& source, const QString& objectid,
+                        const QObject* owner, Done<GXCullingAlbumPage> done) {
+    CommunityRequest request{GXServiceURLs::albumDetail()};
+    request.field("idAlbum", albumid).field("source", source).field("idObject", objectid);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
+                                            std::move(done));
+}
+
+void HomeService::albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done) {
+    CommunityRequest request{QUrl(url)};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
+                                            std::move(done));
 }
