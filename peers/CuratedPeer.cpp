@@ -78,6 +78,19 @@ QJsonObject albumRow(const QString& pictures, int row, int type, int items) {
     return QJsonObject{{"albumRowType", type}, {"albumItemList", list}};
 }
 
+QJsonObject recommendedPost(const QString& id, qint64 timestamp) {
+    return QJsonObject{{"feedType", 105},
+                       {"timestamp", QString::number(timestamp)},
+                       {"idPost", id},
+                       {"titlePost", QString("推荐 %1").arg(id)},
+                       {"contentPost", "今天的校园很美。"},
+                       {"codeCreator", "10002"},
+                       {"nameCreator", "小红"},
+                       {"countComments", 3},
+                       {"isEssence", 1},
+                       {"isTop", 1}};
+}
+
 }  // namespace
 
 struct CuratedPeer::State {
@@ -87,6 +100,8 @@ struct CuratedPeer::State {
     int posterCount = 3;
     int bestPages = 2;
     QMap<QString, HttpTestServer::Reply> faults;
+    int recommendCount = 45;
+    int newer = 0;  // posts added on top since the start, numbered "n1", "n2", ...
 
     std::optional<HttpTestServer::Reply> fault(const QString& path) {
         std::lock_guard lock(mutex);
@@ -119,6 +134,16 @@ void CuratedPeer::setPosterCount(int posters) {
 void CuratedPeer::setBestPages(int pages) {
     std::lock_guard lock(_state->mutex);
     _state->bestPages = pages;
+}
+
+void CuratedPeer::setRecommendCount(int count) {
+    std::lock_guard lock(_state->mutex);
+    _state->recommendCount = count;
+}
+
+void CuratedPeer::addNewerPosts(int count) {
+    std::lock_guard lock(_state->mutex);
+    _state->newer += count;
 }
 
 void CuratedPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
@@ -176,6 +201,25 @@ void CuratedPeer::install(HttpTestServer& server) {
                                      albumRow(pictures, 2, 4, 2), albumRow(pictures, 3, 3, 7)}},
             {"nextPage", QString("%1?idAlbum=%2&page=2").arg(kAlbumMore, id)}};
         return Reply::ok(data);
+    });
+    // Recommended posts, newest first: "refresh" from the top (timestamp "0") or newer than the
+    // timestamp; "more" older than it; 20 a page.
+    server.handle("POST", kRecommend, [state](const Request& request) {
+        if (auto fault = state->fault(kRecommend)) return *fault;
+        std::lock_guard lock(state->mutex);
+        QList<QPair<QString, qint64>> all;
+        for (int i = state->newer; i >= 1; --i)
+            all.append({QString("n%1").arg(i), kNewestPost + i * 60000LL});
+        for (int i = 1; i <= state->recommendCount; ++i)
+            all.append({QString("p%1").arg(i), kNewestPost - (i - 1) * 60000LL});
+        const qint64 stamp = curatedField(request, "timestamp").toLongLong();
+        const bool more = curatedField(request, "action") == "more";
+        QJsonArray list;
+        for (const auto& [id, time] : all) {
+            if (list.size() == kRecommendPage) break;
+            if (stamp == 0 || (more ? time < stamp : time > stamp)) list.append(recommendedPost(id, time));
+        }
+        return Reply::ok(QJsonObject{{"hotList", list}});
     });
     server.handle("GET", kAlbumMore, [state](const Request&) {
         if (auto fault = state->fault(kAlbumMore)) return *fault;

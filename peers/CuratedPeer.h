@@ -22,7 +22,10 @@ public:
     static constexpr char kBestIndexMore[] = "/sid/bestService/vid/index/more";
     static constexpr char kAlbum[] = "/sid/albumService/vid/index";
     static constexpr char kAlbumMore[] = "/sid/albumService/vid/index/more";
+    static constexpr char kRecommend[] = "/sid/recommendPostService/vid/recommendPost";
     static constexpr int kRowsPerPage = 3;
+    static constexpr int kRecommendPage = 20;
+    static constexpr qint64 kNewestPost = 1789000000000LL;  // posts are a minute apart, older down
 
     explicit CuratedPeer(const QString& pictureBase);
     ~CuratedPeer();
@@ -34,6 +37,9 @@ public:
     void setHeadlinePages(int pages);
     void setPosterCount(int posters);
     void setBestPages(int pages);
+    // Recommended posts ("p1" newest ... "p<count>"; 45 by default); newer ones come on top.
+    void setRecommendCount(int count);
+    void addNewerPosts(int count);
 
     void install(HttpTestServer& server);
     // While set, every request to that path answers this reply instead.

@@ -3,6 +3,7 @@
 #include "home/GXAnnounceController.h"
 #include "home/GXAnnounceDetailController.h"
 #include "home/GXAnnounceRSSController.h"
+#include "home/GXCausalController.h"
 #include "home/GXCullingAlbumController.h"
 #include "home/GXCullingSubjectController.h"
 #include "home/GXNewsController.h"
@@ -14,6 +15,8 @@ void registerHomeScreens() {
     GXScreenRegistry::registerScreens<GXCullingSubjectController, GXNewsController, GXNewsDetailController,
                                       GXAnnounceController, GXAnnounceDetailController, GXNewsRSSController,
                                       GXAnnounceRSSController>();
+    // The recommended posts and the curated selection screens.
+    GXScreenRegistry::registerScreens<GXCausalController>();
     // The album screen takes its id inside a curated item.
     GXScreenRegistry::registerScreen(GXCullingAlbumController::staticMetaObject.className(),
                                      [](const QVariantMap& values) -> pf::ViewController* {

@@ -24,6 +24,7 @@ class NewsTSubscribeSource;
 class GXCullingSubject;
 struct CullingReply;
 struct GXCullingAlbumPage;
+struct RecommendPage;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -118,6 +119,11 @@ public:
     static void album(const QString& albumid, const QString& source, const QString& objectid,
                       const QObject* owner, Done<GXCullingAlbumPage> done);
     static void albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done);
+
+    // Recommended posts: "refresh" (newer than timestamp, or the first page with "0") or "more"
+    // (older than timestamp). Accepted when the envelope's "state" is true.
+    static void recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
+                               Done<RecommendPage> done);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

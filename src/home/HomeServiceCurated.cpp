@@ -4,6 +4,7 @@
 #include "home/GXCullingAlbum.h"
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
+#include "home/RecommendPage.h"
 #include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
@@ -108,4 +109,12 @@ void HomeService::albumNextPage(const QString& url, const QObject* owner, Done<G
     request.rule = EnvelopeRule::State;
     CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
                                             std::move(done));
+}
+
+void HomeService::recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
+                                 Done<RecommendPage> done) {
+    CommunityRequest request{GXServiceURLs::recommendPostRecommends()};
+    request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp).field("action", action);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<RecommendPage>(owner, request, &RecommendPage::fromEnvelope, std::move(done));
 }
