@@ -5,10 +5,12 @@
 #include "home/GXAnnounceRSSController.h"
 #include "home/GXCausalController.h"
 #include "home/GXCullingAlbumController.h"
+#include "home/GXCullingController.h"
 #include "home/GXCullingSubjectController.h"
 #include "home/GXNewsController.h"
 #include "home/GXNewsDetailController.h"
 #include "home/GXNewsRSSController.h"
+#include "home/GXSelectedController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerHomeScreens() {
@@ -16,7 +18,7 @@ void registerHomeScreens() {
                                       GXAnnounceController, GXAnnounceDetailController, GXNewsRSSController,
                                       GXAnnounceRSSController>();
     // The recommended posts and the curated selection screens.
-    GXScreenRegistry::registerScreens<GXCausalController>();
+    GXScreenRegistry::registerScreens<GXCausalController, GXSelectedController, GXCullingController>();
     // The album screen takes its id inside a curated item.
     GXScreenRegistry::registerScreen(GXCullingAlbumController::staticMetaObject.className(),
                                      [](const QVariantMap& values) -> pf::ViewController* {

@@ -125,6 +125,14 @@ public:
     static void recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
                                Done<RecommendPage> done);
 
+    // The social platforms the account is bound to (GET, "sina" and "renren" of the data). A reply
+    // without data is a Reply failure.
+    struct BoundPlatforms {
+        bool sina = false;
+        bool renren = false;
+    };
+    static void boundPlatforms(const QObject* owner, Done<BoundPlatforms> done);
+
     // Subscription editors.
     static void newsSources(const QObject* owner,
                             Done<std::vector<std::shared_ptr<NewsTSubscribeSource>>> done);

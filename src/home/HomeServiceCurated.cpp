@@ -118,3 +118,17 @@ void HomeService::recommendPosts(const QString& action, const QString& timestamp
     request.rule = EnvelopeRule::State;
     CommunityCall::send<RecommendPage>(owner, request, &RecommendPage::fromEnvelope, std::move(done));
 }
+
+void HomeService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {
+    CommunityRequest request{GXServiceURLs::postBoundList()};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<BoundPlatforms>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<BoundPlatforms> {
+            if (envelope.data().typeId() != QMetaType::QVariantMap) return std::nullopt;
+            const QVariantMap data = envelope.data().toMap();
+            return BoundPlatforms{WQValueForKey(data, "sina").toBool(),
+                                  WQValueForKey(data, "renren").toBool()};
+        },
+        std::move(done));
+}
