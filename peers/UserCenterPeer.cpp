@@ -30,6 +30,9 @@ struct UserCenterPeer::State {
     QList<Edge> edges;
     qint64 clock = 1700000000000LL;
     std::optional<HttpTestServer::Reply> listFault;
+    std::optional<HttpTestServer::Reply> blackListFault;
+    // Blacklists per user, oldest entry first.
+    QMap<QString, QStringList> blocked;
 
     bool follows(const QString& from, const QString& to) const {
         return std::any_of(edges.begin(), edges.end(),
@@ -40,6 +43,14 @@ struct UserCenterPeer::State {
         const qint64 at = timestamp ? *timestamp : ++clock;
         clock = std::max(clock, at);
         edges.append({from, to, at});
+    }
+    void setBlocked(const QString& from, const QString& to, bool on) {
+        QStringList& list = blocked[from];
+        list.removeAll(to);
+        if (!on) return;
+        list.append(to);
+        edges.removeIf(
+            [&](const Edge& e) { return (e.from == from && e.to == to) || (e.from == to && e.to == from); });
     }
     // The edges of a list, newest first: fans of code (edges to it) or its follows (edges from it).
     QList<Edge> list(const QString& code, bool fans) const {
@@ -82,6 +93,21 @@ QStringList UserCenterPeer::followsOf(const QString& code) const {
     QStringList codes;
     for (const Edge& e : _state->list(code, false)) codes << e.to;
     return codes;
+}
+
+void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blocked) {
+    std::lock_guard lock(_state->mutex);
+    _state->setBlocked(from, to, blocked);
+}
+
+QStringList UserCenterPeer::blacklistOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->blocked.value(code);
+}
+
+void UserCenterPeer::setBlackListFault(std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    _state->blackListFault = std::move(fault);
 }
 
 void UserCenterPeer::setListFault(std::optional<HttpTestServer::Reply> fault) {
@@ -153,6 +179,41 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
         return Reply::ok();
+    });
+
+    // The caller's blacklist, oldest first, and its changes ("state" 1 puts on, 0 takes off).
+    server.handle("GET", kUserBlackList, [state, caller, http](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->blackListFault) return *state->blackListFault;
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        QJsonArray list;
+        for (const QString& code : state->blocked.value(me)) {
+            const Person person = state->people.value(code);
+            QJsonObject entry{{"codeUser", person.code},
+                              {"nameUser", person.name},
+                              {"codeSex", person.sex},
+                              {"introduction", person.introduction},
+                              {"isPullBlack", 1}};
+            if (!person.avatarPath.isEmpty()) entry.insert("userPhoto", http->baseUrl() + person.avatarPath);
+            list.append(entry);
+        }
+        return Reply::ok(list);
+    });
+    server.handle("POST", kPullBlack, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        const QString on = fieldOf(request, "state");
+        std::lock_guard lock(state->mutex);
+        if (state->blackListFault) return *state->blackListFault;
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        if (!state->people.contains(other) || other == me)
+            return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
+        if (on != QLatin1String("0") && on != QLatin1String("1"))
+            return Reply::envelope(0, 1, QStringLiteral("参数错误"));
+        state->setBlocked(me, other, on == QLatin1String("1"));
+        return Reply::envelope(
+            1, 1, on == QLatin1String("1") ? QStringLiteral("已拉入黑名单") : QStringLiteral("已解除黑名单"));
     });
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr char kAttentionList[] = "/sid/userCenterService/vid/getAttentionList";
     static constexpr char kAddAttention[] = "/sid/userCenterService/vid/addAttention";
     static constexpr char kRemoveAttention[] = "/sid/userCenterService/vid/removeAttention";
+    static constexpr char kUserBlackList[] = "/sid/userCenterService/vid/getUserBlackList";
+    static constexpr char kPullBlack[] = "/sid/userDetailService/vid/pullBlackUser";
 
     struct Person {
         QString code;
@@ -46,11 +48,16 @@ public:
     bool follows(const QString& from, const QString& to) const;
     QStringList fansOf(const QString& code) const;
     QStringList followsOf(const QString& code) const;
+    // from puts to on its blacklist (the two stop following each other) or takes it off.
+    void setBlocked(const QString& from, const QString& to, bool blocked);
+    QStringList blacklistOf(const QString& code) const;
 
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped
     // connection); follow and unfollow are not affected.
     void setListFault(std::optional<HttpTestServer::Reply> fault);
+    // While set, the blacklist and its changes answer this reply instead.
+    void setBlackListFault(std::optional<HttpTestServer::Reply> fault);
 
 private:
     struct State;

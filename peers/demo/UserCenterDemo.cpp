@@ -50,6 +50,8 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     peer.follow(student2, student1, at += 60000);
     peer.follow(student1, student2, at += 60000);
     for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+    // Three people on student1's blacklist.
+    for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
     peer.install(peers.http, [](const HttpTestServer::Request& request) {

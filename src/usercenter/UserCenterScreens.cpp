@@ -1,6 +1,8 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
+#include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
@@ -11,4 +13,16 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController>();
+}
+
+void openUserPage(pf::NavigationController* nav, const QString& code) {
+    if (!nav || code.isEmpty()) return;
+    if (code == GXSessionState::userCode()) {
+        auto* home = new GXUserCenterRootViewController();
+        home->setShouldShowBack(true);
+        nav->pushViewController(home, true);
+    } else {
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", code}});
+    }
 }

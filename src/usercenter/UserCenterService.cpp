@@ -54,6 +54,34 @@ void UserCenterService::removeAttention(const QObject* owner, const QString& cod
     CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("unfollow", std::move(done)));
 }
 
+void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUserBlackList());
+    request.method = QStringLiteral("GET");
+    CommunityCall::send<QList<GXUserSocial>>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<QList<GXUserSocial>> {
+            QList<GXUserSocial> users;
+            for (const QVariant& entry : envelope.data().toList()) {
+                std::optional<GXUserSocial> user = GXUserSocial::socialUserFromDic(entry);
+                if (!user) continue;
+                user->setDefriended(true);
+                user->setSignature(WQStringForKey(entry.toMap(), QStringLiteral("introduction")));
+                users.append(*user);
+            }
+            return users;
+        },
+        logged<QList<GXUserSocial>>("blacklist", std::move(done)));
+}
+
+void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser, bool on,
+                                  CommunityCall::Done<QString> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailPullBlack());
+    request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("state"), on ? "1" : "0");
+    CommunityCall::send<QString>(
+        owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
+        logged<QString>("blacklist change", std::move(done)));
+}
+
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

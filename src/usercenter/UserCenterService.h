@@ -3,6 +3,7 @@
 #include "services/CommunityCall.h"
 #include "usercenter/GXAcademy.h"
 #include "usercenter/GXUserCenterPersonModel.h"
+#include "users/GXUserSocial.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,13 @@ public:
     // without state or without data is a failure; one without "departmentList" an empty list.
     static void departments(const QObject* owner, const QString& schoolCode,
                             CommunityCall::Done<QList<GXAcademy>> done);
+
+    // The current user's blacklist in reply order, every user marked as blacklisted and with the
+    // entry's "introduction" as signature; entries that are no user are left out.
+    static void blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done);
+    // Puts codeUser on the blacklist (on) or takes it off; the result is the reply's message.
+    static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
+                          CommunityCall::Done<QString> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
