@@ -33,6 +33,8 @@ struct UserCenterPeer::State {
     std::optional<HttpTestServer::Reply> blackListFault;
     // Blacklists per user, oldest entry first.
     QMap<QString, QStringList> blocked;
+    // Remarks per user: whose remark → (for whom → the remark).
+    QMap<QString, QMap<QString, QString>> aliases;
 
     bool follows(const QString& from, const QString& to) const {
         return std::any_of(edges.begin(), edges.end(),
@@ -103,6 +105,11 @@ void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blo
 QStringList UserCenterPeer::blacklistOf(const QString& code) const {
     std::lock_guard lock(_state->mutex);
     return _state->blocked.value(code);
+}
+
+QString UserCenterPeer::aliasOf(const QString& from, const QString& to) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->aliases.value(from).value(to);
 }
 
 void UserCenterPeer::setBlackListFault(std::optional<HttpTestServer::Reply> fault) {
@@ -214,6 +221,24 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         state->setBlocked(me, other, on == QLatin1String("1"));
         return Reply::envelope(
             1, 1, on == QLatin1String("1") ? QStringLiteral("已拉入黑名单") : QStringLiteral("已解除黑名单"));
+    });
+
+    // A remark of at most 10 counted units (two for a character beyond Latin-1); empty clears it.
+    server.handle("POST", kModifyAlias, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        const QString alias = request.formField("aliasAttention");
+        std::lock_guard lock(state->mutex);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        if (!state->people.contains(other)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
+        int units = 0;
+        for (const QChar c : alias) units += c.unicode() <= 0xFF ? 1 : 2;
+        if (units > 10) return Reply::envelope(0, 1, QStringLiteral("备注过长"));
+        if (alias.isEmpty())
+            state->aliases[me].remove(other);
+        else
+            state->aliases[me][other] = alias;
+        return Reply::ok();
     });
 }
 

@@ -25,6 +25,7 @@ public:
     static constexpr char kRemoveAttention[] = "/sid/userCenterService/vid/removeAttention";
     static constexpr char kUserBlackList[] = "/sid/userCenterService/vid/getUserBlackList";
     static constexpr char kPullBlack[] = "/sid/userDetailService/vid/pullBlackUser";
+    static constexpr char kModifyAlias[] = "/sid/userDetailService/vid/modifyAlias";
 
     struct Person {
         QString code;
@@ -51,6 +52,8 @@ public:
     // from puts to on its blacklist (the two stop following each other) or takes it off.
     void setBlocked(const QString& from, const QString& to, bool blocked);
     QStringList blacklistOf(const QString& code) const;
+    // The remark from gives to (empty: none).
+    QString aliasOf(const QString& from, const QString& to) const;
 
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped

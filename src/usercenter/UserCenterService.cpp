@@ -82,6 +82,14 @@ void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser,
         logged<QString>("blacklist change", std::move(done)));
 }
 
+PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& codeUser,
+                                           const QString& alias, CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailModifyAlias());
+    request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("aliasAttention"), alias);
+    return CommunityCall::send<bool>(owner, request, &acceptedAction,
+                                     logged<bool>("remark", std::move(done)));
+}
+
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

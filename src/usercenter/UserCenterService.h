@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/CommunityCall.h"
+#include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 #include "users/GXUserSocial.h"
@@ -46,6 +47,10 @@ public:
     // Puts codeUser on the blacklist (on) or takes it off; the result is the reply's message.
     static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
                           CommunityCall::Done<QString> done);
+
+    // Sets the current user's remark for codeUser; an empty alias clears it.
+    static PendingCall modifyAlias(const QObject* owner, const QString& codeUser, const QString& alias,
+                                   CommunityCall::Done<bool> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
