@@ -5,6 +5,7 @@
 #include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXSignatureController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
@@ -12,7 +13,7 @@
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
-                                      GXAcademyController>();
+                                      GXAcademyController, GXSignatureController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {
