@@ -35,6 +35,34 @@ struct UserCenterPeer::State {
     QMap<QString, QStringList> blocked;
     // Remarks per user: whose remark → (for whom → the remark).
     QMap<QString, QMap<QString, QString>> aliases;
+    QList<Post> posts;
+    QMap<QString, HttpTestServer::Reply> faults;
+
+    // The posts of author, newest first.
+    QList<Post> postsOf(const QString& author) const {
+        QList<Post> out;
+        for (const Post& p : posts)
+            if (p.author == author) out.append(p);
+        std::sort(out.begin(), out.end(),
+                  [](const Post& a, const Post& b) { return a.timestamp > b.timestamp; });
+        return out;
+    }
+    QJsonObject postEntry(const Post& post) const {
+        const Person author = people.value(post.author);
+        return QJsonObject{{"feedType", post.type},
+                           {"timestamp", post.timestamp},
+                           {"codeUser", author.code},
+                           {"nameUser", author.name},
+                           {"codeCreator", author.code},
+                           {"nameCreator", author.name},
+                           {"codeSex", author.sex},
+                           {"idPost", post.id},
+                           {"titlePost", post.title},
+                           {"contentPost", post.content},
+                           {"countComments", 0},
+                           {"isTop", 1},
+                           {"isEssence", 1}};
+    }
 
     bool follows(const QString& from, const QString& to) const {
         return std::any_of(edges.begin(), edges.end(),
@@ -105,6 +133,19 @@ void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blo
 QStringList UserCenterPeer::blacklistOf(const QString& code) const {
     std::lock_guard lock(_state->mutex);
     return _state->blocked.value(code);
+}
+
+void UserCenterPeer::addPost(const Post& post) {
+    std::lock_guard lock(_state->mutex);
+    _state->posts.append(post);
+}
+
+void UserCenterPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    if (fault)
+        _state->faults.insert(path, *fault);
+    else
+        _state->faults.remove(path);
 }
 
 QString UserCenterPeer::aliasOf(const QString& from, const QString& to) const {
@@ -240,6 +281,37 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             state->aliases[me][other] = alias;
         return Reply::ok();
     });
+
+    // A user's posts, newest first: one's own by "pageType" ("pre" newer than the stamp, "more"
+    // older, 20 a page, under "list"), another user's older than the stamp (10 a page, under
+    // "postList").
+    auto posts = [state, caller](bool own) {
+        return [state, caller, own](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(own ? kPostList : kUserPost);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString author = own ? me : fieldOf(request, "codeUser");
+            const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
+            const bool newer = own && fieldOf(request, "pageType") != QLatin1String("more") && stamp != 0;
+            const int size = own ? kOwnPostPage : kOtherPostPage;
+            const QList<Post> all = state->postsOf(author);
+            QList<Post> chosen;
+            if (newer) {
+                for (auto it = all.rbegin(); it != all.rend(); ++it)
+                    if (it->timestamp > stamp && chosen.size() < size) chosen.prepend(*it);
+            } else {
+                for (const Post& p : all)
+                    if ((stamp == 0 || p.timestamp < stamp) && chosen.size() < size) chosen.append(p);
+            }
+            QJsonArray list;
+            for (const Post& p : chosen) list.append(state->postEntry(p));
+            return Reply::ok(QJsonObject{{own ? "list" : "postList", list}});
+        };
+    };
+    server.handle("POST", kPostList, posts(true));
+    server.handle("POST", kUserPost, posts(false));
 }
 
 }  // namespace peers

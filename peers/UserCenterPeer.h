@@ -26,6 +26,20 @@ public:
     static constexpr char kUserBlackList[] = "/sid/userCenterService/vid/getUserBlackList";
     static constexpr char kPullBlack[] = "/sid/userDetailService/vid/pullBlackUser";
     static constexpr char kModifyAlias[] = "/sid/userDetailService/vid/modifyAlias";
+    static constexpr char kPostList[] = "/sid/userCenterService/vid/getPostList";
+    static constexpr char kUserPost[] = "/sid/userDetailService/vid/getUserPost";
+    // Pages of a user's own posts and of another user's.
+    static constexpr int kOwnPostPage = 20;
+    static constexpr int kOtherPostPage = 10;
+
+    struct Post {
+        QString id;
+        QString author;
+        QString title;
+        QString content;
+        qint64 timestamp = 0;
+        int type = 105;
+    };
 
     struct Person {
         QString code;
@@ -52,6 +66,7 @@ public:
     // from puts to on its blacklist (the two stop following each other) or takes it off.
     void setBlocked(const QString& from, const QString& to, bool blocked);
     QStringList blacklistOf(const QString& code) const;
+    void addPost(const Post& post);
     // The remark from gives to (empty: none).
     QString aliasOf(const QString& from, const QString& to) const;
 
@@ -59,6 +74,8 @@ public:
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped
     // connection); follow and unfollow are not affected.
     void setListFault(std::optional<HttpTestServer::Reply> fault);
+    // While set, the endpoint of the path answers this reply instead (the post and comment lists).
+    void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);
     // While set, the blacklist and its changes answer this reply instead.
     void setBlackListFault(std::optional<HttpTestServer::Reply> fault);
 

@@ -50,6 +50,18 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     peer.follow(student2, student1, at += 60000);
     peer.follow(student1, student2, at += 60000);
     for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+    // Posts: 25 of student1's (two pages), 12 of each of the first three schoolmates.
+    const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
+                                   "食堂新菜品测评"};
+    for (int i = 0; i < 25; ++i)
+        peer.addPost({"up1-" + QString::number(i), student1, QString::fromUtf8(kTitles[i % 5]),
+                      "第" + QString::number(i + 1) + "篇帖子的正文", 1700000000000LL + i * 3600000LL, 105});
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 12; ++i)
+            peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
+                          QString::fromUtf8(kTitles[(s + i) % 5]),
+                          "同学的第" + QString::number(i + 1) + "篇帖子", 1700000000000LL + i * 3600000LL,
+                          105});
     // Three people on student1's blacklist.
     for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 

@@ -5,6 +5,7 @@
 #include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXMyPostController.h"
 #include "usercenter/GXSignatureController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
@@ -14,6 +15,7 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController, GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXMyPostController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {

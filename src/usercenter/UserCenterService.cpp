@@ -90,6 +90,37 @@ PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& 
                                      logged<bool>("remark", std::move(done)));
 }
 
+void UserCenterService::postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                                 const QString& timestamp, CommunityCall::Done<PostPage> done) {
+    const bool other = !codeUser.isEmpty();
+    CommunityRequest request =
+        userCenterRequest(other ? GXServiceURLs::userDetailUserPosts() : GXServiceURLs::userCenterPostList());
+    const QString stamp = timestamp.isEmpty() ? QStringLiteral("0") : timestamp;
+    if (other) {
+        request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("timestamp"), stamp);
+    } else {
+        request
+            .field(QStringLiteral("pageType"),
+                   pageType.isEmpty() ? QString::fromLatin1(kPageNewer) : pageType)
+            .field(QStringLiteral("timestamp"), stamp);
+    }
+    const QString key = other ? QStringLiteral("postList") : QStringLiteral("list");
+    CommunityCall::send<PostPage>(
+        owner, request,
+        [key](const WQJSON& envelope) -> std::optional<PostPage> {
+            PostPage page;
+            const QVariant list = envelope.data().toMap().value(key);
+            if (!list.isValid() || list.isNull()) return page;
+            page.hasList = true;
+            for (const QVariant& entry : list.toList()) {
+                if (entry.isNull()) continue;
+                if (auto post = GXDynamicPost::dynamicPostFromDic(entry)) page.posts.append(post);
+            }
+            return page;
+        },
+        logged<PostPage>("post page", std::move(done)));
+}
+
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

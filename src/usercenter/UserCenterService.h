@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
@@ -51,6 +52,16 @@ public:
     // Sets the current user's remark for codeUser; an empty alias clears it.
     static PendingCall modifyAlias(const QObject* owner, const QString& codeUser, const QString& alias,
                                    CommunityCall::Done<bool> done);
+
+    // A page of a user's posts. hasList is false when the reply carried no list at all.
+    struct PostPage {
+        bool hasList = false;
+        QList<std::shared_ptr<GXDynamicPost>> posts;
+    };
+    // The current user's posts (codeUser empty: pageType "pre"/"more" from timestamp) or another
+    // user's (older pages only). Null entries and entries that are no post are left out.
+    static void postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                         const QString& timestamp, CommunityCall::Done<PostPage> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
