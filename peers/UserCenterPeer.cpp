@@ -17,6 +17,29 @@ struct Edge {
     qint64 timestamp = 0;
 };
 
+// A page of a list by time stamp, newest first: "more" older than the stamp, otherwise newer
+// than it (the first page for stamp 0).
+template <class T, class Stamp>
+QList<T> pageByStamp(QList<T> all, Stamp stampOf, bool more, qint64 stamp, int size) {
+    std::sort(all.begin(), all.end(), [&](const T& a, const T& b) { return stampOf(a) > stampOf(b); });
+    QList<T> chosen;
+    if (!more && stamp != 0) {
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (stampOf(*it) > stamp && chosen.size() < size) chosen.prepend(*it);
+    } else {
+        for (const T& item : all)
+            if ((stamp == 0 || stampOf(item) < stamp) && chosen.size() < size) chosen.append(item);
+    }
+    return chosen;
+}
+
+QJsonObject activityEntry(const UserCenterPeer::Activity& a) {
+    return QJsonObject{
+        {"idActivity", a.id},         {"titleActivity", a.title}, {"timestamp", QString::number(a.timestamp)},
+        {"state", a.state},           {"timeBeginShow", "12-01"}, {"timeEndShow", "12-31"},
+        {"nameActivitytype", "讲座"}, {"numParticipant", 12}};
+}
+
 QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
     const QString form = request.formField(name);
     return form.isEmpty() ? request.queryItem(name) : form;
@@ -37,6 +60,11 @@ struct UserCenterPeer::State {
     QMap<QString, QMap<QString, QString>> aliases;
     QList<Post> posts;
     QMap<QString, HttpTestServer::Reply> faults;
+    QMap<QString, QList<QPair<QString, qint64>>> favoritePosts;  // user → (post, time)
+    QMap<QString, QList<Activity>> favoriteActivities;
+    QMap<QString, QList<Subject>> favoriteSubjects;
+    QMap<QString, QList<Activity>> joinedActivities;
+    QList<Activity> recommended;
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -138,6 +166,31 @@ QStringList UserCenterPeer::blacklistOf(const QString& code) const {
 void UserCenterPeer::addPost(const Post& post) {
     std::lock_guard lock(_state->mutex);
     _state->posts.append(post);
+}
+
+void UserCenterPeer::addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoritePosts[user].append({postId, timeFavorite});
+}
+
+void UserCenterPeer::addFavoriteActivity(const QString& user, const Activity& activity) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoriteActivities[user].append(activity);
+}
+
+void UserCenterPeer::addFavoriteSubject(const QString& user, const Subject& subject) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoriteSubjects[user].append(subject);
+}
+
+void UserCenterPeer::addJoinedActivity(const QString& user, const Activity& activity) {
+    std::lock_guard lock(_state->mutex);
+    _state->joinedActivities[user].append(activity);
+}
+
+void UserCenterPeer::setRecommendedActivities(const QList<Activity>& activities) {
+    std::lock_guard lock(_state->mutex);
+    _state->recommended = activities;
 }
 
 void UserCenterPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
@@ -312,6 +365,79 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     };
     server.handle("POST", kPostList, posts(true));
     server.handle("POST", kUserPost, posts(false));
+
+    // Favourites and activities, 20 a page by time stamp.
+    server.handle("POST", kFavoriteList, [state, caller](const HttpTestServer::Request& request) -> Reply {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->faults.contains(kFavoriteList)) return state->faults.value(kFavoriteList);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        const auto favorites = state->favoritePosts.value(me);
+        const auto page = pageByStamp(
+            favorites, [](const QPair<QString, qint64>& f) { return f.second; },
+            fieldOf(request, "pageType") == QLatin1String("more"), fieldOf(request, "timestamp").toLongLong(),
+            kListPage);
+        QJsonArray list;
+        for (const auto& [id, time] : page) {
+            for (const Post& p : state->posts) {
+                if (p.id != id) continue;
+                QJsonObject entry = state->postEntry(p);
+                entry.insert("timeFavorite", QString::number(time));
+                list.append(entry);
+            }
+        }
+        return Reply::ok(
+            QJsonObject{{"list", list},
+                        {"numFavoritePost", int(favorites.size())},
+                        {"activityCount", int(state->favoriteActivities.value(me).size())},
+                        {"numFavoriteSubject", QString::number(state->favoriteSubjects.value(me).size())}});
+    });
+    auto activities = [state, caller](bool favorites) {
+        return [state, caller, favorites](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(favorites ? kFavoriteActivityList : kUserActivityList);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            const auto& source = favorites ? state->favoriteActivities : state->joinedActivities;
+            const auto page = pageByStamp(
+                source.value(owner), [](const Activity& a) { return a.timestamp; },
+                fieldOf(request, "pageType") == QLatin1String("more"),
+                fieldOf(request, "timestamp").toLongLong(), kListPage);
+            QJsonArray list;
+            for (const Activity& a : page) list.append(activityEntry(a));
+            QJsonObject data{{"list", list}};
+            if (!favorites) {
+                QJsonArray recommend;
+                for (const Activity& a : state->recommended) recommend.append(activityEntry(a));
+                data.insert("recommendList", recommend);
+            }
+            return Reply::ok(data);
+        };
+    };
+    server.handle("POST", kFavoriteActivityList, activities(true));
+    server.handle("POST", kUserActivityList, activities(false));
+    server.handle("POST", kFavoriteSubjectList,
+                  [state, caller](const HttpTestServer::Request& request) -> Reply {
+                      const QString me = caller(request);
+                      std::lock_guard lock(state->mutex);
+                      if (state->faults.contains(kFavoriteSubjectList))
+                          return state->faults.value(kFavoriteSubjectList);
+                      if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+                      const auto page = pageByStamp(
+                          state->favoriteSubjects.value(me), [](const Subject& s) { return s.timeFavorite; },
+                          fieldOf(request, "action") == QLatin1String("more"),
+                          fieldOf(request, "timeFavorite").toLongLong(), kListPage);
+                      QJsonArray list;
+                      for (const Subject& s : page)
+                          list.append(QJsonObject{{"idSubject", s.id},
+                                                  {"titleSubject", s.title},
+                                                  {"descSubject", s.desc},
+                                                  {"numCommet", s.comments},
+                                                  {"timeFavorite", QString::number(s.timeFavorite)}});
+                      return Reply::ok(QJsonObject{{"subjectList", list}});
+                  });
 }
 
 }  // namespace peers

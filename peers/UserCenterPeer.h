@@ -32,6 +32,27 @@ public:
     static constexpr int kOwnPostPage = 20;
     static constexpr int kOtherPostPage = 10;
 
+    static constexpr char kFavoriteList[] = "/sid/userCenterService/vid/getFavoriteList";
+    static constexpr char kFavoriteActivityList[] = "/sid/activityService/vid/getFavoriteActivityList";
+    static constexpr char kUserActivityList[] = "/sid/activityService/vid/getUserActivityList";
+    static constexpr char kFavoriteSubjectList[] = "/sid/subjectService/vid/myFavoriteList";
+    // The favourite and activity pages.
+    static constexpr int kListPage = 20;
+
+    struct Activity {
+        QString id;
+        QString title;
+        qint64 timestamp = 0;  // the paging key (for a favourite: when it was made one)
+        QString state = "1";
+    };
+    struct Subject {
+        QString id;
+        QString title;
+        QString desc;
+        int comments = 0;
+        qint64 timeFavorite = 0;
+    };
+
     struct Post {
         QString id;
         QString author;
@@ -67,6 +88,13 @@ public:
     void setBlocked(const QString& from, const QString& to, bool blocked);
     QStringList blacklistOf(const QString& code) const;
     void addPost(const Post& post);
+    // user made the post (added before) a favourite at the given time.
+    void addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite);
+    void addFavoriteActivity(const QString& user, const Activity& activity);
+    void addFavoriteSubject(const QString& user, const Subject& subject);
+    void addJoinedActivity(const QString& user, const Activity& activity);
+    // What the activity list offers a user who joined none.
+    void setRecommendedActivities(const QList<Activity>& activities);
     // The remark from gives to (empty: none).
     QString aliasOf(const QString& from, const QString& to) const;
 

@@ -5,6 +5,7 @@
 #include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXMyCollectController.h"
 #include "usercenter/GXMyPostController.h"
 #include "usercenter/GXSignatureController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
@@ -15,7 +16,7 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController, GXSignatureController>();
-    GXScreenRegistry::registerScreens<GXMyPostController>();
+    GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {

@@ -1,6 +1,8 @@
 #include "usercenter/UserCenterService.h"
 
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
+#include "users/GXUser.h"
 
 #include <QLoggingCategory>
 
@@ -119,6 +121,101 @@ void UserCenterService::postPage(const QObject* owner, const QString& codeUser, 
             return page;
         },
         logged<PostPage>("post page", std::move(done)));
+}
+
+namespace {
+
+QString pageTypeOr(const QString& pageType) {
+    return pageType.isEmpty() ? QString::fromLatin1(UserCenterService::kPageNewer) : pageType;
+}
+
+QString stampOr(const QString& stamp) { return stamp.isEmpty() ? QStringLiteral("0") : stamp; }
+
+QList<GXActivityListModel> activitiesOf(const QVariant& list) {
+    QList<GXActivityListModel> activities;
+    for (const QVariant& entry : list.toList()) activities.append(GXActivityListModel::modelFromDic(entry));
+    return activities;
+}
+
+}  // namespace
+
+void UserCenterService::favoritePosts(const QObject* owner, const QString& pageType, const QString& timestamp,
+                                      CommunityCall::Done<FavoritePostPage> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterFavoritePosts());
+    request.field(QStringLiteral("pageType"), pageTypeOr(pageType))
+        .field(QStringLiteral("timestamp"), stampOr(timestamp));
+    CommunityCall::send<FavoritePostPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<FavoritePostPage> {
+            const QVariantMap data = envelope.data().toMap();
+            FavoritePostPage page;
+            page.countPost =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("numFavoritePost")));
+            page.countActivity =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("activityCount")));
+            page.countSubject =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("numFavoriteSubject")));
+            for (const QVariant& entry : data.value(QStringLiteral("list")).toList()) {
+                if (entry.isNull()) continue;
+                if (auto post = GXDynamicPost::dynamicPostFromDic(entry)) page.posts.append(post);
+            }
+            return page;
+        },
+        logged<FavoritePostPage>("favourite posts", std::move(done)));
+}
+
+void UserCenterService::favoriteActivities(const QObject* owner, const QString& pageType,
+                                           const QString& timestamp,
+                                           CommunityCall::Done<QList<GXActivityListModel>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::activityFavoritesOfUser());
+    request.field(QStringLiteral("codeUser"), GXSessionState::userCode())
+        .field(QStringLiteral("pageType"), pageTypeOr(pageType))
+        .field(QStringLiteral("timestamp"), stampOr(timestamp));
+    CommunityCall::send<QList<GXActivityListModel>>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<QList<GXActivityListModel>> {
+            return activitiesOf(envelope.data().toMap().value(QStringLiteral("list")));
+        },
+        logged<QList<GXActivityListModel>>("favourite activities", std::move(done)));
+}
+
+void UserCenterService::favoriteSubjects(const QObject* owner, const QString& action,
+                                         const QString& timeFavorite,
+                                         CommunityCall::Done<QList<std::shared_ptr<UCSujbect>>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::subjectMyFavorites());
+    request.field(QStringLiteral("action"), pageTypeOr(action))
+        .field(QStringLiteral("timeFavorite"), stampOr(timeFavorite));
+    using Subjects = QList<std::shared_ptr<UCSujbect>>;
+    CommunityCall::send<Subjects>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Subjects> {
+            Subjects subjects;
+            // Every entry makes a subject, a null one an empty subject.
+            for (const QVariant& entry :
+                 envelope.data().toMap().value(QStringLiteral("subjectList")).toList())
+                subjects.append(std::make_shared<UCSujbect>(UCSujbect::initWithDic(entry)));
+            return subjects;
+        },
+        logged<Subjects>("favourite subjects", std::move(done)));
+}
+
+void UserCenterService::userActivities(const QObject* owner, const QString& codeUser,
+                                       const QString& timestamp, const QString& pageType,
+                                       CommunityCall::Done<ActivityPage> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::activityListOfUser());
+    if (!codeUser.isEmpty()) request.field(QStringLiteral("codeUser"), codeUser);
+    if (!timestamp.isEmpty()) request.field(QStringLiteral("timestamp"), timestamp);
+    request.field(QStringLiteral("pageType"), pageTypeOr(pageType));
+    CommunityCall::send<ActivityPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<ActivityPage> {
+            const QVariantMap data = envelope.data().toMap();
+            ActivityPage page;
+            page.activities = activitiesOf(data.value(QStringLiteral("list")));
+            page.recommend = activitiesOf(data.value(QStringLiteral("recommendList")));
+            return page;
+        },
+        logged<ActivityPage>("user activities", std::move(done)));
 }
 
 QString UserCenterService::refusalText(const ServiceFailure& failure) {

@@ -18,6 +18,7 @@
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/UserCenterScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,67 +34,21 @@ using testing_support::spinUntil;
 
 namespace blacklist_tests {
 
-constexpr char kMe[] = "10001";
-constexpr char kNetworkFail[] = "网络异常, 请稍后再试";
-
 QString personCode(int i) { return QString::number(30000 + i); }
 
-class GXBlackListTest : public ::testing::Test {
+class GXBlackListTest : public usercenter_testing::UserCenterScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
-        peer.addPerson({kMe, "小明", "计算机学院", 1, {}, {}});
+        UserCenterScreenTest::SetUp();
         for (int i = 0; i < 5; ++i)
-            peer.addPerson({personCode(i),
-                            "同学" + QString::number(i),
-                            "外国语学院",
-                            2,
-                            "签名" + QString::number(i),
-                            {}});
-        peer.install(server, [](const HttpTestServer::Request&) { return QString::fromLatin1(kMe); });
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
+            peer->addPerson({personCode(i),
+                             "同学" + QString::number(i),
+                             "外国语学院",
+                             2,
+                             "签名" + QString::number(i),
+                             {}});
     }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
-    GXBlackListController* open() {
-        auto* screen = new GXBlackListController();
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
-    }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
+    GXBlackListController* open() { return push(new GXBlackListController()); }
     static QStringList buttonTitles(GXBlackListController* screen) {
         QStringList titles;
         auto* table = screen->table()->table();
@@ -116,13 +71,6 @@ protected:
         alert->tapButtonForTesting(button);
         settle();
     }
-
-    HttpTestServer server;
-    UserCenterPeer peer;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(GXBlackListTest, ListStates) {
@@ -142,8 +90,8 @@ TEST_F(GXBlackListTest, ListStates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < 5; ++i) peer.setBlocked(kMe, personCode(i), i < c.blocked);
-        peer.setBlackListFault(std::nullopt);
+        for (int i = 0; i < 5; ++i) peer->setBlocked(kMe, personCode(i), i < c.blocked);
+        peer->setBlackListFault(std::nullopt);
         GXBlackListController* screen = open();
         ASSERT_EQ(screen->arrUser().size(), c.blocked);
         EXPECT_EQ(screen->labBlank()->isHidden(), c.blocked > 0);
@@ -151,7 +99,7 @@ TEST_F(GXBlackListTest, ListStates) {
         EXPECT_EQ(screen->table()->table()->numberOfRows(0), c.blocked);
         for (const QString& title : buttonTitles(screen)) EXPECT_EQ(title, "解除黑名单");
         if (c.blocked > 0) EXPECT_EQ(screen->arrUser().first().signature(), "签名0");
-        peer.setBlackListFault(c.fault);
+        peer->setBlackListFault(c.fault);
         screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
         settle();
         EXPECT_EQ(screen->arrUser().size(), c.rowsAfter);
@@ -161,19 +109,19 @@ TEST_F(GXBlackListTest, ListStates) {
 }
 
 TEST_F(GXBlackListTest, TakeOffAndPutBackAfterAConfirmation) {
-    for (int i = 0; i < 3; ++i) peer.setBlocked(kMe, personCode(i), true);
+    for (int i = 0; i < 3; ++i) peer->setBlocked(kMe, personCode(i), true);
     GXBlackListController* screen = open();
     ASSERT_EQ(screen->arrUser().size(), 3);
 
     // Cancelling sends nothing.
     change(screen, 1, 1, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_FALSE(screen->user());
-    EXPECT_EQ(peer.blacklistOf(kMe).size(), 3);
+    EXPECT_EQ(peer->blacklistOf(kMe).size(), 3);
     EXPECT_TRUE(toasts().isEmpty());
 
     // Taken off: the row stays with its button turned, the peer's message is shown.
     change(screen, 1, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
-    EXPECT_EQ(peer.blacklistOf(kMe), QStringList({personCode(0), personCode(2)}));
+    EXPECT_EQ(peer->blacklistOf(kMe), QStringList({personCode(0), personCode(2)}));
     EXPECT_EQ(buttonTitles(screen), QStringList({"解除黑名单", "拉入黑名单", "解除黑名单"}));
     EXPECT_EQ(toasts(), QStringList{"已解除黑名单"});
     EXPECT_FALSE(screen->user());
@@ -181,27 +129,27 @@ TEST_F(GXBlackListTest, TakeOffAndPutBackAfterAConfirmation) {
     // Put back with the warning text.
     change(screen, 1, 0, "拉入黑名单",
            "你和TA将解除关注关系，并且TA将不能关注你，给你发评论、发私信、打招呼等");
-    EXPECT_EQ(peer.blacklistOf(kMe).size(), 3);
+    EXPECT_EQ(peer->blacklistOf(kMe).size(), 3);
     EXPECT_EQ(buttonTitles(screen).at(1), "解除黑名单");
     EXPECT_EQ(toasts(), QStringList{"已拉入黑名单"});
 
     // A refusal says its message; a failure the network text; the flag stays in both.
-    peer.setBlackListFault(Reply::envelope(0, 1, "操作太频繁"));
+    peer->setBlackListFault(Reply::envelope(0, 1, "操作太频繁"));
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_EQ(toasts(), QStringList{"操作太频繁"});
-    peer.setBlackListFault(Reply::withStatus(502));
+    peer->setBlackListFault(Reply::withStatus(502));
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_EQ(toasts(), QStringList{kNetworkFail});
-    peer.setBlackListFault(Reply::envelope(0, 1, ""));
+    peer->setBlackListFault(Reply::envelope(0, 1, ""));
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_EQ(toasts(), QStringList{kNetworkFail});
     EXPECT_TRUE(screen->arrUser().first().isDefriended());
-    EXPECT_EQ(peer.blacklistOf(kMe).size(), 3);
+    EXPECT_EQ(peer->blacklistOf(kMe).size(), 3);
     EXPECT_EQ(GXActivity::counter(), 0);
 }
 
 TEST_F(GXBlackListTest, AppearingAgainDropsUsersTakenOff) {
-    for (int i = 0; i < 2; ++i) peer.setBlocked(kMe, personCode(i), true);
+    for (int i = 0; i < 2; ++i) peer->setBlocked(kMe, personCode(i), true);
     GXBlackListController* screen = open();
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_EQ(screen->arrUser().size(), 2);

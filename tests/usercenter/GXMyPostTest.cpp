@@ -16,6 +16,7 @@
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXMyPostController.h"
+#include "usercenter/UserCenterScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,45 +33,13 @@ using testing_support::spinUntil;
 
 namespace mypost_tests {
 
-constexpr char kMe[] = "10001";
-constexpr char kOther[] = "30001";
-
-class GXMyPostTest : public ::testing::Test {
+class GXMyPostTest : public usercenter_testing::UserCenterScreenTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
-        GXActivity::resetForTesting();
-        GXSessionState::setUserCode(kMe);
-        app = std::make_unique<pf::Application>();
-        window = std::make_unique<pf::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        nav.reset();
-        window.reset();
-        app.reset();
-        flush();
-        GXActivity::resetForTesting();
-        context.reset();
-    }
-    static void flush() {
-        testing_support::spin();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void settle() {
-        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
-        flush();
-    }
     // A fresh peer where each author wrote n posts, an hour apart.
     void resetPeer(int own, int other) {
-        server.clearScript();
-        peer = std::make_unique<UserCenterPeer>();
-        peer->addPerson({kMe, "小明", "计算机学院", 1, {}, {}});
-        peer->addPerson({kOther, "小红", "外国语学院", 2, {}, {}});
+        UserCenterScreenTest::resetPeer();
         for (int i = 0; i < own; ++i) addPost(kMe, i);
         for (int i = 0; i < other; ++i) addPost(kOther, i);
-        peer->install(server, [](const HttpTestServer::Request&) { return QString::fromLatin1(kMe); });
     }
     void addPost(const QString& author, int i) {
         peer->addPost({author + "-" + QString::number(i), author, "标题" + QString::number(i), "正文",
@@ -79,31 +48,8 @@ protected:
     GXMyPostController* open(const QString& userCode) {
         auto* screen = new GXMyPostController();
         screen->setUserCode(userCode);
-        nav = std::make_unique<pf::NavigationController>(new GXController());
-        window->setRootViewController(nav.get());
-        nav->pushViewController(screen, false);
-        screen->view();
-        settle();
-        return screen;
+        return push(screen);
     }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
-
-    HttpTestServer server;
-    std::unique_ptr<UserCenterPeer> peer;
-    std::optional<testing_support::ScopedApplicationContext> context;
-    std::unique_ptr<pf::Application> app;
-    std::unique_ptr<pf::Window> window;
-    std::unique_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(GXMyPostTest, PagesEndAtTheirOwnSize) {
