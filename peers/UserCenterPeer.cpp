@@ -34,10 +34,12 @@ QList<T> pageByStamp(QList<T> all, Stamp stampOf, bool more, qint64 stamp, int s
 }
 
 QJsonObject activityEntry(const UserCenterPeer::Activity& a) {
-    return QJsonObject{
+    QJsonObject entry{
         {"idActivity", a.id},         {"titleActivity", a.title}, {"timestamp", QString::number(a.timestamp)},
         {"state", a.state},           {"timeBeginShow", "12-01"}, {"timeEndShow", "12-31"},
         {"nameActivitytype", "讲座"}, {"numParticipant", 12}};
+    if (!a.poster.isEmpty()) entry.insert("imagePoster", a.poster);
+    return entry;
 }
 
 QString fieldOf(const HttpTestServer::Request& request, const QString& name) {

@@ -44,6 +44,7 @@ public:
         QString title;
         qint64 timestamp = 0;  // the paging key (for a favourite: when it was made one)
         QString state = "1";
+        QString poster;  // the poster's address; empty: none
     };
     struct Subject {
         QString id;

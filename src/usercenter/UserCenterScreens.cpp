@@ -8,6 +8,7 @@
 #include "usercenter/GXMyCollectController.h"
 #include "usercenter/GXMyPostController.h"
 #include "usercenter/GXSignatureController.h"
+#include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
@@ -16,7 +17,8 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController, GXSignatureController>();
-    GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController>();
+    GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
+                                      GXUserCenterActivityViewController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {
