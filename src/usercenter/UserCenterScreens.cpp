@@ -12,13 +12,14 @@
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/HometownController.h"
 
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController, GXSignatureController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
-                                      GXUserCenterActivityViewController>();
+                                      GXUserCenterActivityViewController, HometownController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {
