@@ -5,6 +5,8 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
 #include "services/GXDistrict.h"
 
 #include <QList>

@@ -11,6 +11,7 @@
 #include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
+#include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/HometownController.h"
 
@@ -20,6 +21,7 @@ void registerUserCenterScreens() {
                                       GXAcademyController, GXSignatureController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();
+    GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {
