@@ -3,6 +3,7 @@
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
+#include "feed/FollowMergedUserView.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDCellActivityATMe.h"
 #include "feed/GXDCellActivityForRow.h"
@@ -440,6 +441,40 @@ TEST_F(FeedPicturesTest, AReusedCellNeverShowsItsPreviousItemsLatePicture) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
     testing_support::spinUntil([] { return false; }, 400);
     EXPECT_EQ(shown(cell.ivPoster()), QColor(Qt::blue));
+}
+
+// A followed user's card: avatar, badge over its lower right corner, name and department; its
+// avatar download ends with the card's place in the row.
+TEST_F(FeedPicturesTest, AFollowedUsersCardDropsItsAvatarOnceItLeavesTheRow) {
+    server.handle("GET", "/slow/red.png", [this](const peers::HttpTestServer::Request&) {
+        QFile file(folder + "/red.png");
+        file.open(QIODevice::ReadOnly);
+        return peers::HttpTestServer::Reply::raw(file.readAll(), "image/png").delay(200);
+    });
+    pf::View row(QRectF(0, 0, 320, 100));
+    auto* card = new FollowMergedUserView(QRectF(0, 0, 142, 40));
+    row.addSubview(card);
+    const GXUserSocial user =
+        GXUserSocial::socialUserFromDic(QVariantMap{{"codeUser", "10002"},
+                                                    {"nameUser", "小红"},
+                                                    {"codeSex", 2},
+                                                    {"nameDepartment", "计算机学院"},
+                                                    {"iconUser", server.url("/slow/red.png").toString()}});
+    card->setUser(user);
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->labName()->text(), "小红");
+    EXPECT_EQ(card->labSchool()->text(), "计算机学院");
+    EXPECT_EQ(card->ivHead()->frame(), QRectF(5, 5, 30, 30));
+    EXPECT_EQ(card->ivCertification()->frame(), QRectF(21, 19, 21, 21));
+    EXPECT_EQ(card->labName()->frame(), QRectF(40, 5, 97, lh(15)));
+    EXPECT_EQ(card->labSchool()->frame(), QRectF(40, 35 - lh(11), 97, lh(11)));
+    const QColor placeholder = shown(card->ivHead());
+    card->removeFromSuperview();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(shown(card->ivHead()), placeholder);
+    EXPECT_TRUE(card->user().head().isNull());
+    delete card;
 }
 
 TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
