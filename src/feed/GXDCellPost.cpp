@@ -110,7 +110,9 @@ void GXDCellPost::refresh() {
         FeedImages::forget(_ivPoster);
         _ivPoster->setImage(pf::Image(item.post.poster));
     } else {
-        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
+        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini, 0, [this, shown = _item] {
+            if (shown == _item) pictureArrived(*shown);
+        });
     }
     _labItemVoted->setText(QString());
     _ivTop->setHidden(blocked || !item.isCreate() || !item.isTop);

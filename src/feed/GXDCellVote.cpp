@@ -72,7 +72,9 @@ void GXDCellVote::refresh() {
         FeedImages::forget(_ivPoster);
         _ivPoster->setImage(pf::Image(item.post.poster));
     } else {
-        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
+        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini, 0, [this, shown = _item] {
+            if (shown == _item) pictureArrived(*shown);
+        });
     }
     _labDesc->setText(QStringLiteral("参加了投票"));
     _labTitle->setText(item.post.title);

@@ -477,6 +477,65 @@ TEST_F(FeedPicturesTest, AFollowedUsersCardDropsItsAvatarOnceItLeavesTheRow) {
     delete card;
 }
 
+// A picture that came from the network is reported with the row's item (the list sizes that row
+// again: a vote row is as high as its picture); one from the cache or of an earlier item is not.
+TEST_F(FeedPicturesTest, ADownloadedPictureAsksTheListToSizeTheRowAgain) {
+    struct Owner final : DCDelegate {
+        void didGetImage(const GXDynamic& item) override { got << &item; }
+        QList<const GXDynamic*> got;
+    } owner;
+    auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}, {"posterMinURI", url("red.png").toString()}});
+    DynamicFeedView list;
+    list.setItems({vote});
+    const double before = list.rowHeight(vote);
+    GXDCellVote cell;
+    cell.setDelegate(&owner);
+    cell.setDynamicVote(vote);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !owner.got.isEmpty(); }));
+    EXPECT_EQ(owner.got, QList<const GXDynamic*>{vote.get()});
+    // The 40 × 20 picture at scale 2 is 10 high instead of the 70 reserved without it.
+    EXPECT_DOUBLE_EQ(list.rowHeight(vote), before);
+    list.forgetHeight(*vote);
+    EXPECT_DOUBLE_EQ(list.rowHeight(vote), before - 60);
+    // From the cache: nothing to report.
+    cell.setDynamicVote(vote);
+    testing_support::spin();
+    EXPECT_EQ(owner.got.size(), 1);
+
+    // Every kind that downloads a picture reports it; a late picture of an earlier item is not.
+    const QList<int> kinds = {107, 117, 405};
+    for (int type : kinds) {
+        SCOPED_TRACE(type);
+        owner.got.clear();
+        auto item = parse<GXDynamic>(
+            type, {{"idPost", "p"},
+                   {"posterMinURI", url("blue.png").toString() + "?" + QString::number(type)},
+                   {"poster", url("blue.png").toString() + "?" + QString::number(type)},
+                   {"imagePoster", url("blue.png").toString() + "?" + QString::number(type)}});
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        auto* feedCell = qobject_cast<GXDCell*>(row.get());
+        ASSERT_TRUE(feedCell);
+        feedCell->setDelegate(&owner);
+        feedCell->setDynamic(item);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !owner.got.isEmpty(); }));
+        EXPECT_EQ(owner.got.first(), item.get());
+    }
+    server.handle("GET", "/slow/red.png", [this](const peers::HttpTestServer::Request&) {
+        QFile file(folder + "/red.png");
+        file.open(QIODevice::ReadOnly);
+        return peers::HttpTestServer::Reply::raw(file.readAll(), "image/png").delay(200);
+    });
+    owner.got.clear();
+    GXDCellPost post;
+    post.setDelegate(&owner);
+    post.setDynamicPost(parse<GXDynamicPost>(
+        107, {{"idPost", "a"}, {"posterMinURI", server.url("/slow/red.png").toString()}}));
+    post.setDynamicPost(parse<GXDynamicPost>(107, {{"idPost", "b"}}));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_TRUE(owner.got.isEmpty());
+}
+
 TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
     const QUrl address = url("red.png");
     QFile broken(GXFileManager::filePathForURL(address));
