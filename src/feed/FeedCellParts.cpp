@@ -61,7 +61,8 @@ QImage cropToRatio(const QImage& image, double ratio) {
     return image.copy(0, (image.height() - h) / 2, image.width(), h);
 }
 
-bool showPicture(pf::ImageView* view, const QUrl& url, double ratio, std::function<void()> arrived) {
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio, std::function<void()> arrived,
+                 std::function<void()> ended) {
     if (url.isEmpty()) {
         FeedImages::forget(view);
         view->setImage(pf::Image());
@@ -69,11 +70,13 @@ bool showPicture(pf::ImageView* view, const QUrl& url, double ratio, std::functi
     }
     // Set once load() returned: a call after that is a finished download, not the cache.
     auto downloading = std::make_shared<bool>(false);
-    const bool cached = FeedImages::load(view, url, GXFileManager::Folder::FileCache,
-                                         [view, ratio, downloading, arrived](const QImage& image) {
-                                             view->setImage(pf::Image(cropToRatio(image, ratio)));
-                                             if (*downloading && arrived) arrived();
-                                         });
+    const bool cached = FeedImages::load(
+        view, url, GXFileManager::Folder::FileCache,
+        [view, ratio, downloading, arrived](const QImage& image) {
+            view->setImage(pf::Image(cropToRatio(image, ratio)));
+            if (*downloading && arrived) arrived();
+        },
+        std::move(ended));
     *downloading = true;
     if (!cached) view->setImage(pf::Image::named(QStringLiteral("com_addpicture_big")));
     return cached;

@@ -33,7 +33,9 @@ QImage cropToRatio(const QImage& image, double ratio);
 // while a download runs; cropped to the ratio when one is given. Returns whether the picture was
 // at hand. `arrived` runs after a download brought the picture the view still asks for (once it
 // is shown).
-bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0, std::function<void()> arrived = {});
+// `ended` runs when that download ends either way.
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0, std::function<void()> arrived = {},
+                 std::function<void()> ended = {});
 // The width of a name button's title plus 18 (18 without a title).
 double nameButtonWidth(const QString& title);
 

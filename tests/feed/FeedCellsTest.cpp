@@ -24,6 +24,7 @@
 #include "feed/GXImgView.h"
 #include "feed/GXVoteItemView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -534,6 +535,40 @@ TEST_F(FeedPicturesTest, ADownloadedPictureAsksTheListToSizeTheRowAgain) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
     testing_support::spinUntil([] { return false; }, 400);
     EXPECT_TRUE(owner.got.isEmpty());
+}
+
+// The spinner turns while a post's or a vote's picture downloads and stops when it ends, with a
+// picture or without; a picture at hand never starts it.
+TEST_F(FeedPicturesTest, TheSpinnerTurnsOnlyWhileThePictureDownloads) {
+    struct Case {
+        const char* name;
+        int type;
+        QString address;
+        bool turnsAtFirst;
+    };
+    const QList<Case> cases = {
+        {"post downloading", 107, url("red.png").toString(), true},
+        {"post from the cache", 207, url("red.png").toString(), false},
+        {"vote whose download fails", 106, server.url("/p/missing.png").toString(), true},
+        {"vote without picture", 206, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = parse<GXDynamic>(c.type, {{"idPost", "p"}, {"posterMinURI", c.address}});
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        pf::ActivityIndicatorView* spinner = nullptr;
+        if (auto* post = qobject_cast<GXDCellPost*>(row.get())) spinner = post->activity();
+        if (auto* vote = qobject_cast<GXDCellVote*>(row.get())) spinner = vote->activity();
+        ASSERT_TRUE(spinner);
+        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+        qobject_cast<GXDCell*>(row.get())->setDynamic(item);
+        EXPECT_EQ(spinner->isAnimating(), c.turnsAtFirst);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !spinner->isAnimating(); }));
+        if (!c.address.isEmpty()) {
+            row->layoutIfNeeded();
+            EXPECT_EQ(spinner->frame().size(), QSizeF(20, 20));
+        }
+    }
 }
 
 TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
