@@ -193,9 +193,12 @@ TEST_F(FriendViewControllerTest, ALoginBringsTheFeedThePayloadThePointsTipAndThe
     server.reply("GET", kLatestFeed, HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}}));
     shell.payload = {{"type", "201"}, {"url", "77"}};
 
+    // The tab asked for the friends' feed when it appeared.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) >= 1; }));
+    const int asked = server.requestCount(kLatestFeed);
     tab->refreshTableChanged(true);
     // The friends' feed at once, the user reloaded (not forced, no indicator).
-    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) == 1; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) > asked; }));
     EXPECT_EQ(shell.acquired, (QList<std::pair<bool, bool>>{{false, false}}));
     // The launch payload after 1 s.
     clock.advance(999);
