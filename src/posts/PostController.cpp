@@ -551,13 +551,17 @@ void PostController::showTip(const QString& text) { GXTipView::showWithTitle(tex
 
 void PostController::selectCircle() {
     auto* picker = GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GXCircleListController"), {{"circleid", _circelid}});
+        navigationController(), QStringLiteral("GXCircleListController"), {{"initCircleid", _circelid}});
     if (!picker) return;
-    // The picker tells its choice by the signal circleSelected(QString circleid, QString name).
-    const int index = picker->metaObject()->indexOfSignal("circleSelected(QString,QString)");
+    // The picker tells its choice by the signal circleChosen(QVariantMap circle).
+    const int index = picker->metaObject()->indexOfSignal("circleChosen(QVariantMap)");
     if (index < 0) return;
-    const int slot = metaObject()->indexOfMethod("circleChosen(QString,QString)");
-    QMetaObject::connect(picker, index, this, slot);
+    QMetaObject::connect(picker, index, this, metaObject()->indexOfMethod("circlePicked(QVariantMap)"));
+}
+
+void PostController::circlePicked(const QVariantMap& circle) {
+    circleChosen(circle.value(QStringLiteral("idCircle")).toString(),
+                 circle.value(QStringLiteral("nameCircle")).toString());
 }
 
 void PostController::circleChosen(const QString& circleid, const QString& name) {

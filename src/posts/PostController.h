@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 #include "kit/YouMengController.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -94,6 +96,8 @@ public:
     void switchChanged(int platform);  // 0 Sina, 1 Tencent, 2 Renren
     // The circle picker's answer: the chosen circle's id and name.
     void circleChosen(const QString& circleid, const QString& name);
+    // The same as the picker tells it: "idCircle", "nameCircle".
+    Q_INVOKABLE void circlePicked(const QVariantMap& circle);
 
     // The first tip that stops a send, or none; shows it when asked.
     bool canCommit(bool showTip);

@@ -1,5 +1,6 @@
 #include "posts/PostsScreens.h"
 
+#include "posts/IMGBigView.h"
 #include "posts/IMGOrigController.h"
 #include "posts/PostController.h"
 #include "posts/sendCommentController.h"
@@ -8,5 +9,6 @@
 void registerPostsScreens() {
     GXScreenRegistry::registerScreens<PostController>();
     GXScreenRegistry::registerScreens<IMGOrigController>();
+    IMGBigView::registerAction();
     GXScreenRegistry::registerScreens<sendCommentController>();
 }

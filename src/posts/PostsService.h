@@ -1,5 +1,6 @@
 #pragma once
 
+#include "posts/OImage.h"
 #include "services/CommunityCall.h"
 
 #include <QByteArray>
@@ -104,4 +105,9 @@ public:
                          const QString& accessToken, const QString& expiresIn, OutcomeDone done);
 
     static bool isTransportFailure(const ServiceFailure& failure);
+
+    // The pictures of an object: module "post" or "activity", objid its id. A reply without a
+    // picture list gives an empty list.
+    static void imageList(const QObject* owner, const QString& module, const QString& objid,
+                          CommunityCall::Done<OImage::List> done);
 };
