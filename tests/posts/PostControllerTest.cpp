@@ -656,4 +656,23 @@ TEST_F(PostControllerTest, BindingTokensAndFormsAreNeverLogged) {
     }
 }
 
+TEST_F(PostControllerTest, TheChosenCircleIsShownAndPosted) {
+    PostController* screen = open();
+    EXPECT_FALSE(screen->btnCircle()->isHidden());
+    EXPECT_EQ(screen->btnCircle()->title(), QStringLiteral("选择圈子"));
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("请选择圈子")});
+    clearToasts();
+    // The picker's answer as it tells it.
+    screen->circlePicked({{"idCircle", "c42"}, {"nameCircle", "摄影爱好者"}});
+    EXPECT_EQ(screen->circelid(), QStringLiteral("c42"));
+    EXPECT_EQ(screen->btnCircle()->title(), QStringLiteral("摄影爱好者"));
+    // A circle chosen here counts as something to lose.
+    EXPECT_TRUE(screen->hasUnsavedContent());
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(lastTo(PostComposerPeer::kPost).formField("idCircle"), QStringLiteral("c42"));
+}
+
 }  // namespace
