@@ -675,4 +675,45 @@ TEST_F(PostControllerTest, TheChosenCircleIsShownAndPosted) {
     EXPECT_EQ(lastTo(PostComposerPeer::kPost).formField("idCircle"), QStringLiteral("c42"));
 }
 
+TEST_F(PostControllerTest, ThePanelAreaFollowsTheKeyboardAndThePanels) {
+    PostController* screen = open({{"circelid", "c1"}});
+    const double bottom = screen->viewToolbar()->superview()->bounds().height();
+    const double raised = bottom - PostController::kPanelHeight - PostController::kToolbarHeight;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool raisedAfter;
+        PostController::Panel panel;
+    };
+    const Case cases[] = {
+        {"the title edits: above the keyboard", [] {}, true, PostController::PanelLocation},
+        {"the picture panel in place of the keyboard",
+         [screen] { screen->showPanel(PostController::PanelImage); }, true, PostController::PanelImage},
+        {"the background touched: all down", [screen] { screen->backgroundTouched(); }, false,
+         PostController::PanelImage},
+        {"the content edits: up again", [screen] { screen->tvContent()->becomeFirstResponder(); }, true,
+         PostController::PanelImage},
+        {"the voice panel", [screen] { screen->showPanel(PostController::PanelRecord); }, true,
+         PostController::PanelRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        clock.advance(1000);
+        flush();
+        EXPECT_EQ(screen->isPanelRaised(), c.raisedAfter);
+        const double top = screen->viewToolbar()->frame().top();
+        EXPECT_EQ(top, c.raisedAfter ? raised : bottom - PostController::kToolbarHeight);
+        EXPECT_EQ(screen->viewPanel()->frame().top(), top + PostController::kToolbarHeight);
+        EXPECT_EQ(screen->btnLocID()->frame().bottom(), top - 9);
+        EXPECT_EQ(screen->btnClear()->frame().bottom(), top - 9);
+        EXPECT_EQ(screen->visiblePanel(), c.panel);
+    }
+    // Tool buttons: the picture panel's button is marked, the content's editing unmarks it.
+    screen->showPanel(PostController::PanelImage);
+    screen->tvContent()->becomeFirstResponder();
+    flush();
+    EXPECT_EQ(screen->visiblePanel(), PostController::PanelImage);
+}
+
 }  // namespace
