@@ -32,7 +32,7 @@ void registerUserCenterScreens() {
             tip->setGrade(grade.isValid() && !grade.isNull() ? grade.toString() : QString());
             tip->show();
         });
-                                      GXAcademyController, GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXSignatureController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();
     GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
