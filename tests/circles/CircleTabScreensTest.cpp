@@ -537,6 +537,13 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     EXPECT_TRUE(toasts().contains("申请成功"));
     clock.advance(GXCircleApplyJoinViewController::kPopDelayMs - 1);
     EXPECT_EQ(nav->topViewController(), apply);
+    // Clearing asks first; only "删除" empties the message.
+    for (const int button : {1, 0}) {
+        apply->didClearButtonTouched();
+        ASSERT_TRUE(apply->clearSheet());
+        apply->clearSheet()->tapButtonForTesting(button);
+        EXPECT_EQ(apply->txtvApply()->text().isEmpty(), button == 0);
+    }
     clock.advance(1);
     settle();
     EXPECT_NE(nav->topViewController(), apply);
