@@ -568,6 +568,7 @@ TEST_F(CircleTabScreensTest, ARowNeverShowsThePictureOfItsPreviousCircle) {
     b->mdlId = "b";
     cell.setCircle(a);
     EXPECT_TRUE(testing_support::spinUntil([&] { return count("/fs/a.png") == 1; }));
+    cell.setCircle(a);  // drawn again while its picture loads: no second request
     cell.setCircle(b);  // no address: the placeholder, and a's late picture never lands here
     const QImage placeholder = cell.ivHead()->image().pixels();
     // Wait past a's reply by fetching b's address (answered at once) after it.
@@ -575,6 +576,7 @@ TEST_F(CircleTabScreensTest, ARowNeverShowsThePictureOfItsPreviousCircle) {
     cell.setCircle(b);
     EXPECT_TRUE(testing_support::spinUntil([&] { return !b->mdlImage.isNull(); }));
     EXPECT_TRUE(a->mdlImage.isNull());
+    EXPECT_EQ(count("/fs/a.png"), 1);
     EXPECT_FALSE(placeholder.isNull());
     EXPECT_EQ(cell.ivHead()->image().pixels().pixelColor(0, 0), QColor(Qt::red));
     // Set again while cached: no request.
