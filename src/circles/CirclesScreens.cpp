@@ -1,21 +1,19 @@
 #include "circles/CirclesScreens.h"
 
 #include "circles/CirclesStandIns.h"
-#include "circles/GXCircleApplyListViewController.h"
-#include "circles/GXCircleCreateViewController.h"
-#include "circles/GXCircleDetailsViewController.h"
-#include "circles/GXCircleListController.h"
-#include "circles/GXCircleLevelIntroController.h"
-#include "circles/GXCircleMemberListViewController.h"
-#include "circles/GXCircleMemberManageController.h"
 #include "circles/GXCircleApplyJoinViewController.h"
+#include "circles/GXCircleApplyListViewController.h"
 #include "circles/GXCircleClassficationListController.h"
 #include "circles/GXCircleClassifyController.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleFind3Controller.h"
 #include "circles/GXCircleFindController.h"
 #include "circles/GXCircleFindResultController.h"
+#include "circles/GXCircleLevelIntroController.h"
 #include "circles/GXCircleListController.h"
+#include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
 #include "circles/GXCircleMineViewController.h"
 #include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotCircleController.h"
@@ -44,7 +42,6 @@ void registerCirclesScreens() {
             }
             if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
         });
-    GXScreenRegistry::registerScreens<GXCircleListController>();
     GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
                                       GXCircleMemberManageController, GXCircleCreateViewController,
                                       GXCircleLevelIntroController>();
