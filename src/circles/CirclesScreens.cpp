@@ -42,7 +42,6 @@ void registerCirclesScreens() {
             }
             if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
         });
-    GXScreenRegistry::registerScreens<GXCircleListController>();
     GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
                                       GXCircleMemberManageController, GXCircleCreateViewController,
                                       GXCircleLevelIntroController>();

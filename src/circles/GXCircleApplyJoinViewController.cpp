@@ -29,6 +29,8 @@ GXCircleApplyJoinViewController::GXCircleApplyJoinViewController(QObject* parent
 GXCircleApplyJoinViewController::~GXCircleApplyJoinViewController() {
     if (_running) GXActivity::hide(true);
     if (_txtvApply) _txtvApply->setDelegate(nullptr);
+    // The sheet answers this page; it goes with it.
+    delete _clearSheet.data();
 }
 
 void GXCircleApplyJoinViewController::loadView() {
@@ -98,7 +100,16 @@ void GXCircleApplyJoinViewController::didSendButtonTouched() {
 
 void GXCircleApplyJoinViewController::didClearButtonTouched() {
     if (!_txtvApply || _txtvApply->text().isEmpty()) return;
-    // Cleared at once, without a confirmation sheet.
+    if (_clearSheet) return;
+    _clearSheet = new pf::ActionSheet(QStringLiteral("删除文本？"), this, QStringLiteral("取消"),
+                                      QStringLiteral("删除"));
+    _clearSheet->showInView(navigationController() ? navigationController()->view() : view());
+}
+
+void GXCircleApplyJoinViewController::clickedButtonAtIndex(pf::ActionSheet* sheet, int index) {
+    if (sheet != _clearSheet) return;
+    _clearSheet = nullptr;
+    if (index != 0 || !_txtvApply) return;
     _txtvApply->setText(QString());
     textViewDidChange(_txtvApply);
 }

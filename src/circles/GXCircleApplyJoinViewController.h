@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/ActionSheet.h"
+#include "platform/ActionSheetDelegate.h"
 #include "platform/TextViewDelegate.h"
 
 #include <QPointer>
@@ -17,7 +19,9 @@ class View;
 // "申请留言": the message of an application to join a circle that asks for one, at most 30 display
 // units (a Latin-1 character 1, any other 2); a successful application runs the opener's block and
 // the page pops itself 1.6 s later.
-class GXCircleApplyJoinViewController final : public GXController, public pf::TextViewDelegate {
+class GXCircleApplyJoinViewController final : public GXController,
+                                              public pf::TextViewDelegate,
+                                              public pf::ActionSheetDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
 public:
@@ -43,6 +47,9 @@ public:
     bool isTextFieldEditing() const override;
 
     void textViewDidChange(pf::TextView* textView) override;
+    // "删除" (the first button) of the clearing question empties the message.
+    void clickedButtonAtIndex(pf::ActionSheet* sheet, int index) override;
+    pf::ActionSheet* clearSheet() const { return _clearSheet; }
 
 protected:
     void loadView() override;
@@ -58,4 +65,5 @@ private:
     pf::Button* _btnNum = nullptr;
     pf::Button* _btnSend = nullptr;
     bool _running = false;
+    QPointer<pf::ActionSheet> _clearSheet;
 };

@@ -137,6 +137,7 @@ void GXCircleClassficationListController::didSelectRow(pf::TableView* tableView,
                                {QStringLiteral("nameCat"), category.name},
                                {QStringLiteral("countCircle"), category.count},
                                {QStringLiteral("descCat"), category.desc}});
+    emit chosen(category.code, category.name);
     if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 

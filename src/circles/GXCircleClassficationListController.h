@@ -48,6 +48,8 @@ public:
 signals:
     // "codeCat", "nameCat", "countCircle", "descCat" of the picked category.
     void classificationChosen(const QVariantMap& category);
+    // The same choice as code and name (what the circle form listens for).
+    void chosen(const QString& code, const QString& name);
 
 protected:
     void loadView() override;

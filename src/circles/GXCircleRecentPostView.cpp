@@ -37,6 +37,7 @@ GXCircleRecentPostView::~GXCircleRecentPostView() {
 void GXCircleRecentPostView::didMoveToSuperview() {
     if (!superview()) return;
     _arrPost.clear();
+    _heights.clear();
     loadLocalData();
     downloadLatest();
 }
@@ -88,6 +89,7 @@ void GXCircleRecentPostView::pageArrived(const QString& action, int generation,
     } else {
         if (generation != _generation) return finishLoading();
         _arrPost = page.posts;
+        _heights.clear();
         _hasGetNilList = page.posts.size() < CircleTabService::kPageSize;
     }
     saveLocally();
@@ -143,7 +145,12 @@ pf::TableViewCell* GXCircleRecentPostView::cellForRow(pf::TableView* tableView,
 double GXCircleRecentPostView::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
     const int i = indexPath.section;
     if (i < 0 || i >= _arrPost.size() || !_arrPost.at(i)->isPostRelated()) return 0;
-    return GXDCellPost::heightForDynamicPost(*_arrPost.at(i));
+    const GXDynamicPost* post = _arrPost.at(i).get();
+    auto found = _heights.constFind(post);
+    if (found != _heights.constEnd()) return found.value();
+    const double height = GXDCellPost::heightForDynamicPost(*post);
+    _heights.insert(post, height);
+    return height;
 }
 
 pf::View* GXCircleRecentPostView::viewForHeader(pf::TableView*, int) {

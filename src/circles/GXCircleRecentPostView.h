@@ -6,6 +6,7 @@
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/View.h"
 
+#include <QHash>
 #include <QPointer>
 
 // What the recent-posts page tells the tab root besides the post rows' taps.
@@ -66,4 +67,6 @@ private:
     bool _hasGetNilList = false;
     int _generation = 0;  // counts refreshes
     int _running = 0;
+    // Row heights by post, measured once per post.
+    QHash<const GXDynamicPost*, double> _heights;
 };

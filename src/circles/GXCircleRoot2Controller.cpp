@@ -4,6 +4,7 @@
 #include "circles/CircleTabService.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleFind3Controller.h"
+#include "home/CullingSquareView.h"
 #include "home/GXShortCutView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
@@ -33,6 +34,7 @@ GXCircleRoot2Controller::GXCircleRoot2Controller(QObject* parent) : GXController
 GXCircleRoot2Controller::~GXCircleRoot2Controller() {
     while (_progressShown-- > 0) GXActivity::hide(true);
     if (_topBar) _topBar->setDelegate(nullptr);
+    if (_touView) _touView->setDelegate(nullptr);
     if (_scrollView) _scrollView->setDelegate(nullptr);
     if (_postTableView) _postTableView->setDelegate(nullptr);
     if (_circleTableView) _circleTableView->setDelegate(nullptr);
@@ -58,8 +60,8 @@ void GXCircleRoot2Controller::loadView() {
     view()->addSubview(_scrollView);
 
     const QRectF page0 = _scrollView->bounds();
-    // The curated headlines are the home folder's; until it provides them the page stays empty.
-    _touView = new pf::View(page0);
+    _touView = new GXTouView(page0);
+    _touView->setDelegate(this);
     _scrollView->addSubview(_touView);
     _postTableView = new GXCircleRecentPostView(page0.translated(page0.width(), 0));
     _postTableView->setDelegate(this);
@@ -91,18 +93,24 @@ void GXCircleRoot2Controller::loadView() {
 void GXCircleRoot2Controller::viewDidLoad() {
     GXController::viewDidLoad();
     setTabRootTitle(QStringLiteral("身边事"));
-    // Page 0's first load belongs to the headlines page.
+    if (_touView) _touView->downloadCulling();
     if (_pendingPage != 0) moveToIndex(_pendingPage);
 }
 
 void GXCircleRoot2Controller::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
-    if (GXPullRefreshTableView* list = currentTableView()) list->reloadTableViewData();
+    if (_topBar && _topBar->selectedIndex() == 0) {
+        if (_touView) _touView->finishLoading();
+    } else if (GXPullRefreshTableView* list = currentTableView()) {
+        list->reloadTableViewData();
+    }
 }
 
 GXPullRefreshTableView* GXCircleRoot2Controller::currentTableView() const {
     if (!_topBar) return nullptr;
     switch (_topBar->selectedIndex()) {
+        case 0:
+            return _touView ? _touView->DataTable() : nullptr;
         case 1:
             return _postTableView ? _postTableView->DataTable() : nullptr;
         case 2:
@@ -123,6 +131,7 @@ void GXCircleRoot2Controller::moveToIndex(int index) {
 }
 
 void GXCircleRoot2Controller::loadPage(int index) {
+    if (index == 0 && _touView) _touView->downloadCulling();
     if (index == 1 && _postTableView) _postTableView->downloadLatest();
     if (index == 2 && _circleTableView) _circleTableView->loadCircleFromServer();
 }
@@ -136,6 +145,7 @@ void GXCircleRoot2Controller::refreshAtIndex(int index) {
 void GXCircleRoot2Controller::didSelectedTopBar(int index) {
     if (index < 0 || index > 2 || !_scrollView) return;
     _scrollView->setContentOffset(QPointF(index * _scrollView->bounds().width(), 0), false);
+    if (index == 0 && _touView && _touView->postArray().isEmpty()) loadPage(0);
     if (index == 1 && _postTableView && _postTableView->arrPost().isEmpty()) loadPage(1);
     if (index == 2 && _circleTableView && _circleTableView->arrManager().isEmpty() &&
         _circleTableView->arrJoin().isEmpty())
@@ -223,6 +233,13 @@ void GXCircleRoot2Controller::cullingItemClicked(const CircleCullingRoute::Item&
     if (!route) return;
     push(route->screen, route->values);
     if (route->hit) GXServiceRequests::hitBestEcom(*route->hit, {});
+}
+
+void GXCircleRoot2Controller::cullingSquareViewDidClicked(CullingSquareView* view) {
+    if (!view) return;
+    const GXCullingItem& item = view->cullingitem();
+    cullingItemClicked({item.cullingType(), item.cullingid(), item.source(), item.posterid, item.itemid},
+                       view->source());
 }
 
 void GXCircleRoot2Controller::push(const QString& screen, const QVariantMap& values) {

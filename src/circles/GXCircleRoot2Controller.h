@@ -3,6 +3,8 @@
 #include "circles/CircleCullingRoute.h"
 #include "circles/GXCircleMineView.h"
 #include "circles/GXCircleRecentPostView.h"
+#include "home/CullingClicking.h"
+#include "home/GXTouView.h"
 #include "kit/GXController.h"
 #include "kit/GXSelectedTopBar.h"
 #include "platform/ScrollViewDelegate.h"
@@ -20,7 +22,8 @@ class GXCircleRoot2Controller final : public GXController,
                                       public GXSelectedTopDelegate,
                                       public pf::ScrollViewDelegate,
                                       public GXCircleRecentPostViewDelegate,
-                                      public GXCircleMineViewDelegate {
+                                      public GXCircleMineViewDelegate,
+                                      public CullingClicking {
     Q_OBJECT
     // The page shown; set before the view loads it is shown once the view is there.
     Q_PROPERTY(int selectedPage READ selectedPage WRITE moveToIndex)
@@ -37,7 +40,7 @@ public:
 
     GXSelectedTopBar* topBar() const { return _topBar; }
     pf::ScrollView* scrollView() const { return _scrollView; }
-    pf::View* touView() const { return _touView; }
+    GXTouView* touView() const { return _touView; }
     GXCircleRecentPostView* postTableView() const { return _postTableView; }
     GXCircleMineView* circleTableView() const { return _circleTableView; }
     pf::View* bottomBar() const { return _bottomBar; }
@@ -59,6 +62,7 @@ public:
     void goAddCircleWithNum(int num, int certify, const QString& tip, const QString& desc);
     // A curated tile: its item and the tile's source.
     void cullingItemClicked(const CircleCullingRoute::Item& item, const QString& tileSource);
+    void cullingSquareViewDidClicked(CullingSquareView* view) override;
 
     // Rows of the pages.
     void didClickCircle2(const QString& circleId) override;
@@ -84,7 +88,7 @@ private:
     int _progressShown = 0;
     QPointer<GXSelectedTopBar> _topBar;
     QPointer<pf::ScrollView> _scrollView;
-    QPointer<pf::View> _touView;
+    QPointer<GXTouView> _touView;
     QPointer<GXCircleRecentPostView> _postTableView;
     QPointer<GXCircleMineView> _circleTableView;
     QPointer<pf::View> _bottomBar;

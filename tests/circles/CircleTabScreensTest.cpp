@@ -537,6 +537,13 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     EXPECT_TRUE(toasts().contains("申请成功"));
     clock.advance(GXCircleApplyJoinViewController::kPopDelayMs - 1);
     EXPECT_EQ(nav->topViewController(), apply);
+    // Clearing asks first; only "删除" empties the message.
+    for (const int button : {1, 0}) {
+        apply->didClearButtonTouched();
+        ASSERT_TRUE(apply->clearSheet());
+        apply->clearSheet()->tapButtonForTesting(button);
+        EXPECT_EQ(apply->txtvApply()->text().isEmpty(), button == 0);
+    }
     clock.advance(1);
     settle();
     EXPECT_NE(nav->topViewController(), apply);
@@ -561,6 +568,7 @@ TEST_F(CircleTabScreensTest, ARowNeverShowsThePictureOfItsPreviousCircle) {
     b->mdlId = "b";
     cell.setCircle(a);
     EXPECT_TRUE(testing_support::spinUntil([&] { return count("/fs/a.png") == 1; }));
+    cell.setCircle(a);  // drawn again while its picture loads: no second request
     cell.setCircle(b);  // no address: the placeholder, and a's late picture never lands here
     const QImage placeholder = cell.ivHead()->image().pixels();
     // Wait past a's reply by fetching b's address (answered at once) after it.
@@ -568,6 +576,7 @@ TEST_F(CircleTabScreensTest, ARowNeverShowsThePictureOfItsPreviousCircle) {
     cell.setCircle(b);
     EXPECT_TRUE(testing_support::spinUntil([&] { return !b->mdlImage.isNull(); }));
     EXPECT_TRUE(a->mdlImage.isNull());
+    EXPECT_EQ(count("/fs/a.png"), 1);
     EXPECT_FALSE(placeholder.isNull());
     EXPECT_EQ(cell.ivHead()->image().pixels().pixelColor(0, 0), QColor(Qt::red));
     // Set again while cached: no request.

@@ -6,6 +6,10 @@
 #include "circles/CircleCullingRoute.h"
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabService.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "services/ChatStoreAccess.h"
+#include "services/DatabaseManager.h"
 
 namespace {
 
@@ -132,6 +136,86 @@ TEST(CircleTabCacheTest, ListsKeepTheirFirstEntriesAndFields) {
     EXPECT_TRUE(back.at(3)->hasNewFeed);
     EXPECT_TRUE(CircleTabCache::unarchiveCircles("not an archive").isEmpty());
     EXPECT_TRUE(CircleTabCache::unarchivePosts({}).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace circle_tab_test;
+
+class UnreadStore final : public ChatStoreAccess {
+public:
+    std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> fetchChatters(const QString&) override {
+        return {};
+    }
+    std::shared_ptr<ChatPartnerRecord> insertChatter() override { return nullptr; }
+    bool save() override { return true; }
+    int countUnreadCircleMessages(const QString&) override {
+        ++asked;
+        return unread;
+    }
+    int unread = 0;
+    int asked = 0;
+};
+
+class CircelSquareViewTest : public CircleTabFixture {};
+
+TEST_F(CircelSquareViewTest, TileKindsAndTheUnreadTimerAtOneThenOneAndAHalfSeconds) {
+    struct Kind {
+        int type;
+        const char* title;  // "" hidden
+        bool strip;
+    };
+    const Kind kinds[] = {{0, "串门", false},     {1, "", true},        {2, "发现圈子", false},
+                          {3, "创建圈子", false}, {4, "黑板报", false}, {7, "", false}};
+    auto circle = std::make_shared<GXCircleModel>(GXCircleModel::modelWithDict(circleJson(1).toVariantMap()));
+    circle->type = 3;
+    circle->hasChatRoom = true;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.type);
+        CircelSquareView tile(QRectF(0, 0, 100, 100));
+        tile.setCircle(circle);
+        tile.setViewType(k.type);
+        EXPECT_EQ(tile.labTitle()->isHidden(), *k.title == 0);
+        if (*k.title) EXPECT_EQ(tile.labTitle()->text(), QString::fromUtf8(k.title));
+        EXPECT_EQ(!tile.ivMine()->isHidden(), k.strip);  // a type-3 circle wears the badge
+        if (k.strip) EXPECT_EQ(tile.labName()->text(), circle->mdlName);
+    }
+
+    UnreadStore store;
+    DatabaseManager::setChatStore(&store);
+    CircelSquareView tile(QRectF(0, 0, 100, 100));
+    tile.setCircle(circle);
+    tile.setViewType(1);
+    EXPECT_EQ(tile.chatMark(), "circle_ic_chat2");
+    tile.startTimer();
+    store.unread = 1;
+    const int before = store.asked;
+    clock.advance(CircelSquareView::kFirstCheckMs - 1);
+    EXPECT_EQ(store.asked, before);
+    clock.advance(1);
+    EXPECT_EQ(store.asked, before + 1);
+    EXPECT_EQ(tile.chatMark(), "circle_ic_chat1");
+    clock.advance(CircelSquareView::kCheckIntervalMs - 1);
+    EXPECT_EQ(store.asked, before + 1);
+    clock.advance(1);
+    EXPECT_EQ(store.asked, before + 2);
+    tile.stopTimer();
+    clock.advance(10 * CircelSquareView::kCheckIntervalMs);
+    EXPECT_EQ(store.asked, before + 2);
+    DatabaseManager::setChatStore(nullptr);
+
+    // A picture address that is no web address is never fetched.
+    auto local = std::make_shared<GXCircleModel>();
+    local->mdlImageUrl = "file:///etc/hosts";
+    CircelSquareView other(QRectF(0, 0, 100, 100));
+    other.setCircle(local);
+    other.setViewType(1);
+    EXPECT_TRUE(other.needsDownload());
+    other.downloadCircleIcon();
+    settle();
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 }  // namespace
