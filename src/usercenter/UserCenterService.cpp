@@ -218,6 +218,24 @@ void UserCenterService::userActivities(const QObject* owner, const QString& code
         logged<ActivityPage>("user activities", std::move(done)));
 }
 
+void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterGetUserInfo());
+    request.method = QStringLiteral("GET");
+    using Profile = std::optional<GXUserInfo>;
+    CommunityCall::send<Profile>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Profile> { return GXUserInfo::userinfoFromDic(envelope.data()); },
+        logged<Profile>("profile", std::move(done)));
+}
+
+void UserCenterService::saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                                     CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSaveUserInfo());
+    request.fields = fields;
+    request.form = true;
+    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("profile save", std::move(done)));
+}
+
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

@@ -6,6 +6,7 @@
 #include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
 #include "usercenter/GXUserCenterPersonModel.h"
+#include "usercenter/GXUserInfo.h"
 #include "usercenter/UCSujbect.h"
 #include "users/GXUserSocial.h"
 
@@ -87,6 +88,12 @@ public:
     };
     static void userActivities(const QObject* owner, const QString& codeUser, const QString& timestamp,
                                const QString& pageType, CommunityCall::Done<ActivityPage> done);
+
+    // The current user's full profile; none when the reply's data holds none.
+    static void userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done);
+    // Saves profile fields, in the order given.
+    static void saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                             CommunityCall::Done<bool> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
