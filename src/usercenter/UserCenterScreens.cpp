@@ -5,6 +5,8 @@
 #include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXDynamicCmtMerged.h"
+#include "usercenter/GXGradeTipView.h"
 #include "usercenter/GXMyCollectController.h"
 #include "usercenter/GXMyPostController.h"
 #include "usercenter/GXSignatureController.h"
@@ -18,7 +20,19 @@
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
-                                      GXAcademyController, GXSignatureController>();
+                                      GXAcademyController>();
+    GXDynamicCmtMerged::registerArchivedClass();
+    // The points tip the messages tab shows after a login: "content" with "@" for the points,
+    // "grade" the points (absent: the text as it came).
+    GXScreenRegistry::registerAction(
+        QStringLiteral("GXGradeTipView::show"), [](pf::ViewController*, const QVariantMap& values) {
+            const QVariant grade = values.value(QStringLiteral("grade"));
+            auto* tip = new GXGradeTipView();
+            tip->setContent(values.value(QStringLiteral("content")).toString());
+            tip->setGrade(grade.isValid() && !grade.isNull() ? grade.toString() : QString());
+            tip->show();
+        });
+    GXScreenRegistry::registerScreens<GXSignatureController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();
     GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
