@@ -47,12 +47,14 @@ bool unchanged(const QString& saved, const QString& working) {
 }
 
 double textHeight(const QString& text, double width) {
-    return pf::Font::sizeOfText(text, pf::Font::systemFont(14), QSizeF(width, 1000), pf::LineBreakMode::WordWrap)
+    return pf::Font::sizeOfText(text, pf::Font::systemFont(14), QSizeF(width, 1000),
+                                pf::LineBreakMode::WordWrap)
         .height();
 }
 
 bool transportFailed(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network || failure.layer() == ServiceFailure::Layer::HTTPStatus;
+    return failure.layer() == ServiceFailure::Layer::Network ||
+           failure.layer() == ServiceFailure::Layer::HTTPStatus;
 }
 
 }  // namespace
@@ -93,7 +95,8 @@ void GXUserCenterEditViewController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
     if (!_keyboardObserver)
         _keyboardObserver = pf::Keyboard::shared().addObserver(
-            [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) { keyboardMoved(event, info); }, this);
+            [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) { keyboardMoved(event, info); },
+            this);
 }
 
 void GXUserCenterEditViewController::viewWillDisappear(bool animated) {
@@ -138,8 +141,10 @@ void GXUserCenterEditViewController::loadDataFormServer() {
 void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value, const QString& key) {
     QList<QPair<QString, QString>> fields;
     if (key != QLatin1String("birthday"))
-        fields.append({QStringLiteral("birthday"), _userInfo.birthday.isNull() ? QString("") : _userInfo.birthday});
-    if (value.typeId() == QMetaType::QString || value.canConvert<double>()) fields.append({key, value.toString()});
+        fields.append(
+            {QStringLiteral("birthday"), _userInfo.birthday.isNull() ? QString("") : _userInfo.birthday});
+    if (value.typeId() == QMetaType::QString || value.canConvert<double>())
+        fields.append({key, value.toString()});
     showProgress();
     UserCenterService::saveUserInfo(this, fields, [this, key](bool, const ServiceFailure& failure) {
         hideProgress();
@@ -164,19 +169,29 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
 void GXUserCenterEditViewController::markSaved(const QString& key) {
     GXUserInfo& s = _userInfo;
     const GXUserInfo& w = _userInfoEditing;
-    if (key == QLatin1String("nameUser")) s.name = w.name;
-    else if (key == QLatin1String("introduction")) s.introduction = w.introduction;
-    else if (key == QLatin1String("codeDepartment")) s.academy = w.academy;
-    else if (key == QLatin1String("schoolYear")) s.schoolYear = w.schoolYear;
-    else if (key == QLatin1String("major")) s.special = w.special;
+    if (key == QLatin1String("nameUser"))
+        s.name = w.name;
+    else if (key == QLatin1String("introduction"))
+        s.introduction = w.introduction;
+    else if (key == QLatin1String("codeDepartment"))
+        s.academy = w.academy;
+    else if (key == QLatin1String("schoolYear"))
+        s.schoolYear = w.schoolYear;
+    else if (key == QLatin1String("major"))
+        s.special = w.special;
     else if (key == QLatin1String("districtCode")) {
         s.hometownCode = w.hometownCode;
         s.hometownName = w.hometownName;
-    } else if (key == QLatin1String("birthday")) s.birthday = w.birthday;
-    else if (key == QLatin1String("codeSex")) s.sex = w.sex;
-    else if (key == QLatin1String("qq")) s.qq = w.qq;
-    else if (key == QLatin1String("mail")) s.mail = w.mail;
-    else if (key == QLatin1String("mobile")) s.mobile = w.mobile;
+    } else if (key == QLatin1String("birthday"))
+        s.birthday = w.birthday;
+    else if (key == QLatin1String("codeSex"))
+        s.sex = w.sex;
+    else if (key == QLatin1String("qq"))
+        s.qq = w.qq;
+    else if (key == QLatin1String("mail"))
+        s.mail = w.mail;
+    else if (key == QLatin1String("mobile"))
+        s.mobile = w.mobile;
 }
 
 int GXUserCenterEditViewController::numberOfSections(pf::TableView*) { return 4; }
@@ -195,7 +210,8 @@ int GXUserCenterEditViewController::numberOfRows(pf::TableView*, int section) {
     }
 }
 
-pf::TableViewCell* GXUserCenterEditViewController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXUserCenterEditViewController::cellForRow(pf::TableView* tableView,
+                                                              const pf::IndexPath& indexPath) {
     const GXUserInfo& w = _userInfoEditing;
     if (indexPath.section == SignSection) {
         auto* cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, QStringLiteral("signcell"));
@@ -248,12 +264,25 @@ pf::TableViewCell* GXUserCenterEditViewController::cellForRow(pf::TableView* tab
     } else if (indexPath.section == SchoolSection) {
         title = QString::fromUtf8(kSchoolTitles[indexPath.row]);
         switch (indexPath.row) {
-            case 0: text = w.academy.name.toString(); break;
-            case 1: text = w.schoolYear; break;
-            case 2: text = w.special; editable = true; break;
-            case 3: text = w.hometownName; break;
-            case 4: text = w.birthday; break;
-            default: text = w.strSex(); break;
+            case 0:
+                text = w.academy.name.toString();
+                break;
+            case 1:
+                text = w.schoolYear;
+                break;
+            case 2:
+                text = w.special;
+                editable = true;
+                break;
+            case 3:
+                text = w.hometownName;
+                break;
+            case 4:
+                text = w.birthday;
+                break;
+            default:
+                text = w.strSex();
+                break;
         }
     } else {
         title = QString::fromUtf8(kContactTitles[indexPath.row]);
@@ -284,22 +313,31 @@ pf::View* GXUserCenterEditViewController::viewForHeader(pf::TableView*, int) {
     return header;
 }
 
-std::optional<pf::IndexPath> GXUserCenterEditViewController::indexPathOfField(const pf::TextField* field) const {
-    if (!_table || !field) return std::nullopt;
-    for (pf::TableViewCell* cell : _table->visibleCells()) {
-        auto* row = qobject_cast<CellForUserCenterEdit*>(cell);
-        if (row && row->txtfContent() == field) return _table->indexPathForCell(row);
-    }
-    return std::nullopt;
+namespace {
+
+// The row a field sits in: its superview, or that view's superview.
+CellForUserCenterEdit* rowOfField(const pf::TextField* field) {
+    if (!field) return nullptr;
+    pf::View* up = field->superview();
+    for (int i = 0; i < 2 && up; ++i, up = up->superview())
+        if (auto* row = qobject_cast<CellForUserCenterEdit*>(up))
+            return row->txtfContent() == field ? row : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<pf::IndexPath> GXUserCenterEditViewController::indexPathOfField(
+    const pf::TextField* field) const {
+    CellForUserCenterEdit* row = rowOfField(field);
+    if (!_table || !row) return std::nullopt;
+    return _table->indexPathForCell(row);
 }
 
 QString GXUserCenterEditViewController::titleOfField(const pf::TextField* field) const {
-    if (!_table || !field) return {};
-    for (pf::TableViewCell* cell : _table->visibleCells()) {
-        auto* row = qobject_cast<CellForUserCenterEdit*>(cell);
-        if (row && row->txtfContent() == field) return row->lblTitle()->text();
-    }
-    return {};
+    // Only this table's rows count.
+    if (!indexPathOfField(field)) return {};
+    return rowOfField(field)->lblTitle()->text();
 }
 
 pf::TextField* GXUserCenterEditViewController::fieldAt(const pf::IndexPath& indexPath) const {
@@ -307,7 +345,8 @@ pf::TextField* GXUserCenterEditViewController::fieldAt(const pf::IndexPath& inde
     return row ? row->txtfContent() : nullptr;
 }
 
-bool GXUserCenterEditViewController::textFieldShouldChangeCharacters(pf::TextField* textField, pf::TextRange range,
+bool GXUserCenterEditViewController::textFieldShouldChangeCharacters(pf::TextField* textField,
+                                                                     pf::TextRange range,
                                                                      const QString& replacement) {
     if (replacement.isEmpty()) return true;
     const int n = int(textField->text().size()) - range.length + int(replacement.size());
@@ -324,11 +363,16 @@ void GXUserCenterEditViewController::fieldChanged(pf::TextField* field) {
     const QString title = titleOfField(field);
     const QString text = field->text();
     GXUserInfo& w = _userInfoEditing;
-    if (title == QStringLiteral("昵称")) w.name = text;
-    else if (title == QStringLiteral("专业")) w.special = text;
-    else if (title == QLatin1String("QQ")) w.qq = text;
-    else if (title == QLatin1String("Email")) w.mail = text;
-    else if (title == QStringLiteral("手机")) w.mobile = text;
+    if (title == QStringLiteral("昵称"))
+        w.name = text;
+    else if (title == QStringLiteral("专业"))
+        w.special = text;
+    else if (title == QLatin1String("QQ"))
+        w.qq = text;
+    else if (title == QLatin1String("Email"))
+        w.mail = text;
+    else if (title == QStringLiteral("手机"))
+        w.mobile = text;
 }
 
 void GXUserCenterEditViewController::textFieldDidBeginEditing(pf::TextField* textField) {
@@ -366,11 +410,13 @@ void GXUserCenterEditViewController::textFieldDidEndEditing(pf::TextField* textF
         }
         saveInfoToServerWith(text, QStringLiteral("mail"));
     } else if (title == QStringLiteral("专业")) {
-        if (!unchanged(s.special, _userInfoEditing.special)) saveInfoToServerWith(text, QStringLiteral("major"));
+        if (!unchanged(s.special, _userInfoEditing.special))
+            saveInfoToServerWith(text, QStringLiteral("major"));
     } else if (title == QLatin1String("QQ")) {
         if (!unchanged(s.qq, _userInfoEditing.qq)) saveInfoToServerWith(text, QStringLiteral("qq"));
     } else if (title == QStringLiteral("手机")) {
-        if (!unchanged(s.mobile, _userInfoEditing.mobile)) saveInfoToServerWith(text, QStringLiteral("mobile"));
+        if (!unchanged(s.mobile, _userInfoEditing.mobile))
+            saveInfoToServerWith(text, QStringLiteral("mobile"));
     } else if (title == QStringLiteral("昵称")) {
         if (unchanged(s.name, _userInfoEditing.name)) return;
         const qint32 units = WQJSON::countWithTheString(text);
@@ -515,7 +561,8 @@ void GXUserCenterEditViewController::clickedButtonAtIndex(pf::ActionSheet* sheet
     saveInfoToServerWith(int(_userInfoEditing.sex), QStringLiteral("codeSex"));
 }
 
-void GXUserCenterEditViewController::keyboardMoved(pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+void GXUserCenterEditViewController::keyboardMoved(pf::Keyboard::Event event,
+                                                   const pf::Keyboard::Info& info) {
     if (!_table) return;
     if (event == pf::Keyboard::Event::WillShow) {
         const double keyboard = info.endFrame.height();

@@ -9,6 +9,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/TextField.h"
+#include "platform/TextFieldDelegate.h"
 #include "usercenter/GXUserInfo.h"
 
 #include <QPointer>

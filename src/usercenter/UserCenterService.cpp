@@ -224,7 +224,9 @@ void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::
     using Profile = std::optional<GXUserInfo>;
     CommunityCall::send<Profile>(
         owner, request,
-        [](const WQJSON& envelope) -> std::optional<Profile> { return GXUserInfo::userinfoFromDic(envelope.data()); },
+        [](const WQJSON& envelope) -> std::optional<Profile> {
+            return GXUserInfo::userinfoFromDic(envelope.data());
+        },
         logged<Profile>("profile", std::move(done)));
 }
 
