@@ -2,7 +2,8 @@
 
 #include "platform/Font.h"
 
-CellForUserCenterEdit::CellForUserCenterEdit(const QString& reuseIdentifier) : CellForUserCenter(reuseIdentifier) {
+CellForUserCenterEdit::CellForUserCenterEdit(const QString& reuseIdentifier)
+    : CellForUserCenter(reuseIdentifier) {
     _lblTitle = new pf::Label();
     _lblTitle->setFont(pf::Font::systemFont(16));
     _lblTitle->setTextColor(Qt::black);
