@@ -469,11 +469,17 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         std::lock_guard lock(state->mutex);
         if (state->faults.contains(kSaveUserInfo)) return state->faults.value(kSaveUserInfo);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        static const QMap<QString, QString> kReplyKeys{
-            {"nameUser", "nameUser"},       {"introduction", "introduction"}, {"codeDepartment", "codeDepartment"},
-            {"schoolYear", "schoolYear"},   {"major", "special"},             {"districtCode", "codeHometown"},
-            {"birthday", "birthday"},       {"codeSex", "codeSex"},           {"qq", "qq"},
-            {"mail", "mail"},               {"mobile", "mobile"}};
+        static const QMap<QString, QString> kReplyKeys{{"nameUser", "nameUser"},
+                                                       {"introduction", "introduction"},
+                                                       {"codeDepartment", "codeDepartment"},
+                                                       {"schoolYear", "schoolYear"},
+                                                       {"major", "special"},
+                                                       {"districtCode", "codeHometown"},
+                                                       {"birthday", "birthday"},
+                                                       {"codeSex", "codeSex"},
+                                                       {"qq", "qq"},
+                                                       {"mail", "mail"},
+                                                       {"mobile", "mobile"}};
         QJsonObject& profile = state->profiles[me];
         for (const auto& [name, value] : request.formFields) {
             if (!kReplyKeys.contains(name)) continue;
