@@ -68,6 +68,7 @@ struct UserCenterPeer::State {
     QMap<QString, QList<Activity>> joinedActivities;
     QList<Activity> recommended;
     QMap<QString, QJsonObject> profiles;
+    QMap<QString, QList<QJsonObject>> comments;  // author → comments
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -169,6 +170,18 @@ QStringList UserCenterPeer::blacklistOf(const QString& code) const {
 void UserCenterPeer::addPost(const Post& post) {
     std::lock_guard lock(_state->mutex);
     _state->posts.append(post);
+}
+
+void UserCenterPeer::addComment(const QString& author, const QString& cmtid, const QString& type,
+                                const QString& linkid, const QString& content, qint64 timestamp) {
+    std::lock_guard lock(_state->mutex);
+    _state->comments[author].append(QJsonObject{{"cmtid", cmtid},
+                                                {"codeUser", author},
+                                                {"nameUser", _state->people.value(author).name},
+                                                {"content", content},
+                                                {"timestamp", QString::number(timestamp)},
+                                                {"type", type},
+                                                {"linkId", linkid}});
 }
 
 void UserCenterPeer::setProfile(const QString& code, const QJsonObject& profile) {
@@ -493,6 +506,28 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         }
         return Reply::ok();
     });
+
+    // A user's comments by time stamp: one's own 20 a page, another user's 10.
+    auto comments = [state, caller](bool own) {
+        return [state, caller, own](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(own ? kCommentList : kUserCommentList);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString author = own ? me : fieldOf(request, "codeUser");
+            const auto page = pageByStamp(
+                state->comments.value(author),
+                [](const QJsonObject& c) { return c.value("timestamp").toString().toLongLong(); },
+                fieldOf(request, "pageType") == QLatin1String("more"),
+                fieldOf(request, "timestamp").toLongLong(), own ? kListPage : kOtherPostPage);
+            QJsonArray list;
+            for (const QJsonObject& c : page) list.append(c);
+            return Reply::ok(QJsonObject{{"list", list}});
+        };
+    };
+    server.handle("POST", kCommentList, comments(true));
+    server.handle("POST", kUserCommentList, comments(false));
 }
 
 }  // namespace peers

@@ -104,6 +104,13 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                           {"qq", 123456789},
                                           {"mail", "student1@example.edu"},
                                           {"mobile", "13800000001"}});
+    // Comments of student1 on posts, activities and subjects (two pages).
+    for (int i = 0; i < 24; ++i)
+        peer.addComment(student1, "c" + QString::number(i), QString::number(i % 3 + 1),
+                        i % 3 == 0   ? "up20000-" + QString::number(i % 12)
+                        : i % 3 == 1 ? "a1"
+                                     : "s1",
+                        "第" + QString::number(i + 1) + "条评论", 1700200000000LL + i * 60000LL);
     // Three people on student1's blacklist.
     for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
