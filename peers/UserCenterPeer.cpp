@@ -67,6 +67,8 @@ struct UserCenterPeer::State {
     QMap<QString, QList<Subject>> favoriteSubjects;
     QMap<QString, QList<Activity>> joinedActivities;
     QList<Activity> recommended;
+    QMap<QString, QJsonObject> profiles;
+    QMap<QString, QList<QJsonObject>> comments;  // author → comments
 
     // The posts of author, newest first.
     QList<Post> postsOf(const QString& author) const {
@@ -168,6 +170,28 @@ QStringList UserCenterPeer::blacklistOf(const QString& code) const {
 void UserCenterPeer::addPost(const Post& post) {
     std::lock_guard lock(_state->mutex);
     _state->posts.append(post);
+}
+
+void UserCenterPeer::addComment(const QString& author, const QString& cmtid, const QString& type,
+                                const QString& linkid, const QString& content, qint64 timestamp) {
+    std::lock_guard lock(_state->mutex);
+    _state->comments[author].append(QJsonObject{{"cmtid", cmtid},
+                                                {"codeUser", author},
+                                                {"nameUser", _state->people.value(author).name},
+                                                {"content", content},
+                                                {"timestamp", QString::number(timestamp)},
+                                                {"type", type},
+                                                {"linkId", linkid}});
+}
+
+void UserCenterPeer::setProfile(const QString& code, const QJsonObject& profile) {
+    std::lock_guard lock(_state->mutex);
+    _state->profiles.insert(code, profile);
+}
+
+QJsonObject UserCenterPeer::profileOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->profiles.value(code);
 }
 
 void UserCenterPeer::addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite) {
@@ -440,6 +464,70 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                                                   {"timeFavorite", QString::number(s.timeFavorite)}});
                       return Reply::ok(QJsonObject{{"subjectList", list}});
                   });
+
+    // The caller's profile, and its saves: each sent field goes under its reply key; the nickname
+    // keeps its rules (4 to 10 counted units).
+    server.handle("GET", kGetUserInfo, [state, caller](const HttpTestServer::Request& request) -> Reply {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->faults.contains(kGetUserInfo)) return state->faults.value(kGetUserInfo);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        QJsonObject profile = state->profiles.value(me);
+        if (!profile.contains("codeUser")) profile.insert("codeUser", me);
+        if (!profile.contains("nameUser")) profile.insert("nameUser", state->people.value(me).name);
+        return Reply::ok(profile);
+    });
+    server.handle("POST", kSaveUserInfo, [state, caller](const HttpTestServer::Request& request) -> Reply {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->faults.contains(kSaveUserInfo)) return state->faults.value(kSaveUserInfo);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        static const QMap<QString, QString> kReplyKeys{{"nameUser", "nameUser"},
+                                                       {"introduction", "introduction"},
+                                                       {"codeDepartment", "codeDepartment"},
+                                                       {"schoolYear", "schoolYear"},
+                                                       {"major", "special"},
+                                                       {"districtCode", "codeHometown"},
+                                                       {"birthday", "birthday"},
+                                                       {"codeSex", "codeSex"},
+                                                       {"qq", "qq"},
+                                                       {"mail", "mail"},
+                                                       {"mobile", "mobile"}};
+        QJsonObject& profile = state->profiles[me];
+        for (const auto& [name, value] : request.formFields) {
+            if (!kReplyKeys.contains(name)) continue;
+            if (name == QLatin1String("nameUser")) {
+                int units = 0;
+                for (const QChar c : value) units += c.unicode() <= 0xFF ? 1 : 2;
+                if (units < 4 || units > 10) return Reply::envelope(0, 1, QStringLiteral("昵称不合法"));
+                state->people[me].name = value;
+            }
+            profile.insert(kReplyKeys.value(name), value);
+        }
+        return Reply::ok();
+    });
+
+    // A user's comments by time stamp: one's own 20 a page, another user's 10.
+    auto comments = [state, caller](bool own) {
+        return [state, caller, own](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(own ? kCommentList : kUserCommentList);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString author = own ? me : fieldOf(request, "codeUser");
+            const auto page = pageByStamp(
+                state->comments.value(author),
+                [](const QJsonObject& c) { return c.value("timestamp").toString().toLongLong(); },
+                fieldOf(request, "pageType") == QLatin1String("more"),
+                fieldOf(request, "timestamp").toLongLong(), own ? kListPage : kOtherPostPage);
+            QJsonArray list;
+            for (const QJsonObject& c : page) list.append(c);
+            return Reply::ok(QJsonObject{{"list", list}});
+        };
+    };
+    server.handle("POST", kCommentList, comments(true));
+    server.handle("POST", kUserCommentList, comments(false));
 }
 
 }  // namespace peers

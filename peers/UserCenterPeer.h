@@ -2,6 +2,7 @@
 
 #include "peers/HttpTestServer.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     static constexpr int kOwnPostPage = 20;
     static constexpr int kOtherPostPage = 10;
 
+    static constexpr char kGetUserInfo[] = "/sid/userCenterService/vid/getUserInfo";
+    static constexpr char kSaveUserInfo[] = "/sid/userCenterService/vid/saveUserInfo";
+    static constexpr char kCommentList[] = "/sid/userCenterService/vid/getCommentList";
+    static constexpr char kUserCommentList[] = "/sid/userDetailService/vid/getUserCommentList";
     static constexpr char kFavoriteList[] = "/sid/userCenterService/vid/getFavoriteList";
     static constexpr char kFavoriteActivityList[] = "/sid/activityService/vid/getFavoriteActivityList";
     static constexpr char kUserActivityList[] = "/sid/activityService/vid/getUserActivityList";
@@ -89,6 +94,12 @@ public:
     void setBlocked(const QString& from, const QString& to, bool blocked);
     QStringList blacklistOf(const QString& code) const;
     void addPost(const Post& post);
+    // A comment by author on a post ("1"), activity ("2") or subject ("3") with that id.
+    void addComment(const QString& author, const QString& cmtid, const QString& type, const QString& linkid,
+                    const QString& content, qint64 timestamp);
+    // The full profile of a user (reply keys); saves change only the fields they send.
+    void setProfile(const QString& code, const QJsonObject& profile);
+    QJsonObject profileOf(const QString& code) const;
     // user made the post (added before) a favourite at the given time.
     void addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite);
     void addFavoriteActivity(const QString& user, const Activity& activity);

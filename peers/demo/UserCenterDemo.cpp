@@ -4,6 +4,8 @@
 #include "demo/DemoModule.h"
 #include "peers/UserCenterPeer.h"
 
+#include <QJsonObject>
+
 #include <memory>
 
 namespace peers {
@@ -85,6 +87,30 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     for (int i = 0; i < 3; ++i)
         peer.addFavoriteSubject(student1, {"s" + QString::number(i + 1), QString::fromUtf8(kSubjects[i]),
                                            "专题简介" + QString::number(i + 1), 10 + i, favoriteAt += 60000});
+    // student1's full profile for the profile editor.
+    peer.setProfile(student1, QJsonObject{{"codeUser", student1},
+                                          {"nameUser", QString::fromUtf8(demo::kStudents[0].nickname)},
+                                          {"nameSchUser", "王小明"},
+                                          {"codeSchool", "10286"},
+                                          {"nameSchool", "东南大学"},
+                                          {"schoolYear", "2012"},
+                                          {"nameDepartment", "计算机学院"},
+                                          {"introduction", "热爱摄影和爬山"},
+                                          {"special", "软件工程"},
+                                          {"codeHometown", "320100"},
+                                          {"nameHometown", "南京市"},
+                                          {"birthday", "1994-05-06"},
+                                          {"codeSex", 1},
+                                          {"qq", 123456789},
+                                          {"mail", "student1@example.edu"},
+                                          {"mobile", "13800000001"}});
+    // Comments of student1 on posts, activities and subjects (two pages).
+    for (int i = 0; i < 24; ++i)
+        peer.addComment(student1, "c" + QString::number(i), QString::number(i % 3 + 1),
+                        i % 3 == 0   ? "up20000-" + QString::number(i % 12)
+                        : i % 3 == 1 ? "a1"
+                                     : "s1",
+                        "第" + QString::number(i + 1) + "条评论", 1700200000000LL + i * 60000LL);
     // Three people on student1's blacklist.
     for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 

@@ -7,6 +7,7 @@
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXGradeTipView.h"
+#include "usercenter/GXMyCmtController.h"
 #include "usercenter/GXMyCollectController.h"
 #include "usercenter/GXMyPostController.h"
 #include "usercenter/GXSignatureController.h"
@@ -33,6 +34,7 @@ void registerUserCenterScreens() {
             tip->show();
         });
     GXScreenRegistry::registerScreens<GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXMyCmtController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();
     GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();

@@ -218,6 +218,59 @@ void UserCenterService::userActivities(const QObject* owner, const QString& code
         logged<ActivityPage>("user activities", std::move(done)));
 }
 
+void UserCenterService::commentPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                                    const QString& timestamp, CommunityCall::Done<CommentPage> done) {
+    const bool other = !codeUser.isEmpty();
+    CommunityRequest request = userCenterRequest(other ? GXServiceURLs::userDetailUserCommentList()
+                                                       : GXServiceURLs::userCenterCommentList());
+    request.field(QStringLiteral("pageType"), pageTypeOr(pageType))
+        .field(QStringLiteral("timestamp"), stampOr(timestamp));
+    if (other) request.field(QStringLiteral("codeUser"), codeUser);
+    CommunityCall::send<CommentPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<CommentPage> {
+            CommentPage page;
+            const QVariant list = envelope.data().toMap().value(QStringLiteral("list"));
+            if (!list.isValid() || list.isNull()) return page;
+            page.hasList = true;
+            for (const QVariant& entry : list.toList()) {
+                if (entry.isNull()) continue;
+                if (auto comment = GXMyCmt::myCmtFromDic(entry)) page.comments.append(comment);
+            }
+            return page;
+        },
+        logged<CommentPage>("comment page", std::move(done)));
+}
+
+void UserCenterService::deleteComment(const QObject* owner, const QString& cmtid,
+                                      CommunityCall::Done<QString> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::postCommentDeleting());
+    request.field(QStringLiteral("idPostcomment"), cmtid);
+    CommunityCall::send<QString>(
+        owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
+        logged<QString>("comment delete", std::move(done)));
+}
+
+void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterGetUserInfo());
+    request.method = QStringLiteral("GET");
+    using Profile = std::optional<GXUserInfo>;
+    CommunityCall::send<Profile>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Profile> {
+            return GXUserInfo::userinfoFromDic(envelope.data());
+        },
+        logged<Profile>("profile", std::move(done)));
+}
+
+void UserCenterService::saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                                     CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSaveUserInfo());
+    request.fields = fields;
+    request.form = true;
+    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("profile save", std::move(done)));
+}
+
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
     using Layer = ServiceFailure::Layer;
     if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};

@@ -5,7 +5,9 @@
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
+#include "usercenter/GXMyCmt.h"
 #include "usercenter/GXUserCenterPersonModel.h"
+#include "usercenter/GXUserInfo.h"
 #include "usercenter/UCSujbect.h"
 #include "users/GXUserSocial.h"
 
@@ -87,6 +89,23 @@ public:
     };
     static void userActivities(const QObject* owner, const QString& codeUser, const QString& timestamp,
                                const QString& pageType, CommunityCall::Done<ActivityPage> done);
+
+    // A page of a user's comments (codeUser empty: the current user's). hasList is false when the
+    // reply carried no list.
+    struct CommentPage {
+        bool hasList = false;
+        QList<std::shared_ptr<GXMyCmt>> comments;
+    };
+    static void commentPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                            const QString& timestamp, CommunityCall::Done<CommentPage> done);
+    // Deletes one of the current user's post comments; the result is the reply's message.
+    static void deleteComment(const QObject* owner, const QString& cmtid, CommunityCall::Done<QString> done);
+
+    // The current user's full profile; none when the reply's data holds none.
+    static void userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done);
+    // Saves profile fields, in the order given.
+    static void saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                             CommunityCall::Done<bool> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
