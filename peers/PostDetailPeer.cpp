@@ -307,6 +307,23 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
         state->boundSources.append(request.formField("source"));
         return Reply::ok();
     });
+    server.handle("POST", kImageList, [weak, record](const Request& request) -> Reply {
+        auto state = weak.lock();
+        if (!state) return Reply::notFound();
+        QMutexLocker locker(&state->lock);
+        if (request.formField("module") != QLatin1String("post"))
+            return Reply::ok(QJsonObject{{"list", QJsonArray()}});
+        const PostRecord* post = record(*state, request.formField("id"));
+        if (!post) return Reply::envelope(0, 1, "帖子不存在");
+        QJsonArray list;
+        for (const QJsonValue& poster : post->post.posters) {
+            const QJsonObject o = poster.toObject();
+            const QString mid = o.value("posterMidURI").toString();
+            list.append(QJsonObject{{"maxUrl", o.value("posterMaxURI").toString(mid)},
+                                    {"thumbUrl", o.value("posterSmallURI").toString(mid)}});
+        }
+        return Reply::ok(QJsonObject{{"list", list}});
+    });
 }
 
 bool PostDetailPeer::exists(const QString& postid) const {

@@ -2,6 +2,7 @@
 
 #include "peers/HttpTestServer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,8 +17,8 @@ namespace peers {
 // The post detail endpoints of the community's post service on an HttpTestServer: a post's
 // detail in three comment orders (0 newest first, 1 oldest first, 2 the poster's comments only),
 // further comment and participant pages, voting, deleting comments and posts, favourites, pinning
-// and essence, joining the post's circle and binding a social account. Each post keeps its state;
-// handlers run on the server's thread, the state is behind one lock.
+// and essence, joining the post's circle, binding a social account and the viewer's picture list. Each post
+// keeps its state; handlers run on the server's thread, the state is behind one lock.
 class PostDetailPeer final {
 public:
     static constexpr int kCommentPage = 20;
@@ -36,6 +37,10 @@ public:
     static constexpr char kDeletePost[] = "/sid/postService/vid/deletePost";
     static constexpr char kJoinCircle[] = "/sid/circleService/vid/postJoinCircle";
     static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
+    // The full-screen viewer's picture list of a post (module "post"), from the post's posters:
+    // "maxUrl" the large picture ("posterMaxURI", else the medium one), "thumbUrl" the thumbnail
+    // ("posterSmallURI", else the medium one).
+    static constexpr char kImageList[] = "/sid/imageViewService/vid/getImageList";
 
     struct Comment {
         QString id;

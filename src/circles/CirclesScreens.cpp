@@ -10,10 +10,30 @@
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
+#include <algorithm>
+
 void registerCirclesScreens() {
     registerCirclesStandIns();
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
                                       GXCircleMemberManageController, GXCircleCreateViewController,
                                       GXCircleLevelIntroController>();
+    // A post of the circle page changed elsewhere (the post detail): "posts" and "essence" move
+    // the page's counts (never below 0), "refresh" reloads its posts.
+    GXScreenRegistry::registerAction(
+        QStringLiteral("GXCircleDetailsViewController::postChanged"),
+        [](pf::ViewController* from, const QVariantMap& values) {
+            auto* page = qobject_cast<GXCircleDetailsViewController*>(from);
+            if (!page) return;
+            if (const auto& model = page->modelDetails()) {
+                const auto moved = [](const QVariant& count, int change) {
+                    return QVariant(std::max(0, count.toInt() + change));
+                };
+                model->mdlNumberPost =
+                    moved(model->mdlNumberPost, values.value(QStringLiteral("posts")).toInt());
+                model->mdlNumberEssence =
+                    moved(model->mdlNumberEssence, values.value(QStringLiteral("essence")).toInt());
+            }
+            if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
+        });
 }

@@ -1,16 +1,27 @@
 #include "postdetail/DynamicDetailController.h"
 
+#include <QImage>
+#include "feed/GXAudioButton.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "platform/View.h"
+#include "postdetail/DynamicDetailView.h"
 #include "postdetail/PostDetailService.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+#include "sharing/ShareSheet.h"
+#include "usercenter/GXUserCenterModel.h"
 
 #include <QColor>
 
@@ -32,9 +43,18 @@ void toastModeration(const PostDetailService::Outcome& outcome, const ServiceFai
 
 }  // namespace
 
-DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {}
+DynamicDetailController::DynamicDetailController(QObject* parent) : GXStatisticController(parent) {
+    setStrPageName(QStringLiteral("帖子详情"));
+    ShareHandler::sharedInstance().addListener(this);
+}
 
 DynamicDetailController::~DynamicDetailController() {
+    ShareHandler::sharedInstance().removeListener(this);
+    GXAudioButton::clearShared();
+    if (_body) {
+        _body->setDynDetailCtrl(nullptr);
+        _body->setDetailDelegate(nullptr);
+    }
     if (_alert) _alert->setDelegate(nullptr);
     if (_sheet) _sheet->setDelegate(nullptr);
     while (_progressShown > 0) hideProgress();
@@ -47,15 +67,6 @@ void DynamicDetailController::loadView() {
     _container =
         new pf::View(QRectF(content.x(), content.y(), content.width(), content.height() - kToolbarHeight));
     view()->addSubview(_container);
-    _labTitle = new pf::Label(QRectF(10, 10, content.width() - 20, 24));
-    _labTitle->setFont(pf::Font::boldSystemFont(16));
-    _container->addSubview(_labTitle);
-    _labContent = new pf::Label(QRectF(10, 40, content.width() - 20, 120));
-    _labContent->setNumberOfLines(0);
-    _container->addSubview(_labContent);
-    _labComments = new pf::Label(QRectF(10, 170, content.width() - 20, 20));
-    _labComments->setTextColor(kDetailTitleColor);
-    _container->addSubview(_labComments);
 
     const double width = view()->bounds().width();
     _toolbarView = new pf::View(QRectF(0, view()->bounds().height() - kToolbarHeight, width, kToolbarHeight));
@@ -71,7 +82,8 @@ void DynamicDetailController::loadView() {
         void (DynamicDetailController::*press)();
     };
     const Entry entries[] = {
-        {"评论", "com_bt_tab_comment_normal", "com_bt_tab_comment_selected", nullptr},
+        {"评论", "com_bt_tab_comment_normal", "com_bt_tab_comment_selected",
+         &DynamicDetailController::pressComment},
         {"正序查看", "com_bt_tab_positive_normal", "com_bt_tab_positive_selected",
          &DynamicDetailController::pressOrder},
         {"只看楼主", "com_bt_tab_owner_normal", "com_bt_tab_owner_selected",
@@ -83,6 +95,7 @@ void DynamicDetailController::loadView() {
     for (const Entry& entry : entries) {
         auto* button = new pf::Button(QRectF(x, 1, kToolbarButtonWidth, kToolbarHeight));
         button->setTitle(QString::fromUtf8(entry.title));
+        button->titleLabel()->setFont(pf::Font::boldSystemFont(11));
         button->setTitleColor(kDetailTitleColor);
         button->setTitleColor(kDetailTitleHighlighted, pf::Control::Highlighted);
         button->setImage(pf::Image::named(entry.normal));
@@ -96,6 +109,15 @@ void DynamicDetailController::loadView() {
         _toolbarButtons.append(button);
         x += kToolbarButtonWidth;
     }
+
+    _badge = new pf::Button(QRectF(84, view()->bounds().height() - 80, kBadgeWidth, kBadgeHeight));
+    _badge->setTitle(QStringLiteral("积分+1"));
+    _badge->titleLabel()->setFont(pf::Font::boldSystemFont(16));
+    _badge->setTitleColor(Qt::white);
+    _badge->setBackgroundColor(QColor(0, 0, 0, 204));
+    _badge->setUserInteractionEnabled(false);
+    _badge->setHidden(true);
+    view()->addSubview(_badge);
 }
 
 void DynamicDetailController::viewDidLoad() {
@@ -149,10 +171,115 @@ void DynamicDetailController::reloadButtonClicked(pf::Button* button) {
 
 void DynamicDetailController::showDetail() {
     if (!_detail) return;
-    _labTitle->setText(_detail->titlePost);
-    _labContent->setText(_detail->contentPost);
-    _labComments->setText(_detail->countComments > 0 ? QStringLiteral("评论(%1)").arg(_detail->countComments)
-                                                     : QString());
+    if (_body && _body->dynamicDetail() != _detail) {
+        _body->setDynDetailCtrl(nullptr);
+        _body->setDetailDelegate(nullptr);
+        _body->removeFromSuperview();
+        _body->deleteLater();
+        _body = nullptr;
+    }
+    if (!_body) {
+        _body = new DynamicDetailView(_container->bounds());
+        _body->setBackgroundColor(Qt::white);
+        _body->setDynDetailCtrl(this);
+        _body->setDetailDelegate(this);
+        _container->addSubview(_body);
+    }
+    _body->setIsDescending(_toolbar.descending());
+    _body->setIsViewingLZ(_toolbar.viewingPosterOnly());
+    _body->setDynamicDetail(_detail);
+}
+
+void DynamicDetailController::viewWillAppear(bool animated) {
+    GXStatisticController::viewWillAppear(animated);
+    const Composer composer = std::exchange(_composer, Composer::None);
+    if (composer == Composer::None || !_body || !_detail) return;
+    composerFinished(composer == Composer::Comment);
+}
+
+void DynamicDetailController::composerFinished(bool newComment) {
+    // everCommented as it was before this reload.
+    const bool firstComment = newComment && !_detail->everCommented;
+    _body->setIsDescending(_toolbar.descending());
+    _body->setIsViewingLZ(_toolbar.viewingPosterOnly());
+    _body->downloadDetail(false);
+    if (!firstComment || _toolbarButtons.isEmpty()) return;
+    const QRectF comment = _toolbarButtons[0]->convertRectTo(_toolbarButtons[0]->bounds(), view());
+    _badge->setFrame(
+        QRectF(comment.center().x() - kBadgeWidth / 2, comment.top() - 35, kBadgeWidth, kBadgeHeight));
+    _badge->setHidden(false);
+    view()->bringSubviewToFront(_badge);
+    pf::Clock::shared().schedule(
+        kBadgeMs, [this] { _badge->setHidden(true); }, this);
+}
+
+void DynamicDetailController::pressComment() { openComposer(nullptr); }
+
+void DynamicDetailController::openComposer(const std::shared_ptr<GXComment>& replyTo) {
+    if (!_detail) return;
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
+    QVariantMap values{{"postID", replyTo ? replyTo->parentid : _detail->postid},
+                       {"everCommented", _detail->everCommented}};
+    if (replyTo) values.insert(QStringLiteral("commentID"), replyTo->cmtid);
+    if (GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("sendCommentController"), values))
+        _composer = replyTo ? Composer::Reply : Composer::Comment;
+}
+
+void DynamicDetailController::didClickUser(const GXUser& user) {
+    const QString me =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("username")).toString();
+    if (!user.code().isEmpty() && user.code() == me)
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{"shouldShowBack", true}});
+    else
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", user.code()}});
+}
+
+void DynamicDetailController::didClickMore(const QUrl& url) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ParticipantController"),
+                                 {{"url", url.toString()}});
+}
+
+void DynamicDetailController::didTapPosterOf(const QString& objectId, const QString& module, int index) {
+    if (pf::ViewController* viewer =
+            GXScreenRegistry::createScreen(QStringLiteral("IMGOrigController"),
+                                           {{"objid", objectId}, {"module", module}, {"initIndex", index}}))
+        presentViewController(viewer, true);
+}
+
+void DynamicDetailController::didClickCommentImage(const QVariantList& images, int index) {
+    if (pf::ViewController* viewer = GXScreenRegistry::createScreen(
+            QStringLiteral("IMGOrigController"), {{"arrUrls", images}, {"initIndex", index}}))
+        presentViewController(viewer, true);
+}
+
+void DynamicDetailController::didClickComment(const std::shared_ptr<GXComment>& comment) {
+    if (comment) openComposer(comment);
+}
+
+void DynamicDetailController::didClickLocation(double latitude, double longitude) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXLocationController"),
+                                 {{"latitude", latitude}, {"longitude", longitude}});
+}
+
+void DynamicDetailController::didClickLink(const QString& link) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"),
+                                 {{"url", link}});
+}
+
+void DynamicDetailController::didClickVideo(const QString& video) { didClickLink(video); }
+
+void DynamicDetailController::dynamicDetailViewDidSelectCircle(DynamicDetailView*, const QString& circleid) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleDetailsViewController"),
+                                 {{"circleId", circleid}});
+}
+
+void DynamicDetailController::dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView*, pf::Button*) {
+    if (_detail && _detail->circle)
+        GXScreenRegistry::pushScreen(navigationController(),
+                                     QStringLiteral("GXCircleApplyJoinViewController"),
+                                     {{"circleId", _detail->circle->circleid}});
 }
 
 void DynamicDetailController::setToolbarState() {
@@ -248,6 +375,10 @@ void DynamicDetailController::gxActionDidClickButtonIndex(int index) {
             break;
         }
         case Action::Share:
+            if (!_detail->postid.isEmpty())
+                pf::Clock::shared().schedule(
+                    kShareDelayMs, [this] { share(); }, this);
+            break;
         case Action::Cancel:
             break;
     }
@@ -277,6 +408,7 @@ void DynamicDetailController::didClickDoneButton(GXAlertView*) {
                         GXTipView::tipNetworkFail();
                     } else if (!failure) {
                         shown->isMyFavorite = false;
+                        moveFavoriteCount(-1);
                         GXTipView::showWithTitle(QStringLiteral("已从您的收藏中取消"));
                     } else if (!outcome.message.isEmpty()) {
                         GXTipView::showWithTitle(outcome.message);
@@ -310,6 +442,7 @@ void DynamicDetailController::favorite() {
                                         GXTipView::tipNetworkFail();
                                     } else if (!failure) {
                                         shown->isMyFavorite = true;
+                                        moveFavoriteCount(1);
                                         GXTipView::showWithTitle(QStringLiteral("收藏成功"));
                                     } else if (!outcome.message.isEmpty()) {
                                         GXTipView::showWithTitle(outcome.message);
@@ -336,19 +469,93 @@ void DynamicDetailController::essence() {
                                [this, shown](const auto& outcome, const ServiceFailure& failure) {
                                    _needsCircleRefresh = true;
                                    hideProgress();
-                                   if (!failure) shown->isEssence = !shown->isEssence;
+                                   if (!failure) {
+                                       shown->isEssence = !shown->isEssence;
+                                       _circleEssenceChange += shown->isEssence ? 1 : -1;
+                                   }
                                    toastModeration(outcome, failure);
                                });
 }
 
 void DynamicDetailController::deletePost(bool ownPost) {
     showProgress();
-    PostDetailService::deletePost(this, _detail->postid, ownPost,
-                                  [this](const auto& outcome, const ServiceFailure& failure) {
-                                      _needsCircleRefresh = true;
-                                      hideProgress();
-                                      toastModeration(outcome, failure);
-                                      if (failure) return;
-                                      back();
-                                  });
+    const auto shown = _detail;
+    PostDetailService::deletePost(
+        this, shown->postid, ownPost,
+        [this, shown, ownPost](const auto& outcome, const ServiceFailure& failure) {
+            _needsCircleRefresh = true;
+            hideProgress();
+            toastModeration(outcome, failure);
+            if (failure) return;
+            if (!ownPost)
+                pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("postdeleted"));
+            _circlePostChange -= 1;
+            if (shown->isEssence) _circleEssenceChange -= 1;
+            back();
+        });
+}
+
+void DynamicDetailController::moveFavoriteCount(int change) {
+    if (GXUserCenterModel* me = GXUserCenterModel::current())
+        me->numberFavorites = detailCountAfter(me->numberFavorites, change);
+}
+
+void DynamicDetailController::back(pf::Control* sender) {
+    pf::NavigationController* nav = navigationController();
+    if (!nav || !nav->viewControllers().contains(this)) {
+        dismissViewController(true);
+        return;
+    }
+    // The screen below, when it is a circle page, hears how its posts changed.
+    const QList<pf::ViewController*> stack = nav->viewControllers();
+    const qsizetype index = stack.indexOf(this);
+    QPointer<pf::ViewController> below = index > 0 ? stack[index - 1] : nullptr;
+    const QVariantMap change{
+        {"refresh", _needsCircleRefresh}, {"posts", _circlePostChange}, {"essence", _circleEssenceChange}};
+    GXStatisticController::back(sender);
+    if (below && (_needsCircleRefresh || _circlePostChange || _circleEssenceChange))
+        GXScreenRegistry::performAction(QStringLiteral("GXCircleDetailsViewController::postChanged"), below,
+                                        change);
+}
+
+void DynamicDetailController::share() {
+    if (!_detail || _detail->postid.isEmpty()) return;
+    const QString me =
+        pf::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("username")).toString();
+    const DetailSharePayload payload = DetailSharePayload::forDetail(*_detail, GXBuildManager::shareHost(),
+                                                                     GXBuildManager::tarvelProductCode(), me);
+    ShareObj object;
+    object.type = ShareObj::Post;
+    object.owner = _detail->postid;
+    object.title = payload.title;
+    object.content = payload.content;
+    object.imgUrl = payload.imgUrl;
+    object.shareLink = payload.shareLink;
+    object.userId = payload.userId;
+    const QByteArray cached =
+        payload.imgUrl.isEmpty() ? QByteArray() : GXFileManager::fileWithURL(QUrl(payload.imgUrl));
+    if (!cached.isEmpty() && !QImage::fromData(cached).isNull())
+        object.imgData = cached;
+    else
+        object.imgData = pf::Image::named(QStringLiteral("app_icon")).pngData();
+    ShareSheet::presentInController(this, object);
+}
+
+void DynamicDetailController::shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) {
+    if (resp.err) {
+        if (*resp.err != 0) return;
+        if (resp.type == 0) GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
+        if (resp.type == 3 || resp.type == 4) GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
+        if (resp.type == 5) GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
+        return;
+    }
+    QString source;
+    if (resp.type == 0) source = QStringLiteral("03");
+    if (resp.type == 3 || resp.type == 4) source = QStringLiteral("07");
+    if (resp.type == 5) source = QStringLiteral("01");
+    if (source.isEmpty()) return;
+    PostDetailService::addBound(this, source, resp.userID, resp.accessToken, resp.expirationDate,
+                                [](const PostDetailService::Outcome&, const ServiceFailure& failure) {
+                                    if (!failure) GXTipView::showWithTitle(QStringLiteral("绑定成功"));
+                                });
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "feed/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXAlertView.h"
 #include "kit/GXStatisticController.h"
 #include "postdetail/DynamicDetailActions.h"
+#include "postdetail/DynamicDetailViewDelegate.h"
 #include "postdetail/GXDynamicDetail.h"
+#include "sharing/ShareHandler.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,16 +22,25 @@ class Label;
 class View;
 }  // namespace pf
 
+class DynamicDetailView;
+
 // One post: its detail over a bottom toolbar (comment, order, poster only, more). The more menu
 // pins and marks essence for circle moderators, keeps favourites, shares, deletes and reports.
 class DynamicDetailController final : public GXStatisticController,
                                       public GXActionSheetViewDelegate,
-                                      public GXAlertViewDelegate {
+                                      public GXAlertViewDelegate,
+                                      public DCDelegate,
+                                      public DynamicDetailViewDelegate,
+                                      public ShareHandlerListener {
     Q_OBJECT
     Q_PROPERTY(QString initpostid READ initpostid WRITE setInitpostid)
 public:
     static constexpr double kToolbarHeight = 44;
     static constexpr double kToolbarButtonWidth = 80;
+    static constexpr double kBadgeWidth = 70;
+    static constexpr double kBadgeHeight = 25;
+    static constexpr qint64 kBadgeMs = 3000;
+    static constexpr qint64 kShareDelayMs = 500;
 
     explicit DynamicDetailController(QObject* parent = nullptr);
     ~DynamicDetailController() override;
@@ -45,9 +57,11 @@ public:
     pf::View* toolbar() const { return _toolbarView; }
     pf::View* toolbarLine() const { return _toolbarLine; }
     const QList<pf::Button*>& toolbarButtons() const { return _toolbarButtons; }
-    pf::Label* contentLabel() const { return _labContent; }
+    // The body: one per shown detail.
+    DynamicDetailView* body() const { return _body; }
 
     void firstLoad();
+    void pressComment();
     void pressOrder();
     void pressPosterOnly();
     void showMoreMenu();
@@ -58,10 +72,34 @@ public:
     static QStringList reportReasons();
 
     void reloadButtonClicked(pf::Button* button) override;
+    // Pops (or dismisses) the screen; a circle page below hears of essence and deletion changes.
+    void back(pf::Control* sender = nullptr) override;
+    // The share of the post (after the more menu's choice) and the binding after an authorisation.
+    void share();
+    void shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) override;
+    // The first comment's points badge.
+    pf::Button* pointsBadge() const { return _badge; }
+
+    // Taps of the body that open other screens.
+    void didClickUser(const GXUser& user) override;
+    void didClickMore(const QUrl& url) override;
+    void didTapPosterOf(const QString& objectId, const QString& module, int index) override;
+    void didClickLocation(double latitude, double longitude) override;
+    void didClickLink(const QString& link) override;
+    void didClickVideo(const QString& video) override;
+    void didClickComment(const std::shared_ptr<GXComment>& comment) override;
+    void didClickCommentImage(const QVariantList& images, int index) override;
+    void dynamicDetailViewDidSelectCircle(DynamicDetailView* view, const QString& circleid) override;
+    void dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView* view, pf::Button* button) override;
+    // The comment composer: a new comment or a reply; the body reloads when the screen shows again.
+    void openComposer(const std::shared_ptr<GXComment>& replyTo);
+    // What the screen does when the composer it opened is done (it shows again).
+    void composerFinished(bool newComment);
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     enum class Confirm { None, CancelFavorite, DeleteOwn, DeleteOther };
@@ -89,9 +127,14 @@ private:
     pf::View* _toolbarView = nullptr;
     pf::View* _toolbarLine = nullptr;
     QList<pf::Button*> _toolbarButtons;
-    pf::Label* _labTitle = nullptr;
-    pf::Label* _labContent = nullptr;
-    pf::Label* _labComments = nullptr;
+    enum class Composer { None, Comment, Reply };
+    void moveFavoriteCount(int change);
+
+    DynamicDetailView* _body = nullptr;
+    pf::Button* _badge = nullptr;
+    Composer _composer = Composer::None;
+    int _circlePostChange = 0;
+    int _circleEssenceChange = 0;
     QPointer<GXAlertView> _alert;
     QPointer<GXActionSheetView> _sheet;
 };

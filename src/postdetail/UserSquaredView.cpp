@@ -1,12 +1,12 @@
 #include "postdetail/UserSquaredView.h"
 
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
-
-#include <QPointer>
 
 UserSquaredView::UserSquaredView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     _box = new pf::View(
@@ -23,22 +23,62 @@ UserSquaredView::UserSquaredView(const QRectF& frame, QWidget* parent) : pf::Vie
     _labName->setTextColor(Qt::black);
     _labName->setTextAlignment(pf::TextAlignment::Center);
     _box->addSubview(_labName);
+    _ivAuth = new pf::ImageView(QRectF(54.5, 41, kAuthSide, kAuthSide));
+    _box->addSubview(_ivAuth);
+    _spinner = new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::Gray);
+    _spinner->setFrame(QRectF(QPointF(), QSizeF(kSpinnerSide, kSpinnerSide)));
+    _spinner->setCenter(_btnHead->frame().center());
+    _box->addSubview(_spinner);
+}
+
+UserSquaredView::~UserSquaredView() {
+    _request.cancel();
+    _authRequest.cancel();
 }
 
 void UserSquaredView::setUser(const GXUser& user) {
+    _request.cancel();
+    _authRequest.cancel();
+    _spinner->stopAnimating();
     _user = user;
     _labName->setText(user.name());
+
+    _ivAuth->setImage({});
+    if (const QString address = user.urlAuthIcon(); !address.isEmpty()) {
+        const QUrl auth(address);
+        const QByteArray cached = GXFileManager::fileWithURL(auth);
+        if (!cached.isNull()) {
+            _ivAuth->setImage(pf::Image::fromData(cached));
+        } else {
+            _authRequest = GXFileManager::download(
+                auth, GXFileManager::filePathForURL(auth), GXFileManager::timeoutSeconds(), this,
+                [this, auth](const ServiceFailure& failure) {
+                    if (!failure) _ivAuth->setImage(pf::Image::fromData(GXFileManager::fileWithURL(auth)));
+                });
+        }
+    }
+
     if (!user.head().isNull()) {
         _btnHead->setImage(pf::Image(user.head()));
         return;
     }
     _btnHead->setImage(pf::Image::named(user.defaultHead()));
-    if (user.urlHead().isEmpty()) return;
-    // The tile is the context: a tile that went away gets no picture.
-    QPointer<UserSquaredView> self(this);
-    GXFileManager::loadImage(user.urlHead(), GXFileManager::Folder::Head, this, [self](const QImage& image) {
-        if (!self || image.isNull()) return;
-        self->_user.setHead(image);
-        self->_btnHead->setImage(pf::Image(image));
-    });
+    const QUrl head = user.urlHead();
+    if (head.isEmpty()) return;
+    if (const QImage cached = GXFileManager::headWithURL(head); !cached.isNull()) {
+        _user.setHead(cached);
+        _btnHead->setImage(pf::Image(cached));
+        return;
+    }
+    _spinner->startAnimating();
+    _request = GXFileManager::download(head, GXFileManager::headFilePathForURL(head),
+                                       GXFileManager::timeoutSeconds(), this,
+                                       [this, head](const ServiceFailure& failure) {
+                                           _spinner->stopAnimating();
+                                           if (failure) return;
+                                           const QImage image = GXFileManager::headWithURL(head);
+                                           if (image.isNull()) return;
+                                           _user.setHead(image);
+                                           _btnHead->setImage(pf::Image(image));
+                                       });
 }

@@ -1,5 +1,6 @@
 #include "posts/PostsScreens.h"
 
+#include "posts/IMGBigView.h"
 #include "posts/IMGOrigController.h"
 #include "posts/PostController.h"
 #include "router/GXScreenRegistry.h"
@@ -7,4 +8,5 @@
 void registerPostsScreens() {
     GXScreenRegistry::registerScreens<PostController>();
     GXScreenRegistry::registerScreens<IMGOrigController>();
+    IMGBigView::registerAction();
 }

@@ -10,13 +10,22 @@
 #include "peers/PostDetailPeer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Window.h"
 #include "postdetail/DynamicDetailController.h"
+#include "postdetail/DynamicDetailView.h"
+#include "posts/GXEmojiLabel.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
+#include "sharing/ShareHandler.h"
+#include "sharing/ShareSheet.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
+#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +119,7 @@ protected:
     static QList<pf::Button*> looseButtons(DynamicDetailController* screen) {
         QList<pf::Button*> buttons;
         for (pf::View* v : screen->view()->subviews())
-            if (auto* b = qobject_cast<pf::Button*>(v)) buttons << b;
+            if (auto* b = qobject_cast<pf::Button*>(v); b && b != screen->pointsBadge()) buttons << b;
         return buttons;
     }
     // Chooses a row of the more menu by its title.
@@ -157,7 +166,7 @@ TEST_F(DynamicDetailControllerTest, FailedFirstLoadOffersReload) {
     reload.first()->sendActions(pf::Control::TouchUpInside);
     settle();
     ASSERT_TRUE(screen->detail());
-    EXPECT_EQ(screen->contentLabel()->text(), "正文");
+    EXPECT_EQ(screen->body()->textLabel()->text(), "正文");
     EXPECT_TRUE(looseButtons(screen).isEmpty());
 }
 
@@ -239,6 +248,183 @@ TEST_F(DynamicDetailControllerTest, ScreenGoneBeforeItsReply) {
     flush();
     settle();
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(DynamicDetailControllerTest, FavouritesMoveTheUsersCountNeverBelowZero) {
+    GXUserCenterModel me;
+    me.numberFavorites = 0;
+    GXUserCenterModel::setCurrentSource([&me] { return &me; });
+    auto* screen = open("p0");
+    choose(screen, "收藏");
+    EXPECT_EQ(me.numberFavorites, 1);
+    clearToasts();
+    me.numberFavorites = 0;
+    choose(screen, "取消收藏");
+    alert()->doneButtonClicked();
+    settle();
+    EXPECT_EQ(me.numberFavorites, 0);
+    GXUserCenterModel::setCurrentSource({});
+}
+
+TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageBelow) {
+    // The circle page below the detail hears what changed when the detail goes back.
+    struct Case {
+        const char* name;
+        QString postid;
+        QStringList choices;
+        bool deletes;
+        bool noticed;
+        QString heard;  // "refresh/posts/essence"; empty: nothing
+    };
+    const Case cases[] = {
+        {"pin only", "p0", {"置顶"}, false, false, {}},
+        {"essence", "p0", {"设置精华"}, false, false, "true/0/1"},
+        // Still essence from the case before: the essence count goes down too.
+        {"a moderator deletes another's post", "p0", {"删除"}, true, true, "true/-1/-1"},
+        {"the own post", "mine", {"删除"}, true, false, "true/-1/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList heard;
+        GXScreenRegistry::registerAction("GXCircleDetailsViewController::postChanged",
+                                         [&heard](pf::ViewController*, const QVariantMap& v) {
+                                             heard << QStringLiteral("%1/%2/%3")
+                                                          .arg(v.value("refresh").toBool() ? "true" : "false")
+                                                          .arg(v.value("posts").toInt())
+                                                          .arg(v.value("essence").toInt());
+                                         });
+        int deletedNotices = 0;
+        pf::NotificationCenter::defaultCenter().addObserver(
+            window.get(), QStringLiteral("postdeleted"), [&](const pf::Notification&) { ++deletedNotices; });
+        auto* screen = open(c.postid);
+        for (const QString& choice : c.choices) choose(screen, choice);
+        if (c.deletes) {
+            ASSERT_TRUE(alert());
+            alert()->doneButtonClicked();
+            settle();
+        } else {
+            screen->back();
+            flush();
+        }
+        pf::NotificationCenter::defaultCenter().removeObserver(window.get());
+        EXPECT_EQ(deletedNotices, c.noticed ? 1 : 0);
+        EXPECT_EQ(heard, c.heard.isEmpty() ? QStringList() : QStringList{c.heard});
+        clearToasts();
+        GXScreenRegistry::resetForTesting();
+        if (c.deletes) {
+            PostDetailPeer::Post again;
+            again.fields = QJsonObject{{"codeCreator", c.postid == "mine" ? kScreenUser : "20002"}};
+            again.circleId = "c1";
+            again.moderators = {kScreenUser};
+            peer->addPost(c.postid, again);
+        }
+    }
+}
+
+TEST_F(DynamicDetailControllerTest, SharesCarryTheCutTextsPictureAndLink) {
+    ShareSheet::resetForTesting();
+    PostDetailPeer::Post bare;
+    bare.fields = QJsonObject{{"codeCreator", "20002"}};
+    peer->addPost("bare", bare);
+    PostDetailPeer::Post wordy;
+    wordy.fields = QJsonObject{{"codeCreator", "20002"}, {"contentPost", QString(99, QChar('a')) + "😀😀"}};
+    peer->addPost("wordy", wordy);
+
+    auto* screen = open("bare");
+    choose(screen, "分享");
+    EXPECT_TRUE(ShareSheet::presented().isEmpty());  // half a second later
+    clock.advance(DynamicDetailController::kShareDelayMs);
+    ASSERT_EQ(ShareSheet::presented().size(), 1);
+    const ShareObj empty = ShareSheet::presented().last();
+    EXPECT_EQ(empty.type, ShareObj::Post);
+    EXPECT_EQ(empty.owner, "bare");
+    EXPECT_EQ(empty.title, "精彩分享");
+    EXPECT_EQ(empty.content, "精彩分享");
+    EXPECT_EQ(empty.imgData, pf::Image::named("app_icon").pngData());
+    EXPECT_TRUE(empty.shareLink.endsWith("/post/bare"));
+
+    screen = open("wordy");
+    choose(screen, "分享");
+    clock.advance(DynamicDetailController::kShareDelayMs);
+    const ShareObj cut = ShareSheet::presented().last();
+    // A hundred characters as the reader counts them: the first emoji whole (two code units).
+    EXPECT_EQ(cut.content, QString(99, QChar('a')) + "😀");
+    EXPECT_EQ(cut.title, cut.content);
+}
+
+TEST_F(DynamicDetailControllerTest, AuthorisationsBindOrToastTheirCancellation) {
+    auto* screen = open("p0");
+    ASSERT_TRUE(ShareHandler::sharedInstance().hasListener(screen));
+    struct Case {
+        int type;
+        std::optional<int> err;
+        QStringList toasts;
+        QStringList bound;
+    };
+    const Case cases[] = {
+        {5, std::nullopt, {"绑定成功"}, {"01"}},
+        {3, std::nullopt, {"绑定成功"}, {"01", "07"}},
+        {0, std::nullopt, {"绑定成功"}, {"01", "07", "03"}},
+        {1, std::nullopt, {}, {"01", "07", "03"}},
+        {4, 0, {"已取消QQ授权"}, {"01", "07", "03"}},
+        {5, 0, {"已取消微博授权"}, {"01", "07", "03"}},
+        {0, 2, {}, {"01", "07", "03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ShareAuthorizeResp resp;
+        resp.type = c.type;
+        resp.err = c.err;
+        resp.userID = "acct";
+        resp.accessToken = "secret-token";
+        resp.expirationDate = QDateTime::fromSecsSinceEpoch(1800000000);
+        ShareHandler::sharedInstance().authorizeResp(resp);
+        EXPECT_TRUE(spinUntil([] {
+            return GXHTTPQueue::shared().runningCount() == 0 && GXHTTPQueue::shared().waitingCount() == 0;
+        }));
+        flush();
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(peer->boundSources(), c.bound);
+        clearToasts();
+    }
+    nav.reset();
+    flush();
+    EXPECT_FALSE(ShareHandler::sharedInstance().hasListener(screen));
+}
+
+TEST_F(DynamicDetailControllerTest, AFirstCommentEarnsThePointsBadgeForThreeSeconds) {
+    struct Case {
+        const char* name;
+        bool everCommented;
+        bool newComment;
+        bool badge;
+    };
+    const Case cases[] = {
+        {"first comment", false, true, true},
+        {"a further comment", true, true, false},
+        {"a reply", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = open("p0");
+        screen->detail()->everCommented = c.everCommented;
+        screen->composerFinished(c.newComment);
+        EXPECT_EQ(!screen->pointsBadge()->isHidden(), c.badge);
+        if (c.badge) {
+            const QRectF button = screen->toolbarButtons()[0]->convertRectTo(
+                screen->toolbarButtons()[0]->bounds(), screen->view());
+            EXPECT_EQ(screen->pointsBadge()->frame(),
+                      QRectF(button.center().x() - 35, button.top() - 35, 70, 25));
+            EXPECT_EQ(screen->pointsBadge()->currentTitle(), "积分+1");
+        }
+        // The body reloads the post.
+        EXPECT_TRUE(spinUntil([this] { return server.requestCount(PostDetailPeer::kDetail) >= 2; }));
+        settle();
+        clock.advance(DynamicDetailController::kBadgeMs);
+        EXPECT_TRUE(screen->pointsBadge()->isHidden());
+        clearToasts();
+        server.clearRecord();
+    }
 }
 
 }  // namespace

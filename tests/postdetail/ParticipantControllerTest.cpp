@@ -6,18 +6,25 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "postdetail/ParticipantController.h"
+#include "postdetail/UserSquaredView.h"
+#include "services/GXFileManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -148,6 +155,66 @@ TEST_F(ParticipantControllerTest, RefusedAndFailedPagesKeepTheGrid) {
     EXPECT_TRUE(toasts.contains("网络异常, 请稍后再试"));
     scrollBeyondEnd(screen);
     EXPECT_EQ(screen->users().size(), 26);
+}
+
+TEST_F(ParticipantControllerTest, TilesTakeAvatarsFromTheUserTheCacheOrADownload) {
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    server.reply("GET", "/fs/a.png", Reply::raw(bytes, "image/png"));
+    server.reply("GET", "/fs/auth.png", Reply::raw(bytes, "image/png"));
+    Reply slow = Reply::raw(bytes, "image/png");
+    slow.delayMs = 200;
+    server.reply("GET", "/fs/slow.png", slow);
+    struct Case {
+        const char* name;
+        QString head;
+        bool cachedFirst;
+        int fetches;
+    };
+    const Case cases[] = {
+        {"downloaded", "/fs/a.png", false, 1},
+        {"from the avatar cache", "/fs/a.png", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GXFileManager::clearHeadCache();
+        const QUrl url = server.url(c.head);
+        if (c.cachedFirst) {
+            QFile file(GXFileManager::headFilePathForURL(url));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        server.clearRecord();
+        GXUser user;
+        user.setName("同学");
+        user.setUrlHead(url);
+        user.setUrlAuthIcon(server.url("/fs/auth.png").toString());
+        UserSquaredView tile(QRectF(0, 0, 80, 131));
+        tile.setUser(user);
+        EXPECT_EQ(tile.spinner()->isAnimating(), c.fetches > 0);
+        EXPECT_EQ(tile.spinner()->frame().center(), tile.avatar()->frame().center());
+        EXPECT_EQ(tile.certificationView()->frame(), QRectF(54.5, 41, 21, 21));
+        EXPECT_TRUE(spinUntil(
+            [&tile] { return !tile.isDownloading() && !tile.certificationView()->image().isNull(); }));
+        EXPECT_FALSE(tile.spinner()->isAnimating());
+        EXPECT_FALSE(tile.user().head().isNull());  // kept with the user
+        EXPECT_EQ(tile.avatar()->image(pf::Control::Normal).size(), QSizeF(8, 8));
+        EXPECT_EQ(server.requestCount(c.head), c.fetches);
+    }
+
+    // A tile that goes away cancels its download on the wire.
+    server.clearRecord();
+    GXUser slowUser;
+    slowUser.setUrlHead(server.url("/fs/slow.png"));
+    auto tile = std::make_unique<UserSquaredView>(QRectF(0, 0, 80, 131));
+    tile->setUser(slowUser);
+    ASSERT_TRUE(spinUntil([this] { return server.requestCount("/fs/slow.png") == 1; }));
+    tile.reset();
+    EXPECT_TRUE(spinUntil([this] { return server.droppedRequests().size() == 1; }));
 }
 
 }  // namespace
