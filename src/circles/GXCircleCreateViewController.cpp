@@ -211,11 +211,16 @@ void GXCircleCreateViewController::openVisibilityChoice() {
     if (_choiceList) return;
     _nameField->resignFirstResponder();
     _description->resignFirstResponder();
+    QPointer<GXCircleCreateViewController> self(this);
+    // A clear backdrop over the form: a tap beside the list closes it.
+    auto* backdrop = new pf::Button(view()->bounds());
+    backdrop->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->closeVisibilityChoice();
+    });
     const QRectF field = _rangeLabel->convertRectTo(_rangeLabel->bounds(), view());
     auto* list = new pf::View(
         QRectF(field.x(), field.bottom() + 8 - 10, field.width(), kCreateChoiceH * _choices.size()));
     list->setBackgroundColor(Qt::white);
-    QPointer<GXCircleCreateViewController> self(this);
     for (int i = 0; i < _choices.size(); ++i) {
         auto* row = new pf::Button(QRectF(0, kCreateChoiceH * i, field.width(), kCreateChoiceH));
         row->setTitle(_choices.at(i));
@@ -228,10 +233,11 @@ void GXCircleCreateViewController::openVisibilityChoice() {
         });
         list->addSubview(row);
     }
-    list->setAlpha(0);
-    view()->addSubview(list);
-    _choiceList = list;
-    QPointer<pf::View> shown(list);
+    backdrop->addSubview(list);
+    backdrop->setAlpha(0);
+    view()->addSubview(backdrop);
+    _choiceList = backdrop;
+    QPointer<pf::View> shown(backdrop);
     pf::Animation::animate(kCreateChoiceFade, [shown] {
         if (shown) shown->setAlpha(1);
     });
@@ -240,8 +246,13 @@ void GXCircleCreateViewController::openVisibilityChoice() {
 void GXCircleCreateViewController::chooseVisibility(const QString& choice) {
     if (!_hasChanges && choice != _rangeLabel->text()) _hasChanges = true;
     _rangeLabel->setText(choice);
+    closeVisibilityChoice();
+}
+
+void GXCircleCreateViewController::closeVisibilityChoice() {
     QPointer<pf::View> list = _choiceList;
     _choiceList = nullptr;
+    if (!list) return;
     pf::Animation::animate(
         kCreateChoiceFade,
         [list] {
@@ -426,6 +437,7 @@ void GXCircleCreateViewController::succeeded() {
         kCallbackDelayMs,
         [this, model] {
             if (_callback) _callback(model);
+            emit circleSaved();
         },
         this);
     pf::Clock::shared().schedule(

@@ -87,6 +87,8 @@ public:
     // The user's actions.
     void openVisibilityChoice();
     void chooseVisibility(const QString& choice);
+    // Also a tap on the backdrop beside the list.
+    void closeVisibilityChoice();
     void setClassification(const GXCircleClassification& category);
     void descriptionChanged();
     void clearDescription();
@@ -100,6 +102,11 @@ public:
     void clickedButtonAtIndex(pf::ActionSheet* sheet, int index) override;
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
     void back(pf::Control* sender = nullptr) override;
+
+signals:
+    // A create or edit succeeded; sent with the callback, 0.5 s after the reply (for openers that
+    // opened the form by name).
+    void circleSaved();
 
 public slots:
     // The category list's choice.
