@@ -108,10 +108,17 @@ void GXCircleCreateViewController::loadView() {
     y += kCreateBasicH + kCreateGap;
 
     pf::View* category = createRow(form, y, kCreateCategoryH);
-    _categoryLabel = new pf::Label(QRectF(10, 0, kCreateRowW - 20, kCreateCategoryH));
+    auto* categoryTitle = new pf::Label(QRectF(10, 0, kCreateFieldX - 10, kCreateCategoryH));
+    categoryTitle->setText(QStringLiteral("%1分类").arg(kCreateCircleWord));
+    categoryTitle->setTextColor(Qt::gray);
+    category->addSubview(categoryTitle);
+    auto* arrow = new pf::ImageView(QRectF(kCreateRowW - 22, (kCreateCategoryH - 16) / 2, 10, 16));
+    arrow->setImage(pf::Image::named(QStringLiteral("com_arrows_right.png")));
+    category->addSubview(arrow);
+    _categoryLabel = new pf::Label(QRectF(kCreateFieldX, 0, kCreateFieldW - 20, kCreateCategoryH));
     _categoryLabel->setTextColor(createHex("545b5e"));
-    _categoryLabel->setUserInteractionEnabled(true);
-    _categoryLabel->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
+    // The whole row opens the category list.
+    category->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
         if (self) self->openCategoryList();
     }));
     category->addSubview(_categoryLabel);
