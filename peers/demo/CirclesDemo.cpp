@@ -163,6 +163,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     http.handle("POST", kCircleService + "/postJoinCircle", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        // The circle tab's circles (ids from 40) take every join, quit and application.
+        if (!c && requestField(request, "idCircle").toInt() >= 40)
+            return HttpTestServer::Reply::envelope(1, 1);
         if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
         if (c->range == 4) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
         return HttpTestServer::Reply::envelope(1, 1);

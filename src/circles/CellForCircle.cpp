@@ -8,9 +8,12 @@ namespace {
 constexpr double kCellForCircleInset = 4;
 }
 
-CellForCircle::CellForCircle(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIdentifier) {
+CellForCircle::CellForCircle(const QString& reuseIdentifier, QWidget* parent)
+    : GXCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::transparent);
 }
+
+void CellForCircle::configure() { setBackgroundColor(Qt::transparent); }
 
 void CellForCircle::layoutSubviews() {
     GXCell::layoutSubviews();

@@ -18,7 +18,9 @@ class ImageView;
 class CellForCircle : public GXCell {
     Q_OBJECT
 public:
-    explicit CellForCircle(const QString& reuseIdentifier = {});
+    explicit CellForCircle(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+    // A clear background; rows of the member kinds replace it with their own set-up.
+    virtual void configure();
 
 protected:
     void layoutSubviews() override;

@@ -34,9 +34,4 @@ void registerCircleStandIn(const char* className, const char* title) {
 
 }  // namespace
 
-void registerCirclesStandIns() {
-    registerCircleStandIn("GXCircleChatroomController", "聊天室");
-    registerCircleStandIn("GXCircleIntroController", "圈子介绍");
-    registerCircleStandIn("GXCircleApplyJoinViewController", "申请加入");
-    registerCircleStandIn("GXCircleClassficationListController", "圈子分类");
-}
+void registerCirclesStandIns() { registerCircleStandIn("GXCircleChatroomController", "聊天室"); }

@@ -1,6 +1,7 @@
 #include "circles/GXCircleCreateViewController.h"
 
 #include "circles/CirclesService.h"
+#include "circles/GXCircleClassficationListController.h"
 #include "circles/GXCircleCreateForm.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
@@ -195,6 +196,8 @@ void GXCircleCreateViewController::viewDidLoad() {
     }
     if (!edit || !_modelCircle) {
         _modelCircle = std::make_shared<GXCircleDetailModel>();
+        // Opened by id only: the edit goes for that circle.
+        if (edit) _modelCircle->mdlId = _circleId;
         return;
     }
     // The circle as it is.
@@ -273,19 +276,17 @@ void GXCircleCreateViewController::closeVisibilityChoice() {
 }
 
 void GXCircleCreateViewController::openCategoryList() {
-    pf::ViewController* list = GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GXCircleClassficationListController"),
-        {{QStringLiteral("initCode"), _classification ? _classification->code : QString()}});
-    // The list reports its choice through "chosen(QString,QString)" (code, name).
-    if (list && list->metaObject()->indexOfSignal("chosen(QString,QString)") >= 0)
-        connect(list, SIGNAL(chosen(QString, QString)), this, SLOT(categoryChosen(QString, QString)));
-}
-
-void GXCircleCreateViewController::categoryChosen(const QString& code, const QString& name) {
-    GXCircleClassification category;
-    category.code = code;
-    category.name = name;
-    setClassification(category);
+    auto* list = new GXCircleClassficationListController();
+    list->setInitCode(_classification ? _classification->code : QString());
+    // The list pops itself after the choice.
+    QPointer<GXCircleCreateViewController> self(this);
+    list->setCompletionBlock([self](const GXCircleClassification& category) {
+        if (self) self->setClassification(category);
+    });
+    if (pf::NavigationController* nav = navigationController())
+        nav->pushViewController(list, true);
+    else
+        delete list;
 }
 
 void GXCircleCreateViewController::setClassification(const GXCircleClassification& category) {

@@ -15,10 +15,17 @@ int& starts() {
     static int count = 0;
     return count;
 }
+int& refusals() {
+    static int count = 0;
+    return count;
+}
 
 }  // namespace
 
 AudioRecorder::AudioRecorder(QString path) : _path(std::move(path)) {}
+AudioRecorder::AudioRecorder(QString path, Settings settings) : _path(std::move(path)), _settings(settings) {}
+
+void AudioRecorder::failNextStartsForTesting(int count) { refusals() = qMax(0, count); }
 
 AudioRecorder::~AudioRecorder() {
     if (_limit) Clock::shared().cancel(_limit);
@@ -26,6 +33,10 @@ AudioRecorder::~AudioRecorder() {
 
 bool AudioRecorder::recordForDuration(double maxSeconds) {
     if (_recording || _writing) return false;
+    if (refusals() > 0) {
+        --refusals();
+        return false;
+    }
     QFile file(_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file.close();

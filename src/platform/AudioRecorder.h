@@ -24,7 +24,23 @@ public:
     // written the file.
     using Finished = std::function<void(bool successfully)>;
 
+    // What the recorder is asked to record: format, rate, channels and the linear-PCM keys.
+    struct Settings {
+        enum class Format { LinearPCM, MPEG4AAC };
+        Format format = Format::MPEG4AAC;
+        double sampleRate = 8000;
+        int channels = 2;
+        int bitDepth = 16;
+        bool bigEndian = false;
+        bool floatSamples = false;
+        bool operator==(const Settings&) const = default;
+    };
+
     explicit AudioRecorder(QString path);
+    AudioRecorder(QString path, Settings settings);
+    Settings settings() const { return _settings; }
+    // Tests: the next `count` recorders refuse to start (a missing microphone or a denied one).
+    static void failNextStartsForTesting(int count);
     ~AudioRecorder();
     AudioRecorder(const AudioRecorder&) = delete;
     AudioRecorder& operator=(const AudioRecorder&) = delete;
@@ -52,6 +68,7 @@ private:
     void finish(bool successfully);
     void report(bool successfully);
     QString _path;
+    Settings _settings;
     Finished _finished;
     std::unique_ptr<SoundRecording> _sound;
     bool _recording = false;

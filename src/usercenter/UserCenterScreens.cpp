@@ -1,13 +1,21 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
+#include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXGradeTipView.h"
+#include "usercenter/GXMyCollectController.h"
+#include "usercenter/GXMyPostController.h"
+#include "usercenter/GXSignatureController.h"
+#include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
+#include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/HometownController.h"
 
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
@@ -24,4 +32,20 @@ void registerUserCenterScreens() {
             tip->setGrade(grade.isValid() && !grade.isNull() ? grade.toString() : QString());
             tip->show();
         });
+    GXScreenRegistry::registerScreens<GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
+                                      GXUserCenterActivityViewController, HometownController>();
+    GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
+}
+
+void openUserPage(pf::NavigationController* nav, const QString& code) {
+    if (!nav || code.isEmpty()) return;
+    if (code == GXSessionState::userCode()) {
+        auto* home = new GXUserCenterRootViewController();
+        home->setShouldShowBack(true);
+        nav->pushViewController(home, true);
+    } else {
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", code}});
+    }
 }

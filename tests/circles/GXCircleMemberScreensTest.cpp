@@ -725,3 +725,25 @@ TEST_F(CircleMemberScreensTest, ScreensDrawTheirContentOffscreen) {
         closeAll();
     }
 }
+
+TEST_F(CircleMemberScreensTest, OpenedByNameWithTheCircleModel) {
+    GXScreenRegistry::registerScreens<GXCircleMemberManageController, GXCircleCreateViewController>();
+    const auto model = screenEditedCircle();
+    auto* manage = qobject_cast<GXCircleMemberManageController*>(GXScreenRegistry::createScreen(
+        "GXCircleMemberManageController", {{"circleId", "31"}, {"detailModel", QVariant::fromValue(model)}}));
+    ASSERT_TRUE(manage);
+    EXPECT_EQ(manage->detailModel(), model);
+    delete manage;
+    auto* form = qobject_cast<GXCircleCreateViewController*>(
+        GXScreenRegistry::createScreen("GXCircleCreateViewController",
+                                       {{"controllerType", 1}, {"modelCircle", QVariant::fromValue(model)}}));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->modelCircle(), model);
+    delete form;
+    // By id only, an edit still goes for that circle.
+    auto* byId = qobject_cast<GXCircleCreateViewController*>(GXScreenRegistry::createScreen(
+        "GXCircleCreateViewController", {{"controllerType", 1}, {"circleId", "32"}}));
+    ASSERT_TRUE(byId);
+    push(byId);
+    EXPECT_EQ(byId->modelCircle()->mdlId, "32");
+}
