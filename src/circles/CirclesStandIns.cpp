@@ -34,7 +34,4 @@ void registerCircleStandIn(const char* className, const char* title) {
 
 }  // namespace
 
-void registerCirclesStandIns() {
-    registerCircleStandIn("GXCircleChatroomController", "聊天室");
-    registerCircleStandIn("GXCircleIntroController", "圈子介绍");
-}
+void registerCirclesStandIns() { registerCircleStandIn("GXCircleChatroomController", "聊天室"); }

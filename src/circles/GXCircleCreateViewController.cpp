@@ -1,6 +1,7 @@
 #include "circles/GXCircleCreateViewController.h"
 
 #include "circles/CirclesService.h"
+#include "circles/GXCircleClassficationListController.h"
 #include "circles/GXCircleCreateForm.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
@@ -108,10 +109,17 @@ void GXCircleCreateViewController::loadView() {
     y += kCreateBasicH + kCreateGap;
 
     pf::View* category = createRow(form, y, kCreateCategoryH);
-    _categoryLabel = new pf::Label(QRectF(10, 0, kCreateRowW - 20, kCreateCategoryH));
+    auto* categoryTitle = new pf::Label(QRectF(10, 0, kCreateFieldX - 10, kCreateCategoryH));
+    categoryTitle->setText(QStringLiteral("%1分类").arg(kCreateCircleWord));
+    categoryTitle->setTextColor(Qt::gray);
+    category->addSubview(categoryTitle);
+    auto* arrow = new pf::ImageView(QRectF(kCreateRowW - 22, (kCreateCategoryH - 16) / 2, 10, 16));
+    arrow->setImage(pf::Image::named(QStringLiteral("com_arrows_right.png")));
+    category->addSubview(arrow);
+    _categoryLabel = new pf::Label(QRectF(kCreateFieldX, 0, kCreateFieldW - 20, kCreateCategoryH));
     _categoryLabel->setTextColor(createHex("545b5e"));
-    _categoryLabel->setUserInteractionEnabled(true);
-    _categoryLabel->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
+    // The whole row opens the category list.
+    category->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
         if (self) self->openCategoryList();
     }));
     category->addSubview(_categoryLabel);
@@ -188,6 +196,8 @@ void GXCircleCreateViewController::viewDidLoad() {
     }
     if (!edit || !_modelCircle) {
         _modelCircle = std::make_shared<GXCircleDetailModel>();
+        // Opened by id only: the edit goes for that circle.
+        if (edit) _modelCircle->mdlId = _circleId;
         return;
     }
     // The circle as it is.
@@ -211,11 +221,16 @@ void GXCircleCreateViewController::openVisibilityChoice() {
     if (_choiceList) return;
     _nameField->resignFirstResponder();
     _description->resignFirstResponder();
+    QPointer<GXCircleCreateViewController> self(this);
+    // A clear backdrop over the form: a tap beside the list closes it.
+    auto* backdrop = new pf::Button(view()->bounds());
+    backdrop->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->closeVisibilityChoice();
+    });
     const QRectF field = _rangeLabel->convertRectTo(_rangeLabel->bounds(), view());
     auto* list = new pf::View(
         QRectF(field.x(), field.bottom() + 8 - 10, field.width(), kCreateChoiceH * _choices.size()));
     list->setBackgroundColor(Qt::white);
-    QPointer<GXCircleCreateViewController> self(this);
     for (int i = 0; i < _choices.size(); ++i) {
         auto* row = new pf::Button(QRectF(0, kCreateChoiceH * i, field.width(), kCreateChoiceH));
         row->setTitle(_choices.at(i));
@@ -228,10 +243,11 @@ void GXCircleCreateViewController::openVisibilityChoice() {
         });
         list->addSubview(row);
     }
-    list->setAlpha(0);
-    view()->addSubview(list);
-    _choiceList = list;
-    QPointer<pf::View> shown(list);
+    backdrop->addSubview(list);
+    backdrop->setAlpha(0);
+    view()->addSubview(backdrop);
+    _choiceList = backdrop;
+    QPointer<pf::View> shown(backdrop);
     pf::Animation::animate(kCreateChoiceFade, [shown] {
         if (shown) shown->setAlpha(1);
     });
@@ -240,8 +256,13 @@ void GXCircleCreateViewController::openVisibilityChoice() {
 void GXCircleCreateViewController::chooseVisibility(const QString& choice) {
     if (!_hasChanges && choice != _rangeLabel->text()) _hasChanges = true;
     _rangeLabel->setText(choice);
+    closeVisibilityChoice();
+}
+
+void GXCircleCreateViewController::closeVisibilityChoice() {
     QPointer<pf::View> list = _choiceList;
     _choiceList = nullptr;
+    if (!list) return;
     pf::Animation::animate(
         kCreateChoiceFade,
         [list] {
@@ -255,19 +276,17 @@ void GXCircleCreateViewController::chooseVisibility(const QString& choice) {
 }
 
 void GXCircleCreateViewController::openCategoryList() {
-    pf::ViewController* list = GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GXCircleClassficationListController"),
-        {{QStringLiteral("initCode"), _classification ? _classification->code : QString()}});
-    // The list reports its choice through "chosen(QString,QString)" (code, name).
-    if (list && list->metaObject()->indexOfSignal("chosen(QString,QString)") >= 0)
-        connect(list, SIGNAL(chosen(QString, QString)), this, SLOT(categoryChosen(QString, QString)));
-}
-
-void GXCircleCreateViewController::categoryChosen(const QString& code, const QString& name) {
-    GXCircleClassification category;
-    category.code = code;
-    category.name = name;
-    setClassification(category);
+    auto* list = new GXCircleClassficationListController();
+    list->setInitCode(_classification ? _classification->code : QString());
+    // The list pops itself after the choice.
+    QPointer<GXCircleCreateViewController> self(this);
+    list->setCompletionBlock([self](const GXCircleClassification& category) {
+        if (self) self->setClassification(category);
+    });
+    if (pf::NavigationController* nav = navigationController())
+        nav->pushViewController(list, true);
+    else
+        delete list;
 }
 
 void GXCircleCreateViewController::setClassification(const GXCircleClassification& category) {
@@ -426,6 +445,7 @@ void GXCircleCreateViewController::succeeded() {
         kCallbackDelayMs,
         [this, model] {
             if (_callback) _callback(model);
+            emit circleSaved();
         },
         this);
     pf::Clock::shared().schedule(

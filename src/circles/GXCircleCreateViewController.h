@@ -41,6 +41,9 @@ class GXCircleCreateViewController : public GXController,
     Q_PROPERTY(QString strtip READ strtip WRITE setStrtip)
     Q_PROPERTY(QString instruction READ instruction WRITE setInstruction)
     Q_PROPERTY(bool showTipOnly READ showTipOnly WRITE setShowTipOnly)
+    // For openers by name: the circle to edit (a shared GXCircleDetailModel), or at least its id.
+    Q_PROPERTY(QVariant modelCircle READ modelCircleValue WRITE setModelCircleValue)
+    Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
 public:
     enum Type { Create = 0, Edit = 1 };
     static constexpr qint64 kCallbackDelayMs = 500;
@@ -66,6 +69,13 @@ public:
     // Edit mode: the page's model, written back after a successful edit.
     void setModelCircle(const std::shared_ptr<GXCircleDetailModel>& model) { _modelCircle = model; }
     const std::shared_ptr<GXCircleDetailModel>& modelCircle() const { return _modelCircle; }
+    QVariant modelCircleValue() const { return QVariant::fromValue(_modelCircle); }
+    void setModelCircleValue(const QVariant& value) {
+        _modelCircle = value.value<std::shared_ptr<GXCircleDetailModel>>();
+    }
+    // Edit mode without a model: the id the edit is sent for.
+    QString circleId() const { return _circleId; }
+    void setCircleId(const QString& id) { _circleId = id; }
     // Told 0.5 s after a success (create: no model; edit: the edited model).
     void setCallback(std::function<void(const std::shared_ptr<GXCircleDetailModel>&)> callback) {
         _callback = std::move(callback);
@@ -87,6 +97,8 @@ public:
     // The user's actions.
     void openVisibilityChoice();
     void chooseVisibility(const QString& choice);
+    // Also a tap on the backdrop beside the list.
+    void closeVisibilityChoice();
     void setClassification(const GXCircleClassification& category);
     void descriptionChanged();
     void clearDescription();
@@ -101,9 +113,10 @@ public:
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
     void back(pf::Control* sender = nullptr) override;
 
-public slots:
-    // The category list's choice.
-    void categoryChosen(const QString& code, const QString& name);
+signals:
+    // A create or edit succeeded; sent with the callback, 0.5 s after the reply (for openers that
+    // opened the form by name).
+    void circleSaved();
 
 protected:
     void loadView() override;
@@ -120,6 +133,7 @@ private:
     int _controllerType = Create;
     int _userAuthStatus = 1;
     int _numCircle = 0;
+    QString _circleId;
     bool _showTipOnly = false;
     QString _strtip;
     QString _instruction;

@@ -3,11 +3,13 @@
 #include "circles/CircleJoinView.h"
 #include "circles/CircleMetrics.h"
 #include "circles/CirclesService.h"
+#include "circles/GXCircleApplyJoinViewController.h"
 #include "circles/GXCircleApplyListViewController.h"
 #include "circles/GXCircleCodes.h"
 #include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailMenu.h"
 #include "circles/GXCircleDetailsView.h"
+#include "circles/GXCircleIntroController.h"
 #include "circles/GXCircleJoinRoad.h"
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
@@ -450,12 +452,16 @@ void GXCircleDetailsViewController::clickedButtonAtIndex(pf::AlertView* alert, i
         return;
     }
     // The application page of this circle; a success there makes the user's application pending.
-    pf::ViewController* apply = GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
-        {{QStringLiteral("circleId"), _circleId}});
-    // The apply page tells of a sent application through its "applied()" signal.
-    if (apply && apply->metaObject()->indexOfSignal("applied()") >= 0)
-        connect(apply, SIGNAL(applied()), this, SLOT(applicationSent()));
+    auto* apply = new GXCircleApplyJoinViewController();
+    apply->setCircleId(_circleId);
+    QPointer<GXCircleDetailsViewController> self(this);
+    apply->setSuccessBlock([self] {
+        if (self) self->applicationSent();
+    });
+    if (pf::NavigationController* nav = navigationController())
+        nav->pushViewController(apply, true);
+    else
+        delete apply;
 }
 
 void GXCircleDetailsViewController::applicationSent() {
@@ -524,8 +530,7 @@ void GXCircleDetailsViewController::gxActionDidClickButtonIndex(int index) {
             recommend();
             return;
         case Action::Intro:
-            GXScreenRegistry::pushScreen(nav, QStringLiteral("GXCircleIntroController"),
-                                         {{QStringLiteral("detailModel"), QVariant::fromValue(_model)}});
+            openIntro();
             return;
         case Action::Report: {
             _reportSheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QString(),
@@ -543,6 +548,15 @@ void GXCircleDetailsViewController::clickedButtonAtIndex(pf::ActionSheet* sheet,
     if (!sheet || sheet != _reportSheet || index == sheet->cancelButtonIndex()) return;
     if (index < 0 || index >= GXCircleDetailMenu::reportReasons().size()) return;
     GXAccuse::accuseWithType(index + 1, GXCircleDetailMenu::kReportCircleObject, _circleId);
+}
+
+void GXCircleDetailsViewController::openIntro() {
+    auto* intro = new GXCircleIntroController();
+    intro->setDetailModel(_model);
+    if (pf::NavigationController* nav = navigationController())
+        nav->pushViewController(intro, true);
+    else
+        delete intro;
 }
 
 void GXCircleDetailsViewController::recommend() {
@@ -772,8 +786,7 @@ void GXCircleDetailsViewController::didSelectRow(pf::TableView* tableView, const
     tableView->deselectRow(indexPath, true);
     pf::NavigationController* nav = navigationController();
     if (indexPath.section == 0) {
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXCircleIntroController"),
-                                     {{QStringLiteral("detailModel"), QVariant::fromValue(_model)}});
+        openIntro();
         return;
     }
     if (indexPath.row == 0) return;

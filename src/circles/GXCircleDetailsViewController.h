@@ -91,6 +91,8 @@ public:
     // The member lists the header may offer (same gate as posting).
     void didMemberButtonTouched(int listType);
     void jumpToChatRoom();
+    // The apply page sent the application: it is pending now.
+    void applicationSent();
 
     // Feed rows.
     void didClickUser(const GXUser& user) override;
@@ -108,10 +110,6 @@ public:
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-
-public slots:
-    // The apply page sent the application: it is pending now.
-    void applicationSent();
 
 signals:
     // The circle was edited here (the opener reloads its list).
@@ -136,6 +134,7 @@ private:
     void downLoadIcon();
     void updateNewMessageBadge();
     void recommend();
+    void openIntro();
     void openEdit();
     bool isTopScreen() const;
     pf::View* makeTabsHeader();

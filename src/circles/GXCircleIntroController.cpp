@@ -226,7 +226,8 @@ void GXCircleIntroController::pushForm() {
     pushNamed(QStringLiteral("GXCircleCreateViewController"),
               {{QStringLiteral("userAuthStatus"), 1},
                {QStringLiteral("controllerType"), 1},
-               {QStringLiteral("circleId"), _detailModel->mdlId}});
+               {QStringLiteral("circleId"), _detailModel->mdlId},
+               {QStringLiteral("modelCircle"), QVariant::fromValue(_detailModel)}});
 }
 
 void GXCircleIntroController::pushNamed(const QString& screen, const QVariantMap& values) {
@@ -342,7 +343,8 @@ void GXCircleIntroController::didSelectRow(pf::TableView* tableView, const pf::I
             return void(GXTipView::showWithTitle(QStringLiteral("您已被%1屏蔽").arg(QStringLiteral("圈主"))));
         if (state == 1 || state == 5)
             return pushNamed(QStringLiteral("GXCircleMemberManageController"),
-                             {{QStringLiteral("circleId"), m.mdlId}});
+                             {{QStringLiteral("circleId"), m.mdlId},
+                              {QStringLiteral("detailModel"), QVariant::fromValue(_detailModel)}});
         return pushNamed(QStringLiteral("GXCircleMemberListViewController"),
                          {{QStringLiteral("listType"), 0}, {QStringLiteral("circleId"), m.mdlId}});
     }

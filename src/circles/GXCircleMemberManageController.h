@@ -27,6 +27,8 @@ class GXCircleMemberManageController : public GXController,
                                        public pf::AlertViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
+    // For openers by name: the viewer's circle (a shared GXCircleDetailModel).
+    Q_PROPERTY(QVariant detailModel READ detailModelValue WRITE setDetailModelValue)
 public:
     using Kind = GXCircleManageLists::Kind;
 
@@ -37,6 +39,10 @@ public:
     void setCircleId(const QString& id) { _circleId = id; }
     void setDetailModel(const std::shared_ptr<GXCircleDetailModel>& model) { _detailModel = model; }
     const std::shared_ptr<GXCircleDetailModel>& detailModel() const { return _detailModel; }
+    QVariant detailModelValue() const { return QVariant::fromValue(_detailModel); }
+    void setDetailModelValue(const QVariant& value) {
+        _detailModel = value.value<std::shared_ptr<GXCircleDetailModel>>();
+    }
 
     const GXCircleManageLists& lists() const { return _lists; }
     GXPullRefreshTableView* table() const { return _table; }

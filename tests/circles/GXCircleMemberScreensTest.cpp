@@ -378,8 +378,18 @@ TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
         EXPECT_FALSE(model);
         ++told;
     });
+    int saved = 0;
+    QObject::connect(form, &GXCircleCreateViewController::circleSaved, [&saved] { ++saved; });
     push(form);
     EXPECT_EQ(form->rangeLabel()->text(), "公开");
+    // The choice list closes by a tap beside it, without a change.
+    form->openVisibilityChoice();
+    ASSERT_TRUE(qobject_cast<pf::Button*>(form->choiceList()));
+    qobject_cast<pf::Button*>(form->choiceList())->sendActions(pf::Control::TouchUpInside);
+    clock.advance(300);
+    flush();
+    EXPECT_FALSE(form->choiceList());
+    EXPECT_FALSE(form->hasChanges());
 
     // The checks in order; nothing is sent while one fails.
     struct Check {
@@ -429,6 +439,7 @@ TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
     EXPECT_EQ(told, 0);
     clock.advance(1);
     EXPECT_EQ(told, 1);
+    EXPECT_EQ(saved, 1);
     EXPECT_EQ(nav->topViewController(), form);
     clock.advance(1099);
     EXPECT_EQ(nav->topViewController(), form);
@@ -713,4 +724,26 @@ TEST_F(CircleMemberScreensTest, ScreensDrawTheirContentOffscreen) {
         EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(shot.file))));
         closeAll();
     }
+}
+
+TEST_F(CircleMemberScreensTest, OpenedByNameWithTheCircleModel) {
+    GXScreenRegistry::registerScreens<GXCircleMemberManageController, GXCircleCreateViewController>();
+    const auto model = screenEditedCircle();
+    auto* manage = qobject_cast<GXCircleMemberManageController*>(GXScreenRegistry::createScreen(
+        "GXCircleMemberManageController", {{"circleId", "31"}, {"detailModel", QVariant::fromValue(model)}}));
+    ASSERT_TRUE(manage);
+    EXPECT_EQ(manage->detailModel(), model);
+    delete manage;
+    auto* form = qobject_cast<GXCircleCreateViewController*>(
+        GXScreenRegistry::createScreen("GXCircleCreateViewController",
+                                       {{"controllerType", 1}, {"modelCircle", QVariant::fromValue(model)}}));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->modelCircle(), model);
+    delete form;
+    // By id only, an edit still goes for that circle.
+    auto* byId = qobject_cast<GXCircleCreateViewController*>(GXScreenRegistry::createScreen(
+        "GXCircleCreateViewController", {{"controllerType", 1}, {"circleId", "32"}}));
+    ASSERT_TRUE(byId);
+    push(byId);
+    EXPECT_EQ(byId->modelCircle()->mdlId, "32");
 }
