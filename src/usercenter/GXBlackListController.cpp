@@ -5,6 +5,7 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
+#include "platform/ImageView.h"
 #include "platform/AlertView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"

@@ -7,6 +7,7 @@
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
+#include "platform/ImageView.h"
 #include "platform/Font.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
