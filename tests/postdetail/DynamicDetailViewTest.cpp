@@ -379,6 +379,9 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
     ASSERT_TRUE(view);
     EXPECT_EQ(view->arrCmtView().size(), 20);
     EXPECT_EQ(view->commentHeaderLabel()->text(), "评论(45)");
+    // Rows make their parts only when they come within a screen of the shown part.
+    EXPECT_TRUE(view->arrCmtView().first()->isBuilt());
+    EXPECT_FALSE(view->arrCmtView().last()->isBuilt());
     const auto pullBeyond = [view] {
         pf::ScrollView* scroll = view->scrollView();
         const double end = scroll->contentSize().height() - scroll->bounds().height();
@@ -388,6 +391,7 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
         idle();
     };
     pullBeyond();
+    EXPECT_TRUE(view->arrCmtView()[19]->isBuilt());
     EXPECT_EQ(view->arrCmtView().size(), 40);
     EXPECT_EQ(view->dynamicDetail()->arrComment.size(), 40);
     EXPECT_FALSE(view->hasNoMoreComments());
