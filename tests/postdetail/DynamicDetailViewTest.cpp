@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -254,6 +255,31 @@ TEST_F(DynamicDetailViewTest, SectionsFollowEachOtherByTheirRules) {
     EXPECT_EQ(view->participantsStrip()->frame().height(), 0);
     EXPECT_TRUE(view->participantViews().isEmpty());
     EXPECT_TRUE(view->moreParticipantsButton()->isHidden());
+}
+
+TEST_F(DynamicDetailViewTest, PicturesTakeTheirSizeOnceDownloaded) {
+    QImage big(640, 480, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    server.reply("GET", "/fs/big.png", Reply::raw(bytes, "image/png"));
+    auto detail = model("20002");
+    auto poster = std::make_shared<GXNetImage>();
+    poster->urlMed = server.url("/fs/big.png");
+    detail->arrPoster = {poster};
+    DynamicDetailView* view = show(detail);
+    EXPECT_EQ(view->pictureViews()[0]->frame().size(), QSizeF(90, 70));
+    EXPECT_TRUE(spinUntil([view] { return view->runningDownloads() == 0; }));
+    flush();
+    // Scaled down by one factor to the content width (300), never enlarged.
+    EXPECT_EQ(view->pictureViews()[0]->frame(), QRectF(10, 60, 300, 225));
+    EXPECT_EQ(server.requestCount("/fs/big.png"), 1);
+    // A second body finds it in the file cache.
+    view = show(detail);
+    EXPECT_EQ(view->pictureViews()[0]->frame().size(), QSizeF(300, 225));
+    EXPECT_EQ(view->runningDownloads(), 0);
 }
 
 TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
