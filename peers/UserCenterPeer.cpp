@@ -17,6 +17,31 @@ struct Edge {
     qint64 timestamp = 0;
 };
 
+// A page of a list by time stamp, newest first: "more" older than the stamp, otherwise newer
+// than it (the first page for stamp 0).
+template <class T, class Stamp>
+QList<T> pageByStamp(QList<T> all, Stamp stampOf, bool more, qint64 stamp, int size) {
+    std::sort(all.begin(), all.end(), [&](const T& a, const T& b) { return stampOf(a) > stampOf(b); });
+    QList<T> chosen;
+    if (!more && stamp != 0) {
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (stampOf(*it) > stamp && chosen.size() < size) chosen.prepend(*it);
+    } else {
+        for (const T& item : all)
+            if ((stamp == 0 || stampOf(item) < stamp) && chosen.size() < size) chosen.append(item);
+    }
+    return chosen;
+}
+
+QJsonObject activityEntry(const UserCenterPeer::Activity& a) {
+    QJsonObject entry{
+        {"idActivity", a.id},         {"titleActivity", a.title}, {"timestamp", QString::number(a.timestamp)},
+        {"state", a.state},           {"timeBeginShow", "12-01"}, {"timeEndShow", "12-31"},
+        {"nameActivitytype", "讲座"}, {"numParticipant", 12}};
+    if (!a.poster.isEmpty()) entry.insert("imagePoster", a.poster);
+    return entry;
+}
+
 QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
     const QString form = request.formField(name);
     return form.isEmpty() ? request.queryItem(name) : form;
@@ -30,6 +55,44 @@ struct UserCenterPeer::State {
     QList<Edge> edges;
     qint64 clock = 1700000000000LL;
     std::optional<HttpTestServer::Reply> listFault;
+    std::optional<HttpTestServer::Reply> blackListFault;
+    // Blacklists per user, oldest entry first.
+    QMap<QString, QStringList> blocked;
+    // Remarks per user: whose remark → (for whom → the remark).
+    QMap<QString, QMap<QString, QString>> aliases;
+    QList<Post> posts;
+    QMap<QString, HttpTestServer::Reply> faults;
+    QMap<QString, QList<QPair<QString, qint64>>> favoritePosts;  // user → (post, time)
+    QMap<QString, QList<Activity>> favoriteActivities;
+    QMap<QString, QList<Subject>> favoriteSubjects;
+    QMap<QString, QList<Activity>> joinedActivities;
+    QList<Activity> recommended;
+
+    // The posts of author, newest first.
+    QList<Post> postsOf(const QString& author) const {
+        QList<Post> out;
+        for (const Post& p : posts)
+            if (p.author == author) out.append(p);
+        std::sort(out.begin(), out.end(),
+                  [](const Post& a, const Post& b) { return a.timestamp > b.timestamp; });
+        return out;
+    }
+    QJsonObject postEntry(const Post& post) const {
+        const Person author = people.value(post.author);
+        return QJsonObject{{"feedType", post.type},
+                           {"timestamp", post.timestamp},
+                           {"codeUser", author.code},
+                           {"nameUser", author.name},
+                           {"codeCreator", author.code},
+                           {"nameCreator", author.name},
+                           {"codeSex", author.sex},
+                           {"idPost", post.id},
+                           {"titlePost", post.title},
+                           {"contentPost", post.content},
+                           {"countComments", 0},
+                           {"isTop", 1},
+                           {"isEssence", 1}};
+    }
 
     bool follows(const QString& from, const QString& to) const {
         return std::any_of(edges.begin(), edges.end(),
@@ -40,6 +103,14 @@ struct UserCenterPeer::State {
         const qint64 at = timestamp ? *timestamp : ++clock;
         clock = std::max(clock, at);
         edges.append({from, to, at});
+    }
+    void setBlocked(const QString& from, const QString& to, bool on) {
+        QStringList& list = blocked[from];
+        list.removeAll(to);
+        if (!on) return;
+        list.append(to);
+        edges.removeIf(
+            [&](const Edge& e) { return (e.from == from && e.to == to) || (e.from == to && e.to == from); });
     }
     // The edges of a list, newest first: fans of code (edges to it) or its follows (edges from it).
     QList<Edge> list(const QString& code, bool fans) const {
@@ -82,6 +153,64 @@ QStringList UserCenterPeer::followsOf(const QString& code) const {
     QStringList codes;
     for (const Edge& e : _state->list(code, false)) codes << e.to;
     return codes;
+}
+
+void UserCenterPeer::setBlocked(const QString& from, const QString& to, bool blocked) {
+    std::lock_guard lock(_state->mutex);
+    _state->setBlocked(from, to, blocked);
+}
+
+QStringList UserCenterPeer::blacklistOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->blocked.value(code);
+}
+
+void UserCenterPeer::addPost(const Post& post) {
+    std::lock_guard lock(_state->mutex);
+    _state->posts.append(post);
+}
+
+void UserCenterPeer::addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoritePosts[user].append({postId, timeFavorite});
+}
+
+void UserCenterPeer::addFavoriteActivity(const QString& user, const Activity& activity) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoriteActivities[user].append(activity);
+}
+
+void UserCenterPeer::addFavoriteSubject(const QString& user, const Subject& subject) {
+    std::lock_guard lock(_state->mutex);
+    _state->favoriteSubjects[user].append(subject);
+}
+
+void UserCenterPeer::addJoinedActivity(const QString& user, const Activity& activity) {
+    std::lock_guard lock(_state->mutex);
+    _state->joinedActivities[user].append(activity);
+}
+
+void UserCenterPeer::setRecommendedActivities(const QList<Activity>& activities) {
+    std::lock_guard lock(_state->mutex);
+    _state->recommended = activities;
+}
+
+void UserCenterPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    if (fault)
+        _state->faults.insert(path, *fault);
+    else
+        _state->faults.remove(path);
+}
+
+QString UserCenterPeer::aliasOf(const QString& from, const QString& to) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->aliases.value(from).value(to);
+}
+
+void UserCenterPeer::setBlackListFault(std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    _state->blackListFault = std::move(fault);
 }
 
 void UserCenterPeer::setListFault(std::optional<HttpTestServer::Reply> fault) {
@@ -154,6 +283,163 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
         return Reply::ok();
     });
+
+    // The caller's blacklist, oldest first, and its changes ("state" 1 puts on, 0 takes off).
+    server.handle("GET", kUserBlackList, [state, caller, http](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->blackListFault) return *state->blackListFault;
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        QJsonArray list;
+        for (const QString& code : state->blocked.value(me)) {
+            const Person person = state->people.value(code);
+            QJsonObject entry{{"codeUser", person.code},
+                              {"nameUser", person.name},
+                              {"codeSex", person.sex},
+                              {"introduction", person.introduction},
+                              {"isPullBlack", 1}};
+            if (!person.avatarPath.isEmpty()) entry.insert("userPhoto", http->baseUrl() + person.avatarPath);
+            list.append(entry);
+        }
+        return Reply::ok(list);
+    });
+    server.handle("POST", kPullBlack, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        const QString on = fieldOf(request, "state");
+        std::lock_guard lock(state->mutex);
+        if (state->blackListFault) return *state->blackListFault;
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        if (!state->people.contains(other) || other == me)
+            return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
+        if (on != QLatin1String("0") && on != QLatin1String("1"))
+            return Reply::envelope(0, 1, QStringLiteral("参数错误"));
+        state->setBlocked(me, other, on == QLatin1String("1"));
+        return Reply::envelope(
+            1, 1, on == QLatin1String("1") ? QStringLiteral("已拉入黑名单") : QStringLiteral("已解除黑名单"));
+    });
+
+    // A remark of at most 10 counted units (two for a character beyond Latin-1); empty clears it.
+    server.handle("POST", kModifyAlias, [state, caller](const HttpTestServer::Request& request) {
+        const QString me = caller(request);
+        const QString other = fieldOf(request, "codeUser");
+        const QString alias = request.formField("aliasAttention");
+        std::lock_guard lock(state->mutex);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        if (!state->people.contains(other)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
+        int units = 0;
+        for (const QChar c : alias) units += c.unicode() <= 0xFF ? 1 : 2;
+        if (units > 10) return Reply::envelope(0, 1, QStringLiteral("备注过长"));
+        if (alias.isEmpty())
+            state->aliases[me].remove(other);
+        else
+            state->aliases[me][other] = alias;
+        return Reply::ok();
+    });
+
+    // A user's posts, newest first: one's own by "pageType" ("pre" newer than the stamp, "more"
+    // older, 20 a page, under "list"), another user's older than the stamp (10 a page, under
+    // "postList").
+    auto posts = [state, caller](bool own) {
+        return [state, caller, own](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(own ? kPostList : kUserPost);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString author = own ? me : fieldOf(request, "codeUser");
+            const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
+            const bool newer = own && fieldOf(request, "pageType") != QLatin1String("more") && stamp != 0;
+            const int size = own ? kOwnPostPage : kOtherPostPage;
+            const QList<Post> all = state->postsOf(author);
+            QList<Post> chosen;
+            if (newer) {
+                for (auto it = all.rbegin(); it != all.rend(); ++it)
+                    if (it->timestamp > stamp && chosen.size() < size) chosen.prepend(*it);
+            } else {
+                for (const Post& p : all)
+                    if ((stamp == 0 || p.timestamp < stamp) && chosen.size() < size) chosen.append(p);
+            }
+            QJsonArray list;
+            for (const Post& p : chosen) list.append(state->postEntry(p));
+            return Reply::ok(QJsonObject{{own ? "list" : "postList", list}});
+        };
+    };
+    server.handle("POST", kPostList, posts(true));
+    server.handle("POST", kUserPost, posts(false));
+
+    // Favourites and activities, 20 a page by time stamp.
+    server.handle("POST", kFavoriteList, [state, caller](const HttpTestServer::Request& request) -> Reply {
+        const QString me = caller(request);
+        std::lock_guard lock(state->mutex);
+        if (state->faults.contains(kFavoriteList)) return state->faults.value(kFavoriteList);
+        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        const auto favorites = state->favoritePosts.value(me);
+        const auto page = pageByStamp(
+            favorites, [](const QPair<QString, qint64>& f) { return f.second; },
+            fieldOf(request, "pageType") == QLatin1String("more"), fieldOf(request, "timestamp").toLongLong(),
+            kListPage);
+        QJsonArray list;
+        for (const auto& [id, time] : page) {
+            for (const Post& p : state->posts) {
+                if (p.id != id) continue;
+                QJsonObject entry = state->postEntry(p);
+                entry.insert("timeFavorite", QString::number(time));
+                list.append(entry);
+            }
+        }
+        return Reply::ok(
+            QJsonObject{{"list", list},
+                        {"numFavoritePost", int(favorites.size())},
+                        {"activityCount", int(state->favoriteActivities.value(me).size())},
+                        {"numFavoriteSubject", QString::number(state->favoriteSubjects.value(me).size())}});
+    });
+    auto activities = [state, caller](bool favorites) {
+        return [state, caller, favorites](const HttpTestServer::Request& request) -> Reply {
+            const QString me = caller(request);
+            std::lock_guard lock(state->mutex);
+            const QString path = QString::fromLatin1(favorites ? kFavoriteActivityList : kUserActivityList);
+            if (state->faults.contains(path)) return state->faults.value(path);
+            if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+            const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            const auto& source = favorites ? state->favoriteActivities : state->joinedActivities;
+            const auto page = pageByStamp(
+                source.value(owner), [](const Activity& a) { return a.timestamp; },
+                fieldOf(request, "pageType") == QLatin1String("more"),
+                fieldOf(request, "timestamp").toLongLong(), kListPage);
+            QJsonArray list;
+            for (const Activity& a : page) list.append(activityEntry(a));
+            QJsonObject data{{"list", list}};
+            if (!favorites) {
+                QJsonArray recommend;
+                for (const Activity& a : state->recommended) recommend.append(activityEntry(a));
+                data.insert("recommendList", recommend);
+            }
+            return Reply::ok(data);
+        };
+    };
+    server.handle("POST", kFavoriteActivityList, activities(true));
+    server.handle("POST", kUserActivityList, activities(false));
+    server.handle("POST", kFavoriteSubjectList,
+                  [state, caller](const HttpTestServer::Request& request) -> Reply {
+                      const QString me = caller(request);
+                      std::lock_guard lock(state->mutex);
+                      if (state->faults.contains(kFavoriteSubjectList))
+                          return state->faults.value(kFavoriteSubjectList);
+                      if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+                      const auto page = pageByStamp(
+                          state->favoriteSubjects.value(me), [](const Subject& s) { return s.timeFavorite; },
+                          fieldOf(request, "action") == QLatin1String("more"),
+                          fieldOf(request, "timeFavorite").toLongLong(), kListPage);
+                      QJsonArray list;
+                      for (const Subject& s : page)
+                          list.append(QJsonObject{{"idSubject", s.id},
+                                                  {"titleSubject", s.title},
+                                                  {"descSubject", s.desc},
+                                                  {"numCommet", s.comments},
+                                                  {"timeFavorite", QString::number(s.timeFavorite)}});
+                      return Reply::ok(QJsonObject{{"subjectList", list}});
+                  });
 }
 
 }  // namespace peers

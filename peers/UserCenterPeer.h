@@ -23,6 +23,45 @@ public:
     static constexpr char kAttentionList[] = "/sid/userCenterService/vid/getAttentionList";
     static constexpr char kAddAttention[] = "/sid/userCenterService/vid/addAttention";
     static constexpr char kRemoveAttention[] = "/sid/userCenterService/vid/removeAttention";
+    static constexpr char kUserBlackList[] = "/sid/userCenterService/vid/getUserBlackList";
+    static constexpr char kPullBlack[] = "/sid/userDetailService/vid/pullBlackUser";
+    static constexpr char kModifyAlias[] = "/sid/userDetailService/vid/modifyAlias";
+    static constexpr char kPostList[] = "/sid/userCenterService/vid/getPostList";
+    static constexpr char kUserPost[] = "/sid/userDetailService/vid/getUserPost";
+    // Pages of a user's own posts and of another user's.
+    static constexpr int kOwnPostPage = 20;
+    static constexpr int kOtherPostPage = 10;
+
+    static constexpr char kFavoriteList[] = "/sid/userCenterService/vid/getFavoriteList";
+    static constexpr char kFavoriteActivityList[] = "/sid/activityService/vid/getFavoriteActivityList";
+    static constexpr char kUserActivityList[] = "/sid/activityService/vid/getUserActivityList";
+    static constexpr char kFavoriteSubjectList[] = "/sid/subjectService/vid/myFavoriteList";
+    // The favourite and activity pages.
+    static constexpr int kListPage = 20;
+
+    struct Activity {
+        QString id;
+        QString title;
+        qint64 timestamp = 0;  // the paging key (for a favourite: when it was made one)
+        QString state = "1";
+        QString poster;  // the poster's address; empty: none
+    };
+    struct Subject {
+        QString id;
+        QString title;
+        QString desc;
+        int comments = 0;
+        qint64 timeFavorite = 0;
+    };
+
+    struct Post {
+        QString id;
+        QString author;
+        QString title;
+        QString content;
+        qint64 timestamp = 0;
+        int type = 105;
+    };
 
     struct Person {
         QString code;
@@ -46,11 +85,28 @@ public:
     bool follows(const QString& from, const QString& to) const;
     QStringList fansOf(const QString& code) const;
     QStringList followsOf(const QString& code) const;
+    // from puts to on its blacklist (the two stop following each other) or takes it off.
+    void setBlocked(const QString& from, const QString& to, bool blocked);
+    QStringList blacklistOf(const QString& code) const;
+    void addPost(const Post& post);
+    // user made the post (added before) a favourite at the given time.
+    void addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite);
+    void addFavoriteActivity(const QString& user, const Activity& activity);
+    void addFavoriteSubject(const QString& user, const Subject& subject);
+    void addJoinedActivity(const QString& user, const Activity& activity);
+    // What the activity list offers a user who joined none.
+    void setRecommendedActivities(const QList<Activity>& activities);
+    // The remark from gives to (empty: none).
+    QString aliasOf(const QString& from, const QString& to) const;
 
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped
     // connection); follow and unfollow are not affected.
     void setListFault(std::optional<HttpTestServer::Reply> fault);
+    // While set, the endpoint of the path answers this reply instead (the post and comment lists).
+    void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);
+    // While set, the blacklist and its changes answer this reply instead.
+    void setBlackListFault(std::optional<HttpTestServer::Reply> fault);
 
 private:
     struct State;

@@ -13,7 +13,8 @@ file(WRITE "${script}" "
 CREATE TABLE t_code_district (
   CODE_DISTRICT TEXT PRIMARY KEY,
   NAME_DISTRICT TEXT NOT NULL,
-  LEV_DISTRICT INTEGER NOT NULL
+  LEV_DISTRICT INTEGER NOT NULL,
+  CODE_PARENT TEXT
 );
 CREATE TABLE t_code_school (
   CODE_SCHOOL TEXT PRIMARY KEY,
@@ -24,6 +25,7 @@ CREATE TABLE t_code_school (
 .import --csv --skip 1 '${DATA_DIR}/districts.csv' t_code_district
 .import --csv --skip 1 '${DATA_DIR}/schools.csv' t_code_school
 CREATE INDEX idx_school_district ON t_code_school (CODE_DISTRICT);
+UPDATE t_code_district SET CODE_PARENT = NULL WHERE CODE_PARENT = '';
 ")
 execute_process(
   COMMAND "${SQLITE3}" -bail "${partial}" ".read '${script}'"

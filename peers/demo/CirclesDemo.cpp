@@ -86,16 +86,19 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
         const qint64 time = start - (i + 1) * 60000LL * essenceStep;
         const int n = int((top - time) / 60000LL);
         if (n > 30 * essenceStep) break;
-        items.append(QJsonObject{
-            {"typeDynamic", 107},
-            {"timestamp", time},
-            {"timeLastspeak", time},
-            {"timeEssence", time},
-            {"user", QJsonObject{{"codeUser", circleMemberCode(n % 45)},
-                                 {"nameUser", QStringLiteral("同学%1").arg(n % 45)}}},
-            {"post", QJsonObject{{"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
+        // A feed item of a post, its fields at the top level as the feed parser reads them.
+        items.append(QJsonObject{{"feedType", 107},
+                                 {"timestamp", time},
+                                 {"timeLastspeak", time},
+                                 {"timeEssence", time},
+                                 {"codeCreator", circleMemberCode(n % 45)},
+                                 {"nameCreator", QStringLiteral("同学%1").arg(n % 45)},
+                                 {"codeSex", n % 2 ? 2 : 1},
+                                 {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
                                  {"titlePost", QStringLiteral("帖子 %1").arg(n)},
-                                 {"contentPost", QStringLiteral("%1 的第 %2 篇帖子").arg(order).arg(n)}}}});
+                                 {"contentPost", QStringLiteral("%1 的第 %2 篇帖子").arg(order).arg(n)},
+                                 {"countComments", n % 5},
+                                 {"isEssence", order == QLatin1String("best") ? 1 : 0}});
     }
     return items;
 }
@@ -160,6 +163,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     http.handle("POST", kCircleService + "/postJoinCircle", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        // The circle tab's circles (ids from 40) take every join, quit and application.
+        if (!c && requestField(request, "idCircle").toInt() >= 40)
+            return HttpTestServer::Reply::envelope(1, 1);
         if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
         if (c->range == 4) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
         return HttpTestServer::Reply::envelope(1, 1);
@@ -200,6 +206,21 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
              QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
             {"numMember", 45}});
     });
+    // Member search in a management tab: the members of the first page whose name holds the key.
+    http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
+        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        if (!c) c = &kDemoCircles[0];
+        const QString key = requestField(request, "key");
+        QJsonArray rows;
+        if (requestField(request, "scope") == QLatin1String("0"))
+            for (int i = 0; i < 45; ++i) {
+                const QJsonObject row = demoMemberRow(i, *c);
+                if (row.value("nameUser").toString().contains(key)) rows.append(row);
+            }
+        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+    });
+    http.reply("POST", kCircleService + "/postCircleMemManager", HttpTestServer::Reply::envelope(1, 1));
+    http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postCircleMemberState", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postCircleMemShutup", HttpTestServer::Reply::envelope(1, 1));
     http.reply(

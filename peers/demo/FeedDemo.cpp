@@ -96,12 +96,16 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["shareComments"] = "说得好[得意]";
             o["posterMinURI"] = fs + "poster.png";
             o["countComments"] = 3;
+            o["posterNum"] = 3;
             o["idCircle"] = "c1";
             o["nameCircle"] = "户外";
             o["audioPost"] = fs + "note.aac";
             o["audioTime"] = "12";
             o["voteList"] = options;
             o["atList"] = QJsonArray{users.first()};
+            // The comment kinds name the post's author (the reader's own post for 302).
+            if (type == 105 || type == 205 || type == 402) o["namePostCreator"] = "小红";
+            if (type == 302) o["namePostCreator"] = "小明";
             break;
         case 106:
         case 206:

@@ -103,8 +103,16 @@ const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peer
     peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
     peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());
     peers.http.reply("*", "/sid/postService/vid/boundList",
-                     HttpTestServer::Reply::ok(QJsonObject{
-                         {"dova", 1}, {"dovaInfo", QJsonObject{{"idsNo", demo::kStudents[0].userCode}}}}));
+                     HttpTestServer::Reply::ok(
+                         QJsonObject{{"dova", 1},
+                                     {"dovaInfo", QJsonObject{{"idsNo", demo::kStudents[0].userCode}}},
+                                     // The share platforms: Sina bound and last used, the others unbound.
+                                     {"sina", 1},
+                                     {"tencent", 0},
+                                     {"renren", 0},
+                                     {"lastSina", 1},
+                                     {"lastTencent", 0},
+                                     {"lastRenren", 0}}));
 });
 
 }  // namespace

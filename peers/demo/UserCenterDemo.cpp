@@ -50,6 +50,43 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     peer.follow(student2, student1, at += 60000);
     peer.follow(student1, student2, at += 60000);
     for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
+    // Posts: 25 of student1's (two pages), 12 of each of the first three schoolmates.
+    const char* const kTitles[] = {"图书馆占座攻略", "周末去紫金山", "二手自行车转让", "考研经验分享",
+                                   "食堂新菜品测评"};
+    for (int i = 0; i < 25; ++i)
+        peer.addPost({"up1-" + QString::number(i), student1, QString::fromUtf8(kTitles[i % 5]),
+                      "第" + QString::number(i + 1) + "篇帖子的正文", 1700000000000LL + i * 3600000LL, 105});
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 12; ++i)
+            peer.addPost({"up" + schoolmateCode(s) + "-" + QString::number(i), schoolmateCode(s),
+                          QString::fromUtf8(kTitles[(s + i) % 5]),
+                          "同学的第" + QString::number(i + 1) + "篇帖子", 1700000000000LL + i * 3600000LL,
+                          105});
+    // Favourites of student1: 23 posts of schoolmates, five activities, three subjects; joined
+    // activities: none for student1 (the recommendation card), four for student2.
+    qint64 favoriteAt = 1700100000000LL;
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 12 && s * 12 + i < 23; ++i)
+            peer.addFavoritePost(student1, "up" + schoolmateCode(s) + "-" + QString::number(i),
+                                 favoriteAt += 60000);
+    const char* const kActivities[] = {"校园歌手大赛", "秋季运动会", "创业讲座",
+                                       "读书分享会",   "志愿者招募", "摄影展"};
+    QList<UserCenterPeer::Activity> recommended;
+    for (int i = 0; i < 6; ++i) {
+        const UserCenterPeer::Activity activity{"a" + QString::number(i + 1),
+                                                QString::fromUtf8(kActivities[i]), favoriteAt += 60000,
+                                                QString::number(i % 3)};
+        if (i < 5) peer.addFavoriteActivity(student1, activity);
+        if (i < 4) peer.addJoinedActivity(student2, activity);
+        recommended.append(activity);
+    }
+    peer.setRecommendedActivities(recommended);
+    const char* const kSubjects[] = {"新生入学指南", "期末复习专题", "校园美食地图"};
+    for (int i = 0; i < 3; ++i)
+        peer.addFavoriteSubject(student1, {"s" + QString::number(i + 1), QString::fromUtf8(kSubjects[i]),
+                                           "专题简介" + QString::number(i + 1), 10 + i, favoriteAt += 60000});
+    // Three people on student1's blacklist.
+    for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
     peer.install(peers.http, [](const HttpTestServer::Request& request) {

@@ -118,6 +118,19 @@ public:
     // Both answer the envelope's message (shown whatever the outcome).
     static void removeBound(const QObject* owner, const QString& source, TextDone done);
 
+    // Registration (the community service's register-token methods).
+    // "/snsUserRegister", session check off, accepted on "state" alone: the new account.
+    static void registerAccount(const QObject* owner, const Fields& fields, LoginDone done);
+    // "/file/sid/user/flagTemp/0/": one file "icon.jpg" in "photo" (image/jpeg), 60 s, session
+    // check off. The last "fileId" of the reply's list that is present and not null; an accepted
+    // reply without one is a Reply failure carrying the envelope's message.
+    static void uploadUserHead(const QObject* owner, const QByteArray& data, TextDone done);
+    // "/saveUserInfo" with the fields as given, session check on, accepted on "state": the
+    // community session id ("idSession") the save was made under, if any.
+    static void saveUserInfo(
+        const QObject* owner, const Fields& fields,
+        std::function<void(std::optional<QString> sessionId, const ServiceFailure& failure)> done);
+
     // Forgets every cookie of the HTTP layer (a logout leaves no session cookie of any host).
     static void clearAllCookies();
 

@@ -6,9 +6,11 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
+#include "kit/ViewFading.h"
 #include "platform/Application.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
+#include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterService.h"
@@ -29,6 +31,10 @@ constexpr double kDoneLeft = 28;
 constexpr double kFieldFont = 13;
 constexpr double kDescFont = 11;
 constexpr char kDescColor[] = "9c9c9c";
+// The dialog fades in from nearly transparent and back to it before it goes.
+constexpr double kPwdFadeFrom = 0.1;
+constexpr double kPwdFadeInSeconds = 0.2;
+constexpr double kPwdFadeOutSeconds = 0.3;
 
 pf::Image pwdButtonBackground(const char* name) {
     return pf::Image::named(QString::fromLatin1(name)).resizable(pf::EdgeInsets(11, 10, 11, 10));
@@ -70,6 +76,15 @@ PwdView::PwdView() : pf::View(QRectF()) {
     _btnCancel->setBackgroundImage(pwdButtonBackground("com_bt_a2_normal"));
     _btnCancel->setBackgroundImage(pwdButtonBackground("com_bt_a2_pressed"), pf::Control::Highlighted);
     _btnCancel->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { cancel(); });
+    // The panel moves above the keyboard while one of its fields has it, and back when it goes.
+    pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (event == pf::Keyboard::Event::WillShow && ownsFirstResponder())
+                raisePanel(true, info.endFrame.height(), info.duration);
+            else if (event == pf::Keyboard::Event::WillHide)
+                raisePanel(false, 0, info.duration);
+        },
+        this);
     layoutSubviews();
 }
 
@@ -93,11 +108,33 @@ void PwdView::setHasOldPwd(bool hasOld) {
     layoutSubviews();
 }
 
+bool PwdView::ownsFirstResponder() const {
+    pf::View* responder = pf::Keyboard::shared().firstResponder();
+    return responder && (responder == _tfOld || responder == _tfNew || responder == _tfNewConfirm);
+}
+
+QRectF PwdView::panelFrame() const {
+    const double height = _hasOldPwd ? kPanelHeightWithOld : kPanelHeight;
+    const double x = (bounds().width() - kPanelWidth) / 2;
+    // Raised: the panel's bottom on the keyboard's top edge.
+    if (_raised) return QRectF(x, bounds().height() - _keyboardHeight - height, kPanelWidth, height);
+    return QRectF(x, (bounds().height() - height) / 2, kPanelWidth, height);
+}
+
+void PwdView::raisePanel(bool raised, double keyboardHeight, double seconds) {
+    if (raised == _raised && (!raised || keyboardHeight == _keyboardHeight)) return;
+    _raised = raised;
+    _keyboardHeight = raised ? (keyboardHeight > 0 ? keyboardHeight : pf::Keyboard::kHeight) : 0;
+    QPointer<PwdView> self(this);
+    pf::View::animate(seconds, [self] {
+        if (self) self->_container->setFrame(self->panelFrame());
+    });
+}
+
 void PwdView::layoutSubviews() {
     pf::View::layoutSubviews();
     const double height = _hasOldPwd ? kPanelHeightWithOld : kPanelHeight;
-    _container->setFrame(
-        QRectF((bounds().width() - kPanelWidth) / 2, (bounds().height() - height) / 2, kPanelWidth, height));
+    _container->setFrame(panelFrame());
     _bgview->setFrame(QRectF(0, 0, kPanelWidth, height));
     _tfOld->setHidden(!_hasOldPwd);
     double y = kTitleHeight + kGap;
@@ -118,11 +155,17 @@ void PwdView::show() {
     setFrame(window->bounds());
     window->addSubview(this);
     layoutSubviews();
+    ViewFading::fadeIn(this, kPwdFadeFrom, kPwdFadeInSeconds);
 }
 
 void PwdView::hide() {
-    removeFromSuperview();
-    deleteLater();
+    if (_hiding) return;
+    _hiding = true;
+    if (!superview()) {
+        deleteLater();
+        return;
+    }
+    ViewFading::fadeOutAndDelete(this, kPwdFadeOutSeconds, kPwdFadeFrom);
 }
 
 bool PwdView::canCommit(bool showTip) {
@@ -135,9 +178,17 @@ bool PwdView::canCommit(bool showTip) {
 void PwdView::hideKeyBoard() {
     for (pf::TextField* field : {_tfOld.data(), _tfNew.data(), _tfNewConfirm.data()})
         field->resignFirstResponder();
+    raisePanel(false, 0, pf::Keyboard::kDuration);
+}
+
+void PwdView::textFieldDidBeginEditing(pf::TextField*) {
+    // The keyboard may already be up for another field of the dialog (no new keyboard event).
+    if (pf::Keyboard::shared().isVisible() && !_raised)
+        raisePanel(true, pf::Keyboard::kHeight, pf::Keyboard::kDuration);
 }
 
 void PwdView::done() {
+    if (_hiding) return;  // fading out after a save or a cancel
     if (!canCommit(true)) return;
     hideKeyBoard();
     delete _request;  // cancels a save still running from an earlier tap

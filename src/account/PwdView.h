@@ -26,9 +26,13 @@ public:
     pf::Button* btnDone() const { return _btnDone; }
     pf::Button* btnCancel() const { return _btnCancel; }
 
-    // Adds the dialog to the key window.
+    // Adds the dialog to the key window, fading in.
     void show();
+    // Fades out, then removes and deletes the dialog.
     void hide();
+    bool isHiding() const { return _hiding; }
+    // Whether the panel sits above the keyboard.
+    bool isRaised() const { return _raised; }
     void done();
     void cancel();
     // Shows the tip and answers no when the input may not be sent.
@@ -38,6 +42,7 @@ public:
     bool textFieldShouldChangeCharacters(pf::TextField* textField, pf::TextRange range,
                                          const QString& replacement) override;
     bool textFieldShouldReturn(pf::TextField* textField) override;
+    void textFieldDidBeginEditing(pf::TextField* textField) override;
 
 protected:
     void layoutSubviews() override;
@@ -45,6 +50,10 @@ protected:
 private:
     void showProgress();
     void hideProgress();
+    bool ownsFirstResponder() const;
+    // Moves the panel above a keyboard of that height, or back to the middle (animated).
+    void raisePanel(bool raised, double keyboardHeight, double seconds);
+    QRectF panelFrame() const;
 
     QPointer<pf::View> _container;
     QPointer<GXAlertBackgroundView> _bgview;
@@ -58,4 +67,7 @@ private:
     bool _hasOldPwd = true;
     QObject* _request = nullptr;  // the owner of the running save; replaced by the next tap
     int _progressShown = 0;
+    bool _hiding = false;
+    bool _raised = false;
+    double _keyboardHeight = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "router/GXObjectJumpController.h"
 
+#include <functional>
+
 // An activity's detail page. An empty screen so far.
 class GXActivityDetailsViewController : public GXObjectJumpController {
     Q_OBJECT
@@ -11,7 +13,11 @@ public:
 
     QString activityId() const { return _activityId; }
     void setActivityId(const QString& activityId) { _activityId = activityId; }
+    // Told true when the user leaves with the back button after a change the list should show.
+    void setCompletionBlock(std::function<void(bool)> block) { _completionBlock = std::move(block); }
+    const std::function<void(bool)>& completionBlock() const { return _completionBlock; }
 
 private:
     QString _activityId;
+    std::function<void(bool)> _completionBlock;
 };

@@ -60,6 +60,11 @@ void AppDelegate::configTabViewControllers() {
                     if (GXUserCenterRootViewController* centre = userCenterRootController())
                         centre->refresh();
                 });
+                // The circle tab goes back to its first page (the circles folder registers the
+                // move; nothing happens while it has none).
+                if (GXCircleRoot2Controller* circles = circleRootController())
+                    GXScreenRegistry::performAction(QStringLiteral("GXCircleRoot2Controller::moveToIndex"),
+                                                    circles, {{QStringLiteral("index"), 0}});
             }
             if (tab) tab->refreshTableChanged(loggedIn);
         },

@@ -180,6 +180,12 @@ void ChatingViewController::viewDidLoad() {
             break;
         }
     }
+    // Music playing now plays again when the screen is left.
+    if (GXChatInputBar::isMusicPlaying()) _bar->setShouldResumeIPod(true);
+}
+
+bool ChatingViewController::isTextFieldEditing() const {
+    return _bar && _bar->tfdInputbox()->isFirstResponder();
 }
 
 void ChatingViewController::viewWillDisappear(bool animated) {
@@ -343,6 +349,7 @@ void ChatingViewController::back(pf::Control* sender) {
         if (_fromChattingSection && last && _moveBlock) _moveBlock(*last);
     }
     if (services.store && services.store->hasChanges()) services.store->save();
+    if (_bar) _bar->resumeIPodIfNeeded();
     if (services.inbox && _user && services.inbox->currentChaterId() == _user->f_id)
         services.inbox->setCurrentChaterId({});
     GXController::back(sender);

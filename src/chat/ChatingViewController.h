@@ -58,6 +58,9 @@ public:
     bool needDownLoadDetail() const { return _needDownLoadDetail; }
     int historyRequests() const { return _historyRequests; }
 
+    // While the input field is being edited no back swipe starts.
+    bool isTextFieldEditing() const override;
+
     // Actions.
     void back(pf::Control* sender = nullptr) override;
     void clearData();

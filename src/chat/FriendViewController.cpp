@@ -158,12 +158,15 @@ void FriendViewController::appDidBecomeActive() {
 }
 
 void FriendViewController::refreshTableChanged(bool loggedIn) {
-    if (!loggedIn) return;
-    pf::Clock::shared().schedule(
-        kShowPayloadDelayMs, [this] { showNotificationDetail(); }, this);
-    pf::Clock::shared().schedule(
-        kGradeDelayMs, [this] { getGradeStatistic(); }, this);
-    getFriendLatestFeed();
+    if (loggedIn) {
+        pf::Clock::shared().schedule(
+            kShowPayloadDelayMs, [this] { showNotificationDetail(); }, this);
+        pf::Clock::shared().schedule(
+            kGradeDelayMs, [this] { getGradeStatistic(); }, this);
+        getFriendLatestFeed();
+    }
+    // Logged in or out, the shell reloads the current user (when it is not loaded yet).
+    if (GXAppContext* app = GXAppContext::shared()) app->acquireCurrentUser(false, false);
 }
 
 void FriendViewController::getFriendLatestFeed() {
@@ -184,6 +187,7 @@ void FriendViewController::getFriendLatestFeed() {
 
 void FriendViewController::getGradeStatistic() {
     GXChatService::score(this, [this](const GXChatService::Score& score, const ServiceFailure& failure) {
+        ++_gradeReplies;
         if (failure || score.pointState.isEmpty()) return;
         _lastPointState = score.pointState;
         GXScreenRegistry::performAction(QStringLiteral("GXGradeTipView::show"), this,

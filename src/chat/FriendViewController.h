@@ -50,7 +50,8 @@ public:
     // The application became active: the same sync.
     void appDidBecomeActive();
     // Work that follows a login (the shell's refreshTable became true): the friends' feed now, the
-    // launch payload after 1 s, the login points after 2 s.
+    // launch payload after 1 s, the login points after 2 s. On every change, also a logout, the
+    // shell is asked to reload the current user.
     void refreshTableChanged(bool loggedIn);
     void getFriendLatestFeed();
     void getGradeStatistic();
@@ -80,6 +81,8 @@ public:
     // Conversations opened from notices, oldest first.
     QStringList openedConversations() const { return _opened; }
     QString lastPointState() const { return _lastPointState; }
+    // Answers (or failures) of the login points request so far.
+    int gradeReplies() const { return _gradeReplies; }
     pf::TableView* table() const { return _table; }
 
     // pf::TableViewDataSource
@@ -116,5 +119,6 @@ private:
     int _reloadCount = 0;
     QStringList _opened;
     QString _lastPointState;
+    int _gradeReplies = 0;
     QPointer<pf::TableView> _table;
 };

@@ -14,6 +14,8 @@
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/TapGestureRecognizer.h"
 #include "services/GXFileManager.h"
+#include "usercenter/GXUserCenterModel.h"
+#include "users/GXUser.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -148,7 +150,8 @@ void GXChatCell::refresh() {
         _labName->setTextAlignment(pf::TextAlignment::Right);
         _labTime->setTextAlignment(pf::TextAlignment::Left);
         _ivbgctt->setImage(pf::Image::named(QStringLiteral("friends_dialogue_right")).stretchable(20, 20));
-        _ivHead->setImage(pf::Image(Chatter().getHeadIcon()));
+        showOwnAvatar();
+        if (const GXUserCenterModel* me = GXUserCenterModel::current()) certify = me->urlAuthIcon.toString();
     } else {
         _labName->setTextAlignment(pf::TextAlignment::Left);
         _labTime->setTextAlignment(pf::TextAlignment::Right);
@@ -181,6 +184,25 @@ void GXChatCell::refresh() {
     _ivCertification->setHidden(certify.isEmpty());
     _labTime->setText(_msg.m_msgTime ? NSDateExtend::relativeTimeString(_msg.m_msgTime / 1000.0) : QString());
     setNeedsLayout();
+}
+
+void GXChatCell::showOwnAvatar() {
+    const GXUserCenterModel* me = GXUserCenterModel::current();
+    const QString photo = me ? me->mdlUserPhotoUrl : QString();
+    const QUrl url(photo);
+    if (!photo.isEmpty() && GXFileManager::isChatFileExist(url)) {
+        // A cached file that is no picture leaves the avatar empty.
+        _ivHead->setImage(pf::Image(QImage(GXFileManager::chatFilePathForURL(url))));
+        return;
+    }
+    _ivHead->setImage(pf::Image::named(GXUser::defaultHeadForSex(me ? me->gender : 0)));
+    if (photo.isEmpty()) return;
+    QPointer<GXChatCell> self(this);
+    GXFileManager::downloadToCache(url, GXFileManager::Folder::Chat, this, [self](const QString& path) {
+        if (!self || path.isEmpty() || !self->_ismine) return;
+        const QImage image(path);
+        if (!image.isNull()) self->_ivHead->setImage(pf::Image(image));
+    });
 }
 
 void GXChatCell::layoutSubviews() {

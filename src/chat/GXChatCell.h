@@ -73,6 +73,9 @@ protected:
     void onTap();
     void onLongPress();
     QString tappedUserId() const;
+    // The current user's photo from the chat cache, else the default for the user's gender while
+    // the photo downloads.
+    void showOwnAvatar();
 
     ChatMsg _msg;
     std::shared_ptr<Chatter> _user;

@@ -10,6 +10,7 @@
 #include "platform/Font.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
+#include "platform/MusicPlayer.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
@@ -292,11 +293,19 @@ void GXChatInputBar::dismissKeybord() {
 }
 
 void GXChatInputBar::startRecord() {
+    // The last recording is still being written to its file.
+    if (_recorder && _recorder->isWriting()) return;
+    pf::MusicPlayer& music = pf::MusicPlayer::shared();
+    if (isMusicPlaying()) {
+        _shouldResumeIPod = true;
+        music.pause();
+    }
     _byTouchUp = false;
+    _endAction = EndAction::None;
     if (!_recorder) {
         auto recorder = std::make_unique<pf::AudioRecorder>(recordingPath());
         QDir().mkpath(GXFileManager::documentPath());
-        recorder->setFinished([this](bool) { recorderFinished(); });
+        recorder->setFinished([this](bool written) { recorderFinished(written); });
         _recorder = std::move(recorder);
     }
     _btnRecord->setTitle(QStringLiteral("松开发送"));
@@ -314,6 +323,18 @@ void GXChatInputBar::startRecord() {
     clearTimer();
     _timerRecord = pf::Clock::shared().schedule(
         static_cast<qint64>(chat::kFirstRecordingMs), [this] { clearTimer(); }, this);
+}
+
+bool GXChatInputBar::isMusicPlaying() {
+    using State = pf::MusicPlayer::PlaybackState;
+    const State state = pf::MusicPlayer::shared().playbackState();
+    return state == State::Playing || state == State::SeekingForward || state == State::SeekingBackward;
+}
+
+void GXChatInputBar::resumeIPodIfNeeded() {
+    _btnMedia->setHidden(false);
+    _btnKeybord->setHidden(true);
+    if (_shouldResumeIPod) pf::MusicPlayer::shared().play();
 }
 
 void GXChatInputBar::clearTimer() {
@@ -335,19 +356,16 @@ void GXChatInputBar::sendRecording() {
 void GXChatInputBar::finishRecording(bool send) {
     if (_recordingTipView) _recordingTipView->hide();
     _byTouchUp = true;
-    if (_recorder) {
+    if (_recorder && _recorder->isRecording()) {
+        // Shorter than the minimum: deleted. The recorder's finish report (at once, or when the
+        // file is written) sends or deletes.
+        _endAction = send && !_timerRecord ? EndAction::Send : EndAction::Delete;
         _recorder->stop();
-        if (send && !_timerRecord) {
-            sendRecording();
-        } else {
-            _recorder->deleteRecording();
-        }
-        _recorder.reset();
+    } else if (!_recorder) {
+        // No recording (it could not start, or its maximum already ended it): the bar only resets.
+        resetAfterRecording();
     }
     clearTimer();
-    _btnRecord->setHidden(true);
-    _btnMedia->setHidden(false);
-    _btnKeybord->setHidden(true);
 }
 
 void GXChatInputBar::completeRecored() { finishRecording(true); }
@@ -356,24 +374,30 @@ void GXChatInputBar::cancelRecord() { finishRecording(false); }
 
 void GXChatInputBar::stopRecorder() { completeRecored(); }
 
-void GXChatInputBar::recorderFinished() {
-    if (_byTouchUp) return;
-    // The recorder's own limit while the button is still held: the note goes as it is.
-    if (_recordingTipView) _recordingTipView->hide();
-    _byTouchUp = true;
-    qCInfo(lcChatInput) << "record:" << (_recorder ? _recorder->currentTime() : 0.0);
-    sendRecording();
-    // Released on the next turn: the recorder is still reporting.
-    QPointer<GXChatInputBar> self(this);
+void GXChatInputBar::resetAfterRecording() {
+    _btnRecord->setHidden(true);
+    resumeIPodIfNeeded();
+}
+
+void GXChatInputBar::recorderFinished(bool written) {
+    if (!_byTouchUp) {
+        // The recorder's own limit while the button is still held: the note goes as it is.
+        if (_recordingTipView) _recordingTipView->hide();
+        _byTouchUp = true;
+        _endAction = EndAction::Send;
+        qCInfo(lcChatInput) << "record:" << (_recorder ? _recorder->currentTime() : 0.0);
+    }
+    // A file the device could not write is never sent.
+    if (_endAction == EndAction::Send && written) {
+        sendRecording();
+    } else if (_recorder) {
+        _recorder->deleteRecording();
+    }
+    _endAction = EndAction::None;
+    clearTimer();
+    resetAfterRecording();
+    // Released on the next turn (it is still reporting); the next recording gets a new one.
+    std::shared_ptr<pf::AudioRecorder> finished(std::move(_recorder));
     pf::Clock::shared().schedule(
-        0,
-        [self] {
-            if (!self) return;
-            self->_recorder.reset();
-            self->clearTimer();
-            self->_btnRecord->setHidden(true);
-            self->_btnMedia->setHidden(false);
-            self->_btnKeybord->setHidden(true);
-        },
-        this);
+        0, [finished] {}, this);
 }

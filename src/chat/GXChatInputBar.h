@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/GXRecordingTipView.h"
+#include "platform/AudioRecorder.h"
 #include "platform/Clock.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/View.h"
@@ -11,7 +12,6 @@
 #include <memory>
 
 namespace pf {
-class AudioRecorder;
 class Button;
 class ImageView;
 class TextField;
@@ -34,7 +34,8 @@ public:
 // Recording: a press starts the recorder (at most "audioSeconds" + 1 s, 31 s by default) and the
 // overlay's count-down; a release within 1.5 s deletes the recording, a later one sends it; the
 // count-down's end sends it while the button is still held, and the release afterwards sends
-// nothing more. Sliding off the button cancels.
+// nothing more. Sliding off the button cancels. Music that plays when a recording starts is paused
+// and plays again after it, whatever its end.
 class GXChatInputBar final : public pf::View,
                              public pf::TextFieldDelegate,
                              public ExpressionInputViewDelegate,
@@ -89,15 +90,25 @@ public:
     pf::Button* btnKeybord() const { return _btnKeybord; }
     pf::View* mediaBgView() const { return _mediaBgView; }
     GXRecordingTipView* recordingTipView() const { return _recordingTipView; }
-    bool isRecording() const { return _recorder != nullptr; }
+    bool isRecording() const { return _recorder && _recorder->isRecording(); }
+    // The music player was playing when the screen opened or a recording started: it plays again
+    // after each recording and when the screen is left. Set, never cleared.
+    bool shouldResumeIPod() const { return _shouldResumeIPod; }
+    void setShouldResumeIPod(bool resume) { _shouldResumeIPod = resume; }
+    // Back to the text mode's buttons, and the music again when it was playing.
+    void resumeIPodIfNeeded();
+    // Playing or seeking.
+    static bool isMusicPlaying();
     bool isMinimumTimerRunning() const { return _timerRecord != 0; }
     ExpressionInputView* expressionView() const { return _expression; }
 
 private:
     void textFieldChanged();
     void setPanelShown(bool shown);
+    enum class EndAction { None, Send, Delete };
     void finishRecording(bool send);
-    void recorderFinished();
+    void recorderFinished(bool written);
+    void resetAfterRecording();
     void clearTimer();
     void sendRecording();
 
@@ -115,4 +126,6 @@ private:
     GXRecordingTipView* _recordingTipView = nullptr;
     pf::Clock::TimerId _timerRecord = 0;
     bool _byTouchUp = true;
+    EndAction _endAction = EndAction::None;
+    bool _shouldResumeIPod = false;
 };

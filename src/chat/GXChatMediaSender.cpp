@@ -2,7 +2,7 @@
 
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
-#include "platform/AudioRecorder.h"
+#include "platform/AudioFilePlayer.h"
 #include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
@@ -124,7 +124,7 @@ void GXChatMediaSender::upload(const ChatMsg& message) {
         // A voice note's length is measured from its file when the file opens as audio.
         auto uploaded = _store->message(row);
         if (uploaded && uploaded->m_msgType == QLatin1String("3")) {
-            const double seconds = pf::AudioRecorder::durationOfFile(partFor(*uploaded).path);
+            const double seconds = pf::AudioFilePlayer::durationOfFile(partFor(*uploaded).path);
             if (seconds >= 0) {
                 uploaded->m_audioDuration = durationText(seconds, audioSecondsCap());
                 _store->updateMessage(*uploaded);

@@ -1,12 +1,30 @@
 #include "circles/CirclesScreens.h"
 
+#include "circles/CirclesStandIns.h"
+#include "circles/GXCircleApplyListViewController.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleListController.h"
+#include "circles/GXCircleLevelIntroController.h"
+#include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
+#include "circles/GXCircleApplyJoinViewController.h"
+#include "circles/GXCircleClassficationListController.h"
+#include "circles/GXCircleClassifyController.h"
+#include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleFind3Controller.h"
+#include "circles/GXCircleFindController.h"
+#include "circles/GXCircleFindResultController.h"
+#include "circles/GXCircleListController.h"
+#include "circles/GXCircleMineViewController.h"
+#include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotCircleController.h"
 #include "router/GXScreenRegistry.h"
 
 #include <algorithm>
 
 void registerCirclesScreens() {
+    registerCirclesStandIns();
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     // A post of the circle page changed elsewhere (the post detail): "posts" and "essence" move
     // the page's counts (never below 0), "refresh" reloads its posts.
@@ -26,4 +44,13 @@ void registerCirclesScreens() {
             }
             if (values.value(QStringLiteral("refresh")).toBool()) page->refreshData();
         });
+    GXScreenRegistry::registerScreens<GXCircleListController>();
+    GXScreenRegistry::registerScreens<GXCircleMemberListViewController, GXCircleApplyListViewController,
+                                      GXCircleMemberManageController, GXCircleCreateViewController,
+                                      GXCircleLevelIntroController>();
+    // The circle tab's screens: finding, listing and picking circles.
+    GXScreenRegistry::registerScreens<
+        GXCircleListController, GXCircleFind3Controller, GXCircleFindResultController,
+        GXCircleClassifyController, GXCircleClassficationListController, GXCircleApplyJoinViewController,
+        GXCircleMineViewController, GXCircleFindController, GXCircleRoot2Controller>();
 }

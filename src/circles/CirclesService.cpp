@@ -2,6 +2,8 @@
 
 #include "circles/GXCircleJoinRoad.h"
 #include "circles/GXCircleValues.h"
+#include "services/DatabaseManager.h"
+#include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 
 #include <QJsonDocument>
@@ -169,6 +171,111 @@ void CirclesService::refuseApplication(const QObject* owner, const QString& circ
     CommunityRequest request{QUrl(GXServiceURLs::circleApplicationRefuse())};
     request.field("idCircle", circleId).field("codeUser", codeUser);
     sendCircleOperation(owner, request, "refuse", std::move(done));
+}
+
+void CirclesService::recommend(const QObject* owner, const QString& circleId,
+                               CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleRecommending())};
+    request.field("idCircle", circleId);
+    sendCircleOperation(owner, request, "recommend", std::move(done));
+}
+
+void CirclesService::uploadIcon(const QObject* owner, const QByteArray& jpeg,
+                                CommunityCall::Done<Upload> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::fileUploadCircleHead())};
+    request.method = QStringLiteral("POST");
+    request.timeoutSeconds = 30;
+    auto http = CommunityCall::build(request);
+    http->addData(jpeg, QStringLiteral("circle.jpg"), QStringLiteral("image/jpeg"), QStringLiteral("photo"));
+    auto shared = std::make_shared<CommunityCall::Done<Upload>>(std::move(done));
+    http->setCompletionBlock([shared](GXHTTPRequest& finished) {
+        std::unique_ptr<WQJSON> envelope;
+        const ServiceFailure failure = CommunityCall::judge(finished, EnvelopeRule::Any, envelope);
+        using Layer = ServiceFailure::Layer;
+        if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+            qCInfo(lcCircles) << "icon upload" << qPrintable(failure.description());
+            return (*shared)(Upload{}, failure);
+        }
+        Upload upload;
+        if (envelope) {
+            upload.result = Operation{true, envelope->state(), envelope->message()};
+            const QVariantList list = envelope->data().toList();
+            if (upload.result.done && !list.isEmpty())
+                upload.fileId = list.first().toMap().value(QStringLiteral("fileId")).toString();
+        }
+        (*shared)(upload, ServiceFailure());
+    });
+    http->setFailedBlock([shared](GXHTTPRequest& failed) {
+        ServiceFailure failure = ServiceFailure::fromRequest(failed);
+        if (!failure) failure = ServiceFailure::network(QStringLiteral("upload failed"));
+        qCInfo(lcCircles) << "icon upload" << qPrintable(failure.description());
+        (*shared)(Upload{}, failure);
+    });
+    if (owner) http->setOwner(owner);
+    http->startAsynchronous();
+}
+
+void CirclesService::createCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                                  CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleCreating())};
+    request.fields = fields;
+    sendCircleOperation(owner, request, "create", std::move(done));
+}
+
+void CirclesService::editCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                                CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleEditing())};
+    request.fields = fields;
+    sendCircleOperation(owner, request, "edit", std::move(done));
+}
+
+QString CirclesService::managePageURL(int tab) {
+    switch (tab) {
+        case GXCircleManageLists::BlackList:
+            return GXServiceURLs::circleBlackList();
+        case GXCircleManageLists::Muted:
+            return GXServiceURLs::circleShutupList();
+        default:
+            return GXServiceURLs::circleMembers();
+    }
+}
+
+void CirclesService::managePage(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                                CommunityCall::Done<GXCircleManageLists::Page> done) {
+    using Page = GXCircleManageLists::Page;
+    CommunityRequest request = circleRequest(url);
+    request.field("idCircle", circleId);
+    if (tab == GXCircleManageLists::Members) request.field("flagShutupFilter", "1");
+    CommunityCall::send<Page>(
+        owner, request,
+        [tab](const WQJSON& envelope) -> std::optional<Page> {
+            return GXCircleManageLists::pageFromData(envelope.data(), tab);
+        },
+        circleLogged<Page>("manage page", std::move(done)));
+}
+
+void CirclesService::searchMembers(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                                   const QString& key, CommunityCall::Done<GXCircleManageLists::Page> done) {
+    using Page = GXCircleManageLists::Page;
+    CommunityRequest request = circleRequest(url.isEmpty() ? GXServiceURLs::circleMemberSearching() : url);
+    request.field("idCircle", circleId).field("scope", QString::number(tab)).field("key", key);
+    CommunityCall::send<Page>(
+        owner, request,
+        [tab](const WQJSON& envelope) -> std::optional<Page> {
+            return GXCircleManageLists::pageFromData(envelope.data(), tab);
+        },
+        circleLogged<Page>("member search", std::move(done)));
+}
+
+void CirclesService::entitleMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                   const QString& typeMember, CommunityCall::Done<Operation> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::circleMemberEntitle())};
+    request.field("codeUser", codeUser).field("idCircle", circleId).field("typeMember", typeMember);
+    sendCircleOperation(owner, request, "vice-owner", std::move(done));
+}
+
+int CirclesService::unreadChatRoomMessages(const QString& circleId) {
+    return DatabaseManager::getCircleMsgUnread(circleId);
 }
 
 QString CirclesService::operationText(const Operation& result, const QString& success, const QString& failure,

@@ -2,6 +2,7 @@
 
 #include "circles/GXCircleApplyList.h"
 #include "circles/GXCircleDetailModel.h"
+#include "circles/GXCircleManageLists.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "circles/GXCirclePostLists.h"
 #include "services/CommunityCall.h"
@@ -62,6 +63,36 @@ public:
                                   CommunityCall::Done<Operation> done);
     static void refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   CommunityCall::Done<Operation> done);
+
+    // The new icon of a circle (a JPEG file "photo"): `fileId` the stored file, empty when the
+    // service accepted without one; a refusal is an Operation with its message.
+    struct Upload {
+        Operation result;
+        QString fileId;
+    };
+    static void uploadIcon(const QObject* owner, const QByteArray& jpeg, CommunityCall::Done<Upload> done);
+    // Creates a circle, or edits one (the form's fields in wire order); read like an operation.
+    static void createCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                             CommunityCall::Done<Operation> done);
+    static void editCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
+                           CommunityCall::Done<Operation> done);
+
+    // A page of a management tab (the members tab filters out the muted: "flagShutupFilter" "1"),
+    // by the tab's first-page URL or a next-page URL.
+    static QString managePageURL(int tab);
+    static void managePage(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                           CommunityCall::Done<GXCircleManageLists::Page> done);
+    // A member search in a tab ("scope" the tab number, "key" the text as typed).
+    static void searchMembers(const QObject* owner, const QString& url, const QString& circleId, int tab,
+                              const QString& key, CommunityCall::Done<GXCircleManageLists::Page> done);
+    // Appoints ("typeMember" "2") or removes ("0") a vice-owner.
+    static void entitleMember(const QObject* owner, const QString& circleId, const QString& codeUser,
+                              const QString& typeMember, CommunityCall::Done<Operation> done);
+
+    // Recommends the circle; read like an operation.
+    static void recommend(const QObject* owner, const QString& circleId, CommunityCall::Done<Operation> done);
+    // Unread chat-room messages of the circle in the local chat store.
+    static int unreadChatRoomMessages(const QString& circleId);
 
     // The toast of an operation's result: the server's non-empty "msg" on a refusal, else the fixed
     // texts.

@@ -3,6 +3,9 @@
 #include "circles/GXCircleClassification.h"
 #include "circles/GXCircleModel.h"
 
+#include <QMetaType>
+
+#include <memory>
 #include <optional>
 
 // The richer circle the circle page fills from its detail request and lends (by pointer, never a
@@ -37,3 +40,6 @@ public:
     QString levelIntro = QStringLiteral("");
     QString contentNotice = QStringLiteral("");
 };
+
+// The page lends its model to the screens it opens by name.
+Q_DECLARE_METATYPE(std::shared_ptr<GXCircleDetailModel>)

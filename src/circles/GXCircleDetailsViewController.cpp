@@ -1,40 +1,74 @@
 #include "circles/GXCircleDetailsViewController.h"
 
+#include "circles/CircleJoinView.h"
+#include "circles/CircleMetrics.h"
 #include "circles/CirclesService.h"
+#include "circles/GXCircleApplyListViewController.h"
+#include "circles/GXCircleCodes.h"
+#include "circles/GXCircleCreateViewController.h"
+#include "circles/GXCircleDetailMenu.h"
+#include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleJoinRoad.h"
+#include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
+#include "circles/GXCircleTopCell.h"
+#include "feed/GXDCellPostForRow.h"
+#include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
+#include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
+#include "kit/GXThemeManager.h"
 #include "kit/GXTipView.h"
+#include "kit/SearchResultEmptyCell.h"
+#include "kit/UIColorHex.h"
+#include "platform/ActionSheet.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "router/GXScreenRegistry.h"
+#include "services/GXFileManager.h"
+#include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
+
+using namespace CircleMetrics;
 
 namespace {
 
-constexpr char kCircleHeaderCellId[] = "circleHeaderCell";
-constexpr char kCirclePostCellId[] = "circlePostCell";
-constexpr double kCircleHeaderHeight = 123;
-constexpr double kCircleCountRowHeight = 30;
-constexpr double kCirclePostRowHeight = 60;
-constexpr double kCircleEmptyRowHeight = 185;
+constexpr char kCircleCountCellId[] = "numCell";
+constexpr char kCircleTopCellId[] = "topCell";
+constexpr char kCirclePostCellId[] = "GXDCellPostForRow";
+constexpr char kCircleEmptyCellId[] = "emptyCell";
 
 bool circleTransportFailure(const ServiceFailure& failure) {
     return failure.layer() == ServiceFailure::Layer::Network ||
            failure.layer() == ServiceFailure::Layer::HTTPStatus;
 }
 
+QColor circleHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
+
+pf::Image circleImage(const char* name) { return pf::Image::named(QString::fromLatin1(name)); }
+
+const QString kCircleWord = QStringLiteral("圈子");
+
 }  // namespace
 
 GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : GXController(parent) {
-    // Joins and quits anywhere in the application; the registration ends with the page.
-    pf::NotificationCenter::defaultCenter().addObserver(
-        this, GXCircleJoinRoad::kParticipationNotice, [this](const pf::Notification& notice) {
-            GXCircleJoinRoad::applyParticipation(*_model, notice.userInfo);
-        });
+    setStrPageName(QStringLiteral("%1详情").arg(kCircleWord));
+    // Joins and quits anywhere in the application, and deleted posts; both end with the page.
+    auto& centre = pf::NotificationCenter::defaultCenter();
+    centre.addObserver(this, GXCircleJoinRoad::kParticipationNotice, [this](const pf::Notification& notice) {
+        if (GXCircleJoinRoad::applyParticipation(*_model, notice.userInfo) && viewIfLoaded())
+            configureContents();
+    });
+    centre.addObserver(this, QStringLiteral("postdeleted"),
+                       [this](const pf::Notification&) { refreshPosts(); });
 }
 
 GXCircleDetailsViewController::~GXCircleDetailsViewController() {
@@ -42,21 +76,104 @@ GXCircleDetailsViewController::~GXCircleDetailsViewController() {
     while (_progressShown > 0) hideProgress();
     if (_table) _table->setDelegate(nullptr);
     if (_joinAlert) _joinAlert->setDelegate(nullptr);
+    if (_moreMenu) _moreMenu->setDelegate(nullptr);
+    // The join button floats on the navigation controller's view, not on the page.
+    if (_joinView) _joinView->deleteLater();
 }
 
 void GXCircleDetailsViewController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
+    const QRectF b = view()->bounds();
+    const double top = navbar() ? navbar()->frame().bottom() - kHeaderOverlap : 0;
+    _viewDetails = new GXCircleDetailsView(QRectF(0, top, b.width(), b.height() - top));
+    _viewDetails->setBackgroundColor(GXThemeManager::controllerBackgroundColor());
+    view()->insertSubviewBelow(_viewDetails, navbar());
+    _table = new GXPullRefreshTableView(
+        QRectF(0, kHeaderOverlap, b.width(), _viewDetails->frame().height() - kHeaderOverlap));
     _table->setDelegate(this);
     _table->setHidden(true);
-    view()->addSubview(_table);
+    _viewDetails->addSubview(_table);
 }
 
 void GXCircleDetailsViewController::viewDidLoad() {
     GXController::viewDidLoad();
-    setStrPageName(QStringLiteral("%1详情").arg(QStringLiteral("圈子")));
+    GXCircleDetailsView* v = _viewDetails;
+    v->lblTitle()->setTextColor(circleHex(kHeaderTextColour));
+    v->lblTitle()->setFont(pf::Font::systemFont(kDescFont));
+    for (pf::Label* label : {v->lblOwnerName(), v->labMember()}) {
+        label->setTextColor(circleHex(kHeaderTextColour));
+        label->setFont(pf::Font::systemFont(kOwnerFont));
+    }
+    QPointer<GXCircleDetailsViewController> self(this);
+    _joinView = new CircleJoinView(QRectF(kJoinX, kJoinY, kJoinSize, kJoinSize));
+    _joinView->button()->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->join();
+    });
+    _joinView->setHidden(true);
+    if (pf::NavigationController* nav = navigationController()) nav->view()->addSubview(_joinView);
+
+    const auto setBarButton = [](pf::Button* button, const char* normal, const char* pressed,
+                                 const QString& title) {
+        const pf::Image image = circleImage(normal);
+        if (image.isNull()) {
+            button->setTitle(title);
+            return;
+        }
+        button->setImage(image);
+        button->setImage(circleImage(pressed), pf::Control::Highlighted);
+    };
+    setBarButton(v->btnMore(), "com_bt_ttb_more_normal", "com_bt_ttb_more_pressed", QStringLiteral("更多"));
+    v->btnMore()->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->showMoreMenu();
+    });
+    setBarButton(v->btnPost(), "com_bt_ttb_id_normal", "com_bt_ttb_id_pressed", QStringLiteral("发帖"));
+    v->btnPost()->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->didPostButtonTouched();
+    });
+    const pf::Image badge = circleImage("com_tip_new_1").stretchable(kBadgeCap, kBadgeCap);
+    v->btnNumApply()->setBackgroundImage(badge);
+    v->btnNewMessage()->setBackgroundImage(badge);
+    v->btnChatRoom()->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+        if (self) self->jumpToChatRoom();
+    });
+
     _model->mdlId = _circleId;
     loadCircleDetailsFromServer();
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("chatroomMsg") + _circleId,
+        [this](const pf::Notification&) { updateNewMessageBadge(); });
+}
+
+void GXCircleDetailsViewController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_table) _table->reloadTableViewData();
+    if (_viewDetails && _detailLoaded) configureContents();
+}
+
+void GXCircleDetailsViewController::viewDidAppear(bool animated) {
+    GXController::viewDidAppear(animated);
+    if (!_joinView) return;
+    // Above the screens of the navigation controller, which add their views after it.
+    if (pf::NavigationController* nav = navigationController()) {
+        if (_joinView->superview() != nav->view()) nav->view()->addSubview(_joinView);
+        nav->view()->bringSubviewToFront(_joinView);
+    }
+    const int state = _model->memberState();
+    if (state == int(GXCircleMemberState::NotMember))
+        _joinView->setHidden(false);
+    else if (state >= int(GXCircleMemberState::Owner) && state <= int(GXCircleMemberState::Pending))
+        _joinView->setHidden(true);
+}
+
+void GXCircleDetailsViewController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    // It floats on the navigation controller's view: never over another screen.
+    if (_joinView) _joinView->setHidden(true);
+}
+
+bool GXCircleDetailsViewController::isTopScreen() const {
+    const pf::NavigationController* nav = navigationController();
+    return nav && nav->topViewController() == this;
 }
 
 void GXCircleDetailsViewController::showProgress() {
@@ -79,35 +196,183 @@ void GXCircleDetailsViewController::finishLoading() {
 
 void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
     showProgress();
+    if (_table) _table->setHidden(true);
+    if (navbar()) navbar()->setRighView(nullptr);
     _lists.setCurrent(Order::Reply);
     const int token = _lists.beginRequest(Order::Reply);
-    CirclesService::circleDetail(this, _circleId, _source, _objectid,
-                                 [this, token](CirclesService::Detail detail, const ServiceFailure& failure) {
-                                     hideProgress();
-                                     if (circleTransportFailure(failure)) {
-                                         GXTipView::tipNetworkFail();
-                                         finishLoading();
-                                         return;
-                                     }
-                                     if (failure) {
-                                         const QString text = CirclesService::refusalText(failure);
-                                         if (text.isEmpty())
-                                             GXTipView::tipNetworkFail();
-                                         else
-                                             GXTipView::showWithTitle(text);
-                                         finishLoading();
-                                         return;
-                                     }
-                                     _detailLoaded = true;
-                                     if (_table) _table->setHidden(false);
-                                     if (detail.numPost) _lists.setCounter(Order::Reply, *detail.numPost);
-                                     if (!detail.circle.isEmpty()) _model->fillFromDetailDict(detail.circle);
-                                     _lists.applyFirstPage(Order::Reply, token, detail.page);
-                                     setTitle(_model->mdlName);
-                                     if (navbar()) navbar()->setTitle(_model->mdlName);
-                                     finishLoading();
-                                 });
+    CirclesService::circleDetail(
+        this, _circleId, _source, _objectid,
+        [this, token](CirclesService::Detail detail, const ServiceFailure& failure) {
+            hideProgress();
+            if (circleTransportFailure(failure)) {
+                GXTipView::tipNetworkFail();
+                finishLoading();
+                const QRectF b = view()->bounds();
+                const double top = isIOS7() ? kReloadTopNewStyle : kReloadTopOldStyle;
+                showReloadButtonWithFrame(QRectF(0, top, b.width(), b.height() - top));
+                // The button sits right under the bar, above the header.
+                for (pf::View* sub : view()->subviews())
+                    if (auto* button = qobject_cast<pf::Button*>(sub)) _reloadButton = button;
+                return;
+            }
+            if (failure) {
+                const QString text = CirclesService::refusalText(failure);
+                if (text.isEmpty())
+                    GXTipView::tipNetworkFail();
+                else
+                    GXTipView::showWithTitle(text);
+                finishLoading();
+                return;
+            }
+            _detailLoaded = true;
+            if (_table) _table->setHidden(false);
+            if (navbar()) navbar()->setRighView(_viewDetails->viewNavigationRight());
+            if (detail.numPost) _lists.setCounter(Order::Reply, *detail.numPost);
+            if (!detail.circle.isEmpty()) _model->fillFromDetailDict(detail.circle);
+            _postHeights.clear();
+            _lists.applyFirstPage(Order::Reply, token, detail.page);
+            configureContents();
+            finishLoading();
+        });
 }
+
+void GXCircleDetailsViewController::reloadButtonClicked(pf::Button* button) {
+    GXController::reloadButtonClicked(button);
+    loadCircleDetailsFromServer();
+}
+
+void GXCircleDetailsViewController::configureContents() {
+    configureBasicInfo();
+    configureMemberAndOperationButtons();
+}
+
+void GXCircleDetailsViewController::configureBasicInfo() {
+    GXCircleDetailsView* v = _viewDetails;
+    if (!v) return;
+    if (!_model->mdlImage.isNull())
+        v->imgvIcon()->setImage(pf::Image(_model->mdlImage));
+    else {
+        v->imgvIcon()->setImage(pf::Image::named(QStringLiteral("circle_ic_defaultavatar_140.png")));
+        downLoadIcon();
+    }
+    setTitle(_model->mdlName);
+    if (navbar()) navbar()->setTitle(_model->mdlName);
+    v->lblTitle()->setText(_model->mdlDescription.isEmpty()
+                               ? QStringLiteral("该%1还没有介绍").arg(kCircleWord)
+                               : _model->mdlDescription);
+    v->lblOwnerName()->setText(_model->mdlNameCreator);
+    if (!_joinView) return;
+    if (!isTopScreen()) {
+        _joinView->setHidden(true);
+        return;
+    }
+    switch (_model->relation) {
+        case int(GXCircleRelation::NotMember):
+        case int(GXCircleRelation::NotMemberAgain):
+            _joinView->setHidden(false);
+            break;
+        case int(GXCircleRelation::Member):
+        case int(GXCircleRelation::Pending):
+        case int(GXCircleRelation::Owner):
+            _joinView->setHidden(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void GXCircleDetailsViewController::downLoadIcon() {
+    // Once per model: the default picture stands in while the download runs.
+    if (_iconRequested) return;
+    _iconRequested = true;
+    const QUrl url(_model->mdlImageUrl);
+    // Only web pictures are fetched (the file manager refuses any other scheme).
+    GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, this, [this](const QImage& image) {
+        if (image.isNull()) return;
+        _model->mdlImage = image;
+        if (_viewDetails) _viewDetails->imgvIcon()->setImage(pf::Image(image));
+    });
+}
+
+void GXCircleDetailsViewController::configureMemberAndOperationButtons() {
+    if (!_viewDetails) return;
+    _viewDetails->labMember()->setText(QStringLiteral("%1人").arg(_model->mdlNumberMember.toString()));
+    const QString badge = GXCircleJoinRoad::applyBadgeText(_model->memberState(), _model->numberOfApply());
+    _viewDetails->btnNumApply()->setTitle(badge);
+    _viewDetails->btnNumApply()->setHidden(badge.isEmpty());
+}
+
+void GXCircleDetailsViewController::updateNewMessageBadge() {
+    if (!_viewDetails) return;
+    const bool unread = _model->hasChatRoom && CirclesService::unreadChatRoomMessages(_model->mdlId) > 0;
+    _viewDetails->btnNewMessage()->setHidden(!unread);
+}
+
+void GXCircleDetailsViewController::configureChatRoomRow() {
+    GXCircleDetailsView* v = _viewDetails;
+    pf::Button* chat = v->btnChatRoom();
+    chat->setBackgroundImage(circleImage("circle_bt_chatroom_normal").stretchable(kChatLeftCap, 0));
+    chat->setBackgroundImage(circleImage("circle_bt_chatroom_pressed").stretchable(kChatLeftCap, 0),
+                             pf::Control::Highlighted);
+    chat->titleLabel()->setFont(pf::Font::systemFont(kChatFont));
+    chat->setTitleColor(Qt::white);
+    const QString notice = _model->contentNotice;
+    if (!_scrollLabel && !notice.isEmpty()) {
+        auto* box = new pf::View(
+            QRectF(kNoticeInset, 0, chat->frame().width() - 2 * kNoticeInset, chat->frame().height()));
+        box->setClipsToBounds(true);
+        box->setUserInteractionEnabled(false);
+        _scrollLabel = new pf::Label(QRectF(0, 0, box->frame().width(), box->frame().height()));
+        _scrollLabel->setBackgroundColor(Qt::transparent);
+        _scrollLabel->setTextColor(Qt::white);
+        _scrollLabel->setTextAlignment(pf::TextAlignment::Center);
+        _scrollLabel->setFont(pf::Font::systemFont(kChatFont));
+        _scrollLabel->setUserInteractionEnabled(false);
+        box->addSubview(_scrollLabel);
+        chat->addSubview(box);
+    }
+    chat->setHidden(!_model->hasChatRoom);
+    if (_model->hasChatRoom)
+        updateNewMessageBadge();
+    else
+        v->btnNewMessage()->setHidden(true);
+    if (!notice.isEmpty() && _model->showNotice && _scrollLabel) {
+        const double width =
+            pf::Font::widthOfText(notice, pf::Font::systemFont(kChatFont)) + kNoticeExtraWidth;
+        _scrollLabel->setFrame(QRectF(0, 0, width, chat->frame().height()));
+        _scrollLabel->setText(notice);
+        chat->setTitle(QString());
+        // Back and forth across the button, for as long as the page shows it.
+        const double target = chat->frame().width() - width - kNoticeEndGap;
+        QPointer<pf::Label> label = _scrollLabel;
+        pf::Animation::animate(
+            width / kNoticeSpeed, kNoticeDelay, pf::Animation::CurveLinear, [label, target] {
+                if (label)
+                    label->setFrame(QRectF(target, 0, label->frame().width(), label->frame().height()));
+            });
+    } else {
+        chat->setTitle(QStringLiteral("聊天室"));
+    }
+    if (_scrollLabel) _scrollLabel->setHidden(!_model->showNotice);
+    auto* cell = v->cellBasicInfo();
+    cell->setBackgroundColor(Qt::white);
+    auto* selected = new pf::View();
+    selected->setBackgroundColor(circleHex(kRowSelectedColour));
+    cell->setSelectedBackgroundView(selected);
+}
+
+void GXCircleDetailsViewController::jumpToChatRoom() {
+    const int state = _model->memberState();
+    const bool manager = GXCircleDetailMenu::isManager(state);
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleChatroomController"),
+                                 {{QStringLiteral("circleId"), _circleId},
+                                  {QStringLiteral("circleName"), _model->mdlName},
+                                  {QStringLiteral("isManager"), state == int(GXCircleMemberState::ViceOwner)},
+                                  {QStringLiteral("modelDetails"), QVariant::fromValue(_model)},
+                                  {QStringLiteral("enableHeaderLongPress"), manager}});
+}
+
+void GXCircleDetailsViewController::postAdded() { refreshPosts(); }
 
 void GXCircleDetailsViewController::refreshPosts() {
     const Order order = _lists.current();
@@ -120,6 +385,7 @@ void GXCircleDetailsViewController::refreshPosts() {
 }
 
 void GXCircleDetailsViewController::refreshData() {
+    _postHeights.clear();
     _lists.clearEssence();
     refreshPosts();
 }
@@ -144,10 +410,12 @@ void GXCircleDetailsViewController::postsArrived(Order order, int token, bool fi
         finishLoading();
         return;
     }
-    if (firstPage)
+    if (firstPage) {
+        _postHeights.clear();
         _lists.applyFirstPage(order, token, page);
-    else
+    } else {
         _lists.applyNextPage(order, token, page);
+    }
     finishLoading();
 }
 
@@ -170,6 +438,8 @@ void GXCircleDetailsViewController::join() {
                                     ? QStringList{QStringLiteral("是"), QStringLiteral("否")}
                                     : QStringList{QStringLiteral("加入"), QStringLiteral("取消")};
     _joinAlert = new pf::AlertView(decision.text, QString(), this, QString(), buttons);
+    _joinAlert->setTag(_joinAlertApplies ? GXCircleJoinRoad::kApplyAlertTag
+                                         : GXCircleJoinRoad::kJoinAlertTag);
     _joinAlert->show();
 }
 
@@ -180,8 +450,17 @@ void GXCircleDetailsViewController::clickedButtonAtIndex(pf::AlertView* alert, i
         return;
     }
     // The application page of this circle; a success there makes the user's application pending.
-    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
-                                 {{QStringLiteral("circleId"), _circleId}});
+    pf::ViewController* apply = GXScreenRegistry::pushScreen(
+        navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
+        {{QStringLiteral("circleId"), _circleId}});
+    // The apply page tells of a sent application through its "applied()" signal.
+    if (apply && apply->metaObject()->indexOfSignal("applied()") >= 0)
+        connect(apply, SIGNAL(applied()), this, SLOT(applicationSent()));
+}
+
+void GXCircleDetailsViewController::applicationSent() {
+    _model->mdlMemberState = int(GXCircleMemberState::Pending);
+    configureMemberAndOperationButtons();
 }
 
 void GXCircleDetailsViewController::joinRequest() {
@@ -194,12 +473,162 @@ void GXCircleDetailsViewController::joinRequest() {
                                  return;
                              }
                              GXTipView::showWithTitle(result.text);
+                             // Accepted or not, the button goes.
+                             if (_joinView) _joinView->setHidden(true);
                              if (!result.accepted) return;
                              GXCircleJoinRoad::applyJoinOrQuit(*_model);
+                             configureMemberAndOperationButtons();
                              GXCircleJoinRoad::postParticipation(_model->mdlId, _model->relation);
                              if (_table) _table->reloadTableViewData();
                          });
 }
+
+// ---- menu and tools
+
+void GXCircleDetailsViewController::showMoreMenu() {
+    const int state = _model->memberState();
+    const int range = _model->rangeValue();
+    auto* menu = new GXActionSheetView(GXCircleDetailMenu::entries(state, range), this);
+    const int badge = GXCircleDetailMenu::badgeIndex(state, range);
+    if (badge >= 0) menu->setUnread(GXCircleDetailMenu::badgeText(_model->numberOfApply()), badge);
+    _moreMenu = menu;
+    view()->addSubview(menu);
+}
+
+void GXCircleDetailsViewController::gxActionDidClickButtonIndex(int index) {
+    using Action = GXCircleDetailMenu::Action;
+    pf::NavigationController* nav = navigationController();
+    switch (GXCircleDetailMenu::actionAt(_model->memberState(), _model->rangeValue(), index)) {
+        case Action::MemberManage: {
+            if (_model->canOperate() != 1) {
+                GXTipView::showWithTitle(GXCircleDetailMenu::blockedText());
+                return;
+            }
+            auto* manage = new GXCircleMemberManageController();
+            manage->setCircleId(_model->mdlId);
+            manage->setDetailModel(_model);
+            if (nav) nav->pushViewController(manage, true);
+            return;
+        }
+        case Action::Edit:
+            openEdit();
+            return;
+        case Action::Applications: {
+            auto* applications = new GXCircleApplyListViewController();
+            applications->setCircleId(_model->mdlId);
+            applications->setDetailCircle(this);
+            if (nav) nav->pushViewController(applications, true);
+            return;
+        }
+        case Action::Recommend:
+            recommend();
+            return;
+        case Action::Intro:
+            GXScreenRegistry::pushScreen(nav, QStringLiteral("GXCircleIntroController"),
+                                         {{QStringLiteral("detailModel"), QVariant::fromValue(_model)}});
+            return;
+        case Action::Report: {
+            _reportSheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QString(),
+                                               GXCircleDetailMenu::reportReasons());
+            _reportSheet->setTag(102);
+            _reportSheet->showInView(view());
+            return;
+        }
+        case Action::Nothing:
+            return;
+    }
+}
+
+void GXCircleDetailsViewController::clickedButtonAtIndex(pf::ActionSheet* sheet, int index) {
+    if (!sheet || sheet != _reportSheet || index == sheet->cancelButtonIndex()) return;
+    if (index < 0 || index >= GXCircleDetailMenu::reportReasons().size()) return;
+    GXAccuse::accuseWithType(index + 1, GXCircleDetailMenu::kReportCircleObject, _circleId);
+}
+
+void GXCircleDetailsViewController::recommend() {
+    showProgress();
+    CirclesService::recommend(
+        this, _model->mdlId, [this](CirclesService::Operation result, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) {
+                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                return;
+            }
+            GXTipView::showWithTitle(
+                GXCircleDetailMenu::recommendText(result.hasBody, result.done, result.msg));
+        });
+}
+
+void GXCircleDetailsViewController::openEdit() {
+    auto* edit = new GXCircleCreateViewController();
+    edit->setUserAuthStatus(1);
+    edit->setModelCircle(_model);
+    edit->setControllerType(GXCircleCreateViewController::Edit);
+    QPointer<GXCircleDetailsViewController> self(this);
+    edit->setCallback([self](const std::shared_ptr<GXCircleDetailModel>&) {
+        if (self) self->editFinished();
+    });
+    if (pf::NavigationController* nav = navigationController()) nav->pushViewController(edit, true);
+}
+
+void GXCircleDetailsViewController::editFinished() {
+    configureBasicInfo();
+    if (_table) _table->reloadTableViewData();
+    emit circleEdited();
+}
+
+void GXCircleDetailsViewController::didPostButtonTouched() {
+    const QString gate = GXCircleDetailMenu::postGate(_model->memberState(), _model->canOperate());
+    if (!gate.isEmpty()) {
+        GXTipView::showWithTitle(gate);
+        return;
+    }
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("PostController"),
+                                 {{QStringLiteral("circelid"), _model->mdlId},
+                                  {QStringLiteral("circledc"), QVariant::fromValue<QObject*>(this)}});
+}
+
+void GXCircleDetailsViewController::didMemberButtonTouched(int listType) {
+    const QString gate = GXCircleDetailMenu::memberListGate(_model->memberState(), _model->canOperate());
+    if (!gate.isEmpty()) {
+        GXTipView::showWithTitle(gate);
+        return;
+    }
+    auto* list = new GXCircleMemberListViewController();
+    list->setListType(listType);
+    list->setCircleId(_model->mdlId);
+    if (pf::NavigationController* nav = navigationController()) nav->pushViewController(list, true);
+}
+
+// ---- feed rows
+
+void GXCircleDetailsViewController::didClickUser(const GXUser& user) {
+    if (user.code() == GXSessionState::userCode())
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{QStringLiteral("shouldShowBack"), true}});
+    else
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                     {{QStringLiteral("userCode"), user.code()}});
+}
+
+void GXCircleDetailsViewController::didClickMore(const QUrl& url) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ParticipantController"),
+                                 {{QStringLiteral("url"), url.toString()}});
+}
+
+void GXCircleDetailsViewController::didTapPosterOf(const QString& objectId, const QString& module) {
+    pf::ViewController* viewer = GXScreenRegistry::createScreen(
+        QStringLiteral("IMGOrigController"),
+        {{QStringLiteral("objid"), objectId}, {QStringLiteral("module"), module}});
+    if (viewer) presentViewController(viewer, true);
+}
+
+void GXCircleDetailsViewController::didGetImage(const GXDynamic&) {
+    _postHeights.clear();
+    if (_table) _table->reloadTableViewData();
+}
+
+// ---- the list
 
 int GXCircleDetailsViewController::numberOfRows(pf::TableView*, int section) {
     if (section == 0) return 1;
@@ -209,47 +638,162 @@ int GXCircleDetailsViewController::numberOfRows(pf::TableView*, int section) {
 }
 
 double GXCircleDetailsViewController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    if (indexPath.section == 0) return kCircleHeaderHeight;
-    if (indexPath.row == 0) return kCircleCountRowHeight;
+    if (indexPath.section == 0) return _model->hasChatRoom ? kHeaderRowHeight : kHeaderRowHeightNoRoom;
     const Order order = _lists.current();
+    if (indexPath.row == 0) return _lists.stickPosts().isEmpty() ? kCountRowHeightNoSticks : kCountRowHeight;
     const int sticks = int(_lists.visibleStickPosts(order).size());
-    if (indexPath.row > sticks && _lists.posts(order).isEmpty()) return kCircleEmptyRowHeight;
-    return kCirclePostRowHeight;
+    if (indexPath.row <= sticks) return kStickRowHeight;
+    const auto& posts = _lists.posts(order);
+    if (posts.isEmpty()) return kEmptyRowHeight;
+    const auto& post = posts.at(indexPath.row - 1 - sticks);
+    if (!post) return 0;
+    const auto known = _postHeights.find(post.get());
+    if (known != _postHeights.end()) return known->second;
+    const double height = GXDCellPostForRow::heightForDynamicPost(*post);
+    _postHeights.emplace(post.get(), height);
+    return height;
+}
+
+double GXCircleDetailsViewController::heightForHeader(pf::TableView*, int section) {
+    return section == 1 ? kTabsHeaderHeight : 0;
+}
+
+pf::View* GXCircleDetailsViewController::makeTabsHeader() {
+    auto* header = new pf::View(QRectF(0, 0, kScreenWidthPoints, kTabsHeight));
+    header->setTag(kTabsTag);
+    header->setBackgroundColor(Qt::white);
+    const struct {
+        const char* title;
+        int tag;
+        Order order;
+    } tabs[] = {{"按回复时间", kTabReplyTag, Order::Reply},
+                {"按发帖时间", kTabPostTimeTag, Order::PostTime},
+                {"只读精华", kTabBestTag, Order::Best}};
+    QPointer<GXCircleDetailsViewController> self(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new pf::Button(QRectF(kTabX[i], 0, kTabW[i], kTabsHeight));
+        button->setTitle(QString::fromUtf8(tabs[i].title));
+        button->titleLabel()->setFont(pf::Font::systemFont(kTabFont));
+        button->setTitleColor(circleHex(kTabColour));
+        button->setTitleColor(circleHex(kTabSelectedColour), pf::Control::Selected);
+        button->setTag(tabs[i].tag);
+        const Order order = tabs[i].order;
+        button->addAction(pf::Control::TouchUpInside, [self, order](pf::Control*) {
+            if (self) self->selectOrder(order);
+        });
+        header->addSubview(button);
+    }
+    auto* bar = new pf::View(QRectF(kTabX[1], kTabBarY, kTabBarW, kTabBarH));
+    bar->setBackgroundColor(circleHex(kTabBarColour));
+    bar->setUserInteractionEnabled(false);
+    bar->setTag(kTabBarTag);
+    header->addSubview(bar);
+    return header;
+}
+
+pf::View* GXCircleDetailsViewController::viewForHeader(pf::TableView*, int section) {
+    if (section != 1) return nullptr;
+    if (!_tabsHeader) _tabsHeader = makeTabsHeader();
+    const int index = int(_lists.current());
+    const int selectedTag = index == 0 ? kTabReplyTag : index == 1 ? kTabPostTimeTag : kTabBestTag;
+    for (pf::View* sub : _tabsHeader->subviews()) {
+        if (auto* button = qobject_cast<pf::Button*>(sub)) {
+            button->setSelected(button->tag() == selectedTag);
+            if (button->tag() == selectedTag) {
+                for (pf::View* bar : _tabsHeader->subviews())
+                    if (bar->tag() == kTabBarTag)
+                        bar->setFrame(QRectF(button->frame().x(), kTabBarY, kTabBarW, kTabBarH));
+            }
+        }
+    }
+    return _tabsHeader;
 }
 
 pf::TableViewCell* GXCircleDetailsViewController::cellForRow(pf::TableView* tableView,
                                                              const pf::IndexPath& indexPath) {
-    const QString identifier =
-        QString::fromLatin1(indexPath.section == 0 ? kCircleHeaderCellId : kCirclePostCellId);
-    auto* cell = tableView->dequeueReusableCell(identifier);
-    if (!cell) cell = new pf::TableViewCell(pf::TableViewCell::Style::Subtitle, identifier);
     if (indexPath.section == 0) {
-        cell->textLabel()->setText(_model->mdlDescription.isEmpty()
-                                       ? QStringLiteral("该%1还没有介绍").arg(QStringLiteral("圈子"))
-                                       : _model->mdlDescription);
-        cell->detailTextLabel()->setText(
-            QStringLiteral("%1  %2人").arg(_model->mdlNameCreator, _model->mdlNumberMember.toString()));
-        return cell;
+        configureChatRoomRow();
+        return _viewDetails->cellBasicInfo();
     }
     const Order order = _lists.current();
     const auto sticks = _lists.visibleStickPosts(order);
     const auto& posts = _lists.posts(order);
     if (indexPath.row == 0) {
-        cell->textLabel()->setText(QStringLiteral("帖子 %1").arg(_lists.counter(order)));
-        cell->detailTextLabel()->setText(QString());
-    } else if (indexPath.row <= sticks.size()) {
-        const GXCircleStickModel& stick = sticks.at(indexPath.row - 1);
-        cell->textLabel()->setText(stick.title);
-        cell->detailTextLabel()->setText(stick.content);
-    } else if (posts.isEmpty()) {
-        cell->textLabel()->setText(QStringLiteral("圈子刚起步，还没有内容哦！"));
-        cell->detailTextLabel()->setText(QString());
-    } else {
-        const auto& post = posts.at(indexPath.row - 1 - sticks.size());
-        cell->textLabel()->setText(post ? post->post.title : QString());
-        cell->detailTextLabel()->setText(post ? post->post.content : QString());
+        const QString id = QString::fromLatin1(kCircleCountCellId);
+        auto* cell = tableView->dequeueReusableCell(id);
+        if (!cell) {
+            cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, id);
+            cell->setBackgroundColor(Qt::transparent);
+            cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
+            auto* label = new pf::Label(QRectF(0, kCountLabelY, kScreenWidthPoints, kCountLabelH));
+            label->setTag(kCountLabelTag);
+            label->setTextColor(circleHex(kCountColour));
+            label->setBackgroundColor(Qt::transparent);
+            label->setTextAlignment(pf::TextAlignment::Center);
+            label->setFont(pf::Font::systemFont(kCountFont));
+            cell->contentView()->addSubview(label);
+        }
+        for (pf::View* sub : cell->contentView()->subviews())
+            if (sub->tag() == kCountLabelTag)
+                static_cast<pf::Label*>(sub)->setText(QStringLiteral("帖子 %1").arg(_lists.counter(order)));
+        return cell;
     }
+    if (indexPath.row <= sticks.size()) {
+        const QString id = QString::fromLatin1(kCircleTopCellId);
+        auto* cell = static_cast<GXCircleTopCell*>(tableView->dequeueReusableCell(id));
+        if (!cell) {
+            cell = new GXCircleTopCell(id);
+            cell->setCircleName(_model->mdlName);
+        }
+        const int count = int(_lists.stickPosts().size());
+        cell->setBackgroundView(GXCell::cellBGForCount(count, indexPath.row - 1, false));
+        cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, indexPath.row - 1, true));
+        cell->setStickModel(sticks.at(indexPath.row - 1));
+        return cell;
+    }
+    if (posts.isEmpty()) {
+        if (!_lists.stickPosts().isEmpty()) return GXCell::blankCell();
+        const QString id = QString::fromLatin1(kCircleEmptyCellId);
+        auto* cell = static_cast<SearchResultEmptyCell*>(tableView->dequeueReusableCell(id));
+        if (!cell) cell = new SearchResultEmptyCell(id);
+        cell->setOffset(kEmptyRowOffset);
+        cell->setTitle(QStringLiteral("圈子刚起步，还没有内容哦！"));
+        return cell;
+    }
+    const QString id = QString::fromLatin1(kCirclePostCellId);
+    auto* cell = static_cast<GXDCellPostForRow*>(tableView->dequeueReusableCell(id));
+    if (!cell) cell = new GXDCellPostForRow(id);
+    cell->setDelegate(this);
+    cell->setDynamicPost(posts.at(indexPath.row - 1 - sticks.size()));
     return cell;
+}
+
+void GXCircleDetailsViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    pf::NavigationController* nav = navigationController();
+    if (indexPath.section == 0) {
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXCircleIntroController"),
+                                     {{QStringLiteral("detailModel"), QVariant::fromValue(_model)}});
+        return;
+    }
+    if (indexPath.row == 0) return;
+    const Order order = _lists.current();
+    const auto sticks = _lists.visibleStickPosts(order);
+    const QVariant page = QVariant::fromValue<QObject*>(this);
+    if (indexPath.row <= sticks.size()) {
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("DynamicDetailController"),
+                                     {{QStringLiteral("initpostid"), sticks.at(indexPath.row - 1).postId},
+                                      {QStringLiteral("postType"), 0},
+                                      {QStringLiteral("circledc"), page}});
+        return;
+    }
+    const auto& posts = _lists.posts(order);
+    const int index = indexPath.row - 1 - int(sticks.size());
+    if (index < 0 || index >= posts.size() || !posts.at(index)) return;
+    GXScreenRegistry::pushScreen(nav, QStringLiteral("DynamicDetailController"),
+                                 {{QStringLiteral("initpostid"), posts.at(index)->post.postid},
+                                  {QStringLiteral("postType"), 1},
+                                  {QStringLiteral("circledc"), page}});
 }
 
 void GXCircleDetailsViewController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {

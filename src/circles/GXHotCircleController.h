@@ -1,10 +1,24 @@
 #pragma once
 
+#include "circles/GXHotRoomView.h"
 #include "kit/GXController.h"
 
-// The hot circles. An empty screen so far.
-class GXHotCircleController : public GXController {
+#include <QPointer>
+
+// "热门圈子": the hot and recommended circles; a tap opens the circle's page.
+class GXHotCircleController : public GXController, public GXHotRoomCellDelegate {
     Q_OBJECT
 public:
     explicit GXHotCircleController(QObject* parent = nullptr);
+    ~GXHotCircleController() override;
+
+    GXHotRoomView* hotRoomView() const { return _hotRoomView; }
+    void didTapOnRoom(const QString& circleId) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    QPointer<GXHotRoomView> _hotRoomView;
 };

@@ -9,6 +9,8 @@
 #include "platform/Label.h"
 #include "posts/GXEmojiLabel.h"
 
+#include <cmath>
+
 namespace FeedCellParts {
 
 QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
@@ -73,6 +75,35 @@ bool showPicture(pf::ImageView* view, const QUrl& url, double ratio) {
 
 double nameButtonWidth(const QString& title) {
     return title.isEmpty() ? 18 : pf::Font::widthOfText(title, pf::Font::systemFont(12)) + 18;
+}
+
+BottomBar::BottomBar(pf::View* bar)
+    : ivcircle(new pf::ImageView()),
+      labCircle(label(11, "9c9c9c")),
+      ivComment(new pf::ImageView()),
+      labCommentNumber(label(11, "9c9c9c")) {
+    ivcircle->setImage(pf::Image::named(QStringLiteral("dynamic_ic_dorm")));
+    ivComment->setImage(pf::Image::named(QStringLiteral("choiceness_ic_comment")));
+    labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
+    for (pf::View* view : {static_cast<pf::View*>(ivcircle), static_cast<pf::View*>(labCircle),
+                           static_cast<pf::View*>(ivComment), static_cast<pf::View*>(labCommentNumber)}) {
+        bar->addSubview(view);
+    }
+}
+
+void BottomBar::setTexts(const QString& circleName, int commentNum) {
+    labCircle->setText(circleName);
+    labCommentNumber->setText(QString::number(commentNum));
+}
+
+void BottomBar::layout(double width) const {
+    const double mark = labCircle->text().isEmpty() ? 0 : 12;
+    ivcircle->setFrame(QRectF(0, 0, mark, mark));
+    labCircle->setFrame(QRectF(ivcircle->frame().right() + 4, 0, 130, 12));
+    const double countWidth =
+        std::ceil(pf::Font::widthOfText(labCommentNumber->text(), labCommentNumber->font()));
+    labCommentNumber->setFrame(QRectF(width - countWidth, 0, countWidth, 12));
+    ivComment->setFrame(QRectF(labCommentNumber->frame().x() - 5 - 12, 0, 12, 12));
 }
 
 }  // namespace FeedCellParts

@@ -34,4 +34,20 @@ bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0);
 // The width of a name button's title plus 18 (18 without a title).
 double nameButtonWidth(const QString& title);
 
+// The bottom bar of the post and vote rows, in the cell's `vcnt`: the circle mark and name on the
+// left, the comment count at the right end with its mark 5 points before it.
+struct BottomBar {
+    pf::ImageView* ivcircle = nullptr;
+    pf::Label* labCircle = nullptr;
+    pf::ImageView* ivComment = nullptr;
+    pf::Label* labCommentNumber = nullptr;
+
+    // Makes the four views inside the bar view.
+    explicit BottomBar(pf::View* bar);
+    void setTexts(const QString& circleName, int commentNum);
+    // Places the views in a bar of this width, 12 high: the circle mark has no size without a
+    // circle name, the count is as wide as its text.
+    void layout(double width) const;
+};
+
 }  // namespace FeedCellParts

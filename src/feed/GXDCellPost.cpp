@@ -5,6 +5,7 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXVoteItemView.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -14,29 +15,48 @@
 GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
       _labDesc(FeedCellParts::emojiLabel(13, "545b5e", 2)),
-      _labUser(FeedCellParts::label(11, "41abbb")),
-      _labTitle(FeedCellParts::emojiLabel(15, "333333", 2)),
-      _labContent(FeedCellParts::emojiLabel(13, "686868", 2)),
+      _labUser(FeedCellParts::label(11, "686868")),
+      _labTitle(FeedCellParts::emojiLabel(15, "000000", 2)),
+      _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
       _labShield(FeedCellParts::label(16, "545b5e")),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
-      _labCircle(FeedCellParts::label(12, "41abbb")),
-      _labCommentNumber(FeedCellParts::label(12, "9c9c9c")) {
+      _ivbgContent(new pf::View()),
+      _ivTop(new pf::ImageView()),
+      _btnEssence(new pf::Button()),
+      _ivTriangle(new pf::ImageView()),
+      _labPosterNum(FeedCellParts::label(10, "ffffff")),
+      _bar(vcnt()) {
+    // The grey box of the comment layout lies under the post's views.
+    _ivbgContent->setBackgroundColor(FeedCellParts::hex("f1f1f1"));
+    addSubview(_ivbgContent);
     _labShield->setTextAlignment(pf::TextAlignment::Center);
     _labShield->setText(QStringLiteral("该%1已被管理员屏蔽").arg(QStringLiteral("帖子")));
-    _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labUser),
                            static_cast<pf::View*>(_labTitle), static_cast<pf::View*>(_labContent),
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labShield),
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    // The pinned and essence marks, and the corner mark with the number of pictures.
+    _ivTop->setImage(pf::Image::named(QStringLiteral("com_ic_posts_supportl")));
+    _btnEssence->setTitle(QStringLiteral("精"));
+    _btnEssence->titleLabel()->setFont(pf::Font::systemFont(16));
+    _btnEssence->setTitleColor(Qt::white);
+    const pf::Image elite = pf::Image::named(QStringLiteral("com_ic_posts_elite"));
+    _btnEssence->setBackgroundImage(elite);
+    _btnEssence->setBackgroundImage(elite, pf::Control::Highlighted);
+    _btnEssence->setUserInteractionEnabled(false);
+    _ivTriangle->setImage(pf::Image::named(QStringLiteral("dynamic_ic_picturecorner")));
+    _labPosterNum->setTextAlignment(pf::TextAlignment::Right);
+    for (pf::View* view : {static_cast<pf::View*>(_ivTop), static_cast<pf::View*>(_btnEssence),
+                           static_cast<pf::View*>(_ivTriangle), static_cast<pf::View*>(_labPosterNum)}) {
+        addSubview(view);
+    }
     // A tap on the picture asks the owner to show the post's pictures.
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
     }));
-    vcnt()->addSubview(_labCircle);
-    vcnt()->addSubview(_labCommentNumber);
     for (int i = 0; i < 3; ++i) {
         auto* option = new GXVoteItemView();
         option->setHidden(true);
@@ -63,6 +83,14 @@ void GXDCellPost::setDynamicPost(const std::shared_ptr<GXDynamicPost>& item) {
     setNeedsLayout();
 }
 
+void GXDCellPost::blimgDidTapped(GXImgView* view) {
+    if (view && view->object() && delegate()) delegate()->didClickUser(*view->object());
+}
+
+void GXDCellPost::clickMore() {
+    if (_item && delegate()) delegate()->didClickMore(_item->urlMoreJoin);
+}
+
 void GXDCellPost::clearRequest() {
     GXDCell::clearRequest();
     FeedImages::forget(_ivPoster);
@@ -85,8 +113,13 @@ void GXDCellPost::refresh() {
         FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
     }
     _labItemVoted->setText(QString());
-    _labCircle->setText(item.circle ? item.circle->name : QString());
-    _labCommentNumber->setText(QString::number(item.post.commentNum));
+    _ivTop->setHidden(blocked || !item.isCreate() || !item.isTop);
+    _btnEssence->setHidden(blocked || !item.isCreate() || !item.isEssence);
+    const bool several = !blocked && !item.post.urlPosterMini.isEmpty() && item.post.posterNum >= 2;
+    _ivTriangle->setHidden(!several);
+    _labPosterNum->setHidden(!several);
+    _labPosterNum->setText(QString::number(item.post.posterNum));
+    _bar.setTexts(item.circle ? item.circle->name : QString(), item.post.commentNum);
     // Option views and attachment rows are made once per cell and shown as the item needs.
     const qsizetype shown = blocked ? 0 : std::min<qsizetype>(item.arrVoteItem.size(), 3);
     for (qsizetype i = 0; i < _options.size(); ++i) {
@@ -112,6 +145,22 @@ void GXDCellPost::layoutSubviews() {
                            static_cast<pf::View*>(_ivPoster), static_cast<pf::View*>(_labItemVoted)}) {
         view->setHidden(blocked);
     }
+    // The marks sit on the name's line away from the avatar: the essence mark 17 inside the
+    // card's edge, the pinned mark 7 beyond it (in its place without an essence mark).
+    const double essenceWidth = _btnEssence->isHidden() ? 0 : 20;
+    const double topWidth = _ivTop->isHidden() ? 0 : 20;
+    if (isMine()) {
+        _btnEssence->setFrame(QRectF(cx + 17, 10, essenceWidth, 20));
+        const double x = essenceWidth > 0 ? _btnEssence->frame().right() + 7 : cx + 17;
+        _ivTop->setFrame(QRectF(x, 10, topWidth, 20));
+    } else {
+        _btnEssence->setFrame(QRectF(cx + cw - 17 - essenceWidth, 10, essenceWidth, 20));
+        const double right = essenceWidth > 0 ? _btnEssence->frame().x() - 7 : cx + cw - 17;
+        _ivTop->setFrame(QRectF(right - topWidth, 10, topWidth, 20));
+    }
+    // The bottom bar belongs to the own layout of a post that is there.
+    vcnt()->setHidden(blocked || !own);
+    _ivbgContent->setHidden(blocked || own);
     if (blocked) {
         _labShield->setFrame(QRectF(cx, 60, cw, pf::Font::lineHeight(_labShield->font())));
         vcnt()->setFrame(QRectF(cx, _labShield->frame().bottom() + 10, cw, 0));
@@ -128,10 +177,15 @@ void GXDCellPost::layoutSubviews() {
     } else {
         _labDesc->setFrame(QRectF(cx + 10, 50, cw - 20, 0));
     }
+    // The author line belongs to the comment layout; a reply that names no author leaves it
+    // empty and hidden (its room stays, as the height rule counts it).
     if (!own) {
         _labUser->setFrame(QRectF(cx + 20, y + 20, cw - 40, pf::Font::lineHeight(_labUser->font())));
         y = _labUser->frame().bottom();
+    } else {
+        _labUser->setFrame(QRectF(cx + 20, y, cw - 40, 0));
     }
+    _labUser->setHidden(own || _labUser->text().isEmpty());
     const double titleHeight = item.post.title.isEmpty() ? 0
                                                          : GXEmojiLabel::heightWithString(
                                                                item.post.title, _labTitle->font(), w1, 1, 2);
@@ -143,6 +197,9 @@ void GXDCellPost::layoutSubviews() {
         const double textWidth = cx + cw - (column + 96) - (own ? 20 : 30);
         _labContent->setConstrainWidth(textWidth);
         _labContent->setFrame(QRectF(column + 106, y + 10, textWidth, 72));
+        const QRectF picture = _ivPoster->frame();
+        _ivTriangle->setFrame(QRectF(picture.right() - 21, picture.bottom() - 21, 21, 21));
+        _labPosterNum->setFrame(QRectF(picture.right() - 23, picture.bottom() - 17, 21, 18));
         y = _ivPoster->frame().bottom();
     } else {
         _ivPoster->setFrame(QRectF(column, y, 0, 0));
@@ -172,8 +229,11 @@ void GXDCellPost::layoutSubviews() {
         view->setFrame(QRectF(column, top, w1, h));
         top += h + 10;
     }
-    const double barY = frame().height() - (own ? 32 : 32);
-    vcnt()->setFrame(QRectF(cx + 10, barY, cw - 20, 20));
-    _labCircle->setFrame(QRectF(0, 0, (cw - 20) / 2, 20));
-    _labCommentNumber->setFrame(QRectF((cw - 20) / 2, 0, (cw - 20) / 2, 20));
+    // The grey box reaches 10 below the options area (the row above it when there are none).
+    const double areaBottom = item.arrVoteItem.isEmpty() ? top : top - 10;
+    const double boxTop = _labDesc->frame().bottom() + 10;
+    _ivbgContent->setFrame(QRectF(cx + 10, boxTop, cw - 20, std::max(0.0, areaBottom + 10 - boxTop)));
+    // The height rule leaves 20 above the 12-point bar and 10 below it.
+    vcnt()->setFrame(QRectF(cx + 10, frame().height() - 22, cw - 20, 12));
+    _bar.layout(cw - 20);
 }

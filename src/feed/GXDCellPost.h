@@ -1,7 +1,9 @@
 #pragma once
 
+#include "feed/FeedCellParts.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDynamicPost.h"
+#include "feed/GXImgView.h"
 
 #include <QList>
 
@@ -16,7 +18,7 @@ class AttachButton;
 
 // The row of a post item: a post as its author wrote it, or the sponsor's comment above a card
 // of the post; with its picture, attachments, up to three vote options and its circle.
-class GXDCellPost : public GXDCell {
+class GXDCellPost : public GXDCell, public GXImgViewDelegate {
     Q_OBJECT
 public:
     explicit GXDCellPost(const QString& reuseIdentifier = QStringLiteral("GXDCellPost"),
@@ -30,12 +32,22 @@ public:
     GXEmojiLabel* labDesc() const { return _labDesc; }
     GXEmojiLabel* labTitle() const { return _labTitle; }
     GXEmojiLabel* labContent() const { return _labContent; }
+    pf::Label* labUser() const { return _labUser; }
+    pf::View* ivbgContent() const { return _ivbgContent; }
+    pf::ImageView* ivTop() const { return _ivTop; }
+    pf::Button* btnEssence() const { return _btnEssence; }
+    pf::ImageView* ivTriangle() const { return _ivTriangle; }
+    pf::Label* labPosterNum() const { return _labPosterNum; }
     pf::Label* labShield() const { return _labShield; }
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
     QList<GXVoteItemView*> optionViews() const { return _options; }
     // The attachment rows shown (voice, video, file, in that order).
     QList<AttachButton*> attachButtons() const { return _attachButtons.mid(0, _attachCount); }
+    const FeedCellParts::BottomBar& bottomBar() const { return _bar; }
+    // A joined user's avatar reports its user; the more link the item's list of joined users.
+    void blimgDidTapped(GXImgView* view) override;
+    void clickMore();
     void clearRequest() override;
     void layoutSubviews() override;
 
@@ -50,8 +62,12 @@ private:
     pf::ImageView* _ivPoster;
     pf::Label* _labShield;
     pf::Label* _labItemVoted;
-    pf::Label* _labCircle;
-    pf::Label* _labCommentNumber;
+    pf::View* _ivbgContent;
+    pf::ImageView* _ivTop;
+    pf::Button* _btnEssence;
+    pf::ImageView* _ivTriangle;
+    pf::Label* _labPosterNum;
+    FeedCellParts::BottomBar _bar;
     QList<GXVoteItemView*> _options;
     QList<AttachButton*> _attachButtons;
     int _attachCount = 0;

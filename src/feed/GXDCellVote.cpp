@@ -17,10 +17,8 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
       _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
-      _labCircle(FeedCellParts::label(11, "9c9c9c")),
-      _labCommentNumber(FeedCellParts::label(11, "9c9c9c")) {
+      _bar(vcnt()) {
     _labItemVoted->setNumberOfLines(0);
-    _labCommentNumber->setTextAlignment(pf::TextAlignment::Right);
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_labTitle),
                            static_cast<pf::View*>(_labContent), static_cast<pf::View*>(_ivPoster),
                            static_cast<pf::View*>(_labItemVoted)}) {
@@ -30,8 +28,6 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
     }));
-    vcnt()->addSubview(_labCircle);
-    vcnt()->addSubview(_labCommentNumber);
     for (int i = 0; i < 3; ++i) {
         auto* option = new GXVoteItemView();
         option->setHidden(true);
@@ -55,6 +51,14 @@ void GXDCellVote::setDynamicVote(const std::shared_ptr<GXDynamicVote>& item) {
     setNeedsLayout();
 }
 
+void GXDCellVote::blimgDidTapped(GXImgView* view) {
+    if (view && view->object() && delegate()) delegate()->didClickUser(*view->object());
+}
+
+void GXDCellVote::clickMore() {
+    if (_item && delegate()) delegate()->didClickMore(_item->urlMoreJoin);
+}
+
 void GXDCellVote::clearRequest() {
     GXDCell::clearRequest();
     FeedImages::forget(_ivPoster);
@@ -75,8 +79,7 @@ void GXDCellVote::refresh() {
     _labContent->setText(item.post.content);
     // Without options the line names nothing: a reused cell drops the previous item's line.
     _labItemVoted->setText(GXDCellHeights::chosenOptionsText(item, true));
-    _labCircle->setText(item.circle.name);
-    _labCommentNumber->setText(QString::number(item.post.commentNum));
+    _bar.setTexts(item.circle.name, item.post.commentNum);
 }
 
 void GXDCellVote::layoutSubviews() {
@@ -126,7 +129,7 @@ void GXDCellVote::layoutSubviews() {
         _options.append(view);
         top += GXVoteItemView::heightForItem(item.arrVoteItem[i], w) + 10;
     }
-    vcnt()->setFrame(QRectF(x, frame().height() - 32, w, 20));
-    _labCircle->setFrame(QRectF(0, 0, w / 2, 20));
-    _labCommentNumber->setFrame(QRectF(w / 2, 0, w / 2, 20));
+    // The options area ends 20 above the 12-point bar.
+    vcnt()->setFrame(QRectF(x, top - 10 + 20, w, 12));
+    _bar.layout(w);
 }

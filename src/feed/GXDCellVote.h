@@ -1,7 +1,9 @@
 #pragma once
 
+#include "feed/FeedCellParts.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDynamicVote.h"
+#include "feed/GXImgView.h"
 
 #include <QList>
 
@@ -14,7 +16,7 @@ class GXVoteItemView;
 
 // The row of a vote item: "参加了投票", the post, the options the sponsor chose, up to three
 // option views and the circle and comment count.
-class GXDCellVote : public GXDCell {
+class GXDCellVote : public GXDCell, public GXImgViewDelegate {
     Q_OBJECT
 public:
     explicit GXDCellVote(const QString& reuseIdentifier = QStringLiteral("GXDCellVote"),
@@ -27,6 +29,10 @@ public:
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
     QList<GXVoteItemView*> arrVoteItemView() const { return _options; }
+    const FeedCellParts::BottomBar& bottomBar() const { return _bar; }
+    // A joined user's avatar reports its user; the more link the item's list of joined users.
+    void blimgDidTapped(GXImgView* view) override;
+    void clickMore();
     void clearRequest() override;
     void layoutSubviews() override;
 
@@ -39,8 +45,7 @@ private:
     GXEmojiLabel* _labContent;
     pf::ImageView* _ivPoster;
     pf::Label* _labItemVoted;
-    pf::Label* _labCircle;
-    pf::Label* _labCommentNumber;
+    FeedCellParts::BottomBar _bar;
     QList<GXVoteItemView*> _options;
     QList<GXVoteItemView*> _pool;
 };

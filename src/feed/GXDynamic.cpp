@@ -29,8 +29,8 @@ constexpr const char* kClassKey = "$classname";
 bool inRange(int type, int low, int high) { return type >= low && type <= high; }
 
 // The archived class name -> a new empty item of that class.
-const std::map<std::string, std::function<GXDynamicPtr()>>& dynamicClasses() {
-    static const std::map<std::string, std::function<GXDynamicPtr()>> classes = {
+std::map<std::string, std::function<GXDynamicPtr()>>& dynamicClasses() {
+    static std::map<std::string, std::function<GXDynamicPtr()>> classes = {
         {"GXDynamic", [] { return std::make_shared<GXDynamic>(); }},
         {"GXDynamicPost", [] { return std::make_shared<GXDynamicPost>(); }},
         {"GXDynamicVote", [] { return std::make_shared<GXDynamicVote>(); }},
@@ -54,6 +54,10 @@ const std::map<std::string, std::function<GXDynamicPtr()>>& dynamicClasses() {
 
 GXDynamic::GXDynamic() = default;
 GXDynamic::~GXDynamic() = default;
+
+void GXDynamic::registerArchivedClass(const std::string& name, std::function<GXDynamicPtr()> make) {
+    if (!name.empty() && make) dynamicClasses()[name] = std::move(make);
+}
 
 GXDynamicPtr GXDynamic::dynamicFromDic(const QVariant& dic) {
     if (dic.typeId() != QMetaType::QVariantMap) return nullptr;

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class KeyedArchive;
 
@@ -59,6 +61,10 @@ public:
     // The archive of the item, naming its class so that initWithCoder makes the same subclass.
     void encodeWithCoder(KeyedArchive& coder) const;
     static std::shared_ptr<GXDynamic> initWithCoder(const KeyedArchive& coder);
+    // Lets archives of an item class of a feature above this one be decoded: `make` gives a new
+    // empty item of the class that `name` (its className) names.
+    static void registerArchivedClass(const std::string& name,
+                                      std::function<std::shared_ptr<GXDynamic>()> make);
     virtual const char* className() const { return "GXDynamic"; }
 
     int type = 101;

@@ -1,5 +1,6 @@
 #include "home/GXCullingAlbum.h"
 
+#include "home/HomeService.h"
 #include "services/WQJSON.h"
 
 GXCullingAlbumItem GXCullingAlbumItem::fromDic(const QVariantMap& dic) {
@@ -36,4 +37,10 @@ GXCullingAlbum GXCullingAlbum::fromDic(const QVariantMap& dic) {
         if (!block.arrItem.isEmpty()) album.arrBlock.append(block);
     }
     return album;
+}
+
+std::optional<GXCullingAlbumPage> GXCullingAlbumPage::fromEnvelope(const WQJSON& envelope) {
+    const QVariantMap data = envelope.data().toMap();
+    return GXCullingAlbumPage{GXCullingAlbum::fromDic(data),
+                              HomeService::nextPageURL(WQStringForKey(data, "nextPage"))};
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
+class WQJSON;
+
 // One cell of an album: text (type 1) or a picture (type 2) that links to an object.
 struct GXCullingAlbumItem {
     int linkType = 0;
@@ -33,4 +37,13 @@ struct GXCullingAlbum {
     QList<GXCullingAlbumBlock> arrBlock;
 
     static GXCullingAlbum fromDic(const QVariantMap& dic);
+};
+
+// One reply of the album service: the album (or its further rows) and the next page's address on
+// the main host, empty when there is none.
+struct GXCullingAlbumPage {
+    GXCullingAlbum album;
+    QString nextPage;
+
+    static std::optional<GXCullingAlbumPage> fromEnvelope(const WQJSON& envelope);
 };

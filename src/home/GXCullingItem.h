@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/GXCulling.h"
+#include "platform/Image.h"
 
 // A curated tile or poster: its width in quarters of a row and what the tile shows, with the ids
 // reported for statistics (posterid for posters, itemid for tiles).
@@ -30,4 +31,6 @@ public:
     QString itemid;
     QString authorName;
     QString label;
+    // A picture supplied in advance, shown instead of a download; never archived.
+    pf::Image image;
 };

@@ -12,10 +12,12 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "postdetail/PostDetailService.h"
 #include "router/GXScreenRegistry.h"
 #include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "sharing/ShareManager.h"
 #include "sharing/ShareObj.h"
 #include "sharing/ShareSheet.h"
 
@@ -90,7 +92,61 @@ void GXCullingSubjectController::loadView() {
 void GXCullingSubjectController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
     navbar()->setTitle(QStringLiteral("专题"));
+    getBingList();
     didSortedButtonClicked();  // opens in reverse order and sends the first load
+}
+
+void GXCullingSubjectController::getBingList() {
+    HomeService::boundPlatforms(this,
+                                [this](HomeService::BoundPlatforms bound, const ServiceFailure& failure) {
+                                    if (failure) return;  // nothing is shown for a failed list
+                                    _isSinaBinded = bound.sina;
+                                    _isRenRenBinded = bound.renren;
+                                });
+}
+
+void GXCullingSubjectController::shareManagerAuthorizeResp(const CredentialObj& credential) {
+    if (credential.err) {
+        if (credential.err->code != 0) return;
+        switch (credential.type) {
+            case 0:
+                GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
+                break;
+            case 3:
+            case 4:
+                GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
+                break;
+            case 5:
+                GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    QString platform;
+    switch (credential.type) {
+        case 0:
+            platform = QStringLiteral("03");
+            break;
+        case 3:
+        case 4:
+            platform = QStringLiteral("07");
+            break;
+        case 5:
+            platform = QStringLiteral("01");
+            break;
+        default:
+            return;
+    }
+    PostDetailService::addBound(
+        this, platform, credential.userID, credential.accessToken, credential.expirationDate,
+        [this, platform](const PostDetailService::Outcome& outcome, const ServiceFailure&) {
+            if (!outcome.accepted) return;  // nothing is shown otherwise
+            if (platform == QLatin1String("01")) _isSinaBinded = true;
+            if (platform == QLatin1String("03")) _isRenRenBinded = true;
+            GXTipView::showWithTitle(QStringLiteral("绑定成功"));
+        });
 }
 
 void GXCullingSubjectController::toastFailure(const ServiceFailure& failure) {

@@ -1,5 +1,7 @@
 #pragma once
 
+struct CredentialObj;
+
 #include "home/CullingSubjectView.h"
 #include "home/HomeService.h"
 #include "platform/AlertView.h"
@@ -39,6 +41,13 @@ public:
     void deleteComment(int index);
     // A link tapped in the body.
     void openLink(const QUrl& url);
+    // The social platforms the account is bound to ("sina", "renren" of the bound-platform list).
+    void getBingList();
+    bool isSinaBinded() const { return _isSinaBinded; }
+    bool isRenRenBinded() const { return _isRenRenBinded; }
+    // An authorisation result of the share module: a cancellation is told, a credential is bound
+    // to the account (platform "03" Renren for type 0, "07" QQ for 3 and 4, "01" Sina for 5).
+    void shareManagerAuthorizeResp(const CredentialObj& credential);
     // The object a body link names: prefix + id + "/" + type, an http or https address (type 9),
     // else an empty link.
     static ObjectLink objectLinkForURL(const QString& url);
@@ -74,6 +83,8 @@ private:
     pf::Button* _btnCollect = nullptr;
     pf::Button* _btnShare = nullptr;
     bool _isDescending = false;
+    bool _isSinaBinded = false;
+    bool _isRenRenBinded = false;
     bool _hasChange = false;
     QPointer<pf::AlertView> _alert;
 };

@@ -5,6 +5,8 @@
 #include "interfaces/content/News.h"
 #include "kit/GXTipView.h"
 #include "kit/NSDateExtend.h"
+#include "kit/UIViewExtend.h"
+#include "platform/NotificationCenter.h"
 #include "services/GXBuildManager.h"
 
 namespace {
@@ -17,6 +19,19 @@ QString newsText(const std::optional<std::string>& value) {
 
 GXNewsDetailController::GXNewsDetailController(QObject* parent) : GXDetailController(parent) {
     setStrPageName(QStringLiteral("新闻详情"));
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, kMemoryWarningNotification, nullptr,
+        [this](const pf::Notification&) { didReceiveMemoryWarning(); });
+}
+
+GXNewsDetailController::~GXNewsDetailController() {
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void GXNewsDetailController::didReceiveMemoryWarning() {
+    if (detailView() && detailView()->webview()) UIWebViewExtend::cleanForDealloc(detailView()->webview());
+    GXTipView::showWithTitle(QStringLiteral("您的手机内存不足，无法加载详情内容。"));
+    back();
 }
 
 DetailContent GXNewsDetailController::contentFor(const NewsTNews& news) {

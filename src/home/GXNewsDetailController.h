@@ -12,8 +12,14 @@ class GXNewsDetailController : public GXDetailController {
     Q_PROPERTY(qint64 newsid READ newsid WRITE setNewsid)
 public:
     static constexpr int kCodeMissing = 2104;
+    // Posted when the system runs short of memory: the page empties its body and closes.
+    static constexpr char kMemoryWarningNotification[] = "UIApplicationDidReceiveMemoryWarningNotification";
 
     explicit GXNewsDetailController(QObject* parent = nullptr);
+    ~GXNewsDetailController() override;
+
+    // Empties the body page, tells the user and leaves the page.
+    void didReceiveMemoryWarning();
 
     qint64 newsid() const { return _newsid; }
     void setNewsid(qint64 newsid) { _newsid = newsid; }

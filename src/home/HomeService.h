@@ -22,6 +22,9 @@ class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
 class GXCullingSubject;
+struct CullingReply;
+struct GXCullingAlbumPage;
+struct RecommendPage;
 
 // The home page as the community service sends it: posters and shortcuts in reply order.
 struct HomeIndex {
@@ -103,6 +106,32 @@ public:
                                 const QString& timestamp, const QObject* owner, Done<CommentPage> done);
     static void subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done);
     static void deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done);
+
+    // Curated lists: the headline's first page (POST "isNewImg" "1", 10 s), the curated list's
+    // first page (GET) and a next page of either (GET of the address a reply named). Accepted when
+    // the envelope's "state" is true.
+    static void headline(const QObject* owner, Done<CullingReply> done);
+    static void bestIndex(const QObject* owner, Done<CullingReply> done);
+    static void cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done);
+
+    // Albums: the first page (POST "idAlbum", "source", "idObject") and a further page (GET of
+    // the address the last reply named). Accepted when the envelope's "state" is true.
+    static void album(const QString& albumid, const QString& source, const QString& objectid,
+                      const QObject* owner, Done<GXCullingAlbumPage> done);
+    static void albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done);
+
+    // Recommended posts: "refresh" (newer than timestamp, or the first page with "0") or "more"
+    // (older than timestamp). Accepted when the envelope's "state" is true.
+    static void recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
+                               Done<RecommendPage> done);
+
+    // The social platforms the account is bound to (GET, "sina" and "renren" of the data). A reply
+    // without data is a Reply failure.
+    struct BoundPlatforms {
+        bool sina = false;
+        bool renren = false;
+    };
+    static void boundPlatforms(const QObject* owner, Done<BoundPlatforms> done);
 
     // Subscription editors.
     static void newsSources(const QObject* owner,

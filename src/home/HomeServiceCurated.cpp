@@ -1,7 +1,12 @@
 // The curated selection's calls of the home service (community, JSON over HTTP).
+#include "home/CullingMetrics.h"
+#include "home/CullingReply.h"
+#include "home/GXCullingAlbum.h"
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
+#include "home/RecommendPage.h"
 #include "services/CommunityCall.h"
+#include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
 #include "services/WQJSON.h"
 
@@ -66,5 +71,64 @@ void HomeService::deleteSubjectComment(const QString& commentid, const QObject* 
     request.rule = EnvelopeRule::State;
     CommunityCall::send<std::monostate>(
         owner, request, [](const WQJSON&) { return std::optional<std::monostate>(std::monostate{}); },
+        std::move(done));
+}
+
+void HomeService::headline(const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{GXServiceURLs::bestHeadline()};
+    request.field("isNewImg", "1");
+    request.timeoutSeconds = culling_metrics::kHeadlineTimeoutSeconds;
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::bestIndex(const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{GXServiceURLs::bestMain()};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done) {
+    CommunityRequest request{QUrl(url)};
+    request.timeoutSeconds = GXFileManager::timeoutSeconds();
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
+}
+
+void HomeService::album(const QString& albumid, const QString& source, const QString& objectid,
+                        const QObject* owner, Done<GXCullingAlbumPage> done) {
+    CommunityRequest request{GXServiceURLs::albumDetail()};
+    request.field("idAlbum", albumid).field("source", source).field("idObject", objectid);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
+                                            std::move(done));
+}
+
+void HomeService::albumNextPage(const QString& url, const QObject* owner, Done<GXCullingAlbumPage> done) {
+    CommunityRequest request{QUrl(url)};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<GXCullingAlbumPage>(owner, request, &GXCullingAlbumPage::fromEnvelope,
+                                            std::move(done));
+}
+
+void HomeService::recommendPosts(const QString& action, const QString& timestamp, const QObject* owner,
+                                 Done<RecommendPage> done) {
+    CommunityRequest request{GXServiceURLs::recommendPostRecommends()};
+    request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp).field("action", action);
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<RecommendPage>(owner, request, &RecommendPage::fromEnvelope, std::move(done));
+}
+
+void HomeService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {
+    CommunityRequest request{GXServiceURLs::postBoundList()};
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<BoundPlatforms>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<BoundPlatforms> {
+            if (envelope.data().typeId() != QMetaType::QVariantMap) return std::nullopt;
+            const QVariantMap data = envelope.data().toMap();
+            return BoundPlatforms{WQValueForKey(data, "sina").toBool(),
+                                  WQValueForKey(data, "renren").toBool()};
+        },
         std::move(done));
 }

@@ -12,6 +12,8 @@ bool UINavigationControllerBackSwipe::gestureShouldBegin(const pf::NavigationCon
         return false;
     if (const auto* screen = qobject_cast<const GXController*>(top); screen && screen->isTextFieldEditing())
         return false;
+    // Screens with a bar of their own answer the same question as a property.
+    if (top->property("isTextFieldEditing").toBool()) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "people/FriendSearch3Controller.h"
 #include "people/GXDarenController.h"
 #include "people/GXRecommendController.h"
+#include "people/GXSelectChatterController.h"
 #include "people/GXUserDetailsViewController.h"
 #include "router/GXScreenRegistry.h"
 
@@ -10,4 +11,5 @@ void registerPeopleScreens() {
     GXScreenRegistry::registerScreens<GXUserDetailsViewController, GXDarenController,
                                       FriendSearch3Controller>();
     GXScreenRegistry::registerScreens<GXRecommendController>();
+    GXScreenRegistry::registerScreens<GXSelectChatterController>();
 }

@@ -1,6 +1,7 @@
 #include "platform/AudioFilePlayer.h"
 
 #include "platform/AudioRecorder.h"
+#include "platform/SoundDevice.h"
 #include "platform/StandInRecord.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ double AudioFilePlayer::currentTime() const {
 void AudioFilePlayer::setCurrentTime(double seconds) {
     _position = std::clamp(seconds, 0.0, _duration);
     _startedAt = Clock::shared().now();
+    if (_sound) _sound->seek(_position);
     if (_playing) scheduleEnd();
 }
 
@@ -75,6 +77,11 @@ bool AudioFilePlayer::play() {
     record(Event::Kind::Play, _path);
     _playing = true;
     _startedAt = Clock::shared().now();
+    if (_sound) {
+        _sound->resume();
+    } else {
+        _sound = SoundPlayback::start(_path, _position);
+    }
     scheduleEnd();
     return true;
 }
@@ -85,6 +92,7 @@ void AudioFilePlayer::pause() {
     _position = currentTime();
     _playing = false;
     Clock::shared().cancel(_endTimer);
+    if (_sound) _sound->pause();
 }
 
 void AudioFilePlayer::stop() {
@@ -92,6 +100,7 @@ void AudioFilePlayer::stop() {
     _position = currentTime();
     _playing = false;
     Clock::shared().cancel(_endTimer);
+    _sound.reset();
 }
 
 void AudioFilePlayer::scheduleEnd() {
@@ -103,6 +112,7 @@ void AudioFilePlayer::scheduleEnd() {
             record(Event::Kind::Finish, _path);
             _playing = false;
             _position = 0;
+            _sound.reset();
             if (_finish) _finish(true);
         },
         static_cast<const QObject*>(this));

@@ -11,10 +11,13 @@
 
 namespace pf {
 
-// A player of one voice-note file, with pause, position and an end-of-playback handler. The
-// desktop build plays no sound: it reads the file's length (a stand-in recording of AudioRecorder,
-// or AAC in ADTS frames) and advances the play position on the application clock, so playback,
-// pause and the end of a note behave as on a phone. Every player records what was asked of it.
+class SoundPlayback;
+
+// A player of one voice-note file, with pause, position and an end-of-playback handler. It reads
+// the file's length (a stand-in recording of AudioRecorder, or AAC in ADTS frames) and advances the
+// play position on the application clock, so playback, pause and the end of a note behave the same
+// with or without sound; with an output device (SoundDevice) the sound plays along. Every player
+// records what was asked of it.
 class AudioFilePlayer final : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +66,7 @@ private:
     int _loops = 0;
     Clock::TimerId _endTimer = 0;
     std::function<void(bool)> _finish;
+    std::unique_ptr<SoundPlayback> _sound;
 };
 
 }  // namespace pf

@@ -1,5 +1,7 @@
 #include "platform/AudioRecorder.h"
 
+#include "platform/AudioFilePlayer.h"
+#include "platform/SoundDevice.h"
 #include "platform/StandInRecord.h"
 
 #include <QFile>
@@ -13,20 +15,33 @@ int& starts() {
     static int count = 0;
     return count;
 }
+int& refusals() {
+    static int count = 0;
+    return count;
+}
 
 }  // namespace
 
 AudioRecorder::AudioRecorder(QString path) : _path(std::move(path)) {}
+AudioRecorder::AudioRecorder(QString path, Settings settings) : _path(std::move(path)), _settings(settings) {}
+
+void AudioRecorder::failNextStartsForTesting(int count) { refusals() = qMax(0, count); }
 
 AudioRecorder::~AudioRecorder() {
     if (_limit) Clock::shared().cancel(_limit);
 }
 
 bool AudioRecorder::recordForDuration(double maxSeconds) {
+    if (_recording || _writing) return false;
+    if (refusals() > 0) {
+        --refusals();
+        return false;
+    }
     QFile file(_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file.close();
     ++starts();
+    _sound = SoundRecording::start(_path);
     _recording = true;
     _startedAt = Clock::shared().now();
     _stoppedAt = _startedAt;
@@ -47,11 +62,23 @@ void AudioRecorder::stop() {
 void AudioRecorder::finish(bool successfully) {
     _recording = false;
     _stoppedAt = Clock::shared().now();
+    if (_sound) {
+        _writing = true;
+        _sound->stop([this](bool written) {
+            _writing = false;
+            report(written);
+        });
+        return;
+    }
     QSaveFile file(_path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QByteArray(kMagic) + QByteArray::number(_stoppedAt - _startedAt));
         file.commit();
     }
+    report(successfully);
+}
+
+void AudioRecorder::report(bool successfully) {
     if (_finished) {
         Finished finished = _finished;
         finished(successfully);
@@ -81,16 +108,20 @@ AudioPlayer& AudioPlayer::shared() {
     return player;
 }
 
+AudioPlayer::~AudioPlayer() = default;
+
 bool AudioPlayer::play(const QString& path) {
-    const double seconds = AudioRecorder::durationOfFile(path);
+    const double seconds = AudioFilePlayer::durationOfFile(path);
     if (seconds < 0) return false;
     stop();
     _playing = true;
     _path = path;
     recordStandInEntry(_played, path);
+    _sound = SoundPlayback::start(path);
     _end = Clock::shared().schedule(static_cast<qint64>(seconds * 1000), [this] {
         _end = 0;
         _playing = false;
+        _sound.reset();
     });
     return true;
 }
@@ -99,6 +130,7 @@ void AudioPlayer::stop() {
     if (_end) Clock::shared().cancel(_end);
     _end = 0;
     _playing = false;
+    _sound.reset();
 }
 
 void AudioPlayer::resetForTesting() {

@@ -152,6 +152,29 @@ std::optional<QList<GXUserCenterSchoolModel>> DatabaseManager::schoolsWithSearch
                         {"%" + escapeLike(text) + "%"}, false);
 }
 
+QList<std::shared_ptr<GXDistrict>> DatabaseManager::districts() const {
+    QList<std::shared_ptr<GXDistrict>> districts;
+    const QSqlDatabase db = getDatabase();
+    if (!db.isOpen()) return districts;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT code_district, name_district, lev_district, code_parent FROM t_code_district")) ||
+        !query.exec()) {
+        qCInfo(lcDatabase) << "query failed:" << query.lastError().text();
+        return districts;
+    }
+    while (query.next()) {
+        auto district = std::make_shared<GXDistrict>();
+        district->code = QString::number(query.value(0).toInt());
+        if (!query.value(1).isNull()) district->name = query.value(1).toString();
+        district->level = query.value(2).toUInt();
+        if (!query.value(3).isNull()) district->parentcode = query.value(3).toString();
+        districts << district;
+    }
+    return districts;
+}
+
 QList<QByteArray> DatabaseManager::provincesAndSchools() const {
     QList<QByteArray> archives;
     for (GXUserCenterProvinceModel province : provinces()) {

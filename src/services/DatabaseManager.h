@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/GXDistrict.h"
 #include "services/GXUserCenterProvinceModel.h"
 #include "services/GXUserCenterSchoolModel.h"
 
@@ -41,6 +42,8 @@ public:
     // The schools whose name contains the text, in database order (no logo URL); nullopt for an
     // empty text.
     std::optional<QList<GXUserCenterSchoolModel>> schoolsWithSearchString(const QString& text) const;
+    // Every district in database order, without sub-districts attached.
+    QList<std::shared_ptr<GXDistrict>> districts() const;
     // Every province with its schools (ordered by code, with logo URLs), each archived.
     QList<QByteArray> provincesAndSchools() const;
     // The province 110000 with its schools, archived.

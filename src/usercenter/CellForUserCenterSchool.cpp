@@ -18,8 +18,10 @@ pf::ImageView* schoolBackground(const char* name) {
 }  // namespace
 
 CellForUserCenterSchool::CellForUserCenterSchool(QWidget* parent)
-    : CellForUserCenter(QString::fromLatin1(kReuseIdentifier), parent),
-      _lblTitle(new pf::Label({}, contentView())) {
+    : CellForUserCenterSchool(QString::fromLatin1(kReuseIdentifier), parent) {}
+
+CellForUserCenterSchool::CellForUserCenterSchool(const QString& reuseIdentifier, QWidget* parent)
+    : CellForUserCenter(reuseIdentifier, parent), _lblTitle(new pf::Label({}, contentView())) {
     _lblTitle->setFont(pf::Font::systemFont(kSchoolTitleFont));
     _lblTitle->setTextColor(Qt::black);
     _lblTitle->setBackgroundColor(Qt::transparent);

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "platform/Label.h"
+#include "services/GXUserCenterProvinceModel.h"
+#include "services/GXUserCenterSchoolModel.h"
 #include "usercenter/CellForUserCenter.h"
 
 #include <QPointer>
 
-// A row of the department picker: the department's name.
+// A row of the department, province and school pickers: one name.
 class CellForUserCenterSchool final : public CellForUserCenter {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "schoolCell";
     explicit CellForUserCenterSchool(QWidget* parent = nullptr);
+    explicit CellForUserCenterSchool(const QString& reuseIdentifier, QWidget* parent = nullptr);
+
+    void loadProvince(const GXUserCenterProvinceModel& province) { _lblTitle->setText(province.mdlName); }
+    void loadSchool(const GXUserCenterSchoolModel& school) { _lblTitle->setText(school.mdlNameSchool); }
 
     pf::Label* lblTitle() const { return _lblTitle; }
 

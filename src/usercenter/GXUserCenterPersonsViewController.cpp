@@ -11,11 +11,10 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
-#include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/GXUserCenterModel.h"
-#include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/UserCenterMetrics.h"
+#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
 #include "users/GXUser.h"
 
@@ -252,17 +251,7 @@ void GXUserCenterPersonsViewController::didSelectRow(pf::TableView* tableView,
                                                      const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _arrUsers.size()) return;
-    const QString code = _arrUsers.at(indexPath.row)->mdlCodeUser;
-    pf::NavigationController* nav = navigationController();
-    if (!nav) return;
-    if (code == GXSessionState::userCode()) {
-        auto* home = new GXUserCenterRootViewController();
-        home->setShouldShowBack(true);
-        nav->pushViewController(home, true);
-    } else {
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
-                                     {{"userCode", code}});
-    }
+    openUserPage(navigationController(), _arrUsers.at(indexPath.row)->mdlCodeUser);
 }
 
 void GXUserCenterPersonsViewController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {

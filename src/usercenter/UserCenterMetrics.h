@@ -25,4 +25,23 @@ inline constexpr const char* kPersonIntroductionColor = "b4b4b4";
 inline constexpr double kPersonOperationCapV = 11;
 inline constexpr double kPersonOperationCapH = 10;
 
+// The points tip over the window after a login.
+inline constexpr double kGradeTipDefaultFrame[] = {0, 0, 320, 480};
+inline constexpr double kGradeTipShade = 0.1;  // white level of the shade
+inline constexpr double kGradeTipShadeAlpha = 0.5;
+inline constexpr double kGradeTipBoxWidth = 250;
+inline constexpr double kGradeTipBoxHeight = 156;
+inline constexpr double kGradeTipBoxRadius = 3;
+inline constexpr double kGradeTipTitle[] = {0, 0, 250, 39};
+inline constexpr double kGradeTipContent[] = {10, 47, 230, 55};
+inline constexpr double kGradeTipComeon[] = {0, 102, 250, 52};
+inline constexpr double kGradeTipTitleFont = 16;
+inline constexpr double kGradeTipTextFont = 14;
+inline constexpr int kGradeTipContentLines = 3;
+inline constexpr double kGradeTipAppearFromAlpha = 0.1;
+inline constexpr double kGradeTipAppearSeconds = 0.2;  // the platform's default animation length
+inline constexpr double kGradeTipVisibleSeconds = 3.0;
+inline constexpr double kGradeTipFadeSeconds = 0.4;
+inline constexpr const char* kGradeTipLinkColor = "0000ee";
+
 }  // namespace UserCenterMetrics

@@ -1,14 +1,51 @@
 #include "usercenter/UserCenterScreens.h"
 
+#include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
+#include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBlackListController.h"
+#include "usercenter/GXDynamicCmtMerged.h"
+#include "usercenter/GXGradeTipView.h"
+#include "usercenter/GXMyCollectController.h"
+#include "usercenter/GXMyPostController.h"
+#include "usercenter/GXSignatureController.h"
+#include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
+#include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/HometownController.h"
 
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
     GXScreenRegistry::registerScreens<GXUserCenterEditViewController, GXBlackListController,
                                       GXAcademyController>();
+    GXDynamicCmtMerged::registerArchivedClass();
+    // The points tip the messages tab shows after a login: "content" with "@" for the points,
+    // "grade" the points (absent: the text as it came).
+    GXScreenRegistry::registerAction(
+        QStringLiteral("GXGradeTipView::show"), [](pf::ViewController*, const QVariantMap& values) {
+            const QVariant grade = values.value(QStringLiteral("grade"));
+            auto* tip = new GXGradeTipView();
+            tip->setContent(values.value(QStringLiteral("content")).toString());
+            tip->setGrade(grade.isValid() && !grade.isNull() ? grade.toString() : QString());
+            tip->show();
+        });
+    GXScreenRegistry::registerScreens<GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
+                                      GXUserCenterActivityViewController, HometownController>();
+    GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
+}
+
+void openUserPage(pf::NavigationController* nav, const QString& code) {
+    if (!nav || code.isEmpty()) return;
+    if (code == GXSessionState::userCode()) {
+        auto* home = new GXUserCenterRootViewController();
+        home->setShouldShowBack(true);
+        nav->pushViewController(home, true);
+    } else {
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", code}});
+    }
 }

@@ -1,6 +1,8 @@
 #include "usercenter/UserCenterService.h"
 
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
+#include "users/GXUser.h"
 
 #include <QLoggingCategory>
 
@@ -52,6 +54,168 @@ void UserCenterService::removeAttention(const QObject* owner, const QString& cod
     CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterRemoveAttention());
     request.field("codeUser", codeUser);
     CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("unfollow", std::move(done)));
+}
+
+void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUserBlackList());
+    request.method = QStringLiteral("GET");
+    CommunityCall::send<QList<GXUserSocial>>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<QList<GXUserSocial>> {
+            QList<GXUserSocial> users;
+            for (const QVariant& entry : envelope.data().toList()) {
+                std::optional<GXUserSocial> user = GXUserSocial::socialUserFromDic(entry);
+                if (!user) continue;
+                user->setDefriended(true);
+                user->setSignature(WQStringForKey(entry.toMap(), QStringLiteral("introduction")));
+                users.append(*user);
+            }
+            return users;
+        },
+        logged<QList<GXUserSocial>>("blacklist", std::move(done)));
+}
+
+void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser, bool on,
+                                  CommunityCall::Done<QString> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailPullBlack());
+    request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("state"), on ? "1" : "0");
+    CommunityCall::send<QString>(
+        owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
+        logged<QString>("blacklist change", std::move(done)));
+}
+
+PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& codeUser,
+                                           const QString& alias, CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailModifyAlias());
+    request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("aliasAttention"), alias);
+    return CommunityCall::send<bool>(owner, request, &acceptedAction,
+                                     logged<bool>("remark", std::move(done)));
+}
+
+void UserCenterService::postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                                 const QString& timestamp, CommunityCall::Done<PostPage> done) {
+    const bool other = !codeUser.isEmpty();
+    CommunityRequest request =
+        userCenterRequest(other ? GXServiceURLs::userDetailUserPosts() : GXServiceURLs::userCenterPostList());
+    const QString stamp = timestamp.isEmpty() ? QStringLiteral("0") : timestamp;
+    if (other) {
+        request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("timestamp"), stamp);
+    } else {
+        request
+            .field(QStringLiteral("pageType"),
+                   pageType.isEmpty() ? QString::fromLatin1(kPageNewer) : pageType)
+            .field(QStringLiteral("timestamp"), stamp);
+    }
+    const QString key = other ? QStringLiteral("postList") : QStringLiteral("list");
+    CommunityCall::send<PostPage>(
+        owner, request,
+        [key](const WQJSON& envelope) -> std::optional<PostPage> {
+            PostPage page;
+            const QVariant list = envelope.data().toMap().value(key);
+            if (!list.isValid() || list.isNull()) return page;
+            page.hasList = true;
+            for (const QVariant& entry : list.toList()) {
+                if (entry.isNull()) continue;
+                if (auto post = GXDynamicPost::dynamicPostFromDic(entry)) page.posts.append(post);
+            }
+            return page;
+        },
+        logged<PostPage>("post page", std::move(done)));
+}
+
+namespace {
+
+QString pageTypeOr(const QString& pageType) {
+    return pageType.isEmpty() ? QString::fromLatin1(UserCenterService::kPageNewer) : pageType;
+}
+
+QString stampOr(const QString& stamp) { return stamp.isEmpty() ? QStringLiteral("0") : stamp; }
+
+QList<GXActivityListModel> activitiesOf(const QVariant& list) {
+    QList<GXActivityListModel> activities;
+    for (const QVariant& entry : list.toList()) activities.append(GXActivityListModel::modelFromDic(entry));
+    return activities;
+}
+
+}  // namespace
+
+void UserCenterService::favoritePosts(const QObject* owner, const QString& pageType, const QString& timestamp,
+                                      CommunityCall::Done<FavoritePostPage> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterFavoritePosts());
+    request.field(QStringLiteral("pageType"), pageTypeOr(pageType))
+        .field(QStringLiteral("timestamp"), stampOr(timestamp));
+    CommunityCall::send<FavoritePostPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<FavoritePostPage> {
+            const QVariantMap data = envelope.data().toMap();
+            FavoritePostPage page;
+            page.countPost =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("numFavoritePost")));
+            page.countActivity =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("activityCount")));
+            page.countSubject =
+                GXUserValues::integerValue(WQValueForKey(data, QStringLiteral("numFavoriteSubject")));
+            for (const QVariant& entry : data.value(QStringLiteral("list")).toList()) {
+                if (entry.isNull()) continue;
+                if (auto post = GXDynamicPost::dynamicPostFromDic(entry)) page.posts.append(post);
+            }
+            return page;
+        },
+        logged<FavoritePostPage>("favourite posts", std::move(done)));
+}
+
+void UserCenterService::favoriteActivities(const QObject* owner, const QString& pageType,
+                                           const QString& timestamp,
+                                           CommunityCall::Done<QList<GXActivityListModel>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::activityFavoritesOfUser());
+    request.field(QStringLiteral("codeUser"), GXSessionState::userCode())
+        .field(QStringLiteral("pageType"), pageTypeOr(pageType))
+        .field(QStringLiteral("timestamp"), stampOr(timestamp));
+    CommunityCall::send<QList<GXActivityListModel>>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<QList<GXActivityListModel>> {
+            return activitiesOf(envelope.data().toMap().value(QStringLiteral("list")));
+        },
+        logged<QList<GXActivityListModel>>("favourite activities", std::move(done)));
+}
+
+void UserCenterService::favoriteSubjects(const QObject* owner, const QString& action,
+                                         const QString& timeFavorite,
+                                         CommunityCall::Done<QList<std::shared_ptr<UCSujbect>>> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::subjectMyFavorites());
+    request.field(QStringLiteral("action"), pageTypeOr(action))
+        .field(QStringLiteral("timeFavorite"), stampOr(timeFavorite));
+    using Subjects = QList<std::shared_ptr<UCSujbect>>;
+    CommunityCall::send<Subjects>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<Subjects> {
+            Subjects subjects;
+            // Every entry makes a subject, a null one an empty subject.
+            for (const QVariant& entry :
+                 envelope.data().toMap().value(QStringLiteral("subjectList")).toList())
+                subjects.append(std::make_shared<UCSujbect>(UCSujbect::initWithDic(entry)));
+            return subjects;
+        },
+        logged<Subjects>("favourite subjects", std::move(done)));
+}
+
+void UserCenterService::userActivities(const QObject* owner, const QString& codeUser,
+                                       const QString& timestamp, const QString& pageType,
+                                       CommunityCall::Done<ActivityPage> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::activityListOfUser());
+    if (!codeUser.isEmpty()) request.field(QStringLiteral("codeUser"), codeUser);
+    if (!timestamp.isEmpty()) request.field(QStringLiteral("timestamp"), timestamp);
+    request.field(QStringLiteral("pageType"), pageTypeOr(pageType));
+    CommunityCall::send<ActivityPage>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<ActivityPage> {
+            const QVariantMap data = envelope.data().toMap();
+            ActivityPage page;
+            page.activities = activitiesOf(data.value(QStringLiteral("list")));
+            page.recommend = activitiesOf(data.value(QStringLiteral("recommendList")));
+            return page;
+        },
+        logged<ActivityPage>("user activities", std::move(done)));
 }
 
 QString UserCenterService::refusalText(const ServiceFailure& failure) {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "activities/GXActivityListModel.h"
+#include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"
+#include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
 #include "usercenter/GXUserCenterPersonModel.h"
+#include "usercenter/UCSujbect.h"
+#include "users/GXUserSocial.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +43,50 @@ public:
     // without state or without data is a failure; one without "departmentList" an empty list.
     static void departments(const QObject* owner, const QString& schoolCode,
                             CommunityCall::Done<QList<GXAcademy>> done);
+
+    // The current user's blacklist in reply order, every user marked as blacklisted and with the
+    // entry's "introduction" as signature; entries that are no user are left out.
+    static void blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done);
+    // Puts codeUser on the blacklist (on) or takes it off; the result is the reply's message.
+    static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
+                          CommunityCall::Done<QString> done);
+
+    // Sets the current user's remark for codeUser; an empty alias clears it.
+    static PendingCall modifyAlias(const QObject* owner, const QString& codeUser, const QString& alias,
+                                   CommunityCall::Done<bool> done);
+
+    // A page of a user's posts. hasList is false when the reply carried no list at all.
+    struct PostPage {
+        bool hasList = false;
+        QList<std::shared_ptr<GXDynamicPost>> posts;
+    };
+    // The current user's posts (codeUser empty: pageType "pre"/"more" from timestamp) or another
+    // user's (older pages only). Null entries and entries that are no post are left out.
+    static void postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
+                         const QString& timestamp, CommunityCall::Done<PostPage> done);
+
+    // The current user's favourites. The post page carries the three totals.
+    struct FavoritePostPage {
+        int countPost = 0;
+        int countActivity = 0;
+        int countSubject = 0;
+        QList<std::shared_ptr<GXDynamicPost>> posts;
+    };
+    static void favoritePosts(const QObject* owner, const QString& pageType, const QString& timestamp,
+                              CommunityCall::Done<FavoritePostPage> done);
+    static void favoriteActivities(const QObject* owner, const QString& pageType, const QString& timestamp,
+                                   CommunityCall::Done<QList<GXActivityListModel>> done);
+    static void favoriteSubjects(const QObject* owner, const QString& action, const QString& timeFavorite,
+                                 CommunityCall::Done<QList<std::shared_ptr<UCSujbect>>> done);
+
+    // A page of the activities a user joined (codeUser empty: the current user), and the
+    // recommended activities the reply offers beside them. timestamp empty: not sent.
+    struct ActivityPage {
+        QList<GXActivityListModel> activities;
+        QList<GXActivityListModel> recommend;
+    };
+    static void userActivities(const QObject* owner, const QString& codeUser, const QString& timestamp,
+                               const QString& pageType, CommunityCall::Done<ActivityPage> done);
 
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).

@@ -1,10 +1,15 @@
 #include "account/AccountTestSupport.h"
 #include "account/GXCommunityLoginController.h"
+#include "account/GXCompleteController.h"
 #include "account/GXImproveController.h"
 #include "account/GXPlatformLoginController.h"
+#include "account/GXRegisterController.h"
 #include "account/GXRetrievePwdController.h"
+#include "account/SingleRowView.h"
 #include "account/loginViewController.h"
 #include "interfaces/identity/Identity.h"
+#include "kit/GXYearPickView.h"
+#include "platform/Button.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 
@@ -33,6 +38,13 @@ TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
              return screen;
          }},
         {"password-retrieval", [] { return new GXRetrievePwdController(); }},
+        {"registration", [] { return new GXRegisterController(); }},
+        {"registration-completion",
+         [] {
+             auto* screen = new GXCompleteController();
+             screen->setUserid("10101");
+             return screen;
+         }},
     };
     const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
     for (const Row& row : rows) {
@@ -44,4 +56,20 @@ TEST_F(AccountScreenshotsTest, EveryAccountScreenPaints) {
         EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 160, shot.width(), 300)));
         if (!folder.isEmpty()) shot.save(folder + "/" + row.name + ".png");
     }
+}
+
+// The registration form with its year popup open over the window.
+TEST_F(AccountScreenshotsTest, TheYearPopupPaintsOverTheForm) {
+    auto* form = show(new GXRegisterController());
+    const QImage before = pf::WindowCapture::capture(window.get());
+    form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(form->yearPicker());
+    clock.advance(500);
+    flush();
+    const QImage shot = pf::WindowCapture::capture(window.get());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_FALSE(pf::Render::isBlank(shot.copy(0, 160, shot.width(), 300)));
+    EXPECT_NE(shot, before);
+    const QString folder = qEnvironmentVariable("CAMPUS_TEST_SHOTS");
+    if (!folder.isEmpty()) shot.save(folder + "/registration-year-popup.png");
 }

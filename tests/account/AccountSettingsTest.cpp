@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "sharing/ShareManager.h"
+#include "support/FadeRecorder.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -260,7 +262,62 @@ TEST_F(AccountSettingsTest, PasswordDialogAsksForTheOldOneOnlyWhenThereIsOne) {
     EXPECT_EQ(GXLoginState::autoLoginToken(), "auto-token");
     EXPECT_FALSE(pf::UserDefaults::standardUserDefaults().stringForKey(GXLoginState::kPassword).isEmpty());
     EXPECT_NE(pf::UserDefaults::standardUserDefaults().stringForKey(GXLoginState::kPassword), "abcdef123456");
+    // The dialog fades out before it goes.
+    clock.advance(300);
+    flush();
     EXPECT_FALSE(page->passwordDialog());
+}
+
+TEST_F(AccountSettingsTest, PasswordDialogFadesAndMovesAboveTheKeyboard) {
+    testing_support::FadeRecorder fades;
+    const QRectF screen = window->bounds();
+    auto* other = new pf::TextField(QRectF(10, 10, 100, 30));
+    window->addSubview(other);
+    QPointer<PwdView> dialog = new PwdView();
+    fades.watch(dialog);
+    dialog->setHasOldPwd(false);
+    dialog->show();
+    clock.advance(200);
+    const QRectF middle((screen.width() - 250) / 2, (screen.height() - 210) / 2, 250, 210);
+    EXPECT_EQ(dialog->container()->frame(), middle);
+    // Above the keyboard while one of its fields has it: centred across, the bottom on the
+    // keyboard's top edge; moving to the next field keeps it there.
+    const QRectF raised(middle.x(), screen.height() - 216 - 210, 250, 210);
+    dialog->tfNew()->becomeFirstResponder();
+    clock.advance(250);
+    EXPECT_TRUE(dialog->isRaised());
+    EXPECT_EQ(dialog->container()->frame(), raised);
+    dialog->tfNewConfirm()->becomeFirstResponder();
+    clock.advance(250);
+    EXPECT_EQ(dialog->container()->frame(), raised);
+    // Return hides the keyboard and brings the panel back to the middle.
+    dialog->tfNewConfirm()->returnForTesting();
+    clock.advance(250);
+    EXPECT_FALSE(dialog->isRaised());
+    EXPECT_EQ(dialog->container()->frame(), middle);
+    // A keyboard for a field that is not the dialog's leaves the panel where it is.
+    other->becomeFirstResponder();
+    clock.advance(250);
+    EXPECT_EQ(dialog->container()->frame(), middle);
+    other->resignFirstResponder();
+    clock.advance(250);
+    // Cancel hides the keyboard, fades to 0.1 over 0.3 s, then the dialog goes.
+    dialog->tfNew()->becomeFirstResponder();
+    clock.advance(250);
+    dialog->btnCancel()->sendActions(pf::Control::TouchUpInside);
+    clock.advance(299);
+    flush();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->container()->frame(), middle);
+    clock.advance(1);
+    flush();
+    EXPECT_FALSE(dialog);
+    ASSERT_EQ(fades.fades().size(), 2);
+    EXPECT_DOUBLE_EQ(fades.fades()[0].from, 0.1);
+    EXPECT_DOUBLE_EQ(fades.fades()[0].to, 1.0);
+    EXPECT_DOUBLE_EQ(fades.fades()[1].from, 1.0);
+    EXPECT_DOUBLE_EQ(fades.fades()[1].to, 0.1);
+    EXPECT_DOUBLE_EQ(fades.fades()[1].seconds, 0.3);
 }
 
 TEST_F(AccountSettingsTest, BindingAndUnbindingPlatforms) {

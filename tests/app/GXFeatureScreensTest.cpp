@@ -239,4 +239,20 @@ TEST_F(GXFeatureScreensTest, GradeQueryStartsFromTheRouter) {
     EXPECT_EQ(nav->topViewController(), router);
 }
 
+// What the messages tab opens by name is there: the feed in its two list types, the chat-partner
+// picker, and the points tip.
+TEST_F(GXFeatureScreensTest, TheMessagesTabsTargetsAreRegistered) {
+    for (const int listType : {1, 2}) {
+        pf::ViewController* feed =
+            GXScreenRegistry::createScreen("DynamicController", {{"listType", listType}});
+        ASSERT_TRUE(feed);
+        EXPECT_EQ(feed->property("listType").toInt(), listType);
+        delete feed;
+    }
+    pf::ViewController* picker = GXScreenRegistry::createScreen("GXSelectChatterController");
+    EXPECT_TRUE(picker);
+    delete picker;
+    EXPECT_TRUE(GXScreenRegistry::performAction("GXGradeTipView::show", nullptr, {{"content", "x"}}));
+}
+
 }  // namespace

@@ -4,23 +4,30 @@
 #include "ShellTestSupport.h"
 
 #include "account/GXCommunityLoginController.h"
+#include "account/GXCompleteController.h"
 #include "account/GXImproveController.h"
 #include "account/GXPlatformLoginController.h"
+#include "account/GXRegisterController.h"
+#include "account/SingleRowView.h"
 #include "account/loginViewController.h"
 #include "app/GXTabBarController.h"
 #include "chat/GXXMPPChatSession.h"
 #include "kit/GXTipView.h"
+#include "kit/GXYearPickView.h"
 #include "peers/ProsodyServer.h"
 #include "people/GXRecommendController.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "services/GXSessionState.h"
 #include "support/TestCertificates.h"
+#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXUserCenterModel.h"
 
 #include "OIdentityService.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -261,6 +268,80 @@ TEST_F(LoginRoadsChatTest, AnUnboundCampusAccountEndsTheSameUnderItsNewCode) {
     EXPECT_EQ(GXSessionState::token().value_or(QString()), "zul-st-10003");
     EXPECT_EQ(sentSessionToken(), "zul-st-10003");
     EXPECT_EQ(defaults().stringForKey("username"), "10003");
+    clock.advance(1000);
+    flush();
+    EXPECT_FALSE(delegate->isInLogProcess());
+}
+
+TEST_F(LoginRoadsChatTest, ARegistrationEndsOnTheTabsUnderTheNewAccount) {
+    peers::ProsodyServer* chat = chatServer.get();
+    server.handle("POST", "/sid/registerTokenService/vid/snsUserRegister",
+                  [chat](const peers::HttpTestServer::Request& request) {
+                      if (request.formField("mail") != "gang@campus.local")
+                          return Reply::envelope(0, 0, "no");
+                      chat->addAccount("10101", "chat-10101");
+                      return Reply::ok(QJsonObject{{"codeUser", "10101"},
+                                                   {"key", "chat-10101"},
+                                                   {"token", "auto-10101"},
+                                                   {"isUserReg", "1"}})
+                          .setCookie("idSession", "sess-10101", "Path=/");
+                  });
+    server.reply("POST", "/sid/userCenterService/vid/schDepartmentList",
+                 Reply::ok(QJsonObject{
+                     {"departmentList",
+                      QJsonArray{QJsonObject{{"codeDepartment", "03"}, {"nameDepartment", "外国语学院"}}}}}));
+    // The profile is saved only under the new account's session.
+    server.handle("POST", "/sid/registerTokenService/vid/saveUserInfo",
+                  [](const peers::HttpTestServer::Request& request) {
+                      if (request.cookie("idSession") != "sess-10101")
+                          return Reply::envelope(0, 0, "请先登录");
+                      return Reply::ok();
+                  });
+    ASSERT_TRUE(delegate->isInLogProcess());
+    // No control opens the form: it opens by name on the login screens' stack.
+    ASSERT_TRUE(GXScreenRegistry::pushScreen(loginNav(), "GXRegisterController"));
+    clock.advance(500);
+    auto* form = top<GXRegisterController>();
+    ASSERT_TRUE(form);
+    form->txdEmail()->setText("gang@campus.local");
+    form->txdPassword()->setText("abc123");
+    form->rowSchool()->button()->sendActions(pf::Control::TouchUpInside);
+    clock.advance(500);
+    auto* departments = top<GXAcademyController>();
+    ASSERT_TRUE(departments);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return departments->arrAcademy().size() == 1; }));
+    departments->table()->tapRowForTesting({0, 0});
+    clock.advance(500);
+    ASSERT_EQ(top<GXRegisterController>(), form);
+    form->rowYear()->button()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(form->yearPicker());
+    form->yearPicker()->table()->tapRowForTesting({0, 0});
+    clock.advance(500);
+    form->btnRegister()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return loginNav()->topViewController() != form; }));
+    clock.advance(500);
+    auto* complete = top<GXCompleteController>();
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->userid(), "10101");
+    // The chat session already runs under the new account.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return xmpp() && xmpp()->isOnline(); }, 20000));
+    EXPECT_TRUE(xmpp()->jid().startsWith("10101@" + chatServer->host() + "/"));
+
+    complete->txdNickname()->setText("小刚");
+    complete->btnMale()->sendActions(pf::Control::TouchUpInside);
+    complete->btnNext()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return loginNav()->topViewController() != complete; }, 20000));
+    clock.advance(500);
+    auto* recommend = top<GXRecommendController>();
+    ASSERT_TRUE(recommend);
+    EXPECT_EQ(GXSessionState::token().value_or(QString()), "zul-st-10101");
+    recommend->btnEnter()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return xmpp() && xmpp()->isOnline() && xmpp()->jid().startsWith("10101@"); }, 20000));
+    EXPECT_EQ(sentSessionToken(), "zul-st-10101");
+    EXPECT_EQ(defaults().stringForKey("username"), "10101");
+    EXPECT_EQ(defaults().stringForKey("loingName"), "gang@campus.local");
     clock.advance(1000);
     flush();
     EXPECT_FALSE(delegate->isInLogProcess());

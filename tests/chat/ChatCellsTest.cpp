@@ -1,4 +1,5 @@
 // The chat rows and cards: times, badges, the card factory with its heights, prices and targets.
+#include "ChatScreensFixture.h"
 #include "chat/BlackListCell.h"
 #include "chat/FriendCell.h"
 #include "chat/GXChatCell.h"
@@ -8,20 +9,25 @@
 #include "chat/HelloCell.h"
 #include "chat/ImageCell.h"
 #include "chat/SMCell.h"
+#include "chat/TextCell.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
+#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 
@@ -237,6 +243,125 @@ TEST(SystemCardTest, TapTargetsByObjectType) {
     EXPECT_TRUE(SMCell::tapTarget(card(1201, 12), "me").gradeQuery);
     EXPECT_FALSE(SMCell::tapTarget(card(1301, 13), "me").isValid());
     EXPECT_FALSE(SMCell::tapTarget(card(0, 0), "me").isValid());
+}
+
+using peers::HttpTestServer;
+
+QByteArray pngOf(const QColor& color) {
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ChatCellPeersTest : public ChatScreensFixture {};
+
+// The own bubbles show the current user's photo (cached, or fetched once over the default of the
+// user's gender); the partner's bubbles keep the partner's.
+TEST_F(ChatCellPeersTest, OwnBubblesShowTheCurrentUsersPhoto) {
+    const QString photo = server.baseUrl() + "/photos/me.png";
+    server.reply("GET", "/photos/me.png", HttpTestServer::Reply::raw(pngOf(Qt::red), "image/png"));
+    GXUserCenterModel me;
+    GXUserCenterModel* current = nullptr;
+    GXUserCenterModel::setCurrentSource([&] { return current; });
+    auto partner = std::make_shared<Chatter>();
+    partner->f_id = "u1";
+    ChatMsg own;
+    own.m_senderId = "me";
+    own.m_msgType = "1";
+    own.m_msgContent = "hi";
+
+    const QImage boy = pf::Image::named("com_ic_defaultavatar_boy").pixels();
+    const QImage girl = pf::Image::named("com_ic_defaultavatar_girl").pixels();
+    struct Row {
+        const char* name;
+        bool model;
+        int gender;
+        QString photo;
+        QImage first;
+        bool fetched;
+    } rows[] = {
+        {"no user loaded yet", false, 0, {}, boy, false},
+        {"no photo: the default of the gender", true, 2, {}, girl, false},
+        {"photo not cached: default, then the photo", true, 2, photo, girl, true},
+        {"photo cached: at once", true, 1, photo, QImage(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRecord();
+        me.gender = row.gender;
+        me.mdlUserPhotoUrl = row.photo;
+        current = row.model ? &me : nullptr;
+        TextCell cell;
+        cell.setSenderId("u1");
+        cell.setUser(partner, own);
+        if (!row.first.isNull()) {
+            EXPECT_EQ(cell.ivHead()->image().pixels(), row.first);
+        } else {
+            EXPECT_EQ(cell.ivHead()->image().pixels().pixelColor(0, 0), QColor(Qt::red));
+        }
+        if (row.fetched) {
+            ASSERT_TRUE(testing_support::spinUntil(
+                [&] { return cell.ivHead()->image().pixels().pixelColor(0, 0) == QColor(Qt::red); }));
+            EXPECT_EQ(server.requestCount("/photos/me.png"), 1);
+        } else {
+            EXPECT_EQ(server.requestCount("/photos/me.png"), 0);
+        }
+    }
+    // The partner's message keeps the partner's picture.
+    ChatMsg theirs = own;
+    theirs.m_senderId = "u1";
+    TextCell other;
+    other.setSenderId("u1");
+    other.setUser(partner, theirs);
+    EXPECT_EQ(other.ivHead()->image().pixels(), partner->getHeadIcon());
+    GXUserCenterModel::setCurrentSource(nullptr);
+}
+
+// A received picture's thumbnail is fetched by itself only over Wi-Fi; on other networks the
+// placeholder waits for a tap, which fetches the thumbnail address, not the full picture.
+TEST_F(ChatCellPeersTest, ThumbnailsComeByThemselvesOnlyOverWiFi) {
+    const QString full = server.baseUrl() + "/fileserver/file/?filePath=/picture/9.jpg";
+    server.reply("GET", "/fileserver/file/", HttpTestServer::Reply::raw(pngOf(Qt::blue), "image/png"));
+    auto partner = std::make_shared<Chatter>();
+    partner->f_id = "u1";
+    ChatMsg received;
+    received.m_senderId = "u1";
+    received.m_msgType = "2";
+    received.m_msgContent = full;
+    const double placeholderRow = 72 + pf::Font::lineHeight(pf::Font::systemFont(10)) + 54;
+    struct Row {
+        const char* name;
+        pf::Reachability::NetworkStatus network;
+        bool fetchedAtOnce;
+    } rows[] = {
+        {"Wi-Fi", pf::Reachability::NetworkStatus::ReachableViaWiFi, true},
+        {"cellular", pf::Reachability::NetworkStatus::ReachableViaWWAN, false},
+        {"no network", pf::Reachability::NetworkStatus::NotReachable, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRecord();
+        QFile::remove(GXFileManager::chatFilePathForURL(QUrl(ImageCell::thumbnailAddress(full))));
+        pf::Reachability::shared().setStatusForTesting(row.network);
+        EXPECT_DOUBLE_EQ(ImageCell::heightForMsg(received), placeholderRow);
+        ImageCell cell;
+        cell.setSenderId("u1");
+        cell.setUser(partner, received);
+        if (!row.fetchedAtOnce) {
+            testing_support::spin();
+            EXPECT_EQ(server.requestCount(), 0);
+            cell.imgClicked();
+        }
+        ASSERT_TRUE(testing_support::spinUntil(
+            [&] { return GXFileManager::isChatFileExist(QUrl(ImageCell::thumbnailAddress(full))); }));
+        ASSERT_EQ(server.requestCount(), 1);
+        EXPECT_TRUE(server.lastRequest().target.endsWith("&w=200&h=240"));
+    }
+    pf::Reachability::resetForTesting();
 }
 
 TEST(ChatRowsTest, GreetingNamesAndThumbnailRules) {

@@ -34,11 +34,14 @@ public:
     bool hasNewFan() const override { return false; }
     QVariantMap launchDictionary() const override { return payload; }
     void setLaunchDictionary(const QVariantMap& value) override { payload = value; }
-    void acquireCurrentUser(bool, bool) override {}
+    void acquireCurrentUser(bool showProgress, bool force) override {
+        acquired.append({showProgress, force});
+    }
 
     pf::NavigationController* nav = nullptr;
     bool newPostNotice = false;
     QVariantMap payload;
+    QList<std::pair<bool, bool>> acquired;
 };
 
 class ChatScreensFixture : public ::testing::Test {

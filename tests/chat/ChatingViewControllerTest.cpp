@@ -13,14 +13,18 @@
 #include "chat/ImageCell.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
+#include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
 #include "platform/ImagePicker.h"
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
+#include "platform/MusicPlayer.h"
+#include "platform/Reachability.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -106,20 +110,97 @@ TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopie
     EXPECT_EQ(partner->f_unreadCount, 0);
 }
 
-TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardWhileEditing) {
+// A tap on a picture opens the full picture (the message's own address, not the thumbnail) in the
+// registered viewer: from the chat cache, else after its download; a failed download says so.
+TEST_F(ChatingViewControllerTest, APictureTapOpensTheFullPictureInTheViewer) {
+    QStringList shown;
+    GXScreenRegistry::registerAction("IMGBigView::show", [&](pf::ViewController*, const QVariantMap& values) {
+        shown << values.value("path").toString();
+    });
+    QImage pixels(40, 30, QImage::Format_RGB32);
+    pixels.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    server.reply("GET", "/fileserver/file/", HttpTestServer::Reply::raw(png, "image/png"));
+    // Off Wi-Fi the rows fetch no thumbnails of their own.
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::ReachableViaWWAN);
+    auto partner = conversation("u1", 0, 1);
+    auto* screen = open(partner);
+    struct Row {
+        const char* name;
+        const char* file;
+        bool cached;
+        bool served;
+        bool toast;
+    } rows[] = {
+        {"cached", "/picture/c.jpg", true, true, false},
+        {"downloaded", "/picture/d.jpg", false, true, false},
+        {"download failed", "/picture/f.jpg", false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        shown.clear();
+        server.clearRecord();
+        const QString full = server.baseUrl() + "/fileserver/file/?filePath=" + row.file + "&w=40&h=30";
+        const QString path = GXFileManager::chatFilePathForURL(QUrl(full));
+        if (row.cached) pixels.save(path, "PNG");
+        if (!row.served) server.reply("GET", "/fileserver/file/", HttpTestServer::Reply::notFound());
+        ChatMsg m;
+        m.m_msgType = "2";
+        m.m_msgContent = full;
+        m.m_senderId = "u1";
+        ImageCell cell;
+        cell.setUser(partner, m);
+        screen->cellImageClick(&cell);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
+        EXPECT_EQ(shown, row.toast ? QStringList() : QStringList{path});
+        EXPECT_EQ(server.requestCount("/fileserver/file/"), row.cached ? 0 : 1);
+        if (!row.cached)
+            EXPECT_TRUE(server.lastRequest().target.endsWith(QByteArray(row.file) + "&w=40&h=30"));
+        bool toast = false;
+        for (pf::View* view : window->subviews()) {
+            if (auto* tip = qobject_cast<GXTipView*>(view)) toast = toast || tip->title() == "下载大图失败";
+        }
+        EXPECT_EQ(toast, row.toast);
+    }
+    pf::Reachability::resetForTesting();
+}
+
+TEST_F(ChatingViewControllerTest, MusicPlayingWhenTheChatOpensIsResumedOnLeaving) {
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "playing" : "stopped");
+        pf::MusicPlayer::resetForTesting();
+        pf::MusicPlayer::shared().setPlaybackStateForTesting(
+            playing ? pf::MusicPlayer::PlaybackState::Playing : pf::MusicPlayer::PlaybackState::Stopped);
+        auto* screen = open(conversation(playing ? "u1" : "u2", 0, 1));
+        EXPECT_EQ(screen->inputBar()->shouldResumeIPod(), playing);
+        screen->back();
+        EXPECT_EQ(pf::MusicPlayer::shared().requests().size(), playing ? 1 : 0);
+        flush();
+    }
+    pf::MusicPlayer::resetForTesting();
+}
+
+TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardAndNoBackSwipeStartsWhileEditing) {
     auto* screen = open(conversation("u1", 0, 1));
     const double height = screen->view()->bounds().height();
     // The desktop may hand the field the focus when the screen shows: start from a closed keyboard.
     screen->inputBar()->dismissKeybord();
     clock.advance(1000);
     EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
+    EXPECT_TRUE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
     screen->inputBar()->tfdInputbox()->becomeFirstResponder();
     clock.advance(1000);
     EXPECT_EQ(screen->inputBar()->frame().y(), height - pf::Keyboard::kHeight - 48);
     EXPECT_EQ(screen->table()->frame().bottom(), height - pf::Keyboard::kHeight - 48);
+    EXPECT_TRUE(screen->isTextFieldEditing());
+    EXPECT_FALSE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
     screen->inputBar()->dismissKeybord();
     clock.advance(1000);
     EXPECT_EQ(screen->inputBar()->frame().y(), height - 48);
+    EXPECT_TRUE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
 }
 
 TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothing) {
@@ -230,6 +311,90 @@ TEST_F(RecordingTest, TheCountDownEndsAtTheConfiguredSecondsAndSendsOnce) {
         bar->completeRecored();
         EXPECT_EQ(sent, QStringList{row.duration});
     }
+}
+
+// When the overlay does not end a recording, the recorder stops itself at "audioSeconds" + 1 s
+// and its finish report sends the note once; the release afterwards sends nothing more.
+TEST_F(RecordingTest, TheRecordersOwnMaximumSendsOnce) {
+    struct Row {
+        const char* name;
+        QVariant audioSeconds;
+        qint64 maximumMs;
+        const char* duration;
+    } rows[] = {
+        {"absent: 31 s", QVariant(), 31000, "00:30"},
+        {"10: 11 s", 10, 11000, "00:10"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sent.clear();
+        if (row.audioSeconds.isValid()) {
+            pf::UserDefaults::standardUserDefaults().setObject(row.audioSeconds, "audioSeconds");
+        } else {
+            pf::UserDefaults::standardUserDefaults().removeObjectForKey("audioSeconds");
+        }
+        EXPECT_EQ(GXChatInputBar::maximumRecordingSeconds() * 1000, row.maximumMs);
+        bar->recordButtonClick();
+        bar->startRecord();
+        ASSERT_TRUE(bar->recordingTipView());
+        bar->recordingTipView()->setDelegate(nullptr);  // the count-down ends nothing
+        clock.advance(row.maximumMs - 1);
+        EXPECT_TRUE(sent.isEmpty());
+        EXPECT_TRUE(bar->isRecording());
+        clock.advance(1);
+        EXPECT_EQ(sent, QStringList{row.duration});
+        EXPECT_FALSE(bar->isRecording());
+        EXPECT_TRUE(bar->btnRecord()->isHidden());
+        EXPECT_FALSE(bar->btnMedia()->isHidden());
+        clock.advance(5000);
+        bar->completeRecored();
+        EXPECT_EQ(sent, QStringList{row.duration});
+        bar->recordingTipView()->setDelegate(bar.get());
+    }
+}
+
+// Music that plays when a recording starts is paused and plays again after it, however the
+// recording ends; music that was not playing is left alone.
+TEST_F(RecordingTest, MusicIsPausedForARecordingAndPlaysAgainAfterIt) {
+    using State = pf::MusicPlayer::PlaybackState;
+    using Request = pf::MusicPlayer::Request;
+    enum class End { Release, Cancel, Maximum };
+    struct Row {
+        const char* name;
+        State music;
+        qint64 holdMs;
+        End end;
+        QList<Request> requests;
+    } rows[] = {
+        {"sent", State::Playing, 2000, End::Release, {Request::Pause, Request::Play}},
+        {"too short", State::Playing, 1000, End::Release, {Request::Pause, Request::Play}},
+        {"cancelled", State::SeekingForward, 3000, End::Cancel, {Request::Pause, Request::Play}},
+        {"the recorder's maximum",
+         State::SeekingBackward,
+         31000,
+         End::Maximum,
+         {Request::Pause, Request::Play}},
+        {"music paused", State::Paused, 2000, End::Release, {}},
+        {"no music", State::Stopped, 2000, End::Release, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bar = std::make_unique<GXChatInputBar>(this);
+        bar->setHost(host.get());
+        pf::MusicPlayer::resetForTesting();
+        pf::MusicPlayer::shared().setPlaybackStateForTesting(row.music);
+        bar->recordButtonClick();
+        bar->startRecord();
+        if (row.end == End::Maximum) bar->recordingTipView()->setDelegate(nullptr);
+        EXPECT_EQ(pf::MusicPlayer::shared().requests().size(), row.requests.isEmpty() ? 0 : 1);
+        clock.advance(row.holdMs);
+        if (row.end == End::Release) bar->completeRecored();
+        if (row.end == End::Cancel) bar->cancelRecord();
+        EXPECT_EQ(pf::MusicPlayer::shared().requests(), row.requests);
+        EXPECT_FALSE(bar->btnMedia()->isHidden());
+        EXPECT_TRUE(bar->btnKeybord()->isHidden());
+    }
+    pf::MusicPlayer::resetForTesting();
 }
 
 TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {

@@ -7,6 +7,7 @@
 #include "kit/GXTabBarItem.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -168,6 +169,84 @@ TEST_F(FriendViewControllerTest, LaunchPayloadsAreRoutedByTypeAndDropped) {
     const int before = tab->openedConversations().size();
     tab->processNotification("55");
     EXPECT_EQ(tab->openedConversations().size(), before);
+}
+
+}  // namespace
+
+namespace {
+
+const char kFeedScore[] = "/sid/feedService/vid/score/";
+const char kLatestFeed[] = "/sid/feedService/vid/getNewFriendFeedRemind";
+
+TEST_F(FriendViewControllerTest, ALoginBringsTheFeedThePayloadThePointsTipAndTheUserReload) {
+    QStringList pushed;
+    QList<QVariantMap> tips;
+    GXScreenRegistry::registerScreen("DynamicDetailController", [&](const QVariantMap& values) {
+        pushed << values.value("initpostid").toString();
+        return new pf::ViewController();
+    });
+    GXScreenRegistry::registerAction("GXGradeTipView::show",
+                                     [&](pf::ViewController*, const QVariantMap& values) { tips << values; });
+    server.reply("GET", kFeedScore,
+                 HttpTestServer::Reply::ok(QJsonObject{{"pointState", "登录获得@积分"}, {"point", 5}}));
+    server.reply("GET", kLatestFeed, HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}}));
+    shell.payload = {{"type", "201"}, {"url", "77"}};
+
+    tab->refreshTableChanged(true);
+    // The friends' feed at once, the user reloaded (not forced, no indicator).
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) == 1; }));
+    EXPECT_EQ(shell.acquired, (QList<std::pair<bool, bool>>{{false, false}}));
+    // The launch payload after 1 s.
+    clock.advance(999);
+    EXPECT_TRUE(pushed.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(pushed, QStringList{"77"});
+    // The points after 2 s, shown as the tip.
+    clock.advance(999);
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount(kFeedScore), 0);
+    clock.advance(1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !tips.isEmpty(); }));
+    EXPECT_EQ(tips[0].value("content").toString(), "登录获得@积分");
+    EXPECT_EQ(tips[0].value("grade").toInt(), 5);
+
+    // A logout only reloads the user: no feed, no payload, no points.
+    server.clearRecord();
+    tab->refreshTableChanged(false);
+    EXPECT_EQ(shell.acquired.size(), 2);
+    clock.advance(5000);
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(tips.size(), 1);
+}
+
+TEST_F(FriendViewControllerTest, OnlyAPointsStateShowsTheTip) {
+    int tips = 0;
+    GXScreenRegistry::registerAction("GXGradeTipView::show",
+                                     [&](pf::ViewController*, const QVariantMap&) { ++tips; });
+    struct Row {
+        const char* name;
+        HttpTestServer::Reply reply;
+        int tips;
+    } rows[] = {
+        {"a points state", HttpTestServer::Reply::ok(QJsonObject{{"pointState", "获得@分"}, {"point", "3"}}),
+         1},
+        {"an empty state", HttpTestServer::Reply::ok(QJsonObject{{"pointState", ""}, {"point", 3}}), 0},
+        {"a null state", HttpTestServer::Reply::ok(QJsonObject{{"pointState", QJsonValue::Null}}), 0},
+        {"refused", HttpTestServer::Reply::envelope(0, 1, "no", QJsonObject{{"pointState", "x"}}), 0},
+        {"no reply", HttpTestServer::Reply::dropped(), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tips = 0;
+        server.clearRecord();
+        server.reply("GET", kFeedScore, row.reply);
+        const int replies = tab->gradeReplies();
+        tab->getGradeStatistic();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return tab->gradeReplies() == replies + 1; }));
+        EXPECT_GE(server.requestCount(kFeedScore), 1);  // a dropped connection is tried again
+        EXPECT_EQ(tips, row.tips);
+    }
 }
 
 }  // namespace

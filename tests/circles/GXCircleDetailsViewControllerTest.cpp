@@ -1,16 +1,21 @@
 // The circle page against a loopback peer: the detail reply accepted, refused or failed, a page
 // left mid-request, and posts of one order that arrive after the user switched to another.
+#include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleJoinRoad.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
@@ -249,3 +254,225 @@ TEST_F(GXCircleDetailsPageTest, ParticipationNoticeOnlyForItsCircle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen opened by name: its values are recorded, an empty screen stands in.
+struct OpenedScreens {
+    QList<QPair<QString, QVariantMap>> opened;
+    void record(const QString& name) {
+        GXScreenRegistry::registerScreen(name,
+                                         [this, name](const QVariantMap& values) -> pf::ViewController* {
+                                             opened.append({name, values});
+                                             return new GXController();
+                                         });
+    }
+};
+
+QJsonObject circleWith(int state, int range, int canOperate, int numApply = 0) {
+    return QJsonObject{{"nameCircle", "棋艺社"},   {"memberState2", state}, {"rangeCircle", range},
+                       {"canOperate", canOperate}, {"numApply2", numApply}, {"isJoin", state == 4 ? 1 : 0}};
+}
+
+class GXCircleDetailsToolsTest : public GXCircleDetailsPageTest {
+protected:
+    void TearDown() override {
+        GXScreenRegistry::resetForTesting();
+        GXCircleDetailsPageTest::TearDown();
+    }
+    GXCircleDetailsViewController* openWith(const QJsonObject& circle) {
+        server.reply("POST", detailPath, Reply::ok(QJsonObject{{"circle", circle}}));
+        auto* page = open("31");
+        settle();
+        return page;
+    }
+    void closePage() {
+        nav.reset();
+        flush();
+        for (pf::View* v : window->subviews()) v->deleteLater();
+        flush();
+    }
+};
+
+}  // namespace
+
+TEST_F(GXCircleDetailsToolsTest, MenuByStandingWithBadgeAndReportTypes) {
+    struct Row {
+        const char* name;
+        int state, range, numApply;
+        int entries;
+        const char* badge;  // on "申请处理", "" = none
+    };
+    const Row rows[] = {
+        {"owner of an application circle", 1, 2, 7, 5, "7"},
+        {"vice-owner, none pending", 5, 2, 0, 5, ""},
+        {"vice-owner of a public circle", 5, 1, 3, 4, ""},
+        {"member", 2, 2, 3, 4, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* page = openWith(circleWith(row.state, row.range, 1, row.numApply));
+        page->showMoreMenu();
+        ASSERT_TRUE(page->moreMenu());
+        EXPECT_EQ(page->moreMenu()->titleArray().size(), row.entries);
+        if (row.entries == 5) {
+            pf::Button* badge = page->moreMenu()->badgeAtIndex(2);
+            EXPECT_EQ(badge && !badge->isHidden() ? badge->title() : QString(), QString::fromUtf8(row.badge));
+        }
+        page->moreMenu()->dismiss();
+        closePage();
+    }
+
+    // A visitor reports the circle: reason i goes as type i + 1 for object kind 3.
+    const QString accusePath = QUrl(GXServiceURLs::accuseAccusing()).path();
+    server.reply("POST", accusePath, Reply::envelope(1, 1));
+    for (int reason = 0; reason < 4; ++reason) {
+        SCOPED_TRACE(reason);
+        auto* page = openWith(circleWith(4, 1, 0));
+        server.clearRecord();
+        page->gxActionDidClickButtonIndex(2);
+        ASSERT_TRUE(page->reportSheet());
+        page->reportSheet()->tapButtonForTesting(reason);
+        ASSERT_TRUE(spinUntil([&] { return server.requestCount() == 1; }));
+        EXPECT_EQ(server.requests().last().path, accusePath);
+        EXPECT_EQ(server.requests().last().formField("type"), QString::number(reason + 1));
+        EXPECT_EQ(server.requests().last().formField("item"), "3");
+        EXPECT_EQ(server.requests().last().formField("id"), "31");
+        closePage();
+    }
+}
+
+TEST_F(GXCircleDetailsToolsTest, PostButtonAndMemberManagementGates) {
+    OpenedScreens screens;
+    screens.record(QStringLiteral("PostController"));
+    struct Row {
+        const char* name;
+        int state, canOperate;
+        const char* toast;  // "" = the composer opens
+    };
+    const Row rows[] = {
+        {"visitor whatever canOperate", 4, 1, "只有圈子成员才能发帖，请先加入圈子哦"},
+        {"pending applicant", 3, 0, "只有圈子成员才能发帖，请先加入圈子哦"},
+        {"blocked member", 2, 0, "您已被圈主屏蔽"},
+        {"member", 2, 1, ""},
+        {"owner", 1, 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        screens.opened.clear();
+        auto* page = openWith(circleWith(row.state, 1, row.canOperate));
+        page->didPostButtonTouched();
+        if (*row.toast) {
+            EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+            EXPECT_TRUE(screens.opened.isEmpty());
+        } else {
+            ASSERT_EQ(screens.opened.size(), 1);
+            EXPECT_EQ(screens.opened[0].second.value("circelid").toString(), "31");
+            EXPECT_EQ(screens.opened[0].second.value("circledc").value<QObject*>(), page);
+        }
+        closePage();
+    }
+
+    // A blocked owner may not manage members; an unblocked one gets the management screen.
+    auto* blocked = openWith(circleWith(1, 1, 0));
+    blocked->gxActionDidClickButtonIndex(0);
+    EXPECT_TRUE(toasts().contains("您已被圈主屏蔽"));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    closePage();
+    auto* owner = openWith(circleWith(1, 1, 1));
+    owner->gxActionDidClickButtonIndex(0);
+    ASSERT_EQ(nav->viewControllers().size(), 3);
+    EXPECT_STREQ(nav->viewControllers().last()->metaObject()->className(), "GXCircleMemberManageController");
+    closePage();
+}
+
+TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
+    struct Row {
+        const char* name;
+        bool room;
+        bool showNotice;
+        const char* notice;
+        const char* title;  // the button's own title
+        double height;
+    };
+    const Row rows[] = {
+        {"room with a running notice", true, true, "今晚八点见", "", 123},
+        {"room, notice switched off", true, false, "今晚八点见", "聊天室", 123},
+        {"room without notice", true, true, "", "聊天室", 123},
+        {"no room", false, false, "", "聊天室", 75},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QJsonObject circle = circleWith(2, 1, 1);
+        circle.insert("flagChat", row.room ? 1 : 0);
+        circle.insert("isShowNotice", row.showNotice ? 1 : 0);
+        circle.insert("contentNotice", QString::fromUtf8(row.notice));
+        auto* page = openWith(circle);
+        pf::Button* chat = page->viewDetails()->btnChatRoom();
+        EXPECT_EQ(chat->isHidden(), !row.room);
+        EXPECT_EQ(chat->title(), QString::fromUtf8(row.title));
+        EXPECT_EQ(page->heightForRow(nullptr, pf::IndexPath{0, 0}), row.height);
+        if (*row.notice) {
+            ASSERT_TRUE(page->scrollLabel());
+            EXPECT_EQ(page->scrollLabel()->isHidden(), !row.showNotice);
+        }
+        EXPECT_TRUE(page->viewDetails()->btnNewMessage()->isHidden());  // nothing unread
+        closePage();
+    }
+}
+
+TEST_F(GXCircleDetailsToolsTest, FailedDetailOffersReloadThatLoadsAgain) {
+    server.reply("POST", detailPath, Reply::withStatus(500));
+    auto* page = open("31");
+    settle();
+    ASSERT_TRUE(page->reloadButton());
+    EXPECT_FALSE(page->detailLoaded());
+    server.reply("POST", detailPath, Reply::ok(QJsonObject{{"circle", circleWith(2, 1, 1)}}));
+    page->reloadButton()->sendActions(pf::Control::TouchUpInside);
+    settle();
+    EXPECT_FALSE(page->reloadButton());
+    EXPECT_TRUE(page->detailLoaded());
+    EXPECT_FALSE(page->table()->isHidden());
+}
+
+TEST_F(GXCircleDetailsToolsTest, JoinButtonByRelationAndRecommendTexts) {
+    struct Row {
+        int state;
+        bool shown;
+    };
+    for (const Row& row : {Row{4, true}, Row{2, false}, Row{1, false}, Row{3, false}}) {
+        SCOPED_TRACE(row.state);
+        auto* page = openWith(circleWith(row.state, 1, 1));
+        ASSERT_TRUE(page->joinView());
+        EXPECT_EQ(page->joinView()->isHidden(), !row.shown);
+        EXPECT_EQ(page->joinView()->frame(), QRectF(265, 270, 55, 55));
+        // It floats above the page on the navigation controller's view.
+        ASSERT_EQ(page->joinView()->superview(), nav->view());
+        EXPECT_EQ(nav->view()->subviews().last(), page->joinView());
+        // Another screen on top: the floating button never shows over it.
+        nav->pushViewController(new GXController(), false);
+        EXPECT_TRUE(page->joinView()->isHidden());
+        closePage();
+    }
+
+    const QString recommendPath = QUrl(GXServiceURLs::circleRecommending()).path();
+    struct Reco {
+        Reply reply;
+        const char* toast;
+    };
+    const Reco recos[] = {
+        {Reply::envelope(1, 1, QStringLiteral("已推荐")), "推荐成功"},
+        {Reply::envelope(0, 1, QStringLiteral("今天已推荐过")), "今天已推荐过"},
+        {Reply::envelope(0, 1), "推荐失败"},
+        {Reply::withStatus(500), "服务器连接失败"},
+    };
+    for (const Reco& r : recos) {
+        SCOPED_TRACE(r.toast);
+        server.reply("POST", recommendPath, r.reply);
+        auto* page = openWith(circleWith(2, 1, 1));
+        page->gxActionDidClickButtonIndex(1);
+        settle();
+        EXPECT_TRUE(toasts().contains(QString::fromUtf8(r.toast))) << toasts().join("|").toStdString();
+        closePage();
+    }
+}

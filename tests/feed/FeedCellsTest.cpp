@@ -1,4 +1,5 @@
 // Row heights, the vote option view, the cells' pictures and a picture of every kind of row.
+#include "feed/DynamicAllView.h"
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
@@ -19,8 +20,10 @@
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXImgView.h"
 #include "feed/GXVoteItemView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -204,6 +207,190 @@ TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
     // A vote without options leaves no chosen line behind on the reused cell.
     cell.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "w"}, {"idVote", "1"}}));
     EXPECT_TRUE(cell.labItemVoted()->text().isEmpty());
+}
+
+// The bottom bar of post and vote rows: circle mark and name on the left (no mark without a
+// name), the count at the right end as wide as its text, its mark 5 points before it.
+TEST(FeedCellsTest, BottomBarsOfPostAndVoteRows) {
+    struct Case {
+        const char* name;
+        GXDynamicPtr item;
+        QString circle;
+        QString count;
+    };
+    const QList<Case> cases = {
+        {"own post",
+         parse<GXDynamicPost>(
+             107, {{"idPost", "p"}, {"idCircle", "c"}, {"nameCircle", "户外"}, {"countComments", 123}}),
+         "户外", "123"},
+        {"own post without circle", parse<GXDynamicPost>(207, {{"idPost", "p"}}), "", "0"},
+        {"vote", parse<GXDynamicVote>(106, {{"idPost", "v"}, {"nameCircle", "学习"}, {"countComments", 4}}),
+         "学习", "4"},
+        {"vote without circle name", parse<GXDynamicVote>(106, {{"idPost", "v"}}), "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*c.item));
+        auto* feedCell = qobject_cast<GXDCell*>(cell.get());
+        ASSERT_TRUE(feedCell);
+        const double height = GXDCellHeights::heightForDynamic(*c.item);
+        cell->setFrame(QRectF(0, 0, 320, height));
+        feedCell->setDynamic(c.item);
+        cell->layoutIfNeeded();
+        const FeedCellParts::BottomBar* bar = nullptr;
+        if (auto* post = qobject_cast<GXDCellPost*>(cell.get())) bar = &post->bottomBar();
+        if (auto* vote = qobject_cast<GXDCellVote*>(cell.get())) bar = &vote->bottomBar();
+        ASSERT_TRUE(bar);
+        // The height rules end with 20 above the 12-point bar and 10 below it.
+        EXPECT_EQ(feedCell->vcnt()->frame(), QRectF(15, height - 22, 290, 12));
+        EXPECT_FALSE(bar->ivcircle->image().isNull());
+        EXPECT_FALSE(bar->ivComment->image().isNull());
+        EXPECT_EQ(bar->labCircle->text(), c.circle);
+        EXPECT_EQ(bar->labCommentNumber->text(), c.count);
+        EXPECT_EQ(bar->ivcircle->frame().width(), c.circle.isEmpty() ? 0 : 12);
+        EXPECT_EQ(bar->labCircle->frame().x(), bar->ivcircle->frame().right() + 4);
+        const QRectF count = bar->labCommentNumber->frame();
+        EXPECT_DOUBLE_EQ(count.right(), 290);
+        EXPECT_GE(count.width(), pf::Font::widthOfText(c.count, bar->labCommentNumber->font()));
+        EXPECT_EQ(bar->ivComment->frame(), QRectF(count.x() - 17, 0, 12, 12));
+    }
+}
+
+// The author line of a comment row names the post's author; a reply that names none leaves no
+// line, and own posts never show one. Comment rows hold the post in a grey box and have no bottom
+// bar; own posts the reverse.
+TEST(FeedCellsTest, TheAuthorLineGreyBoxAndBarOfCommentRows) {
+    struct Case {
+        const char* name;
+        int type;
+        QVariant creator;
+        bool shown;
+    };
+    const QList<Case> cases = {
+        {"comment naming the author", 105, "小红", true},
+        {"comment on my post", 302, "小明", true},
+        {"comment naming nobody", 402, QVariant(), false},
+        {"own post with an author name", 107, "小红", false},
+    };
+    GXDCellPost cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap entry{{"idPost", "p"}, {"titlePost", "标题"}, {"shareComments", "说得好"}};
+        if (c.creator.isValid()) entry.insert("namePostCreator", c.creator);
+        auto item = parse<GXDynamicPost>(c.type, entry);
+        cell.setFrame(QRectF(0, 0, 320, GXDCellPost::heightForDynamicPost(*item)));
+        cell.setDynamicPost(item);
+        cell.layoutIfNeeded();
+        EXPECT_EQ(!cell.labUser()->isHidden(), c.shown);
+        EXPECT_EQ(cell.ivbgContent()->isHidden(), item->isCreate());
+        EXPECT_EQ(cell.vcnt()->isHidden(), !item->isCreate());
+        if (!item->isCreate()) {
+            // From 10 below the comment to 10 below the title (no options, picture or text).
+            const QRectF box = cell.ivbgContent()->frame();
+            EXPECT_DOUBLE_EQ(box.y(), cell.labDesc()->frame().bottom() + 10);
+            EXPECT_DOUBLE_EQ(box.bottom(), cell.labTitle()->frame().bottom() + 10);
+            EXPECT_EQ(box.x(), 15);
+        }
+        if (c.shown) {
+            EXPECT_EQ(cell.labUser()->text(), c.creator.toString());
+            EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), lh(11));
+        } else if (item->isCreate()) {
+            EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), 0);
+        }
+    }
+}
+
+// Pinned and essence marks on the name's line away from the avatar; the corner mark and count of a
+// post with several pictures.
+TEST(FeedCellsTest, PostMarksAndThePictureCount) {
+    struct Case {
+        const char* name;
+        int type;
+        bool top;
+        bool essence;
+        int pictures;
+        double essenceX;  // 0: no mark
+        double topX;
+    };
+    // Card 5..315: others' marks end 17 inside the right edge, own marks start 17 inside the left.
+    const QList<Case> cases = {
+        {"other, both marks", 107, true, true, 1, 315 - 17 - 20, 315 - 17 - 20 - 7 - 20},
+        {"other, pinned only", 107, true, false, 2, 0, 315 - 17 - 20},
+        {"own, both marks", 207, true, true, 3, 22, 22 + 20 + 7},
+        {"own, pinned only", 207, true, false, 0, 0, 22},
+        {"comment rows show no marks", 105, true, true, 2, 0, 0},
+    };
+    GXDCellPost cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = parse<GXDynamicPost>(c.type, {{"idPost", "p"},
+                                                  {"isTop", c.top},
+                                                  {"isEssence", c.essence},
+                                                  {"posterNum", c.pictures},
+                                                  {"posterMinURI", "http://127.0.0.1:9/x.png"}});
+        cell.setFrame(QRectF(0, 0, 320, GXDCellPost::heightForDynamicPost(*item)));
+        cell.setDynamicPost(item);
+        cell.layoutIfNeeded();
+        EXPECT_EQ(!cell.btnEssence()->isHidden(), c.essenceX > 0);
+        EXPECT_EQ(!cell.ivTop()->isHidden(), c.topX > 0);
+        if (c.essenceX > 0) EXPECT_EQ(cell.btnEssence()->frame(), QRectF(c.essenceX, 10, 20, 20));
+        if (c.topX > 0) EXPECT_EQ(cell.ivTop()->frame(), QRectF(c.topX, 10, 20, 20));
+        EXPECT_EQ(!cell.ivTriangle()->isHidden(), c.pictures >= 2);
+        EXPECT_EQ(!cell.labPosterNum()->isHidden(), c.pictures >= 2);
+        if (c.pictures >= 2) {
+            const QRectF picture = cell.ivPoster()->frame();
+            EXPECT_EQ(cell.labPosterNum()->text(), QString::number(c.pictures));
+            EXPECT_EQ(cell.ivTriangle()->frame(),
+                      QRectF(picture.right() - 21, picture.bottom() - 21, 21, 21));
+            EXPECT_EQ(cell.labPosterNum()->frame(),
+                      QRectF(picture.right() - 23, picture.bottom() - 17, 21, 18));
+        }
+    }
+}
+
+// Joined-user avatars report their user, the more link the item's list of joined users.
+TEST(FeedCellsTest, JoinedUsersAndTheirListReachTheOwner) {
+    struct Owner final : DCDelegate {
+        void didClickUser(const GXUser& user) override { calls << "user " + user.code(); }
+        void didClickMore(const QUrl& url) override { calls << "more " + url.path(); }
+        QStringList calls;
+    } owner;
+    GXUser joined;
+    joined.setCode("10002");
+    GXImgView avatar;
+    avatar.setObject(joined);
+    GXImgView nobody;
+    GXDCellPost post;
+    GXDCellVote vote;
+    post.setDynamicPost(parse<GXDynamicPost>(107, {{"idPost", "p"}, {"moreJoin", "/join/p"}}));
+    vote.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "v"}, {"moreJoin", "/join/v"}}));
+    for (GXDCell* cell : {static_cast<GXDCell*>(&post), static_cast<GXDCell*>(&vote)}) {
+        auto* delegate = dynamic_cast<GXImgViewDelegate*>(cell);
+        ASSERT_TRUE(delegate);
+        delegate->blimgDidTapped(&avatar);
+        cell->setDelegate(&owner);
+        delegate->blimgDidTapped(&nobody);
+        delegate->blimgDidTapped(&avatar);
+    }
+    post.clickMore();
+    vote.clickMore();
+    EXPECT_EQ(owner.calls, (QStringList{"user 10002", "user 10002", "more /join/p", "more /join/v"}));
+}
+
+// The third list of the same design: its items are the list it shows, emptied on moving into a
+// superview.
+TEST(FeedCellsTest, TheAllEventsListIsAFeedList) {
+    pf::View parent(QRectF(0, 0, 320, 480));
+    DynamicAllView view(QRectF(0, 0, 320, 480));
+    view.setItems({parse<GXDynamic>(104), parse<GXDynamic>(0)});
+    EXPECT_EQ(view.arrAll().size(), 2);
+    EXPECT_EQ(view.numberOfSections(nullptr), 2);
+    parent.addSubview(&view);
+    EXPECT_TRUE(view.arrAll().isEmpty());
+    view.appendItems({parse<GXDynamic>(0)});
+    // A type outside the tables is a blank row of height 0.
+    EXPECT_EQ(view.heightForRow(nullptr, pf::IndexPath::forRow(0, 0)), 0);
+    view.removeFromSuperview();
 }
 
 class FeedPicturesTest : public ::testing::Test {

@@ -1,9 +1,11 @@
+#include "feed/AroundLocation.h"
 #include "feed/GXCircle.h"
 #include "feed/GXDynamic.h"
 #include "feed/GXDynamicCircleJoinMerged.h"
 #include "feed/GXDynamicFollow.h"
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
+#include "feed/GXVote.h"
 #include "feed/GXVoteItem.h"
 #include "interfaces/KeyedArchive.h"
 #include "services/GXBuildManager.h"
@@ -21,6 +23,56 @@ QStringList votedIds(const QString& text) {
     QStringList ids;
     for (const GXVoteItem& item : GXDynamicVote::votedItemsFromText(text)) ids << item.voteItemid();
     return ids;
+}
+
+TEST(FeedParsersTest, AVoteReadsItsIdAndNameAndKeepsItsOptionsInTheArchive) {
+    struct Case {
+        const char* name;
+        QVariant dic;
+        bool parses;
+        QString voteid;
+        QString title;
+    };
+    const QList<Case> cases = {
+        {"both keys", QVariantMap{{"idVote", 12}, {"name", "去哪里自习"}}, true, "12", "去哪里自习"},
+        {"empty texts", QVariantMap{{"idVote", ""}, {"name", QVariant::fromValue(nullptr)}}, true, "", ""},
+        {"nothing", QVariant(), false, "", ""},
+        {"the null value", QVariant::fromValue(nullptr), false, "", ""},
+        {"a list", QVariantList{QVariantMap{{"idVote", 1}}}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<GXVote> vote = GXVote::voteFromDic(c.dic);
+        ASSERT_EQ(vote.has_value(), c.parses);
+        if (!vote) continue;
+        EXPECT_EQ(vote->voteid, c.voteid);
+        EXPECT_EQ(vote->name, c.title);
+        // The reply's options are not read by this parser.
+        EXPECT_TRUE(vote->arrItem.isEmpty());
+    }
+    GXVote vote;
+    vote.voteid = "v1";
+    vote.name = "自习";
+    GXVoteItem option = GXVoteItem::withId("3");
+    option.setDesc("食堂");
+    option.setPercent(0.74f);
+    option.setCount(30);
+    vote.arrItem = {GXVoteItem::withId("1"), option};
+    KeyedArchive archive;
+    vote.encodeWithCoder(archive);
+    EXPECT_EQ(archive.decodeString("voteid"), "v1");
+    EXPECT_EQ(archive.decodeString("name"), "自习");
+    const GXVote back = GXVote::initWithCoder(archive);
+    EXPECT_EQ(back.voteid, "v1");
+    EXPECT_EQ(back.name, "自习");
+    ASSERT_EQ(back.arrItem.size(), 2);
+    EXPECT_EQ(back.arrItem[1].voteItemid(), "3");
+    EXPECT_EQ(back.arrItem[1].desc(), "食堂");
+    EXPECT_FLOAT_EQ(back.arrItem[1].percent(), 0.74f);
+    EXPECT_EQ(back.arrItem[1].count(), 30);
+    // A nearby place is five texts.
+    const AroundLocation place{"l1", "图书馆", "32.1", "118.8", "120"};
+    EXPECT_EQ(place.distance, "120");
 }
 
 TEST(FeedParsersTest, ChosenOptionIdsOfAVote) {

@@ -13,6 +13,7 @@
 #include "platform/WebView.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
+#include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
 
 #include <QJsonArray>
@@ -285,6 +286,86 @@ TEST_F(GXCullingSubjectControllerTest, RefusedAndFailedLoads) {
     open();
     EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
     EXPECT_TRUE(page->bottomBar()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GXCullingSubjectControllerTest, BoundPlatformsAndAuthorisationsBindTheAccount) {
+    const QString boundList = "/sid/postService/vid/boundList";
+    const QString addBound = "/sid/userCenterService/vid/addBound";
+    server.reply("POST", kDetails, Reply::ok(subjectJson(1)));
+    server.reply("GET", boundList, Reply::ok(QJsonObject{{"sina", 0}, {"renren", true}}));
+    server.reply("POST", addBound, Reply::ok());
+    open();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return page->isRenRenBinded(); }));
+    EXPECT_FALSE(page->isSinaBinded());
+
+    struct Case {
+        const char* name;
+        int type;
+        std::optional<int> errorCode;
+        QString toast;
+        QString boundSource;  // empty: no binding sent
+    };
+    const Case cases[] = {
+        {"cancelled Weibo", 5, 0, "已取消微博授权", ""},
+        {"cancelled QQ", 4, 0, "已取消QQ授权", ""},
+        {"cancelled Renren", 0, 0, "已取消人人授权", ""},
+        {"failed, not cancelled", 5, 7, "", ""},
+        {"QQ credential", 3, std::nullopt, "绑定成功", "07"},
+        {"Renren credential", 0, std::nullopt, "绑定成功", "03"},
+        {"unknown platform", 1, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GXTipView* tip : shown<GXTipView>()) {
+            tip->removeFromSuperview();
+            tip->deleteLater();
+        }
+        flush();
+        server.clearRecord();
+        CredentialObj credential;
+        credential.type = c.type;
+        credential.userID = "u77";
+        credential.accessToken = "token-abc";
+        credential.expirationDate = QDateTime::fromSecsSinceEpoch(1790000000);
+        if (c.errorCode) credential.err = CredentialObj::Error{QStringLiteral("ShareSDK"), *c.errorCode};
+        page->shareManagerAuthorizeResp(credential);
+        if (!c.boundSource.isEmpty())
+            ASSERT_TRUE(testing_support::spinUntil([&] { return !toasts().isEmpty(); }));
+        flush();
+        EXPECT_EQ(server.requestCount(addBound), c.boundSource.isEmpty() ? 0 : 1);
+        if (!c.boundSource.isEmpty())
+            EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"source", c.boundSource},
+                                                                         {"accountId", "u77"},
+                                                                         {"accessToken", "token-abc"},
+                                                                         {"reAccessToken", ""},
+                                                                         {"tokenSecret", ""},
+                                                                         {"expiresIn", "1790000000"}}));
+        EXPECT_EQ(toasts(), c.toast.isEmpty() ? QStringList{} : QStringList{c.toast});
+    }
+    // A refused binding shows nothing and binds nothing; a later accepted one shows its toast once.
+    server.reply("POST", addBound, Reply::envelope(0, 0, "已绑定其他账号"));
+    for (GXTipView* tip : shown<GXTipView>()) {
+        tip->removeFromSuperview();
+        tip->deleteLater();
+    }
+    flush();
+    server.clearRecord();
+    CredentialObj weibo;
+    weibo.type = 5;
+    page->shareManagerAuthorizeResp(weibo);
+    ASSERT_TRUE(waitFor(addBound, 1));
+    server.reply("POST", addBound, Reply::ok());
+    CredentialObj qq;
+    qq.type = 4;
+    page->shareManagerAuthorizeResp(qq);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !toasts().isEmpty(); }));
+    flush();
+    EXPECT_EQ(toasts(), QStringList{"绑定成功"});
+    EXPECT_FALSE(page->isSinaBinded());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
 #include "platform/WebView.h"
@@ -288,6 +289,25 @@ TEST_F(GXDetailControllerTest, TextAttachmentsAreCachedByAddressNotByName) {
     viewer->view();
     ASSERT_TRUE(testing_support::spinUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts(), QStringList{"无法打开该文件"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GXDetailControllerTest, ShortOfMemoryTheNewsPageEmptiesItsBodyAndCloses) {
+    auto* page = openDetail<GXNewsDetailController>(kNewsId);
+    QPointer<pf::WebView> body = page->detailView()->webview();
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return body->plainText().contains("九千余名新同学"); }, 10000));
+    const int depth = nav->viewControllers().size();
+    pf::NotificationCenter::defaultCenter().postNotificationName(
+        GXNewsDetailController::kMemoryWarningNotification);
+    clock.advance(1000);
+    flush();
+    EXPECT_EQ(toasts(), QStringList{"您的手机内存不足，无法加载详情内容。"});
+    EXPECT_EQ(nav->viewControllers().size(), depth - 1);
+    if (body) EXPECT_FALSE(body->plainText().contains("九千余名新同学"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/Analytics.h"
+#include "platform/AudioFilePlayer.h"
+#include "platform/AudioRecorder.h"
 #include "platform/Geocoder.h"
 #include "platform/ImagePicker.h"
 #include "platform/LocationManager.h"
 #include "platform/PushService.h"
+#include "platform/SoundDevice.h"
 #include "platform/SystemSound.h"
 #include "platform/TestMode.h"
 #include "platform/URLOpener.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -186,6 +190,42 @@ TEST_F(StandInsTest, RecordersKeepTheApplicationsRequestsInOrder) {
     pf::SystemSound::shared().vibrate();
     EXPECT_EQ(pf::SystemSound::shared().requests(),
               (QList<Request>{{Request::Kind::Sound, "newmessage", "wav"}, {Request::Kind::Vibrate}}));
+}
+
+// The voice recorder's own maximum on the test clock: one finish report when it is reached, none
+// for a stop afterwards; the file keeps the length, which the players read back. In test mode no
+// sound device is used, so this holds on a machine without one.
+TEST_F(StandInsTest, TheRecorderStopsItselfAtItsMaximumAndReportsOnce) {
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    EXPECT_FALSE(pf::SoundDevice::enabled());
+    pf::AudioRecorder recorder(dir.filePath("chatter.caf"));
+    QList<bool> reports;
+    recorder.setFinished([&](bool ok) { reports << ok; });
+    ASSERT_TRUE(recorder.recordForDuration(11));
+    EXPECT_FALSE(recorder.recordForDuration(11));  // one recording at a time
+    clock.advance(10999);
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_TRUE(reports.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(reports, QList<bool>{true});
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(recorder.isWriting());
+    EXPECT_DOUBLE_EQ(recorder.currentTime(), 11);
+    clock.advance(5000);
+    recorder.stop();
+    EXPECT_EQ(reports, QList<bool>{true});
+    EXPECT_DOUBLE_EQ(pf::AudioFilePlayer::durationOfFile(recorder.path()), 11);
+    // The shared player plays it for its length.
+    pf::AudioPlayer& player = pf::AudioPlayer::shared();
+    player.resetForTesting();
+    ASSERT_TRUE(player.play(recorder.path()));
+    clock.advance(10999);
+    EXPECT_TRUE(player.isPlaying());
+    clock.advance(1);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(player.play(dir.filePath("missing.caf")));
+    player.resetForTesting();
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// The circle tab of the demo campus: 45 circles in two categories (the current user manages the
+// first three and has joined the next five), my circles, 35 recent posts in pages of 20, the hot
+// and recommended circles, search, the categories in two pages, the circles a post may go to,
+// a user's circles and the create check. Icons under "/fs/circletab/".
+#include "demo/DemoModule.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace peers {
+namespace {
+
+const QString kTabCircleService = QStringLiteral("/sid/circleService/vid");
+constexpr int kTabCircles = 45;
+constexpr int kTabRecentPosts = 35;
+constexpr int kTabPage = 20;
+
+QString tabCircleId(int i) { return QString::number(40 + i); }
+
+const char* const kTabNames[] = {"篮球", "吉他", "动漫", "考研", "摄影", "桌游", "骑行", "编程", "美食"};
+
+QJsonObject tabCircle(int i, const QString& files) {
+    const int range = i % 7 == 3 ? 2 : 1;
+    int isJoin = 1;
+    int typeCircle = 2;
+    if (i < 3) {
+        isJoin = 4;
+        typeCircle = 1;
+    } else if (i < 8) {
+        isJoin = 0;
+        typeCircle = 2;
+    }
+    return QJsonObject{
+        {"idCircle", tabCircleId(i)},
+        {"nameCircle", QStringLiteral("%1社%2").arg(QString::fromUtf8(kTabNames[i % 9])).arg(i)},
+        {"descCircle", QStringLiteral("第%1个圈子，欢迎同学们加入交流。").arg(i)},
+        {"imageCircle", files + tabCircleId(i) + ".png"},
+        {"numPost", 10 + i * 3},
+        {"numEssence", i % 5},
+        {"numMember", 20 + i},
+        {"rangeCircle", range},
+        {"isJoin", isJoin},
+        {"typeCircle", typeCircle},
+        {"flagChat", i % 2},
+        {"flagNewFeed", i % 4 == 1 ? 1 : 0},
+        {"numApply2", i == 0 ? 3 : 0},
+        {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
+        {"codeCirclecat", i % 2 ? "c2" : "c1"}};
+}
+
+QJsonArray tabCircles(const QString& files, int from, int to, const QString& category = {},
+                      const QString& keyword = {}) {
+    QJsonArray list;
+    for (int i = from; i < to && i < kTabCircles; ++i) {
+        const QJsonObject circle = tabCircle(i, files);
+        if (!category.isEmpty() && circle.value("codeCirclecat").toString() != category) continue;
+        if (!keyword.isEmpty() && !circle.value("nameCircle").toString().contains(keyword)) continue;
+        list.append(circle);
+    }
+    return list;
+}
+
+QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const QString& next) {
+    QJsonArray list;
+    for (int i = page * kTabPage; i < all.size() && i < (page + 1) * kTabPage; ++i) list.append(all.at(i));
+    QJsonObject data{{key, list}};
+    if ((page + 1) * kTabPage < all.size()) data.insert("nextPage", next.arg(page + 1));
+    return data;
+}
+
+// Posts count down from the newest; a load-more asks for those older than its timestamp.
+QJsonArray recentPosts(qint64 before) {
+    QJsonArray items;
+    const qint64 newest = 1700000000000LL;
+    for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
+        const qint64 time = newest - n * 600000LL;
+        if (before > 0 && time >= before) continue;
+        items.append(
+            QJsonObject{{"feedType", 107},
+                        {"timestamp", time},
+                        {"codeUser", QString::number(20100 + n)},
+                        {"nameUser", QStringLiteral("同学%1").arg(n)},
+                        {"codeCreator", QString::number(20100 + n)},
+                        {"nameCreator", QStringLiteral("同学%1").arg(n)},
+                        {"codeSex", n % 2 ? 2 : 1},
+                        {"nameSchool", "示范大学"},
+                        {"idCircle", tabCircleId(n % kTabCircles)},
+                        {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},
+                        {"idPost", QStringLiteral("recent-%1").arg(n)},
+                        {"titlePost", QStringLiteral("刚刚发生的事 %1").arg(n)},
+                        {"contentPost", QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n)},
+                        {"countComments", n % 4}});
+    }
+    return items;
+}
+
+void writeTabIcon(const QString& path, int i) {
+    QImage image(140, 140, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((i * 37) % 360, 140, 210));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(i));
+    painter.end();
+    image.save(path, "PNG");
+}
+
+const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/circletab";
+    QDir().mkpath(folder);
+    for (int i = 0; i < kTabCircles; ++i) writeTabIcon(folder + "/" + tabCircleId(i) + ".png", i);
+    HttpTestServer* http = &peers.http;
+    const auto files = [http] { return http->baseUrl() + "/fs/circletab/"; };
+
+    http->handle("POST", kTabCircleService + "/newIndex/", [files](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", tabCircles(files(), 0, 8)}});
+    });
+    http->handle("GET", kTabCircleService + "/topCircle", [files](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(files(), 8, 11)},
+                                                     {"remCircleList", tabCircles(files(), 11, 19)},
+                                                     {"title", "同学们都在玩"}});
+    });
+    http->handle("POST", "/sid/recommendPostService/vid/recommendPost", [](const HttpTestServer::Request& r) {
+        const qint64 before = requestField(r, "action") == QLatin1String("more")
+                                  ? requestField(r, "timestamp").toLongLong()
+                                  : 0;
+        return HttpTestServer::Reply::ok(QJsonObject{{"hotList", recentPosts(before)}});
+    });
+    const QJsonArray categories{
+        QJsonObject{
+            {"codeCat", "c1"}, {"nameCat", "兴趣"}, {"countCircle", 23}, {"descCat", "爱好相投的同学"}},
+        QJsonObject{
+            {"codeCat", "c2"}, {"nameCat", "学习"}, {"countCircle", 22}, {"descCat", "一起学习一起进步"}}};
+    http->handle("GET", kTabCircleService + "/circleCatList/", [categories](const HttpTestServer::Request&) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"catList", categories}});
+    });
+    // The picker's categories come in two pages of one.
+    http->handle("GET", kTabCircleService + "/circleCats", [categories](const HttpTestServer::Request& r) {
+        const int page = requestField(r, "page").toInt();
+        QJsonObject data{{"catList", QJsonArray{categories.at(qBound(0, page, 1))}}};
+        if (page == 0) data.insert("nextPage", kTabCircleService + "/circleCats?page=1");
+        return HttpTestServer::Reply::ok(data);
+    });
+    http->handle("POST", kTabCircleService + "/catCircles/", [files](const HttpTestServer::Request& r) {
+        const QString code =
+            requestField(r, "codeCat").isEmpty() ? QStringLiteral("c1") : requestField(r, "codeCat");
+        return HttpTestServer::Reply::ok(
+            tabPage(tabCircles(files(), 0, kTabCircles, code), requestField(r, "page").toInt(), "circleList",
+                    kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
+    });
+    const auto search = [files](const HttpTestServer::Request& r) {
+        const QString name = requestField(r, "nameCircle");
+        return HttpTestServer::Reply::ok(
+            tabPage(tabCircles(files(), 0, kTabCircles, {}, name), requestField(r, "page").toInt(), "list",
+                    kTabCircleService + "/getSearchCircleList?nameCircle=" +
+                        QString::fromLatin1(QUrl::toPercentEncoding(name)) + "&page=%1"));
+    };
+    http->handle("POST", kTabCircleService + "/getSearchCircleList", search);
+    http->handle("GET", kTabCircleService + "/getSearchCircleList", search);
+    http->handle("POST", kTabCircleService + "/getCreateCircleList4New",
+                 [files, http](const HttpTestServer::Request& r) {
+                     return HttpTestServer::Reply::ok(
+                         tabPage(tabCircles(files(), 0, kTabCircles), requestField(r, "page").toInt(), "list",
+                                 http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
+                 });
+    http->handle("GET", "/sid/postService/vid/circleList", [files](const HttpTestServer::Request& r) {
+        const int page = requestField(r, "page").toInt();
+        QJsonArray list;
+        for (const QJsonValue& v : tabCircles(files(), page * kTabPage, (page + 1) * kTabPage)) {
+            const QJsonObject c = v.toObject();
+            list.append(QJsonObject{{"idCircle", c.value("idCircle")},
+                                    {"nameCircle", c.value("nameCircle")},
+                                    {"iconCircle", c.value("imageCircle")}});
+        }
+        QJsonObject data{{"list", list}};
+        if ((page + 1) * kTabPage < kTabCircles)
+            data.insert("more", QStringLiteral("/sid/postService/vid/circleList?page=%1").arg(page + 1));
+        return HttpTestServer::Reply::ok(data);
+    });
+    http->reply("GET", kTabCircleService + "/getNumCircleForCreate",
+                HttpTestServer::Reply::ok(QJsonObject{
+                    {"num", 2}, {"desc", "每位同学最多创建三个圈子"}, {"instruction", "填写圈子资料"}}));
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,42 @@
+// The curated selection of the circle tab and the selection pages: three headline pages with
+// three posters, two pages of the curated list, albums with every row layout, and their pictures
+// under "/fs/culling/".
+#include "demo/DemoModule.h"
+#include "peers/CuratedPeer.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace peers {
+namespace {
+
+void writeCuratedPicture(const QString& path, int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
+    painter.end();
+    image.save(path, "PNG");
+}
+
+const DemoModule::Registration kCurated("curated", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/culling";
+    QDir().mkpath(folder);
+    const QColor posters[] = {QColor(0x2f, 0x7f, 0xc1), QColor(0xd9, 0x6b, 0x2b), QColor(0x4c, 0xa6, 0x5a)};
+    for (int i = 0; i < 3; ++i)
+        writeCuratedPicture(folder + QString("/poster%1.png").arg(i + 1), 640, 448, posters[i]);
+    const QColor tiles[] = {QColor(0x7a, 0x85, 0xaa), QColor(0x9e, 0xbb, 0xad), QColor(0xc3, 0xae, 0x84),
+                            QColor(0x88, 0xb1, 0xc0)};
+    for (int i = 0; i < 4; ++i)
+        writeCuratedPicture(folder + QString("/tile%1.png").arg(i + 1), 320, 240, tiles[i]);
+    static std::unique_ptr<CuratedPeer> peer;
+    peer = std::make_unique<CuratedPeer>(peers.http.baseUrl() + "/fs/culling");
+    peer->install(peers.http);
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kit/GXController.h"
+#include "platform/TextViewDelegate.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace pf {
+class Button;
+class Label;
+class TextView;
+class View;
+}  // namespace pf
+
+// "申请留言": the message of an application to join a circle that asks for one, at most 30 display
+// units (a Latin-1 character 1, any other 2); a successful application runs the opener's block and
+// the page pops itself 1.6 s later.
+class GXCircleApplyJoinViewController final : public GXController, public pf::TextViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
+public:
+    static constexpr qint64 kPopDelayMs = 1600;
+
+    explicit GXCircleApplyJoinViewController(QObject* parent = nullptr);
+    ~GXCircleApplyJoinViewController() override;
+
+    QString circleId() const { return _circleId; }
+    void setCircleId(const QString& id) { _circleId = id; }
+    void setSuccessBlock(std::function<void()> block) { _successBlock = std::move(block); }
+
+    pf::TextView* txtvApply() const { return _txtvApply; }
+    pf::Label* lblNum() const { return _lblNum; }
+    pf::Label* lblPlaceholder() const { return _lblPlaceholder; }
+    pf::Button* btnNum() const { return _btnNum; }
+    pf::Button* btnSend() const { return _btnSend; }
+
+    void didSendButtonTouched();
+    void didClearButtonTouched();
+    void didBackButtonTouched();
+    void sendRequestApply();
+    bool isTextFieldEditing() const override;
+
+    void textViewDidChange(pf::TextView* textView) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    QString _circleId;
+    std::function<void()> _successBlock;
+    pf::View* _viewApply = nullptr;
+    pf::TextView* _txtvApply = nullptr;
+    pf::Label* _lblPlaceholder = nullptr;
+    pf::Label* _lblNum = nullptr;
+    pf::Button* _btnNum = nullptr;
+    pf::Button* _btnSend = nullptr;
+    bool _running = false;
+};

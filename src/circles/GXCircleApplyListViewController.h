@@ -1,0 +1,67 @@
+#pragma once
+
+#include "circles/GXCircleApplyList.h"
+#include "kit/GXController.h"
+#include "platform/TableView.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+
+#include <QPointer>
+#include <QString>
+
+class GXCircleDetailsViewController;
+
+namespace pf {
+class Button;
+}  // namespace pf
+
+// The pending applications of one circle: agree to one, ignore one, or agree to all. Each handled
+// application is found again by the applicant's code when its reply comes, and the circle page
+// that opened the screen gets the new pending count.
+class GXCircleApplyListViewController : public GXController,
+                                        public pf::TableViewDataSource,
+                                        public pf::TableViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
+public:
+    explicit GXCircleApplyListViewController(QObject* parent = nullptr);
+    ~GXCircleApplyListViewController() override;
+
+    QString circleId() const { return _circleId; }
+    void setCircleId(const QString& id) { _circleId = id; }
+    // Not owned; told the new pending count after each handled application.
+    void setDetailCircle(GXCircleDetailsViewController* page) { _detailCircle = page; }
+
+    const GXCircleApplyList& applications() const { return _list; }
+    pf::TableView* tableView() const { return _table; }
+    pf::Button* agreeAllButton() const { return _agreeAll; }
+
+    void didAgreeApplyButtonTouched(const QString& code);
+    void didIgnoreApplyButtonTouched(const QString& code);
+    void didAgreeAllButtonTouched();
+    void reloadTableview();
+
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForHeader(pf::TableView*, int) override { return 0; }
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void showProgress();
+    void hideProgress();
+    void handled(const QString& code, bool all);
+    void updateCirclePage(int pending);
+
+    QString _circleId;
+    QPointer<GXCircleDetailsViewController> _detailCircle;
+    GXCircleApplyList _list;
+    int _tableRowsCount = 0;
+    QPointer<pf::TableView> _table;
+    pf::Button* _agreeAll = nullptr;
+    int _progressShown = 0;
+};

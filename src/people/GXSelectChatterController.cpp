@@ -1,0 +1,3 @@
+#include "people/GXSelectChatterController.h"
+
+GXSelectChatterController::GXSelectChatterController(QObject* parent) : GXController(parent) {}

@@ -1,0 +1,716 @@
+// The member list in its three modes, the application list and the create/edit form against a
+// loopback peer: requests and titles per mode, the owner on top, who may act, operations that
+// overlap, the pending count written back to the circle page, the form's checks, upload and timings.
+#include "circles/CellForCircleManageMemberList.h"
+#include "circles/GXCircleApplyListViewController.h"
+#include "circles/GXCircleCreateViewController.h"
+#include "circles/GXCircleDetailsViewController.h"
+#include "circles/GXCircleMemberListViewController.h"
+#include "circles/GXCircleMemberManageController.h"
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "kit/SearchResultEmptyCell.h"
+#include "peers/HttpTestServer.h"
+#include "platform/AlertView.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "platform/Window.h"
+#include "platform/WindowCapture.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
+#include "support/ScopedApplicationContext.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using peers::HttpTestServer;
+using Reply = HttpTestServer::Reply;
+using testing_support::spinUntil;
+
+namespace {
+
+QString screenPath(const QString& url) { return QUrl(url).path(); }
+
+bool screenHasField(const HttpTestServer::Request& request, const QString& name) {
+    for (const auto& field : request.formFields)
+        if (field.first == name) return true;
+    return false;
+}
+
+QJsonObject screenMemberRow(const QString& code, int role = 0) {
+    return QJsonObject{{"codeUser", code}, {"nameUser", "同学" + code}, {"isCircleCreator2", role}};
+}
+
+QStringList screenRowCodes(const GXCircleMemberListViewController* list) {
+    QStringList codes;
+    for (const auto& m : list->roster().members()) codes << m->mdlCode;
+    return codes;
+}
+
+class CircleMemberScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
+        GXActivity::resetForTesting();
+        GXSessionState::setUserCode(QStringLiteral("10001"));
+        app = std::make_unique<pf::Application>();
+        window = std::make_unique<pf::Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        nav.reset();
+        window.reset();
+        app.reset();
+        flush();
+        GXScreenRegistry::resetForTesting();
+        GXActivity::resetForTesting();
+        context.reset();
+    }
+    static void flush() {
+        testing_support::spin();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void settle() {
+        EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
+        flush();
+    }
+    template <class T>
+    T* push(T* screen) {
+        nav = std::make_unique<pf::NavigationController>(new GXController());
+        window->setRootViewController(nav.get());
+        nav->pushViewController(screen, false);
+        screen->view();
+        return screen;
+    }
+    void closeAll() {
+        nav.reset();
+        flush();
+        for (pf::View* v : window->subviews()) v->deleteLater();
+        flush();
+    }
+    QStringList toasts() const {
+        QStringList titles;
+        for (pf::View* v : window->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
+        return titles;
+    }
+
+    HttpTestServer server;
+    std::optional<testing_support::ScopedApplicationContext> context;
+    std::unique_ptr<pf::Application> app;
+    std::unique_ptr<pf::Window> window;
+    std::unique_ptr<pf::NavigationController> nav;
+};
+
+}  // namespace
+
+TEST_F(CircleMemberScreensTest, ModesAskTheirListAndTitleWithCount) {
+    struct Row {
+        int listType;
+        bool online;
+        QString path;
+        const char* title;
+    };
+    const Row rows[] = {
+        {0, false, screenPath(GXServiceURLs::circleMembers()), "成员 45 人"},
+        {0, true, screenPath(GXServiceURLs::circleOnlieMembers()), "在线成员 45 人"},
+        {1, false, screenPath(GXServiceURLs::circleMembers()), "成员 45 人"},
+        {2, false, screenPath(GXServiceURLs::circleBlackList()), "圈子黑名单"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString() + (row.online ? " online" : ""));
+        server.reply("POST", row.path,
+                     Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("2")}}, {"numMember", 45}}));
+        server.clearRecord();
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(row.listType);
+        list->setIsOnline(row.online);
+        push(list);
+        settle();
+        ASSERT_EQ(server.requestCount(), 1);
+        EXPECT_EQ(server.requests().first().path, row.path);
+        EXPECT_EQ(server.requests().first().formField("idCircle"), "31");
+        EXPECT_EQ(list->navbar()->title(), QString::fromUtf8(row.title));
+        closeAll();
+    }
+}
+
+TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
+    const QString path = screenPath(GXServiceURLs::circleMembers());
+    server.reply("POST", path,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("20101"), screenMemberRow("10001"),
+                                                           screenMemberRow("20103", 2)}},
+                                       {"numMember", 4},
+                                       {"nextPage", path + "?page=2"}}));
+    server.reply("GET", path,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("20109", 1)}}, {"numMember", 4}}));
+    struct Row {
+        const char* name;
+        bool vice;
+        QList<bool> marks;  // expand mark shown, in row order after the second page
+    };
+    // Rows after the second page: owner 20109, 20101, self 10001, vice-owner 20103.
+    const Row rows[] = {
+        {"owner viewer", false, {false, true, false, true}},
+        {"vice-owner viewer", true, {false, true, false, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(1);
+        list->setIsFuManager(row.vice);
+        push(list);
+        settle();
+        list->loadNextPage();
+        settle();
+        ASSERT_EQ(screenRowCodes(list), QStringList({"20109", "20101", "10001", "20103"}));
+        for (int s = 0; s < 4; ++s) {
+            auto* cell =
+                static_cast<CellForCircleManageMemberList*>(list->cellForRow(list->table()->table(), {s, 0}));
+            EXPECT_EQ(!cell->btnOperate()->isHidden(), row.marks[s]) << s;
+            EXPECT_EQ(cell->btnChat()->isHidden(), s == 2) << "no chat with oneself";
+        }
+        // The first row counts as expanded until a tap; the owner's row has no bar.
+        EXPECT_EQ(list->heightForFooter(nullptr, 0), 0);
+        list->didSelectRow(list->table()->table(), {1, 0});
+        EXPECT_EQ(list->selectedIndex(), 1);
+        EXPECT_EQ(list->heightForFooter(nullptr, 1), 45);
+        list->didSelectRow(list->table()->table(), {2, 0});  // one's own row: nothing
+        EXPECT_EQ(list->selectedIndex(), 1);
+        list->didSelectRow(list->table()->table(), {1, 0});
+        EXPECT_EQ(list->selectedIndex(), GXCircleMemberListViewController::kNoSection);
+        closeAll();
+    }
+}
+
+TEST_F(CircleMemberScreensTest, OverlappingOperationsHitTheirOwnMembers) {
+    const QString path = screenPath(GXServiceURLs::circleMembers());
+    server.reply("POST", path,
+                 Reply::ok(QJsonObject{
+                     {"list", QJsonArray{screenMemberRow("A"), screenMemberRow("B"), screenMemberRow("C")}},
+                     {"numMember", 3}}));
+    // The mute of C answers late; the blacklisting of A, which moves C up a row, answers first.
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberShutup()), Reply::envelope(1, 1).delay(300));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    auto* list = new GXCircleMemberListViewController();
+    list->setCircleId("31");
+    list->setListType(1);
+    push(list);
+    settle();
+    list->shutupButtonClick(2);
+    ASSERT_TRUE(list->openAlert());
+    EXPECT_EQ(list->openAlert()->title(), "确定将该用户禁言？禁言后，Ta将无法再聊天室中发言。");
+    list->openAlert()->tapButtonForTesting(1);
+    list->blackButtonClick(0);
+    ASSERT_TRUE(list->openAlert());
+    list->openAlert()->tapButtonForTesting(1);
+    settle();
+    EXPECT_EQ(screenRowCodes(list), QStringList({"B", "C"}));
+    EXPECT_FALSE(list->roster().memberWithCode("B")->mdlIsShutup);
+    EXPECT_TRUE(list->roster().memberWithCode("C")->mdlIsShutup);
+    QStringList sent;
+    for (const auto& r : server.requests())
+        if (r.path != path) sent << r.formField("codeUser");
+    EXPECT_EQ(sent, QStringList({"C", "A"}));
+    EXPECT_TRUE(toasts().contains("禁言成功"));
+    EXPECT_TRUE(toasts().contains("拉黑成功"));
+    // Muted now: the bar offers to unmute.
+    list->didSelectRow(list->table()->table(), {1, 0});
+    pf::View* bar = list->viewForFooter(nullptr, 1);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(qobject_cast<pf::Button*>(bar->subviews().at(0))->title(), "取消禁言");
+    delete bar;
+}
+
+TEST_F(CircleMemberScreensTest, TakingOffTheBlacklistReloadsTheManagerListLater) {
+    testing_support::ManualClock clock;
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A")}}, {"numMember", 1}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleBlackList()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("X"), screenMemberRow("Y")}}}));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    auto* manager = new GXCircleMemberListViewController();
+    manager->setCircleId("31");
+    manager->setListType(1);
+    push(manager);
+    settle();
+    manager->didBlackListButtonTouched();
+    auto* blacklist = qobject_cast<GXCircleMemberListViewController*>(nav->topViewController());
+    ASSERT_TRUE(blacklist && blacklist != manager);
+    blacklist->view();
+    settle();
+    ASSERT_EQ(screenRowCodes(blacklist), QStringList({"X", "Y"}));
+    blacklist->didUnignoreButtonTouched(1);
+    settle();
+    EXPECT_EQ(server.requests().last().formField("state"), "0");
+    EXPECT_EQ(server.requests().last().formField("codeUser"), "Y");
+    EXPECT_EQ(screenRowCodes(blacklist), QStringList({"X"}));
+    EXPECT_TRUE(manager->shouldReloadManagerList());
+    clock.advance(300);
+    server.clearRecord();
+    nav->popViewController(false);
+    settle();
+    EXPECT_FALSE(manager->shouldReloadManagerList());
+    EXPECT_EQ(server.requestCount(), 1) << "the manager list asked for its first page again";
+}
+
+TEST_F(CircleMemberScreensTest, ApplicationsHandledByCodeWriteTheCountBack) {
+    testing_support::ManualClock clock;
+    const QString listPath = screenPath(GXServiceURLs::circleApplications());
+    const auto apps = [](QStringList codes) {
+        QJsonArray rows;
+        for (const QString& c : codes)
+            rows.append(QJsonObject{{"codeUser", c}, {"nameUser", c}, {"message", "想加入"}});
+        return Reply::ok(QJsonObject{{"list", rows}});
+    };
+    server.reply("POST", screenPath(GXServiceURLs::circleApplicationAgree()), Reply::envelope(1, 1));
+    server.reply("POST", screenPath(GXServiceURLs::circleApplicationRefuse()),
+                 Reply::envelope(1, 1, QStringLiteral("已忽略")));
+    struct Row {
+        const char* name;
+        int pendingBefore;
+        QStringList codes;
+        const char* action;  // "agree", "ignore", "all"
+        QStringList left;
+        int pendingAfter;
+        const char* toast;
+        bool agreeAllShown;
+    };
+    const Row rows[] = {
+        {"agree one of three", 3, {"a", "b", "c"}, "agree", {"a", "c"}, 2, "同意成功", true},
+        {"ignore one of two: message replaces the text", 2, {"a", "b"}, "ignore", {"a"}, 1, "已忽略", false},
+        {"count already 0 stays 0", 0, {"a", "b"}, "agree", {"a"}, 0, "同意成功", false},
+        {"agree all", 9, {"a", "b", "c"}, "all", {}, 0, "同意成功", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply("POST", listPath, apps(row.codes));
+        auto* circlePage = new GXCircleDetailsViewController();
+        circlePage->modelDetails()->mdlNumberApply = row.pendingBefore;
+        auto* screen = new GXCircleApplyListViewController();
+        screen->setCircleId("31");
+        screen->setDetailCircle(circlePage);
+        push(screen);
+        settle();
+        ASSERT_EQ(screen->applications().applications().size(), row.codes.size());
+        EXPECT_EQ(!screen->agreeAllButton()->isHidden(), row.codes.size() >= 2);
+        const QString action = QString::fromLatin1(row.action);
+        if (action == "all")
+            screen->didAgreeAllButtonTouched();
+        else if (action == "agree")
+            screen->didAgreeApplyButtonTouched("b");
+        else
+            screen->didIgnoreApplyButtonTouched("b");
+        settle();
+        clock.advance(300);
+        QStringList left;
+        for (const auto& a : screen->applications().applications()) left << a->mdlCodeUser;
+        EXPECT_EQ(left, row.left);
+        EXPECT_EQ(circlePage->modelDetails()->numberOfApply(), row.pendingAfter);
+        EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        EXPECT_EQ(!screen->agreeAllButton()->isHidden(), row.agreeAllShown);
+        closeAll();
+        delete circlePage;
+    }
+    // An application without a code is never sent.
+    server.reply("POST", listPath, apps({""}));
+    auto* screen = push(new GXCircleApplyListViewController());
+    settle();
+    server.clearRecord();
+    screen->didAgreeApplyButtonTouched(QString());
+    EXPECT_TRUE(toasts().contains("用户id为空，服务器又出bug了"));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+namespace {
+
+std::shared_ptr<GXCircleDetailModel> screenEditedCircle() {
+    auto model = std::make_shared<GXCircleDetailModel>();
+    model->mdlId = "31";
+    model->mdlName = "棋艺社";
+    model->mdlDescription = "下棋";
+    model->mdlRange = 2;
+    model->mdlIdImage = "img31";
+    model->mdlIdLocation = "loc1";
+    model->mdlNameLocation = "主校区";
+    GXCircleClassification category;
+    category.code = "c1";
+    category.name = "兴趣";
+    model->classfication = category;
+    return model;
+}
+
+}  // namespace
+
+TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
+    testing_support::ManualClock clock;
+    const QString createPath = screenPath(GXServiceURLs::circleCreating());
+    server.reply("POST", createPath, Reply::envelope(1, 1));
+    auto* form = new GXCircleCreateViewController();
+    form->setNumCircle(2);
+    int told = 0;
+    form->setCallback([&told](const std::shared_ptr<GXCircleDetailModel>& model) {
+        EXPECT_FALSE(model);
+        ++told;
+    });
+    push(form);
+    EXPECT_EQ(form->rangeLabel()->text(), "公开");
+
+    // The checks in order; nothing is sent while one fails.
+    struct Check {
+        QString name;
+        QString description;
+        bool category;
+        const char* toast;
+    };
+    const Check checks[] = {
+        {"", "", false, "请填写圈子名称"},
+        {QString(11, QChar(0x4e00)), "", false, "圈子名称过长"},
+        {"围棋", QString(141, 'x'), false, "圈子介绍内容过长哦"},
+        {"围棋", QString(140, 'x'), false, "请选择圈子分类"},
+    };
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.toast);
+        form->nameField()->setText(c.name);
+        form->descriptionView()->setText(c.description);
+        form->descriptionChanged();
+        form->submit();
+        EXPECT_TRUE(toasts().contains(QString::fromUtf8(c.toast))) << toasts().join("|").toStdString();
+    }
+    EXPECT_EQ(form->counterLabel()->text(), "0");
+    EXPECT_EQ(server.requestCount(), 0);
+
+    GXCircleClassification category;
+    category.code = "c2";
+    category.name = "运动";
+    form->setClassification(category);
+    form->chooseVisibility("需申请");
+    form->submit();
+    settle();
+    ASSERT_EQ(server.requestCount(), 1);
+    const auto& sent = server.requests().first();
+    EXPECT_EQ(sent.path, createPath);
+    EXPECT_EQ(sent.formField("nameCircle"), "围棋");
+    EXPECT_FALSE(screenHasField(sent, "idImage"));
+    EXPECT_FALSE(screenHasField(sent, "idLocation"));
+    EXPECT_EQ(sent.formField("latitude"), "-200");
+    EXPECT_EQ(sent.formField("longitude"), "-200");
+    EXPECT_EQ(sent.formField("rangeCircle"), "2");
+    EXPECT_EQ(sent.formField("codeCircleCat"), "c2");
+    EXPECT_TRUE(toasts().contains("创建圈子成功"));
+    EXPECT_FALSE(form->hasChanges());
+
+    clock.advance(499);
+    EXPECT_EQ(told, 0);
+    clock.advance(1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(nav->topViewController(), form);
+    clock.advance(1099);
+    EXPECT_EQ(nav->topViewController(), form);
+    clock.advance(1);
+    flush();
+    EXPECT_NE(nav->topViewController(), form);
+}
+
+TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
+    testing_support::ManualClock clock;
+    const QString editPath = screenPath(GXServiceURLs::circleEditing());
+    const QString uploadPath = screenPath(GXServiceURLs::fileUploadCircleHead());
+    server.reply("POST", editPath, Reply::envelope(1, 1));
+    struct Row {
+        const char* name;
+        bool newIcon;
+        Reply upload;
+        const char* idImage;  // "" = no edit request
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"same icon: its id, no upload", false, Reply::withStatus(500), "img31", "编辑圈子成功"},
+        {"new icon uploaded", true, Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}}), "9101",
+         "编辑圈子成功"},
+        {"upload refused with message", true, Reply::envelope(0, 1, QStringLiteral("图片太大")), "",
+         "图片太大"},
+        {"upload refused without message", true, Reply::envelope(0, 1), "", "上传头像失败"},
+        {"upload failed", true, Reply::withStatus(500), "", "服务器连接失败"},
+        {"upload without file id", true, Reply::ok(QJsonArray{}), "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply("POST", uploadPath, row.upload);
+        server.clearRecord();
+        const auto model = screenEditedCircle();
+        auto* form = new GXCircleCreateViewController();
+        form->setControllerType(GXCircleCreateViewController::Edit);
+        form->setModelCircle(model);
+        std::shared_ptr<GXCircleDetailModel> told;
+        form->setCallback([&told](const std::shared_ptr<GXCircleDetailModel>& m) { told = m; });
+        push(form);
+        EXPECT_EQ(form->nameField()->text(), "棋艺社");
+        EXPECT_EQ(form->rangeLabel()->text(), "需申请");
+        if (row.newIcon) {
+            QImage picture(200, 200, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            form->resetCircleIcon(pf::Image(picture));
+        }
+        form->nameField()->setText("棋艺社二");
+        form->submit();
+        settle();
+        QStringList paths;
+        for (const auto& r : server.requests()) paths << r.path;
+        EXPECT_EQ(paths.contains(uploadPath), row.newIcon);
+        if (*row.idImage) {
+            ASSERT_EQ(paths.last(), editPath);
+            const auto& edit = server.requests().last();
+            EXPECT_EQ(edit.formField("idImage"), QString::fromUtf8(row.idImage));
+            EXPECT_EQ(edit.formField("idLocation"), "loc1");
+            EXPECT_EQ(edit.formField("idCircle"), "31");
+            clock.advance(500);
+            EXPECT_EQ(told, model);
+            EXPECT_EQ(model->mdlName, "棋艺社二");
+            EXPECT_EQ(model->mdlRange.toInt(), 2);
+        } else {
+            EXPECT_FALSE(paths.contains(editPath));
+            EXPECT_EQ(model->mdlName, "棋艺社");
+        }
+        if (*row.toast)
+            EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
+        if (row.newIcon && *row.idImage) {
+            EXPECT_TRUE(server.requests().first().part("photo"));
+        }
+        closeAll();
+    }
+}
+
+TEST_F(CircleMemberScreensTest, LeavingAsksOnlyWithChanges) {
+    struct Row {
+        const char* name;
+        int type;
+        int numCircle;
+        bool change;
+        bool asks;
+    };
+    const Row rows[] = {
+        {"create, no change", 0, 3, false, false},
+        {"create, change, circles left", 0, 3, true, true},
+        {"create, change, none left", 0, 0, true, false},
+        {"edit, no change", 1, 0, false, false},
+        {"edit, change", 1, 0, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* form = new GXCircleCreateViewController();
+        form->setControllerType(row.type);
+        form->setNumCircle(row.numCircle);
+        if (row.type == 1) form->setModelCircle(screenEditedCircle());
+        push(form);
+        if (row.change)
+            form->chooseVisibility(form->choices().last() == form->rangeLabel()->text()
+                                       ? form->choices().first()
+                                       : form->choices().last());
+        form->backHandling();
+        EXPECT_EQ(bool(form->discardAlert()), row.asks);
+        if (row.asks) {
+            EXPECT_EQ(form->discardAlert()->message(), "是否放弃编辑？");
+            form->discardAlert()->tapButtonForTesting(1);  // "取消" keeps the form
+            EXPECT_EQ(nav->topViewController(), form);
+            form->backHandling();
+            form->discardAlert()->tapButtonForTesting(0);
+        }
+        flush();
+        EXPECT_NE(nav->topViewController(), form);
+        closeAll();
+    }
+}
+
+TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
+    const QString members = screenPath(GXServiceURLs::circleMembers());
+    const QString blacklist = screenPath(GXServiceURLs::circleBlackList());
+    const QString search = screenPath(GXServiceURLs::circleMemberSearching());
+    server.reply("POST", members,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A"), screenMemberRow("O", 1),
+                                                           screenMemberRow("V", 2)}}}));
+    server.reply("POST", blacklist, Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
+    // The search answers late: the user has moved to the blacklist tab by then.
+    server.reply("POST", search,
+                 Reply::ok(QJsonObject{{"list", QJsonArray{screenMemberRow("A")}}}).delay(300));
+    server.reply("POST", screenPath(GXServiceURLs::circleMemberBlacking()), Reply::envelope(1, 1));
+    auto model = std::make_shared<GXCircleDetailModel>();
+    model->mdlMemberState = 5;  // a vice-owner
+    model->hasChatRoom = true;
+    auto* manage = new GXCircleMemberManageController();
+    manage->setCircleId("31");
+    manage->setDetailModel(model);
+    push(manage);
+    settle();
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
+    ASSERT_EQ(manage->lists().shown().size(), 3);
+    EXPECT_EQ(manage->lists().shown().first()->mdlCode, "O");
+    // A vice-owner opens no bar on the owner's or a vice-owner's row; two buttons on a member's.
+    for (int row = 0; row < 3; ++row) {
+        manage->didSelectRow(manage->table()->table(), {row, 0});
+        EXPECT_EQ(manage->heightForFooter(nullptr, row),
+                  manage->lists().shownAt(row)->mdlCode == "A" ? 45 : 0)
+            << row;
+        manage->didSelectRow(manage->table()->table(), {row, 0});
+    }
+
+    manage->searchBar()->txfield()->setText("A");
+    manage->searchBarTextDidChange(manage->searchBar());
+    manage->searchButtonClick();
+    manage->setIndex(1);
+    settle();
+    EXPECT_EQ(server.requests().last().path, blacklist);
+    EXPECT_TRUE(manage->lists().shown().isEmpty()) << "the late search stays in the members tab";
+    auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
+    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
+    manage->setIndex(0);
+    EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
+    ASSERT_EQ(manage->lists().shown().size(), 1);
+
+    // Blacklisting the searched member takes it out of the results shown.
+    manage->didSelectRow(manage->table()->table(), {0, 0});
+    pf::View* bar = manage->viewForFooter(nullptr, 0);
+    ASSERT_TRUE(bar);
+    QStringList titles;
+    for (pf::View* v : bar->subviews())
+        if (auto* b = qobject_cast<pf::Button*>(v)) titles << b->title();
+    EXPECT_EQ(titles, QStringList({"禁言", "拉黑"}));
+    delete bar;
+    manage->operationButtonClick(GXCircleManageLists::Kind::Black, 0);
+    ASSERT_TRUE(manage->openAlert());
+    manage->openAlert()->tapButtonForTesting(1);
+    settle();
+    EXPECT_EQ(server.requests().last().formField("codeUser"), "A");
+    EXPECT_EQ(server.requests().last().formField("state"), "1");
+    EXPECT_TRUE(manage->lists().shown().isEmpty());
+    EXPECT_TRUE(toasts().contains("拉黑成功"));
+}
+
+namespace {
+
+// Distinct colours in a picture: a blank or single-colour window has very few.
+int screenColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+}  // namespace
+
+TEST_F(CircleMemberScreensTest, ScreensDrawTheirContentOffscreen) {
+    testing_support::ManualClock clock;
+    // Pictures go to $CAMPUS_CIRCLE_SHOTS when set (kept for a look), else to a temporary folder.
+    QTemporaryDir temp;
+    const QString folder = qEnvironmentVariableIsEmpty("CAMPUS_CIRCLE_SHOTS")
+                               ? temp.path()
+                               : qEnvironmentVariable("CAMPUS_CIRCLE_SHOTS");
+    QJsonArray posts;
+    for (int i = 0; i < 6; ++i)
+        posts.append(QJsonObject{{"feedType", 107},
+                                 {"timestamp", 1700000000000LL - i * 60000},
+                                 {"timeLastspeak", 1700000000000LL - i * 60000},
+                                 {"codeCreator", QString::number(20100 + i)},
+                                 {"nameCreator", QStringLiteral("同学%1").arg(i)},
+                                 {"idPost", QStringLiteral("p%1").arg(i)},
+                                 {"titlePost", QStringLiteral("周末活动 %1").arg(i)},
+                                 {"contentPost", "一起去操场下棋吧"},
+                                 {"countComments", i}});
+    const QJsonArray sticks{QJsonObject{
+        {"idPost", "t1"}, {"titlePost", "圈规"}, {"contentPost", "请友善交流"}, {"isEssence", 1}}};
+    const auto circle = [](int state, int isJoin) {
+        return QJsonObject{{"nameCircle", "棋艺社"},
+                           {"descCircle", "喜欢下棋的同学在这里交流。"},
+                           {"nameCreator", "小明"},
+                           {"numMember", 45},
+                           {"rangeCircle", 2},
+                           {"numApply2", 7},
+                           {"memberState2", state},
+                           {"isJoin", isJoin},
+                           {"canOperate", 1},
+                           {"canJoin", 1},
+                           {"flagChat", 1},
+                           {"isShowNotice", 1},
+                           {"contentNotice", "今晚八点聊天室见"}};
+    };
+    struct Shot {
+        const char* file;
+        std::function<pf::ViewController*()> open;
+    };
+    const Shot shots[] = {
+        {"circle-visitor.png",
+         [&]() -> pf::ViewController* {
+             server.reply(
+                 "POST", screenPath(GXServiceURLs::circleDetail()),
+                 Reply::ok(QJsonObject{{"circle", circle(4, 1)}, {"post", posts}, {"stickPosts", sticks}}));
+             auto* page = new GXCircleDetailsViewController();
+             page->setCircleId("31");
+             return page;
+         }},
+        {"circle-owner.png",
+         [&]() -> pf::ViewController* {
+             server.reply(
+                 "POST", screenPath(GXServiceURLs::circleDetail()),
+                 Reply::ok(QJsonObject{{"circle", circle(1, 4)}, {"post", posts}, {"stickPosts", sticks}}));
+             auto* page = new GXCircleDetailsViewController();
+             page->setCircleId("31");
+             return page;
+         }},
+        {"circle-members-manage.png",
+         [&]() -> pf::ViewController* {
+             QJsonArray rows;
+             for (int i = 0; i < 8; ++i)
+                 rows.append(screenMemberRow(QString::number(20100 + i), i == 0 ? 1 : i == 2 ? 2 : 0));
+             server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                          Reply::ok(QJsonObject{{"list", rows}}));
+             auto* manage = new GXCircleMemberManageController();
+             auto model = std::make_shared<GXCircleDetailModel>();
+             model->mdlMemberState = 1;
+             model->hasChatRoom = true;
+             manage->setDetailModel(model);
+             return manage;
+         }},
+        {"circle-create.png", []() -> pf::ViewController* { return new GXCircleCreateViewController(); }},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        push(shot.open());
+        settle();
+        if (auto* manage = qobject_cast<GXCircleMemberManageController*>(nav->topViewController()))
+            manage->didSelectRow(manage->table()->table(), {1, 0});  // one open row with its bar
+        clock.advance(1000);                                         // the progress indicator's fade
+        flush();
+        window->repaint();
+        const QImage picture = pf::WindowCapture::capture(window.get());
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(screenColours(picture), 20);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(shot.file))));
+        closeAll();
+    }
+}

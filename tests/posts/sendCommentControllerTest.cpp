@@ -1,0 +1,225 @@
+// The comment composer against the composer peer: the request per module, the 500-character
+// limit, the session probe before uploads, the uploads and their names, the share switch's start
+// and what it stores, the finish block called once, and leaving.
+#include "ComposerTestSupport.h"
+
+#include "platform/Button.h"
+#include "platform/TextView.h"
+#include "platform/UserDefaults.h"
+#include "posts/GXVoiceNote.h"
+#include "posts/sendCommentController.h"
+
+namespace {
+
+using namespace composer_testing;
+
+class sendCommentControllerTest : public ComposerFixture {
+protected:
+    sendCommentController* open(const QVariantMap& values, int* finished = nullptr) {
+        auto* screen = new sendCommentController();
+        GXScreenRegistry::applyValues(screen, values);
+        if (finished)
+            screen->setOnCommentFinishBlock([this, finished] {
+                ++*finished;
+                nav->popViewController(false);
+            });
+        nav->pushViewController(screen, false);
+        screen->view();
+        settle();
+        clearToasts();
+        return screen;
+    }
+    // The paths the composer asked, in order, without the @ list of its opening.
+    QStringList asked() const {
+        QStringList paths;
+        for (const auto& r : server.requests())
+            if (r.path != PostComposerPeer::kAtFind) paths << r.path;
+        return paths;
+    }
+};
+
+TEST_F(sendCommentControllerTest, RequestPerModule) {
+    struct Case {
+        int module;
+        QString commentID;
+        QString path;
+        QStringList fields;
+    };
+    const QStringList tail{"isShareToFeed", "nameLocation", "isPubLocation", "comments"};
+    const Case cases[] = {
+        {0, {}, PostComposerPeer::kCommentPost, QStringList{"idPost"} + tail},
+        {0, "c7", PostComposerPeer::kCommentPost, QStringList{"idPost", "idComments"} + tail},
+        {1, "c7", PostComposerPeer::kCommentActivity, QStringList{"idActivity", "idActComment"} + tail},
+        {2, "c7", PostComposerPeer::kCommentSubject, QStringList{"idSubject", "idComment"} + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " " + c.commentID.toStdString());
+        int finished = 0;
+        const int before = me.numberComments;
+        sendCommentController* screen =
+            open({{"module", c.module}, {"postID", "p1"}, {"commentID", c.commentID}}, &finished);
+        screen->textView()->becomeFirstResponder();
+        screen->textView()->typeForTesting(QStringLiteral("  好帖\t"));
+        EXPECT_TRUE(screen->btnSend()->isEnabled());
+        server.clearRecord();
+        screen->sendAudioAndImage();
+        settle();
+        // The probe first, then the comment.
+        EXPECT_EQ(asked(), (QStringList{PostComposerPeer::kRecordInfo, c.path}));
+        const auto request = lastTo(c.path);
+        EXPECT_EQ(fieldNames(request), c.fields);
+        EXPECT_EQ(request.formField("comments"), QStringLiteral("好帖"));
+        EXPECT_EQ(toasts(), QStringList{QStringLiteral("评论成功")});
+        EXPECT_EQ(me.numberComments, before + 1);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(nav->viewControllers().size(), 1);
+        clearToasts();
+    }
+}
+
+TEST_F(sendCommentControllerTest, LimitsProbeAndOutcomes) {
+    struct Case {
+        const char* name;
+        int length;
+        std::optional<Reply> probe;
+        std::optional<Reply> comment;
+        QStringList toasts;
+        QStringList paths;
+    };
+    const QString probe = PostComposerPeer::kRecordInfo;
+    const QString post = PostComposerPeer::kCommentPost;
+    const Case cases[] = {
+        {"nothing to send", 0, {}, {}, {"您还没有输入任何内容"}, {}},
+        {"501 characters", 501, {}, {}, {"评论不能超过500字。"}, {}},
+        {"500 characters", 500, {}, {}, {"评论成功"}, {probe, post}},
+        {"probe fails", 5, Reply::withStatus(500), {}, {"网络异常, 请稍后再试"}, {probe}},
+        {"probe refuses the session", 5, Reply::envelope(1, 0, "expired"), {}, {}, {probe}},
+        {"comment refused",
+         5,
+         {},
+         Reply::envelope(0, 0, QStringLiteral("已被禁言")),
+         {"已被禁言"},
+         {probe, post}},
+        {"comment refused without words",
+         5,
+         {},
+         Reply::envelope(0, 0),
+         {"网络异常, 请稍后再试"},
+         {probe, post}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->setFault(PostComposerPeer::kRecordInfo, c.probe);
+        peer->setFault(PostComposerPeer::kCommentPost, c.comment);
+        int finished = 0;
+        sendCommentController* screen = open({{"postID", "p1"}}, &finished);
+        screen->textView()->setText(QString(c.length, QChar(0x597d)));
+        screen->textView()->resignFirstResponder();
+        screen->textView()->becomeFirstResponder();  // a start of editing refreshes the counter
+        if (c.length == 501) EXPECT_EQ(screen->btnWordCount()->title(), QStringLiteral("-1"));
+        server.clearRecord();
+        screen->sendAudioAndImage();
+        settle();
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(asked(), c.paths);
+        EXPECT_EQ(finished, c.toasts == QStringList{"评论成功"} ? 1 : 0);
+        clearToasts();
+        nav->popToRootViewController(false);
+        flush();
+    }
+}
+
+TEST_F(sendCommentControllerTest, UploadsAfterTheProbeAndOnlyWhatLacksAnId) {
+    int finished = 0;
+    sendCommentController* screen = open({{"postID", "p1"}}, &finished);
+    screen->arrImage()[0].setImage(picture(20, qRgb(10, 20, 30)));
+    screen->voice()->tap();
+    clock.advance(2010);
+    screen->voice()->tap();
+    peer->scriptUploads("photo", {{Reply::withStatus(503), 20}});
+    peer->scriptUploads("audio", {{std::nullopt, 60}});
+    server.clearRecord();
+    screen->sendAudioAndImage();
+    settle();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("图片上传失败")});
+    EXPECT_EQ(asked().first(), QString(PostComposerPeer::kRecordInfo));
+    EXPECT_EQ(server.requests(PostComposerPeer::kCommentPost).size(), 0);
+    auto uploads = peer->uploads();
+    ASSERT_EQ(uploads.size(), 2);
+    QStringList parts;
+    for (const auto& u : uploads) parts << u.field + " " + u.fileName + " " + u.contentType;
+    parts.sort();
+    EXPECT_EQ(parts, (QStringList{"audio temp.caf caf", "photo icon.jpg image/jpeg"}));
+    clearToasts();
+
+    // Again: only the picture goes up, then one comment with both ids.
+    screen->sendAudioAndImage();
+    settle();
+    uploads = peer->uploads();
+    ASSERT_EQ(uploads.size(), 3);
+    EXPECT_EQ(uploads.last().field, QStringLiteral("photo"));
+    const QString voiceId = uploads[0].field == "audio" ? uploads[0].fileId : uploads[1].fileId;
+    const auto comment = lastTo(PostComposerPeer::kCommentPost);
+    EXPECT_EQ(comment.formField("audio"), voiceId);
+    EXPECT_EQ(comment.formField("poster"), uploads.last().fileId);
+    EXPECT_FALSE(fieldNames(comment).contains("comments"));  // a picture and a voice note only
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(sendCommentControllerTest, ShareSwitchStartsByEverCommentedAndIsStored) {
+    pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
+    for (bool ever : {false, true}) {
+        SCOPED_TRACE(ever);
+        int finished = 0;
+        sendCommentController* screen = open({{"postID", "p1"}, {"everCommented", ever}}, &finished);
+        EXPECT_EQ(screen->btnShare()->isSelected(), !ever);
+        screen->shareToDynamic();
+        EXPECT_EQ(defaults.objectForKey("sharetodynamic").toString(), ever ? "1" : "0");
+        screen->textView()->setText(QStringLiteral("x"));
+        screen->sendAudioAndImage();
+        settle();
+        EXPECT_EQ(lastTo(PostComposerPeer::kCommentPost).formField("isShareToFeed"), ever ? "1" : "0");
+        EXPECT_EQ(defaults.objectForKey("sharetodynamic").toString(), ever ? "1" : "0");
+        clearToasts();
+    }
+}
+
+TEST_F(sendCommentControllerTest, TheFinishBlockRunsOnceAndLeavingAsks) {
+    int finished = 0;
+    sendCommentController* screen = open({{"postID", "p1"}}, &finished);
+    screen->textView()->setText(QStringLiteral("x"));
+    // A second tap while the first send runs sends nothing more.
+    screen->sendAudioAndImage();
+    screen->sendAudioAndImage();
+    settle();
+    EXPECT_EQ(server.requests(PostComposerPeer::kCommentPost).size(), 1);
+    EXPECT_EQ(finished, 1);
+
+    // Only a voice note: leaving asks; "是" leaves with the audio session ambient.
+    screen = open({{"postID", "p1"}});
+    screen->voice()->tap();
+    clock.advance(1010);
+    screen->voice()->tap();
+    EXPECT_TRUE(screen->btnSend()->isEnabled());
+    screen->back();
+    flush();
+    EXPECT_EQ(alertMessage(), QStringLiteral("放弃正在编辑的内容？"));
+    tapAlert(0);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(pf::AudioSession::shared().category(), pf::AudioSession::Category::Ambient);
+
+    // A recorder that cannot start leaves nothing to send.
+    screen = open({{"postID", "p1"}});
+    pf::AudioRecorder::failNextStartsForTesting(1);
+    screen->voice()->tap();
+    flush();
+    EXPECT_EQ(alertMessage(), QStringLiteral("无法录音！"));
+    EXPECT_FALSE(screen->btnSend()->isEnabled());
+    clearToasts();
+    screen->sendAudioAndImage();
+    settle();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("您还没有输入任何内容")});
+    EXPECT_TRUE(peer->uploads().isEmpty());
+}
+
+}  // namespace

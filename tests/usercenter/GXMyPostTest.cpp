@@ -1,0 +1,154 @@
+// A user's posts against the local user-centre peer: page sizes and the end of the list for
+// oneself and for another user, newer pages, failures and the empty list.
+#include "feed/GXDCellPost.h"
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXTipView.h"
+#include "peers/HttpTestServer.h"
+#include "peers/UserCenterPeer.h"
+#include "platform/Application.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "services/GXSessionState.h"
+#include "support/ScopedApplicationContext.h"
+#include "support/TestSupport.h"
+#include "usercenter/GXMyPostController.h"
+#include "usercenter/UserCenterScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+using peers::HttpTestServer;
+using peers::UserCenterPeer;
+using Reply = HttpTestServer::Reply;
+using testing_support::spinUntil;
+
+namespace mypost_tests {
+
+class GXMyPostTest : public usercenter_testing::UserCenterScreenTest {
+protected:
+    // A fresh peer where each author wrote n posts, an hour apart.
+    void resetPeer(int own, int other) {
+        UserCenterScreenTest::resetPeer();
+        for (int i = 0; i < own; ++i) addPost(kMe, i);
+        for (int i = 0; i < other; ++i) addPost(kOther, i);
+    }
+    void addPost(const QString& author, int i) {
+        peer->addPost({author + "-" + QString::number(i), author, "标题" + QString::number(i), "正文",
+                       1000000 + i * 3600000LL, 105});
+    }
+    GXMyPostController* open(const QString& userCode) {
+        auto* screen = new GXMyPostController();
+        screen->setUserCode(userCode);
+        return push(screen);
+    }
+};
+
+TEST_F(GXMyPostTest, PagesEndAtTheirOwnSize) {
+    struct Case {
+        const char* name;
+        const char* userCode;
+        int posts;
+        int firstPage;
+        bool loadMore;
+        int type;
+        const char* title;
+        const char* wire;  // the request's path
+    };
+    const Case cases[] = {
+        {"own, 20", "", 20, 20, true, 207, "我的帖子", UserCenterPeer::kPostList},
+        {"own, 19", "", 19, 19, false, 207, "我的帖子", UserCenterPeer::kPostList},
+        {"own, 25", "", 25, 20, true, 207, "我的帖子", UserCenterPeer::kPostList},
+        {"other, 10", kOther, 10, 10, true, 105, "Ta的帖子", UserCenterPeer::kUserPost},
+        {"other, 9", kOther, 9, 9, false, 105, "Ta的帖子", UserCenterPeer::kUserPost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool other = *c.userCode != 0;
+        resetPeer(other ? 0 : c.posts, other ? c.posts : 0);
+        server.clearRecord();
+        GXMyPostController* screen = open(QString::fromLatin1(c.userCode));
+        ASSERT_EQ(screen->arrPost().size(), c.firstPage);
+        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.loadMore);
+        EXPECT_EQ(screen->table()->pullDownEnabled(), !other);
+        EXPECT_EQ(screen->title(), c.title);
+        EXPECT_EQ(server.requestCount(c.wire), 1);
+        const auto first = server.lastRequest();
+        EXPECT_EQ(first.formField("timestamp"), "0");
+        EXPECT_EQ(first.formField("pageType"), other ? QString() : QString("pre"));
+        EXPECT_EQ(first.formField("codeUser"), other ? QString(kOther) : QString());
+        for (const auto& post : screen->arrPost()) {
+            EXPECT_EQ(post->type, c.type);
+            EXPECT_FALSE(post->isTop);
+            EXPECT_FALSE(post->isEssence);
+        }
+        // Newest first; older pages follow until the end.
+        EXPECT_EQ(screen->arrPost().first()->post.postid,
+                  QString("%1-%2").arg(other ? kOther : kMe).arg(c.posts - 1));
+        while (screen->table()->loadMoreEnabled()) {
+            screen->reloadMore();
+            settle();
+        }
+        EXPECT_EQ(screen->arrPost().size(), c.posts);
+        EXPECT_EQ(screen->table()->table()->numberOfSections(), c.posts);
+    }
+}
+
+TEST_F(GXMyPostTest, NewerPagesFailuresAndTheEmptyList) {
+    resetPeer(3, 0);
+    GXMyPostController* screen = open(QString());
+    ASSERT_EQ(screen->arrPost().size(), 3);
+    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+
+    // A pull-down with nothing newer changes nothing; a newer post goes on top.
+    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    EXPECT_EQ(screen->arrPost().size(), 3);
+    EXPECT_EQ(server.lastRequest().formField("timestamp"), QString::number(1000000 + 2 * 3600000LL));
+    addPost(kMe, 3);
+    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    ASSERT_EQ(screen->arrPost().size(), 4);
+    EXPECT_EQ(screen->arrPost().first()->post.postid, QString("%1-3").arg(kMe));
+
+    // Failures: the network toast, or silence for a refusal; the rows stay.
+    peer->setFault(UserCenterPeer::kPostList, Reply::withStatus(500));
+    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    peer->setFault(UserCenterPeer::kPostList, Reply::envelope(0, 1, "稍后再试"));
+    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(screen->arrPost().size(), 4);
+    EXPECT_EQ(GXActivity::counter(), 0);
+
+    // An older page without a list ends the list.
+    resetPeer(20, 0);
+    screen = open(QString());
+    ASSERT_TRUE(screen->table()->loadMoreEnabled());
+    peer->setFault(UserCenterPeer::kPostList, Reply::ok(QJsonObject{}));
+    screen->reloadMore();
+    settle();
+    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    EXPECT_EQ(screen->arrPost().size(), 20);
+
+    // Empty lists say so, each in its words.
+    resetPeer(0, 0);
+    screen = open(QString());
+    EXPECT_FALSE(screen->labBlank()->isHidden());
+    EXPECT_TRUE(screen->table()->isHidden());
+    EXPECT_EQ(screen->labBlank()->text(), "你还未发表任何帖子");
+    screen = open(kOther);
+    EXPECT_EQ(screen->labBlank()->text(), "TA暂时没发布帖子");
+}
+
+}  // namespace mypost_tests
