@@ -95,7 +95,8 @@ QJsonObject recommendedPost(const QString& id, qint64 timestamp) {
 
 struct CuratedPeer::State {
     std::mutex mutex;
-    QString pictures;
+    std::function<QString()> pictureBase;
+    QString pictures;  // the base for the request being answered
     int headlinePages = 3;
     int posterCount = 3;
     int bestPages = 2;
@@ -116,8 +117,10 @@ struct CuratedPeer::State {
     }
 };
 
-CuratedPeer::CuratedPeer(const QString& pictureBase) : _state(std::make_shared<State>()) {
-    _state->pictures = pictureBase;
+CuratedPeer::CuratedPeer(const QString& pictureBase) : CuratedPeer([pictureBase] { return pictureBase; }) {}
+
+CuratedPeer::CuratedPeer(std::function<QString()> pictureBase) : _state(std::make_shared<State>()) {
+    _state->pictureBase = std::move(pictureBase);
 }
 CuratedPeer::~CuratedPeer() = default;
 
@@ -161,6 +164,7 @@ void CuratedPeer::install(HttpTestServer& server) {
     server.handle("POST", kHeadline, [state](const Request&) {
         if (auto fault = state->fault(kHeadline)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         QJsonObject data = state->page(1, state->headlinePages, kHeadlineMore);
         data.insert("posterList", posters(state->pictures, state->posterCount));
         return Reply::ok(data);
@@ -168,6 +172,7 @@ void CuratedPeer::install(HttpTestServer& server) {
     server.handle("GET", kHeadlineMore, [state](const Request& request) {
         if (auto fault = state->fault(kHeadlineMore)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         const int number = curatedField(request, "page").toInt();
         if (number < 2 || number > state->headlinePages)
             return Reply::ok(QJsonObject{{"bestList", QJsonArray()}});
@@ -177,6 +182,7 @@ void CuratedPeer::install(HttpTestServer& server) {
         const QString path = request.path;
         if (auto fault = state->fault(path)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         const int number = path == kBestIndex ? 1 : curatedField(request, "page").toInt();
         if (number < 1 || number > state->bestPages)
             return Reply::ok(QJsonObject{{"bestList", QJsonArray()}});
@@ -189,6 +195,7 @@ void CuratedPeer::install(HttpTestServer& server) {
     server.handle("POST", kAlbum, [state](const Request& request) {
         if (auto fault = state->fault(kAlbum)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         const QString id = curatedField(request, "idAlbum");
         const QString pictures = state->pictures;
         const QJsonObject data{
@@ -207,6 +214,7 @@ void CuratedPeer::install(HttpTestServer& server) {
     server.handle("POST", kRecommend, [state](const Request& request) {
         if (auto fault = state->fault(kRecommend)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         QList<QPair<QString, qint64>> all;
         for (int i = state->newer; i >= 1; --i)
             all.append({QString("n%1").arg(i), kNewestPost + i * 60000LL});
@@ -224,6 +232,7 @@ void CuratedPeer::install(HttpTestServer& server) {
     server.handle("GET", kAlbumMore, [state](const Request&) {
         if (auto fault = state->fault(kAlbumMore)) return *fault;
         std::lock_guard lock(state->mutex);
+        state->pictures = state->pictureBase();
         return Reply::ok(QJsonObject{{"albumList", QJsonArray{albumRow(state->pictures, 4, 1, 8)}}});
     });
 }

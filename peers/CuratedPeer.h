@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ public:
     static constexpr qint64 kNewestPost = 1789000000000LL;  // posts are a minute apart, older down
 
     explicit CuratedPeer(const QString& pictureBase);
+    // The base asked at each request (a server's address is known only once it listens).
+    explicit CuratedPeer(std::function<QString()> pictureBase);
     ~CuratedPeer();
     CuratedPeer(const CuratedPeer&) = delete;
     CuratedPeer& operator=(const CuratedPeer&) = delete;

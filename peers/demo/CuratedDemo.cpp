@@ -34,7 +34,8 @@ const DemoModule::Registration kCurated("curated", [](DemoPeers& peers) {
     for (int i = 0; i < 4; ++i)
         writeCuratedPicture(folder + QString("/tile%1.png").arg(i + 1), 320, 240, tiles[i]);
     static std::unique_ptr<CuratedPeer> peer;
-    peer = std::make_unique<CuratedPeer>(peers.http.baseUrl() + "/fs/culling");
+    HttpTestServer& http = peers.http;
+    peer = std::make_unique<CuratedPeer>([&http] { return http.baseUrl() + "/fs/culling"; });
     peer->install(peers.http);
 });
 

@@ -157,14 +157,14 @@ public:
     void showPostNoticeViewWithMsg(const std::shared_ptr<GXIMMessage>& notice);
     void didClickPostNoticeView(GXPostNoticeView* view) override;
     void saveMyLatestNotice();
-    void clearMyLatestNotice();
+    void clearMyLatestNotice() override;
     void loadMyLatestNotice();
     pf::Observable<bool>& hasNewPostNotice() { return _hasNewPostNotice; }
     bool isHasNewPostNotice() const override { return _hasNewPostNotice.get(); }
     void setHasNewPostNotice(bool value) { _hasNewPostNotice.set(value); }
     bool hasNewFan() const override { return _hasNewFan; }
     void setHasNewFan(bool value) { _hasNewFan = value; }
-    QString feedDesc() const { return _feedDesc; }
+    QString feedDesc() const override { return _feedDesc; }
     void setFeedDesc(const QString& text) { _feedDesc = text; }
     bool canTip() const override { return _canTip; }
     void setCanTip(bool canTip) override { _canTip = canTip; }

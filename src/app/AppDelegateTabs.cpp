@@ -60,11 +60,8 @@ void AppDelegate::configTabViewControllers() {
                     if (GXUserCenterRootViewController* centre = userCenterRootController())
                         centre->refresh();
                 });
-                // The circle tab goes back to its first page (the circles folder registers the
-                // move; nothing happens while it has none).
-                if (GXCircleRoot2Controller* circles = circleRootController())
-                    GXScreenRegistry::performAction(QStringLiteral("GXCircleRoot2Controller::moveToIndex"),
-                                                    circles, {{QStringLiteral("index"), 0}});
+                // The circle tab goes back to its first page.
+                if (GXCircleRoot2Controller* circles = circleRootController()) circles->moveToIndex(0);
             }
             if (tab) tab->refreshTableChanged(loggedIn);
         },

@@ -310,7 +310,11 @@ void FriendViewController::selectRow(int section, int row) {
     if (section == 0) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicController"),
                                      {{"listType", row == 0 ? 1 : 2}});
-        if (row == 0) _hasNewFriendFeed = false;
+        if (row == 0) {
+            _hasNewFriendFeed = false;
+        } else if (GXAppContext* app = GXAppContext::shared()) {
+            app->clearMyLatestNotice();
+        }
         refreshBadge();
         return;
     }
@@ -343,8 +347,8 @@ pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,
                     .toString(),
                 _hasNewFriendFeed);
         } else {
-            cell->setFeedRow(QStringLiteral("find_ic_relevance"), QStringLiteral("与我相关"), QString(),
-                             app && app->isHasNewPostNotice());
+            cell->setFeedRow(QStringLiteral("find_ic_relevance"), QStringLiteral("与我相关"),
+                             app ? app->feedDesc() : QString(), app && app->isHasNewPostNotice());
         }
         return cell;
     }

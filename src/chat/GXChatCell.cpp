@@ -181,9 +181,27 @@ void GXChatCell::refresh() {
             certify = _user->f_certifyURL;
         }
     }
-    _ivCertification->setHidden(certify.isEmpty());
+    showCertification(certify);
     _labTime->setText(_msg.m_msgTime ? NSDateExtend::relativeTimeString(_msg.m_msgTime / 1000.0) : QString());
     setNeedsLayout();
+}
+
+void GXChatCell::showCertification(const QString& address) {
+    _ivCertification->setHidden(address.isEmpty());
+    if (address.isEmpty()) return;
+    const QUrl url(address);
+    if (GXFileManager::isFileExist(url)) {
+        // A cached file that is no picture leaves the badge as it is.
+        const QImage image(GXFileManager::filePathForURL(url));
+        if (!image.isNull()) _ivCertification->setImage(pf::Image(image));
+        return;
+    }
+    QPointer<GXChatCell> self(this);
+    GXFileManager::downloadToCache(url, GXFileManager::Folder::FileCache, this, [self](const QString& path) {
+        if (!self || path.isEmpty()) return;
+        const QImage image(path);
+        if (!image.isNull()) self->_ivCertification->setImage(pf::Image(image));
+    });
 }
 
 void GXChatCell::showOwnAvatar() {

@@ -63,6 +63,7 @@ public:
     pf::View* ctnContent() const { return _ctnContent; }
     pf::View* ctnTimeName() const { return _ctnTimeName; }
     pf::ImageView* ivHead() const { return _ivHead; }
+    pf::ImageView* ivCertification() const { return _ivCertification; }
 
     // The warning mark's action.
     virtual void btnClicked() {}
@@ -76,6 +77,8 @@ protected:
     // The current user's photo from the chat cache, else the default for the user's gender while
     // the photo downloads.
     void showOwnAvatar();
+    // The certification badge from the file cache (fetched once); hidden without an address.
+    void showCertification(const QString& address);
 
     ChatMsg _msg;
     std::shared_ptr<Chatter> _user;

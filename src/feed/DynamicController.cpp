@@ -456,4 +456,8 @@ void DynamicController::didTapPosterOf(const QString& objectId, const QString& m
     if (screen) presentViewController(screen, true);
 }
 
-void DynamicController::didGetImage(const GXDynamic&) { reloadTable(); }
+void DynamicController::didGetImage(const GXDynamic& item) {
+    // A vote row is as high as its picture: size the row again before the lists redraw.
+    if (DynamicFeedView* list = currentTableView()) list->forgetHeight(item);
+    reloadTable();
+}

@@ -29,6 +29,8 @@ public:
     void appendItems(const QList<GXDynamicPtr>& items);
     // The row height of an item, computed once per item while it is in the list.
     double rowHeight(const GXDynamicPtr& item);
+    // Drops the computed height of an item (its picture arrived and may change it).
+    void forgetHeight(const GXDynamic& item) { _heights.remove(&item); }
     // A new cell of the class the item's kind selects (a blank cell for the blank row).
     static pf::TableViewCell* makeCell(const GXDynamic& item);
 

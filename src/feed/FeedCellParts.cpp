@@ -10,6 +10,7 @@
 #include "posts/GXEmojiLabel.h"
 
 #include <cmath>
+#include <memory>
 
 namespace FeedCellParts {
 
@@ -60,15 +61,23 @@ QImage cropToRatio(const QImage& image, double ratio) {
     return image.copy(0, (image.height() - h) / 2, image.width(), h);
 }
 
-bool showPicture(pf::ImageView* view, const QUrl& url, double ratio) {
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio, std::function<void()> arrived,
+                 std::function<void()> ended) {
     if (url.isEmpty()) {
         FeedImages::forget(view);
         view->setImage(pf::Image());
         return false;
     }
+    // Set once load() returned: a call after that is a finished download, not the cache.
+    auto downloading = std::make_shared<bool>(false);
     const bool cached = FeedImages::load(
         view, url, GXFileManager::Folder::FileCache,
-        [view, ratio](const QImage& image) { view->setImage(pf::Image(cropToRatio(image, ratio))); });
+        [view, ratio, downloading, arrived](const QImage& image) {
+            view->setImage(pf::Image(cropToRatio(image, ratio)));
+            if (*downloading && arrived) arrived();
+        },
+        std::move(ended));
+    *downloading = true;
     if (!cached) view->setImage(pf::Image::named(QStringLiteral("com_addpicture_big")));
     return cached;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace pf {
 class Button;
 class ImageView;
@@ -29,8 +31,11 @@ pf::ImageView* pictureView();
 QImage cropToRatio(const QImage& image, double ratio);
 // Shows the picture of a web address in an image view: the file cache, else the placeholder
 // while a download runs; cropped to the ratio when one is given. Returns whether the picture was
-// at hand. `done` runs after a download brought the picture (before it is shown).
-bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0);
+// at hand. `arrived` runs after a download brought the picture the view still asks for (once it
+// is shown).
+// `ended` runs when that download ends either way.
+bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0, std::function<void()> arrived = {},
+                 std::function<void()> ended = {});
 // The width of a name button's title plus 18 (18 without a title).
 double nameButtonWidth(const QString& title);
 

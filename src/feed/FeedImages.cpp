@@ -10,7 +10,7 @@ constexpr const char* kWantedProperty = "feedImagesWanted";
 }  // namespace
 
 bool FeedImages::load(QObject* view, const QUrl& url, GXFileManager::Folder folder,
-                      std::function<void(const QImage&)> show) {
+                      std::function<void(const QImage&)> show, std::function<void()> ended) {
     if (!view) return false;
     view->setProperty(kWantedProperty, url);
     if (url.isEmpty()) return false;
@@ -20,9 +20,10 @@ bool FeedImages::load(QObject* view, const QUrl& url, GXFileManager::Folder fold
         return true;
     }
     QPointer<QObject> guard(view);
-    GXFileManager::loadImage(url, folder, view, [guard, url, show](const QImage& image) {
-        if (!guard || image.isNull() || wanted(guard) != url) return;
-        if (show) show(image);
+    GXFileManager::loadImage(url, folder, view, [guard, url, show, ended](const QImage& image) {
+        if (!guard || wanted(guard) != url) return;
+        if (!image.isNull() && show) show(image);
+        if (ended) ended();
     });
     return false;
 }

@@ -18,8 +18,10 @@ public:
     // Calls show(image) at once from the cache, or later when the download ends with a picture;
     // never after `view` is gone or once it asked for another address. Returns true when the
     // picture came from the cache.
+    // `ended` runs once a download ends, with or without a picture, while the view still asks for
+    // the address.
     static bool load(QObject* view, const QUrl& url, GXFileManager::Folder folder,
-                     std::function<void(const QImage&)> show);
+                     std::function<void(const QImage&)> show, std::function<void()> ended = {});
     // Forgets what the view asked for: a running download's picture is dropped.
     static void forget(QObject* view);
     // The address the view waits for or shows, if any.

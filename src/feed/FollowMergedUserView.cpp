@@ -11,8 +11,8 @@ FollowMergedUserView::FollowMergedUserView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent),
       _ivHead(FeedCellParts::pictureView()),
       _ivCertification(new pf::ImageView()),
-      _labName(FeedCellParts::label(13, "41abbb")),
-      _labSchool(FeedCellParts::label(10, "9c9c9c")) {
+      _labName(FeedCellParts::label(15, "000000")),
+      _labSchool(FeedCellParts::label(11, "9c9c9c")) {
     setBorder(0.5, QColor::fromRgbF(0.8, 0.8, 0.8, 0.6));
     addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { tapped(); }));
     addSubview(_ivHead);
@@ -47,11 +47,18 @@ void FollowMergedUserView::tapped() {
     if (_delegate) _delegate->didClickUser(_user);
 }
 
+void FollowMergedUserView::didMoveToSuperview() {
+    // Leaving the row: the avatar download's picture is no longer wanted.
+    if (!superview()) FeedImages::forget(_ivHead);
+}
+
 void FollowMergedUserView::layoutSubviews() {
     const QRectF b = bounds();
     _ivHead->setFrame(QRectF(5, 5, 30, 30));
-    _ivCertification->setFrame(QRectF(26, 26, 13, 13));
-    _labName->setFrame(QRectF(40, 4, b.width() - 45, pf::Font::lineHeight(_labName->font())));
-    _labSchool->setFrame(
-        QRectF(40, _labName->frame().bottom() + 2, b.width() - 45, pf::Font::lineHeight(_labSchool->font())));
+    const QRectF head = _ivHead->frame();
+    // The badge over the avatar's lower right corner.
+    _ivCertification->setFrame(QRectF(head.right() - 14, head.bottom() - 16, 21, 21));
+    _labName->setFrame(QRectF(40, 5, b.width() - 45, pf::Font::lineHeight(_labName->font())));
+    const double school = pf::Font::lineHeight(_labSchool->font());
+    _labSchool->setFrame(QRectF(40, head.bottom() - school, b.width() - 45, school));
 }

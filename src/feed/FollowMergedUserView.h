@@ -21,8 +21,14 @@ public:
     DCDelegate* delegate() const { return _delegate; }
     void setDelegate(DCDelegate* delegate) { _delegate = delegate; }
     pf::Label* labName() const { return _labName; }
+    pf::Label* labSchool() const { return _labSchool; }
+    pf::ImageView* ivHead() const { return _ivHead; }
+    pf::ImageView* ivCertification() const { return _ivCertification; }
     void tapped();
     void layoutSubviews() override;
+
+protected:
+    void didMoveToSuperview() override;
 
 private:
     pf::ImageView* _ivHead;

@@ -81,6 +81,10 @@ void GXDCell::clearRequest() {
     FeedImages::forget(_ivCertification);
 }
 
+void GXDCell::pictureArrived(const GXDynamic& item) {
+    if (_delegate) _delegate->didGetImage(item);
+}
+
 void GXDCell::fillHeader(const GXDynamic& item, bool mirror) {
     _sponsor = item.sponsor;
     const bool mine = mirror && item.isMine();

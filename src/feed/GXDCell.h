@@ -50,6 +50,8 @@ public:
     virtual void setDynamic(const GXDynamicPtr& item) = 0;
     // Sends didClickUser with the sponsor (the avatar tap).
     void tapped();
+    // A picture of the item shown came from the network: the owner redraws (and resizes) rows.
+    void pictureArrived(const GXDynamic& item);
 
     void layoutSubviews() override;
 

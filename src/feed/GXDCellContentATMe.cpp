@@ -46,7 +46,9 @@ void GXDCellContentATMe::setDynamic(const GXDynamicPtr& item) {
         fillHeader(*_item);
         _labATUser->setText(_item->userAT ? _item->userAT->name() : QString());
         _btnName->setTitle(_item->objname);
-        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), _posterAspect);
+        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), _posterAspect, [this, shown = _item] {
+            if (shown == _item) pictureArrived(*shown);
+        });
     }
     setNeedsLayout();
 }

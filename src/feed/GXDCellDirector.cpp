@@ -29,7 +29,9 @@ void GXDCellDirector::setDynamic(const GXDynamicPtr& item) {
     if (_item) {
         fillHeader(*_item);
         _btnName->setTitle(_item->directorname);
-        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), 280.0 / 113.0);
+        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), 280.0 / 113.0, [this, shown = _item] {
+            if (shown == _item) pictureArrived(*shown);
+        });
     }
     setNeedsLayout();
 }

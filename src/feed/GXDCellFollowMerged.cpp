@@ -11,6 +11,8 @@
 GXDCellFollowMerged::GXDCellFollowMerged(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent), _labDesc(FeedCellParts::label(13, "686868")) {
     hotButton()->setHidden(true);
+    // The user cards take the taps; the row itself shows no selection.
+    setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     addSubview(_labDesc);
 }
 
@@ -43,6 +45,7 @@ void GXDCellFollowMerged::layoutSubviews() {
     GXDCell::layoutSubviews();
     const QRectF box = viewbg()->frame();
     const double avatarBottom = ivFrame()->frame().bottom();
+    vcnt()->setFrame(QRectF());
     _labDesc->setFrame(
         QRectF(box.x() + 10, avatarBottom + 10, box.width() - 20, pf::Font::lineHeight(_labDesc->font())));
     for (qsizetype i = 0; i < _views.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXVoteItemView.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -19,6 +20,7 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
       _labTitle(FeedCellParts::emojiLabel(15, "000000", 2)),
       _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
+      _activity(new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::Gray)),
       _labShield(FeedCellParts::label(16, "545b5e")),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
       _ivbgContent(new pf::View()),
@@ -53,6 +55,8 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_ivTriangle), static_cast<pf::View*>(_labPosterNum)}) {
         addSubview(view);
     }
+    _activity->setHidesWhenStopped(true);
+    addSubview(_activity);
     // A tap on the picture asks the owner to show the post's pictures.
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
@@ -99,6 +103,7 @@ void GXDCellPost::clearRequest() {
 void GXDCellPost::refresh() {
     if (!_item) return;
     const GXDynamicPost& item = *_item;
+    _activity->stopAnimating();
     fillHeader(item);
     const bool blocked = item.post.postid.isEmpty();
     _labShield->setHidden(!blocked);
@@ -110,7 +115,13 @@ void GXDCellPost::refresh() {
         FeedImages::forget(_ivPoster);
         _ivPoster->setImage(pf::Image(item.post.poster));
     } else {
-        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
+        const bool cached = FeedCellParts::showPicture(
+            _ivPoster, item.post.urlPosterMini, 0,
+            [this, shown = _item] {
+                if (shown == _item) pictureArrived(*shown);
+            },
+            [this] { _activity->stopAnimating(); });
+        if (!cached && !item.post.urlPosterMini.isEmpty()) _activity->startAnimating();
     }
     _labItemVoted->setText(QString());
     _ivTop->setHidden(blocked || !item.isCreate() || !item.isTop);
@@ -194,6 +205,7 @@ void GXDCellPost::layoutSubviews() {
     y = _labTitle->frame().bottom();
     if (!item.post.urlPosterMini.isEmpty()) {
         _ivPoster->setFrame(QRectF(column, y + 10, 96, 72));
+        _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
         const double textWidth = cx + cw - (column + 96) - (own ? 20 : 30);
         _labContent->setConstrainWidth(textWidth);
         _labContent->setFrame(QRectF(column + 106, y + 10, textWidth, 72));

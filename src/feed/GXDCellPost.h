@@ -8,6 +8,7 @@
 #include <QList>
 
 namespace pf {
+class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
@@ -41,6 +42,8 @@ public:
     pf::Label* labShield() const { return _labShield; }
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
+    // Turns while the picture downloads.
+    pf::ActivityIndicatorView* activity() const { return _activity; }
     QList<GXVoteItemView*> optionViews() const { return _options; }
     // The attachment rows shown (voice, video, file, in that order).
     QList<AttachButton*> attachButtons() const { return _attachButtons.mid(0, _attachCount); }
@@ -60,6 +63,7 @@ private:
     GXEmojiLabel* _labTitle;
     GXEmojiLabel* _labContent;
     pf::ImageView* _ivPoster;
+    pf::ActivityIndicatorView* _activity;
     pf::Label* _labShield;
     pf::Label* _labItemVoted;
     pf::View* _ivbgContent;

@@ -4,6 +4,7 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXVoteItemView.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -16,6 +17,7 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
       _labTitle(FeedCellParts::label(15, "cd951e")),
       _labContent(FeedCellParts::emojiLabel(13, "545b5e", 2)),
       _ivPoster(FeedCellParts::pictureView()),
+      _activity(new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::Gray)),
       _labItemVoted(FeedCellParts::label(12, "a65fdd")),
       _bar(vcnt()) {
     _labItemVoted->setNumberOfLines(0);
@@ -24,6 +26,8 @@ GXDCellVote::GXDCellVote(const QString& reuseIdentifier, QWidget* parent)
                            static_cast<pf::View*>(_labItemVoted)}) {
         addSubview(view);
     }
+    _activity->setHidesWhenStopped(true);
+    addSubview(_activity);
     // A tap on the picture asks the owner to show the post's pictures.
     _ivPoster->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item && delegate()) delegate()->didTapPosterOf(_item->post.postid, QStringLiteral("post"));
@@ -67,12 +71,19 @@ void GXDCellVote::clearRequest() {
 void GXDCellVote::refresh() {
     if (!_item) return;
     const GXDynamicVote& item = *_item;
+    _activity->stopAnimating();
     fillHeader(item);
     if (!item.post.poster.isNull()) {
         FeedImages::forget(_ivPoster);
         _ivPoster->setImage(pf::Image(item.post.poster));
     } else {
-        FeedCellParts::showPicture(_ivPoster, item.post.urlPosterMini);
+        const bool cached = FeedCellParts::showPicture(
+            _ivPoster, item.post.urlPosterMini, 0,
+            [this, shown = _item] {
+                if (shown == _item) pictureArrived(*shown);
+            },
+            [this] { _activity->stopAnimating(); });
+        if (!cached && !item.post.urlPosterMini.isEmpty()) _activity->startAnimating();
     }
     _labDesc->setText(QStringLiteral("参加了投票"));
     _labTitle->setText(item.post.title);
@@ -110,6 +121,7 @@ void GXDCellVote::layoutSubviews() {
             size = s.height() > 70 ? QSizeF(s.width() * 70 / s.height(), 70) : s;
         }
         _ivPoster->setFrame(QRectF(x, y + 10, size.width(), size.height()));
+        _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
         y = _ivPoster->frame().bottom();
     } else {
         _ivPoster->setFrame(QRectF(x, y, 0, 0));

@@ -8,6 +8,7 @@
 #include <QList>
 
 namespace pf {
+class ActivityIndicatorView;
 class ImageView;
 class Label;
 }  // namespace pf
@@ -28,6 +29,8 @@ public:
 
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
+    // Turns while the picture downloads.
+    pf::ActivityIndicatorView* activity() const { return _activity; }
     QList<GXVoteItemView*> arrVoteItemView() const { return _options; }
     const FeedCellParts::BottomBar& bottomBar() const { return _bar; }
     // A joined user's avatar reports its user; the more link the item's list of joined users.
@@ -44,6 +47,7 @@ private:
     pf::Label* _labTitle;
     GXEmojiLabel* _labContent;
     pf::ImageView* _ivPoster;
+    pf::ActivityIndicatorView* _activity;
     pf::Label* _labItemVoted;
     FeedCellParts::BottomBar _bar;
     QList<GXVoteItemView*> _options;

@@ -7,6 +7,7 @@
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/UIColorHex.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -29,6 +30,8 @@ constexpr double kDarenX = 644;
 constexpr int kTakeawayGoods = 8;
 constexpr int kTakeawayShop = 10;
 constexpr int kSelectedPostType = 3;
+constexpr char kTopBarTitleColor[] = "7a7a7a";
+constexpr char kTopBarSelectedColor[] = "00a0e9";
 
 }  // namespace
 
@@ -60,6 +63,10 @@ void GXSelectedController::loadView() {
     _topBar = new GXSelectedTopBar(QRectF(0, content.top() - kBarHeight, kPageWidth, kBarHeight));
     _topBar->setTitleArray({QStringLiteral("头条"), QStringLiteral("热门圈子"), QStringLiteral("达人榜"),
                             QStringLiteral("串门")});
+    // On the white strip: grey titles, the selected one and the underline in blue.
+    _topBar->setBackColor(Qt::white, UIColorHex::hexChangeFloat(kTopBarSelectedColor),
+                          UIColorHex::hexChangeFloat(kTopBarTitleColor),
+                          UIColorHex::hexChangeFloat(kTopBarSelectedColor));
     _topBar->setDelegate(this);
     view()->addSubview(_topBar);
     const double top = _topBar->frame().bottom();

@@ -23,6 +23,10 @@ public:
     virtual pf::NavigationController* currentNavController() const = 0;
     // An unread notice about the user's posts or feed (the messages tab's dot).
     virtual bool isHasNewPostNotice() const = 0;
+    // The latest notice about the user's posts as one line (the messages tab's second row), and
+    // forgetting that it is unread. Empty and nothing until the shell implements them.
+    virtual QString feedDesc() const { return {}; }
+    virtual void clearMyLatestNotice() {}
     // A new follower (the user-centre tab's dot).
     virtual bool hasNewFan() const = 0;
     // The push payload still to be shown, consumed by the messages tab.

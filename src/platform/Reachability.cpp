@@ -75,7 +75,11 @@ void Reachability::setStatusForTesting(NetworkStatus status) { updateStatus(stat
 
 void Reachability::followSystem() {
     if (_followingSystem) return;
+    // A backend that also tells the transport (cellular or not) first, else one that tells only
+    // reachability (then every reachable network counts as Wi-Fi).
     if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability |
+                                                    QNetworkInformation::Feature::TransportMedium) &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         qCInfo(lcReachability) << "no network information backend; taking the network as Wi-Fi";
         return;

@@ -24,6 +24,7 @@
 #include "platform/Switch.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
@@ -160,6 +161,10 @@ void PostController::buildForm(pf::View* content) {
     const double width = content->bounds().width();
     _vcnt = new pf::ScrollView(QRectF(0, 0, width, content->bounds().height()));
     content->addSubview(_vcnt);
+    // A touch on the form's background puts the keyboard and the panel away.
+    _vcnt->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
+        if (self) self->backgroundTouched();
+    }));
     double y = kMargin;
 
     _tfTitle = new pf::TextField(QRectF(kMargin, y, width - 2 * kMargin, kFieldHeight));
@@ -371,19 +376,6 @@ void PostController::buildATPanel(pf::View* root) {
 void PostController::viewDidLoad() {
     YouMengController::viewDidLoad();
     _voice->noteMusicPlaying();
-    refreshSlots();
-    _locManager = std::make_unique<pf::LocationManager>();
-    _locManager->setDelegate(this);
-    _geocoder = std::make_unique<pf::Geocoder>();
-    setPlaceState(0);
-    delLocation();  // starts locating
-    getBingList();
-    getATList(QString(), false);
-    _tfTitle->becomeFirstResponder();
-    _voicePanel->applyRules(_voice->loadRules());
-    _voicePanel->refresh();
-    showPanel(PanelLocation);
-    _showPanel = false;
     _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
             if (_viewsGone) return;
@@ -406,6 +398,18 @@ void PostController::viewDidLoad() {
             }
         },
         this);
+    refreshSlots();
+    _locManager = std::make_unique<pf::LocationManager>();
+    _locManager->setDelegate(this);
+    _geocoder = std::make_unique<pf::Geocoder>();
+    setPlaceState(0);
+    delLocation();  // starts locating
+    getBingList();
+    getATList(QString(), false);
+    _tfTitle->becomeFirstResponder();
+    _voicePanel->applyRules(_voice->loadRules());
+    _voicePanel->refresh();
+    showPanel(PanelLocation);
     layoutPanelArea(kPanelHeight);
 }
 
@@ -448,6 +452,13 @@ void PostController::showPanel(Panel panel) {
         _tvContent->resignFirstResponder();
     }
     _isEmojiShowing = false;
+    layoutPanelArea(kPanelHeight);
+}
+
+void PostController::backgroundTouched() {
+    _showPanel = false;
+    _tfTitle->resignFirstResponder();
+    _tvContent->resignFirstResponder();
     layoutPanelArea(kPanelHeight);
 }
 

@@ -90,6 +90,11 @@ public:
     void atButtonCliced();
     void showEmoji();
     void showPanel(Panel panel);
+    // The form's background was touched: the keyboard and the panel go down.
+    void backgroundTouched();
+    bool isPanelRaised() const { return _showPanel; }
+    pf::View* viewToolbar() const { return _viewToolbar; }
+    pf::View* viewPanel() const { return _viewPanel; }
     void addImage(int slot);  // 1 to 3
     void delImage(int slot);
     void search();

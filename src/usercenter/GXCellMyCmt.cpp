@@ -174,9 +174,16 @@ void GXCellMyCmt::refresh() {
 
 void GXCellMyCmt::tapPoster() {
     if (!_comment) return;
-    QVariantMap values{{"url", _comment->urlPicBig.toString()}};
-    if (!_comment->picMin.isNull() && !_comment->urlPicMin.isEmpty())
-        values.insert("path", GXFileManager::filePathForURL(_comment->urlPicMin));
+    // The overlay takes one source: the full-size address when there is one, else the small
+    // picture at hand.
+    QVariantMap values;
+    if (!_comment->urlPicBig.isEmpty()) {
+        values.insert(QStringLiteral("url"), _comment->urlPicBig.toString());
+    } else if (!_comment->picMin.isNull()) {
+        values.insert(QStringLiteral("image"), _comment->picMin);
+    } else {
+        return;
+    }
     GXScreenRegistry::performAction(QStringLiteral("IMGBigView::show"), nullptr, values);
 }
 

@@ -4,6 +4,7 @@
 #include "account/GXLogoutSequence.h"
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
+#include "circles/GXCircleRoot2Controller.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 #include "services/GXCrypto.h"
@@ -101,6 +102,12 @@ TEST_F(AppDelegateLoginTest, SuccessStoresTheUserAndOpensTheChatAndThriftSession
     EXPECT_EQ(chat->calls(), (QStringList{"teardownStream", "setupStream", "connect"}));
     EXPECT_FALSE(thrift.calls("oIdentityService", "login").isEmpty());
     EXPECT_EQ(defaults().objectForKey("audioSeconds").toInt(), 60);
+    // Every login takes the circle tab back to its first page.
+    GXCircleRoot2Controller* circles = delegate->circleRootController();
+    ASSERT_TRUE(circles);
+    circles->moveToIndex(2);
+    delegate->setRefreshTable(true);
+    EXPECT_EQ(circles->selectedPage(), 0);
 }
 
 TEST_F(AppDelegateLoginTest, AfterALoginAndALogoutEveryReaderSeesTheOneSessionState) {

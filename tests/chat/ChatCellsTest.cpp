@@ -321,6 +321,50 @@ TEST_F(ChatCellPeersTest, OwnBubblesShowTheCurrentUsersPhoto) {
     GXUserCenterModel::setCurrentSource(nullptr);
 }
 
+// The badge: the current user's for own messages, the partner's otherwise; read from the file
+// cache, fetched once when missing; no address, no badge.
+TEST_F(ChatCellPeersTest, CertificationBadgesComeFromTheFileCache) {
+    const QString badge = server.baseUrl() + "/badges/v.png";
+    server.reply("GET", "/badges/v.png", HttpTestServer::Reply::raw(pngOf(Qt::green), "image/png"));
+    GXUserCenterModel me;
+    me.urlAuthIcon = badge;
+    GXUserCenterModel::setCurrentSource([&] { return &me; });
+    auto certified = std::make_shared<Chatter>();
+    certified->f_id = "u1";
+    certified->f_certifyURL = badge;
+    auto plain = std::make_shared<Chatter>();
+    plain->f_id = "u2";
+    struct Row {
+        const char* name;
+        std::shared_ptr<Chatter> partner;
+        const char* sender;
+        bool shown;
+        int fetches;
+    } rows[] = {
+        {"own message: the user's badge, fetched", plain, "me", true, 1},
+        {"partner's badge: now from the cache", certified, "u1", true, 0},
+        {"partner without one", plain, "u2", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRecord();
+        ChatMsg m;
+        m.m_senderId = row.sender;
+        m.m_msgType = "1";
+        TextCell cell;
+        cell.setSenderId(row.partner->f_id);
+        cell.setUser(row.partner, m);
+        EXPECT_EQ(cell.ivCertification()->isHidden(), !row.shown);
+        if (row.shown) {
+            ASSERT_TRUE(testing_support::spinUntil([&] {
+                return cell.ivCertification()->image().pixels().pixelColor(0, 0) == QColor(Qt::green);
+            }));
+        }
+        EXPECT_EQ(server.requestCount("/badges/v.png"), row.fetches);
+    }
+    GXUserCenterModel::setCurrentSource(nullptr);
+}
+
 // A received picture's thumbnail is fetched by itself only over Wi-Fi; on other networks the
 // placeholder waits for a tap, which fetches the thumbnail address, not the full picture.
 TEST_F(ChatCellPeersTest, ThumbnailsComeByThemselvesOnlyOverWiFi) {

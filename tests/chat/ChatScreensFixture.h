@@ -31,6 +31,8 @@ class FakeShell final : public GXAppContext {
 public:
     pf::NavigationController* currentNavController() const override { return nav; }
     bool isHasNewPostNotice() const override { return newPostNotice; }
+    QString feedDesc() const override { return "有人评论了你的动态"; }
+    void clearMyLatestNotice() override { newPostNotice = false; }
     bool hasNewFan() const override { return false; }
     QVariantMap launchDictionary() const override { return payload; }
     void setLaunchDictionary(const QVariantMap& value) override { payload = value; }

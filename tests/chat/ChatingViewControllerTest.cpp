@@ -17,12 +17,14 @@
 #include "platform/AudioRecorder.h"
 #include "platform/Button.h"
 #include "platform/ImagePicker.h"
+#include "platform/ImageView.h"
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/MusicPlayer.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
+#include "posts/IMGBigView.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -165,6 +167,20 @@ TEST_F(ChatingViewControllerTest, APictureTapOpensTheFullPictureInTheViewer) {
         }
         EXPECT_EQ(toast, row.toast);
     }
+    // The posts folder's viewer shows the cached picture over the window.
+    IMGBigView::registerAction();
+    ChatMsg cached;
+    cached.m_msgType = "2";
+    cached.m_msgContent = server.baseUrl() + "/fileserver/file/?filePath=/picture/c.jpg&w=40&h=30";
+    cached.m_senderId = "u1";
+    ImageCell cell;
+    cell.setUser(partner, cached);
+    screen->cellImageClick(&cell);
+    IMGBigView* viewer = nullptr;
+    for (pf::View* view : window->subviews())
+        if (auto* big = qobject_cast<IMGBigView*>(view)) viewer = big;
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->imageView()->image().pixels().pixelColor(5, 5), QColor(Qt::darkGreen));
     pf::Reachability::resetForTesting();
 }
 

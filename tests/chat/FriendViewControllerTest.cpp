@@ -4,6 +4,7 @@
 
 #include "ChatScreensFixture.h"
 #include "chat/ChatingViewController.h"
+#include "chat/FriendCell.h"
 #include "kit/GXTabBarItem.h"
 
 #include <QFile>
@@ -192,9 +193,12 @@ TEST_F(FriendViewControllerTest, ALoginBringsTheFeedThePayloadThePointsTipAndThe
     server.reply("GET", kLatestFeed, HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}}));
     shell.payload = {{"type", "201"}, {"url", "77"}};
 
+    // The tab asked for the friends' feed when it appeared.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) >= 1; }));
+    const int asked = server.requestCount(kLatestFeed);
     tab->refreshTableChanged(true);
     // The friends' feed at once, the user reloaded (not forced, no indicator).
-    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) == 1; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kLatestFeed) > asked; }));
     EXPECT_EQ(shell.acquired, (QList<std::pair<bool, bool>>{{false, false}}));
     // The launch payload after 1 s.
     clock.advance(999);
@@ -247,6 +251,36 @@ TEST_F(FriendViewControllerTest, OnlyAPointsStateShowsTheTip) {
         EXPECT_GE(server.requestCount(kFeedScore), 1);  // a dropped connection is tried again
         EXPECT_EQ(tips, row.tips);
     }
+}
+
+// The two feed rows: the friends' feed and the notices about the user's posts, each with its dot;
+// opening one shows the feed in its list type and clears that row's dot.
+TEST_F(FriendViewControllerTest, TheFeedRowsOpenTheirFeedAndClearTheirDots) {
+    QList<int> opened;
+    GXScreenRegistry::registerScreen("DynamicController", [&](const QVariantMap& values) {
+        opened << values.value("listType").toInt();
+        return new pf::ViewController();
+    });
+    tab->setHasNewFeed(true);
+    shell.newPostNotice = true;
+    tab->refreshBadge();
+    EXPECT_EQ(item->badgeString(), " ");
+    auto* notices = qobject_cast<FriendCell*>(tab->cellForRow(tab->table(), pf::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(notices);
+    EXPECT_EQ(notices->detailTextLabel()->text(), "有人评论了你的动态");
+    EXPECT_FALSE(notices->btnUnread()->isHidden());
+    delete notices;
+
+    tab->selectRow(0, 0);
+    EXPECT_EQ(opened, QList<int>{1});
+    EXPECT_FALSE(tab->hasNewFeed());
+    EXPECT_TRUE(shell.newPostNotice);
+    EXPECT_EQ(item->badgeString(), " ");
+    nav->popToViewController(tab, false);
+    tab->selectRow(0, 1);
+    EXPECT_EQ(opened, (QList<int>{1, 2}));
+    EXPECT_FALSE(shell.newPostNotice);
+    EXPECT_EQ(item->badgeString(), "");
 }
 
 }  // namespace

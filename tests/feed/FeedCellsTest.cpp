@@ -3,6 +3,7 @@
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
+#include "feed/FollowMergedUserView.h"
 #include "feed/GXDCell.h"
 #include "feed/GXDCellActivityATMe.h"
 #include "feed/GXDCellActivityForRow.h"
@@ -23,6 +24,7 @@
 #include "feed/GXImgView.h"
 #include "feed/GXVoteItemView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -442,6 +444,133 @@ TEST_F(FeedPicturesTest, AReusedCellNeverShowsItsPreviousItemsLatePicture) {
     EXPECT_EQ(shown(cell.ivPoster()), QColor(Qt::blue));
 }
 
+// A followed user's card: avatar, badge over its lower right corner, name and department; its
+// avatar download ends with the card's place in the row.
+TEST_F(FeedPicturesTest, AFollowedUsersCardDropsItsAvatarOnceItLeavesTheRow) {
+    server.handle("GET", "/slow/red.png", [this](const peers::HttpTestServer::Request&) {
+        QFile file(folder + "/red.png");
+        file.open(QIODevice::ReadOnly);
+        return peers::HttpTestServer::Reply::raw(file.readAll(), "image/png").delay(200);
+    });
+    pf::View row(QRectF(0, 0, 320, 100));
+    auto* card = new FollowMergedUserView(QRectF(0, 0, 142, 40));
+    row.addSubview(card);
+    const GXUserSocial user =
+        GXUserSocial::socialUserFromDic(QVariantMap{{"codeUser", "10002"},
+                                                    {"nameUser", "小红"},
+                                                    {"codeSex", 2},
+                                                    {"nameDepartment", "计算机学院"},
+                                                    {"iconUser", server.url("/slow/red.png").toString()}});
+    card->setUser(user);
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->labName()->text(), "小红");
+    EXPECT_EQ(card->labSchool()->text(), "计算机学院");
+    EXPECT_EQ(card->ivHead()->frame(), QRectF(5, 5, 30, 30));
+    EXPECT_EQ(card->ivCertification()->frame(), QRectF(21, 19, 21, 21));
+    EXPECT_EQ(card->labName()->frame(), QRectF(40, 5, 97, lh(15)));
+    EXPECT_EQ(card->labSchool()->frame(), QRectF(40, 35 - lh(11), 97, lh(11)));
+    const QColor placeholder = shown(card->ivHead());
+    card->removeFromSuperview();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(shown(card->ivHead()), placeholder);
+    EXPECT_TRUE(card->user().head().isNull());
+    delete card;
+}
+
+// A picture that came from the network is reported with the row's item (the list sizes that row
+// again: a vote row is as high as its picture); one from the cache or of an earlier item is not.
+TEST_F(FeedPicturesTest, ADownloadedPictureAsksTheListToSizeTheRowAgain) {
+    struct Owner final : DCDelegate {
+        void didGetImage(const GXDynamic& item) override { got << &item; }
+        QList<const GXDynamic*> got;
+    } owner;
+    auto vote = parse<GXDynamicVote>(106, {{"idPost", "v"}, {"posterMinURI", url("red.png").toString()}});
+    DynamicFeedView list;
+    list.setItems({vote});
+    const double before = list.rowHeight(vote);
+    GXDCellVote cell;
+    cell.setDelegate(&owner);
+    cell.setDynamicVote(vote);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !owner.got.isEmpty(); }));
+    EXPECT_EQ(owner.got, QList<const GXDynamic*>{vote.get()});
+    // The 40 × 20 picture at scale 2 is 10 high instead of the 70 reserved without it.
+    EXPECT_DOUBLE_EQ(list.rowHeight(vote), before);
+    list.forgetHeight(*vote);
+    EXPECT_DOUBLE_EQ(list.rowHeight(vote), before - 60);
+    // From the cache: nothing to report.
+    cell.setDynamicVote(vote);
+    testing_support::spin();
+    EXPECT_EQ(owner.got.size(), 1);
+
+    // Every kind that downloads a picture reports it; a late picture of an earlier item is not.
+    const QList<int> kinds = {107, 117, 405};
+    for (int type : kinds) {
+        SCOPED_TRACE(type);
+        owner.got.clear();
+        auto item = parse<GXDynamic>(
+            type, {{"idPost", "p"},
+                   {"posterMinURI", url("blue.png").toString() + "?" + QString::number(type)},
+                   {"poster", url("blue.png").toString() + "?" + QString::number(type)},
+                   {"imagePoster", url("blue.png").toString() + "?" + QString::number(type)}});
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        auto* feedCell = qobject_cast<GXDCell*>(row.get());
+        ASSERT_TRUE(feedCell);
+        feedCell->setDelegate(&owner);
+        feedCell->setDynamic(item);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !owner.got.isEmpty(); }));
+        EXPECT_EQ(owner.got.first(), item.get());
+    }
+    server.handle("GET", "/slow/red.png", [this](const peers::HttpTestServer::Request&) {
+        QFile file(folder + "/red.png");
+        file.open(QIODevice::ReadOnly);
+        return peers::HttpTestServer::Reply::raw(file.readAll(), "image/png").delay(200);
+    });
+    owner.got.clear();
+    GXDCellPost post;
+    post.setDelegate(&owner);
+    post.setDynamicPost(parse<GXDynamicPost>(
+        107, {{"idPost", "a"}, {"posterMinURI", server.url("/slow/red.png").toString()}}));
+    post.setDynamicPost(parse<GXDynamicPost>(107, {{"idPost", "b"}}));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow/red.png") == 1; }));
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_TRUE(owner.got.isEmpty());
+}
+
+// The spinner turns while a post's or a vote's picture downloads and stops when it ends, with a
+// picture or without; a picture at hand never starts it.
+TEST_F(FeedPicturesTest, TheSpinnerTurnsOnlyWhileThePictureDownloads) {
+    struct Case {
+        const char* name;
+        int type;
+        QString address;
+        bool turnsAtFirst;
+    };
+    const QList<Case> cases = {
+        {"post downloading", 107, url("red.png").toString(), true},
+        {"post from the cache", 207, url("red.png").toString(), false},
+        {"vote whose download fails", 106, server.url("/p/missing.png").toString(), true},
+        {"vote without picture", 206, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = parse<GXDynamic>(c.type, {{"idPost", "p"}, {"posterMinURI", c.address}});
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        pf::ActivityIndicatorView* spinner = nullptr;
+        if (auto* post = qobject_cast<GXDCellPost*>(row.get())) spinner = post->activity();
+        if (auto* vote = qobject_cast<GXDCellVote*>(row.get())) spinner = vote->activity();
+        ASSERT_TRUE(spinner);
+        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+        qobject_cast<GXDCell*>(row.get())->setDynamic(item);
+        EXPECT_EQ(spinner->isAnimating(), c.turnsAtFirst);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !spinner->isAnimating(); }));
+        if (!c.address.isEmpty()) {
+            row->layoutIfNeeded();
+            EXPECT_EQ(spinner->frame().size(), QSizeF(20, 20));
+        }
+    }
+}
+
 TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
     const QUrl address = url("red.png");
     QFile broken(GXFileManager::filePathForURL(address));
@@ -519,6 +648,7 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
             const QImage picture = pf::Render::toImage(cell.get());
             EXPECT_FALSE(pf::Render::isBlank(picture));
             picture.save(QStringLiteral("%1/row-%2.png").arg(outFolder).arg(type));
+            if (type == 112) EXPECT_EQ(cell->selectionStyle(), pf::TableViewCell::SelectionStyle::None);
             const bool mirrored = item->isMine() && type != 112 && type != 113;
             EXPECT_EQ(feedCell->labUserName()->text() == QStringLiteral("我"), mirrored);
             EXPECT_EQ(feedCell->ivUserHead()->frame().x(), mirrored ? 320 - 55 : 15);

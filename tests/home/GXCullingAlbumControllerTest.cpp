@@ -69,7 +69,8 @@ protected:
         HomeServerTest::SetUp();
         curated = std::make_unique<peers::CuratedPeer>(server.baseUrl() + "/fs/culling");
         curated->install(server);
-        server.reply("GET", "/fs/culling/", pngReply(64, 48));
+        server.handlePrefix("GET", "/fs/culling/",
+                            [](const auto&) { return pngReply(64, 48, QColor(0xc3, 0xae, 0x84)); });
         for (const char* name :
              {"DynamicDetailController", "GXActivityDetailsViewController", "GXCullingSubjectController",
               "GXCullingAlbumController", "GXCircleDetailsViewController", "GXUserCenterRootViewController",

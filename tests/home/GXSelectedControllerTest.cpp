@@ -58,7 +58,8 @@ protected:
         HomeServerTest::SetUp();
         curated = std::make_unique<CuratedPeer>(server.baseUrl() + "/fs/culling");
         curated->install(server);
-        server.reply("GET", "/fs/culling/", pngReply(64, 48));
+        server.handlePrefix("GET", "/fs/culling/",
+                            [](const auto&) { return pngReply(64, 48, QColor(0x9e, 0xbb, 0xad)); });
         for (const char* key : {GXTouView::kStoreKey, GXTouView::kStoreVersionKey, GXChuanView::kStoreKey})
             pf::UserDefaults::standardUserDefaults().removeObjectForKey(key);
         GXAppContext::setShared(&appContext);
@@ -146,8 +147,9 @@ TEST_F(SelectionTest, PagesAreMadeOnceWhenFirstShownAndTheSelectedTitleReloads) 
     EXPECT_EQ(server.requestCount(CuratedPeer::kRecommend), 1);
 
     // Tapping the selected headline title scrolls its list to the top and loads its first page.
-    page->didSelectedTopBar(0);
+    page->topBar()->setSelectedIndex(0);
     clock.advance(1000);
+    EXPECT_EQ(page->container()->contentOffset().x(), 0);
     page->touView()->DataTable()->table()->setContentOffset(QPointF(0, 300));
     ASSERT_TRUE(settled());
     page->refreshAtIndex(0);

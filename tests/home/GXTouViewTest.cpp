@@ -249,7 +249,8 @@ protected:
         HomeServerTest::SetUp();
         curated = std::make_unique<peers::CuratedPeer>(server.baseUrl() + "/fs/culling");
         curated->install(server);
-        server.reply("GET", "/fs/culling/", pngReply(64, 48));
+        server.handlePrefix("GET", "/fs/culling/",
+                            [](const auto&) { return pngReply(64, 48, QColor(0x7a, 0x85, 0xaa)); });
         pf::UserDefaults::standardUserDefaults().removeObjectForKey(GXTouView::kStoreKey);
         pf::UserDefaults::standardUserDefaults().removeObjectForKey(GXTouView::kStoreVersionKey);
         host = new pf::View(QRectF(0, 0, 320, 400));
@@ -328,6 +329,14 @@ TEST_F(GXTouViewTest, TheFirstPageFetchesTheSecondAndScrollingKeepsOnePageAhead)
     ASSERT_TRUE(idle(view));
     EXPECT_EQ(server.requestCount(peers::CuratedPeer::kHeadlineMore), 2);
     {
+        // The rows lay their tiles out on the loop; the pictures come from the file server.
+        flush();
+        ASSERT_TRUE(testing_support::spinUntil([&] {
+            for (pf::TableViewCell* cell : view->DataTable()->table()->visibleCells())
+                for (CullingSquareView* tile : qobject_cast<CullingCell*>(cell)->arrViews())
+                    if (tile->isDownloading()) return false;
+            return true;
+        }));
         const QImage shot = pf::Render::toImage(view, 1);
         EXPECT_FALSE(pf::Render::isBlank(shot));
         home_test::keepShot(shot, "headline");

@@ -47,6 +47,11 @@ TEST_F(ComposerScreensRenderTest, ScreensAreDrawn) {
     votePost->editVote();
     flush();
     expectDrawn(window->rootViewController()->view(), "vote-editor");
+    votePost->vote()->arrItems[0]->content = QStringLiteral("图书馆");
+    votePost->vote()->arrItems[1]->content = QStringLiteral("食堂");
+    nav->popViewController(false);  // back on the composer: the vote row's summary
+    flush();
+    expectDrawn(window->rootViewController()->view(), "vote-composer");
     nav->popToRootViewController(false);
     flush();
 

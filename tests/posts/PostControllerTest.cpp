@@ -10,8 +10,13 @@
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "posts/ExpressionInputView.h"
 #include "posts/GXVoiceNote.h"
+#include "posts/PicController.h"
 #include "posts/PostController.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
 
 #include <QJsonObject>
 
@@ -514,6 +519,201 @@ TEST_F(PostControllerTest, ThePlaceButtonFollowsLocating) {
     tapAlert(0);  // "清除"
     EXPECT_FALSE(screen->coordinate().isValid());
     EXPECT_EQ(screen->btnLocID()->title(), QStringLiteral("获取位置"));
+}
+
+TEST_F(PostControllerTest, PictureSlotsFromTheSheetTheViewerAndTheBadge) {
+    PostController* screen = open({{"circelid", "c1"}});
+    struct Case {
+        const char* name;
+        int slot;
+        int sheetButton;  // 0 camera, 1 library, 2 cancel
+        bool cameraAvailable;
+        bool picked;
+        int badge;  // 0: hidden
+    };
+    const Case cases[] = {
+        {"camera not available: nothing", 3, 0, false, false, 0},
+        {"cancel: nothing", 3, 2, true, false, 0},
+        {"slot 3 first from the library", 3, 1, true, true, 1},
+        {"slot 1 from the camera", 1, 0, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Source final : pf::ImagePickerSource {
+            bool camera;
+            explicit Source(bool cam) : camera(cam) {}
+            bool isSourceTypeAvailable(pf::ImageSourceType type) const override {
+                return type != pf::ImageSourceType::Camera || camera;
+            }
+            void pickImage(pf::ImageSourceType, Completion done) override { done(std::nullopt); }
+        };
+        pf::ImagePicker::shared().setSource(std::make_unique<Source>(c.cameraAvailable));
+        // A queued answer makes every source available: only queued when a pick is expected.
+        if (c.picked)
+            pf::ImagePicker::shared().enqueuePickForTesting(
+                pf::PickedImage{picture(60, qRgb(0, 90, 0)).pixels(), 150 * 1024, "a.png"});
+        screen->addImage(c.slot);
+        flush();
+        auto sheets = shown<pf::ActionSheet>();
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), QStringLiteral("拍照"));
+        EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), QStringLiteral("从相册中选择"));
+        sheets[0]->tapButtonForTesting(c.sheetButton);
+        flush();
+        EXPECT_EQ(screen->arrImage()[c.slot - 1].hasPicture(), c.picked);
+        EXPECT_EQ(screen->slotDeleteButton(c.slot)->isHidden(), !c.picked);
+        EXPECT_EQ(screen->btnImageCount()->isHidden(), c.badge == 0);
+        if (c.badge) EXPECT_EQ(screen->btnImageCount()->title(), QString::number(c.badge));
+        pf::ImagePicker::resetForTesting();
+        clearToasts();
+    }
+    // A filled slot opens the viewer; its delete empties exactly that slot and comes back.
+    screen->addImage(3);
+    flush();
+    auto* viewer = qobject_cast<PicController*>(nav->topViewController());
+    ASSERT_TRUE(viewer);
+    viewer->deleteimg();
+    flush();
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_FALSE(screen->arrImage()[2].hasPicture());
+    EXPECT_TRUE(screen->arrImage()[0].hasPicture());
+    EXPECT_EQ(screen->btnImageCount()->title(), QStringLiteral("1"));
+    // Going back from the viewer keeps the picture.
+    screen->addImage(1);
+    flush();
+    qobject_cast<PicController*>(nav->topViewController())->back();
+    flush();
+    EXPECT_TRUE(screen->arrImage()[0].hasPicture());
+    screen->delImage(1);
+    EXPECT_TRUE(screen->btnImageCount()->isHidden());
+    pf::ImagePicker::shared().setSource(nullptr);
+}
+
+TEST_F(PostControllerTest, EmojiGoIntoTheContentOnly) {
+    PostController* screen = open({{"circelid", "c1"}});
+    // The title is editing when the composer opens: emoji are refused there.
+    ASSERT_TRUE(screen->tfTitle()->isEditing());
+    screen->showEmoji();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("内容才可以加表情哦")});
+    EXPECT_TRUE(screen->isEmojiShowing());
+    EXPECT_TRUE(screen->tvContent()->isEditing());
+    EXPECT_EQ(screen->visiblePanel(), PostController::PanelEmoji);
+    screen->tvContent()->typeForTesting(QStringLiteral("今天天气"));
+    screen->tvContent()->setSelectedRange(pf::TextRange{2, 2});
+    const QString code = screen->emojiKeyboard()->expArray().value(0).code;
+    ASSERT_FALSE(code.isEmpty());
+    screen->emojiKeyboard()->tapKey(0);
+    EXPECT_EQ(screen->tvContent()->text(), QStringLiteral("今天") + code);
+    EXPECT_EQ(screen->btnClear()->title(), QString::number(3000 - 2 - code.size()));
+    // Not editing the content: nothing goes in.
+    screen->tfTitle()->becomeFirstResponder();
+    screen->emojiKeyboard()->tapKey(1);
+    EXPECT_EQ(screen->tvContent()->text(), QStringLiteral("今天") + code);
+}
+
+// Everything logged while binding, at every level of the application's categories.
+QMutex logLock;
+QStringList* capturedLogs = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    QMutexLocker locker(&logLock);
+    if (capturedLogs) capturedLogs->append(message);
+}
+
+TEST_F(PostControllerTest, BindingTokensAndFormsAreNeverLogged) {
+    QStringList logs;
+    {
+        QMutexLocker locker(&logLock);
+        capturedLogs = &logs;
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("campus.*=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    PostController* screen = open({{"circelid", "c1"}});
+    for (const auto& fault : {std::optional<Reply>(Reply::envelope(0, 0, "refused")),
+                              std::optional<Reply>(Reply::withStatus(500)), std::optional<Reply>()}) {
+        peer->setFault(PostComposerPeer::kAddBound, fault);
+        CredentialObj credential;
+        credential.userID = QStringLiteral("weibo-user-77");
+        credential.accessToken = QStringLiteral("tok-SECRET-123");
+        credential.expirationDate = QDateTime::fromSecsSinceEpoch(1800000000);
+        ShareManager::instance().scriptAuthorisation(3, credential);
+        screen->shareSwitch(1)->setOn(true);
+        screen->shareSwitch(1)->sendActions(pf::Control::ValueChanged);
+        flush();
+        settle();
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    {
+        QMutexLocker locker(&logLock);
+        capturedLogs = nullptr;
+    }
+    EXPECT_TRUE(screen->isBound(1));
+    EXPECT_FALSE(logs.isEmpty());  // the failures were logged
+    for (const QString& line : logs) {
+        EXPECT_FALSE(line.contains(QStringLiteral("tok-SECRET-123"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("weibo-user-77"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("accessToken="))) << line.toStdString();
+    }
+}
+
+TEST_F(PostControllerTest, TheChosenCircleIsShownAndPosted) {
+    PostController* screen = open();
+    EXPECT_FALSE(screen->btnCircle()->isHidden());
+    EXPECT_EQ(screen->btnCircle()->title(), QStringLiteral("选择圈子"));
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("请选择圈子")});
+    clearToasts();
+    // The picker's answer as it tells it.
+    screen->circlePicked({{"idCircle", "c42"}, {"nameCircle", "摄影爱好者"}});
+    EXPECT_EQ(screen->circelid(), QStringLiteral("c42"));
+    EXPECT_EQ(screen->btnCircle()->title(), QStringLiteral("摄影爱好者"));
+    // A circle chosen here counts as something to lose.
+    EXPECT_TRUE(screen->hasUnsavedContent());
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(lastTo(PostComposerPeer::kPost).formField("idCircle"), QStringLiteral("c42"));
+}
+
+TEST_F(PostControllerTest, ThePanelAreaFollowsTheKeyboardAndThePanels) {
+    PostController* screen = open({{"circelid", "c1"}});
+    const double bottom = screen->viewToolbar()->superview()->bounds().height();
+    const double raised = bottom - PostController::kPanelHeight - PostController::kToolbarHeight;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool raisedAfter;
+        PostController::Panel panel;
+    };
+    const Case cases[] = {
+        {"the title edits: above the keyboard", [] {}, true, PostController::PanelLocation},
+        {"the picture panel in place of the keyboard",
+         [screen] { screen->showPanel(PostController::PanelImage); }, true, PostController::PanelImage},
+        {"the background touched: all down", [screen] { screen->backgroundTouched(); }, false,
+         PostController::PanelImage},
+        {"the content edits: up again", [screen] { screen->tvContent()->becomeFirstResponder(); }, true,
+         PostController::PanelImage},
+        {"the voice panel", [screen] { screen->showPanel(PostController::PanelRecord); }, true,
+         PostController::PanelRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        clock.advance(1000);
+        flush();
+        EXPECT_EQ(screen->isPanelRaised(), c.raisedAfter);
+        const double top = screen->viewToolbar()->frame().top();
+        EXPECT_EQ(top, c.raisedAfter ? raised : bottom - PostController::kToolbarHeight);
+        EXPECT_EQ(screen->viewPanel()->frame().top(), top + PostController::kToolbarHeight);
+        EXPECT_EQ(screen->btnLocID()->frame().bottom(), top - 9);
+        EXPECT_EQ(screen->btnClear()->frame().bottom(), top - 9);
+        EXPECT_EQ(screen->visiblePanel(), c.panel);
+    }
+    // Tool buttons: the picture panel's button is marked, the content's editing unmarks it.
+    screen->showPanel(PostController::PanelImage);
+    screen->tvContent()->becomeFirstResponder();
+    flush();
+    EXPECT_EQ(screen->visiblePanel(), PostController::PanelImage);
 }
 
 }  // namespace

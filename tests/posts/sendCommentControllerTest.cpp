@@ -222,4 +222,52 @@ TEST_F(sendCommentControllerTest, TheFinishBlockRunsOnceAndLeavingAsks) {
     EXPECT_TRUE(peer->uploads().isEmpty());
 }
 
+TEST_F(sendCommentControllerTest, PictureSourcesAndTheSlot) {
+    struct Source final : pf::ImagePickerSource {
+        bool camera, library;
+        Source(bool cam, bool lib) : camera(cam), library(lib) {}
+        bool isSourceTypeAvailable(pf::ImageSourceType type) const override {
+            return type == pf::ImageSourceType::Camera ? camera : library;
+        }
+        void pickImage(pf::ImageSourceType, Completion done) override { done(std::nullopt); }
+    };
+    struct Case {
+        const char* name;
+        bool camera, library;
+        int button;
+        QStringList toasts;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"no camera", false, true, 0, {"该设备无法拍照"}, false},
+        {"no library", true, false, 1, {"该设备没有相册"}, false},
+        {"from the library", true, true, 1, {}, true},
+    };
+    sendCommentController* screen = open({{"postID", "p1"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::ImagePicker::shared().setSource(std::make_unique<Source>(c.camera, c.library));
+        if (c.picked)
+            pf::ImagePicker::shared().enqueuePickForTesting(
+                pf::PickedImage{picture(30, qRgb(5, 5, 5)).pixels(), 0, "b.png"});
+        screen->addImage1();
+        flush();
+        auto sheets = shown<pf::ActionSheet>();
+        ASSERT_EQ(sheets.size(), 1);
+        sheets[0]->tapButtonForTesting(c.button);
+        flush();
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(screen->arrImage()[0].hasPicture(), c.picked);
+        EXPECT_EQ(screen->btnDelImg()->isHidden(), !c.picked);
+        EXPECT_EQ(screen->btnImageCount()->isHidden(), !c.picked);
+        EXPECT_EQ(screen->btnSend()->isEnabled(), c.picked);
+        pf::ImagePicker::resetForTesting();
+        clearToasts();
+    }
+    screen->delImage1();
+    EXPECT_FALSE(screen->btnSend()->isEnabled());
+    EXPECT_TRUE(screen->btnImageCount()->isHidden());
+    pf::ImagePicker::shared().setSource(nullptr);
+}
+
 }  // namespace
