@@ -77,6 +77,29 @@ struct PostDetailPeer::State {
     QStringList boundSources;
     std::optional<Reply> detailFault;
     Caller caller;
+    std::function<QString()> linkBase;
+
+    // Texts that start with the link-base marker get the base put in front.
+    QJsonValue linked(const QJsonValue& value) const {
+        if (!linkBase) return value;
+        if (value.isString()) {
+            const QString text = value.toString();
+            return text.startsWith(QLatin1String(kLinkBaseMarker))
+                       ? QJsonValue(linkBase() + text.mid(int(qstrlen(kLinkBaseMarker))))
+                       : value;
+        }
+        if (value.isArray()) {
+            QJsonArray array;
+            for (const QJsonValue& entry : value.toArray()) array.append(linked(entry));
+            return array;
+        }
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) it.value() = linked(it.value());
+            return object;
+        }
+        return value;
+    }
 
     // "isJoin" of a caller: 4 owner, 3 blacklisted, 0 member, 2 pending, 1 not a member.
     static int relation(const PostRecord& record, const QString& code) {
@@ -173,7 +196,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             if (state.detailFault) return *state.detailFault;
             const PostRecord* post = record(state, postid);
             if (!post) return Reply::envelope(0, 1, "帖子不存在");
-            return Reply::ok(state.detail(postid, *post, code, request.formField("modeView")));
+            return Reply::ok(state.linked(state.detail(postid, *post, code, request.formField("modeView"))));
         }));
     server.handle(
         "GET", kMoreComments,
@@ -198,6 +221,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             const QJsonArray& users = post->post.participants;
             QJsonObject data{{"list", detailSlice(users, page * kJoinPage, kJoinPage)}};
             if (page == 0) data["count"] = int(users.size());
+            data = state.linked(data).toObject();
             if (users.size() > (page + 1) * kJoinPage) data["moreJoin"] = joinLink(postid, page + 1);
             return Reply::ok(data);
         }));
@@ -322,7 +346,7 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
             list.append(QJsonObject{{"maxUrl", o.value("posterMaxURI").toString(mid)},
                                     {"thumbUrl", o.value("posterSmallURI").toString(mid)}});
         }
-        return Reply::ok(QJsonObject{{"list", list}});
+        return Reply::ok(state->linked(QJsonObject{{"list", list}}));
     });
 }
 
@@ -359,6 +383,11 @@ QStringList PostDetailPeer::votesOf(const QString& postid, const QString& code) 
 QStringList PostDetailPeer::boundSources() const {
     QMutexLocker locker(&_state->lock);
     return _state->boundSources;
+}
+
+void PostDetailPeer::setLinkBase(std::function<QString()> base) {
+    QMutexLocker locker(&_state->lock);
+    _state->linkBase = std::move(base);
 }
 
 void PostDetailPeer::setDetailFault(std::optional<HttpTestServer::Reply> fault) {

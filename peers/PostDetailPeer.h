@@ -93,6 +93,10 @@ public:
     QStringList votesOf(const QString& postid, const QString& code) const;
     // How many binds arrived, by "source" (the tokens are not kept).
     QStringList boundSources() const;
+    // Texts of the posts starting with kLinkBaseMarker are answered with base() in its place (for
+    // file addresses of a server whose port is known only once it runs).
+    static constexpr char kLinkBaseMarker[] = "{base}";
+    void setLinkBase(std::function<QString()> base);
     // While set, the detail answers this reply instead.
     void setDetailFault(std::optional<HttpTestServer::Reply> fault);
 

@@ -80,7 +80,10 @@ void writeMovingPicture(const QString& folder) {
 
 const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) {
     PostDetailPeer& peer = demoPeer();
-    const QString fs = peers.http.baseUrl() + "/fs/feed/";
+    // The server's port is known once it runs: addresses are completed when answered.
+    const QString fs = QString::fromLatin1(PostDetailPeer::kLinkBaseMarker) + "/fs/feed/";
+    HttpTestServer* http = &peers.http;
+    peer.setLinkBase([http] { return http->baseUrl(); });
     writeMovingPicture(peers.dataFolder + "/fs/feed");
     QJsonArray participants;
     for (int i = 0; i < 30; ++i) participants.append(demoUser(i, fs));

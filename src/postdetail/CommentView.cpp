@@ -52,8 +52,14 @@ QSizeF rowPictureSize(const QImage& picture) {
 
 }  // namespace
 
-CommentView::CommentView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
+CommentView::CommentView(const QRectF& frame, QWidget* parent, bool deferred) : pf::View(frame, parent) {
     setBackgroundColor(Qt::transparent);
+    if (!deferred) ensureBuilt();
+}
+
+void CommentView::ensureBuilt() {
+    if (_built) return;
+    _built = true;
     _btnTouch = new pf::Button(bounds());
     _btnTouch->addAction(pf::Control::TouchDown, [this](pf::Control*) {
         setBackgroundColor(UIColorHex::hexChangeFloat(kRowPressed));
@@ -127,7 +133,16 @@ CommentView::CommentView(const QRectF& frame, QWidget* parent) : pf::View(frame,
 
     _ivSplit = new pf::ImageView(QRectF());
     _ivSplit->setImage(pf::Image::named(QStringLiteral("com_splitline_short")));
+    _ivSplit->setHidden(!_showsSplit);
     addSubview(_ivSplit);
+    if (_comment) fill();
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void CommentView::setShowsSplit(bool shows) {
+    _showsSplit = shows;
+    if (_ivSplit) _ivSplit->setHidden(!shows);
 }
 
 CommentView::~CommentView() {
@@ -175,7 +190,11 @@ void CommentView::clearRequest() {
 void CommentView::setComment(std::shared_ptr<GXComment> comment) {
     clearRequest();
     _comment = std::move(comment);
-    if (!_comment) return;
+    if (!_comment || !_built) return;
+    fill();
+}
+
+void CommentView::fill() {
     const GXUserSocial& replier = _comment->replier;
     fillAvatar();
     _labName->setText(replier.name());
@@ -279,6 +298,7 @@ void CommentView::pictureTapped() {
 }
 
 void CommentView::showMenu() {
+    ensureBuilt();
     if (!_comment) return;
     _showsReasons = false;
     const QStringList buttons{QStringLiteral("回复评论"), QStringLiteral("复制文本"),
@@ -346,6 +366,7 @@ void CommentView::emojiLabelDidClickLink(GXEmojiLabel*, const QString& link) {
 }
 
 void CommentView::layoutSubviews() {
+    if (!_built) return;
     const double W = bounds().width();
     _btnTouch->setFrame(bounds());
     _ivAvatar->setFrame(QRectF(kMargin, kMargin, kAvatarSize, kAvatarSize));

@@ -65,7 +65,9 @@ public:
     static constexpr double kVoiceHeight = 30;
     static constexpr double kReplyButtonSize = 44;
 
-    explicit CommentView(const QRectF& frame = {}, QWidget* parent = nullptr);
+    // A deferred row makes its parts only when ensureBuilt() is called (a long list builds the
+    // rows it shows); its height is known before either way.
+    explicit CommentView(const QRectF& frame = {}, QWidget* parent = nullptr, bool deferred = false);
     ~CommentView() override;
 
     const std::shared_ptr<GXComment>& comment() const { return _comment; }
@@ -83,25 +85,70 @@ public:
     // The report sheet's reasons, in the order of their numbers (1 to 4).
     static QStringList reportReasons();
 
+    void ensureBuilt();
+    bool isBuilt() const { return _built; }
+    // The separator under the row; a host hides it for the last row.
+    void setShowsSplit(bool shows);
+    bool showsSplit() const { return _showsSplit; }
+
     // Cancels the avatar and picture downloads and stops the voice note.
     void clearRequest();
 
     // The row's menu, as a completed tap opens it.
     void showMenu();
 
-    pf::ImageView* ivSplit() const { return _ivSplit; }
-    pf::Button* touchButton() const { return _btnTouch; }
-    pf::Button* replyButton() const { return _btnReply; }
-    pf::ImageView* avatarView() const { return _ivAvatar; }
-    pf::ImageView* certificationView() const { return _ivAuth; }
-    pf::ImageView* pictureView() const { return _ivPicture; }
-    pf::Label* nameLabel() const { return _labName; }
-    pf::Label* gradeLabel() const { return _labGrade; }
-    pf::Label* departmentLabel() const { return _labDepartment; }
-    pf::Label* floorLabel() const { return _labFloor; }
-    pf::Label* timeLabel() const { return _labTime; }
-    GXEmojiLabel* textLabel() const { return _labText; }
-    GXAudioButton* voiceButton() const { return _btnVoice; }
+    pf::ImageView* ivSplit() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _ivSplit;
+    }
+    pf::Button* touchButton() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _btnTouch;
+    }
+    pf::Button* replyButton() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _btnReply;
+    }
+    pf::ImageView* avatarView() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _ivAvatar;
+    }
+    pf::ImageView* certificationView() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _ivAuth;
+    }
+    pf::ImageView* pictureView() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _ivPicture;
+    }
+    pf::Label* nameLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labName;
+    }
+    pf::Label* gradeLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labGrade;
+    }
+    pf::Label* departmentLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labDepartment;
+    }
+    pf::Label* floorLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labFloor;
+    }
+    pf::Label* timeLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labTime;
+    }
+    GXEmojiLabel* textLabel() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _labText;
+    }
+    GXAudioButton* voiceButton() const {
+        const_cast<CommentView*>(this)->ensureBuilt();
+        return _btnVoice;
+    }
     pf::ActionSheet* menu() const { return _sheet; }
     pf::AlertView* deleteAlert() const { return _alert; }
 
@@ -113,6 +160,7 @@ public:
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
 
 private:
+    void fill();
     void fillAvatar();
     void fillCertification();
     void fillPicture();
@@ -123,6 +171,8 @@ private:
     std::shared_ptr<GXComment> _comment;
     CommentViewDelegate* _delegate = nullptr;
     int _type = PostComments;
+    bool _built = false;
+    bool _showsSplit = true;
     QList<PendingCall> _requests;
     bool _showsReasons = false;
     QPointer<pf::ActionSheet> _sheet;

@@ -4,6 +4,7 @@
 #include "feed/GXAudioButton.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
+#include "kit/GXLocationController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
@@ -17,7 +18,9 @@
 #include "platform/View.h"
 #include "postdetail/DynamicDetailView.h"
 #include "postdetail/PostDetailService.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
+#include "router/GXWebviewController.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "sharing/ShareSheet.h"
@@ -190,13 +193,6 @@ void DynamicDetailController::showDetail() {
     _body->setDynamicDetail(_detail);
 }
 
-void DynamicDetailController::viewWillAppear(bool animated) {
-    GXStatisticController::viewWillAppear(animated);
-    const Composer composer = std::exchange(_composer, Composer::None);
-    if (composer == Composer::None || !_body || !_detail) return;
-    composerFinished(composer == Composer::Comment);
-}
-
 void DynamicDetailController::composerFinished(bool newComment) {
     // everCommented as it was before this reload.
     const bool firstComment = newComment && !_detail->everCommented;
@@ -221,8 +217,25 @@ void DynamicDetailController::openComposer(const std::shared_ptr<GXComment>& rep
     QVariantMap values{{"postID", replyTo ? replyTo->parentid : _detail->postid},
                        {"everCommented", _detail->everCommented}};
     if (replyTo) values.insert(QStringLiteral("commentID"), replyTo->cmtid);
-    if (GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("sendCommentController"), values))
-        _composer = replyTo ? Composer::Reply : Composer::Comment;
+    pf::NavigationController* nav = navigationController();
+    pf::ViewController* screen =
+        GXScreenRegistry::createScreen(QStringLiteral("sendCommentController"), values);
+    if (!nav || !screen) {
+        delete screen;
+        return;
+    }
+    if (auto* composer = qobject_cast<sendCommentController*>(screen)) {
+        // After a successful comment: the body reloads, a first comment earns the badge, and the
+        // composer goes.
+        QPointer<DynamicDetailController> self(this);
+        QPointer<sendCommentController> guard(composer);
+        composer->setOnCommentFinishBlock([self, guard, newComment = !replyTo] {
+            if (self) self->composerFinished(newComment);
+            if (guard && guard->navigationController())
+                guard->navigationController()->popViewController(true);
+        });
+    }
+    nav->pushViewController(screen, true);
 }
 
 void DynamicDetailController::didClickUser(const GXUser& user) {
@@ -259,13 +272,17 @@ void DynamicDetailController::didClickComment(const std::shared_ptr<GXComment>& 
 }
 
 void DynamicDetailController::didClickLocation(double latitude, double longitude) {
-    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXLocationController"),
-                                 {{"latitude", latitude}, {"longitude", longitude}});
+    if (!navigationController()) return;
+    auto* map = new GXLocationController();
+    map->setCoordinate({latitude, longitude});
+    navigationController()->pushViewController(map, true);
 }
 
 void DynamicDetailController::didClickLink(const QString& link) {
-    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"),
-                                 {{"url", link}});
+    if (!navigationController()) return;
+    auto* page = new GXWebviewController();
+    page->setUrl(link);
+    navigationController()->pushViewController(page, true);
 }
 
 void DynamicDetailController::didClickVideo(const QString& video) { didClickLink(video); }

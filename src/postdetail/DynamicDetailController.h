@@ -91,15 +91,14 @@ public:
     void didClickCommentImage(const QVariantList& images, int index) override;
     void dynamicDetailViewDidSelectCircle(DynamicDetailView* view, const QString& circleid) override;
     void dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView* view, pf::Button* button) override;
-    // The comment composer: a new comment or a reply; the body reloads when the screen shows again.
+    // The comment composer: a new comment or a reply; after a successful one the body reloads.
     void openComposer(const std::shared_ptr<GXComment>& replyTo);
-    // What the screen does when the composer it opened is done (it shows again).
+    // What the screen does when the composer it opened has commented.
     void composerFinished(bool newComment);
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     enum class Confirm { None, CancelFavorite, DeleteOwn, DeleteOther };
@@ -127,12 +126,10 @@ private:
     pf::View* _toolbarView = nullptr;
     pf::View* _toolbarLine = nullptr;
     QList<pf::Button*> _toolbarButtons;
-    enum class Composer { None, Comment, Reply };
     void moveFavoriteCount(int change);
 
     DynamicDetailView* _body = nullptr;
     pf::Button* _badge = nullptr;
-    Composer _composer = Composer::None;
     int _circlePostChange = 0;
     int _circleEssenceChange = 0;
     QPointer<GXAlertView> _alert;

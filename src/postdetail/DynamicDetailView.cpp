@@ -323,12 +323,14 @@ void DynamicDetailView::initRefresh() {
 
     for (CommentView* row : std::as_const(_rows)) row->setDelegate(nullptr);
     dropViews(_rows);
+    _rowHeights.clear();
     for (const auto& comment : std::as_const(_detail->arrComment)) appendRow(comment);
     _noMore = _detail->urlMoreCmt.isEmpty();
 }
 
 void DynamicDetailView::appendRow(const std::shared_ptr<GXComment>& comment) {
-    auto* row = new CommentView();
+    // Rows make their parts when they come near the screen (buildVisibleRows).
+    auto* row = new CommentView(QRectF(), nullptr, true);
     row->setComment(comment);
     row->setDelegate(this);
     row->setType(CommentView::PostComments);
@@ -690,12 +692,33 @@ void DynamicDetailView::layoutSubviews() {
     bottom = headerTop + kCommentHeaderHeight;
     for (int i = 0; i < _rows.size(); ++i) {
         CommentView* row = _rows[i];
-        const double height = row->comment() ? CommentView::heightForComment(*row->comment(), 320) : 0;
+        const double height = rowHeight(row);
         row->setFrame(QRectF(0, bottom, 320, height));
-        row->ivSplit()->setHidden(i == _rows.size() - 1);
+        row->setShowsSplit(i != _rows.size() - 1);
         bottom += height;
     }
     _scroll->setContentSize(QSizeF(W, bottom));
+    buildVisibleRows();
+}
+
+double DynamicDetailView::rowHeight(CommentView* row) {
+    const GXComment* comment = row->comment().get();
+    if (!comment) return 0;
+    auto cached = _rowHeights.constFind(comment);
+    if (cached != _rowHeights.constEnd()) return *cached;
+    const double height = CommentView::heightForComment(*comment, 320);
+    _rowHeights.insert(comment, height);
+    return height;
+}
+
+// The rows within a screen above and below the shown part make their parts; the rest wait.
+void DynamicDetailView::buildVisibleRows() {
+    const double height = _scroll->bounds().height();
+    const double top = _scroll->contentOffset().y() - height;
+    const double bottom = _scroll->contentOffset().y() + 2 * height;
+    for (CommentView* row : std::as_const(_rows))
+        if (!row->isBuilt() && row->frame().bottom() >= top && row->frame().top() <= bottom)
+            row->ensureBuilt();
 }
 
 // ---- Requests of the body.
@@ -808,7 +831,9 @@ void DynamicDetailView::joinButtonPressed() {
 }
 
 void DynamicDetailView::scrollViewDidScroll(pf::ScrollView* scrollView) {
-    if (scrollView != _scroll || _noMore || !_autoLoadMore || _loadingMore) return;
+    if (scrollView != _scroll) return;
+    buildVisibleRows();
+    if (_noMore || !_autoLoadMore || _loadingMore) return;
     const double height = _scroll->bounds().height();
     const double content = _scroll->contentSize().height();
     if (content > height && _scroll->contentOffset().y() > content - height) reloadMore();
@@ -870,7 +895,8 @@ void DynamicDetailView::didClickCommentImage(const QVariantList& images, int ind
     if (_detailDelegate) _detailDelegate->didClickCommentImage(images, index);
 }
 
-bool DynamicDetailView::didCommentViewGetImage(CommentView*) {
+bool DynamicDetailView::didCommentViewGetImage(CommentView* row) {
+    if (row && row->comment()) _rowHeights.remove(row->comment().get());
     setNeedsLayout();
     layoutIfNeeded();
     return true;

@@ -9,6 +9,7 @@
 #include "posts/GXEmojiDelegate.h"
 #include "services/PendingCall.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -161,6 +162,8 @@ private:
     void doneLoadingMore();
     void appendRow(const std::shared_ptr<GXComment>& comment);
     void relayoutAnimated();
+    double rowHeight(CommentView* row);
+    void buildVisibleRows();
     double layoutHeader(double width);
     QSizeF pictureSizeAt(int index, double contentWidth) const;
     int relation() const;
@@ -217,4 +220,6 @@ private:
     QList<pf::Button*> _voteChecks;
     QList<GXImgView*> _avatars;
     QList<CommentView*> _rows;
+    // Row heights by comment, measured once per rebuild (a row's picture arriving measures again).
+    QHash<const GXComment*, double> _rowHeights;
 };

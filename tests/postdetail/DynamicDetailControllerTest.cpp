@@ -5,6 +5,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXAlertView.h"
 #include "kit/GXController.h"
+#include "kit/GXLocationController.h"
 #include "kit/GXTipView.h"
 #include "peers/HttpTestServer.h"
 #include "peers/PostDetailPeer.h"
@@ -17,7 +18,10 @@
 #include "platform/Window.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
+#include "postdetail/PostDetailScreens.h"
 #include "posts/GXEmojiLabel.h"
+#include "posts/PostsScreens.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
@@ -425,6 +429,89 @@ TEST_F(DynamicDetailControllerTest, AFirstCommentEarnsThePointsBadgeForThreeSeco
         clearToasts();
         server.clearRecord();
     }
+}
+
+TEST_F(DynamicDetailControllerTest, TheComposerOpensForThePostOrAComment) {
+    GXScreenRegistry::registerScreens<sendCommentController>();
+    int stops = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(window.get(), QStringLiteral("stopPlayer"),
+                                                        [&stops](const pf::Notification&) { ++stops; });
+    auto* screen = open("p0");
+    ASSERT_TRUE(screen->detail());
+    screen->toolbarButtons()[0]->sendActions(pf::Control::TouchUpInside);
+    flush();
+    auto* composer = qobject_cast<sendCommentController*>(nav->topViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->postID(), "p0");
+    EXPECT_TRUE(composer->commentID().isEmpty());
+    EXPECT_EQ(composer->everCommented(), screen->detail()->everCommented);
+    nav->popViewController(false);
+    flush();
+
+    const auto comment = screen->detail()->arrComment.first();
+    screen->didClickComment(comment);
+    flush();
+    composer = qobject_cast<sendCommentController*>(nav->topViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->commentID(), comment->cmtid);
+    EXPECT_EQ(composer->postID(), comment->parentid);
+    EXPECT_EQ(stops, 2);
+    pf::NotificationCenter::defaultCenter().removeObserver(window.get());
+    GXScreenRegistry::resetForTesting();
+}
+
+TEST_F(DynamicDetailControllerTest, BodyTapsOpenTheirScreens) {
+    registerPostsScreens();
+    registerPostDetailScreens();
+    auto* screen = open("p0");
+    ASSERT_TRUE(screen->detail());
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        const char* opened;
+        const char* property;
+        QVariant value;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"link", [screen] { screen->didClickLink("http://127.0.0.1/a"); }, "GXWebviewController", "url",
+         "http://127.0.0.1/a", false},
+        {"video", [screen] { screen->didClickVideo("http://127.0.0.1/v"); }, "GXWebviewController", "url",
+         "http://127.0.0.1/v", false},
+        {"more participants", [screen] { screen->didClickMore(QUrl("http://127.0.0.1/join")); },
+         "ParticipantController", "url", "http://127.0.0.1/join", false},
+        {"a picture of the post", [screen] { screen->didTapPosterOf("p0", "post", 1); }, "IMGOrigController",
+         "initIndex", 1, true},
+        {"a comment's picture",
+         [screen] {
+             screen->didClickCommentImage({QVariantMap{{"big", "http://127.0.0.1/b.png"}}}, 0);
+         },
+         "IMGOrigController", "arrUrls", QVariantList{QVariantMap{{"big", "http://127.0.0.1/b.png"}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.tap();
+        clock.advance(1000);  // the animated push or presentation ends
+        flush();
+        pf::ViewController* opened =
+            c.presented ? screen->presentedViewController() : nav->topViewController();
+        ASSERT_TRUE(opened);
+        EXPECT_STREQ(opened->metaObject()->className(), c.opened);
+        EXPECT_EQ(opened->property(c.property), c.value);
+        if (c.presented)
+            screen->dismissViewController(false);
+        else
+            nav->popViewController(false);
+        clock.advance(1000);
+        flush();
+    }
+    screen->didClickLocation(31.02, 121.43);
+    flush();
+    auto* map = qobject_cast<GXLocationController*>(nav->topViewController());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->coordinate().latitude, 31.02);
+    EXPECT_EQ(map->coordinate().longitude, 121.43);
+    GXScreenRegistry::resetForTesting();
 }
 
 }  // namespace

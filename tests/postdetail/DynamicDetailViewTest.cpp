@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -256,6 +257,31 @@ TEST_F(DynamicDetailViewTest, SectionsFollowEachOtherByTheirRules) {
     EXPECT_TRUE(view->moreParticipantsButton()->isHidden());
 }
 
+TEST_F(DynamicDetailViewTest, PicturesTakeTheirSizeOnceDownloaded) {
+    QImage big(640, 480, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    server.reply("GET", "/fs/big.png", Reply::raw(bytes, "image/png"));
+    auto detail = model("20002");
+    auto poster = std::make_shared<GXNetImage>();
+    poster->urlMed = server.url("/fs/big.png");
+    detail->arrPoster = {poster};
+    DynamicDetailView* view = show(detail);
+    EXPECT_EQ(view->pictureViews()[0]->frame().size(), QSizeF(90, 70));
+    EXPECT_TRUE(spinUntil([view] { return view->runningDownloads() == 0; }));
+    flush();
+    // Scaled down by one factor to the content width (300), never enlarged.
+    EXPECT_EQ(view->pictureViews()[0]->frame(), QRectF(10, 60, 300, 225));
+    EXPECT_EQ(server.requestCount("/fs/big.png"), 1);
+    // A second body finds it in the file cache.
+    view = show(detail);
+    EXPECT_EQ(view->pictureViews()[0]->frame().size(), QSizeF(300, 225));
+    EXPECT_EQ(view->runningDownloads(), 0);
+}
+
 TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
     PostDetailPeer::Post single = post("20003");
     single.voteType = 1;
@@ -379,6 +405,9 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
     ASSERT_TRUE(view);
     EXPECT_EQ(view->arrCmtView().size(), 20);
     EXPECT_EQ(view->commentHeaderLabel()->text(), "评论(45)");
+    // Rows make their parts only when they come within a screen of the shown part.
+    EXPECT_TRUE(view->arrCmtView().first()->isBuilt());
+    EXPECT_FALSE(view->arrCmtView().last()->isBuilt());
     const auto pullBeyond = [view] {
         pf::ScrollView* scroll = view->scrollView();
         const double end = scroll->contentSize().height() - scroll->bounds().height();
@@ -388,6 +417,7 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
         idle();
     };
     pullBeyond();
+    EXPECT_TRUE(view->arrCmtView()[19]->isBuilt());
     EXPECT_EQ(view->arrCmtView().size(), 40);
     EXPECT_EQ(view->dynamicDetail()->arrComment.size(), 40);
     EXPECT_FALSE(view->hasNoMoreComments());

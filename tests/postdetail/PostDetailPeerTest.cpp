@@ -3,6 +3,7 @@
 #include "peers/HttpTestServer.h"
 #include "peers/PostDetailPeer.h"
 #include "postdetail/PostDetailService.h"
+#include "posts/PostsService.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -229,6 +230,39 @@ TEST_F(PostDetailPeerTest, BindsKeepTheirSources) {
         EXPECT_FALSE(failure);
     }
     EXPECT_EQ(peer->boundSources(), (QStringList{"03", "07", "01"}));
+}
+
+TEST_F(PostDetailPeerTest, PictureListsComeFromThePostersWithCompletedAddresses) {
+    const QString base = PostDetailPeer::kLinkBaseMarker;
+    PostDetailPeer::Post pictures;
+    pictures.fields = QJsonObject{{"codeCreator", "20002"}};
+    pictures.posters = QJsonArray{
+        QJsonObject{{"posterMidURI", base + "/fs/a.png"}, {"posterSmallURI", base + "/fs/a_s.png"}},
+        QJsonObject{{"posterMidURI", base + "/fs/b.png"}}};
+    peer->addPost("pics", pictures);
+    peer->setLinkBase([this] { return server.baseUrl(); });
+    const auto list = [this](const QString& module, const QString& id) {
+        std::optional<std::pair<OImage::List, ServiceFailure>> got;
+        PostsService::imageList(owner.get(), module, id,
+                                [&](OImage::List l, const ServiceFailure& f) { got.emplace(l, f); });
+        EXPECT_TRUE(spinUntil([&] { return got.has_value(); }));
+        return got.value_or(std::pair<OImage::List, ServiceFailure>{});
+    };
+    const auto [images, failure] = list("post", "pics");
+    EXPECT_FALSE(failure);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_EQ(images[0]->strurl, server.baseUrl() + "/fs/a.png");
+    EXPECT_EQ(images[0]->strurlThumb, server.baseUrl() + "/fs/a_s.png");
+    EXPECT_EQ(images[1]->strurlThumb, server.baseUrl() + "/fs/b.png");
+    const auto request = server.requests(PostDetailPeer::kImageList).value(0);
+    EXPECT_EQ(request.formField("module"), "post");
+    EXPECT_EQ(request.formField("id"), "pics");
+    EXPECT_EQ(detail("pics", "0")->arrPoster.value(0)->urlMed.toString(), server.baseUrl() + "/fs/a.png");
+
+    const auto [none, refused] = list("post", "gone");
+    EXPECT_EQ(refused.layer(), ServiceFailure::Layer::Envelope);
+    EXPECT_EQ(refused.message(), "帖子不存在");
+    EXPECT_TRUE(list("activity", "a1").first.isEmpty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/Window.h"
+#include "platform/WindowCapture.h"
 #include "posts/IMGBigView.h"
 #include "posts/IMGOrigController.h"
 #include "posts/OISingleView.h"
@@ -359,6 +360,30 @@ TEST_F(ImageViewerTest, GridTilesThreeToARowAndATapPagesThere) {
     EXPECT_EQ(screen->navbar()->title(), "查看原图(6/7)");
     EXPECT_TRUE(screen->gridButton() != nullptr);
     EXPECT_EQ(hits("p5.png"), 1);
+}
+
+TEST_F(ImageViewerTest, PagesAndTilesPaintTheirPictures) {
+    // With CAMPUS_VIEWER_SHOTS set to a folder, the two captures are kept there as well.
+    QStringList names;
+    for (int i = 0; i < 7; ++i) names << QStringLiteral("p%1.png").arg(i);
+    addPost("p7", names);
+    IMGOrigController* screen = open({{"objid", "p7"}, {"module", "post"}, {"initIndex", 2}});
+    settle(screen);
+    screen->toggleBar();
+    const auto colourAt = [this](QWidget* widget, const QPointF& point, const QString& name) {
+        const QImage shot = pf::WindowCapture::capture(window.get());
+        if (!qEnvironmentVariable("CAMPUS_VIEWER_SHOTS").isEmpty())
+            shot.save(qEnvironmentVariable("CAMPUS_VIEWER_SHOTS") + "/" + name);
+        const QPointF inWindow = widget->mapTo(window.get(), point.toPoint());
+        return QColor(shot.pixel((inWindow * 2).toPoint()));
+    };
+    OISingleView* page = screen->pages()[2];
+    EXPECT_EQ(colourAt(page, page->rect().center(), "viewer-paged.png"), QColor(Qt::darkCyan));
+    screen->gridButton()->sendActions(pf::Control::TouchUpInside);
+    settle(screen);
+    OISquaredView* tile = screen->tiles()[6];
+    EXPECT_EQ(colourAt(tile, tile->rect().center(), "viewer-grid.png"), QColor(Qt::darkCyan));
+    EXPECT_EQ(colourAt(tile, QPoint(-5, -5), "viewer-grid.png"), QColor(Qt::black));  // between tiles
 }
 
 TEST_F(ImageViewerTest, RefusedOrFailedListsLeaveTheBarToGoBack) {
