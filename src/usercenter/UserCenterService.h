@@ -5,6 +5,7 @@
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
+#include "usercenter/GXMedal.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/UCSujbect.h"
 #include "users/GXUserSocial.h"
@@ -91,4 +92,9 @@ public:
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
     static QString refusalText(const ServiceFailure& failure);
+
+    // The description lists of the level page: every medal ("list") or kind of certification
+    // ("certifyList") in reply order, null entries left out. A refusal is a failure.
+    static void medalIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
+    static void certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
 };
