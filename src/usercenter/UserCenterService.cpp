@@ -271,3 +271,11 @@ void UserCenterService::medalIntro(const QObject* owner, CommunityCall::Done<QLi
 void UserCenterService::certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done) {
     userCenterMedalList(owner, GXServiceURLs::certifyDesc(), QStringLiteral("certifyList"), std::move(done));
 }
+
+void UserCenterService::myGrade(const QObject* owner, CommunityCall::Done<bool> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterMyGrade())};
+    request.method = QStringLiteral("GET");
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::send<bool>(
+        owner, request, [](const WQJSON&) -> std::optional<bool> { return true; }, std::move(done));
+}

@@ -97,4 +97,6 @@ public:
     // ("certifyList") in reply order, null entries left out. A refusal is a failure.
     static void medalIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
     static void certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
+    // The current user's grade ("/myGrade"); nothing of the reply is used, any envelope answers.
+    static void myGrade(const QObject* owner, CommunityCall::Done<bool> done);
 };
