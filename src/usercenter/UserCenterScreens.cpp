@@ -17,6 +17,10 @@
 #include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/HometownController.h"
+// The level page and its description pages.
+#include "usercenter/GXGradeDescController.h"
+#include "usercenter/GXLevelController.h"
+#include "usercenter/GXMedalDescController.h"
 
 void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXUserCenterRootViewController, GXUserCenterPersonsViewController>();
@@ -38,6 +42,9 @@ void registerUserCenterScreens() {
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();
     GXScreenRegistry::registerScreens<GXUserCenterProvinceController, GXUserCenterSchoolListViewController>();
+    // The level page and the description pages it opens.
+    GXScreenRegistry::registerScreens<GXLevelController, GXGradeDescController, GXMedalDescController,
+                                      GXAuthDescController>();
 }
 
 void openUserPage(pf::NavigationController* nav, const QString& code) {

@@ -296,3 +296,39 @@ void UserCenterService::departments(const QObject* owner, const QString& schoolC
         },
         std::move(done));
 }
+
+namespace {
+
+void userCenterMedalList(const QObject* owner, const QString& url, const QString& key,
+                         CommunityCall::Done<QList<GXMedal>> done) {
+    CommunityRequest request{QUrl(url)};
+    request.method = QStringLiteral("GET");
+    request.rule = EnvelopeRule::State;
+    CommunityCall::send<QList<GXMedal>>(
+        owner, request,
+        [key](const WQJSON& envelope) -> std::optional<QList<GXMedal>> {
+            QList<GXMedal> list;
+            for (const QVariant& entry : envelope.data().toMap().value(key).toList())
+                if (auto medal = GXMedal::medalFromDic(entry)) list.append(*medal);
+            return list;
+        },
+        std::move(done));
+}
+
+}  // namespace
+
+void UserCenterService::medalIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done) {
+    userCenterMedalList(owner, GXServiceURLs::medalDesc(), QStringLiteral("list"), std::move(done));
+}
+
+void UserCenterService::certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done) {
+    userCenterMedalList(owner, GXServiceURLs::certifyDesc(), QStringLiteral("certifyList"), std::move(done));
+}
+
+void UserCenterService::myGrade(const QObject* owner, CommunityCall::Done<bool> done) {
+    CommunityRequest request{QUrl(GXServiceURLs::userCenterMyGrade())};
+    request.method = QStringLiteral("GET");
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::send<bool>(
+        owner, request, [](const WQJSON&) -> std::optional<bool> { return true; }, std::move(done));
+}

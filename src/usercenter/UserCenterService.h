@@ -6,6 +6,7 @@
 #include "services/PendingCall.h"
 #include "usercenter/GXAcademy.h"
 #include "usercenter/GXMyCmt.h"
+#include "usercenter/GXMedal.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserInfo.h"
 #include "usercenter/UCSujbect.h"
@@ -110,4 +111,11 @@ public:
     // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
     // carried none (no envelope, or a failure below the envelope).
     static QString refusalText(const ServiceFailure& failure);
+
+    // The description lists of the level page: every medal ("list") or kind of certification
+    // ("certifyList") in reply order, null entries left out. A refusal is a failure.
+    static void medalIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
+    static void certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
+    // The current user's grade ("/myGrade"); nothing of the reply is used, any envelope answers.
+    static void myGrade(const QObject* owner, CommunityCall::Done<bool> done);
 };
