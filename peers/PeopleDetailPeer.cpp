@@ -28,7 +28,9 @@ QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
     return form.isEmpty() ? request.queryItem(name) : form;
 }
 
-QString absolute(const QString& base, const QString& path) { return path.isEmpty() ? QString() : base + path; }
+QString absolute(const QString& base, const QString& path) {
+    return path.isEmpty() ? QString() : base + path;
+}
 
 qint64 stampOf(const QJsonObject& feed) { return feed.value("timestamp").toVariant().toLongLong(); }
 
@@ -67,7 +69,8 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
     // Common checks: a fault, a caller, a known user. Returns the refusal, or nothing.
     auto refusal = [state](const QString& path, const QString& me,
                            const QString& code) -> std::optional<Reply> {
-        if (const auto fault = state->faults.constFind(path); fault != state->faults.constEnd()) return *fault;
+        if (const auto fault = state->faults.constFind(path); fault != state->faults.constEnd())
+            return *fault;
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         if (!state->profiles.contains(code)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
         return std::nullopt;
@@ -144,8 +147,12 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         if (auto refused = refusal(kUserDetail, me, code)) return *refused;
         const Profile& p = state->profiles[code];
         const QString base = http->baseUrl();
-        QJsonObject data{{"codeUser", code},        {"nameUser", p.name},        {"codeSex", p.sex},
-                         {"nameSchool", p.school},  {"introduce", p.signature},  {"schoolYear", p.schoolYear},
+        QJsonObject data{{"codeUser", code},
+                         {"nameUser", p.name},
+                         {"codeSex", p.sex},
+                         {"nameSchool", p.school},
+                         {"introduce", p.signature},
+                         {"schoolYear", p.schoolYear},
                          {"nameDepartment", p.department},
                          {"isAttention", people->follows(me, code) ? 1 : 0}};
         auto put = [&data](const char* key, const QString& value) {

@@ -295,20 +295,23 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         own.formFields.removeIf([](const auto& field) { return field.first == QLatin1String("codeUser"); });
         return page(false)(own);
     });
-    server.handle("GET", kAttentionNameList, [state, caller, http](const HttpTestServer::Request& request) -> Reply {
-        const QString me = caller(request);
-        std::lock_guard lock(state->mutex);
-        if (state->listFault) return *state->listFault;
-        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        QJsonArray list;
-        for (const Edge& e : state->list(me, false)) {
-            const Person person = state->people.value(e.to);
-            QJsonObject entry{{"codeUser", person.code}, {"nameUser", person.name}, {"codeSex", person.sex}};
-            if (!person.avatarPath.isEmpty()) entry.insert("iconUser", http->baseUrl() + person.avatarPath);
-            list.append(entry);
-        }
-        return Reply::ok(QJsonObject{{"list", list}});
-    });
+    server.handle("GET", kAttentionNameList,
+                  [state, caller, http](const HttpTestServer::Request& request) -> Reply {
+                      const QString me = caller(request);
+                      std::lock_guard lock(state->mutex);
+                      if (state->listFault) return *state->listFault;
+                      if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+                      QJsonArray list;
+                      for (const Edge& e : state->list(me, false)) {
+                          const Person person = state->people.value(e.to);
+                          QJsonObject entry{
+                              {"codeUser", person.code}, {"nameUser", person.name}, {"codeSex", person.sex}};
+                          if (!person.avatarPath.isEmpty())
+                              entry.insert("iconUser", http->baseUrl() + person.avatarPath);
+                          list.append(entry);
+                      }
+                      return Reply::ok(QJsonObject{{"list", list}});
+                  });
 
     server.handle("POST", kAddAttention, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);

@@ -54,9 +54,10 @@ void writePictures(const QString& folder) {
         writePicture(folder + QString("/photo-%1.png").arg(i + 1), 136, 136, photoColours[i]);
         writePicture(folder + QString("/photo-%1-large.png").arg(i + 1), 640, 640, photoColours[i]);
     }
-    const QColor medalColours[] = {"#b8860b", "#c0c0c0", "#cd7f32", "#ff6347", "#4682b4", "#2e8b57", "#8a2be2",
-                                   "#ff8c00"};
-    for (int i = 0; i < 8; ++i) writePicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
+    const QColor medalColours[] = {"#b8860b", "#c0c0c0", "#cd7f32", "#ff6347",
+                                   "#4682b4", "#2e8b57", "#8a2be2", "#ff8c00"};
+    for (int i = 0; i < 8; ++i)
+        writePicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
 }
 
 QString schoolmateCode(int index) { return QString::number(20001 + index); }
@@ -72,10 +73,11 @@ QJsonObject feedEntry(const QString& code, const QString& name, int sex, int ind
     static const int kTypes[] = {105, 101, 106, 104, 108, 302};
     const int type = kTypes[index % 6];
     const QString fs = "/fs/people/";
-    QJsonObject o{{"feedType", type},          {"timestamp", time},        {"codeUser", code},
-                  {"nameUser", name},          {"codeCreator", code},      {"nameCreator", name},
-                  {"codeSex", sex},            {"source", "iPhone客户端"}, {"nameSchool", "东南大学"},
-                  {"nameDepartment", "计算机学院"}};
+    QJsonObject o{{"feedType", type},         {"timestamp", time},
+                  {"codeUser", code},         {"nameUser", name},
+                  {"codeCreator", code},      {"nameCreator", name},
+                  {"codeSex", sex},           {"source", "iPhone客户端"},
+                  {"nameSchool", "东南大学"}, {"nameDepartment", "计算机学院"}};
     const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
                            QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
     switch (type) {
@@ -124,8 +126,7 @@ QJsonObject feedEntry(const QString& code, const QString& name, int sex, int ind
     return o;
 }
 
-PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, int sex, int index,
-                                     const QString& base) {
+PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, int sex, int index) {
     PeopleDetailPeer::Profile p;
     p.code = code;
     p.name = name;
@@ -133,7 +134,8 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
     p.department = QString::fromUtf8(kDepartments[index % 4]);
     p.departmentCode = QString::number(100 + index % 4);
     p.schoolYear = QString::number(2010 + index % 4);
-    p.signature = index % 4 == 3 ? QString() : "第" + QString::number(index + 1) + "位同学的签名：热爱生活，天天向上";
+    p.signature =
+        index % 4 == 3 ? QString() : "第" + QString::number(index + 1) + "位同学的签名：热爱生活，天天向上";
     p.grade = QString::number(index % 9 + 1);
     p.online = index % 3 == 0;
     p.onlineDesc = p.online ? QString() : QString::number(index % 5 + 1) + "小时前在线";
@@ -149,7 +151,8 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
     p.background = index % 6 == 5 ? QString() : "/fs/people/bg.png";
     const int photos = index % 5 == 4 ? 0 : 6;
     for (int i = 0; i < photos; ++i)
-        p.photos.append({QString("/fs/people/photo-%1.png").arg(i + 1), QString("/fs/people/photo-%1-large.png").arg(i + 1)});
+        p.photos.append({QString("/fs/people/photo-%1.png").arg(i + 1),
+                         QString("/fs/people/photo-%1-large.png").arg(i + 1)});
     const int medals = index % 2 == 0 ? 8 : 2;
     for (int i = 0; i < medals; ++i) p.medals.append(QString("/fs/people/medal-%1.png").arg(i + 1));
     if (index % 3 == 1) {
@@ -160,7 +163,9 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
                                           {"content", "说得很好，赞一个！（" + QString::number(i + 1) + "）"},
                                           {"timestamp", kFirstStamp - i * kStep},
                                           {"type", QString::number(i % 3 + 1)},
-                                          {"linkId", i % 3 == 0 ? "up20001-0" : i % 3 == 1 ? "a1" : "s1"}});
+                                          {"linkId", i % 3 == 0   ? "up20001-0"
+                                                     : i % 3 == 1 ? "a1"
+                                                                  : "s1"}});
     }
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
     for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(code, name, sex, i, kFirstStamp - i * kStep));
@@ -172,7 +177,6 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
     p.qq = QString::number(100000 + index * 37);
     p.email = "student" + code + "@example.edu";
     p.mobile = index % 2 == 0 ? "1380000" + code.right(4) : QString();
-    Q_UNUSED(base);
     return p;
 }
 
@@ -182,14 +186,18 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     UserCenterPeer& relations = userCenterDemoPeer();
     PeopleDetailPeer& peer = demoPeer();
     for (int i = kKnownSchoolmates; i < kSchoolmates; ++i)
-        relations.addPerson({schoolmateCode(i), schoolmateName(i), QString::fromUtf8(kDepartments[i % 4]),
-                             i % 3 == 0 ? 2 : 1, "第" + QString::number(i + 1) + "位同学的签名", {}});
+        relations.addPerson({schoolmateCode(i),
+                             schoolmateName(i),
+                             QString::fromUtf8(kDepartments[i % 4]),
+                             i % 3 == 0 ? 2 : 1,
+                             "第" + QString::number(i + 1) + "位同学的签名",
+                             {}});
     for (int i = 0; i < kSchoolmates; ++i)
-        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), i % 3 == 0 ? 2 : 1, i, {}));
+        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), i % 3 == 0 ? 2 : 1, i));
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s) {
         const auto& account = demo::kStudents[s];
         peer.setProfile(profileFor(account.userCode, QString::fromUtf8(account.nickname), s == 1 ? 2 : 1,
-                                   s == 0 ? 0 : 2, {}));
+                                   s == 0 ? 0 : 2));
     }
     peer.install(
         peers.http,

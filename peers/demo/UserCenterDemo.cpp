@@ -1,8 +1,8 @@
 // The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
 // for two pages each (26 fans and 25 follows of student1), some of them mutual.
+#include "demo/UserCenterDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
-#include "demo/UserCenterDemo.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonObject>

@@ -56,7 +56,8 @@ void CellUserDetailPhoto::reloadPhotos() {
 void CellUserDetailPhoto::layoutSubviews() {
     GXCell::layoutSubviews();
     if (_views.size() < kViews) return;  // still being made
-    const QRectF inset = bounds().adjusted(kBackgroundInset, kBackgroundInset, -kBackgroundInset, -kBackgroundInset);
+    const QRectF inset =
+        bounds().adjusted(kBackgroundInset, kBackgroundInset, -kBackgroundInset, -kBackgroundInset);
     if (backgroundView()) backgroundView()->setFrame(inset);
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(inset);
     double x = kFirstX;

@@ -33,9 +33,11 @@ void GXPeopleChat::openChat(pf::NavigationController* nav, const Person& person)
     QList<pf::ViewController*> stack = nav->viewControllers();
     bool chatOnStack = false;
     for (pf::ViewController* screen : stack)
-        chatOnStack = chatOnStack || screen->objectName() == QLatin1String("ChatingViewController") ||
-                      QLatin1String(screen->metaObject()->className()) == QLatin1String("ChatingViewController");
-    const Partner partner = chatterFor(ApplicationContext::current().chatStore(), person, GXSessionState::userCode());
+        chatOnStack =
+            chatOnStack || screen->objectName() == QLatin1String("ChatingViewController") ||
+            QLatin1String(screen->metaObject()->className()) == QLatin1String("ChatingViewController");
+    const Partner partner =
+        chatterFor(ApplicationContext::current().chatStore(), person, GXSessionState::userCode());
     pf::ViewController* chat = GXScreenRegistry::createScreen(
         QStringLiteral("ChatingViewController"), {{"userCode", person.code}, {"newPartner", partner.stored}});
     if (!chat) return;
@@ -46,11 +48,11 @@ void GXPeopleChat::openChat(pf::NavigationController* nav, const Person& person)
 }
 
 void GXPeopleChat::registerAction() {
-    GXScreenRegistry::registerAction(QStringLiteral("startChatWithPerson"),
-                                     [](pf::ViewController* from, const QVariantMap& values) {
-                                         if (!from) return;
-                                         openChat(from->navigationController(),
-                                                  {values.value("codeUser").toString(), values.value("nameUser").toString(),
-                                                   values.value("photoUser").toString(), values.value("codeSex").toString()});
-                                     });
+    GXScreenRegistry::registerAction(
+        QStringLiteral("startChatWithPerson"), [](pf::ViewController* from, const QVariantMap& values) {
+            if (!from) return;
+            openChat(from->navigationController(),
+                     {values.value("codeUser").toString(), values.value("nameUser").toString(),
+                      values.value("photoUser").toString(), values.value("codeSex").toString()});
+        });
 }

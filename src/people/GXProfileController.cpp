@@ -47,7 +47,9 @@ constexpr double kTextY = 14;
 constexpr double kRowWidth = 320;
 constexpr double kRowInset = 4;
 
-QString valueOrEmpty(const QString& value) { return value.isEmpty() ? QString() : QStringLiteral("%1").arg(value); }
+QString valueOrEmpty(const QString& value) {
+    return value.isEmpty() ? QString() : QStringLiteral("%1").arg(value);
+}
 
 double textHeight(const QString& text) {
     const QRectF used = QFontMetricsF(pf::Font::systemFont(GXProfileController::kTextFont))
@@ -90,31 +92,34 @@ void GXProfileController::viewDidLoad() {
 void GXProfileController::loadDataFormServer() {
     _progressShown = true;
     GXActivity::show(true);
-    PeopleDetailService::profile(this, _usercode, [this](std::optional<GXUserInfo> info, const ServiceFailure& failure) {
-        _table->setHidden(false);
-        if (failure.layer() == ServiceFailure::Layer::Network || failure.layer() == ServiceFailure::Layer::HTTPStatus) {
-            GXTipView::tipNetworkFail();
-        } else if (failure) {
-            GXTipView::showWithTitle(failure.message());
-        } else {
-            _userInfo.synchronizeWith(info ? &*info : nullptr);
-            loadImages();
-        }
-        _table->reloadData();
-        _progressShown = false;
-        GXActivity::hide(true);
-    });
+    PeopleDetailService::profile(this, _usercode,
+                                 [this](std::optional<GXUserInfo> info, const ServiceFailure& failure) {
+                                     _table->setHidden(false);
+                                     if (failure.layer() == ServiceFailure::Layer::Network ||
+                                         failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+                                         GXTipView::tipNetworkFail();
+                                     } else if (failure) {
+                                         GXTipView::showWithTitle(failure.message());
+                                     } else {
+                                         _userInfo.synchronizeWith(info ? &*info : nullptr);
+                                         loadImages();
+                                     }
+                                     _table->reloadData();
+                                     _progressShown = false;
+                                     GXActivity::hide(true);
+                                 });
 }
 
 void GXProfileController::loadImages() {
     if (_userInfo.urlHead.isEmpty() || !_userInfo.head.isNull()) return;
     delete _avatarLoad.data();
     _avatarLoad = new QObject(this);
-    GXFileManager::loadImage(_userInfo.urlHead, GXFileManager::Folder::Head, _avatarLoad, [this](const QImage& image) {
-        if (image.isNull()) return;
-        _userInfo.head = image;
-        if (_table) _table->reloadData();
-    });
+    GXFileManager::loadImage(_userInfo.urlHead, GXFileManager::Folder::Head, _avatarLoad,
+                             [this](const QImage& image) {
+                                 if (image.isNull()) return;
+                                 _userInfo.head = image;
+                                 if (_table) _table->reloadData();
+                             });
 }
 
 double GXProfileController::heightForText(const QString& text) {
@@ -127,18 +132,28 @@ QPair<QString, QString> GXProfileController::fieldAt(int section, int row) const
     if (section == 3) {
         const QVariant department = u.academy.name;
         switch (row) {
-            case 0: return {QStringLiteral("学院"), department.isValid() && !department.isNull() ? department.toString() : QString()};
-            case 1: return {QStringLiteral("入学"), u.schoolYear};
-            case 2: return {QStringLiteral("专业"), u.special};
-            case 3: return {QStringLiteral("家乡"), u.hometownName};
-            case 4: return {QStringLiteral("生日"), u.birthday};
-            default: return {QStringLiteral("性别"), u.strSex()};
+            case 0:
+                return {QStringLiteral("学院"),
+                        department.isValid() && !department.isNull() ? department.toString() : QString()};
+            case 1:
+                return {QStringLiteral("入学"), u.schoolYear};
+            case 2:
+                return {QStringLiteral("专业"), u.special};
+            case 3:
+                return {QStringLiteral("家乡"), u.hometownName};
+            case 4:
+                return {QStringLiteral("生日"), u.birthday};
+            default:
+                return {QStringLiteral("性别"), u.strSex()};
         }
     }
     switch (row) {
-        case 0: return {QStringLiteral("QQ"), valueOrEmpty(u.qq)};
-        case 1: return {QStringLiteral("Email"), u.mail};
-        default: return {QStringLiteral("手机"), valueOrEmpty(u.mobile)};
+        case 0:
+            return {QStringLiteral("QQ"), valueOrEmpty(u.qq)};
+        case 1:
+            return {QStringLiteral("Email"), u.mail};
+        default:
+            return {QStringLiteral("手机"), valueOrEmpty(u.mobile)};
     }
 }
 
@@ -161,7 +176,8 @@ pf::TableViewCell* GXProfileController::cellBasic() {
     auto* avatar = new pf::ImageView(kAvatar, content);
     avatar->setCornerRadius(4);
     avatar->setClipsToBounds(true);
-    avatar->setImage(_userInfo.head.isNull() ? pf::Image::named(_userInfo.defaultHead()) : pf::Image(_userInfo.head));
+    avatar->setImage(_userInfo.head.isNull() ? pf::Image::named(_userInfo.defaultHead())
+                                             : pf::Image(_userInfo.head));
     auto* badge = new pf::ImageView(kBadge, content);
     const QUrl badgeUrl(_userInfo.urlAuthIcon);
     if (badgeUrl.isValid() && !badgeUrl.isRelative()) {
@@ -170,9 +186,10 @@ pf::TableViewCell* GXProfileController::cellBasic() {
             badge->setImage(cached);
         } else {
             QPointer<pf::ImageView> target = badge;
-            GXFileManager::loadImage(badgeUrl, GXFileManager::Folder::FileCache, badge, [target](const QImage& image) {
-                if (target && !image.isNull()) target->setImage(pf::Image(image));
-            });
+            GXFileManager::loadImage(badgeUrl, GXFileManager::Folder::FileCache, badge,
+                                     [target](const QImage& image) {
+                                         if (target && !image.isNull()) target->setImage(pf::Image(image));
+                                     });
         }
     }
     const QColor lineColour = UIColorHex::hexChangeFloat(QStringLiteral("dddddd"));
@@ -198,7 +215,8 @@ pf::TableViewCell* GXProfileController::cellBasic() {
     setButton->titleLabel()->setFont(pf::Font::systemFont(12));
     setButton->setTitleEdgeInsets(pf::EdgeInsets(0, 16, 0, 0));
     setButton->setBackgroundImage(pf::Image::named(QStringLiteral("user_bt_1_normal")));
-    setButton->setBackgroundImage(pf::Image::named(QStringLiteral("user_bt_1_select")), pf::Control::Highlighted);
+    setButton->setBackgroundImage(pf::Image::named(QStringLiteral("user_bt_1_select")),
+                                  pf::Control::Highlighted);
     setButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { setRemark(); });
     setButton->setHidden(hasRemark);
     auto* editButton = new pf::Button(kEditRemark, content);
@@ -210,7 +228,8 @@ pf::TableViewCell* GXProfileController::cellBasic() {
     return cell;
 }
 
-pf::TableViewCell* GXProfileController::cellText(const QString& identifier, const QString& title, const QString& text) {
+pf::TableViewCell* GXProfileController::cellText(const QString& identifier, const QString& title,
+                                                 const QString& text) {
     auto* cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, identifier);
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     cell->setUserInteractionEnabled(false);
@@ -240,10 +259,15 @@ pf::TableViewCell* GXProfileController::cellText(const QString& identifier, cons
 
 pf::TableViewCell* GXProfileController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     switch (indexPath.section) {
-        case 0: return cellBasic();
-        case 1: return cellText(QStringLiteral("cellCertification"), QStringLiteral("认证"), _userInfo.userCertifyInfo);
-        case 2: return cellText(QStringLiteral("cellSignature"), QStringLiteral("签名"), _userInfo.introduction);
-        default: break;
+        case 0:
+            return cellBasic();
+        case 1:
+            return cellText(QStringLiteral("cellCertification"), QStringLiteral("认证"),
+                            _userInfo.userCertifyInfo);
+        case 2:
+            return cellText(QStringLiteral("cellSignature"), QStringLiteral("签名"), _userInfo.introduction);
+        default:
+            break;
     }
     const QString identifier = QString::fromLatin1(CellForUserCenterEdit::kReuseIdentifier);
     auto* cell = qobject_cast<CellForUserCenterEdit*>(tableView->dequeueReusableCell(identifier));

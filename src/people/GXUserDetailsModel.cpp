@@ -15,7 +15,9 @@
 namespace {
 
 // A value read unchanged: the text of a string or number, null when absent.
-QString plain(const QVariantMap& data, const char* key) { return WQStringForKey(data, QString::fromLatin1(key)); }
+QString plain(const QVariantMap& data, const char* key) {
+    return WQStringForKey(data, QString::fromLatin1(key));
+}
 
 // Read "as text": absent gives the empty string.
 QString text(const QVariantMap& data, const char* key) {
@@ -116,7 +118,8 @@ void GXUserDetailsModel::fillFromUserInfo(const QVariant& reply) {
         if (!item) continue;
         auto photo = std::make_shared<GXUserCenterPhotoWallModel>();
         photo->photoUrl = item->string;
-        photo->raw = {{QStringLiteral("photoUrl"), item->string}, {QStringLiteral("largePhotoUrl"), item->largeString}};
+        photo->raw = {{QStringLiteral("photoUrl"), item->string},
+                      {QStringLiteral("largePhotoUrl"), item->largeString}};
         arrPhotos.append(photo);
     }
 

@@ -78,7 +78,8 @@ void GXUserDetailsViewController::loadView() {
     _table->table()->setClipsToBounds(false);
     view()->addSubview(_table);
     const QRectF bounds = view()->bounds();
-    _btnHello = new pf::Button(QRectF(QPointF(bounds.width() - kHelloRight, bounds.height() - kHelloBottom), kHelloSize));
+    _btnHello = new pf::Button(
+        QRectF(QPointF(bounds.width() - kHelloRight, bounds.height() - kHelloBottom), kHelloSize));
     _btnHello->setImage(pf::Image::named(QStringLiteral("com_say_hello")));
     _btnHello->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { helloButtonClicked(); });
     view()->addSubview(_btnHello);
@@ -93,7 +94,8 @@ void GXUserDetailsViewController::viewDidLoad() {
         navbar()->setTitle(QStringLiteral("Ta的家"));
         auto* more = new pf::Button(QRectF(0, 0, kMoreButtonSize, kMoreButtonSize));
         more->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_ttb_more_normal")));
-        more->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_ttb_more_pressed")), pf::Control::Highlighted);
+        more->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_ttb_more_pressed")),
+                                 pf::Control::Highlighted);
         more->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { didMoreButtonClicked(); });
         navbar()->setRighView(more);
     }
@@ -104,7 +106,8 @@ void GXUserDetailsViewController::viewDidLoad() {
 }
 
 void GXUserDetailsViewController::configureUI() {
-    if (_btnHello) _btnHello->setHidden(!(_userDetails && _userDetails->canSayHello && _userDetails->isOnline()));
+    if (_btnHello)
+        _btnHello->setHidden(!(_userDetails && _userDetails->canSayHello && _userDetails->isOnline()));
     if (_table) _table->reloadTableViewData();
 }
 
@@ -148,7 +151,8 @@ void GXUserDetailsViewController::userArrived(const QVariant& data, const Servic
     if (failure) {
         // A refusal, an unreadable reply or an HTTP error: its message, else the server text, and
         // the reload button (an HTTP error would otherwise leave an empty page with no way back).
-        const QString message = failure.layer() == ServiceFailure::Layer::Envelope ? failure.message() : QString();
+        const QString message =
+            failure.layer() == ServiceFailure::Layer::Envelope ? failure.message() : QString();
         GXTipView::showWithTitle(message.isEmpty() ? QStringLiteral("服务器连接失败") : message);
         showReloadButton();
     } else {
@@ -179,12 +183,15 @@ void GXUserDetailsViewController::loadNextFeedPage() {
     const QString stamp = _userDetails->arrFeeds.last()->timestamp.toString();
     showProgress();
     PeopleDetailService::userFeeds(
-        this, _userDetails->code, stamp, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-            if (failure.layer() == ServiceFailure::Layer::Network || failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+        this, _userDetails->code, stamp,
+        [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+            if (failure.layer() == ServiceFailure::Layer::Network ||
+                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
             } else if (!failure && reply.data.typeId() == QMetaType::QVariantMap) {
                 const QVariant feeds = reply.data.toMap().value(QStringLiteral("feedList"));
-                const QVariantList entries = feeds.typeId() == QMetaType::QVariantList ? feeds.toList() : QVariantList();
+                const QVariantList entries =
+                    feeds.typeId() == QMetaType::QVariantList ? feeds.toList() : QVariantList();
                 if (entries.isEmpty()) {
                     _feedEnded = true;
                     _table->setLoadMoreEnabled(false);
@@ -214,8 +221,8 @@ void GXUserDetailsViewController::fillHeader(CellUserHome& cell) const {
     cell.labOnlineDesc()->setText(m.isOnline() ? QStringLiteral("在线") : m.lastOnlineDesc);
     cell.labCertInfo()->setText(m.userCertifyInfo);
     const QVariant department = m.academy.name;
-    cell.labSchool()->setText(
-        schoolLine(department.isValid() && !department.isNull() ? department.toString() : QString(), m.schoolYear));
+    cell.labSchool()->setText(schoolLine(
+        department.isValid() && !department.isNull() ? department.toString() : QString(), m.schoolYear));
     cell.labSignature()->setText(m.signature);
     cell.labRemark()->setText(present(m.remark) ? QStringLiteral("(%1)").arg(m.remark) : QString());
     cell.labLevel()->setText(present(m.grade) ? QStringLiteral("LV:%1").arg(m.grade) : QString());
@@ -237,7 +244,8 @@ int GXUserDetailsViewController::numberOfRows(pf::TableView*, int section) {
     return _userDetails->arrFeeds.isEmpty() ? 1 : int(_userDetails->arrFeeds.size());
 }
 
-pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableView,
+                                                           const pf::IndexPath& indexPath) {
     if (indexPath.section == 0 && indexPath.row == 0) {
         if (!_headerCell) {
             _headerCell = new CellUserHome(QString::fromLatin1(kHeaderCellId));
@@ -249,7 +257,8 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
         return _headerCell;
     }
     if (indexPath.section == 0) {
-        auto* cell = qobject_cast<CellUserDetailPhoto*>(tableView->dequeueReusableCell(QString::fromLatin1(kPhotoCellId)));
+        auto* cell = qobject_cast<CellUserDetailPhoto*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(kPhotoCellId)));
         if (!cell) {
             cell = new CellUserDetailPhoto(QString::fromLatin1(kPhotoCellId));
             cell->setPhotoTapped([this](int index) { didPhotoClicked(index); });
@@ -261,7 +270,8 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
     if (_userDetails->arrFeeds.isEmpty()) {
         pf::TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(kNoFeedCellId));
         if (!cell) {
-            cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, QString::fromLatin1(kNoFeedCellId));
+            cell =
+                new pf::TableViewCell(pf::TableViewCell::Style::Default, QString::fromLatin1(kNoFeedCellId));
             cell->setBackgroundColor(Qt::transparent);
             cell->contentView()->setBackgroundColor(Qt::transparent);
             cell->setUserInteractionEnabled(false);
@@ -280,7 +290,8 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
         cell->setDelegate(this);
         return cell;
     }
-    const QString identifier = item->isHisCommentToMyPost() ? QString::fromLatin1(kHisCommentCellId) : QString();
+    const QString identifier =
+        item->isHisCommentToMyPost() ? QString::fromLatin1(kHisCommentCellId) : QString();
     pf::TableViewCell* reused = identifier.isEmpty() ? nullptr : tableView->dequeueReusableCell(identifier);
     pf::TableViewCell* made = reused ? reused : DynamicFeedView::makeCell(*item);
     if (auto* cell = qobject_cast<GXDCell*>(made)) {
@@ -294,8 +305,10 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
 double GXUserDetailsViewController::heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     if (indexPath.section == 0) {
         if (indexPath.row == 0)
-            return CellUserHome::rowHeight(_userDetails ? _userDetails->signature : QString(), tableView->bounds().width(),
-                                           false, false);
+            return CellUserHome::basicHeight() + CellUserHome::medalHeight(false) +
+                   CellUserHome::heightForSignature(_userDetails ? _userDetails->signature : QString(),
+                                                    tableView->bounds().width()) +
+                   CellUserHome::buttonsHeight();
         return CellUserDetailPhoto::kRowHeight;
     }
     if (!_userDetails || _userDetails->arrFeeds.isEmpty()) return kEmptyFeedRowHeight;
@@ -380,7 +393,8 @@ void GXUserDetailsViewController::didPhotoClicked(int index) {
     for (const auto& photo : _userDetails->arrPhotos) {
         const QString small = photo->raw.value(QStringLiteral("photoUrl")).toString();
         const QString big = photo->raw.value(QStringLiteral("largePhotoUrl")).toString();
-        urls.append(QVariantMap{{"small", small}, {"imgsmall", QVariant()}, {"big", big}, {"imgbig", QVariant()}});
+        urls.append(
+            QVariantMap{{"small", small}, {"imgsmall", QVariant()}, {"big", big}, {"imgbig", QVariant()}});
     }
     pf::ViewController* viewer = GXScreenRegistry::createScreen(
         QStringLiteral("IMGOrigController"), {{"arrUrls", urls}, {"initIndex", index < 0 ? 0 : index}});
@@ -391,11 +405,13 @@ void GXUserDetailsViewController::didClickCircle(const GXCircle& circle) {
     push(QStringLiteral("GXCircleDetailsViewController"), {{"circleId", circle.circleid}});
 }
 
-void GXUserDetailsViewController::didClickUser(const GXUser& user) { openUserPage(navigationController(), user.code()); }
+void GXUserDetailsViewController::didClickUser(const GXUser& user) {
+    openUserPage(navigationController(), user.code());
+}
 
 void GXUserDetailsViewController::didTapPosterOf(const QString& objectId, const QString& module) {
-    pf::ViewController* viewer =
-        GXScreenRegistry::createScreen(QStringLiteral("IMGOrigController"), {{"objid", objectId}, {"module", module}});
+    pf::ViewController* viewer = GXScreenRegistry::createScreen(QStringLiteral("IMGOrigController"),
+                                                                {{"objid", objectId}, {"module", module}});
     if (viewer) presentViewController(viewer, true);
 }
 

@@ -12,7 +12,6 @@
 #include "platform/AlertViewDelegate.h"
 #include "platform/Button.h"
 #include "usercenter/CellUserHome.h"
-#include "usercenter/UserHomeDelegate.h"
 
 #include <QPointer>
 #include <QString>

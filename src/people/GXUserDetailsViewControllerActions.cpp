@@ -25,7 +25,8 @@ const char* const kReportReasons[] = {"骚扰信息", "资料不当", "广告垃
 }  // namespace
 
 void GXUserDetailsViewController::showActionOutcome(const QString& message, const ServiceFailure& failure) {
-    if (failure.layer() == ServiceFailure::Layer::Network || failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+    if (failure.layer() == ServiceFailure::Layer::Network ||
+        failure.layer() == ServiceFailure::Layer::HTTPStatus) {
         GXTipView::tipNetworkFail();
         return;
     }
@@ -35,16 +36,18 @@ void GXUserDetailsViewController::showActionOutcome(const QString& message, cons
 void GXUserDetailsViewController::didMoreButtonClicked() {
     if (!_userDetails) return;
     _flag = kMenuSheet;
-    auto* sheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QStringLiteral("举报该用户"),
-                                      {_userDetails->defriended ? QStringLiteral("解除黑名单") : QStringLiteral("拉入黑名单")});
+    auto* sheet = new pf::ActionSheet(
+        QString(), this, QStringLiteral("取消"), QStringLiteral("举报该用户"),
+        {_userDetails->defriended ? QStringLiteral("解除黑名单") : QStringLiteral("拉入黑名单")});
     _sheet = sheet;
     sheet->showInView(nullptr);
 }
 
 void GXUserDetailsViewController::showAccuseActionSheet() {
     _flag = kReportSheet;
-    auto* sheet = new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QString::fromUtf8(kReportReasons[0]),
-                                      {QString::fromUtf8(kReportReasons[1]), QString::fromUtf8(kReportReasons[2])});
+    auto* sheet =
+        new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QString::fromUtf8(kReportReasons[0]),
+                            {QString::fromUtf8(kReportReasons[1]), QString::fromUtf8(kReportReasons[2])});
     _sheet = sheet;
     sheet->showInView(nullptr);
 }
@@ -57,7 +60,8 @@ void GXUserDetailsViewController::clickedButtonAtIndex(pf::ActionSheet* sheet, i
         return;
     }
     if (index == 0)
-        pf::Clock::shared().schedule(kReportDelayMs, [this] { showAccuseActionSheet(); }, this);
+        pf::Clock::shared().schedule(
+            kReportDelayMs, [this] { showAccuseActionSheet(); }, this);
     else if (index == 1)
         showDefriendAlert();
 }
@@ -65,12 +69,14 @@ void GXUserDetailsViewController::clickedButtonAtIndex(pf::ActionSheet* sheet, i
 void GXUserDetailsViewController::showDefriendAlert() {
     pf::AlertView* alert = nullptr;
     if (!_userDetails->defriended) {
-        alert = new pf::AlertView(QStringLiteral("拉入黑名单"),
-                                  QStringLiteral("你和TA将解除关注关系，并且TA将不能关注你，给你发评论、发私信、打招呼等"),
-                                  this, QString(), {QStringLiteral("拉入黑名单"), QStringLiteral("取消")});
+        alert = new pf::AlertView(
+            QStringLiteral("拉入黑名单"),
+            QStringLiteral("你和TA将解除关注关系，并且TA将不能关注你，给你发评论、发私信、打招呼等"), this,
+            QString(), {QStringLiteral("拉入黑名单"), QStringLiteral("取消")});
     } else {
-        alert = new pf::AlertView(QStringLiteral("解除黑名单"), QStringLiteral("确认将该用户从你的黑名单中移除？"), this,
-                                  QString(), {QStringLiteral("确定"), QStringLiteral("取消")});
+        alert = new pf::AlertView(QStringLiteral("解除黑名单"),
+                                  QStringLiteral("确认将该用户从你的黑名单中移除？"), this, QString(),
+                                  {QStringLiteral("确定"), QStringLiteral("取消")});
     }
     alert->setTag(kBlacklistAlertTag);
     _systemAlert = alert;
@@ -129,7 +135,8 @@ void GXUserDetailsViewController::follow(bool recommend) {
                                     hideProgress();
                                     if (!failure) {
                                         _userDetails->isAttention = true;
-                                        if (GXUserCenterModel* me = GXUserCenterModel::current()) ++me->numberAttentions;
+                                        if (GXUserCenterModel* me = GXUserCenterModel::current())
+                                            ++me->numberAttentions;
                                         reloadTableView();
                                     }
                                     showActionOutcome(reply.message, failure);
@@ -138,36 +145,42 @@ void GXUserDetailsViewController::follow(bool recommend) {
 
 void GXUserDetailsViewController::unfollow() {
     showProgress();
-    PeopleDetailService::unfollow(this, _userCode, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-        hideProgress();
-        if (!failure) {
-            _userDetails->isAttention = false;
-            // The own follow count goes down as it went up on a follow.
-            if (GXUserCenterModel* me = GXUserCenterModel::current(); me && me->numberAttentions > 0) --me->numberAttentions;
-            reloadTableView();
-        }
-        showActionOutcome(reply.message, failure);
-    });
+    PeopleDetailService::unfollow(
+        this, _userCode, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+            hideProgress();
+            if (!failure) {
+                _userDetails->isAttention = false;
+                // The own follow count goes down as it went up on a follow.
+                if (GXUserCenterModel* me = GXUserCenterModel::current(); me && me->numberAttentions > 0)
+                    --me->numberAttentions;
+                reloadTableView();
+            }
+            showActionOutcome(reply.message, failure);
+        });
 }
 
 void GXUserDetailsViewController::helloButtonClicked() {
     showProgress();
-    PeopleDetailService::sayHello(this, _userCode, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-        hideProgress();
-        if (failure) {
-            showActionOutcome(reply.message, failure);
-            return;
-        }
-        if (_btnHello) _btnHello->setHidden(true);
-        _userDetails->canSayHello = false;
-        GXTipView::showWithTitle(reply.message);
-        if (GXChatSession* session = GXChatServices::shared().session; session && !session->connect()) session->connect();
-        // The messages list records the greeting from what the reply says; a reply whose data is
-        // no dictionary still names the user.
-        QVariantMap info = reply.data.typeId() == QMetaType::QVariantMap ? reply.data.toMap() : QVariantMap();
-        if (!_userCode.isEmpty()) info.insert(QStringLiteral("code"), _userCode);
-        pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("hellosent"), nullptr, info);
-    });
+    PeopleDetailService::sayHello(
+        this, _userCode, [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) {
+                showActionOutcome(reply.message, failure);
+                return;
+            }
+            if (_btnHello) _btnHello->setHidden(true);
+            _userDetails->canSayHello = false;
+            GXTipView::showWithTitle(reply.message);
+            if (GXChatSession* session = GXChatServices::shared().session; session && !session->connect())
+                session->connect();
+            // The messages list records the greeting from what the reply says; a reply whose data is
+            // no dictionary still names the user.
+            QVariantMap info =
+                reply.data.typeId() == QMetaType::QVariantMap ? reply.data.toMap() : QVariantMap();
+            if (!_userCode.isEmpty()) info.insert(QStringLiteral("code"), _userCode);
+            pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("hellosent"), nullptr,
+                                                                         info);
+        });
 }
 
 void GXUserDetailsViewController::userHomeCellDidChatButtonClicked(CellUserHome*) { startChat(); }
@@ -178,6 +191,6 @@ void GXUserDetailsViewController::startChat() {
         GXTipView::showWithTitle(QStringLiteral("您不是Ta的粉丝，不能给ta发私信哦。"));
         return;
     }
-    GXPeopleChat::openChat(navigationController(),
-                           {_userDetails->code, _userDetails->name, _userDetails->strIcon, _userDetails->gender});
+    GXPeopleChat::openChat(navigationController(), {_userDetails->code, _userDetails->name,
+                                                    _userDetails->strIcon, _userDetails->gender});
 }

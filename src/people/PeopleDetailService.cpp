@@ -29,8 +29,8 @@ CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
 
 void sendReply(const QObject* owner, const CommunityRequest& request, const char* what,
                CommunityCall::Done<PeopleDetailService::Reply> done) {
-    CommunityCall::send<PeopleDetailService::Reply>(owner, request, &replyOf,
-                                                    logged<PeopleDetailService::Reply>(what, std::move(done)));
+    CommunityCall::send<PeopleDetailService::Reply>(
+        owner, request, &replyOf, logged<PeopleDetailService::Reply>(what, std::move(done)));
 }
 
 }  // namespace
@@ -58,13 +58,15 @@ void PeopleDetailService::follow(const QObject* owner, const QString& codeUser, 
     sendReply(owner, request, "follow", std::move(done));
 }
 
-void PeopleDetailService::unfollow(const QObject* owner, const QString& codeUser, CommunityCall::Done<Reply> done) {
+void PeopleDetailService::unfollow(const QObject* owner, const QString& codeUser,
+                                   CommunityCall::Done<Reply> done) {
     CommunityRequest request = stateRequest(GXServiceURLs::userCenterRemoveAttention());
     request.field("codeUser", codeUser);
     sendReply(owner, request, "unfollow", std::move(done));
 }
 
-void PeopleDetailService::sayHello(const QObject* owner, const QString& codeUser, CommunityCall::Done<Reply> done) {
+void PeopleDetailService::sayHello(const QObject* owner, const QString& codeUser,
+                                   CommunityCall::Done<Reply> done) {
     CommunityRequest request = stateRequest(GXServiceURLs::userDetailSayHello());
     request.field("codeUser", codeUser);
     sendReply(owner, request, "greeting", std::move(done));
@@ -77,7 +79,8 @@ void PeopleDetailService::pullBlack(const QObject* owner, const QString& codeUse
     sendReply(owner, request, "blacklist change", std::move(done));
 }
 
-std::optional<GXUserInfo> PeopleDetailService::profileFromDetail(const QVariant& data, const QString& codeUser) {
+std::optional<GXUserInfo> PeopleDetailService::profileFromDetail(const QVariant& data,
+                                                                 const QString& codeUser) {
     std::optional<GXUserInfo> info = GXUserInfo::userinfoFromDic(data);
     if (!info) return info;
     const QVariantMap map = data.toMap();

@@ -33,7 +33,8 @@ public:
     static void unfollow(const QObject* owner, const QString& codeUser, CommunityCall::Done<Reply> done);
     static void sayHello(const QObject* owner, const QString& codeUser, CommunityCall::Done<Reply> done);
     // Puts codeUser on the blacklist (on) or takes it off.
-    static void pullBlack(const QObject* owner, const QString& codeUser, bool on, CommunityCall::Done<Reply> done);
+    static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
+                          CommunityCall::Done<Reply> done);
 
     // The full profile of codeUser ("/getUserDetail"), completed from the keys this reply uses;
     // codeUser empty: the current user's own profile ("/getUserInfo"). None when the data holds

@@ -32,9 +32,14 @@ protected:
 };
 
 TEST(PeopleDetailServiceTest, DetailKeysReplaceTheProfileParsersKeys) {
-    const QVariantMap data{{"nameUser", "小红"},      {"userPhoto", "http://h/old.png"}, {"photoUser", "http://h/new.png"},
-                           {"birthday", "1990-01-01"}, {"introduction", "旧的"},          {"mail", "old@x"},
-                           {"qq", 12345},             {"isAttention", 1}};
+    const QVariantMap data{{"nameUser", "小红"},
+                           {"userPhoto", "http://h/old.png"},
+                           {"photoUser", "http://h/new.png"},
+                           {"birthday", "1990-01-01"},
+                           {"introduction", "旧的"},
+                           {"mail", "old@x"},
+                           {"qq", 12345},
+                           {"isAttention", 1}};
     const auto info = PeopleDetailService::profileFromDetail(data, "20001");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->code, "20001");
@@ -72,7 +77,8 @@ TEST_F(GXProfileControllerTest, RemarkButtonsFollowTheFollowAndTheRemark) {
     page->remarkView()->hide();
     QList<QVariantMap> notices;
     const auto token = pf::NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("setremark"), [&notices](const pf::Notification& n) { notices.append(n.userInfo); });
+        this, QStringLiteral("setremark"),
+        [&notices](const pf::Notification& n) { notices.append(n.userInfo); });
     page->remarkSaved(true, "同桌");
     EXPECT_EQ(toasts(), QStringList{"备注成功!"});
     EXPECT_TRUE(button(page, "setRemark")->isHidden());

@@ -69,14 +69,17 @@ TEST_F(GXUserDetailsActionsTest, FollowAsksForARecommendationOnlyWhenTheSwitchIs
             GXAlertView* question = page->openRecommendAlert();
             ASSERT_TRUE(question);
             EXPECT_EQ(server.requestCount(UserCenterPeer::kAddAttention), 0);
-            if (*c.answer) question->delegate()->didClickDoneButton(question);
-            else question->delegate()->didClickCancelButton(question);
+            if (*c.answer)
+                question->delegate()->didClickDoneButton(question);
+            else
+                question->delegate()->didClickCancelButton(question);
         } else {
             EXPECT_FALSE(page->openRecommendAlert());
         }
         settle();
         ASSERT_EQ(server.requestCount(UserCenterPeer::kAddAttention), 1);
-        EXPECT_EQ(server.requests(UserCenterPeer::kAddAttention).last().formField("isRecommend"), c.isRecommend);
+        EXPECT_EQ(server.requests(UserCenterPeer::kAddAttention).last().formField("isRecommend"),
+                  c.isRecommend);
         EXPECT_TRUE(relations->follows(kMe, kOther));
         EXPECT_TRUE(page->userDetails()->isAttention);
         EXPECT_EQ(me.numberAttentions, 6);
@@ -161,7 +164,8 @@ TEST_F(GXUserDetailsActionsTest, GreetingHidesTheButtonAndTellsTheMessagesList) 
         QVariantMap notice;
     };
     const Case cases[] = {
-        {"dictionary", QJsonObject{{"greetContent", "你好"}},
+        {"dictionary",
+         QJsonObject{{"greetContent", "你好"}},
          {{"greetContent", "你好"}, {"codeUser", kOther}, {"code", kOther}}},
         // Data that is no dictionary: the notice still names the user.
         {"text", QJsonValue("ok"), {{"code", kOther}}},
@@ -173,7 +177,8 @@ TEST_F(GXUserDetailsActionsTest, GreetingHidesTheButtonAndTellsTheMessagesList) 
         details->setGreetingData(c.data);
         QList<QVariantMap> notices;
         const auto token = pf::NotificationCenter::defaultCenter().addObserver(
-            this, QStringLiteral("hellosent"), [&notices](const pf::Notification& n) { notices.append(n.userInfo); });
+            this, QStringLiteral("hellosent"),
+            [&notices](const pf::Notification& n) { notices.append(n.userInfo); });
         auto* page = open();
         ASSERT_FALSE(page->btnHello()->isHidden());
         page->btnHello()->sendActions(pf::Control::TouchUpInside);

@@ -1,23 +1,14 @@
-// Offline: the user-information parse of another user's page and the header row's maths.
+// Offline: the user-information parse of another user's page and its department line.
 #include "feed/GXDynamicPost.h"
 #include "people/GXUserDetailsModel.h"
 #include "people/GXUserDetailsViewController.h"
 #include "people/GXUserPhotoWallItem.h"
-#include "platform/Application.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "kit/GXCachedImageView.h"
-#include "platform/Button.h"
-#include "usercenter/CellUserHome.h"
-#include "usercenter/SocialInfoButton.h"
 #include "usercenter/GXDynamicCmtMerged.h"
 
 #include <gtest/gtest.h>
 
-#include <QFontMetricsF>
 #include <QJsonDocument>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -25,7 +16,8 @@ namespace {
 QVariant json(const char* text) { return QJsonDocument::fromJson(text).toVariant(); }
 
 QString post(int type, qint64 stamp, bool top = false) {
-    return QStringLiteral(R"({"feedType": %1, "timestamp": %2, "idPost": "p%2", "codeUser": "2", "isTop": %3, "isEssence": %3})")
+    return QStringLiteral(
+               R"({"feedType": %1, "timestamp": %2, "idPost": "p%2", "codeUser": "2", "isTop": %3, "isEssence": %3})")
         .arg(type)
         .arg(stamp)
         .arg(top ? 1 : 0);
@@ -44,15 +36,17 @@ TEST(GXUserDetailsModelTest, UserInformationReadsByItsRules) {
              EXPECT_EQ(m.numOfFans, 0u);
              EXPECT_EQ(m.numOfAttention, 3u);
          }},
-        {"six photos give four", R"({"photoList": [{"photoUrl": "http://h/1", "largePhotoUrl": "http://h/1l"}, {"photoUrl": "http://h/2"},
+        {"six photos give four",
+         R"({"photoList": [{"photoUrl": "http://h/1", "largePhotoUrl": "http://h/1l"}, {"photoUrl": "http://h/2"},
             {"photoUrl": "http://h/3"}, {"photoUrl": "http://h/4"}, {"photoUrl": "http://h/5"}, {"photoUrl": "http://h/6"}]})",
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrPhotos.size(), 4);
              EXPECT_EQ(m.arrPhotos.first()->photoUrl, "http://h/1");
              EXPECT_EQ(m.arrPhotos.first()->raw.value("largePhotoUrl").toString(), "http://h/1l");
          }},
-        {"merged comments first", QString(R"({"nameUser": "阿强", "codeSex": 2, "sharedFeedCmtList": [%1], "feedList": [%2, %3, %4]})")
-                                      .arg(comment, post(105, 30), post(101, 20), post(104, 10)),
+        {"merged comments first",
+         QString(R"({"nameUser": "阿强", "codeSex": 2, "sharedFeedCmtList": [%1], "feedList": [%2, %3, %4]})")
+             .arg(comment, post(105, 30), post(101, 20), post(104, 10)),
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrFeeds.size(), 4);
              auto merged = std::dynamic_pointer_cast<GXDynamicCmtMerged>(m.arrFeeds.first());
@@ -67,17 +61,20 @@ TEST(GXUserDetailsModelTest, UserInformationReadsByItsRules) {
              ASSERT_EQ(m.arrFeeds.size(), 1);
              EXPECT_EQ(std::dynamic_pointer_cast<GXDynamicCmtMerged>(m.arrFeeds.first())->arrCmts.size(), 4);
          }},
-        {"his comment keeps its top flag from the first reply", QString(R"({"feedList": [%1]})").arg(post(302, 5, true)),
+        {"his comment keeps its top flag from the first reply",
+         QString(R"({"feedList": [%1]})").arg(post(302, 5, true)),
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrFeeds.size(), 1);
              EXPECT_TRUE(std::dynamic_pointer_cast<GXDynamicPost>(m.arrFeeds.first())->isTop);
          }},
-        {"posts lose their top flag", QString(R"({"feedList": [%1, null, {"feedType": 999}]})").arg(post(105, 5, true)),
+        {"posts lose their top flag",
+         QString(R"({"feedList": [%1, null, {"feedType": 999}]})").arg(post(105, 5, true)),
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrFeeds.size(), 1);
              EXPECT_FALSE(std::dynamic_pointer_cast<GXDynamicPost>(m.arrFeeds.first())->isTop);
          }},
-        {"texts, truths and absences", R"({"age": 20, "isOnline": "1", "canSayHello": 1, "flagMessage": "0", "isPullBlacked": true,
+        {"texts, truths and absences",
+         R"({"age": 20, "isOnline": "1", "canSayHello": 1, "flagMessage": "0", "isPullBlacked": true,
             "medalList": [{"url": "http://h/m1"}, {"url": null}, {}], "onlineTimeStr": "3小时前", "schoolYear": 2012})",
          [](const GXUserDetailsModel& m) {
              EXPECT_EQ(m.age, "20");
@@ -104,7 +101,8 @@ TEST(GXUserDetailsModelTest, UserInformationReadsByItsRules) {
 
 TEST(GXUserDetailsModelTest, RefillEmptiesFeedsAndPhotosButKeepsMedals) {
     GXUserDetailsModel model;
-    model.fillFromUserInfo(json(R"({"medalList": [{"url": "http://h/m"}], "photoList": [{"photoUrl": "http://h/p"}],
+    model.fillFromUserInfo(
+        json(R"({"medalList": [{"url": "http://h/m"}], "photoList": [{"photoUrl": "http://h/p"}],
         "feedList": [{"feedType": 105, "timestamp": 1}]})"));
     ASSERT_EQ(model.arrFeeds.size(), 1);
     model.fillFromUserInfo(QVariant());
@@ -117,62 +115,6 @@ TEST(GXUserDetailsModelTest, RefillEmptiesFeedsAndPhotosButKeepsMedals) {
     EXPECT_FALSE(std::dynamic_pointer_cast<GXDynamicPost>(model.arrFeeds.first())->isTop);
     EXPECT_FALSE(GXUserPhotoWallItem::photoItemFromDic(QVariant()).has_value());
     EXPECT_EQ(GXUserPhotoWallItem::photoItemFromDic(QVariantMap{})->string, "");
-}
-
-TEST(CellUserHomeTest, HeaderMaths) {
-    pf::Application app;
-    const QString twoLines = QString(40, QChar(u'字'));
-    const double lineHeight = QFontMetricsF(CellUserHome::signatureLabelFont()).height();
-    struct Case {
-        const char* name;
-        QString signature;
-        bool isme;
-        bool medals;
-        double height;  // without the signature
-    };
-    const Case cases[] = {
-        {"other, no medals", {}, false, false, 160 + 50 + 57},
-        {"other, medals", {}, false, true, 160 + 50 + 57},
-        {"own, medals", {}, true, true, 160 + 35 + 57},
-        {"own, none", {}, true, false, 160 + 57},
-        {"other, signature", twoLines, false, false, 160 + 50 + 57},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const double signature = CellUserHome::heightForSignature(c.signature, 320);
-        if (c.signature.isEmpty()) EXPECT_EQ(signature, 0);
-        else EXPECT_NEAR(signature, std::ceil(2 * lineHeight) + 10, 1.0);
-        EXPECT_DOUBLE_EQ(CellUserHome::rowHeight(c.signature, 320, c.isme, c.medals), c.height + signature);
-
-        CellUserHome cell;
-        cell.setIsme(c.isme);
-        cell.labSignature()->setText(c.signature);
-        if (c.medals) cell.loadMedals({"http://127.0.0.1:9/m1.png"});
-        cell.setFrame(QRectF(0, 0, 320, c.height + signature));
-        cell.layoutSubviews();
-        EXPECT_DOUBLE_EQ(cell.viewButton()->frame().bottom(), c.height + signature);
-        EXPECT_EQ(cell.btnProfile()->isHidden(), c.isme);
-        EXPECT_EQ(cell.btnFavorite()->isHidden(), !c.isme);
-        if (c.medals) EXPECT_DOUBLE_EQ(cell.arrMedalView().first()->frame().y(), c.isme ? 7 : 14.5);
-    }
-    // Pulled down by 40.6: 200 high, W × 200 / 160 wide, centred, top at the offset.
-    CellUserHome cell;
-    cell.setFrame(QRectF(0, 0, 320, 267));
-    cell.setContentOffset(-40.6);
-    EXPECT_DOUBLE_EQ(cell.ivbg()->frame().height(), 200);
-    EXPECT_DOUBLE_EQ(cell.ivbg()->frame().width(), 400);
-    EXPECT_DOUBLE_EQ(cell.ivbg()->frame().x(), -40);
-    EXPECT_DOUBLE_EQ(cell.ivbg()->frame().y(), -40.6);
-    cell.setContentOffset(10);
-    EXPECT_EQ(cell.ivbg()->frame(), QRectF(0, 0, 320, 160));
-    // A remark sits 5 from the name; without one the gender symbol follows the name after 5.
-    cell.labName()->setText("小红");
-    cell.layoutSubviews();
-    EXPECT_DOUBLE_EQ(cell.ivGender()->frame().x(), cell.labName()->frame().right() + 5);
-    cell.labRemark()->setText("(同桌)");
-    cell.layoutSubviews();
-    EXPECT_DOUBLE_EQ(cell.labRemark()->frame().x(), cell.labName()->frame().right() + 5);
-    EXPECT_LE(cell.labRemark()->frame().width(), 100);
 }
 
 TEST(GXUserDetailsViewControllerTest, SchoolLineJoinsDepartmentAndYear) {

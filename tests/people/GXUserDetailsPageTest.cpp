@@ -22,7 +22,8 @@ namespace {
 
 class GXUserDetailsPageTest : public PeopleDetailTest {
 protected:
-    GXUserDetailsViewController* open(const QString& code, const QString& source = {}, const QString& objectid = {}) {
+    GXUserDetailsViewController* open(const QString& code, const QString& source = {},
+                                      const QString& objectid = {}) {
         auto* page = new GXUserDetailsViewController();
         page->setUserCode(code);
         page->setSource(source);

@@ -6,10 +6,10 @@
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
-#include "people/PeopleScreens.h"
 #include "peers/HttpTestServer.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
+#include "people/PeopleScreens.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -94,12 +94,13 @@ protected:
         registerPeopleScreens();
         registerUserCenterScreens();
         // The chat screen by name: a plain screen that remembers what it was opened with.
-        GXScreenRegistry::registerScreen(QStringLiteral("ChatingViewController"), [this](const QVariantMap& values) {
-            chatOpenings.append(values);
-            auto* screen = new GXController();
-            screen->setObjectName(QStringLiteral("ChatingViewController"));
-            return static_cast<pf::ViewController*>(screen);
-        });
+        GXScreenRegistry::registerScreen(QStringLiteral("ChatingViewController"),
+                                         [this](const QVariantMap& values) {
+                                             chatOpenings.append(values);
+                                             auto* screen = new GXController();
+                                             screen->setObjectName(QStringLiteral("ChatingViewController"));
+                                             return static_cast<pf::ViewController*>(screen);
+                                         });
         context->context().setChatStore(&chatStore);
         resetPeers();
         app = std::make_unique<pf::Application>();
@@ -147,11 +148,16 @@ protected:
         p.online = true;
         p.canSayHello = true;
         p.acceptsMessages = false;
-        for (int i = 0; i < 6; ++i) p.photos.append({QString("/fs/p%1.png").arg(i), QString("/fs/p%1l.png").arg(i)});
+        for (int i = 0; i < 6; ++i)
+            p.photos.append({QString("/fs/p%1.png").arg(i), QString("/fs/p%1l.png").arg(i)});
         for (int i = 0; i < 8; ++i) p.medals.append(QString("/fs/m%1.png").arg(i));
         for (int i = 0; i < feeds; ++i)
-            p.feeds.append(QJsonObject{{"feedType", 105}, {"timestamp", 1000 - i}, {"idPost", QString("p%1").arg(i)},
-                                       {"codeUser", kOther}, {"nameUser", "小红"}, {"titlePost", "标题"}});
+            p.feeds.append(QJsonObject{{"feedType", 105},
+                                       {"timestamp", 1000 - i},
+                                       {"idPost", QString("p%1").arg(i)},
+                                       {"codeUser", kOther},
+                                       {"nameUser", "小红"},
+                                       {"titlePost", "标题"}});
         return p;
     }
     static void flush() {
