@@ -259,4 +259,24 @@ TEST_F(GXUserDetailsActionsTest, RemarkNoticesOfThisUserOnly) {
     EXPECT_EQ(header(page)->labRemark()->text(), "");
 }
 
+TEST_F(GXUserDetailsActionsTest, PageGoneBeforeTheReplyGetsNothing) {
+    me.numberAttentions = 10;
+    auto* page = open();
+    server.reply("POST", UserCenterPeer::kAddAttention, Reply::ok().delay(3000));
+    server.clearRecord();
+    page->follow(true);
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return server.requestCount(UserCenterPeer::kAddAttention) == 1; }));
+    EXPECT_EQ(GXActivity::counter(), 1);
+    QPointer<GXUserDetailsViewController> watched(page);
+    nav.reset();
+    flush();
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(GXActivity::counter(), 0) << "the indicator goes with the page";
+    EXPECT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }))
+        << "cancelled on the wire";
+    EXPECT_EQ(me.numberAttentions, 10);
+    EXPECT_EQ(toasts(), QStringList());
+}
+
 }  // namespace
