@@ -1,6 +1,8 @@
 #include "chat/ChatScreens.h"
 
 #include "chat/ChatingViewController.h"
+#include "chat/GXCircleChatroomController.h"
+#include "chat/GXEditRoomNoticeController.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
@@ -32,4 +34,18 @@ void registerChatScreens() {
             if (services.inbox) services.inbox->setCurrentChaterId(code);
             return screen;
         });
+    // The circle page opens the room and the introduction page the notice editor, with their values
+    // set as properties.
+    GXScreenRegistry::registerScreen(QStringLiteral("GXCircleChatroomController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXCircleChatroomController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
+    GXScreenRegistry::registerScreen(QStringLiteral("GXEditRoomNoticeController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXEditRoomNoticeController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include "kit/GXController.h"
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"
@@ -24,6 +26,8 @@ class GXCircleApplyJoinViewController final : public GXController,
                                               public pf::ActionSheetDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
+    // The success block of an opener that reaches the page by name: a std::function<void()>.
+    Q_PROPERTY(QVariant successBlock READ successBlockValue WRITE setSuccessBlockValue)
 public:
     static constexpr qint64 kPopDelayMs = 1600;
 
@@ -33,6 +37,8 @@ public:
     QString circleId() const { return _circleId; }
     void setCircleId(const QString& id) { _circleId = id; }
     void setSuccessBlock(std::function<void()> block) { _successBlock = std::move(block); }
+    QVariant successBlockValue() const { return QVariant::fromValue(_successBlock); }
+    void setSuccessBlockValue(const QVariant& value) { _successBlock = value.value<std::function<void()>>(); }
 
     pf::TextView* txtvApply() const { return _txtvApply; }
     pf::Label* lblNum() const { return _lblNum; }
