@@ -94,10 +94,11 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
             for (const Line& line : kHistory) {
                 const QString from = QString::fromUtf8(line.from);
                 if (from == QLatin1String(student.userCode)) continue;
-                bot.send(QString::fromLatin1(student.userCode),
-                         bot.roomMessage(kRoom, from,
-                                         {{"type", "1"}, {"message", QString::fromUtf8(line.text)},
-                                          {"codeProduct", "102"}}));
+                bot.send(
+                    QString::fromLatin1(student.userCode),
+                    bot.roomMessage(
+                        kRoom, from,
+                        {{"type", "1"}, {"message", QString::fromUtf8(line.text)}, {"codeProduct", "102"}}));
             }
         }
     });

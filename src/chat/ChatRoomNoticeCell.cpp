@@ -12,7 +12,8 @@ ChatRoomNoticeCell::ChatRoomNoticeCell(const QString& reuseIdentifier)
     : GXCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::transparent);
-    _ivbg = new pf::ImageView(pf::Image::named(QStringLiteral("circle_announcement_bg")).resizable({4, 4, 4, 4}));
+    _ivbg =
+        new pf::ImageView(pf::Image::named(QStringLiteral("circle_announcement_bg")).resizable({4, 4, 4, 4}));
     _labContent = new pf::Label();
     _labContent->setBackgroundColor(Qt::transparent);
     _labContent->setFont(pf::Font::systemFont(chatroom::kNoticeFontSize));
@@ -38,8 +39,9 @@ QString ChatRoomNoticeCell::shownText(const QString& content) {
 double ChatRoomNoticeCell::heightForContent(const QString& content, bool visible) {
     if (!visible) return chatroom::kNoticeFolded;
     if (content.isNull()) return chatroom::kNoticeMissingText;
-    const QSizeF size = pf::Font::sizeOfText(shownText(content), pf::Font::systemFont(chatroom::kNoticeFontSize),
-                                             QSizeF(chatroom::kNoticeTextWidth, chatroom::kNoticeMeasureHeight));
+    const QSizeF size =
+        pf::Font::sizeOfText(shownText(content), pf::Font::systemFont(chatroom::kNoticeFontSize),
+                             QSizeF(chatroom::kNoticeTextWidth, chatroom::kNoticeMeasureHeight));
     return size.height() + chatroom::kNoticeMargins;
 }
 

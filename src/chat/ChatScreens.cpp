@@ -1,11 +1,11 @@
 #include "chat/ChatScreens.h"
 
 #include "chat/ChatingViewController.h"
-#include "chat/GXCircleChatroomController.h"
-#include "chat/GXEditRoomNoticeController.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
+#include "chat/GXEditRoomNoticeController.h"
 #include "kit/GXTipView.h"
 #include "router/GXScreenRegistry.h"
 

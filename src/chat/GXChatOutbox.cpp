@@ -68,8 +68,8 @@ ChatMsg GXChatOutbox::sendRoomText(const QString& circleId, const QString& text,
 }
 
 void GXChatOutbox::sendRoomPacket(const QVariantMap& body) {
-    _session->sendWithReceipt(QString::fromLatin1(Chatter::kRoomRelay), body, GXXMPPChatSession::newStanzaId(),
-                              [](int) {}, this);
+    _session->sendWithReceipt(
+        QString::fromLatin1(Chatter::kRoomRelay), body, GXXMPPChatSession::newStanzaId(), [](int) {}, this);
 }
 
 void GXChatOutbox::mediaUploaded(qint64 rowId, const QString& filePath) {

@@ -24,7 +24,8 @@ std::optional<GXChatRoomNotice> GXChatRoomNotice::roomNoticeFromDic(const QVaria
     if (!text.isNull()) notice.content = text;
     const QVariant show = map.value(QStringLiteral("isShowNotice"));
     notice.show = show.typeId() == QMetaType::QString ? show.toString().toInt() != 0 : show.toBool();
-    notice.startTime = present(map, "timeBegin") ? millisToSeconds(map.value(QStringLiteral("timeBegin"))) : 0;
+    notice.startTime =
+        present(map, "timeBegin") ? millisToSeconds(map.value(QStringLiteral("timeBegin"))) : 0;
     notice.endTime = present(map, "timeEnd") ? millisToSeconds(map.value(QStringLiteral("timeEnd"))) : 0;
     return notice;
 }
@@ -80,9 +81,11 @@ QString GXChatRoomNotice::formatTime(double seconds) {
 QString GXChatRoomNotice::strStartTime() const { return formatTime(startTime); }
 QString GXChatRoomNotice::strEndTime() const { return formatTime(endTime); }
 
-QString GXChatRoomNotice::saveProblem(const QString& text, bool showChecked, double startTime, double endTime) {
+QString GXChatRoomNotice::saveProblem(const QString& text, bool showChecked, double startTime,
+                                      double endTime) {
     if (text.isEmpty())
-        return showChecked ? QStringLiteral("公告内容为空时无法显示，请填写公告内容") : QStringLiteral("还没有公告内容哦");
+        return showChecked ? QStringLiteral("公告内容为空时无法显示，请填写公告内容")
+                           : QStringLiteral("还没有公告内容哦");
     if (text.size() > kContentLimit) return QStringLiteral("公告内容不能超过140个字");
     if (endTime < startTime) return QStringLiteral("结束时间不能早于开始时间");
     return {};

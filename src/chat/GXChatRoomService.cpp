@@ -14,20 +14,20 @@ void call(const QObject* owner, const QString& url, const QList<QPair<QString, Q
     CommunityRequest request{QUrl(url)};
     request.fields = fields;
     request.rule = EnvelopeRule::Any;
-    CommunityCall::start(owner, request,
-                         [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
-                             GXChatRoomService::Reply reply;
-                             if (envelope) {
-                                 reply.hasEnvelope = true;
-                                 reply.accepted = envelope->state();
-                                 reply.msg = envelope->message();
-                                 reply.data = envelope->data();
-                                 qCDebug(lcChatRoomService) << envelope->logDescription();
-                             }
-                             // No envelope in a reply that came is a refusal without words.
-                             const bool noReply = failure && failure.layer() != ServiceFailure::Layer::Envelope;
-                             done(reply, noReply ? failure : ServiceFailure());
-                         });
+    CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            GXChatRoomService::Reply reply;
+            if (envelope) {
+                reply.hasEnvelope = true;
+                reply.accepted = envelope->state();
+                reply.msg = envelope->message();
+                reply.data = envelope->data();
+                qCDebug(lcChatRoomService) << envelope->logDescription();
+            }
+            // No envelope in a reply that came is a refusal without words.
+            const bool noReply = failure && failure.layer() != ServiceFailure::Layer::Envelope;
+            done(reply, noReply ? failure : ServiceFailure());
+        });
 }
 
 }  // namespace

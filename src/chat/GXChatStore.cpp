@@ -63,7 +63,8 @@ constexpr const char* kSchema[] = {
     // What a room's moderators did to a member, by circle: a member muted in one circle is not
     // muted in another.
     "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, userId))",
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
+    "userId))",
 };
 
 constexpr char kChatterColumns[] =
@@ -709,9 +710,10 @@ GXChatStore::RoomMark GXChatStore::roomMark(const QString& circleId, const QStri
 bool GXChatStore::setRoomMark(const QString& circleId, const QString& userId, const RoomMark& mark) {
     if (circleId.isEmpty() || userId.isEmpty()) return false;
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("INSERT INTO RoomMark (circleId, userId, isShutup, isBlack) VALUES (?, ?, ?, ?) "
-                                 "ON CONFLICT (circleId, userId) DO UPDATE SET isShutup = excluded.isShutup, "
-                                 "isBlack = excluded.isBlack"));
+    query.prepare(
+        QStringLiteral("INSERT INTO RoomMark (circleId, userId, isShutup, isBlack) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (circleId, userId) DO UPDATE SET isShutup = excluded.isShutup, "
+                       "isBlack = excluded.isBlack"));
     query.addBindValue(circleId);
     query.addBindValue(userId);
     query.addBindValue(mark.shutup ? 1 : 0);

@@ -62,7 +62,8 @@ GXCircleChatroomController::~GXCircleChatroomController() {
     center.removeObserver(this);
     // Watchers leave the room's traffic when the room goes; members stay in it.
     const int state = memberState();
-    if (state != int(GXCircleMemberState::Owner) && state != int(GXCircleMemberState::Member)) quitCircleChat();
+    if (state != int(GXCircleMemberState::Owner) && state != int(GXCircleMemberState::Member))
+        quitCircleChat();
     QFile::remove(GXChatInputBar::recordingPath());
     if (_table) _table->setDelegate(nullptr);
 }
@@ -72,7 +73,8 @@ int GXCircleChatroomController::memberState() const {
 }
 
 double GXCircleChatroomController::heightForMessage(const ChatMsg& m) {
-    if (m.m_msgType == QLatin1String("1")) return std::max(TextCell::heightForMsg(m), chat::kMinTextRowHeight);
+    if (m.m_msgType == QLatin1String("1"))
+        return std::max(TextCell::heightForMsg(m), chat::kMinTextRowHeight);
     if (m.m_msgType == QLatin1String("2")) return ImageCell::heightForMsg(m);
     if (m.m_msgType == QLatin1String("3")) return AudioCell::rowHeight();
     return 0;
@@ -94,7 +96,8 @@ void GXCircleChatroomController::viewDidLoad() {
     const QRectF bounds = root->bounds();
     const double top = (navbar() ? navbar()->frame().bottom() : 0) - kListTopOverlap;
     const QRectF listFrame(0, top, bounds.width(), bounds.height() - top - chat::kBarHeight);
-    auto* background = new pf::ImageView(pf::Image::namedWithoutCache(QStringLiteral("circle_chatroom_bg_1")));
+    auto* background =
+        new pf::ImageView(pf::Image::namedWithoutCache(QStringLiteral("circle_chatroom_bg_1")));
     background->setFrame(listFrame);
     background->setContentMode(pf::ContentMode::ScaleToFill);
     root->addSubview(background);
@@ -121,11 +124,11 @@ void GXCircleChatroomController::viewDidLoad() {
     _bar->tfdInputbox()->setFrame(input);
     root->addSubview(_bar);
     _btnJoin = new pf::Button(QRectF(kJoinX, kJoinY, kJoinW, kJoinH));
-    _btnJoin->setBackgroundImage(
-        pf::Image::namedWithoutCache(QStringLiteral("circle_bt_chatroom_normal")).stretchable(kJoinLeftCap, 0));
-    _btnJoin->setBackgroundImage(
-        pf::Image::namedWithoutCache(QStringLiteral("circle_bt_chatroom_pressed")).stretchable(kJoinLeftCap, 0),
-        pf::Control::Highlighted);
+    _btnJoin->setBackgroundImage(pf::Image::namedWithoutCache(QStringLiteral("circle_bt_chatroom_normal"))
+                                     .stretchable(kJoinLeftCap, 0));
+    _btnJoin->setBackgroundImage(pf::Image::namedWithoutCache(QStringLiteral("circle_bt_chatroom_pressed"))
+                                     .stretchable(kJoinLeftCap, 0),
+                                 pf::Control::Highlighted);
     _btnJoin->setTitle(QStringLiteral("点击加入圈子和大家一起畅聊"));
     _btnJoin->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { btnJoinClick(); });
     _btnJoin->setHidden(true);
@@ -139,7 +142,8 @@ void GXCircleChatroomController::viewDidLoad() {
     _btnScrolltoBottom->setImage(pf::Image::namedWithoutCache(QStringLiteral("friend_bottom_normal")));
     _btnScrolltoBottom->setImage(pf::Image::namedWithoutCache(QStringLiteral("friend_bottom_pressed")),
                                  pf::Control::Highlighted);
-    _btnScrolltoBottom->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { scrollToButtonClick(); });
+    _btnScrolltoBottom->addAction(pf::Control::TouchUpInside,
+                                  [this](pf::Control*) { scrollToButtonClick(); });
     _btnScrolltoBottom->setHidden(true);
     root->addSubview(_btnScrolltoBottom);
     placeJumpButton();
@@ -150,7 +154,8 @@ void GXCircleChatroomController::viewDidLoad() {
     _locManager = std::make_unique<pf::LocationManager>();
     _locManager->setDelegate(this);
     _locManager->startUpdatingLocation();
-    _messages = std::make_unique<GXChatRoomMessages>(services.store, _circleId, GXChatServices::currentUser());
+    _messages =
+        std::make_unique<GXChatRoomMessages>(services.store, _circleId, GXChatServices::currentUser());
     if (GXChatInputBar::isMusicPlaying()) _bar->setShouldResumeIPod(true);
     configureMemberAndOperationButtons();
     _shouldAutoScrollToBottom = true;
@@ -179,9 +184,11 @@ void GXCircleChatroomController::viewDidLoad() {
         },
         this);
     if (services.media)
-        connect(services.media, &GXChatMediaSender::stateChanged, this, &GXCircleChatroomController::onStateChanged);
+        connect(services.media, &GXChatMediaSender::stateChanged, this,
+                &GXCircleChatroomController::onStateChanged);
     else if (services.outbox)
-        connect(services.outbox, &GXChatOutbox::stateChanged, this, &GXCircleChatroomController::onStateChanged);
+        connect(services.outbox, &GXChatOutbox::stateChanged, this,
+                &GXCircleChatroomController::onStateChanged);
     _isNoticeExpand = true;
 }
 
@@ -317,19 +324,20 @@ void GXCircleChatroomController::clickedButtonAtIndex(pf::AlertView*, int index)
             self->_modelDetails->mdlMemberState = int(GXCircleMemberState::Pending);
             self->configureMemberAndOperationButtons();
         };
-        GXScreenRegistry::pushScreen(
-            navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
-            {{QStringLiteral("circleId"), _circleId}, {QStringLiteral("successBlock"), QVariant::fromValue(success)}});
+        GXScreenRegistry::pushScreen(navigationController(),
+                                     QStringLiteral("GXCircleApplyJoinViewController"),
+                                     {{QStringLiteral("circleId"), _circleId},
+                                      {QStringLiteral("successBlock"), QVariant::fromValue(success)}});
     }
 }
 
 void GXCircleChatroomController::sendRequestJoinCircle() {
     GXActivity::show(true);
-    GXChatRoomService::joinCircle(this, _circleId,
-                                  [this](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
-                                      parseJoinReply(reply, failure);
-                                      GXActivity::hide(true);
-                                  });
+    GXChatRoomService::joinCircle(
+        this, _circleId, [this](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
+            parseJoinReply(reply, failure);
+            GXActivity::hide(true);
+        });
 }
 
 void GXCircleChatroomController::parseJoinReply(const GXChatRoomService::Reply& reply,
@@ -410,8 +418,8 @@ void GXCircleChatroomController::scrollToLast(bool animated) {
     if (!_table || !_messages) return;
     const int count = static_cast<int>(_messages->messages().size());
     if (count > 0)
-        _table->table()->scrollToRow(pf::IndexPath::forRow(count - 1, 0), pf::TableView::ScrollPosition::Bottom,
-                                     animated);
+        _table->table()->scrollToRow(pf::IndexPath::forRow(count - 1, 0),
+                                     pf::TableView::ScrollPosition::Bottom, animated);
 }
 
 double GXCircleChatroomController::distanceToBottom() const {
@@ -542,25 +550,26 @@ void GXCircleChatroomController::didSelectRow(pf::TableView* tableView, const pf
 
 void GXCircleChatroomController::downloadUserInfo(const std::shared_ptr<Chatter>& sender) {
     const QString id = sender ? sender->f_id : QString();
-    if (id.isEmpty() || id == QLatin1String(Chatter::kSystemUser) || id == QLatin1String(Chatter::kFeedbackUser))
+    if (id.isEmpty() || id == QLatin1String(Chatter::kSystemUser) ||
+        id == QLatin1String(Chatter::kFeedbackUser))
         return;
     // One request at a time per sender; a failed one is asked again when the row is drawn again.
     if (_profilesAsked.contains(id)) return;
     _profilesAsked.insert(id);
     std::weak_ptr<Chatter> row = sender;
-    GXChatService::userInfo(this, id,
-                            [this, row, id](const GXChatService::UserInfo& info, const ServiceFailure& failure) {
-                                _profilesAsked.remove(id);
-                                auto sender = row.lock();
-                                if (failure || !sender) return;
-                                sender->f_gender = info.codeSex;
-                                sender->f_iconUrl = info.iconUser;
-                                sender->f_name = info.nameUser;
-                                sender->f_certifyURL = info.userCertifyUrl;
-                                sender->f_certification = info.certified;
-                                if (GXChatStore* store = GXChatServices::shared().store) store->saveChatter(*sender);
-                                if (_table) _table->table()->reloadData();
-                            });
+    GXChatService::userInfo(
+        this, id, [this, row, id](const GXChatService::UserInfo& info, const ServiceFailure& failure) {
+            _profilesAsked.remove(id);
+            auto sender = row.lock();
+            if (failure || !sender) return;
+            sender->f_gender = info.codeSex;
+            sender->f_iconUrl = info.iconUser;
+            sender->f_name = info.nameUser;
+            sender->f_certifyURL = info.userCertifyUrl;
+            sender->f_certification = info.certified;
+            if (GXChatStore* store = GXChatServices::shared().store) store->saveChatter(*sender);
+            if (_table) _table->table()->reloadData();
+        });
 }
 
 // --- sending ---
@@ -644,7 +653,8 @@ void GXCircleChatroomController::onHeaderClicked(const QString& userCode) {
 }
 
 void GXCircleChatroomController::didClickLink(const QString& link) {
-    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"), {{"url", link}});
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"),
+                                 {{"url", link}});
 }
 
 void GXCircleChatroomController::cellImageClick(ImageCell* cell) {
@@ -697,8 +707,8 @@ void GXCircleChatroomController::onHeaderLongPressed(const QString& userCode) {
         root->addSubview(_maskView);
     }
     _currentShutupUserId = userCode;
-    _maskView->showWithShutupTitle(root->bounds(), _messages->isMuted(userCode) ? QStringLiteral("取消禁言")
-                                                                                : QStringLiteral("禁言"));
+    _maskView->showWithShutupTitle(
+        root->bounds(), _messages->isMuted(userCode) ? QStringLiteral("取消禁言") : QStringLiteral("禁言"));
 }
 
 void GXCircleChatroomController::shutupButtonClick() {
@@ -734,7 +744,8 @@ void GXCircleChatroomController::blackButtonClick() {
     }
     GXActivity::show(true);
     GXChatRoomService::blacklist(
-        this, _circleId, user, [this, user](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
+        this, _circleId, user,
+        [this, user](const GXChatRoomService::Reply& reply, const ServiceFailure& failure) {
             GXActivity::hide(true);
             if (failure) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));

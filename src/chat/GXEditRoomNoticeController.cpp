@@ -110,7 +110,8 @@ void GXEditRoomNoticeController::viewDidLoad() {
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")), pf::Control::Highlighted);
     _btnClear->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { clearButtonClicked(); });
     _scroll->addSubview(_btnClear);
-    _scroll->addSubview(blackLabel(QRectF(10, 226, w - 20, 16), QStringLiteral("时间（聊天室的主要话题时间段）")));
+    _scroll->addSubview(
+        blackLabel(QRectF(10, 226, w - 20, 16), QStringLiteral("时间（聊天室的主要话题时间段）")));
     _btnDateStart = dateButton(QRectF(5, 252, 131, 50));
     _btnDateStart->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { dateStartButtonClicked(); });
     _scroll->addSubview(_btnDateStart);
@@ -240,20 +241,22 @@ void GXEditRoomNoticeController::dateStartButtonClicked() {
     _tvNotice->resignFirstResponder();
     _flagDatePicker = 0;
     const QDateTime start = _notice.dateStart();
-    showDatePickerWithDate(start.isValid() ? start
-                                           : QDateTime::fromSecsSinceEpoch(qint64(GXChatRoomNotice::firstSecondOfDay(
-                                                 pf::Clock::shared().wallSeconds()))),
-                           {}, {});
+    showDatePickerWithDate(
+        start.isValid() ? start
+                        : QDateTime::fromSecsSinceEpoch(
+                              qint64(GXChatRoomNotice::firstSecondOfDay(pf::Clock::shared().wallSeconds()))),
+        {}, {});
 }
 
 void GXEditRoomNoticeController::dateEndButtonClicked() {
     _tvNotice->resignFirstResponder();
     _flagDatePicker = 1;
     const QDateTime end = _notice.dateEnd();
-    showDatePickerWithDate(end.isValid() ? end
-                                         : QDateTime::fromSecsSinceEpoch(qint64(GXChatRoomNotice::lastMinuteOfDay(
-                                               pf::Clock::shared().wallSeconds()))),
-                           _notice.dateStart(), {});
+    showDatePickerWithDate(
+        end.isValid() ? end
+                      : QDateTime::fromSecsSinceEpoch(
+                            qint64(GXChatRoomNotice::lastMinuteOfDay(pf::Clock::shared().wallSeconds()))),
+        _notice.dateStart(), {});
 }
 
 void GXEditRoomNoticeController::showDatePickerWithDate(const QDateTime& date, const QDateTime& minDate,
@@ -281,8 +284,8 @@ void GXEditRoomNoticeController::didFinishPicking(WQDatePicker* picker) {
 }
 
 void GXEditRoomNoticeController::finishButtonClicked() {
-    const QString problem =
-        GXChatRoomNotice::saveProblem(_tvNotice->text(), _btnCheck->isSelected(), _notice.startTime, _notice.endTime);
+    const QString problem = GXChatRoomNotice::saveProblem(_tvNotice->text(), _btnCheck->isSelected(),
+                                                          _notice.startTime, _notice.endTime);
     if (!problem.isEmpty()) {
         GXTipView::showWithTitle(problem);
         return;

@@ -120,9 +120,9 @@ TEST_F(GXChatRoomTest, ATextWithinFiveSecondsOfTheLastAcceptedIsRefused) {
 TEST_F(GXChatRoomTest, LongPressEligibilityByRoleSenderAndType) {
     struct Row {
         const char* name;
-        bool isManager;              // the viewer is a vice-owner
-        bool enable;                 // the viewer moderates
-        int senderRole;              // 1 owner, 2 vice-owner, 0 member
+        bool isManager;  // the viewer is a vice-owner
+        bool enable;     // the viewer moderates
+        int senderRole;  // 1 owner, 2 vice-owner, 0 member
         const char* sender;
         const char* type;
         bool expected;
@@ -149,7 +149,8 @@ TEST_F(GXChatRoomTest, LongPressEligibilityByRoleSenderAndType) {
         m.m_isManager = row.senderRole;
         m.m_senderId = row.sender;
         m.m_msgType = row.type;
-        EXPECT_EQ(GXChatRoomMessages::headerLongPressEnabled(m, "me", row.isManager, row.enable), row.expected);
+        EXPECT_EQ(GXChatRoomMessages::headerLongPressEnabled(m, "me", row.isManager, row.enable),
+                  row.expected);
     }
 }
 
@@ -183,8 +184,10 @@ TEST_F(GXChatRoomTest, NoticeModelReadsComparesAndChecks) {
     const double today0 = QDateTime(QDate(2026, 1, 1), QTime(0, 0)).toMSecsSinceEpoch() / 1000.0;
     const double today2359 = QDateTime(QDate(2026, 1, 1), QTime(23, 59)).toMSecsSinceEpoch() / 1000.0;
     EXPECT_FALSE(GXChatRoomNotice::roomNoticeFromDic(QVariant()));
-    const auto read = GXChatRoomNotice::roomNoticeFromDic(QVariantMap{
-        {"content", "公告"}, {"isShowNotice", 1}, {"timeBegin", "1767225600123"}, {"timeEnd", 1767229200000.0}});
+    const auto read = GXChatRoomNotice::roomNoticeFromDic(QVariantMap{{"content", "公告"},
+                                                                      {"isShowNotice", 1},
+                                                                      {"timeBegin", "1767225600123"},
+                                                                      {"timeEnd", 1767229200000.0}});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->content, "公告");
     EXPECT_TRUE(read->show);
@@ -198,8 +201,8 @@ TEST_F(GXChatRoomTest, NoticeModelReadsComparesAndChecks) {
     EXPECT_DOUBLE_EQ(blank.endTime, today2359);
     EXPECT_EQ(blank.saveFields().first().second, "31");
     // Missing times become today's; present ones are kept.
-    const GXChatRoomNotice partial =
-        GXChatRoomNotice::fromLoadReply(QVariantMap{{"content", "x"}, {"timeEnd", "1767229200000"}}, "31", now);
+    const GXChatRoomNotice partial = GXChatRoomNotice::fromLoadReply(
+        QVariantMap{{"content", "x"}, {"timeEnd", "1767229200000"}}, "31", now);
     EXPECT_DOUBLE_EQ(partial.startTime, today0);
     EXPECT_DOUBLE_EQ(partial.endTime, 1767229200.0);
 
@@ -242,8 +245,8 @@ TEST_F(GXChatRoomTest, NoticeSaveSendsWholeMillisecondsAndModerationReadsEveryRe
     notice.endTime = 1767229200.999;
     std::optional<GXChatRoomService::Reply> saved;
     QObject owner;
-    GXChatRoomService::saveNotice(&owner, notice,
-                                  [&](const GXChatRoomService::Reply& reply, const ServiceFailure&) { saved = reply; });
+    GXChatRoomService::saveNotice(
+        &owner, notice, [&](const GXChatRoomService::Reply& reply, const ServiceFailure&) { saved = reply; });
     ASSERT_TRUE(spinUntil([&] { return saved.has_value(); }));
     EXPECT_TRUE(saved->accepted);
     const auto request = http.lastRequest();
@@ -260,7 +263,8 @@ TEST_F(GXChatRoomTest, NoticeSaveSendsWholeMillisecondsAndModerationReadsEveryRe
         bool envelope, accepted, failed;
         const char* msg;
     } rows[] = {
-        {"accepted with a message", HttpTestServer::Reply::envelope(1, 1, "已禁言"), true, true, false, "已禁言"},
+        {"accepted with a message", HttpTestServer::Reply::envelope(1, 1, "已禁言"), true, true, false,
+         "已禁言"},
         {"refused", HttpTestServer::Reply::envelope(0, 1), true, false, false, ""},
         {"empty body", HttpTestServer::Reply::raw(QByteArray(), "application/json"), false, false, false, ""},
         {"server error", HttpTestServer::Reply::withStatus(500, "oops"), false, false, true, ""},
@@ -294,7 +298,8 @@ TEST_F(GXChatRoomTest, RoomTextsTravelThroughTheRelayAndAResendGoesBackToTheRoom
     roomchat::App bob(bobCode, dir.path() + "/b.sqlite");
     relay->setRoomMembers("c7", {aliceCode, bobCode});
     relay->setRoomRoles("c7", {{aliceCode, 2}});
-    ASSERT_TRUE(spinUntil([&] { return relay->isOnline() && alice.session.isOnline() && bob.session.isOnline(); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return relay->isOnline() && alice.session.isOnline() && bob.session.isOnline(); }));
 
     const ChatMsg sent = alice.outbox->sendRoomText("c7", "大家好");
     EXPECT_EQ(sent.m_needUpload, ChatMsg::kTextSending);

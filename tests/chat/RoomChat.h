@@ -20,7 +20,7 @@ namespace roomchat {
 
 // The binary's chat server (nullptr when prosody cannot run here: tests skip).
 inline peers::ProsodyServer* server() {
-    static peers::ProsodyServer* made = [] () -> peers::ProsodyServer* {
+    static peers::ProsodyServer* made = []() -> peers::ProsodyServer* {
         if (!peers::ProsodyServer::available()) return nullptr;
         peers::ProsodyServer::Options options;
         options.tls = true;
