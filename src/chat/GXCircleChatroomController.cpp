@@ -60,6 +60,7 @@ GXCircleChatroomController::GXCircleChatroomController(QObject* parent) : GXCont
 GXCircleChatroomController::~GXCircleChatroomController() {
     auto& center = pf::NotificationCenter::defaultCenter();
     center.removeObserver(this);
+    pf::Keyboard::shared().removeObserver(_keyboardObserver);
     // Watchers leave the room's traffic when the room goes; members stay in it.
     const int state = memberState();
     if (state != int(GXCircleMemberState::Owner) && state != int(GXCircleMemberState::Member))
@@ -174,7 +175,7 @@ void GXCircleChatroomController::viewDidLoad() {
         if (_bar) _bar->tfdInputbox()->resignFirstResponder();
         GXTipView::showWithTitle(QStringLiteral("您已被禁言，别人将看不见你的发言！"));
     });
-    pf::Keyboard::shared().addObserver(
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
             if (event != pf::Keyboard::Event::WillShow && event != pf::Keyboard::Event::WillHide) return;
             if (!_bar) return;

@@ -167,6 +167,7 @@ private:
     QString _currentShutupUserId;
     QSet<QString> _profilesAsked;
     int _alertTag = 0;
+    int _keyboardObserver = 0;
 
     QPointer<GXPullRefreshTableView> _table;
     GXChatInputBar* _bar = nullptr;

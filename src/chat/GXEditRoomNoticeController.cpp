@@ -53,7 +53,7 @@ pf::Button* dateButton(const QRectF& frame) {
 }  // namespace
 
 GXEditRoomNoticeController::GXEditRoomNoticeController(QObject* parent) : GXController(parent) {
-    pf::Keyboard::shared().addObserver(
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
             if (event == pf::Keyboard::Event::WillShow && _tvNotice && _tvNotice->isEditing())
                 keyboardChanged(true, info.endFrame.height(), info.duration);
@@ -63,7 +63,10 @@ GXEditRoomNoticeController::GXEditRoomNoticeController(QObject* parent) : GXCont
         this);
 }
 
-GXEditRoomNoticeController::~GXEditRoomNoticeController() = default;
+// The text view hides the keyboard while the screen goes: nothing of the screen is moved then.
+GXEditRoomNoticeController::~GXEditRoomNoticeController() {
+    pf::Keyboard::shared().removeObserver(_keyboardObserver);
+}
 
 void GXEditRoomNoticeController::viewDidLoad() {
     GXController::viewDidLoad();
@@ -144,6 +147,14 @@ void GXEditRoomNoticeController::viewDidLoad() {
         downloadNotice();
     }
     refresh();
+}
+
+// The keyboard goes with the screen, while the screen's views are still there to follow it.
+void GXEditRoomNoticeController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    if (_tvNotice) _tvNotice->resignFirstResponder();
+    pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    _keyboardObserver = 0;
 }
 
 bool GXEditRoomNoticeController::isTextFieldEditing() const { return _tvNotice && _tvNotice->isEditing(); }

@@ -73,6 +73,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void keyboardChanged(bool showing, double keyboardHeight, double duration);
@@ -82,6 +83,7 @@ private:
     std::optional<GXChatRoomNotice> _given;
     GXChatRoomNotice _notice;
     GXChatRoomNotice _originalNotice;
+    int _keyboardObserver = 0;
     int _flagDatePicker = 0;
     int _flagAlert = 0;
 

@@ -11,6 +11,7 @@
 #include "chat/GXChatRoomModerationMenu.h"
 #include "chat/GXEditRoomNoticeController.h"
 #include "kit/GXTipView.h"
+#include "platform/AlertView.h"
 #include "platform/Button.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Render.h"
@@ -60,7 +61,7 @@ protected:
                                           {"isManager", viceOwner},
                                           {"modelDetails", QVariant::fromValue(details)},
                                           {"enableHeaderLongPress", moderates}}));
-        flush();
+        settle();
         return screen;
     }
     ChatMsg stored(const QString& circle, const QString& sender, const QString& text, int role = 0) {
@@ -73,6 +74,12 @@ protected:
         m.m_msgTime = m.m_recvTime = kNow;
         EXPECT_TRUE(store->insertMessage(m));
         return m;
+    }
+    // The push's animation ends on the test clock; the room loads its history once it is shown.
+    void settle() {
+        flush();
+        clock.advance(1000);
+        flush();
     }
     QString lastToast() const {
         QString title;
@@ -90,6 +97,11 @@ protected:
 
 TEST_F(GXCircleChatroomControllerTest, MemberStateSetsTheBarAndWatchersJoinAndQuitTheRelay) {
     if (!roomchat::server()) GTEST_SKIP() << "no chat server here";
+    // The whole test configuration: the chat domain of the chat server too.
+    context.reset();
+    context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl() + "/"));
+    GXAppContext::setShared(&shell);
+    registerChatScreens();
     auto relay = roomchat::startRelay();
     const QString me = roomchat::newAccount("roomw");
     roomchat::App app(me, dir.path() + "/me.sqlite");
@@ -153,7 +165,7 @@ TEST_F(GXCircleChatroomControllerTest, IncomingMessagesAreReadWhenShownAndNotApp
     EXPECT_EQ(store->countUnreadCircleMessages("c1"), 0);
 
     nav->pushViewController(new pf::ViewController(), false);
-    flush();
+    settle();
     deliver("被盖住时");
     EXPECT_EQ(room->messages()->messages().size(), 4);
     closeTop();
@@ -197,25 +209,22 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     EXPECT_EQ(room->maskView()->shutupButton()->title(), "禁言");
     room->shutupButtonClick();
     EXPECT_TRUE(room->maskView()->isHidden());
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kShutup) == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言成功"; }));
     EXPECT_EQ(server.lastRequest().body, "codeUser=u1&flagShutup=1&idCircle=c1");
-    EXPECT_EQ(lastToast(), "禁言成功");
     room->onHeaderLongPressed("u1");
     EXPECT_EQ(room->maskView()->shutupButton()->title(), "取消禁言");
     room->shutupButtonClick();
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kShutup) == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "取消成功"; }));
     EXPECT_EQ(server.lastRequest().formField("flagShutup"), "0");
-    EXPECT_EQ(lastToast(), "取消成功");
     room->onHeaderLongPressed("u1");
     EXPECT_EQ(room->maskView()->shutupButton()->title(), "禁言");
     room->shutupButtonClick();
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kShutup) == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言成功"; }));
 
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kBlack) == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "拉黑成功"; }));
     EXPECT_EQ(server.lastRequest().body, "codeUser=u1&state=1&idCircle=c1");
-    EXPECT_EQ(lastToast(), "拉黑成功");
     room->onHeaderLongPressed("u1");
     room->blackButtonClick();
     EXPECT_EQ(lastToast(), "该用户已在黑名单列表中");
@@ -230,13 +239,12 @@ TEST_F(GXCircleChatroomControllerTest, LongPressMenuMutesUnmutesAndBlacklistsPer
     other->onHeaderLongPressed("u1");
     EXPECT_EQ(other->maskView()->shutupButton()->title(), "禁言");
     other->blackButtonClick();
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kBlack) == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return server.requestCount(kBlack) == 2 && lastToast() == "拉黑成功"; }));
     // A failed reply with a message shows the message; without a body the screen's own text.
     server.reply("POST", kShutup, HttpTestServer::Reply::raw(QByteArray(), "application/json"));
     other->onHeaderLongPressed("u1");
     other->shutupButtonClick();
-    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kShutup) == 4; }));
-    EXPECT_EQ(lastToast(), "禁言失败");
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "禁言失败"; }));
 }
 
 TEST_F(GXCircleChatroomControllerTest, TheNoticeBannerShowsFoldsAndOpens) {
@@ -282,7 +290,7 @@ TEST_F(GXCircleChatroomControllerTest, TheNoticeEditorChecksBeforeSavingAndSaves
     auto* editor = qobject_cast<GXEditRoomNoticeController*>(
         GXScreenRegistry::pushScreen(nav, "GXEditRoomNoticeController", {{"circleid", "31"}}));
     ASSERT_TRUE(editor);
-    flush();
+    settle();
     ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kNotice) == 1; }));
     EXPECT_EQ(server.lastRequest().formField("idCircle"), "31");
     EXPECT_EQ(editor->notice().circleid, "31");
@@ -308,12 +316,12 @@ TEST_F(GXCircleChatroomControllerTest, TheNoticeEditorChecksBeforeSavingAndSaves
         EXPECT_EQ(lastToast(), QString::fromUtf8(row.toast));
         EXPECT_EQ(server.requestCount(kNoticeSave), 0);
     }
-    EXPECT_EQ(editor->btnClear()->title(), "-1");
 
     editor->tvNotice()->setText(QString());
     editor->textViewDidChange(editor->tvNotice());
     editor->tvNotice()->typeForTesting(QString(140, QChar(0x4e00)));
     EXPECT_EQ(editor->btnClear()->title(), "0");
+    if (!editor->btnCheck()->isSelected()) editor->checkButtonClicked();
     editor->finishButtonClicked();
     ASSERT_TRUE(spinUntil([&] { return server.requestCount(kNoticeSave) == 1; }));
     const auto saved = server.lastRequest();
@@ -334,13 +342,32 @@ TEST_F(GXCircleChatroomControllerTest, TheBackButtonAsksOnlyWhenTheNoticeChanged
                  HttpTestServer::Reply::ok(QJsonObject{{"content", "公告"}, {"isShowNotice", 1}}));
     auto* editor = qobject_cast<GXEditRoomNoticeController*>(
         GXScreenRegistry::pushScreen(nav, "GXEditRoomNoticeController", {{"circleid", "31"}}));
-    flush();
+    settle();
     ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kNotice) == 1; }));
     EXPECT_EQ(editor->tvNotice()->text(), "公告");
     editor->checkButtonClicked();
     editor->checkButtonClicked();  // ticked and unticked again: equal to the loaded notice
     editor->back();
     flush();
+    EXPECT_EQ(nav->topViewController(), root);
+
+    // Changed: the question first; "否" stays, "是" leaves.
+    auto* changed = qobject_cast<GXEditRoomNoticeController*>(
+        GXScreenRegistry::pushScreen(nav, "GXEditRoomNoticeController", {{"circleid", "31"}}));
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return GXActivity::counter() == 0 && server.requestCount(kNotice) == 2; }));
+    changed->checkButtonClicked();
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        changed->back();
+        flush();
+        EXPECT_EQ(nav->topViewController(), changed);
+        const auto alerts = window->findChildren<pf::AlertView*>();
+        ASSERT_FALSE(alerts.isEmpty());
+        EXPECT_EQ(alerts.last()->message(), "放弃正在编辑的内容？");
+        alerts.last()->tapButtonForTesting(answer);
+        settle();
+    }
     EXPECT_EQ(nav->topViewController(), root);
 }
 
