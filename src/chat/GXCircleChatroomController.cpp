@@ -320,7 +320,7 @@ void GXCircleChatroomController::clickedButtonAtIndex(pf::AlertView*, int index)
         sendRequestJoinCircle();
     } else if (_alertTag == kApplyAlertTag) {
         QPointer<GXCircleChatroomController> self(this);
-        const std::function<void()> success = [self] {
+        const GXScreenBlock success = [self] {
             if (!self || !self->_modelDetails) return;
             self->_modelDetails->mdlMemberState = int(GXCircleMemberState::Pending);
             self->configureMemberAndOperationButtons();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QVariant>
-
 #include "kit/GXController.h"
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/TextViewDelegate.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QPointer>
 
@@ -26,8 +25,8 @@ class GXCircleApplyJoinViewController final : public GXController,
                                               public pf::ActionSheetDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
-    // The success block of an opener that reaches the page by name: a std::function<void()>.
-    Q_PROPERTY(QVariant successBlock READ successBlockValue WRITE setSuccessBlockValue)
+    // Set by openers that reach the page through the screen registry.
+    Q_PROPERTY(GXScreenBlock successBlock READ successBlock WRITE setSuccessBlock)
 public:
     static constexpr qint64 kPopDelayMs = 1600;
 
@@ -36,9 +35,8 @@ public:
 
     QString circleId() const { return _circleId; }
     void setCircleId(const QString& id) { _circleId = id; }
-    void setSuccessBlock(std::function<void()> block) { _successBlock = std::move(block); }
-    QVariant successBlockValue() const { return QVariant::fromValue(_successBlock); }
-    void setSuccessBlockValue(const QVariant& value) { _successBlock = value.value<std::function<void()>>(); }
+    GXScreenBlock successBlock() const { return _successBlock; }
+    void setSuccessBlock(GXScreenBlock block) { _successBlock = std::move(block); }
 
     pf::TextView* txtvApply() const { return _txtvApply; }
     pf::Label* lblNum() const { return _lblNum; }
@@ -63,7 +61,7 @@ protected:
 
 private:
     QString _circleId;
-    std::function<void()> _successBlock;
+    GXScreenBlock _successBlock;
     pf::View* _viewApply = nullptr;
     pf::TextView* _txtvApply = nullptr;
     pf::Label* _lblPlaceholder = nullptr;

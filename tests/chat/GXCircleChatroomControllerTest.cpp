@@ -381,3 +381,57 @@ TEST_F(GXCircleChatroomControllerTest, ARoomWithItsNoticeAndMessagesRenders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Joining from the room: a blacklisted user is told so; a public circle joins after "加入" and the
+// send bar comes; a circle that asks for an application opens the application page, whose success
+// makes the user pending.
+TEST_F(GXCircleChatroomControllerTest, TheJoinButtonJoinsAppliesOrRefuses) {
+    const auto lastAlert = [&] {
+        const auto alerts = window->findChildren<pf::AlertView*>();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    };
+    auto blacklisted = model(4);
+    blacklisted->mdlCanJoin = 2;
+    auto* refused = open("c1", blacklisted);
+    refused->btnJoinClick();
+    EXPECT_EQ(lastToast(), "您已经被圈主拉黑, 不能加入圈子");
+    EXPECT_EQ(server.requestCount("/sid/circleService/vid/postJoinCircle"), 0);
+    closeTop();
+
+    server.reply("POST", "/sid/circleService/vid/postJoinCircle", HttpTestServer::Reply::envelope(1, 1));
+    auto details = model(4);
+    auto* room = open("c1", details);
+    room->btnJoinClick();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "是否加入圈子？");
+    lastAlert()->tapButtonForTesting(0);
+    ASSERT_TRUE(spinUntil([&] { return lastToast() == "加入圈子成功"; }));
+    EXPECT_EQ(server.lastRequest().body, "action=join&idCircle=c1");
+    EXPECT_EQ(details->memberState(), 2);
+    EXPECT_TRUE(room->btnJoin()->isHidden());
+    EXPECT_FALSE(room->inputBar()->tfdInputbox()->isHidden());
+    closeTop();
+    flush();
+
+    GXScreenBlock applied;
+    GXScreenRegistry::registerScreen("GXCircleApplyJoinViewController", [&](const QVariantMap& values) {
+        applied = values.value("successBlock").value<GXScreenBlock>();
+        EXPECT_EQ(values.value("circleId").toString(), "c3");
+        return new pf::ViewController();
+    });
+    auto byApplication = model(4);
+    byApplication->mdlRange = 2;
+    auto* pending = open("c3", byApplication);
+    pending->btnJoinClick();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), "加入该圈子需申请，是否加入？");
+    lastAlert()->tapButtonForTesting(0);
+    ASSERT_TRUE(applied);
+    applied();
+    EXPECT_EQ(byApplication->memberState(), 3);
+    EXPECT_EQ(pending->btnJoin()->title(), "待审核");
+}
+
+}  // namespace
