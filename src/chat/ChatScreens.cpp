@@ -4,6 +4,8 @@
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
+#include "chat/GXEditRoomNoticeController.h"
 #include "kit/GXTipView.h"
 #include "router/GXScreenRegistry.h"
 
@@ -35,4 +37,18 @@ void registerChatScreens() {
             if (services.inbox) services.inbox->setCurrentChaterId(code);
             return screen;
         });
+    // The circle page opens the room and the introduction page the notice editor, with their values
+    // set as properties.
+    GXScreenRegistry::registerScreen(QStringLiteral("GXCircleChatroomController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXCircleChatroomController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
+    GXScreenRegistry::registerScreen(QStringLiteral("GXEditRoomNoticeController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXEditRoomNoticeController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
 }
