@@ -29,6 +29,7 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "posts/GXMediaUploader.h"
+#include "posts/GXMentionRows.h"
 #include "posts/GXViewsGoneGuard.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/GXVoicePanel.h"
@@ -784,9 +785,7 @@ void PostController::atButtonCliced() {
 }
 
 void PostController::filterATListWithKeyword(const QString& keyword) {
-    _arrATSearched.clear();
-    for (const QString& name : _arrATAll)
-        if (keyword.isEmpty() || name.contains(keyword, Qt::CaseInsensitive)) _arrATSearched.append(name);
+    _arrATSearched = GXMentionRows::filtered(_arrATAll, keyword);
 }
 
 void PostController::getATList(const QString& keyword, bool tip) {
@@ -839,22 +838,12 @@ int PostController::numberOfRows(pf::TableView*, int) {
     return int(_arrATSearched.size()) + (_atSearchFlag == 1 ? 1 : 0);
 }
 
-double PostController::heightForRow(pf::TableView*, const pf::IndexPath&) { return 40; }
+double PostController::heightForRow(pf::TableView*, const pf::IndexPath&) {
+    return GXMentionRows::kRowHeight;
+}
 
 pf::TableViewCell* PostController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    const QString identifier = QStringLiteral("atsearchcell");
-    pf::TableViewCell* cell = tableView->dequeueReusableCell(identifier);
-    if (!cell) {
-        cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, identifier);
-        cell->textLabel()->setFont(pf::Font::systemFont(16));
-        cell->textLabel()->setTextColor(UIColorHex::hexChangeFloat("5e6669"));
-        cell->setIndentationWidth(15);
-    }
-    const bool searchRow = indexPath.row >= _arrATSearched.size();
-    cell->textLabel()->setText(searchRow ? QStringLiteral("搜索") : _arrATSearched[indexPath.row]);
-    cell->textLabel()->setTextAlignment(searchRow ? pf::TextAlignment::Center : pf::TextAlignment::Left);
-    cell->setIndentationLevel(searchRow ? 0 : 2);
-    return cell;
+    return GXMentionRows::cell(tableView, _arrATSearched, indexPath.row);
 }
 
 void PostController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
