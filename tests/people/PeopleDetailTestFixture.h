@@ -20,6 +20,7 @@
 #include "services/ChatStoreAccess.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
+#include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterScreens.h"
@@ -177,17 +178,7 @@ protected:
         settle();
         return screen;
     }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
+    QStringList toasts() { return testing_support::takeToasts(*window); }
 
     peers::HttpTestServer server;
     std::unique_ptr<peers::UserCenterPeer> relations;

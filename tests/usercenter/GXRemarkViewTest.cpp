@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
+#include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXRemarkView.h"
 
@@ -72,17 +73,7 @@ protected:
         clock.advance(500);
         flush();
     }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
+    QStringList toasts() { return testing_support::takeToasts(*window); }
 
     HttpTestServer server;
     UserCenterPeer peer;

@@ -9,6 +9,7 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "support/ScopedApplicationContext.h"
+#include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 #include "usercenter/GXSignatureController.h"
 
@@ -53,17 +54,7 @@ protected:
         flush();
         return screen;
     }
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
+    QStringList toasts() { return testing_support::takeToasts(*window); }
 
     std::optional<testing_support::ScopedApplicationContext> context;
     testing_support::ManualClock clock;

@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
+#include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,17 +76,7 @@ protected:
         return screen;
     }
     // The toasts shown since the last call (taken off the window).
-    QStringList toasts() {
-        QStringList titles;
-        for (pf::View* v : window->subviews())
-            if (auto* tip = qobject_cast<GXTipView*>(v)) {
-                titles << tip->title();
-                v->removeFromSuperview();
-                v->deleteLater();
-            }
-        flush();
-        return titles;
-    }
+    QStringList toasts() { return testing_support::takeToasts(*window); }
 
     peers::HttpTestServer server;
     std::unique_ptr<peers::UserCenterPeer> peer;
