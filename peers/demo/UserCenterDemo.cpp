@@ -1,5 +1,6 @@
 // The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
 // for two pages each (26 fans and 25 follows of student1), some of them mutual.
+#include "demo/UserCenterDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/UserCenterPeer.h"
@@ -9,6 +10,13 @@
 #include <memory>
 
 namespace peers {
+
+// The demo peers live as long as the process.
+UserCenterPeer& userCenterDemoPeer() {
+    static UserCenterPeer peer;
+    return peer;
+}
+
 namespace {
 
 constexpr int kSchoolmates = 30;
@@ -16,16 +24,10 @@ constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨"
 constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
 constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
 
-// The demo peers live as long as the process.
-UserCenterPeer& demoPeer() {
-    static UserCenterPeer peer;
-    return peer;
-}
-
 QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
-    UserCenterPeer& peer = demoPeer();
+    UserCenterPeer& peer = userCenterDemoPeer();
     for (const auto& account : demo::kStudents) {
         peer.addPerson({account.userCode,
                         QString::fromUtf8(account.nickname),
