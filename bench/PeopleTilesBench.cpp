@@ -8,6 +8,7 @@
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "peers/HttpTestServer.h"
+#include "people/LaoxiangController.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -17,7 +18,6 @@
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceAccess.h"
-#include "people/LaoxiangController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -16,20 +16,20 @@
 namespace peers {
 namespace {
 
-constexpr int kPeople = 40;
-constexpr const char* kFamilyNames[] = {"孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑"};
-constexpr const char* kGivenNames[] = {"一鸣", "佳琪", "子墨", "若曦", "俊杰", "梓萱", "文博", "诗涵"};
-constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院",
-                                        "艺术学院"};
-constexpr const char* kColours[] = {"#e57373", "#64b5f6", "#81c784", "#ffb74d", "#ba68c8", "#4db6ac"};
+constexpr int kFindPeople = 40;
+constexpr const char* kFindFamilyNames[] = {"孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑"};
+constexpr const char* kFindGivenNames[] = {"一鸣", "佳琪", "子墨", "若曦", "俊杰", "梓萱", "文博", "诗涵"};
+constexpr const char* kFindDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院",
+                                            "艺术学院"};
+constexpr const char* kFindColours[] = {"#e57373", "#64b5f6", "#81c784", "#ffb74d", "#ba68c8", "#4db6ac"};
 // Hometowns: Nanjing (student1's, from its profile), Suzhou, Hangzhou.
-constexpr const char* kHometownCodes[] = {"320100", "320500", "330100"};
-constexpr const char* kHometownNames[] = {"南京市", "苏州市", "杭州市"};
-constexpr const char* kCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
+constexpr const char* kFindHometownCodes[] = {"320100", "320500", "330100"};
+constexpr const char* kFindHometownNames[] = {"南京市", "苏州市", "杭州市"};
+constexpr const char* kFindCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
 
-QString personCode(int i) { return QString::number(40001 + i); }
+QString findPersonCode(int i) { return QString::number(40001 + i); }
 
-void writeAvatar(const QString& path, const char* colour, const QString& initial) {
+void writeFindAvatar(const QString& path, const char* colour, const QString& initial) {
     QImage image(120, 120, QImage::Format_RGB32);
     image.fill(QColor(colour));
     QPainter painter(&image);
@@ -42,12 +42,12 @@ void writeAvatar(const QString& path, const char* colour, const QString& initial
     image.save(path, "PNG");
 }
 
-PeopleFindPeer& demoPeer() {
+PeopleFindPeer& findDemoPeer() {
     static PeopleFindPeer peer;
     return peer;
 }
 
-const DemoModule::Registration kPeopleFind("finding people", [](DemoPeers& peers) {
+const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/people";
     QDir().mkpath(folder);
     {
@@ -55,33 +55,34 @@ const DemoModule::Registration kPeopleFind("finding people", [](DemoPeers& peers
         badge.fill(QColor("#f5a623"));
         badge.save(folder + "/certify.png", "PNG");
     }
-    PeopleFindPeer& peer = demoPeer();
-    for (int i = 0; i < kPeople; ++i) {
-        const QString name = QString::fromUtf8(kFamilyNames[i % 10]) + QString::fromUtf8(kGivenNames[i % 8]);
-        writeAvatar(folder + "/" + personCode(i) + ".png", kColours[i % 6], name.left(1));
+    PeopleFindPeer& peer = findDemoPeer();
+    for (int i = 0; i < kFindPeople; ++i) {
+        const QString name =
+            QString::fromUtf8(kFindFamilyNames[i % 10]) + QString::fromUtf8(kFindGivenNames[i % 8]);
+        writeFindAvatar(folder + "/" + findPersonCode(i) + ".png", kFindColours[i % 6], name.left(1));
         PeopleFindPeer::Person p;
-        p.code = personCode(i);
+        p.code = findPersonCode(i);
         p.name = name;
-        p.department = QString::fromUtf8(kDepartments[i % 5]);
+        p.department = QString::fromUtf8(kFindDepartments[i % 5]);
         p.sex = i % 2 ? 2 : 1;
-        p.hometown = QString::fromLatin1(kHometownCodes[i % 3]);
-        p.hometownName = QString::fromUtf8(kHometownNames[i % 3]);
+        p.hometown = QString::fromLatin1(kFindHometownCodes[i % 3]);
+        p.hometownName = QString::fromUtf8(kFindHometownNames[i % 3]);
         p.introduction = i % 4 == 3 ? QString() : "大家好，我是" + name;
-        p.avatarPath = "/fs/people/" + personCode(i) + ".png";
+        p.avatarPath = "/fs/people/" + findPersonCode(i) + ".png";
         p.online = i % 3 != 1;
         p.schoolmate = i % 5 != 4;
         p.commonFriends = i % 4;
         p.distanceMetres = i < 20 ? 80 + i * 37 : 0;
         p.topIndex = i < 25 ? 9800 - i * 317 : 0;
         p.topTrend = i % 3 - 1;
-        p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kCertify[(i / 4) % 3]) : QString();
+        p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kFindCertify[(i / 4) % 3]) : QString();
         peer.addPerson(p);
     }
     // student1 follows the first 25 people; the recommendation offers eight others.
     const QString student1 = demo::kStudents[0].userCode;
-    for (int i = 0; i < 25; ++i) peer.follow(student1, personCode(i), 1700000000000LL + i * 60000);
+    for (int i = 0; i < 25; ++i) peer.follow(student1, findPersonCode(i), 1700000000000LL + i * 60000);
     QStringList recommended;
-    for (int i = 25; i < 33; ++i) recommended << personCode(i);
+    for (int i = 25; i < 33; ++i) recommended << findPersonCode(i);
     peer.setRecommended(recommended);
 
     // The demo session cookie names the caller; the hometown is the saved profile's.

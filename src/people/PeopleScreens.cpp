@@ -4,6 +4,7 @@
 #include "router/GXScreenRegistry.h"
 // Finding people.
 #include "people/FriendSearch3Controller.h"
+#include "people/FriendSearchController.h"
 #include "people/GXDarenController.h"
 #include "people/GXRecommendController.h"
 #include "people/GXSelectChatterController.h"
@@ -16,4 +17,5 @@ void registerPeopleScreens() {
     GXScreenRegistry::registerScreens<GXDarenController, FriendSearch3Controller, GXRecommendController,
                                       GXSelectChatterController, LaoxiangController,
                                       RandomOnlineController>();
+    GXScreenRegistry::registerScreens<FriendSearchController>();
 }
