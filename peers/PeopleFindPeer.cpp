@@ -22,7 +22,8 @@ struct PeopleFindPeer::State {
     QMap<QString, QString> hometowns;
     QStringList recommended;
     QMap<QString, Reply> faults;
-    QString baseUrl;
+    // The server the peer is installed on: its address is known once it listens.
+    const HttpTestServer* server = nullptr;
     unsigned online = 0;  // moves the random batches along
 
     const Person* person(const QString& code) const {
@@ -43,8 +44,9 @@ struct PeopleFindPeer::State {
                       {"isOnline", p.online ? "1" : "0"},
                       {"isAttention", follows_(me, p.code) ? "1" : "0"}};
         if (!p.introduction.isEmpty()) o.insert("introduction", p.introduction);
-        if (!p.avatarPath.isEmpty()) o.insert("iconUser", baseUrl + p.avatarPath);
-        if (!p.certify.isEmpty()) o.insert("userCertifyUrl", baseUrl + "/fs/people/certify.png");
+        const QString base = server ? server->baseUrl() : QString();
+        if (!p.avatarPath.isEmpty()) o.insert("iconUser", base + p.avatarPath);
+        if (!p.certify.isEmpty()) o.insert("userCertifyUrl", base + "/fs/people/certify.png");
         return o;
     }
 };
@@ -125,7 +127,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
     auto state = _state;
     {
         std::lock_guard lock(state->mutex);
-        state->baseUrl = server.baseUrl();
+        state->server = &server;
     }
     // Every endpoint: the fault while one is set, "请先登录" without a caller, else the handler.
     auto serve = [&server, state, caller](const char* path,

@@ -12,7 +12,8 @@ namespace M = PeopleMetrics;
 LaoxiangCell::LaoxiangCell(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     for (double x : M::kTileX) {
-        auto* tile = new LaoxiangPersonView(QRectF(x, M::kTileY, M::kTileSize, M::kTileSize));
+        auto* tile =
+            new LaoxiangPersonView(QRectF(x, M::kTileY, M::kTileSize, M::kTileSize + M::kTileCaptionSpace));
         contentView()->addSubview(tile);
         _userViewArray.append(tile);
     }
@@ -48,7 +49,7 @@ void LaoxiangCell::setUserArray(const Persons& persons) {
 
 void LaoxiangCell::tapAt(const QPointF& point) {
     for (LaoxiangPersonView* tile : _userViewArray) {
-        if (tile->isHidden() || !tile->frame().contains(point) || !tile->person()) continue;
+        if (tile->isHidden() || !tile->squareFrame().contains(point) || !tile->person()) continue;
         if (_delegate) _delegate->didClickPerson(tile->person()->mdlCodeUser);
         return;
     }

@@ -27,7 +27,7 @@ double textWidth(const QString& text, const QFont& font) {
 
 LaoxiangPersonView::LaoxiangPersonView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent),
-      _personImageView(new pf::ImageView(QRectF(QPointF(), frame.size()), this)),
+      _personImageView(new pf::ImageView(QRectF(0, 0, M::kTileSize, M::kTileSize), this)),
       _colorView(new pf::ImageView(M::rectOf(M::kBadge), this)),
       _bar(new pf::View(M::rectOf(M::kTileBar), this)),
       _onlineView(new pf::Button(M::rectOf(M::kTileOnline), _bar)),
@@ -35,7 +35,9 @@ LaoxiangPersonView::LaoxiangPersonView(const QRectF& frame, QWidget* parent)
       _genderView(new pf::Button(M::rectOf(M::kTileGender), _bar)),
       _cerView(new pf::ImageView(M::rectOf(M::kTileCertify), this)),
       _maybeView(new pf::Button(M::rectOf(M::kTileCaption), this)) {
-    setBackgroundColor(QColor(0xd3, 0xd3, 0xd3));
+    // The square is light grey; the caption space below it is clear.
+    setBackgroundColor(Qt::transparent);
+    _personImageView->setBackgroundColor(QColor(0xd3, 0xd3, 0xd3));
     _personImageView->setContentMode(pf::ContentMode::AspectFit);
     _bar->setBackgroundColor(QColor(0, 0, 0, 178));
     _onlineView->setImage(pf::Image::named(QStringLiteral("unline")));
@@ -106,9 +108,13 @@ void LaoxiangPersonView::setPerson(const std::shared_ptr<GXUserCenterPersonModel
     setNeedsLayout();
 }
 
+QRectF LaoxiangPersonView::squareFrame() const {
+    return QRectF(frame().topLeft(), QSizeF(M::kTileSize, M::kTileSize));
+}
+
 void LaoxiangPersonView::layoutSubviews() {
     pf::View::layoutSubviews();
-    _personImageView->setFrame(bounds());
+    _personImageView->setFrame(QRectF(0, 0, M::kTileSize, M::kTileSize));
     const double nameWidth =
         std::min(M::kTileNameMaxWidth, textWidth(_nameLabel->text(), _nameLabel->font()));
     QRectF gender = M::rectOf(M::kTileGender);

@@ -15,7 +15,8 @@ class GXUserCenterPersonModel;
 
 // One square person tile of the people lists: the avatar filling the tile, a dark bar with the
 // online dot, nickname and sex symbol, the certification badge, an optional rank badge and, for
-// the kinds that have one, a caption under the tile (relation or distance).
+// the kinds that have one, a caption under the tile (relation or distance). The view reaches below
+// its square to hold the caption; the square is its tap area.
 class LaoxiangPersonView final : public pf::View {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     pf::Button* onlineView() const { return _onlineView; }
     pf::ImageView* cerView() const { return _cerView; }
     pf::Button* maybeView() const { return _maybeView; }
+    // The tile's square in its superview's coordinates.
+    QRectF squareFrame() const;
 
     void layoutSubviews() override;
 

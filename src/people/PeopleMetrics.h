@@ -13,6 +13,9 @@ namespace PeopleMetrics {
 inline constexpr double kTileSize = 96.5;
 inline constexpr double kTileX[3] = {7.5, 111.5, 215.5};
 inline constexpr double kTileY = 7.5;
+// A tile view reaches below its square by this much, where the caption lies (a view draws only
+// inside its frame).
+inline constexpr double kTileCaptionSpace = 25;
 inline constexpr double kTileRowHeight = 104;
 inline constexpr double kTileRowHeightWithCaption = 126;
 inline constexpr double kEmptyRowHeight = 236;
@@ -58,7 +61,8 @@ inline constexpr double kDarenRowHeight = 80;
 
 // The recommended follows.
 inline constexpr double kFollowCardWidth = 64;
-inline constexpr double kFollowCardHeight = 108;
+// Tall enough to hold the check box under the name (a view draws only inside its frame).
+inline constexpr double kFollowCardHeight = 120;
 inline constexpr double kFollowColumnStep = 74;
 inline constexpr double kFollowRowStep = 138;
 inline constexpr double kFollowLeft = 17;

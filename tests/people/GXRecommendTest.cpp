@@ -45,7 +45,9 @@ TEST_F(GXRecommendTest, NineCardsFourToARowAllCheckedWithoutABackButton) {
     ASSERT_EQ(screen->arrFollowView().size(), 9);
     const QRectF first = screen->arrFollowView()[0]->frame();
     EXPECT_DOUBLE_EQ(first.x(), 17);
-    EXPECT_EQ(first.size(), QSizeF(64, 108));
+    EXPECT_EQ(first.size(), QSizeF(64, 120));
+    // The check box lies inside the card.
+    EXPECT_TRUE(QRectF(QPointF(), first.size()).contains(screen->arrFollowView()[0]->btnFollow()->frame()));
     EXPECT_DOUBLE_EQ(screen->arrFollowView()[3]->frame().x(), 3 * 74 + 17);
     // Row 1 lies 147 below row 0, row 2 only 129 below row 1.
     EXPECT_DOUBLE_EQ(screen->arrFollowView()[4]->frame().y() - first.y(), 147);
