@@ -29,6 +29,9 @@ public:
     virtual void clearMyLatestNotice() {}
     // A new follower (the user-centre tab's dot).
     virtual bool hasNewFan() const = 0;
+    // The messages tab counts its badge again (its conversations' unread messages, or the dot of
+    // a new feed or post notice). Nothing until the shell implements it.
+    virtual void refreshMessagesBadge() {}
     // The push payload still to be shown, consumed by the messages tab.
     virtual QVariantMap launchDictionary() const = 0;
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
