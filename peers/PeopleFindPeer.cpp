@@ -123,7 +123,7 @@ void PeopleFindPeer::setFault(const QString& path, std::optional<Reply> fault) {
     }
 }
 
-void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hometown) {
+void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hometown, bool followedUsers) {
     auto state = _state;
     {
         std::lock_guard lock(state->mutex);
@@ -245,6 +245,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         }
         return Reply::ok(QJsonObject{{"list", list}});
     });
+    if (!followedUsers) return;
     serve(kAttentionNameList, [state](const Request&, const QString& me) {
         QJsonArray list;
         for (const auto& [code, at] : state->follows.value(me))

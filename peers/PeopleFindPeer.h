@@ -78,7 +78,9 @@ public:
     void setRecommended(const QStringList& codes);
 
     // hometown: where the fellow-townsman list reads the caller's hometown; none: setHometown().
-    void install(HttpTestServer& server, Caller caller, Hometown hometown = {});
+    // followedUsers: also answer the followed users' names and pages (from follow()); without, the
+    // user-centre peer answers them.
+    void install(HttpTestServer& server, Caller caller, Hometown hometown = {}, bool followedUsers = true);
     // While set, the endpoint of the path answers this reply instead.
     void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);
 

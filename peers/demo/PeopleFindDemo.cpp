@@ -1,7 +1,7 @@
 // Finding people: forty students of the campus to search for ("学院" finds them all, three pages),
 // schoolmates, fellow townsmen (student1's hometown is saved already; student2 has none until it
 // picks one), people one may know, people nearby, twenty-five ranked talents, online users and the
-// recommended follows; student1 follows twenty-five of them. Avatars under "/fs/people/".
+// recommended follows. Avatars under "/fs/people/".
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/UserCenterDemo.h"
@@ -78,9 +78,7 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kFindCertify[(i / 4) % 3]) : QString();
         peer.addPerson(p);
     }
-    // student1 follows the first 25 people; the recommendation offers eight others.
-    const QString student1 = demo::kStudents[0].userCode;
-    for (int i = 0; i < 25; ++i) peer.follow(student1, findPersonCode(i), 1700000000000LL + i * 60000);
+    // The recommendation offers eight of them.
     QStringList recommended;
     for (int i = 25; i < 33; ++i) recommended << findPersonCode(i);
     peer.setRecommended(recommended);
@@ -96,7 +94,9 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         },
         [](const QString& code) {
             return userCenterDemoPeer().profileOf(code).value("codeHometown").toVariant().toString();
-        });
+        },
+        // The user centre's peer answers who student1 follows.
+        false);
 });
 
 }  // namespace

@@ -10,13 +10,6 @@
 #include <memory>
 
 namespace peers {
-
-// The demo peers live as long as the process.
-UserCenterPeer& userCenterDemoPeer() {
-    static UserCenterPeer peer;
-    return peer;
-}
-
 namespace {
 
 constexpr int kSchoolmates = 30;
@@ -24,10 +17,12 @@ constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨"
 constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
 constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
 
+UserCenterPeer& demoPeer() { return userCenterDemoPeer(); }
+
 QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
-    UserCenterPeer& peer = userCenterDemoPeer();
+    UserCenterPeer& peer = demoPeer();
     for (const auto& account : demo::kStudents) {
         peer.addPerson({account.userCode,
                         QString::fromUtf8(account.nickname),
@@ -126,4 +121,11 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 });
 
 }  // namespace
+
+// The demo peers live as long as the process.
+UserCenterPeer& userCenterDemoPeer() {
+    static UserCenterPeer peer;
+    return peer;
+}
+
 }  // namespace peers

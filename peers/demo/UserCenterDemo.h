@@ -4,7 +4,8 @@ namespace peers {
 
 class UserCenterPeer;
 
-// The user centre's demo peer (people, follows, profiles), for the modules that read its state.
+// The demo's user centre (people, follows, blacklists, remarks), for the modules whose replies
+// tell the relations between the demo people. Lives as long as the process.
 UserCenterPeer& userCenterDemoPeer();
 
 }  // namespace peers

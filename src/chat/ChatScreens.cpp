@@ -20,7 +20,10 @@ void registerChatScreens() {
             GXChatServices& services = GXChatServices::shared();
             auto* screen = new ChatingViewController();
             auto chatter = services.inbox ? services.inbox->getSpecificUser(code) : nullptr;
-            if (chatter) {
+            if (chatter && values.value(QStringLiteral("newPartner")).toBool()) {
+                // The opener has just stored the partner: a conversation that is not listed yet.
+                screen->setFromOtherData(true);
+            } else if (chatter) {
                 screen->setInChattingSection(true);
             } else if (services.store) {
                 chatter = services.store->newChatter();

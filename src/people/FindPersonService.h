@@ -26,6 +26,9 @@ public:
 
     // The page size of the followed users: a shorter page is the last.
     static constexpr int kAttentionPageSize = 20;
+    // The page types of the followed users: the first (or a newer) page, an older one.
+    static constexpr char kPageNewer[] = "pre";
+    static constexpr char kPageOlder[] = "more";
 
     // One name of the followed-name list.
     struct FollowedName {

@@ -5,8 +5,8 @@
 #include "kit/GXTipView.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "kit/UIColorHex.h"
-#include "people/FindPersonChat.h"
 #include "people/FriendSearchFocusCell.h"
+#include "people/GXPeopleChat.h"
 #include "people/LaoxiangController.h"
 #include "people/PeopleMetrics.h"
 #include "people/RandomOnlineController.h"
@@ -356,5 +356,8 @@ void FriendSearch3Controller::chatButtonClick(pf::Button* button) {
     if (!cell) return;
     const auto indexPath = _dataTable->table()->indexPathForCell(cell);
     if (!indexPath || indexPath->row < 0 || indexPath->row >= _searchResultArray.size()) return;
-    FindPersonChat::openChat(navigationController(), *_searchResultArray.at(indexPath->row));
+    GXPeopleChat::openChat(navigationController(), {_searchResultArray.at(indexPath->row)->mdlCodeUser,
+                                                    _searchResultArray.at(indexPath->row)->mdlNameUser,
+                                                    _searchResultArray.at(indexPath->row)->mdlUserPhotoUrl,
+                                                    _searchResultArray.at(indexPath->row)->mdlGender});
 }

@@ -5,8 +5,8 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/SearchResultEmptyCell.h"
-#include "people/FindPersonChat.h"
 #include "people/FriendSearchFocusCell.h"
+#include "people/GXPeopleChat.h"
 #include "people/LaoxiangController.h"
 #include "people/PeopleMetrics.h"
 #include "platform/Button.h"
@@ -31,8 +31,6 @@ constexpr char kFollowedCellId[] = "followedCell";
 constexpr char kNamesCellId[] = "nameListCell";
 constexpr double kEntriesRowHeight = 93;
 constexpr double kPersonRowHeight = 71;
-constexpr char kPageNewer[] = "pre";
-constexpr char kPageOlder[] = "more";
 
 }  // namespace
 
@@ -92,7 +90,7 @@ void FriendSearchController::loadAttentionNameList() {
 }
 
 void FriendSearchController::reloadTableviewBegin() {
-    loadAttentionList(QString::fromLatin1(kPageNewer), QStringLiteral("0"));
+    loadAttentionList(QString::fromLatin1(FindPersonService::kPageNewer), QStringLiteral("0"));
 }
 
 void FriendSearchController::loadAttentionList(const QString& pageType, const QString& timestamp) {
@@ -108,7 +106,7 @@ void FriendSearchController::loadAttentionList(const QString& pageType, const QS
             }
             if (!failure) {
                 const bool short_ = persons.size() < FindPersonService::kAttentionPageSize;
-                if (pageType == QLatin1String(kPageOlder)) {
+                if (pageType == QLatin1String(FindPersonService::kPageOlder)) {
                     _attentionList.append(persons);
                     if (short_) _hasGetNilList = true;
                 } else {
@@ -189,7 +187,9 @@ void FriendSearchController::laoxiangdButtonClick() {
 }
 
 void FriendSearchController::chatWithPerson(const std::shared_ptr<GXUserCenterPersonModel>& person) {
-    if (person) FindPersonChat::openChat(navigationController(), *person);
+    if (person)
+        GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
+                                                        person->mdlUserPhotoUrl, person->mdlGender});
 }
 
 void FriendSearchController::configureTablePullability() {
@@ -217,9 +217,9 @@ void FriendSearchController::finishLoading() {
 
 void FriendSearchController::reloadMore() {
     if (_searchState == Followed && !_hasGetNilList) {
-        loadAttentionList(QString::fromLatin1(kPageOlder), _attentionList.isEmpty()
-                                                               ? QStringLiteral("0")
-                                                               : _attentionList.last()->mdlTimestamp);
+        loadAttentionList(
+            QString::fromLatin1(FindPersonService::kPageOlder),
+            _attentionList.isEmpty() ? QStringLiteral("0") : _attentionList.last()->mdlTimestamp);
     } else if (_searchState == Results && !_searchNextPageURL.isEmpty()) {
         loadSearchResult({}, _searchNextPageURL);
     }

@@ -3,8 +3,8 @@
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
-#include "people/FindPersonChat.h"
 #include "people/FriendSearchFocusCell.h"
+#include "people/GXPeopleChat.h"
 #include "people/PeopleMetrics.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -21,8 +21,6 @@ namespace {
 namespace M = PeopleMetrics;
 
 constexpr char kCellId[] = "cellid";
-constexpr char kPageNewer[] = "pre";
-constexpr char kPageOlder[] = "more";
 
 }  // namespace
 
@@ -88,13 +86,13 @@ QString GXSelectChatterController::fieldText() const {
 }
 
 void GXSelectChatterController::downloadAttentionFirst() {
-    downloadAttentionWithTimestamp({}, QString::fromLatin1(kPageNewer));
+    downloadAttentionWithTimestamp({}, QString::fromLatin1(FindPersonService::kPageNewer));
 }
 
 void GXSelectChatterController::downloadMoreAttention() {
     const auto& attention = _model.arrAttention();
     downloadAttentionWithTimestamp(attention.isEmpty() ? QString() : attention.last()->mdlTimestamp,
-                                   QString::fromLatin1(kPageOlder));
+                                   QString::fromLatin1(FindPersonService::kPageOlder));
 }
 
 void GXSelectChatterController::downloadAttentionWithTimestamp(const QString& timestamp,
@@ -108,7 +106,7 @@ void GXSelectChatterController::downloadAttentionWithTimestamp(const QString& ti
                 return;
             }
             if (!failure) {
-                const bool older = action == QLatin1String(kPageOlder);
+                const bool older = action == QLatin1String(FindPersonService::kPageOlder);
                 if (persons.isEmpty()) {
                     if (older) _model.attentionhasGetNilList = true;
                 } else if (older) {
@@ -271,5 +269,6 @@ void GXSelectChatterController::didSelectRow(pf::TableView* tableView, const pf:
         GXTipView::showWithTitle(QStringLiteral("不可以与自己私信"));
         return;
     }
-    FindPersonChat::openChat(navigationController(), *person);
+    GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
+                                                    person->mdlUserPhotoUrl, person->mdlGender});
 }

@@ -6,6 +6,8 @@
 #include "people/FriendSearch3Controller.h"
 #include "people/FriendSearchController.h"
 #include "people/GXDarenController.h"
+#include "people/GXPeopleChat.h"
+#include "people/GXProfileController.h"
 #include "people/GXRecommendController.h"
 #include "people/GXSelectChatterController.h"
 #include "people/LaoxiangController.h"
@@ -13,6 +15,9 @@
 
 void registerPeopleScreens() {
     GXScreenRegistry::registerScreens<GXUserDetailsViewController>();
+    // Another user's profile details, and starting a chat with a person from any list.
+    GXScreenRegistry::registerScreens<GXProfileController>();
+    GXPeopleChat::registerAction();
     // Finding people.
     GXScreenRegistry::registerScreens<GXDarenController, FriendSearch3Controller, GXRecommendController,
                                       GXSelectChatterController, LaoxiangController,

@@ -20,7 +20,7 @@ using Reply = peers::HttpTestServer::Reply;
 class FriendSearchControllerTest : public PeopleFindTest {
 protected:
     FriendSearchController* open() {
-        for (int i = 0; i < 25; ++i) find->follow(kMe, personCode(i), 1000 + i);
+        followPeople(25);
         auto* screen = push(new FriendSearchController());
         EXPECT_TRUE(testing_support::spinUntil([&] { return screen->nameList().size() == 25; }));
         return screen;
@@ -40,7 +40,7 @@ TEST_F(FriendSearchControllerTest, EntriesAboveFollowedUsersPagedByTimestamp) {
     ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     EXPECT_EQ(
-        requests(PeopleFindPeer::kMyAttentionList).last().formFields,
+        requests(peers::UserCenterPeer::kMyAttentionList).last().formFields,
         (peers::FieldList{{"timestamp", screen->attentionList()[19]->mdlTimestamp}, {"pageType", "more"}}));
     EXPECT_EQ(screen->attentionList().size(), 25);
     EXPECT_TRUE(screen->hasGetNilList());
@@ -60,9 +60,10 @@ TEST_F(FriendSearchControllerTest, ANameIsSearchedForAndAnEmptyReplyKeepsTheResu
     EXPECT_FALSE(screen->table()->loadMoreEnabled());
     // "同学2" and "同学20" to "同学24".
     ASSERT_EQ(screen->numberOfRows(table(screen), 0), 6);
+    const QString name = screen->filteredNameList()[0].nameUser;
     screen->didSelectRow(table(screen), {0, 0});
     settle();
-    EXPECT_EQ(requests(PeopleFindPeer::kFindPerson).last().formFields, (peers::FieldList{{"key", "同学2"}}));
+    EXPECT_EQ(requests(PeopleFindPeer::kFindPerson).last().formFields, (peers::FieldList{{"key", name}}));
     EXPECT_EQ(screen->searchState(), FriendSearchController::Results);
     const int shown = static_cast<int>(screen->searchResultArray().size());
     ASSERT_GT(shown, 0);

@@ -33,9 +33,6 @@ protected:
         s->searchBarSearchButtonClicked(s->searchBar());
         settle();
     }
-    void follow(int n) {
-        for (int i = 0; i < n; ++i) find->follow(kMe, personCode(i), 1000 + i);
-    }
 };
 
 TEST_F(FriendSearch3Test, EntriesOpenOnlineUsersTownsmenAndMayKnow) {
@@ -45,7 +42,7 @@ TEST_F(FriendSearch3Test, EntriesOpenOnlineUsersTownsmenAndMayKnow) {
     EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 80);
     EXPECT_EQ(screen->menuArray()[1].title, "找老乡");
     EXPECT_TRUE(testing_support::spinUntil(
-        [&] { return server.requestCount(PeopleFindPeer::kAttentionNameList) == 1; }));
+        [&] { return server.requestCount(peers::UserCenterPeer::kAttentionNameList) == 1; }));
     struct Case {
         int row;
         const char* screen;
@@ -65,7 +62,7 @@ TEST_F(FriendSearch3Test, EntriesOpenOnlineUsersTownsmenAndMayKnow) {
 }
 
 TEST_F(FriendSearch3Test, TypingFiltersTheFollowedNamesAndCancelGoesBack) {
-    follow(12);
+    followPeople(12);
     FriendSearch3Controller* screen = open();
     ASSERT_TRUE(testing_support::spinUntil([&] { return screen->attentionList().size() == 12; }));
     screen->textFieldDidBeginEditing(screen->searchBar()->txfield());
@@ -185,6 +182,7 @@ TEST_F(FriendSearch3Test, OwnRowHasNoChatButtonAndOtherRowsStartOneChatEach) {
     ASSERT_EQ(chatStore.partners.size(), 1);
     EXPECT_EQ(chatStore.partners[0]->name(), "同学7");
     EXPECT_EQ(chatStore.partners[0]->iconUrl(), "http://x/7.png");
+    EXPECT_EQ(chatStore.partners[0]->receiverId(), kMe);
     EXPECT_EQ(chatStore.saves, 1);
     screen->chatButtonClick(other->chatButton());
     flush();
@@ -200,11 +198,11 @@ protected:
 };
 
 TEST_F(SelectChatterTest, FollowedUsersPageByTimestampAndAShortPageEndsPaging) {
-    for (int i = 0; i < 25; ++i) find->follow(kMe, personCode(i), 1000 + i);
+    followPeople(25);
     GXSelectChatterController* screen = open();
     ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 20; }));
     EXPECT_EQ(screen->title(), "选择聊天对象");
-    auto sent = requests(PeopleFindPeer::kMyAttentionList);
+    auto sent = requests(peers::UserCenterPeer::kMyAttentionList);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].formFields, (peers::FieldList{{"timestamp", "0"}, {"pageType", "pre"}}));
     ASSERT_EQ(screen->model().arrAttention().size(), 20);
@@ -212,7 +210,7 @@ TEST_F(SelectChatterTest, FollowedUsersPageByTimestampAndAShortPageEndsPaging) {
     EXPECT_TRUE(screen->labBlank()->isHidden());
     ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 25; }));
-    sent = requests(PeopleFindPeer::kMyAttentionList);
+    sent = requests(peers::UserCenterPeer::kMyAttentionList);
     EXPECT_EQ(sent[1].formFields,
               (peers::FieldList{{"timestamp", screen->model().arrAttention()[19]->mdlTimestamp},
                                 {"pageType", "more"}}));
@@ -261,6 +259,7 @@ TEST_F(SelectChatterTest, ChoosingOneselfIsRefusedAndAPartnerIsReused) {
     server.reply("POST", PeopleFindPeer::kFindPerson, Reply::ok(QJsonObject{{"list", list}}));
     auto existing = std::make_shared<RecordedPartner>();
     existing->id = personCode(4);
+    existing->receiver = kMe;
     chatStore.partners.append(existing);
     GXSelectChatterController* screen = open();
     screen->searchbar()->txfield()->setText("同");

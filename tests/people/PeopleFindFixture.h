@@ -42,7 +42,11 @@ public:
     void setIconUrl(const QString& url) override { icon = url; }
     QString certifyURL() const override { return {}; }
     void setCertifyURL(const QString&) override {}
-    QString id, nameText, icon;
+    QString receiverId() const override { return receiver; }
+    void setReceiverId(const QString& code) override { receiver = code; }
+    QString gender() const override { return sex; }
+    void setGender(const QString& value) override { sex = value; }
+    QString id, nameText, icon, receiver, sex;
 };
 
 // The chat store: partners by code, inserts and saves counted.
@@ -129,13 +133,20 @@ protected:
             p.topIndex = 1000 - i;
             p.topTrend = i % 3 - 1;
             find->addPerson(p);
+            userCenter->addPerson({p.code, p.name, p.department, p.sex, {}, {}});
         }
         peers::UserCenterPeer* profiles = userCenter.get();
         find->install(
             server, [](const peers::HttpTestServer::Request&) { return QString::fromLatin1(kMe); },
             [profiles](const QString& code) {
                 return profiles->profileOf(code).value("codeHometown").toVariant().toString();
-            });
+            },
+            // The user-centre peer answers who the current user follows.
+            false);
+    }
+    // The current user follows the first n people, the later ones newer.
+    void followPeople(int n) {
+        for (int i = 0; i < n; ++i) userCenter->follow(kMe, personCode(i), 1000 + i);
     }
     void setHometown(const QString& code) {
         userCenter->setProfile(kMe, QJsonObject{{"codeHometown", code}});
