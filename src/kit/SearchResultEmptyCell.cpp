@@ -7,33 +7,35 @@
 #include "platform/Label.h"
 
 namespace {
-constexpr double kEmptyImageSize = 60;
-constexpr double kEmptyGap = 10;
-constexpr double kEmptyTitleFont = 14;
-constexpr double kEmptyTitleInset = 20;
-constexpr char kEmptyTitleColour[] = "a0a0a0";
+constexpr double kCloudX = 47.5;
+constexpr double kCloudWidth = 225;
+constexpr double kCloudHeight = 125;
+constexpr double kTextY = 37;
+constexpr double kTextHeight = 45;
+constexpr double kTextFont = 15;
+constexpr char kTextColour[] = "c1c1c1";
+constexpr char kDefaultText[] = "暂无搜索结果\n换个筛选条件试试呢";
 }  // namespace
 
 SearchResultEmptyCell::SearchResultEmptyCell(const QString& reuseIdentifier)
     : GXCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    _imageView = new pf::ImageView(QRectF(0, 0, kEmptyImageSize, kEmptyImageSize));
-    _imageView->setImage(pf::Image::named(QStringLiteral("com_ic_empty")));
-    _titleLabel = new pf::Label();
-    _titleLabel->setFont(pf::Font::systemFont(kEmptyTitleFont));
-    _titleLabel->setTextColor(UIColorHex::hexChangeFloat(QString::fromLatin1(kEmptyTitleColour)));
+    _imageView = new pf::ImageView(QRectF(kCloudX, _offset, kCloudWidth, kCloudHeight));
+    _imageView->setImage(pf::Image::named(QStringLiteral("circle_chatroom_bg_2")));
+    _titleLabel = new pf::Label(QRectF(0, kTextY, kCloudWidth, kTextHeight), _imageView);
+    _titleLabel->setFont(pf::Font::systemFont(kTextFont));
+    _titleLabel->setTextColor(UIColorHex::hexChangeFloat(QString::fromLatin1(kTextColour)));
     _titleLabel->setTextAlignment(pf::TextAlignment::Center);
     _titleLabel->setNumberOfLines(0);
+    _titleLabel->setAdjustsFontSizeToFitWidth(true);
     _titleLabel->setBackgroundColor(Qt::transparent);
+    _titleLabel->setText(QString::fromUtf8(kDefaultText));
     contentView()->addSubview(_imageView);
-    contentView()->addSubview(_titleLabel);
+    setBackgroundView(new pf::View());
 }
 
-void SearchResultEmptyCell::setTitle(const QString& title) {
-    _titleLabel->setText(title);
-    setNeedsLayout();
-}
+void SearchResultEmptyCell::setTitle(const QString& title) { _titleLabel->setText(title); }
 
 QString SearchResultEmptyCell::title() const { return _titleLabel->text(); }
 
@@ -44,11 +46,5 @@ void SearchResultEmptyCell::setOffset(double offset) {
 
 void SearchResultEmptyCell::layoutSubviews() {
     GXCell::layoutSubviews();
-    const double width = bounds().width();
-    _imageView->setFrame(QRectF((width - kEmptyImageSize) / 2, _offset, kEmptyImageSize, kEmptyImageSize));
-    const double textWidth = width - 2 * kEmptyTitleInset;
-    const QSizeF size = pf::Font::sizeOfText(_titleLabel->text(), _titleLabel->font(),
-                                             QSizeF(textWidth, pf::Font::kUnbounded));
-    _titleLabel->setFrame(
-        QRectF(kEmptyTitleInset, _imageView->frame().bottom() + kEmptyGap, textWidth, size.height()));
+    if (_imageView) _imageView->setFrame(QRectF(kCloudX, _offset, kCloudWidth, kCloudHeight));
 }

@@ -7,15 +7,18 @@ class ImageView;
 class Label;
 }  // namespace pf
 
-// The row an empty list or search shows: a picture and a centred title under it, moved down by the
-// offset the list chooses.
+// The row an empty list or search shows: a cloud picture with the text laid inside it. The list
+// may move the picture (with its text) down to another top edge and change the text.
 class SearchResultEmptyCell : public GXCell {
     Q_OBJECT
 public:
+    static constexpr double kDefaultOffset = 111;
+
     explicit SearchResultEmptyCell(const QString& reuseIdentifier = QStringLiteral("emptyCell"));
 
     void setTitle(const QString& title);
     QString title() const;
+    // The picture's top edge; it keeps its x and size.
     void setOffset(double offset);
     double offset() const { return _offset; }
 
@@ -28,5 +31,5 @@ protected:
 private:
     pf::ImageView* _imageView = nullptr;
     pf::Label* _titleLabel = nullptr;
-    double _offset = 0;
+    double _offset = kDefaultOffset;
 };

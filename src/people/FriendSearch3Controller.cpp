@@ -1,3 +1,363 @@
 #include "people/FriendSearch3Controller.h"
 
-FriendSearch3Controller::FriendSearch3Controller(QObject* parent) : GXController(parent) {}
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "kit/SearchResultEmptyCell.h"
+#include "kit/UIColorHex.h"
+#include "people/FriendSearchFocusCell.h"
+#include "people/GXPeopleChat.h"
+#include "people/LaoxiangController.h"
+#include "people/PeopleMetrics.h"
+#include "people/RandomOnlineController.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "services/GXSessionState.h"
+#include "services/ServiceFailure.h"
+#include "usercenter/UserCenterScreens.h"
+
+#include <QLineEdit>
+
+namespace {
+
+namespace M = PeopleMetrics;
+
+constexpr char kMenuCellId[] = "menuCell";
+constexpr char kNameCellId[] = "nameListCell";
+constexpr char kResultCellId[] = "searchResultCell";
+constexpr double kCancelWidth = 60;
+
+pf::View* separator(double y) {
+    auto* line = new pf::View(QRectF(0, y, 320, 1));
+    line->setBackgroundColor(M::hex(M::kSeparatorColor));
+    return line;
+}
+
+}  // namespace
+
+FriendSearch3Controller::FriendSearch3Controller(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("找朋友"));
+}
+
+FriendSearch3Controller::~FriendSearch3Controller() {
+    while (_progressShown > 0) {
+        --_progressShown;
+        GXActivity::hide(true);
+    }
+    if (_dataTable) _dataTable->setDelegate(nullptr);
+    if (_searchBar) _searchBar->setDelegate(nullptr);
+}
+
+void FriendSearch3Controller::loadView() {
+    GXController::loadView();
+    const QString title = QStringLiteral("找朋友");
+    setTitle(title);
+    if (navbar()) navbar()->setTitle(title);
+    const QRectF content = contentRect();
+    _searchBar = GXSearchBar::searchBarWithFrame(QRectF(0, content.top(), 320, M::kSearchBarHeight));
+    _searchBar->txfield()->setPlaceholder(QStringLiteral("请输入昵称搜索"));
+    _searchBar->setDelegate(this);
+    // Editing begins with a tap on the bar, never because the window hands its focus to the first
+    // field it finds: beginning to edit leaves the entries.
+    for (auto* edit : _searchBar->txfield()->findChildren<QLineEdit*>()) edit->setFocusPolicy(Qt::ClickFocus);
+    view()->addSubview(_searchBar);
+    _cancelButton =
+        new pf::Button(QRectF(320 - kCancelWidth, content.top(), kCancelWidth, M::kSearchBarHeight));
+    _cancelButton->setTitle(QStringLiteral("取消"));
+    _cancelButton->setTitleColor(M::hex(M::kNameColor));
+    _cancelButton->setHidden(true);
+    _cancelButton->addAction(pf::Control::TouchUpInside,
+                             [this](pf::Control*) { searchBarCancelButtonClicked(); });
+    view()->addSubview(_cancelButton);
+    _dataTable = new GXPullRefreshTableView(
+        QRectF(0, content.top() + M::kSearchBarHeight, 320, content.height() - M::kSearchBarHeight));
+    _dataTable->setDelegate(this);
+    view()->addSubview(_dataTable);
+}
+
+void FriendSearch3Controller::viewDidLoad() {
+    GXController::viewDidLoad();
+    _menuArray = {{QStringLiteral("当前在线"), QStringLiteral("find_ic_online")},
+                  {QStringLiteral("找老乡"), QStringLiteral("find_ic_fellow")},
+                  {QStringLiteral("可能认识"), QStringLiteral("find_ic_know")}};
+    _searchState = Entries;
+    if (_dataTable) _dataTable->reloadTableViewData();
+    loadAttentionNameList();
+    _attentionList.clear();
+    configureTablePullability();
+}
+
+void FriendSearch3Controller::loadAttentionNameList() {
+    FindPersonService::attentionNameList(this,
+                                         [this](QList<FollowedName> names, const ServiceFailure& failure) {
+                                             // Anything but a list with names changes nothing and says
+                                             // nothing.
+                                             if (failure || names.isEmpty()) return;
+                                             _attentionList = names;
+                                         });
+}
+
+void FriendSearch3Controller::setCancelShown(bool shown) {
+    if (!_searchBar || !_cancelButton) return;
+    _cancelButton->setHidden(!shown);
+    QRectF frame = _searchBar->frame();
+    frame.setWidth(shown ? 320 - kCancelWidth : 320);
+    _searchBar->setFrame(frame);
+}
+
+void FriendSearch3Controller::dismissKeyboard() {
+    if (_searchBar) _searchBar->txfield()->resignFirstResponder();
+}
+
+void FriendSearch3Controller::filterNames(const QString& text) {
+    if (text.isEmpty()) {
+        _filteredAttList = _attentionList;
+        return;
+    }
+    _filteredAttList.clear();
+    for (const FollowedName& name : _attentionList)
+        if (name.nameUser.contains(text, Qt::CaseInsensitive)) _filteredAttList.append(name);
+}
+
+void FriendSearch3Controller::textFieldDidBeginEditing(pf::TextField* textField) {
+    _searchState = Names;
+    setCancelShown(true);
+    filterNames(textField ? textField->text() : QString());
+    if (_dataTable) _dataTable->reloadTableViewData();
+}
+
+void FriendSearch3Controller::searchBarTextDidChange(GXSearchBar* searchBar) {
+    if (_attentionList.isEmpty()) return;
+    _searchState = Names;
+    configureTablePullability();
+    filterNames(searchBar ? searchBar->txfield()->text() : QString());
+    if (_dataTable) _dataTable->reloadTableViewData();
+}
+
+void FriendSearch3Controller::searchBarCancelButtonClicked() {
+    _searchState = Entries;
+    if (_searchBar) _searchBar->txfield()->setText(QString(QLatin1String("")));
+    dismissKeyboard();
+    setCancelShown(false);
+    if (_dataTable) _dataTable->reloadTableViewData();
+}
+
+void FriendSearch3Controller::searchBarSearchButtonClicked(GXSearchBar* searchBar) {
+    _searchString = searchBar ? searchBar->txfield()->text() : QString();
+    loadSearchResult(_searchString, {});
+}
+
+bool FriendSearch3Controller::textFieldShouldReturn(pf::TextField*) {
+    searchBarSearchButtonClicked(_searchBar);
+    return true;
+}
+
+void FriendSearch3Controller::loadSearchResult(const QString& text, const QString& path) {
+    ++_progressShown;
+    GXActivity::show(true);
+    dismissKeyboard();
+    const bool firstPage = path.isEmpty();
+    // A new search forgets the next page of the previous one, whether or not its reply names one.
+    if (firstPage) _searchNextPageURL.clear();
+    FindPersonService::search(
+        this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
+            searchArrived(firstPage, page, failure);
+        });
+}
+
+void FriendSearch3Controller::searchArrived(bool firstPage, const FindPersonService::PathPage& page,
+                                            const ServiceFailure& failure) {
+    if (_progressShown > 0) {
+        --_progressShown;
+        GXActivity::hide(true);
+    }
+    if (FindPersonService::isTransportFailure(failure)) {
+        finishLoading();
+        GXTipView::tipNetworkFail();
+        return;
+    }
+    _searchState = Results;
+    if (failure) {
+        finishLoading();
+        return;
+    }
+    configureTablePullability();
+    if (page.entries > 0) {
+        if (firstPage) _searchResultArray.clear();
+        _searchResultArray.append(page.persons);
+        if (page.more) _searchNextPageURL = page.more->isEmpty() ? QString() : *page.more;
+    } else {
+        _searchResultArray.clear();
+        if (_dataTable) _dataTable->reloadTableViewData();
+        if (page.more && !page.more->isEmpty()) {
+            _searchNextPageURL.clear();
+        } else if (firstPage) {
+            GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
+        }
+    }
+    finishLoading();
+}
+
+void FriendSearch3Controller::configureTablePullability() {
+    if (!_dataTable) return;
+    if (_searchState == Results) {
+        _dataTable->setLoadMoreEnabled(true);
+        _dataTable->setPullDownEnabled(!_searchNextPageURL.isEmpty());
+    } else {
+        _dataTable->setLoadMoreEnabled(false);
+        _dataTable->setPullDownEnabled(false);
+    }
+}
+
+void FriendSearch3Controller::finishLoading() {
+    configureTablePullability();
+    if (_dataTable) _dataTable->pullRefreshTableViewDidFinishedLoading();
+}
+
+void FriendSearch3Controller::reloadMore() {
+    if (_searchState == Results) {
+        if (!_searchNextPageURL.isEmpty()) loadSearchResult({}, _searchNextPageURL);
+    } else if (_searchState == Names) {
+        loadAttentionNameList();
+    }
+}
+
+void FriendSearch3Controller::pullRefreshTableViewWillEndDragging(pf::TableView*) { dismissKeyboard(); }
+
+void FriendSearch3Controller::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
+    if (_searchState == Results) {
+        loadSearchResult(_searchString, {});
+    } else if (_searchState == Names) {
+        loadAttentionNameList();
+    }
+}
+
+bool FriendSearch3Controller::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
+    const bool loads = (_searchState == Results && !_searchNextPageURL.isEmpty()) || _searchState == Names;
+    reloadMore();
+    return loads && _progressShown > 0;
+}
+
+bool FriendSearch3Controller::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
+    return pullRefreshTableViewDidTriggerUpRefresh(view);
+}
+
+int FriendSearch3Controller::numberOfRows(pf::TableView*, int) {
+    switch (_searchState) {
+        case Entries:
+            return static_cast<int>(_menuArray.size());
+        case Names:
+            return static_cast<int>(_filteredAttList.size());
+        case Results:
+            return _searchResultArray.isEmpty() ? 1 : static_cast<int>(_searchResultArray.size());
+        default:
+            return 0;
+    }
+}
+
+double FriendSearch3Controller::heightForRow(pf::TableView*, const pf::IndexPath&) {
+    switch (_searchState) {
+        case Entries:
+            return M::kMenuRowHeight;
+        case Names:
+            return M::kNameRowHeight;
+        case Results:
+            return _searchResultArray.isEmpty() ? M::kEmptyRowHeight : M::kFocusRowHeight;
+        default:
+            return 0;
+    }
+}
+
+pf::TableViewCell* FriendSearch3Controller::cellForRow(pf::TableView* tableView,
+                                                       const pf::IndexPath& indexPath) {
+    const int row = indexPath.row;
+    if (_searchState == Entries && row >= 0 && row < _menuArray.size()) {
+        auto* cell = qobject_cast<GXCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kMenuCellId)));
+        if (!cell) {
+            cell = new GXCell(GXCell::Style::Default, QString::fromLatin1(kMenuCellId));
+            cell->setBackgroundColor(Qt::white);
+            cell->textLabel()->setFont(pf::Font::systemFont(18));
+            cell->contentView()->addSubview(separator(M::kMenuRowHeight - 1));
+        }
+        cell->imageView()->setImage(pf::Image::named(_menuArray.at(row).icon));
+        cell->textLabel()->setText(_menuArray.at(row).title);
+        return cell;
+    }
+    if (_searchState == Names && row >= 0 && row < _filteredAttList.size()) {
+        auto* cell = qobject_cast<GXCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kNameCellId)));
+        if (!cell) {
+            cell = new GXCell(GXCell::Style::Default, QString::fromLatin1(kNameCellId));
+            cell->setBackgroundColor(Qt::white);
+            cell->textLabel()->setBackgroundColor(Qt::transparent);
+            cell->textLabel()->setTextColor(M::hex(M::kNameColor));
+            cell->textLabel()->setFont(pf::Font::systemFont(16));
+            cell->contentView()->addSubview(separator(M::kNameRowHeight - 1));
+        }
+        cell->textLabel()->setText(_filteredAttList.at(row).nameUser);
+        return cell;
+    }
+    if (_searchState == Results && _searchResultArray.isEmpty()) {
+        auto* empty = qobject_cast<SearchResultEmptyCell*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(M::kEmptyCellId)));
+        return empty ? empty : new SearchResultEmptyCell(QString::fromLatin1(M::kEmptyCellId));
+    }
+    if (_searchState == Results && row >= 0 && row < _searchResultArray.size()) {
+        auto* cell = qobject_cast<FriendSearchFocusCell*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(kResultCellId)));
+        if (!cell) {
+            cell = new FriendSearchFocusCell(QString::fromLatin1(kResultCellId));
+            cell->setBackgroundColor(Qt::white);
+            pf::Button* button = cell->chatButton();
+            button->addAction(pf::Control::TouchUpInside,
+                              [this, button](pf::Control*) { chatButtonClick(button); });
+        }
+        const auto& person = _searchResultArray.at(row);
+        cell->chatButton()->setHidden(person->mdlCodeUser == GXSessionState::userCode());
+        cell->setUser(person);
+        return cell;
+    }
+    return GXCell::blankCell();
+}
+
+void FriendSearch3Controller::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    const int row = indexPath.row;
+    pf::NavigationController* nav = navigationController();
+    if (_searchState == Entries) {
+        if (!nav || row < 0 || row > 2) return;
+        if (row == 0) {
+            nav->pushViewController(new RandomOnlineController(), true);
+            return;
+        }
+        auto* list = new LaoxiangController();
+        list->setControllerType(row == 1 ? 2 : 3);
+        nav->pushViewController(list, true);
+        return;
+    }
+    QString code;
+    if (_searchState == Names && !_attentionList.isEmpty() && row >= 0 && row < _filteredAttList.size()) {
+        code = _filteredAttList.at(row).codeUser;
+    } else if (_searchState == Results && row >= 0 && row < _searchResultArray.size()) {
+        code = _searchResultArray.at(row)->mdlCodeUser;
+    }
+    openUserPage(nav, code);
+}
+
+void FriendSearch3Controller::chatButtonClick(pf::Button* button) {
+    if (!_dataTable || !button) return;
+    pf::View* view = button;
+    FriendSearchFocusCell* cell = nullptr;
+    while (view && !(cell = qobject_cast<FriendSearchFocusCell*>(view))) view = view->superview();
+    if (!cell) return;
+    const auto indexPath = _dataTable->table()->indexPathForCell(cell);
+    if (!indexPath || indexPath->row < 0 || indexPath->row >= _searchResultArray.size()) return;
+    GXPeopleChat::openChat(navigationController(), {_searchResultArray.at(indexPath->row)->mdlCodeUser,
+                                                    _searchResultArray.at(indexPath->row)->mdlNameUser,
+                                                    _searchResultArray.at(indexPath->row)->mdlUserPhotoUrl,
+                                                    _searchResultArray.at(indexPath->row)->mdlGender});
+}

@@ -1,20 +1,26 @@
 #include "people/PeopleScreens.h"
 
+#include "people/GXUserDetailsViewController.h"
+#include "router/GXScreenRegistry.h"
+// Finding people.
 #include "people/FriendSearch3Controller.h"
+#include "people/FriendSearchController.h"
 #include "people/GXDarenController.h"
 #include "people/GXPeopleChat.h"
 #include "people/GXProfileController.h"
 #include "people/GXRecommendController.h"
 #include "people/GXSelectChatterController.h"
-#include "people/GXUserDetailsViewController.h"
-#include "router/GXScreenRegistry.h"
+#include "people/LaoxiangController.h"
+#include "people/RandomOnlineController.h"
 
 void registerPeopleScreens() {
-    GXScreenRegistry::registerScreens<GXUserDetailsViewController, GXDarenController,
-                                      FriendSearch3Controller>();
-    GXScreenRegistry::registerScreens<GXRecommendController>();
-    GXScreenRegistry::registerScreens<GXSelectChatterController>();
+    GXScreenRegistry::registerScreens<GXUserDetailsViewController>();
     // Another user's profile details, and starting a chat with a person from any list.
     GXScreenRegistry::registerScreens<GXProfileController>();
     GXPeopleChat::registerAction();
+    // Finding people.
+    GXScreenRegistry::registerScreens<GXDarenController, FriendSearch3Controller, GXRecommendController,
+                                      GXSelectChatterController, LaoxiangController,
+                                      RandomOnlineController>();
+    GXScreenRegistry::registerScreens<FriendSearchController>();
 }

@@ -60,6 +60,9 @@ protected:
     void SetUp() override {
         AccountTest::SetUp();
         GXScreenRegistry::registerScreens<GXRecommendController>();
+        // The recommended users' page asks for its users when it shows: none to recommend.
+        server.reply("GET", "/sid/friendService/vid/recommendPerson",
+                     peers::HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
         pf::ImagePicker::resetForTesting();
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -36,6 +37,9 @@ protected:
         AccountTest::SetUp();
         registerAccountScreens();
         GXScreenRegistry::registerScreens<GXRecommendController>();
+        // The recommended users' page asks for its users when it shows: none to recommend.
+        server.reply("GET", "/sid/friendService/vid/recommendPerson",
+                     peers::HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
         defaults().setObject(QStringLiteral("platform-token-3"), GXLoginState::kPlatformToken);
     }
     GXImproveController* open(std::shared_ptr<IdentityOUser> user = campusUser()) {
@@ -102,7 +106,7 @@ TEST_F(ImproveTest, AcceptedStoresTheCampusLoginKeepsTheTokenAndFinishesFromTheR
     auto* screen = open();
     submit(screen, QStringLiteral("gang@campus.local"), QStringLiteral("abc123"));
     ASSERT_TRUE(testing_support::spinUntil([&] { return shell.nav->topViewController() != screen; }));
-    const auto request = server.lastRequest();
+    const auto request = server.requests("/sns/dova/login").last();
     EXPECT_EQ(request.formField("email"), "gang@campus.local");
     EXPECT_EQ(request.formField("password"), "abc123");
     EXPECT_EQ(request.formFields.value(17).first, "email");
@@ -117,7 +121,8 @@ TEST_F(ImproveTest, AcceptedStoresTheCampusLoginKeepsTheTokenAndFinishesFromTheR
     EXPECT_EQ(stored(GXLoginState::kLoginType), "1");
     EXPECT_EQ(GXCrypto::aesDecrypt(stored(GXLoginState::kPassword), kAesKey), "abc123");
     EXPECT_FALSE(has(GXLoginState::kLoginName));
-    EXPECT_EQ(GXActivity::counter(), 0);
+    // The recommended users' page shows the indicator while it asks for its users.
+    EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
     // The Thrift login started; the screen went on without waiting for it.
     EXPECT_EQ(shell.log, QStringList{"thrift:sess-3"});
     auto* recommend = qobject_cast<GXRecommendController*>(shell.nav->topViewController());

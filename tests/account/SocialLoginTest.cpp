@@ -45,6 +45,12 @@ protected:
         AccountTest::SetUp();
         ShareManager::instance().resetForTesting();
         GXScreenRegistry::registerScreens<GXRecommendController>();
+        noRecommendedUsers();
+    }
+    // The recommended users' page asks for its users when it shows: none to recommend.
+    void noRecommendedUsers() {
+        server.reply("GET", "/sid/friendService/vid/recommendPerson",
+                     peers::HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
     }
     void TearDown() override {
         ShareManager::instance().resetForTesting();
@@ -198,6 +204,7 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server.clearScript();
+        noRecommendedUsers();
         shell.log.clear();
         QVariantMap profile{{"nickname", "小青"}, {"gender", "女"}};
         if (row.avatarPath) {
@@ -237,7 +244,8 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
         ASSERT_TRUE(testing_support::spinUntil([&] { return shell.nav->topViewController() != screen; }));
         EXPECT_TRUE(shell.nav->topViewController()->inherits("GXRecommendController"));
         EXPECT_FALSE(shell.log.contains("dismiss"));
-        EXPECT_EQ(GXActivity::counter(), 0);
+        // The recommended users' page shows the indicator while it asks for its users.
+        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
     }
 }
 
@@ -260,6 +268,7 @@ TEST_F(SocialLoginTest, SinaCompletionReadsTheWebProfile) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server.clearScript();
+        noRecommendedUsers();
         clearToasts();
         ShareManager::instance().scriptAuthorisation(GXSocialLogin::kSina, authorised("wb-at", "wb-uid"));
         server.reply(
@@ -286,6 +295,7 @@ TEST_F(SocialLoginTest, SinaCompletionReadsTheWebProfile) {
             EXPECT_EQ(update.formField("fileId"), "");
         }
         EXPECT_EQ(toasts(), row.toast ? QStringList{QString::fromUtf8(row.toast)} : QStringList());
-        EXPECT_EQ(GXActivity::counter(), 0);
+        // The recommended users' page shows the indicator while it asks for its users.
+        EXPECT_TRUE(testing_support::spinUntil([] { return GXActivity::counter() == 0; }));
     }
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "peers/HttpTestServer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace peers {
+
+// The endpoints that find people, on an HttpTestServer: the find-person service (nickname search,
+// schoolmates, fellow townsmen, people one may know, nearby, the talent ranking), the friend
+// service (recommended users, following several at once, random online users) and the current
+// user's followed users of the user-centre service (their names, and pages by time stamp).
+//
+// The lists page by path: data's "more" names the next page ("/sid/...?page=N"), empty on the
+// last. Who asks is the caller's business (a session cookie); every caller has its own follows and
+// hometown. Handlers run on the server's thread; the state is behind one lock.
+class PeopleFindPeer final {
+public:
+    static constexpr char kFindPerson[] = "/sid/findPersonService/vid/findPerson";
+    static constexpr char kSchoolfellow[] = "/sid/findPersonService/vid/findSchoolfellow";
+    static constexpr char kTownsman[] = "/sid/findPersonService/vid/findFellowTownsman";
+    static constexpr char kMaybeKnow[] = "/sid/findPersonService/vid/findMaybeKnowPerson";
+    static constexpr char kNearby[] = "/sid/findPersonService/vid/findNearbyPerson";
+    static constexpr char kHotPerson[] = "/sid/findPersonService/vid/hotPerson";
+    static constexpr char kRecommend[] = "/sid/friendService/vid/recommendPerson";
+    static constexpr char kAttention[] = "/sid/friendService/vid/attention";
+    static constexpr char kRandomOnline[] = "/sid/friendService/vid/getRandomOnlineuser";
+    static constexpr char kMyAttentionList[] = "/sid/userCenterService/vid/getMyAttentionList";
+    static constexpr char kAttentionNameList[] = "/sid/userCenterService/vid/getAttentionNameList";
+    static constexpr char kNoHometown[] = "你还没有设置家乡";
+
+    // Page sizes: the people lists and the search, the followed users, online batches.
+    static constexpr int kListPage = 15;
+    static constexpr int kAttentionPage = 20;
+    static constexpr int kOnlineBatch = 12;
+
+    struct Person {
+        QString code;
+        QString name;
+        QString department;
+        int sex = 1;           // 2 female
+        QString hometown;      // district code; empty: none
+        QString hometownName;  // the district's name
+        QString introduction;
+        QString avatarPath;  // on the same server; empty: none
+        bool online = false;
+        bool schoolmate = true;
+        int commonFriends = 0;
+        int distanceMetres = 0;
+        int topIndex = 0;  // the talent index; 0: not ranked
+        int topTrend = 0;
+        QString certify;  // certification text; empty: none
+    };
+
+    // Who a request comes from; an empty code is refused as not signed in.
+    using Caller = std::function<QString(const HttpTestServer::Request&)>;
+    // The caller's hometown code; empty: none set.
+    using Hometown = std::function<QString(const QString& code)>;
+
+    PeopleFindPeer();
+    ~PeopleFindPeer();
+    PeopleFindPeer(const PeopleFindPeer&) = delete;
+    PeopleFindPeer& operator=(const PeopleFindPeer&) = delete;
+
+    void addPerson(const Person& person);
+    // from follows to at the time stamp (later ones newer).
+    void follow(const QString& from, const QString& to, qint64 timestamp);
+    QStringList followsOf(const QString& code) const;
+    // The hometown of a user when no Hometown hook is given (see install).
+    void setHometown(const QString& code, const QString& district);
+    // The recommended users (codes, in order).
+    void setRecommended(const QStringList& codes);
+
+    // hometown: where the fellow-townsman list reads the caller's hometown; none: setHometown().
+    // followedUsers: also answer the followed users' names and pages (from follow()); without, the
+    // user-centre peer answers them.
+    void install(HttpTestServer& server, Caller caller, Hometown hometown = {}, bool followedUsers = true);
+    // While set, the endpoint of the path answers this reply instead.
+    void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace peers

@@ -1,0 +1,103 @@
+// Finding people: forty students of the campus to search for ("学院" finds them all, three pages),
+// schoolmates, fellow townsmen (student1's hometown is saved already; student2 has none until it
+// picks one), people one may know, people nearby, twenty-five ranked talents, online users and the
+// recommended follows. Avatars under "/fs/people/".
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
+#include "peers/PeopleFindPeer.h"
+#include "peers/UserCenterPeer.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+namespace peers {
+namespace {
+
+constexpr int kFindPeople = 40;
+constexpr const char* kFindFamilyNames[] = {"孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑"};
+constexpr const char* kFindGivenNames[] = {"一鸣", "佳琪", "子墨", "若曦", "俊杰", "梓萱", "文博", "诗涵"};
+constexpr const char* kFindDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院",
+                                            "艺术学院"};
+constexpr const char* kFindColours[] = {"#e57373", "#64b5f6", "#81c784", "#ffb74d", "#ba68c8", "#4db6ac"};
+// Hometowns: Nanjing (student1's, from its profile), Suzhou, Hangzhou.
+constexpr const char* kFindHometownCodes[] = {"320100", "320500", "330100"};
+constexpr const char* kFindHometownNames[] = {"南京市", "苏州市", "杭州市"};
+constexpr const char* kFindCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
+
+QString findPersonCode(int i) { return QString::number(40001 + i); }
+
+void writeFindAvatar(const QString& path, const char* colour, const QString& initial) {
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(56);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, initial);
+    painter.end();
+    image.save(path, "PNG");
+}
+
+PeopleFindPeer& findDemoPeer() {
+    static PeopleFindPeer peer;
+    return peer;
+}
+
+const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/people";
+    QDir().mkpath(folder);
+    {
+        QImage badge(42, 42, QImage::Format_ARGB32);
+        badge.fill(QColor("#f5a623"));
+        badge.save(folder + "/certify.png", "PNG");
+    }
+    PeopleFindPeer& peer = findDemoPeer();
+    for (int i = 0; i < kFindPeople; ++i) {
+        const QString name =
+            QString::fromUtf8(kFindFamilyNames[i % 10]) + QString::fromUtf8(kFindGivenNames[i % 8]);
+        writeFindAvatar(folder + "/" + findPersonCode(i) + ".png", kFindColours[i % 6], name.left(1));
+        PeopleFindPeer::Person p;
+        p.code = findPersonCode(i);
+        p.name = name;
+        p.department = QString::fromUtf8(kFindDepartments[i % 5]);
+        p.sex = i % 2 ? 2 : 1;
+        p.hometown = QString::fromLatin1(kFindHometownCodes[i % 3]);
+        p.hometownName = QString::fromUtf8(kFindHometownNames[i % 3]);
+        p.introduction = i % 4 == 3 ? QString() : "大家好，我是" + name;
+        p.avatarPath = "/fs/people/" + findPersonCode(i) + ".png";
+        p.online = i % 3 != 1;
+        p.schoolmate = i % 5 != 4;
+        p.commonFriends = i % 4;
+        p.distanceMetres = i < 20 ? 80 + i * 37 : 0;
+        p.topIndex = i < 25 ? 9800 - i * 317 : 0;
+        p.topTrend = i % 3 - 1;
+        p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kFindCertify[(i / 4) % 3]) : QString();
+        peer.addPerson(p);
+    }
+    // The recommendation offers eight of them.
+    QStringList recommended;
+    for (int i = 25; i < 33; ++i) recommended << findPersonCode(i);
+    peer.setRecommended(recommended);
+
+    // The demo session cookie names the caller; the hometown is the saved profile's.
+    peer.install(
+        peers.http,
+        [](const HttpTestServer::Request& request) {
+            const QByteArray session = request.cookie("idSession");
+            for (const auto& account : demo::kStudents)
+                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+            return QString();
+        },
+        [](const QString& code) {
+            return userCenterDemoPeer().profileOf(code).value("codeHometown").toVariant().toString();
+        },
+        // The user centre's peer answers who student1 follows.
+        false);
+});
+
+}  // namespace
+}  // namespace peers

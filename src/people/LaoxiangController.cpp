@@ -1,0 +1,320 @@
+#include "people/LaoxiangController.h"
+
+#include "kit/GXActivity.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "kit/SearchResultEmptyCell.h"
+#include "people/PeopleMetrics.h"
+#include "platform/ActionSheet.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXDistrict.h"
+#include "services/GXServiceURLs.h"
+#include "services/ServiceFailure.h"
+#include "usercenter/GXUserCenterModel.h"
+#include "usercenter/HometownController.h"
+#include "usercenter/UserCenterScreens.h"
+#include "usercenter/UserCenterService.h"
+
+namespace {
+
+namespace M = PeopleMetrics;
+
+// The hometown picker opens this long after the message.
+constexpr qint64 kHometownDelayMs = 1000;
+
+}  // namespace
+
+LaoxiangController::LaoxiangController(QObject* parent) : GXController(parent) {}
+
+LaoxiangController::~LaoxiangController() {
+    while (_progressShown > 0) hideProgress();
+    if (_table) _table->setDelegate(nullptr);
+    if (_locationManager) _locationManager->setDelegate(nullptr);
+    // The sheet lies over the window and names this screen as its delegate: it goes first.
+    delete _sheet.data();
+}
+
+QString LaoxiangController::listUrlForType(int type) {
+    switch (type) {
+        case 1:
+            return GXServiceURLs::findPersonSchoolmate();
+        case 2:
+            return GXServiceURLs::findPersonLaoXiang();
+        case 3:
+            return GXServiceURLs::findPersonMayKnow();
+        case 4:
+            return GXServiceURLs::findPersonNearby();
+        case 5:
+            return GXServiceURLs::findPersonHot();
+        default:
+            return {};
+    }
+}
+
+QString LaoxiangController::titleForType(int type) {
+    switch (type) {
+        case 1: {
+            const GXUserCenterModel* me = GXUserCenterModel::current();
+            return me ? me->mdlNameSchool : QString();
+        }
+        case 3:
+            return QStringLiteral("可能认识");
+        case 4:
+            return QStringLiteral("附近的人");
+        case 5:
+            return QStringLiteral("达人榜");
+        default:
+            return {};
+    }
+}
+
+double LaoxiangController::rowHeightForType(int type) {
+    return type == 3 || type == 4 ? M::kTileRowHeightWithCaption : M::kTileRowHeight;
+}
+
+QString LaoxiangController::emptyTextForType(int type) {
+    switch (type) {
+        case 1:
+            return QStringLiteral("圈子里还没有你的校友哦，\n快拉同学进来入住吧！");
+        case 2:
+            return QStringLiteral("圈子里还没有你的老乡哦，\n快拉几个老乡进来入住吧！");
+        case 3:
+            return QStringLiteral("暂时没有可能认识的人，快去\n人气推荐结识好友");
+        default:
+            return {};
+    }
+}
+
+pf::ActionSheet* LaoxiangController::filterSheet() const { return _sheet; }
+
+void LaoxiangController::loadView() {
+    GXController::loadView();
+    view()->setBackgroundColor(Qt::white);
+    if (navbar())
+        navbar()->setRighView(
+            GXNavigationBar::filterButtonTarget([this](pf::Control*) { filterButtonClick(); }));
+    const QRectF content = contentRect();
+    _table = new GXPullRefreshTableView(
+        QRectF(0, content.top() + M::kListInset, 320, content.height() - 2 * M::kListInset));
+    _table->setDelegate(this);
+    _table->setHidden(true);
+    view()->addSubview(_table);
+}
+
+void LaoxiangController::viewDidLoad() {
+    GXController::viewDidLoad();
+    setTitleText(titleForType(_controllerType));
+    configureTablePullability();
+    if (_controllerType == 4) {
+        startLocate();
+        return;
+    }
+    loadUserList({});
+}
+
+void LaoxiangController::setTitleText(const QString& title) {
+    setTitle(title);
+    if (navbar()) navbar()->setTitle(title);
+}
+
+QString LaoxiangController::titleText() const { return navbar() ? navbar()->title() : title(); }
+
+void LaoxiangController::showProgress() {
+    ++_progressShown;
+    GXActivity::show(true);
+}
+
+void LaoxiangController::hideProgress() {
+    if (_progressShown <= 0) return;
+    --_progressShown;
+    GXActivity::hide(true);
+}
+
+void LaoxiangController::loadUserList(const QString& path) {
+    showProgress();
+    const bool firstPage = path.isEmpty();
+    if (firstPage) _hasGetNilList = false;
+    QList<QPair<QString, QString>> fields;
+    if (!_currentFilter.isNull()) fields.append({QStringLiteral("action"), _currentFilter});
+    if (_controllerType == 4) {
+        fields.append({QStringLiteral("latitude"), QString::asprintf("%f", _coordinate.latitude)});
+        fields.append({QStringLiteral("longitude"), QString::asprintf("%f", _coordinate.longitude)});
+    }
+    FindPersonService::listPage(
+        this, listUrlForType(_controllerType), path, fields,
+        [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
+            pageArrived(firstPage, page, failure);
+        });
+}
+
+void LaoxiangController::showMessage(const QString& message) {
+    GXTipView::showWithTitle(message);
+    if (_controllerType == 2 && message.contains(QString::fromUtf8(kNoHometown)))
+        pf::Clock::shared().schedule(
+            kHometownDelayMs, [this] { setHometown(); }, this);
+}
+
+void LaoxiangController::pageArrived(bool firstPage, const FindPersonService::PathPage& page,
+                                     const ServiceFailure& failure) {
+    hideProgress();
+    if (_table) _table->setHidden(false);
+    if (FindPersonService::isTransportFailure(failure)) {
+        // The list's pull-down or load-more ends here too, rather than running on.
+        finishLoading();
+        GXTipView::tipNetworkFail();
+        return;
+    }
+    finishLoading();
+    if (failure) {
+        // A refusal (or a reply that does not read): its message, when it has one.
+        if (!failure.message().isEmpty()) showMessage(failure.message());
+        finishLoading();
+        return;
+    }
+    if (page.entries == 0) {
+        _hasGetNilList = true;
+        if (!page.message.isEmpty() && page.message != QLatin1String("success")) showMessage(page.message);
+        finishLoading();
+        return;
+    }
+    if (firstPage) _userList.clear();
+    // The list is titled after the first entry that names a district, while it has no title.
+    if (titleText().isEmpty() && !page.nameDistrict.isEmpty()) setTitleText(page.nameDistrict);
+    _userList.append(page.persons);
+    if (page.more && !page.more->isEmpty()) {
+        _nextPageURL = *page.more;
+        _hasGetNilList = page.entries < kPageSize;
+    } else {
+        _hasGetNilList = true;
+    }
+    finishLoading();
+}
+
+void LaoxiangController::finishLoading() {
+    configureTablePullability();
+    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
+}
+
+void LaoxiangController::configureTablePullability() {
+    if (!_table) return;
+    const bool pages = pagesForType(_controllerType);
+    _table->setLoadMoreEnabled(pages && !_hasGetNilList);
+    _table->setPullDownEnabled(pages);
+}
+
+void LaoxiangController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
+    loadUserList({});
+}
+
+bool LaoxiangController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
+    // A next page is only ever asked of the main host; without a path paging has ended.
+    if (_nextPageURL.isEmpty() || _hasGetNilList) return false;
+    loadUserList(_nextPageURL);
+    return true;
+}
+
+bool LaoxiangController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
+    return pullRefreshTableViewDidTriggerUpRefresh(view);
+}
+
+int LaoxiangController::numberOfRows(pf::TableView*, int) {
+    if (_userList.isEmpty()) return 1;
+    return static_cast<int>((_userList.size() + 2) / 3);
+}
+
+double LaoxiangController::heightForRow(pf::TableView*, const pf::IndexPath&) {
+    if (_userList.isEmpty()) return M::kEmptyRowHeight;
+    return rowHeightForType(_controllerType);
+}
+
+pf::TableViewCell* LaoxiangController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_userList.isEmpty()) {
+        auto* empty = qobject_cast<SearchResultEmptyCell*>(
+            tableView->dequeueReusableCell(QString::fromLatin1(M::kEmptyCellId)));
+        if (!empty) empty = new SearchResultEmptyCell(QString::fromLatin1(M::kEmptyCellId));
+        const QString text = emptyTextForType(_controllerType);
+        if (!text.isNull()) empty->setTitle(text);
+        return empty;
+    }
+    auto* cell =
+        qobject_cast<LaoxiangCell*>(tableView->dequeueReusableCell(QString::fromLatin1(M::kLaoxiangCellId)));
+    if (!cell) {
+        cell = new LaoxiangCell(QString::fromLatin1(M::kLaoxiangCellId));
+        cell->setDelegate(this);
+        cell->setControllerType(_controllerType);
+    }
+    cell->setShowColorView(_controllerType == 5 && indexPath.row == 0);
+    cell->setUserArray(_userList.mid(indexPath.row * 3, 3));
+    return cell;
+}
+
+void LaoxiangController::didClickPerson(const QString& codeUser) {
+    openUserPage(navigationController(), codeUser);
+}
+
+void LaoxiangController::filterButtonClick() {
+    if (_sheet) return;
+    _sheet =
+        new pf::ActionSheet(QString(), this, QStringLiteral("取消"), QString(),
+                            {QStringLiteral("全部"), QStringLiteral("只看帅哥"), QStringLiteral("只看美女")});
+    _sheet->showInView(view());
+}
+
+void LaoxiangController::clickedButtonAtIndex(pf::ActionSheet*, int index) {
+    if (index < 0 || index > 2) return;
+    _currentFilter = QString::number(index);
+    loadUserList({});
+}
+
+void LaoxiangController::startLocate() {
+    _locationManager = std::make_unique<pf::LocationManager>();
+    _locationManager->setDelegate(this);
+    _locationManager->startUpdatingLocation();
+}
+
+void LaoxiangController::didUpdateToLocation(pf::LocationManager* manager, const pf::Coordinate& newLocation,
+                                             const pf::Coordinate&) {
+    if (manager) manager->stopUpdatingLocation();
+    _coordinate = newLocation.isValid() ? newLocation : pf::Coordinate{};
+    loadUserList({});
+}
+
+void LaoxiangController::didFailWithError(pf::LocationManager*, const QString&) {
+    GXTipView::showWithTitle(QStringLiteral("定位失败"));
+}
+
+void LaoxiangController::setHometown() {
+    pf::NavigationController* nav = navigationController();
+    if (!nav) return;
+    auto* picker = new HometownController();
+    QPointer<LaoxiangController> self(this);
+    picker->setCompletionBlock([self](const GXDistrict& district) {
+        if (!self) return;
+        self->setTitleText(district.name);
+        self->saveInfoToServer(district.code, QStringLiteral("districtCode"));
+    });
+    nav->pushViewController(picker, true);
+}
+
+void LaoxiangController::saveInfoToServer(const QString& value, const QString& key) {
+    showProgress();
+    UserCenterService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
+        hideProgress();
+        if (FindPersonService::isTransportFailure(failure)) {
+            GXTipView::tipNetworkFail();
+            return;
+        }
+        if (failure) {
+            const QString message = failure.message();
+            GXTipView::showWithTitle(message.isEmpty() ? QString::fromUtf8(M::kNetworkFail) : message);
+            return;
+        }
+        if (GXAppContext* shell = GXAppContext::shared()) shell->acquireCurrentUser(false, true);
+        GXTipView::showWithTitle(QStringLiteral("修改成功"));
+        loadUserList({});
+    });
+}

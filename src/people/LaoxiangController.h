@@ -1,0 +1,104 @@
+#pragma once
+
+#include "kit/GXController.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "people/FindPersonService.h"
+#include "people/LaoxiangCell.h"
+#include "platform/ActionSheet.h"
+#include "platform/ActionSheetDelegate.h"
+#include "platform/LocationManager.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class GXDistrict;
+
+// One screen for five lists of people, by controllerType: 1 schoolmates, 2 fellow townsmen,
+// 3 people one may know, 4 people nearby, 5 popular people. Three tiles a row; a tap opens the
+// person; the filter button restricts the list to one sex. The lists page by the server's "more"
+// path (all but kind 5). Fellow townsmen need a hometown: a user without one is taken to the
+// hometown picker and the chosen district is saved before the list loads again.
+class LaoxiangController final : public GXController,
+                                 public GXPullRefreshTableViewDelegate,
+                                 public LaoxiangCellDelegate,
+                                 public pf::ActionSheetDelegate,
+                                 public pf::LocationManagerDelegate {
+    Q_OBJECT
+    Q_PROPERTY(int controllerType READ controllerType WRITE setControllerType)
+public:
+    using Persons = FindPersonService::Persons;
+    // The server message that means the user has no hometown yet.
+    static constexpr char kNoHometown[] = "你还没有设置家乡";
+    // A page shorter than this is the last.
+    static constexpr int kPageSize = 15;
+
+    explicit LaoxiangController(QObject* parent = nullptr);
+    ~LaoxiangController() override;
+
+    int controllerType() const { return _controllerType; }
+    void setControllerType(int type) { _controllerType = type; }
+
+    // What each kind shows; empty for kinds beyond 1 to 5.
+    static QString listUrlForType(int type);
+    static QString titleForType(int type);
+    static double rowHeightForType(int type);
+    // The empty row's text of the kind; null: the row's own text.
+    static QString emptyTextForType(int type);
+    static bool pagesForType(int type) { return type != 5; }
+
+    GXPullRefreshTableView* table() const { return _table; }
+    const Persons& userList() const { return _userList; }
+    QString nextPageURL() const { return _nextPageURL; }
+    bool hasGetNilList() const { return _hasGetNilList; }
+    QString currentFilter() const { return _currentFilter; }
+    pf::Coordinate coordinate() const { return _coordinate; }
+    pf::ActionSheet* filterSheet() const;
+
+    // A page: the first (path empty) or the page at path.
+    void loadUserList(const QString& path);
+    void setHometown();
+    void saveInfoToServer(const QString& value, const QString& key);
+    void filterButtonClick();
+    void startLocate();
+    void finishLoading();
+    void configureTablePullability();
+
+    void didClickPerson(const QString& codeUser) override;
+    void clickedButtonAtIndex(pf::ActionSheet* sheet, int index) override;
+    void didUpdateToLocation(pf::LocationManager* manager, const pf::Coordinate& newLocation,
+                             const pf::Coordinate& oldLocation) override;
+    void didFailWithError(pf::LocationManager* manager, const QString& error) override;
+
+    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+    int numberOfSections(pf::TableView*) override { return 1; }
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void pageArrived(bool firstPage, const FindPersonService::PathPage& page, const ServiceFailure& failure);
+    void showMessage(const QString& message);
+    void setTitleText(const QString& title);
+    QString titleText() const;
+    void showProgress();
+    void hideProgress();
+
+    int _controllerType = 0;
+    QPointer<GXPullRefreshTableView> _table;
+    Persons _userList;
+    QString _nextPageURL;
+    bool _hasGetNilList = false;
+    QString _currentFilter;
+    std::unique_ptr<pf::LocationManager> _locationManager;
+    pf::Coordinate _coordinate;
+    QPointer<pf::ActionSheet> _sheet;
+    int _progressShown = 0;
+};

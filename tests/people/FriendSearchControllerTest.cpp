@@ -1,0 +1,81 @@
+// The second friend search against the find-people peer: the entries above the followed users and
+// their pages, the name filter and its search, and a search whose reply is empty.
+#include "PeopleFindFixture.h"
+
+#include "people/FriendSearchController.h"
+#include "people/FriendSearchFocusCell.h"
+#include "people/LaoxiangController.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "usercenter/GXUserCenterPersonModel.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using namespace people_testing;
+using peers::PeopleFindPeer;
+using Reply = peers::HttpTestServer::Reply;
+
+class FriendSearchControllerTest : public PeopleFindTest {
+protected:
+    FriendSearchController* open() {
+        followPeople(25);
+        auto* screen = push(new FriendSearchController());
+        EXPECT_TRUE(testing_support::spinUntil([&] { return screen->nameList().size() == 25; }));
+        return screen;
+    }
+    static pf::TableView* table(FriendSearchController* s) { return s->table()->table(); }
+};
+
+TEST_F(FriendSearchControllerTest, EntriesAboveFollowedUsersPagedByTimestamp) {
+    FriendSearchController* screen = open();
+    EXPECT_EQ(screen->title(), "搜索好友");
+    EXPECT_EQ(screen->numberOfSections(table(screen)), 2);
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 1);
+    EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 93);
+    ASSERT_EQ(screen->attentionList().size(), 20);
+    EXPECT_EQ(screen->heightForRow(table(screen), {1, 0}), 71);
+    EXPECT_TRUE(screen->table()->loadMoreEnabled());
+    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    settle();
+    EXPECT_EQ(
+        requests(peers::UserCenterPeer::kMyAttentionList).last().formFields,
+        (peers::FieldList{{"timestamp", screen->attentionList()[19]->mdlTimestamp}, {"pageType", "more"}}));
+    EXPECT_EQ(screen->attentionList().size(), 25);
+    EXPECT_TRUE(screen->hasGetNilList());
+    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    screen->laoxiangdButtonClick();
+    flush();
+    auto* list = qobject_cast<LaoxiangController*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->controllerType(), 2);
+}
+
+TEST_F(FriendSearchControllerTest, ANameIsSearchedForAndAnEmptyReplyKeepsTheResults) {
+    FriendSearchController* screen = open();
+    screen->tfdSearch()->txfield()->setText("学2");
+    screen->searchBarTextDidChange(screen->tfdSearch());
+    EXPECT_EQ(screen->searchState(), FriendSearchController::Names);
+    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    // "同学2" and "同学20" to "同学24".
+    ASSERT_EQ(screen->numberOfRows(table(screen), 0), 6);
+    const QString name = screen->filteredNameList()[0].nameUser;
+    screen->didSelectRow(table(screen), {0, 0});
+    settle();
+    EXPECT_EQ(requests(PeopleFindPeer::kFindPerson).last().formFields, (peers::FieldList{{"key", name}}));
+    EXPECT_EQ(screen->searchState(), FriendSearchController::Results);
+    const int shown = static_cast<int>(screen->searchResultArray().size());
+    ASSERT_GT(shown, 0);
+    server.reply("POST", PeopleFindPeer::kFindPerson, Reply::ok(QJsonObject{{"list", QJsonArray{}}}));
+    screen->searchButtonClick();
+    settle();
+    EXPECT_EQ(screen->searchResultArray().size(), shown);
+    EXPECT_TRUE(toasts().contains("圈子内暂无此人"));
+    // Clearing the text goes back to the followed users.
+    screen->tfdSearch()->txfield()->setText("");
+    screen->searchBarTextDidChange(screen->tfdSearch());
+    EXPECT_EQ(screen->searchState(), FriendSearchController::Followed);
+}
+
+}  // namespace

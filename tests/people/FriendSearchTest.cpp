@@ -1,0 +1,281 @@
+// The find-friends hub and the chat-partner picker against the find-people peer: the entries, the
+// followed names and their filter, the nickname search with its pages and states, failures, and
+// starting a chat (one partner per person, the stack when a chat is open already).
+#include "PeopleFindFixture.h"
+
+#include "kit/SearchResultEmptyCell.h"
+#include "people/FriendSearch3Controller.h"
+#include "people/FriendSearchFocusCell.h"
+#include "people/GXSelectChatterController.h"
+#include "people/LaoxiangController.h"
+#include "people/RandomOnlineController.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "usercenter/GXUserCenterPersonModel.h"
+#include "usercenter/GXUserCenterRootViewController.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using namespace people_testing;
+using peers::PeopleFindPeer;
+using Reply = peers::HttpTestServer::Reply;
+
+class FriendSearch3Test : public PeopleFindTest {
+protected:
+    FriendSearch3Controller* open() { return push(new FriendSearch3Controller()); }
+    static pf::TableView* table(FriendSearch3Controller* s) { return s->dataTable()->table(); }
+    void search(FriendSearch3Controller* s, const QString& text) {
+        s->searchBar()->txfield()->setText(text);
+        s->searchBarSearchButtonClicked(s->searchBar());
+        settle();
+    }
+};
+
+TEST_F(FriendSearch3Test, EntriesOpenOnlineUsersTownsmenAndMayKnow) {
+    FriendSearch3Controller* screen = open();
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Entries);
+    ASSERT_EQ(screen->numberOfRows(table(screen), 0), 3);
+    EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 80);
+    EXPECT_EQ(screen->menuArray()[1].title, "找老乡");
+    EXPECT_TRUE(testing_support::spinUntil(
+        [&] { return server.requestCount(peers::UserCenterPeer::kAttentionNameList) == 1; }));
+    struct Case {
+        int row;
+        const char* screen;
+        int type;
+    };
+    for (const Case c : {Case{0, "RandomOnlineController", 0}, Case{1, "LaoxiangController", 2},
+                         Case{2, "LaoxiangController", 3}}) {
+        screen->didSelectRow(table(screen), {0, c.row});
+        flush();
+        pf::ViewController* top = nav->topViewController();
+        EXPECT_EQ(QByteArray(top->metaObject()->className()), c.screen);
+        if (auto* list = qobject_cast<LaoxiangController*>(top)) EXPECT_EQ(list->controllerType(), c.type);
+        nav->popToViewController(screen, false);
+        settle();
+        toasts();
+    }
+}
+
+TEST_F(FriendSearch3Test, TypingFiltersTheFollowedNamesAndCancelGoesBack) {
+    followPeople(12);
+    FriendSearch3Controller* screen = open();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->attentionList().size() == 12; }));
+    screen->textFieldDidBeginEditing(screen->searchBar()->txfield());
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Names);
+    EXPECT_FALSE(screen->cancelButton()->isHidden());
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 12);
+    screen->searchBar()->txfield()->setText("学1");
+    screen->searchBarTextDidChange(screen->searchBar());
+    // "同学1", "同学10", "同学11".
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 3);
+    EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 40);
+    screen->didSelectRow(table(screen), {0, 1});
+    flush();
+    EXPECT_EQ(nav->topViewController()->property("userCode").toString(), personCode(10));
+    nav->popViewController(false);
+    screen->searchBarCancelButtonClicked();
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Entries);
+    EXPECT_TRUE(screen->searchBar()->txfield()->text().isEmpty());
+    EXPECT_TRUE(screen->cancelButton()->isHidden());
+}
+
+TEST_F(FriendSearch3Test, WithoutFollowedUsersTypingChangesNothing) {
+    FriendSearch3Controller* screen = open();
+    screen->textFieldDidBeginEditing(screen->searchBar()->txfield());
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 0);
+    screen->searchBarCancelButtonClicked();
+    screen->searchBar()->txfield()->setText("同");
+    screen->searchBarTextDidChange(screen->searchBar());
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Entries);
+}
+
+TEST_F(FriendSearch3Test, SearchPagesByPathAndANewSearchForgetsTheOldPath) {
+    FriendSearch3Controller* screen = open();
+    search(screen, "同学");
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Results);
+    auto sent = requests(PeopleFindPeer::kFindPerson);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].formFields, (peers::FieldList{{"key", "同学"}}));
+    EXPECT_EQ(screen->searchResultArray().size(), 15);
+    EXPECT_TRUE(screen->searchNextPageURL().startsWith(QString(PeopleFindPeer::kFindPerson) + "?"));
+    EXPECT_TRUE(screen->dataTable()->pullDownEnabled());
+    EXPECT_TRUE(screen->dataTable()->loadMoreEnabled());
+    // The next two pages carry no text; the last ends paging.
+    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    settle();
+    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    settle();
+    sent = requests(PeopleFindPeer::kFindPerson);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent[2].formFields.isEmpty());
+    EXPECT_EQ(screen->searchResultArray().size(), 40);
+    EXPECT_TRUE(screen->searchNextPageURL().isEmpty());
+    EXPECT_FALSE(screen->dataTable()->pullDownEnabled());
+    EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+
+    // A new search whose reply has no "more" at all does not keep the previous search's path.
+    search(screen, "同学");
+    ASSERT_FALSE(screen->searchNextPageURL().isEmpty());
+    QJsonArray one{QJsonObject{{"codeUser", personCode(3)}, {"nameUser", "同学3"}}};
+    server.reply("POST", PeopleFindPeer::kFindPerson, Reply::ok(QJsonObject{{"list", one}}));
+    search(screen, "同学3");
+    EXPECT_EQ(screen->searchResultArray().size(), 1);
+    EXPECT_TRUE(screen->searchNextPageURL().isEmpty());
+    EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+}
+
+TEST_F(FriendSearch3Test, AnEmptySearchShowsTheEmptyRowAndToastFailuresKeepTheState) {
+    FriendSearch3Controller* screen = open();
+    toasts();
+    search(screen, "没有这个人");
+    EXPECT_EQ(toasts(), QStringList{"圈子内暂无此人"});
+    ASSERT_EQ(screen->numberOfRows(table(screen), 0), 1);
+    EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 236);
+    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(screen->cellForRow(table(screen), {0, 0})));
+    screen->didSelectRow(table(screen), {0, 0});
+    EXPECT_EQ(nav->topViewController(), screen);
+
+    // A transport failure toasts and leaves the state; a refusal is silent.
+    screen->searchBarCancelButtonClicked();
+    find->setFault(PeopleFindPeer::kFindPerson, Reply::dropped());
+    search(screen, "同学");
+    EXPECT_EQ(toasts(), QStringList{kNetworkFail});
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Entries);
+    find->setFault(PeopleFindPeer::kFindPerson, Reply::envelope(0, 1, "拒绝"));
+    search(screen, "同学");
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Results);
+}
+
+TEST_F(FriendSearch3Test, OwnRowHasNoChatButtonAndOtherRowsStartOneChatEach) {
+    QJsonArray list{
+        QJsonObject{{"codeUser", kMe}, {"nameUser", "小明"}},
+        QJsonObject{{"codeUser", personCode(7)}, {"nameUser", "同学7"}, {"iconUser", "http://x/7.png"}}};
+    server.reply("POST", PeopleFindPeer::kFindPerson, Reply::ok(QJsonObject{{"list", list}}));
+    FriendSearch3Controller* screen = open();
+    search(screen, "小");
+    flush();
+    auto* own = qobject_cast<FriendSearchFocusCell*>(table(screen)->cellForRow({0, 0}));
+    auto* other = qobject_cast<FriendSearchFocusCell*>(table(screen)->cellForRow({0, 1}));
+    ASSERT_TRUE(own && other);
+    EXPECT_TRUE(own->chatButton()->isHidden());
+    EXPECT_FALSE(other->chatButton()->isHidden());
+    screen->didSelectRow(table(screen), {0, 0});
+    flush();
+    auto* home = qobject_cast<GXUserCenterRootViewController*>(nav->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->shouldShowBack());
+    nav->popViewController(false);
+
+    // The first chat makes and saves one partner; the second reuses it. From a chat, the stack
+    // becomes the root and the new chat.
+    screen->chatButtonClick(other->chatButton());
+    flush();
+    pf::ViewController* chat = topChat();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->property("userCode").toString(), personCode(7));
+    ASSERT_EQ(chatStore.partners.size(), 1);
+    EXPECT_EQ(chatStore.partners[0]->name(), "同学7");
+    EXPECT_EQ(chatStore.partners[0]->iconUrl(), "http://x/7.png");
+    EXPECT_EQ(chatStore.partners[0]->receiverId(), kMe);
+    EXPECT_EQ(chatStore.saves, 1);
+    screen->chatButtonClick(other->chatButton());
+    flush();
+    EXPECT_EQ(chatStore.inserts, 1);
+    ASSERT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_EQ(nav->viewControllers()[1]->objectName(), "ChatingViewController");
+}
+
+class SelectChatterTest : public PeopleFindTest {
+protected:
+    GXSelectChatterController* open() { return push(new GXSelectChatterController()); }
+    static pf::TableView* table(GXSelectChatterController* s) { return s->table()->table(); }
+};
+
+TEST_F(SelectChatterTest, FollowedUsersPageByTimestampAndAShortPageEndsPaging) {
+    followPeople(25);
+    GXSelectChatterController* screen = open();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 20; }));
+    EXPECT_EQ(screen->title(), "选择聊天对象");
+    auto sent = requests(peers::UserCenterPeer::kMyAttentionList);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].formFields, (peers::FieldList{{"timestamp", "0"}, {"pageType", "pre"}}));
+    ASSERT_EQ(screen->model().arrAttention().size(), 20);
+    EXPECT_TRUE(screen->table()->loadMoreEnabled());
+    EXPECT_TRUE(screen->labBlank()->isHidden());
+    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 25; }));
+    sent = requests(peers::UserCenterPeer::kMyAttentionList);
+    EXPECT_EQ(sent[1].formFields,
+              (peers::FieldList{{"timestamp", screen->model().arrAttention()[19]->mdlTimestamp},
+                                {"pageType", "more"}}));
+    EXPECT_EQ(screen->model().arrAttention().size(), 25);
+    EXPECT_TRUE(screen->model().attentionhasGetNilList);
+    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 25);
+}
+
+TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
+    GXSelectChatterController* screen = open();
+    // Nobody followed: the blank label invites a search and stays while typing.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !screen->labBlank()->isHidden(); }));
+    screen->searchbar()->txfield()->setText("zz");
+    screen->searchBarTextDidChange(screen->searchbar());
+    EXPECT_EQ(screen->model().state, SelectChatterModel::Filter);
+    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 0);
+    EXPECT_TRUE(screen->labNoSearched()->isHidden());
+    EXPECT_FALSE(screen->labBlank()->isHidden());
+    // An empty text is not searched.
+    screen->searchbar()->txfield()->setText("");
+    EXPECT_TRUE(screen->textFieldShouldReturn(screen->searchbar()->txfield()));
+    EXPECT_EQ(server.requestCount(PeopleFindPeer::kFindPerson), 0);
+    // A search that finds nobody shows "暂无此人".
+    screen->searchbar()->txfield()->setText("没有这个人");
+    screen->searchBarSearchButtonClicked(screen->searchbar());
+    settle();
+    EXPECT_EQ(screen->model().state, SelectChatterModel::Search);
+    EXPECT_FALSE(screen->labNoSearched()->isHidden());
+    EXPECT_TRUE(screen->labBlank()->isHidden());
+    screen->searchbar()->txfield()->setText("同学");
+    screen->searchBarSearchButtonClicked(screen->searchbar());
+    settle();
+    EXPECT_TRUE(screen->labNoSearched()->isHidden());
+    EXPECT_EQ(screen->model().arrSearch().size(), 15);
+    EXPECT_TRUE(screen->table()->pullDownEnabled());
+    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    settle();
+    EXPECT_EQ(screen->model().arrSearch().size(), 30);
+    EXPECT_TRUE(requests(PeopleFindPeer::kFindPerson).last().formFields.isEmpty());
+}
+
+TEST_F(SelectChatterTest, ChoosingOneselfIsRefusedAndAPartnerIsReused) {
+    QJsonArray list{QJsonObject{{"codeUser", kMe}, {"nameUser", "小明"}},
+                    QJsonObject{{"codeUser", personCode(4)}, {"nameUser", "同学4"}}};
+    server.reply("POST", PeopleFindPeer::kFindPerson, Reply::ok(QJsonObject{{"list", list}}));
+    auto existing = std::make_shared<RecordedPartner>();
+    existing->id = personCode(4);
+    existing->receiver = kMe;
+    chatStore.partners.append(existing);
+    GXSelectChatterController* screen = open();
+    screen->searchbar()->txfield()->setText("同");
+    screen->searchBarSearchButtonClicked(screen->searchbar());
+    settle();
+    toasts();
+    screen->didSelectRow(table(screen), {0, 0});
+    EXPECT_EQ(toasts(), QStringList{"不可以与自己私信"});
+    EXPECT_EQ(nav->topViewController(), screen);
+    screen->didSelectRow(table(screen), {0, 1});
+    flush();
+    pf::ViewController* chat = topChat();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->property("userCode").toString(), personCode(4));
+    EXPECT_EQ(chatStore.inserts, 0);
+    EXPECT_EQ(chatStore.saves, 0);
+}
+
+}  // namespace
