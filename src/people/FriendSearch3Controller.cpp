@@ -3,6 +3,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
+#include "kit/KitMetrics.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "kit/UIColorHex.h"
 #include "people/FriendSearchFocusCell.h"
@@ -102,12 +103,24 @@ void FriendSearch3Controller::loadAttentionNameList() {
                                          });
 }
 
-void FriendSearch3Controller::setCancelShown(bool shown) {
+void FriendSearch3Controller::setCancelShown(bool shown, bool animated) {
     if (!_searchBar || !_cancelButton) return;
-    _cancelButton->setHidden(!shown);
-    QRectF frame = _searchBar->frame();
-    frame.setWidth(shown ? 320 - kCancelWidth : 320);
-    _searchBar->setFrame(frame);
+    QPointer<GXSearchBar> bar = _searchBar;
+    QPointer<pf::Button> cancel = _cancelButton;
+    auto apply = [bar, cancel, shown] {
+        if (!bar || !cancel) return;
+        cancel->setHidden(!shown);
+        QRectF frame = bar->frame();
+        frame.setWidth(shown ? 320 - kCancelWidth : 320);
+        bar->setFrame(frame);
+        // The field follows the bar's new width.
+        bar->setSearchButtonHidden(true, false);
+    };
+    if (animated) {
+        pf::View::animate(kit::kSearchAnimation, 0, pf::Animation::BeginFromCurrentState, apply);
+    } else {
+        apply();
+    }
 }
 
 void FriendSearch3Controller::dismissKeyboard() {
@@ -126,7 +139,7 @@ void FriendSearch3Controller::filterNames(const QString& text) {
 
 void FriendSearch3Controller::textFieldDidBeginEditing(pf::TextField* textField) {
     _searchState = Names;
-    setCancelShown(true);
+    setCancelShown(true, true);
     filterNames(textField ? textField->text() : QString());
     if (_dataTable) _dataTable->reloadTableViewData();
 }
@@ -143,7 +156,7 @@ void FriendSearch3Controller::searchBarCancelButtonClicked() {
     _searchState = Entries;
     if (_searchBar) _searchBar->txfield()->setText(QString(QLatin1String("")));
     dismissKeyboard();
-    setCancelShown(false);
+    setCancelShown(false, true);
     if (_dataTable) _dataTable->reloadTableViewData();
 }
 

@@ -77,7 +77,8 @@ protected:
 
 private:
     void filterNames(const QString& text);
-    void setCancelShown(bool shown);
+    // The cancel button beside the bar, the bar narrowing or widening with it.
+    void setCancelShown(bool shown, bool animated);
     void dismissKeyboard();
     void searchArrived(bool firstPage, const FindPersonService::PathPage& page,
                        const ServiceFailure& failure);

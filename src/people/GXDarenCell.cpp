@@ -3,6 +3,7 @@
 #include "kit/UIColorHex.h"
 #include "people/GXUserDarenModel.h"
 #include "people/PeopleMetrics.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
@@ -155,6 +156,8 @@ void GXDarenCell::zhiNumberAnimation() {
         return;
     }
     _zhiLabel->setText(QString::asprintf("指数:%0.f", value));
+    // A plain animation of the label for the length of one step: it changes no value itself.
+    pf::Animation::transition(_zhiLabel, pf::Animation::Transition::None, kLabelAnimationSeconds, {});
     // One pending step at a time: a row filled again continues with its new person.
     if (elapsed < kGiveUpSeconds && !_stepPending) {
         _stepPending = true;

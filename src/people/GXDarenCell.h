@@ -23,6 +23,8 @@ public:
     static constexpr qint64 kStepMs = 20;
     static constexpr double kCountUpSeconds = 0.8;
     static constexpr double kGiveUpSeconds = 2.0;
+    // Each step that has not reached the target plays a plain animation of the label this long.
+    static constexpr double kLabelAnimationSeconds = 0.02;
 
     explicit GXDarenCell(const QString& reuseIdentifier = QStringLiteral("darenCell"));
 

@@ -9,7 +9,9 @@
 #include "people/GXSelectChatterController.h"
 #include "people/LaoxiangController.h"
 #include "people/RandomOnlineController.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
@@ -23,6 +25,36 @@ namespace {
 using namespace people_testing;
 using peers::PeopleFindPeer;
 using Reply = peers::HttpTestServer::Reply;
+
+// The right edge of a view's frame in its superview.
+double rightOf(const pf::View* v) { return v->frame().right(); }
+
+// Plays animations as the standard model does (final values at once, the end after the duration)
+// and keeps the running ones of 0.3 s that begin from the current state: the search bar's.
+class SearchBarDriver final : public pf::Animation::Driver {
+public:
+    SearchBarDriver() { pf::Animation::setDriver(this); }
+    ~SearchBarDriver() override { pf::Animation::setDriver(nullptr); }
+    pf::Clock::TimerId play(pf::Animation::Request r) override {
+        const bool bar = qFuzzyCompare(r.duration, 0.3) && r.options == pf::Animation::BeginFromCurrentState;
+        if (bar) ++running;
+        if (r.animations) r.animations();
+        auto completion = std::move(r.completion);
+        return pf::Clock::shared().schedule(qRound64((r.delay + r.duration) * 1000), [this, bar, completion] {
+            if (bar) --running;
+            if (completion) completion(true);
+        });
+    }
+    // One bar animation plays and ends after 0.3 s on the test clock.
+    void expectOneEnds(pf::Clock& clock) {
+        EXPECT_EQ(running, 1);
+        clock.advance(299);
+        EXPECT_EQ(running, 1);
+        clock.advance(1);
+        EXPECT_EQ(running, 0);
+    }
+    int running = 0;
+};
 
 class FriendSearch3Test : public PeopleFindTest {
 protected:
@@ -82,6 +114,31 @@ TEST_F(FriendSearch3Test, TypingFiltersTheFollowedNamesAndCancelGoesBack) {
     EXPECT_EQ(screen->searchState(), FriendSearch3Controller::Entries);
     EXPECT_TRUE(screen->searchBar()->txfield()->text().isEmpty());
     EXPECT_TRUE(screen->cancelButton()->isHidden());
+}
+
+TEST_F(FriendSearch3Test, TheCancelButtonSlidesInAndOutWithTheBar) {
+    FriendSearch3Controller* screen = open();
+    settle();
+    pf::Clock& clock = pf::Clock::shared();
+    clock.setManual(true);
+    GXSearchBar* bar = screen->searchBar();
+    pf::TextField* field = bar->txfield();
+    EXPECT_EQ(bar->frame().width(), 320);
+    EXPECT_EQ(rightOf(field), 295);
+    EXPECT_TRUE(screen->cancelButton()->isHidden());
+    SearchBarDriver driver;
+    screen->textFieldDidBeginEditing(field);
+    EXPECT_EQ(bar->frame().width(), 260);
+    EXPECT_EQ(rightOf(field), 235);
+    EXPECT_FALSE(screen->cancelButton()->isHidden());
+    EXPECT_EQ(screen->cancelButton()->frame().left(), 260);
+    driver.expectOneEnds(clock);
+    screen->searchBarCancelButtonClicked();
+    EXPECT_EQ(bar->frame().width(), 320);
+    EXPECT_EQ(rightOf(field), 295);
+    EXPECT_TRUE(screen->cancelButton()->isHidden());
+    driver.expectOneEnds(clock);
+    clock.setManual(false);
 }
 
 TEST_F(FriendSearch3Test, WithoutFollowedUsersTypingChangesNothing) {
@@ -251,6 +308,32 @@ TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     settle();
     EXPECT_EQ(screen->model().arrSearch().size(), 30);
     EXPECT_TRUE(requests(PeopleFindPeer::kFindPerson).last().formFields.isEmpty());
+}
+
+TEST_F(SelectChatterTest, TheSearchButtonSlidesInWhileEditing) {
+    GXSelectChatterController* screen = open();
+    settle();
+    pf::Clock& clock = pf::Clock::shared();
+    clock.setManual(true);
+    GXSearchBar* bar = screen->searchbar();
+    pf::TextField* field = bar->txfield();
+    pf::Button* button = bar->btnSearch();
+    // Hidden: the button waits just outside the right edge and the field spans the bar.
+    EXPECT_EQ(button->frame().left(), 320);
+    EXPECT_DOUBLE_EQ(button->alpha(), 0.3);
+    EXPECT_EQ(rightOf(field), 295);
+    SearchBarDriver driver;
+    screen->textFieldDidBeginEditing(field);
+    EXPECT_EQ(button->frame().left(), 270);
+    EXPECT_DOUBLE_EQ(button->alpha(), 1);
+    EXPECT_EQ(rightOf(field), 250);
+    driver.expectOneEnds(clock);
+    screen->textFieldDidEndEditing(field);
+    EXPECT_EQ(button->frame().left(), 320);
+    EXPECT_DOUBLE_EQ(button->alpha(), 0.3);
+    EXPECT_EQ(rightOf(field), 295);
+    driver.expectOneEnds(clock);
+    clock.setManual(false);
 }
 
 TEST_F(SelectChatterTest, ChoosingOneselfIsRefusedAndAPartnerIsReused) {

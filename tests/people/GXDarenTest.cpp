@@ -7,6 +7,7 @@
 #include "people/GXDarenController.h"
 #include "people/GXDarenView.h"
 #include "people/GXUserDarenModel.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/ImageView.h"
@@ -134,6 +135,45 @@ TEST_F(GXDarenTest, TheIndexCountsUpOnceInPointEightSeconds) {
     row.setPersonModel(person);
     EXPECT_EQ(row.zhiLabel()->text(), "指数:800");
     EXPECT_EQ(clock.pendingCount(&row), 0);
+    clock.setManual(false);
+}
+
+TEST_F(GXDarenTest, EachCountingStepPlaysAPlainAnimationOfTheIndexLabel) {
+    // Plays requests as the standard model does and keeps those of the index label.
+    struct LabelDriver final : pf::Animation::Driver {
+        pf::View* label = nullptr;
+        int played = 0;
+        pf::Clock::TimerId play(pf::Animation::Request r) override {
+            if (r.view == label && r.transition == pf::Animation::Transition::None && !r.animations &&
+                qFuzzyCompare(r.duration, GXDarenCell::kLabelAnimationSeconds))
+                ++played;
+            auto completion = std::move(r.completion);
+            return pf::Clock::shared().schedule(qRound64(r.duration * 1000), [completion] {
+                if (completion) completion(true);
+            });
+        }
+    } driver;
+    pf::Clock& clock = pf::Clock::shared();
+    clock.setManual(true);
+    auto person = std::make_shared<GXUserDarenModel>();
+    person->topIndex = "800";
+    GXDarenCell row;
+    driver.label = row.zhiLabel();
+    pf::Animation::setDriver(&driver);
+    const QRectF frame = row.zhiLabel()->frame();
+    row.setPersonModel(person);
+    EXPECT_EQ(driver.played, 1);
+    clock.advance(20);
+    EXPECT_EQ(driver.played, 2);
+    EXPECT_EQ(row.zhiLabel()->text(), "指数:20");
+    // Steps at 0, 20, ..., 780 ms animate; the last one, showing the target, does not.
+    clock.advance(780);
+    EXPECT_EQ(row.zhiLabel()->text(), "指数:800");
+    EXPECT_EQ(driver.played, 40);
+    clock.advance(2000);
+    EXPECT_EQ(driver.played, 40);
+    EXPECT_EQ(row.zhiLabel()->frame(), frame);
+    pf::Animation::setDriver(nullptr);
     clock.setManual(false);
 }
 
