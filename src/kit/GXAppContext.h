@@ -29,6 +29,8 @@ public:
     virtual void clearMyLatestNotice() {}
     // A new follower (the user-centre tab's dot).
     virtual bool hasNewFan() const = 0;
+    // Clears or sets that dot (the user centre clears it when the fans list opens).
+    virtual void setHasNewFan(bool /*value*/) {}
     // The push payload still to be shown, consumed by the messages tab.
     virtual QVariantMap launchDictionary() const = 0;
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;
