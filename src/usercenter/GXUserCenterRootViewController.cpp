@@ -46,6 +46,7 @@ QString tr(const char* text) { return QCoreApplication::translate("UserCenter", 
 }  // namespace
 
 GXUserCenterRootViewController::GXUserCenterRootViewController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("用户中心"));
     auto& centre = pf::NotificationCenter::defaultCenter();
     centre.addObserver(this, QStringLiteral("newnotice"),
                        [this](const pf::Notification&) { reloadTableData(); });
@@ -442,6 +443,26 @@ void GXUserCenterRootViewController::clickedButtonAtIndex(pf::ActionSheet* sheet
             if (!photo->mdlLargePhoto.isEmpty()) record->image = pf::Image::fromData(photo->mdlLargePhoto);
             showBackgroundSetter(record);
         }
+    } else if (title == QStringLiteral("查看大图")) {
+        QVariantList urls;
+        if (const GXUserCenterModel* model = modelUser()) {
+            for (const auto& photo : model->arrPhoto) {
+                // An entry ends at its first missing value.
+                QVariantMap entry;
+                if (photo->mdlPhotoUrl.isNull()) {
+                    urls << entry;
+                    continue;
+                }
+                entry.insert(QStringLiteral("small"), photo->mdlPhotoUrl);
+                if (!photo->mdlLargePhotoUrl.isNull()) {
+                    entry.insert(QStringLiteral("big"), photo->mdlLargePhotoUrl);
+                    if (!photo->mdlPhotoId.isNull()) entry.insert(QStringLiteral("imgid"), photo->mdlPhotoId);
+                }
+                urls << entry;
+            }
+        }
+        push(QStringLiteral("GXBGImageController"),
+             {{QStringLiteral("arrUrls"), urls}, {QStringLiteral("initIndex"), std::max(0, _imgIndex)}});
     } else if (title == QStringLiteral("删除")) {
         if (auto photo = photoAtIndex()) delImageFromPhotoWall(photo);
     } else if (title == QStringLiteral("恢复默认背景")) {

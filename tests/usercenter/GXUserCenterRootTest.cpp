@@ -26,6 +26,7 @@
 #include "usercenter/CellUserHome.h"
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
+#include "usercenter/GXBGImageController.h"
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/GXTrimMaskView.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -35,6 +36,9 @@
 #include "usercenter/UserPhotoView.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace {
@@ -531,6 +535,47 @@ TEST_F(GXUserCenterRootTest, ALateDownloadLandsOnlyInAPhotoWithItsAddress) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return !slot.activity()->isAnimating(); }));
     EXPECT_EQ(second->mdlPhoto, png(Qt::green));
     EXPECT_TRUE(first->mdlPhoto.isEmpty());
+}
+
+TEST_F(GXUserCenterRootTest, ViewerOfTheWallNumbersItsPagesAndSetsABackgroundOnceCached) {
+    auto* screen = open();
+    home.addFile("p2.png", png(Qt::blue));
+    QVariantList urls;
+    for (int i = 0; i < 3; ++i) {
+        const QString url = server.url(QString("/fs/home/p%1.png").arg(i)).toString();
+        urls << QVariantMap{{"small", url}, {"big", url}, {"imgid", QString("p%1").arg(i)}};
+    }
+    struct Row {
+        QVariantList urls;
+        int index;
+        QString title;
+    } rows[] = {{urls.mid(0, 1), 0, "查看原图"}, {urls, 5, "查看原图(3/3)"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        auto* viewer = new GXBGImageController();
+        viewer->setArrUrls(row.urls);
+        viewer->setInitIndex(row.index);
+        nav->pushViewController(viewer, false);
+        viewer->view();
+        flush();
+        ASSERT_TRUE(viewer->navbar());
+        EXPECT_EQ(viewer->navbar()->title(), row.title);
+    }
+    auto* viewer = static_cast<GXBGImageController*>(nav->topViewController());
+    // Nothing until the shown page's large picture is cached, then the setter on it.
+    QFile::remove(GXFileManager::filePathForURL(QUrl(urls[2].toMap()["big"].toString())));
+    viewer->setbg();
+    EXPECT_FALSE(viewer->backgroundSetter());
+    const QString cached = GXFileManager::filePathForURL(QUrl(urls[2].toMap()["big"].toString()));
+    QDir().mkpath(QFileInfo(cached).absolutePath());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png(Qt::blue));
+    file.close();
+    viewer->setbg();
+    ASSERT_TRUE(viewer->backgroundSetter());
+    EXPECT_TRUE(viewer->backgroundSetter()->btnDone()->isEnabled());
+    (void)screen;
 }
 
 TEST_F(GXUserCenterRootTest, TrimmingTheBandAndSavingTheBackground) {
