@@ -16,12 +16,14 @@
 #include <cmath>
 
 namespace {
-const QColor kBarColor(0, 0, 0, 128);
-const QString kTitle = QStringLiteral("查看原图");
-constexpr double kBarSeconds = 0.2;
+const QColor kBgViewerBarColor(0, 0, 0, 128);
+const QString kBgViewerTitle = QStringLiteral("查看原图");
+constexpr double kBgViewerBarSeconds = 0.2;
 }  // namespace
 
-GXBGImageController::GXBGImageController(QObject* parent) : GXController(parent) { setStrPageName(kTitle); }
+GXBGImageController::GXBGImageController(QObject* parent) : GXController(parent) {
+    setStrPageName(kBgViewerTitle);
+}
 
 GXBGImageController::~GXBGImageController() {
     if (_scroll) _scroll->setDelegate(nullptr);
@@ -32,9 +34,9 @@ void GXBGImageController::loadView() {
     GXController::loadView();
     view()->setBackgroundColor(Qt::black);
     _pageSize = pf::Screen::mainScreen().applicationFrame().size();
-    if (vStatusBarBG()) vStatusBarBG()->setBackgroundColor(kBarColor);
+    if (vStatusBarBG()) vStatusBarBG()->setBackgroundColor(kBgViewerBarColor);
     if (GXNavigationBar* bar = navbar()) {
-        bar->setBackgroundColor(kBarColor);
+        bar->setBackgroundColor(kBgViewerBarColor);
         bar->imgView()->setImage({});
         bar->imgView()->setBackgroundColor(Qt::transparent);
     }
@@ -59,7 +61,7 @@ void GXBGImageController::viewDidLoad() {
 
 void GXBGImageController::show() {
     if (GXNavigationBar* bar = navbar()) {
-        bar->setTitle(kTitle);
+        bar->setTitle(kBgViewerTitle);
         bar->setLeftView(GXNavigationBar::backButtonTarget([this](pf::Control* sender) { back(sender); }));
         if (!_arrImages.isEmpty())
             bar->setRighView(GXNavigationBar::setBGButtonTarget([this](pf::Control*) { setbg(); }));
@@ -104,14 +106,14 @@ void GXBGImageController::scrollViewDidScroll(pf::ScrollView* scrollView) {
     if (page < 0 || page >= _pages.size() || scrollView->contentSize().width() <= width) return;
     _pages[page]->download();
     if (navbar())
-        navbar()->setTitle(QStringLiteral("%1(%2/%3)").arg(kTitle).arg(page + 1).arg(_pages.size()));
+        navbar()->setTitle(QStringLiteral("%1(%2/%3)").arg(kBgViewerTitle).arg(page + 1).arg(_pages.size()));
 }
 
 void GXBGImageController::oiSingleDidTapped(OISingleView*) {
     GXNavigationBar* bar = navbar();
     if (!bar) return;
     const bool visible = bar->alpha() < 1;
-    pf::View::animate(kBarSeconds, [bar, visible] { bar->setAlpha(visible ? 1 : 0); });
+    pf::View::animate(kBgViewerBarSeconds, [bar, visible] { bar->setAlpha(visible ? 1 : 0); });
 }
 
 void GXBGImageController::setbg() {

@@ -27,7 +27,7 @@ namespace M = UserCenterMetrics;
 
 namespace {
 
-pf::Button* makeButton(const QString& title, const char* normal, const char* pressed) {
+pf::Button* setterButton(const QString& title, const char* normal, const char* pressed) {
     auto* button = new pf::Button();
     button->setTitle(title);
     const pf::EdgeInsets caps(M::kTrimCaps[0], M::kTrimCaps[1], M::kTrimCaps[2], M::kTrimCaps[3]);
@@ -37,7 +37,7 @@ pf::Button* makeButton(const QString& title, const char* normal, const char* pre
     return button;
 }
 
-QByteArray jpegOf(const QImage& image) {
+QByteArray setterJpeg(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -45,7 +45,7 @@ QByteArray jpegOf(const QImage& image) {
     return bytes;
 }
 
-bool isNetwork(const ServiceFailure& failure) {
+bool setterTransportFailure(const ServiceFailure& failure) {
     return failure.layer() == ServiceFailure::Layer::Network ||
            failure.layer() == ServiceFailure::Layer::HTTPStatus;
 }
@@ -59,10 +59,10 @@ GXSetBGView::GXSetBGView(const QRectF& frame, QWidget* parent) : pf::View(frame,
     addSubview(_imgview);
     _mask = new GXTrimMaskView(QRectF(QPointF(0, 0), frame.size()));
     addSubview(_mask);
-    _btnCancel = makeButton(QStringLiteral("取消"), "com_bt_b2_normal", "com_bt_b2_pressed");
+    _btnCancel = setterButton(QStringLiteral("取消"), "com_bt_b2_normal", "com_bt_b2_pressed");
     _btnCancel->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { cancel(); });
     addSubview(_btnCancel);
-    _btnDone = makeButton(QStringLiteral("确定"), "com_bt_b1_normal", "com_bt_b1_pressed");
+    _btnDone = setterButton(QStringLiteral("确定"), "com_bt_b1_normal", "com_bt_b1_pressed");
     _btnDone->setTitleColor(Qt::black);
     _btnDone->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { done(); });
     _btnDone->setEnabled(false);
@@ -150,14 +150,14 @@ void GXSetBGView::done() {
 }
 
 void GXSetBGView::uploadImage(const QImage& image) {
-    const QByteArray jpeg = jpegOf(image);
+    const QByteArray jpeg = setterJpeg(image);
     GXActivity::show(true);
     // The requests hold the overlay (its owner) until they end, even after it was hidden.
     UserCenterService::uploadPicture(
         this, UserCenterService::UploadKind::Background, jpeg,
         [this, jpeg](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (isNetwork(failure)) {
+            if (setterTransportFailure(failure)) {
                 GXTipView::tipNetworkFail();
                 return;
             }
@@ -185,7 +185,7 @@ void GXSetBGView::updateBGImage(const QString& fileId) {
                                     GXActivity::hide(true);
                                     const QString path = _strImage;
                                     _strImage.clear();
-                                    if (isNetwork(failure)) {
+                                    if (setterTransportFailure(failure)) {
                                         GXTipView::tipNetworkFail();
                                         return;
                                     }

@@ -28,7 +28,7 @@ namespace M = UserCenterMetrics;
 
 namespace {
 
-QByteArray pngOf(const QImage& image) {
+QByteArray uploadPng(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -37,18 +37,18 @@ QByteArray pngOf(const QImage& image) {
 }
 
 // The picked picture written where the header or the wall will look for the uploaded address.
-void writeIntoCache(const QImage& image, const QString& path) {
+void uploadIntoCache(const QImage& image, const QString& path) {
     if (path.isEmpty()) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     image.save(path, "JPEG", 100);
 }
 
-bool isAddress(const QString& text) {
+bool uploadAddress(const QString& text) {
     const QUrl url(text);
     return url.isValid() && !url.isRelative();
 }
 
-bool isNetwork(const ServiceFailure& failure) {
+bool uploadTransportFailure(const ServiceFailure& failure) {
     return failure.layer() == ServiceFailure::Layer::Network ||
            failure.layer() == ServiceFailure::Layer::HTTPStatus;
 }
@@ -78,7 +78,7 @@ void GXUserCenterRootViewController::clearRequest() {
 }
 
 void GXUserCenterRootViewController::showFailure(const ServiceFailure& failure) {
-    if (isNetwork(failure))
+    if (uploadTransportFailure(failure))
         GXTipView::tipNetworkFail();
     else
         GXTipView::showWithTitle(UserCenterService::refusalText(failure));
@@ -98,11 +98,11 @@ void GXUserCenterRootViewController::handlePickedImage(const std::optional<pf::P
             if (!model) return;
             if (auto photo = photoAtIndex()) {
                 if (_currentEditing) _currentEditing->button()->setImage(pf::Image(image));
-                photo->mdlPhoto = pngOf(image);
+                photo->mdlPhoto = uploadPng(image);
                 uploadImageToServer(image, photo);
             } else {
                 auto added = std::make_shared<GXUserCenterPhotoWallModel>();
-                added->mdlPhoto = pngOf(image);
+                added->mdlPhoto = uploadPng(image);
                 model->arrPhoto.append(added);
                 uploadImageToServer(image, added);
             }
@@ -139,18 +139,18 @@ void GXUserCenterRootViewController::uploadHeadToServer(const QImage& image) {
     _pickedImage = image;
     GXActivity::show(true);
     keep(UserCenterService::uploadPicture(
-        this, UserCenterService::UploadKind::Avatar, pngOf(image),
+        this, UserCenterService::UploadKind::Avatar, uploadPng(image),
         [this](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (isNetwork(failure)) {
+            if (uploadTransportFailure(failure)) {
                 GXTipView::tipNetworkFail();
                 revertHead();
                 return;
             }
             if (!failure) {
                 _strImage = file.filePath;
-                if (isAddress(_strImage))
-                    writeIntoCache(_pickedImage, GXFileManager::headFilePathForURL(QUrl(_strImage)));
+                if (uploadAddress(_strImage))
+                    uploadIntoCache(_pickedImage, GXFileManager::headFilePathForURL(QUrl(_strImage)));
             }
             if (failure || file.fileId.isEmpty()) {
                 revertHead();
@@ -166,7 +166,7 @@ void GXUserCenterRootViewController::updateHeadIDToServer(const QString& fileId)
     keep(UserCenterService::updateUserPhoto(this, fileId, [this](bool, const ServiceFailure& failure) {
         GXActivity::hide(true);
         if (failure) {
-            if (isNetwork(failure))
+            if (uploadTransportFailure(failure))
                 GXTipView::tipNetworkFail();
             else
                 showFailure(failure);
@@ -195,10 +195,10 @@ void GXUserCenterRootViewController::uploadImageToServer(
     const QImage& image, const std::shared_ptr<GXUserCenterPhotoWallModel>& photo) {
     GXActivity::show(true);
     keep(UserCenterService::uploadPicture(
-        this, UserCenterService::UploadKind::WallPhoto, pngOf(image),
+        this, UserCenterService::UploadKind::WallPhoto, uploadPng(image),
         [this, image, photo](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (isNetwork(failure)) {
+            if (uploadTransportFailure(failure)) {
                 GXTipView::tipNetworkFail();
                 revertPhotoWall(photo);
                 return;
@@ -210,7 +210,8 @@ void GXUserCenterRootViewController::uploadImageToServer(
             }
             _strImage = file.filePath;
             photo->photoidNew = file.fileId;
-            if (isAddress(_strImage)) writeIntoCache(image, GXFileManager::filePathForURL(QUrl(_strImage)));
+            if (uploadAddress(_strImage))
+                uploadIntoCache(image, GXFileManager::filePathForURL(QUrl(_strImage)));
             if (!photo->mdlPhotoId.isEmpty())
                 updateImagePhotoWall(photo);
             else
@@ -307,7 +308,7 @@ void GXUserCenterRootViewController::revertBGToDefault() {
                                 GXFileManager::timeoutSeconds(), [this](bool, const ServiceFailure& failure) {
                                     _strImage.clear();
                                     GXActivity::hide(true);
-                                    if (isNetwork(failure)) {
+                                    if (uploadTransportFailure(failure)) {
                                         GXTipView::tipNetworkFail();
                                         return;
                                     }

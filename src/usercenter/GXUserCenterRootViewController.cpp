@@ -35,13 +35,19 @@ namespace M = UserCenterMetrics;
 
 namespace {
 
-enum Section { kHeader = 0, kPoints = 1, kWall = 2, kVisitors = 3, kSections = 4 };
+enum Section {
+    kSectionHeader = 0,
+    kSectionPoints = 1,
+    kSectionWall = 2,
+    kSectionVisitors = 3,
+    kSectionCount = 4
+};
 
-QString textOf(const QVariant& value) {
+QString homeText(const QVariant& value) {
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("UserCenter", text); }
+QString homeTr(const char* text) { return QCoreApplication::translate("UserCenter", text); }
 
 }  // namespace
 
@@ -192,18 +198,20 @@ double GXUserCenterRootViewController::headerHeight(const GXUserCenterModel& mod
            CellUserHome::heightForSignature(model.mdlIntroduction, width) + CellUserHome::buttonsHeight();
 }
 
-int GXUserCenterRootViewController::numberOfSections(pf::TableView*) { return modelUser() ? kSections : 0; }
+int GXUserCenterRootViewController::numberOfSections(pf::TableView*) {
+    return modelUser() ? kSectionCount : 0;
+}
 
 int GXUserCenterRootViewController::numberOfRows(pf::TableView*, int) { return 1; }
 
 double GXUserCenterRootViewController::heightForRow(pf::TableView* tableView,
                                                     const pf::IndexPath& indexPath) {
     switch (indexPath.section) {
-        case kHeader:
+        case kSectionHeader:
             return modelUser() ? headerHeight(*modelUser(), tableView->bounds().width()) : 0;
-        case kPoints:
+        case kSectionPoints:
             return M::kHomePointsRow;
-        case kWall:
+        case kSectionWall:
             return M::kHomeWallRow;
         default:
             return M::kHomeVisitorsRow;
@@ -211,11 +219,11 @@ double GXUserCenterRootViewController::heightForRow(pf::TableView* tableView,
 }
 
 double GXUserCenterRootViewController::heightForHeader(pf::TableView*, int section) {
-    return section == kHeader ? 0 : M::kHomeSectionGap;
+    return section == kSectionHeader ? 0 : M::kHomeSectionGap;
 }
 
 pf::View* GXUserCenterRootViewController::viewForHeader(pf::TableView* tableView, int section) {
-    if (section == kHeader) return nullptr;
+    if (section == kSectionHeader) return nullptr;
     auto* gap = new pf::View(QRectF(0, 0, tableView->bounds().width(), M::kHomeSectionGap));
     gap->setBackgroundColor(Qt::transparent);
     return gap;
@@ -225,7 +233,7 @@ pf::TableViewCell* GXUserCenterRootViewController::cellForRow(pf::TableView* tab
                                                               const pf::IndexPath& indexPath) {
     GXUserCenterModel* model = modelUser();
     switch (indexPath.section) {
-        case kHeader: {
+        case kSectionHeader: {
             if (!_userHomeCell) {
                 _userHomeCell = new CellUserHome(QStringLiteral("homecellid"));
                 _userHomeCell->setIsme(true);
@@ -234,7 +242,7 @@ pf::TableViewCell* GXUserCenterRootViewController::cellForRow(pf::TableView* tab
             fillHeader(_userHomeCell);
             return _userHomeCell;
         }
-        case kPoints: {
+        case kSectionPoints: {
             pf::TableViewCell* cell = tableView->dequeueReusableCell(QStringLiteral("gradecell"));
             if (!cell) {
                 cell = new GXCell(pf::TableViewCell::Style::Default, QStringLiteral("gradecell"));
@@ -252,10 +260,10 @@ pf::TableViewCell* GXUserCenterRootViewController::cellForRow(pf::TableView* tab
                     new pf::ImageView(pf::Image::named(QStringLiteral("com_arrows_right"))));
             }
             cell->textLabel()->setText(
-                QStringLiteral("我的积分:%1").arg(model ? textOf(model->score) : QString()));
+                QStringLiteral("我的积分:%1").arg(model ? homeText(model->score) : QString()));
             return cell;
         }
-        case kWall: {
+        case kSectionWall: {
             if (!_userPhotoCell) {
                 _userPhotoCell = new CellUserPhoto(QStringLiteral("userphotoid"));
                 _userPhotoCell->setDelegate(this);
@@ -273,9 +281,9 @@ pf::TableViewCell* GXUserCenterRootViewController::cellForRow(pf::TableView* tab
                 if (model) _visitorsCell->setArrVisitors(model->arrVisitor);
             }
             _visitorsCell->labNumber()->setText(QStringLiteral("%1%2%3")
-                                                    .arg(tr("最近有"))
+                                                    .arg(homeTr("最近有"))
                                                     .arg(model ? int(model->numberVisitors) : 0)
-                                                    .arg(tr("位访客")));
+                                                    .arg(homeTr("位访客")));
             return _visitorsCell;
         }
     }
@@ -286,16 +294,16 @@ void GXUserCenterRootViewController::fillHeader(CellUserHome* cell) {
     if (!model) return;
     cell->loadBackgroundImage(model->strbgimg);
     cell->loadUserIcon(model->mdlUserPhotoUrl, model->gender);
-    cell->loadAuthIcon(textOf(model->urlAuthIcon));
+    cell->loadAuthIcon(homeText(model->urlAuthIcon));
     QStringList medals;
     for (const QVariant& url : model->arrMedal.mid(0, M::kHomeMaxMedals)) medals << url.toString();
     cell->loadMedals(medals);
     cell->ivGender()->setImage(pf::Image::named(GXUser::symbolImageForSex(model->gender)));
     cell->labName()->setText(model->mdlNameUser);
-    cell->labCertInfo()->setText(textOf(model->userCertifyInfo));
+    cell->labCertInfo()->setText(homeText(model->userCertifyInfo));
     cell->labSignature()->setText(model->mdlIntroduction);
-    const QString department = textOf(model->academy.name);
-    const QString year = textOf(model->schoolYear);
+    const QString department = homeText(model->academy.name);
+    const QString year = homeText(model->schoolYear);
     QString school = department;
     if (!year.isEmpty()) school += QStringLiteral(" ( %1 )").arg(year);
     cell->labSchool()->setText(school);
@@ -313,7 +321,7 @@ void GXUserCenterRootViewController::fillHeader(CellUserHome* cell) {
 
 void GXUserCenterRootViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
-    if (indexPath.section == kPoints) push(QStringLiteral("GXLevelController"));
+    if (indexPath.section == kSectionPoints) push(QStringLiteral("GXLevelController"));
 }
 
 void GXUserCenterRootViewController::scrollViewDidScroll(pf::ScrollView* scrollView) {

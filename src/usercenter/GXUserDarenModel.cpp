@@ -5,7 +5,7 @@
 
 namespace {
 
-void encodeText(KeyedArchive& coder, const char* key, const QString& text) { coder.encodeString(key, text); }
+void darenText(KeyedArchive& coder, const char* key, const QString& text) { coder.encodeString(key, text); }
 
 }  // namespace
 
@@ -30,22 +30,22 @@ std::shared_ptr<GXUserDarenModel> GXUserDarenModel::personFromDic(const QVariant
 }
 
 void GXUserDarenModel::encodeWithCoder(KeyedArchive& coder) const {
-    encodeText(coder, "mdlCodeUser", mdlCodeUser);
-    encodeText(coder, "mdlNameUser", mdlNameUser);
-    encodeText(coder, "mdlGender", mdlGender);
-    encodeText(coder, "mdlUserPhotoUrl", mdlUserPhotoUrl);
+    darenText(coder, "mdlCodeUser", mdlCodeUser);
+    darenText(coder, "mdlNameUser", mdlNameUser);
+    darenText(coder, "mdlGender", mdlGender);
+    darenText(coder, "mdlUserPhotoUrl", mdlUserPhotoUrl);
     coder.encodeObject("mdlUserPhotoData", mdlUserPhotoData.isNull() ? KeyedArchive::Value()
                                                                      : KeyedArchive::Value::fromText(
                                                                            mdlUserPhotoData.toStdString()));
-    encodeText(coder, "mdlFlagCertify", mdlFlagCertify);
-    encodeText(coder, "mdlIntroduction", mdlIntroduction);
-    encodeText(coder, "urlAuthIcon", urlAuthIcon);
-    encodeText(coder, "mdlFlagSchcertify", mdlFlagSchcertify);
-    encodeText(coder, "mdlSchoolName", mdlSchoolName);
-    encodeText(coder, "nameDepartment", nameDepartment);
-    encodeText(coder, "topIndex", topIndex);
-    encodeText(coder, "topTrend", topTrend);
-    encodeText(coder, "descUserCertify", descUserCertify);
+    darenText(coder, "mdlFlagCertify", mdlFlagCertify);
+    darenText(coder, "mdlIntroduction", mdlIntroduction);
+    darenText(coder, "urlAuthIcon", urlAuthIcon);
+    darenText(coder, "mdlFlagSchcertify", mdlFlagSchcertify);
+    darenText(coder, "mdlSchoolName", mdlSchoolName);
+    darenText(coder, "nameDepartment", nameDepartment);
+    darenText(coder, "topIndex", topIndex);
+    darenText(coder, "topTrend", topTrend);
+    darenText(coder, "descUserCertify", descUserCertify);
 }
 
 GXUserDarenModel GXUserDarenModel::initWithCoder(const KeyedArchive& coder) {

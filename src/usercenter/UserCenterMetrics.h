@@ -159,4 +159,22 @@ inline constexpr double kTrimStartAlpha = 0.1;
 inline constexpr double kTrimJpegQuality = 0.3;
 inline constexpr double kTrimStatusBar = 20;
 
+// The alternative header with the avatar upload.
+inline constexpr double kMoreClip[] = {0, -400, 320, 560};
+inline constexpr double kMoreBackground[] = {0, 400, 320, 160};
+inline constexpr double kMoreStrip[] = {0, 105, 320, 55};
+inline constexpr double kMoreHead[] = {8, 73, 64, 64};
+inline constexpr double kMoreBadge[] = {53, 113, 21, 21};
+inline constexpr double kMoreName[] = {83, 108, 100, 18};
+inline constexpr double kMoreGender[] = {165, 106, 15, 18};
+inline constexpr double kMoreGenderAfter = 88;
+inline constexpr double kMoreGenderY = 108;
+inline constexpr double kMoreNameMaxWidth = 180;
+inline constexpr double kMoreLevel[] = {8, 142, 64, 15};
+inline constexpr double kMoreSignature[] = {83, 127, 200, 15};
+inline constexpr double kMoreDepartment[] = {83, 142, 200, 15};
+inline constexpr double kMoreArrow[] = {303, 127, 7, 10};
+inline constexpr const char* kMoreLevelColor = "47b1dc";
+inline constexpr const char* kMoreTextColor = "4d575b";
+
 }  // namespace UserCenterMetrics

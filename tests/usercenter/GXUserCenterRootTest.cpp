@@ -12,6 +12,7 @@
 #include "platform/ActivityIndicatorView.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -27,6 +28,7 @@
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXBGImageController.h"
+#include "usercenter/GXMoreHeadCell.h"
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/GXTrimMaskView.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -576,6 +578,41 @@ TEST_F(GXUserCenterRootTest, ViewerOfTheWallNumbersItsPagesAndSetsABackgroundOnc
     ASSERT_TRUE(viewer->backgroundSetter());
     EXPECT_TRUE(viewer->backgroundSetter()->btnDone()->isEnabled());
     (void)screen;
+}
+
+TEST_F(GXUserCenterRootTest, AlternativeHeaderFillsAndKeepsTheAvatarOnAFailedUpload) {
+    shell.acquireCurrentUser(false, true);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return shell.model != nullptr; }));
+    GXMoreHeadCell head;
+    struct Row {
+        int gender;
+        QString name;
+        QString icon;
+        double genderX;
+    } rows[] = {{2, "小红", "user_ic_girl", pf::Font::widthOfText("小红", pf::Font::systemFont(16)) + 88},
+                {1, QString(40, QChar(0x540D)), "user_ic_boy", 268}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.icon.toStdString());
+        shell.model->gender = row.gender;
+        shell.model->mdlNameUser = row.name;
+        head.setModelUser(shell.model.get());
+        head.layoutSubviews();
+        EXPECT_EQ(head.ivGender()->image().pixels(), pf::Image::named(row.icon).pixels());
+        EXPECT_DOUBLE_EQ(head.ivGender()->frame().x(), row.genderX);
+        EXPECT_LE(head.labName()->frame().width(), 180);
+    }
+    head.setContentOffset(-20);
+    EXPECT_EQ(head.ivBackground()->frame(), QRectF(-20, 380, 360, 180));
+
+    // A refused upload keeps the avatar the model had.
+    const QString before = shell.model->mdlUserPhotoUrl;
+    home.setFault(UserHomePeer::kAvatarUpload, Reply::envelope(0, 1, "上传失败"));
+    head.handlePicked(pf::PickedImage{picture(20, 20, Qt::red), 100, "a.png"});
+    settle();
+    EXPECT_EQ(shell.model->mdlUserPhotoUrl, before);
+    EXPECT_TRUE(head.headImageURL().isEmpty());
+    EXPECT_EQ(toasts(), QStringList{"上传失败"});
+    EXPECT_EQ(GXActivity::counter(), 0);
 }
 
 TEST_F(GXUserCenterRootTest, TrimmingTheBandAndSavingTheBackground) {
