@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
         std::printf("recent page of %d: posts %.1f ms, row heights %.1f ms (%.0f points)\n", kEntries,
                     parseMs, listbench::ms(timer), total);
     }
+    // "circle_tab_bench rows" stops here (profiling the parts of the first frame).
+    if (argc > 1 && qstrcmp(argv[1], "rows") == 0) return 0;
 
     listbench::Figures recent, recentFloor, search, searchFloor;
     for (int run = 0; run < kRuns; ++run) {

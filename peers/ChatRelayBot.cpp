@@ -65,6 +65,19 @@ void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
                                  text.toStdString()));
 }
 
+QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
+                                      const QVariantMap& body) const {
+    QVariantMap out = body;
+    out.insert("idCircle", circleId);
+    out.insert("codeUser", fromCode);
+    out.insert("nameUser", _names.value(fromCode, fromCode));
+    out.insert("timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()));
+    const int role = _roles.value(circleId).value(fromCode);
+    out.insert("isCircleOwner", role == 1 ? "1" : "0");
+    out.insert("isCircleManager", role == 2 ? "1" : "0");
+    return out;
+}
+
 void ChatRelayBot::received(const QString& fromCode, const QString& text, const QString& id,
                             bool wantsReceipt, const QString& fromFull) {
     const QVariantMap body = QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
@@ -76,10 +89,7 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
         } else if (type == QLatin1String("102")) {
             _rooms[circle].remove(fromCode);
         } else {
-            QVariantMap out = body;
-            out.insert("codeUser", fromCode);
-            out.insert("nameUser", _names.value(fromCode, fromCode));
-            out.insert("timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()));
+            const QVariantMap out = roomMessage(circle, fromCode, body);
             const QString outText = QString::fromUtf8(
                 QJsonDocument(QJsonObject::fromVariantMap(out)).toJson(QJsonDocument::Compact));
             for (const QString& member : _rooms.value(circle)) {

@@ -41,6 +41,14 @@ public:
 
     // Sends body from this user to the user code.
     void send(const QString& toCode, const QVariantMap& body);
+    // Members the relay knows of a room before any join packet (its circle's members); a quit
+    // packet takes a known member out like any other.
+    void setRoomMembers(const QString& circleId, const QSet<QString>& codes) { _rooms[circleId] += codes; }
+    // Roles of a room's members: 1 owner, 2 vice-owner; relayed messages carry them as
+    // "isCircleOwner" and "isCircleManager".
+    void setRoomRoles(const QString& circleId, const QHash<QString, int>& roles) { _roles[circleId] = roles; }
+    // A room message as the relay fans it out, from the member fromCode.
+    QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body) const;
     // Members of a room, as the join and quit packets left them.
     QSet<QString> members(const QString& circleId) const { return _rooms.value(circleId); }
     int relayed() const { return _relayed; }
@@ -60,6 +68,7 @@ private:
     std::unique_ptr<ChatRelayBotHandlers> _handlers;
     QHash<QString, QSet<QString>> _rooms;
     QHash<QString, QString> _names;
+    QHash<QString, QHash<QString, int>> _roles;
     bool _online = false;
     int _relayed = 0;
 };

@@ -288,6 +288,30 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     };
     server.handle("POST", kFanList, page(true));
     server.handle("POST", kAttentionList, page(false));
+    // The caller's follows whatever "codeUser" says.
+    server.handle("POST", kMyAttentionList, [page, caller](const HttpTestServer::Request& request) -> Reply {
+        if (caller(request).isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+        HttpTestServer::Request own = request;
+        own.formFields.removeIf([](const auto& field) { return field.first == QLatin1String("codeUser"); });
+        return page(false)(own);
+    });
+    server.handle("GET", kAttentionNameList,
+                  [state, caller, http](const HttpTestServer::Request& request) -> Reply {
+                      const QString me = caller(request);
+                      std::lock_guard lock(state->mutex);
+                      if (state->listFault) return *state->listFault;
+                      if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
+                      QJsonArray list;
+                      for (const Edge& e : state->list(me, false)) {
+                          const Person person = state->people.value(e.to);
+                          QJsonObject entry{
+                              {"codeUser", person.code}, {"nameUser", person.name}, {"codeSex", person.sex}};
+                          if (!person.avatarPath.isEmpty())
+                              entry.insert("iconUser", http->baseUrl() + person.avatarPath);
+                          list.append(entry);
+                      }
+                      return Reply::ok(QJsonObject{{"list", list}});
+                  });
 
     server.handle("POST", kAddAttention, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
@@ -297,7 +321,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         if (!state->people.contains(other)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
         if (other == me) return Reply::envelope(0, 1, QStringLiteral("不能关注自己"));
         state->follow(me, other, std::nullopt);
-        return Reply::ok();
+        return Reply::envelope(1, 1, QStringLiteral("关注成功"));
     });
     server.handle("POST", kRemoveAttention, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
@@ -305,7 +329,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         std::lock_guard lock(state->mutex);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
-        return Reply::ok();
+        return Reply::envelope(1, 1, QStringLiteral("已取消关注"));
     });
 
     // The caller's blacklist, oldest first, and its changes ("state" 1 puts on, 0 takes off).

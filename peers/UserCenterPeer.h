@@ -22,6 +22,9 @@ public:
     static constexpr int kPageSize = 20;
     static constexpr char kFanList[] = "/sid/userCenterService/vid/getFanList";
     static constexpr char kAttentionList[] = "/sid/userCenterService/vid/getAttentionList";
+    // The caller's own follows: paged like the lists above, and every name at once.
+    static constexpr char kMyAttentionList[] = "/sid/userCenterService/vid/getMyAttentionList";
+    static constexpr char kAttentionNameList[] = "/sid/userCenterService/vid/getAttentionNameList";
     static constexpr char kAddAttention[] = "/sid/userCenterService/vid/addAttention";
     static constexpr char kRemoveAttention[] = "/sid/userCenterService/vid/removeAttention";
     static constexpr char kUserBlackList[] = "/sid/userCenterService/vid/getUserBlackList";

@@ -71,7 +71,10 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
         {"codeCirclecat", "c1"},
         {"nameCirclecat", "兴趣"},
         {"isShowNotice", c.room ? 1 : 0},
-        {"contentNotice", c.room ? "今晚八点聊天室见" : ""},
+        {"contentNotice", QString::fromUtf8(c.id) == "31"
+                              ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
+                          : c.room ? "今晚八点聊天室见"
+                                   : ""},
         {"nameCircleLevel", "LV2"},
         {"circleLevelDesc", "活跃圈子"}};
 }

@@ -1,5 +1,6 @@
 // The user centre's people: thirty schoolmates of the demo students, with fans and follows enough
 // for two pages each (26 fans and 25 follows of student1), some of them mutual.
+#include "demo/UserCenterDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/UserCenterPeer.h"
@@ -16,11 +17,7 @@ constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨"
 constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
 constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
 
-// The demo peers live as long as the process.
-UserCenterPeer& demoPeer() {
-    static UserCenterPeer peer;
-    return peer;
-}
+UserCenterPeer& demoPeer() { return userCenterDemoPeer(); }
 
 QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
@@ -124,4 +121,11 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
 });
 
 }  // namespace
+
+// The demo peers live as long as the process.
+UserCenterPeer& userCenterDemoPeer() {
+    static UserCenterPeer peer;
+    return peer;
+}
+
 }  // namespace peers

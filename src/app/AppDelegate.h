@@ -130,6 +130,7 @@ public:
     GXMainPageController* mainPageController() const;
     GXCircleRoot2Controller* circleRootController() const;
     FriendViewController* friendController() const;
+    void refreshMessagesBadge() override;
     GXUserCenterRootViewController* userCenterRootController() const;
     // The selected tab was tapped again: its root reloads.
     void refreshRootAtIndex(int index);

@@ -167,6 +167,10 @@ void AppDelegate::didShowViewController(pf::NavigationController* nav, pf::ViewC
     if (FriendViewController* friends = friendController()) friends->refreshBadge();
 }
 
+void AppDelegate::refreshMessagesBadge() {
+    if (FriendViewController* friends = friendController()) friends->refreshBadge();
+}
+
 void AppDelegate::shortCutViewDidClickPost(GXShortCutView*) { navigateToPost(); }
 
 void AppDelegate::shortCutViewDidClickVote(GXShortCutView*) { navigateToVotePost(); }

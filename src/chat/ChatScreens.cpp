@@ -4,6 +4,8 @@
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
+#include "chat/GXCircleChatroomController.h"
+#include "chat/GXEditRoomNoticeController.h"
 #include "kit/GXTipView.h"
 #include "router/GXScreenRegistry.h"
 
@@ -20,7 +22,10 @@ void registerChatScreens() {
             GXChatServices& services = GXChatServices::shared();
             auto* screen = new ChatingViewController();
             auto chatter = services.inbox ? services.inbox->getSpecificUser(code) : nullptr;
-            if (chatter) {
+            if (chatter && values.value(QStringLiteral("newPartner")).toBool()) {
+                // The opener has just stored the partner: a conversation that is not listed yet.
+                screen->setFromOtherData(true);
+            } else if (chatter) {
                 screen->setInChattingSection(true);
             } else if (services.store) {
                 chatter = services.store->newChatter();
@@ -32,4 +37,18 @@ void registerChatScreens() {
             if (services.inbox) services.inbox->setCurrentChaterId(code);
             return screen;
         });
+    // The circle page opens the room and the introduction page the notice editor, with their values
+    // set as properties.
+    GXScreenRegistry::registerScreen(QStringLiteral("GXCircleChatroomController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXCircleChatroomController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
+    GXScreenRegistry::registerScreen(QStringLiteral("GXEditRoomNoticeController"),
+                                     [](const QVariantMap& values) -> pf::ViewController* {
+                                         auto* screen = new GXEditRoomNoticeController();
+                                         GXScreenRegistry::applyValues(screen, values);
+                                         return screen;
+                                     });
 }

@@ -63,6 +63,10 @@ public:
     void setIconUrl(const QString& url) override { set(f_iconUrl, url); }
     QString certifyURL() const override { return f_certifyURL; }
     void setCertifyURL(const QString& url) override { set(f_certifyURL, url); }
+    QString receiverId() const override { return f_receiverId; }
+    void setReceiverId(const QString& code) override { set(f_receiverId, code); }
+    QString gender() const override { return f_gender; }
+    void setGender(const QString& gender) override { set(f_gender, gender); }
 
 private:
     void set(QString& field, const QString& value) {

@@ -276,6 +276,7 @@ bool GXChatInputBar::textFieldShouldReturn(pf::TextField*) {
 void GXChatInputBar::sendMessage() {
     const QString text = _tfdInputbox->text();
     if (text.isEmpty()) return;
+    if (_delegate && !_delegate->inputBarShouldSendText(text)) return;
     _btnSend->setEnabled(false);
     if (_delegate) _delegate->inputBarSendText(text);
     clearChatInput();

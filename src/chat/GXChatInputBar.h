@@ -21,6 +21,8 @@ class TextField;
 class GXChatInputBarDelegate {
 public:
     virtual ~GXChatInputBarDelegate() = default;
+    // Asked before a text goes; a screen that refuses keeps the text in the input box.
+    virtual bool inputBarShouldSendText(const QString& text) { return true; }
     virtual void inputBarSendText(const QString& text) = 0;
     // A picture written to the chat cache under its key address.
     virtual void inputBarSendImage(const QString& address) = 0;
@@ -89,6 +91,7 @@ public:
     pf::Button* btnRecord() const { return _btnRecord; }
     pf::Button* btnKeybord() const { return _btnKeybord; }
     pf::View* mediaBgView() const { return _mediaBgView; }
+    pf::View* textBackground() const { return _textBackground; }
     GXRecordingTipView* recordingTipView() const { return _recordingTipView; }
     bool isRecording() const { return _recorder && _recorder->isRecording(); }
     // The music player was playing when the screen opened or a recording started: it plays again

@@ -49,6 +49,29 @@ ChatMsg GXChatOutbox::sendText(const std::shared_ptr<Chatter>& conversation, con
     return message;
 }
 
+ChatMsg GXChatOutbox::sendRoomText(const QString& circleId, const QString& text, double latitude,
+                                   double longitude) {
+    const qint64 now = pf::Clock::shared().wallTime();
+    ChatMsg message;
+    message.m_msgType = QStringLiteral("1");
+    message.m_msgContent = text;
+    message.m_msgTime = now;
+    message.m_recvTime = now;
+    message.m_senderId = _user;
+    message.m_circleId = circleId;
+    message.m_flagRead = true;
+    message.m_needUpload = ChatMsg::kTextSending;
+    message.m_stanzaId = GXXMPPChatSession::newStanzaId();
+    _store->insertMessage(message);
+    sendToRoom(message, {latitude, longitude});
+    return message;
+}
+
+void GXChatOutbox::sendRoomPacket(const QVariantMap& body) {
+    _session->sendWithReceipt(
+        QString::fromLatin1(Chatter::kRoomRelay), body, GXXMPPChatSession::newStanzaId(), [](int) {}, this);
+}
+
 void GXChatOutbox::mediaUploaded(qint64 rowId, const QString& filePath) {
     auto message = _store->message(rowId);
     if (!message) return;
@@ -56,14 +79,18 @@ void GXChatOutbox::mediaUploaded(qint64 rowId, const QString& filePath) {
         mediaUploadFailed(rowId);
         return;
     }
-    auto chatter = _store->chatterByRow(message->chatter);
-    if (!chatter) return;
+    const bool room = !message->m_circleId.isEmpty();
+    auto chatter = room ? nullptr : _store->chatterByRow(message->chatter);
+    if (!room && !chatter) return;
     message->m_fid = filePath;
     message->m_needUpload = ChatMsg::kUploaded;
     if (message->m_stanzaId.isEmpty()) message->m_stanzaId = GXXMPPChatSession::newStanzaId();
     _store->updateMessage(*message);
     emit stateChanged(rowId, ChatMsg::kUploaded);
-    send(*message, chatter->f_id, {});
+    if (room)
+        sendToRoom(*message, {});
+    else
+        send(*message, chatter->f_id, {});
 }
 
 void GXChatOutbox::mediaUploadFailed(qint64 rowId) {
@@ -74,12 +101,33 @@ void GXChatOutbox::mediaUploadFailed(qint64 rowId) {
 void GXChatOutbox::resend(qint64 rowId) {
     auto message = _store->message(rowId);
     if (!message || message->m_needUpload != ChatMsg::kSendFailed) return;
-    auto chatter = _store->chatterByRow(message->chatter);
-    if (!chatter) return;
+    // A room message has no conversation row: it goes back to its room, never to its sender.
+    const bool room = !message->m_circleId.isEmpty();
+    auto chatter = room ? nullptr : _store->chatterByRow(message->chatter);
+    if (!room && !chatter) return;
     _store->setSendState(rowId, ChatMsg::kTextSending);
     message->m_needUpload = ChatMsg::kTextSending;
     emit stateChanged(rowId, ChatMsg::kTextSending);
-    send(*message, chatter->f_id, {});
+    if (room)
+        sendToRoom(*message, {});
+    else
+        send(*message, chatter->f_id, {});
+}
+
+void GXChatOutbox::sendToRoom(const ChatMsg& message, GXChatBody::Location location) {
+    const QString content = message.m_msgType == QLatin1String("1") ? message.m_msgContent : message.m_fid;
+    const QVariantMap body = GXChatBody::roomMessage(message.m_msgType, content, message.m_audioDuration,
+                                                     message.m_circleId, location);
+    const qint64 row = message.rowId;
+    _session->sendWithReceipt(
+        QString::fromLatin1(Chatter::kRoomRelay), body, message.m_stanzaId,
+        [this, row](int state) {
+            const auto stored = _store->message(row);
+            if (!stored || stored->m_needUpload == ChatMsg::kSent) return;
+            _store->setSendState(row, state);
+            emit stateChanged(row, state);
+        },
+        this);
 }
 
 void GXChatOutbox::send(const ChatMsg& message, const QString& to, GXChatBody::Location location) {

@@ -60,6 +60,11 @@ constexpr const char* kSchema[] = {
     "chatter INTEGER NOT NULL UNIQUE REFERENCES Chatter (z_id) ON DELETE CASCADE, "
     "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_msgTime INTEGER, "
     "m_recvTime INTEGER, m_senderId TEXT NOT NULL DEFAULT '')",
+    // What a room's moderators did to a member, by circle: a member muted in one circle is not
+    // muted in another.
+    "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
+    "userId))",
 };
 
 constexpr char kChatterColumns[] =
@@ -687,6 +692,33 @@ QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
     if (!exec(query, "fetching a room")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
+}
+
+GXChatStore::RoomMark GXChatStore::roomMark(const QString& circleId, const QString& userId) {
+    RoomMark mark;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT isShutup, isBlack FROM RoomMark WHERE circleId = ? AND userId = ?"));
+    query.addBindValue(nonNull(circleId));
+    query.addBindValue(nonNull(userId));
+    if (exec(query, "reading a room mark") && query.next()) {
+        mark.shutup = query.value(0).toBool();
+        mark.black = query.value(1).toBool();
+    }
+    return mark;
+}
+
+bool GXChatStore::setRoomMark(const QString& circleId, const QString& userId, const RoomMark& mark) {
+    if (circleId.isEmpty() || userId.isEmpty()) return false;
+    QSqlQuery query(database());
+    query.prepare(
+        QStringLiteral("INSERT INTO RoomMark (circleId, userId, isShutup, isBlack) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (circleId, userId) DO UPDATE SET isShutup = excluded.isShutup, "
+                       "isBlack = excluded.isBlack"));
+    query.addBindValue(circleId);
+    query.addBindValue(userId);
+    query.addBindValue(mark.shutup ? 1 : 0);
+    query.addBindValue(mark.black ? 1 : 0);
+    return exec(query, "writing a room mark");
 }
 
 bool GXChatStore::markRoomRead(const QString& circleId) {

@@ -30,7 +30,7 @@
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
@@ -94,6 +94,13 @@ public:
     QList<ChatMsg> roomHistory(const QString& circleId);
     // Marks the room's messages read.
     bool markRoomRead(const QString& circleId);
+    // A room moderator's marks on a member, kept per circle (none: both false).
+    struct RoomMark {
+        bool shutup = false;
+        bool black = false;
+    };
+    RoomMark roomMark(const QString& circleId, const QString& userId);
+    bool setRoomMark(const QString& circleId, const QString& userId, const RoomMark& mark);
     // Own messages still in a sending state (3, 5 or 6), oldest first.
     QList<ChatMsg> unsentMessages(const QString& senderId);
     // Own messages in one send state, oldest first.

@@ -1,6 +1,5 @@
 #include "circles/CirclesScreens.h"
 
-#include "circles/CirclesStandIns.h"
 #include "circles/GXCircleApplyJoinViewController.h"
 #include "circles/GXCircleApplyListViewController.h"
 #include "circles/GXCircleClassficationListController.h"
@@ -22,7 +21,6 @@
 #include <algorithm>
 
 void registerCirclesScreens() {
-    registerCirclesStandIns();
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
     // A post of the circle page changed elsewhere (the post detail): "posts" and "essence" move
     // the page's counts (never below 0), "refresh" reloads its posts.

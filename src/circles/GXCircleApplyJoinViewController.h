@@ -4,6 +4,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/TextViewDelegate.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QPointer>
 
@@ -24,6 +25,8 @@ class GXCircleApplyJoinViewController final : public GXController,
                                               public pf::ActionSheetDelegate {
     Q_OBJECT
     Q_PROPERTY(QString circleId READ circleId WRITE setCircleId)
+    // Set by openers that reach the page through the screen registry.
+    Q_PROPERTY(GXScreenBlock successBlock READ successBlock WRITE setSuccessBlock)
 public:
     static constexpr qint64 kPopDelayMs = 1600;
 
@@ -32,7 +35,8 @@ public:
 
     QString circleId() const { return _circleId; }
     void setCircleId(const QString& id) { _circleId = id; }
-    void setSuccessBlock(std::function<void()> block) { _successBlock = std::move(block); }
+    GXScreenBlock successBlock() const { return _successBlock; }
+    void setSuccessBlock(GXScreenBlock block) { _successBlock = std::move(block); }
 
     pf::TextView* txtvApply() const { return _txtvApply; }
     pf::Label* lblNum() const { return _lblNum; }
@@ -57,7 +61,7 @@ protected:
 
 private:
     QString _circleId;
-    std::function<void()> _successBlock;
+    GXScreenBlock _successBlock;
     pf::View* _viewApply = nullptr;
     pf::TextView* _txtvApply = nullptr;
     pf::Label* _lblPlaceholder = nullptr;

@@ -154,9 +154,10 @@ double GXCircleRecentPostView::heightForRow(pf::TableView*, const pf::IndexPath&
 }
 
 pf::View* GXCircleRecentPostView::viewForHeader(pf::TableView*, int) {
-    auto* header = new pf::View();
-    header->setBackgroundColor(Qt::transparent);
-    return header;
+    // The 5-point gap between posts is empty and clear, which is what the table shows where a
+    // header has no view: a view per post would be one more widget to make, place and move with
+    // every scrolled frame for each of thousands of posts.
+    return nullptr;
 }
 
 void GXCircleRecentPostView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {

@@ -1,6 +1,7 @@
 #include "home/GXCullingController.h"
 
 #include "home/ActivityHold.h"
+#include "home/CullingAdCell.h"
 #include "home/CullingCell.h"
 #include "home/CullingDispatch.h"
 #include "home/CullingMetrics.h"
@@ -29,6 +30,7 @@ GXCullingController::GXCullingController(QObject* parent) : GXObjectJumpControll
 
 GXCullingController::~GXCullingController() {
     if (_table) _table->setDelegate(nullptr);
+    stopRequestInCell();
 }
 
 void GXCullingController::loadView() {
@@ -46,6 +48,14 @@ void GXCullingController::viewDidLoad() {
     if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
     GXAppContext* context = GXAppContext::shared();
     if (context && context->isRefreshTable()) downloadCulling();
+    if (context) context->refreshMessagesBadge();
+}
+
+void GXCullingController::stopRequestInCell() {
+    if (!_table) return;
+    // The rows the list holds now, without asking it to lay anything out.
+    for (CullingCell* row : _table->table()->findChildren<CullingCell*>()) row->clearRequest();
+    for (CullingAdCell* banner : _table->table()->findChildren<CullingAdCell*>()) banner->clearRequest();
 }
 
 void GXCullingController::downloadCulling() {

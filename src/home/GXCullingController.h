@@ -31,6 +31,8 @@ public:
 
     void downloadCulling();
     void downloadMoreCulling();
+    // Cancels the picture downloads of the rows on screen.
+    void stopRequestInCell();
 
     // CullingClicking: types 1 to 7 and 9 open; takeaway entries and others do nothing.
     void cullingSquareViewDidClicked(CullingSquareView* view) override;
@@ -55,7 +57,8 @@ private:
     void saveLocally() const;
     void loadLocalData();
 
-    GXPullRefreshTableView* _table = nullptr;
+    // Goes with the view, which may go before the screen.
+    QPointer<GXPullRefreshTableView> _table;
     QList<QList<GXCullingItem>> _arrList;
     QString _nextPage;
     // The running first page's context: deleting it drops the answer.

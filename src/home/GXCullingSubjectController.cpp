@@ -28,6 +28,7 @@ constexpr double kBarButtonWidth = 80;
 
 GXCullingSubjectController::GXCullingSubjectController(QObject* parent) : GXObjectJumpController(parent) {
     setStrPageName(QStringLiteral("专题"));
+    ShareHandler::sharedInstance().addListener(this);
 }
 
 pf::Button* GXCullingSubjectController::barButton(double x, const QString& title, const char* normal,
@@ -48,6 +49,7 @@ pf::Button* GXCullingSubjectController::barButton(double x, const QString& title
 }
 
 GXCullingSubjectController::~GXCullingSubjectController() {
+    ShareHandler::sharedInstance().removeListener(this);
     // An open question outlives the page: it must not answer a gone page.
     if (_alert) _alert->setDelegate(nullptr);
 }

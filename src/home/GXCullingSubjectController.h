@@ -7,6 +7,7 @@ struct CredentialObj;
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "router/GXObjectJumpController.h"
+#include "sharing/ShareHandler.h"
 
 #include <QPointer>
 
@@ -20,7 +21,9 @@ class Button;
 // or remove the favourite and share. Opens with the comments in reverse order; switching the order
 // reloads only the comments. Body links open their object: in-app object links by id and type,
 // web addresses (http or https) as web pages, anything else nothing.
-class GXCullingSubjectController : public GXObjectJumpController, public pf::AlertViewDelegate {
+class GXCullingSubjectController : public GXObjectJumpController,
+                                   public pf::AlertViewDelegate,
+                                   public ShareHandlerListener {
     Q_OBJECT
     Q_PROPERTY(QString subjectid READ subjectid WRITE setSubjectid)
 public:
@@ -45,9 +48,10 @@ public:
     void getBingList();
     bool isSinaBinded() const { return _isSinaBinded; }
     bool isRenRenBinded() const { return _isRenRenBinded; }
-    // An authorisation result of the share module: a cancellation is told, a credential is bound
-    // to the account (platform "03" Renren for type 0, "07" QQ for 3 and 4, "01" Sina for 5).
-    void shareManagerAuthorizeResp(const CredentialObj& credential);
+    // An authorisation result of the share module, heard while the page exists: a cancellation is
+    // told, a credential is bound to the account (platform "03" Renren for type 0, "07" QQ for 3
+    // and 4, "01" Sina for 5).
+    void shareManagerAuthorizeResp(const CredentialObj& credential) override;
     // The object a body link names: prefix + id + "/" + type, an http or https address (type 9),
     // else an empty link.
     static ObjectLink objectLinkForURL(const QString& url);

@@ -106,6 +106,7 @@ void GXMainPageController::loadView() {
 void GXMainPageController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
     loadLocalData();
+    if (GXAppContext* context = GXAppContext::shared()) context->refreshMessagesBadge();
 }
 
 void GXMainPageController::viewWillAppear(bool animated) {

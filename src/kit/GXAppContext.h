@@ -31,6 +31,9 @@ public:
     virtual bool hasNewFan() const = 0;
     // Clears or sets that dot (the user centre clears it when the fans list opens).
     virtual void setHasNewFan(bool /*value*/) {}
+    // The messages tab counts its badge again (its conversations' unread messages, or the dot of
+    // a new feed or post notice). Nothing until the shell implements it.
+    virtual void refreshMessagesBadge() {}
     // The push payload still to be shown, consumed by the messages tab.
     virtual QVariantMap launchDictionary() const = 0;
     virtual void setLaunchDictionary(const QVariantMap& payload) = 0;

@@ -2,6 +2,8 @@
 
 #include "people/FriendSearch3Controller.h"
 #include "people/GXDarenController.h"
+#include "people/GXPeopleChat.h"
+#include "people/GXProfileController.h"
 #include "people/GXRecommendController.h"
 #include "people/GXSelectChatterController.h"
 #include "people/GXUserDetailsViewController.h"
@@ -12,4 +14,7 @@ void registerPeopleScreens() {
                                       FriendSearch3Controller>();
     GXScreenRegistry::registerScreens<GXRecommendController>();
     GXScreenRegistry::registerScreens<GXSelectChatterController>();
+    // Another user's profile details, and starting a chat with a person from any list.
+    GXScreenRegistry::registerScreens<GXProfileController>();
+    GXPeopleChat::registerAction();
 }

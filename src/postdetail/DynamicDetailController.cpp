@@ -23,6 +23,7 @@
 #include "router/GXWebviewController.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
 #include "usercenter/GXUserCenterModel.h"
 
@@ -292,11 +293,20 @@ void DynamicDetailController::dynamicDetailViewDidSelectCircle(DynamicDetailView
                                  {{"circleId", circleid}});
 }
 
-void DynamicDetailController::dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView*, pf::Button*) {
-    if (_detail && _detail->circle)
-        GXScreenRegistry::pushScreen(navigationController(),
-                                     QStringLiteral("GXCircleApplyJoinViewController"),
-                                     {{"circleId", _detail->circle->circleid}});
+void DynamicDetailController::dynamicDetailViewDidJoinCircleButtonClicked(DynamicDetailView* view,
+                                                                          pf::Button*) {
+    if (!_detail || !_detail->circle) return;
+    // An accepted application moves the body's relation (to "待审核" where the circle needs an
+    // application); the apply page may outlive this screen, so the block holds the body weakly.
+    const QPointer<DynamicDetailView> body = view ? view : _body;
+    const GXScreenBlock applied = [body] {
+        if (!body) return;
+        body->resetCircleRelation();
+        body->configCircleRelated();
+    };
+    GXScreenRegistry::pushScreen(
+        navigationController(), QStringLiteral("GXCircleApplyJoinViewController"),
+        {{"circleId", _detail->circle->circleid}, {"successBlock", QVariant::fromValue(applied)}});
 }
 
 void DynamicDetailController::setToolbarState() {
@@ -558,9 +568,9 @@ void DynamicDetailController::share() {
     ShareSheet::presentInController(this, object);
 }
 
-void DynamicDetailController::shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) {
+void DynamicDetailController::shareManagerAuthorizeResp(const CredentialObj& resp) {
     if (resp.err) {
-        if (*resp.err != 0) return;
+        if (resp.err->code != 0) return;
         if (resp.type == 0) GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
         if (resp.type == 3 || resp.type == 4) GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
         if (resp.type == 5) GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));

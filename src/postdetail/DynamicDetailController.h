@@ -76,7 +76,7 @@ public:
     void back(pf::Control* sender = nullptr) override;
     // The share of the post (after the more menu's choice) and the binding after an authorisation.
     void share();
-    void shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) override;
+    void shareManagerAuthorizeResp(const CredentialObj& resp) override;
     // The first comment's points badge.
     pf::Button* pointsBadge() const { return _badge; }
 

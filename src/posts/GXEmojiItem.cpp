@@ -4,6 +4,7 @@
 #include "posts/GXEmojiLabel.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -28,21 +29,36 @@ double GXEmojiItem::width() const {
 
 namespace {
 
-// The metrics of the last font measured: layouts measure many pieces in one font.
-const QFontMetricsF& metricsOf(const QFont& font) {
-    static QFont lastFont;
-    static std::optional<QFontMetricsF> metrics;
-    if (!metrics || !(font == lastFont)) {
-        lastFont = font;
-        metrics.emplace(font);
+// The metrics of the last font measured, and the widths measured in it: layouts measure many
+// pieces in one font, and the same pieces again as they place them.
+struct Measures {
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    QHash<QString, double> widths;
+};
+
+Measures& measuresOf(const QFont& font) {
+    static Measures last;
+    if (!last.metrics || !(font == last.font)) {
+        last.font = font;
+        last.metrics.emplace(font);
+        last.widths.clear();
     }
-    return *metrics;
+    return last;
 }
+
+constexpr qsizetype kRememberedWidths = 256;
 
 }  // namespace
 
-double GXEmojiItem::lineHeight(const QFont& font) { return metricsOf(font).lineSpacing(); }
+double GXEmojiItem::lineHeight(const QFont& font) { return measuresOf(font).metrics->lineSpacing(); }
 
 double GXEmojiItem::textWidth(const QString& text, const QFont& font) {
-    return std::ceil(metricsOf(font).horizontalAdvance(text));
+    Measures& measures = measuresOf(font);
+    if (const auto known = measures.widths.constFind(text); known != measures.widths.constEnd())
+        return known.value();
+    const double width = std::ceil(measures.metrics->horizontalAdvance(text));
+    if (measures.widths.size() >= kRememberedWidths) measures.widths.clear();
+    measures.widths.insert(text, width);
+    return width;
 }

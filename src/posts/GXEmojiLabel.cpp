@@ -8,6 +8,7 @@
 #include "posts/GXEmojiDelegate.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +62,75 @@ QRegularExpressionMatch firstLink(const QString& text) {
                        R"([A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.(?:com|cn|net|org|edu|gov|io)\b(?:/[!-~]*)?))"),
         QRegularExpression::CaseInsensitiveOption);
     return rule.match(text);
+}
+
+// The places where a cut after k UTF-16 units (0 < k < the text's length) keeps characters whole.
+std::vector<int> characterCuts(const QString& text) {
+    std::vector<int> cuts;
+    for (int k = 1; k < int(text.size()); ++k) {
+        if (isCharacterBoundary(text, k)) cuts.push_back(k);
+    }
+    return cuts;
+}
+
+// The first cut whose prefix is wider than the room by the characters' own widths added up: an
+// estimate that needs no shaping of the prefixes themselves.
+std::vector<int>::const_iterator guessCut(const QString& text, const std::vector<int>& cuts, double room,
+                                          const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double sum = 0;
+    int from = 0;
+    for (auto it = cuts.begin(); it != cuts.end(); ++it) {
+        const int cut = *it;
+        sum += cut - from == 1 ? metrics.horizontalAdvance(text.at(from))
+                               : metrics.horizontalAdvance(text.mid(from, cut - from));
+        if (sum > room) return it;
+        from = cut;
+    }
+    return cuts.end();
+}
+
+// Of the cuts in [low, high), where a prefix fits up to some cut and no longer after it: the first
+// that does not fit (high when all fit). Starts at the guess and gallops outwards until the
+// answer is bracketed, then halves the bracket.
+template <typename Fits>
+std::vector<int>::const_iterator lastFitting(std::vector<int>::const_iterator low,
+                                             std::vector<int>::const_iterator high,
+                                             std::vector<int>::const_iterator guess, const Fits& fits) {
+    if (low >= high) return low;
+    guess = std::clamp(guess, low, high - 1);
+    if (fits(*guess)) {
+        // The answer is after the guess.
+        low = guess + 1;
+        for (std::ptrdiff_t step = 1; low < high; step *= 2) {
+            const auto probe = low + std::min<std::ptrdiff_t>(step - 1, high - low - 1);
+            if (!fits(*probe)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
+    } else {
+        // The answer is the guess or before it.
+        high = guess;
+        for (std::ptrdiff_t step = 1; low < high; step *= 2) {
+            const auto probe = high - std::min<std::ptrdiff_t>(step, high - low);
+            if (fits(*probe)) {
+                low = probe + 1;
+                break;
+            }
+            high = probe;
+        }
+    }
+    while (low < high) {
+        const auto mid = low + (high - low) / 2;
+        if (fits(*mid)) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
 }
 
 int trimmedLinkLength(const QString& link) {
@@ -302,42 +372,37 @@ QString GXEmojiLabel::substringFromSource(const QString& text, double room, cons
     const int last = int(text.size()) - 1;
     int n = std::min(int(std::floor(room / xWidth)), last);
     while (n > 0 && !isCharacterBoundary(text, n)) --n;
+    // A prefix is never narrower than a shorter one, so walking the prefixes one by one comes to
+    // the same cut as a search over the places where a cut keeps characters whole.
+    const std::vector<int> cuts = characterCuts(text);
+    // Each measurement shapes the whole prefix; the search starts from where the characters' own
+    // widths put the cut, and widens its steps from there, so it measures a few prefixes near the
+    // answer instead of halving the whole range.
+    const auto guess = guessCut(text, cuts, room, font);
+    // A guessed cut within the first n characters that is already wider than the room settles
+    // that the n characters are too (without measuring them): the cut is before the guess.
+    if (guess != cuts.end() && *guess <= n && widthOf(text.left(*guess), font) > room) {
+        const auto fits = [&](int k) { return widthOf(text.left(k), font) < room; };
+        const auto found = lastFitting(cuts.begin(), guess, guess - (guess != cuts.begin()), fits);
+        if (found != cuts.begin()) return text.left(*(found - 1));
+        return text.left(firstCharacterLength(text));
+    }
     const double w = widthOf(text.left(n), font);
     if (w == room) return text.left(n);
-    // A prefix is never narrower than a shorter one, so walking the prefixes one by one comes to
-    // the same cut as a binary search over the places where a cut keeps characters whole.
-    std::vector<int> cuts;
-    for (int k = 1; k <= last; ++k) {
-        if (isCharacterBoundary(text, k)) cuts.push_back(k);
-    }
     if (w < room) {
         // The longest prefix from n characters on that is not wider than the room.
-        auto low = std::lower_bound(cuts.begin(), cuts.end(), n + 1);
-        auto high = cuts.end();
-        while (low < high) {
-            const auto mid = low + (high - low) / 2;
-            if (widthOf(text.left(*mid), font) <= room) {
-                low = mid + 1;
-            } else {
-                high = mid;
-            }
-        }
-        const int fit = low == cuts.begin() || *(low - 1) <= n ? n : *(low - 1);
+        const auto low = std::lower_bound(cuts.begin(), cuts.end(), n + 1);
+        const auto fits = [&](int k) { return widthOf(text.left(k), font) <= room; };
+        const auto found = lastFitting(low, cuts.end(), guess, fits);
+        const int fit = found == low ? n : *(found - 1);
         return text.left(fit);
     }
     // The longest prefix shorter than n characters that is narrower than the room, else the
     // first character.
-    auto low = cuts.begin();
-    auto high = std::lower_bound(cuts.begin(), cuts.end(), n);
-    while (low < high) {
-        const auto mid = low + (high - low) / 2;
-        if (widthOf(text.left(*mid), font) < room) {
-            low = mid + 1;
-        } else {
-            high = mid;
-        }
-    }
-    if (low != cuts.begin()) return text.left(*(low - 1));
+    const auto high = std::lower_bound(cuts.begin(), cuts.end(), n);
+    const auto fits = [&](int k) { return widthOf(text.left(k), font) < room; };
+    const auto found = lastFitting(cuts.begin(), high, guess, fits);
+    if (found != cuts.begin()) return text.left(*(found - 1));
     return text.left(firstCharacterLength(text));
 }
 

@@ -34,8 +34,12 @@ void GXMediaUploader::start(std::function<void()> ready, std::function<void(Kind
     for (int i = 0; i < _slots->size(); ++i) {
         const GXImage& slot = (*_slots)[i];
         if (!slot.hasPicture() || !slot.imgid().isEmpty() || slot.uploaded()) continue;
+        // A fixed name (the comment composer's one slot) has no index to fill in.
+        const QString fileName = _naming.pictureFileName.contains(QLatin1String("%1"))
+                                     ? _naming.pictureFileName.arg(i)
+                                     : _naming.pictureFileName;
         MediaPart part{QStringLiteral("photo"),
-                       _naming.pictureFileName.arg(i),
+                       fileName,
                        _naming.pictureType,
                        {},
                        _naming.pictureAsJpeg ? slot.image().jpegData(0.3) : slot.image().pngData()};

@@ -43,6 +43,11 @@
 namespace {
 
 constexpr double kBarTop = 64;  // status strip and bar
+// The panel area's movements, in seconds: a panel raised without a keyboard, the keyboard gone,
+// the @ panel back to its full height.
+constexpr double kPanelRaiseSeconds = 0.25;
+constexpr double kPanelLowerSeconds = 0.28;
+constexpr double kMentionRestoreSeconds = 0.2;
 constexpr double kTipRaise = -50;
 constexpr double kFieldHeight = 36;
 constexpr double kMargin = 10;
@@ -381,20 +386,33 @@ void PostController::viewDidLoad() {
             if (_viewsGone) return;
             const bool editing = _tfTitle->isEditing() || _tvContent->isEditing() || _txdAT->isEditing();
             if (!editing && event == pf::Keyboard::Event::WillShow) return;
+            QPointer<PostController> self(this);
             if (event == pf::Keyboard::Event::WillShow) {
+                // Within the keyboard's own animation time.
                 if (_txdAT->isEditing()) {
-                    _vATContainer->setFrame(
-                        QRectF(0, kBarTop, view()->bounds().width(), info.endFrame.top() - kBarTop));
+                    const QRectF frame(0, kBarTop, view()->bounds().width(), info.endFrame.top() - kBarTop);
+                    pf::View::animate(info.duration, [self, frame] {
+                        if (self && !self->_viewsGone) self->_vATContainer->setFrame(frame);
+                    });
                 } else {
                     _showPanel = true;
-                    layoutPanelArea(info.endFrame.height());
+                    const double height = info.endFrame.height();
+                    pf::View::animate(info.duration, [self, height] {
+                        if (self && !self->_viewsGone) self->layoutPanelArea(height);
+                    });
                 }
             } else if (event == pf::Keyboard::Event::WillHide) {
-                if (_txdAT->isEditing())
-                    _vATContainer->setFrame(
-                        QRectF(0, kBarTop, view()->bounds().width(), view()->bounds().height() - kBarTop));
-                else
-                    layoutPanelArea(kPanelHeight);
+                if (_txdAT->isEditing()) {
+                    const QRectF frame(0, kBarTop, view()->bounds().width(),
+                                       view()->bounds().height() - kBarTop);
+                    pf::View::animate(kMentionRestoreSeconds, [self, frame] {
+                        if (self && !self->_viewsGone) self->_vATContainer->setFrame(frame);
+                    });
+                } else {
+                    pf::View::animate(kPanelLowerSeconds, [self] {
+                        if (self && !self->_viewsGone) self->layoutPanelArea(kPanelHeight);
+                    });
+                }
             }
         },
         this);
@@ -452,7 +470,11 @@ void PostController::showPanel(Panel panel) {
         _tvContent->resignFirstResponder();
     }
     _isEmojiShowing = false;
-    layoutPanelArea(kPanelHeight);
+    // Without a keyboard to follow, the panel comes up on its own.
+    QPointer<PostController> self(this);
+    pf::View::animate(kPanelRaiseSeconds, [self] {
+        if (self && !self->_viewsGone) self->layoutPanelArea(kPanelHeight);
+    });
 }
 
 void PostController::backgroundTouched() {
@@ -1010,7 +1032,10 @@ void PostController::sendPost() {
             if (!outcome.accepted) return;
             Q_UNUSED(failure);
             if (GXUserCenterModel* me = GXUserCenterModel::current()) me->numberPosts += 1;
-            // The circle page counts the post and reloads its posts, when it offers that.
+            // The circle page below counts the post (never below 0), then reloads its posts.
+            if (auto* page = qobject_cast<pf::ViewController*>(_circledc.data()))
+                GXScreenRegistry::performAction(QStringLiteral("GXCircleDetailsViewController::postChanged"),
+                                                page, {{"posts", 1}, {"essence", 0}, {"refresh", false}});
             if (_circledc && _circledc->metaObject()->indexOfMethod("postAdded()") >= 0)
                 QMetaObject::invokeMethod(_circledc, "postAdded");
             if (auto* nav = navigationController()) {

@@ -18,6 +18,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
@@ -35,6 +36,11 @@ namespace {
 
 constexpr double kToolbar = 36;
 constexpr double kPanel = 216;
+// Movements, in seconds: the panel raised or lowered without a keyboard to follow, the @ panel
+// back to its full height, and its fading in and out.
+constexpr double kPanelSeconds = 0.24;
+constexpr double kMentionRestoreSeconds = 0.1;
+constexpr double kMentionFadeSeconds = 0.3;
 
 pf::Button* commentToolButton(double x, const char* normal, const char* pressed) {
     auto* button = new pf::Button(QRectF(x, 0, 60, kToolbar));
@@ -110,6 +116,9 @@ void sendCommentController::loadView() {
     view()->addSubview(_guard = new GXViewsGoneGuard([this] { _viewsGone = true; }));
     _scroll = new pf::ScrollView(area);
     _scroll->setContentSize(area.size());
+    _scroll->addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
+        if (self) self->backgroundTouched();
+    }));
     view()->addSubview(_scroll);
     _textView = new pf::TextView(QRectF(0, 0, width, kPanelTop));
     _textView->setFont(pf::Font::systemFont(16));
@@ -239,6 +248,35 @@ void sendCommentController::viewDidLoad() {
     GXController::viewDidLoad();
     _voice->noteMusicPlaying();
     _locManager->startUpdatingLocation();
+    // Heard before the text takes the keyboard: the panel opens above it.
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (_viewsGone) return;
+            QPointer<sendCommentController> self(this);
+            if (event == pf::Keyboard::Event::WillShow) {
+                // Within the keyboard's own animation time.
+                if (_txdAT->isEditing()) {
+                    QRectF frame = contentRect();
+                    frame.setHeight(frame.height() - info.endFrame.height());
+                    pf::View::animate(info.duration, [self, frame] {
+                        if (self && !self->_viewsGone) self->_vATContainer->setFrame(frame);
+                    });
+                } else {
+                    _showPanel = true;
+                    animatePanel(info.endFrame.height(), info.duration);
+                }
+            } else if (event == pf::Keyboard::Event::WillHide) {
+                if (_txdAT->isEditing()) {
+                    const QRectF frame = contentRect();
+                    pf::View::animate(kMentionRestoreSeconds, [self, frame] {
+                        if (self && !self->_viewsGone) self->_vATContainer->setFrame(frame);
+                    });
+                } else {
+                    animatePanel(kPanel, kPanelSeconds);
+                }
+            }
+        },
+        this);
     getATList(QString(), false);
     _textView->becomeFirstResponder();
     _picturePanel->setHidden(true);
@@ -247,26 +285,42 @@ void sendCommentController::viewDidLoad() {
     _voicePanel->refresh();
     _btnShare->setSelected(!_everCommented);
     refreshSlot();
-    _keyboardObserver = pf::Keyboard::shared().addObserver(
-        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
-            if (_viewsGone) return;
-            if (event == pf::Keyboard::Event::WillShow) {
-                if (_txdAT->isEditing()) {
-                    QRectF frame = contentRect();
-                    frame.setHeight(frame.height() - info.endFrame.height());
-                    _vATContainer->setFrame(frame);
-                } else {
-                    _showPanel = true;
-                    placePanel(info.endFrame.height());
-                }
-            } else if (event == pf::Keyboard::Event::WillHide) {
-                if (_txdAT->isEditing())
-                    _vATContainer->setFrame(contentRect());
-                else
-                    placePanel(kPanel);
-            }
+}
+
+void sendCommentController::animatePanel(double keyboardHeight, double seconds) {
+    QPointer<sendCommentController> self(this);
+    pf::View::animate(seconds > 0 ? seconds : kPanelSeconds, [self, keyboardHeight] {
+        if (self && !self->_viewsGone) self->placePanel(keyboardHeight);
+    });
+}
+
+void sendCommentController::backgroundTouched() {
+    _showPanel = false;
+    _textView->resignFirstResponder();
+    // The emoji keyboard leaves the text; its button and state stay as they are.
+    _emojiKeyboard->setHidden(true);
+    animatePanel(kPanel, kPanelSeconds);
+}
+
+void sendCommentController::fadeMentionPanel(bool in) {
+    QPointer<sendCommentController> self(this);
+    if (in) {
+        _vATContainer->setHidden(false);
+        pf::View::animate(kMentionFadeSeconds, [self] {
+            if (self && !self->_viewsGone) self->_vATContainer->setAlpha(1);
+        });
+        return;
+    }
+    pf::View::animate(
+        kMentionFadeSeconds,
+        [self] {
+            if (self && !self->_viewsGone) self->_vATContainer->setAlpha(0);
         },
-        this);
+        [self](bool) {
+            // Faded out and not opened again meanwhile: out of the way of touches.
+            if (self && !self->_viewsGone && self->_vATContainer->alpha() == 0)
+                self->_vATContainer->setHidden(true);
+        });
 }
 
 void sendCommentController::placePanel(double keyboardHeight) {
@@ -342,7 +396,7 @@ void sendCommentController::showEmoji() {
     _emojiKeyboard->setHidden(!_isEmojiShowing);
     if (_isEmojiShowing) {
         _showPanel = true;
-        placePanel(kPanel);
+        animatePanel(kPanel, kPanelSeconds);
         _panel->bringSubviewToFront(_emojiKeyboard);
     }
 }
@@ -351,7 +405,7 @@ void sendCommentController::showImage() {
     selectTool(_tools[2]);
     _showPanel = true;
     if (_textView->isEditing()) _textView->resignFirstResponder();
-    placePanel(kPanel);
+    animatePanel(kPanel, kPanelSeconds);
     _emojiKeyboard->setHidden(true);
     _isEmojiShowing = false;
     _picturePanel->setHidden(false);
@@ -363,7 +417,7 @@ void sendCommentController::showRecord() {
     selectTool(_tools[3]);
     _showPanel = true;
     if (_textView->isEditing()) _textView->resignFirstResponder();
-    placePanel(kPanel);
+    animatePanel(kPanel, kPanelSeconds);
     _emojiKeyboard->setHidden(true);
     _isEmojiShowing = false;
     _recordPanel->setHidden(false);
@@ -478,8 +532,7 @@ void sendCommentController::atButtonCliced() {
     if (!_textView->isEditing()) return;
     _btnSend->setHidden(true);
     _textView->resignFirstResponder();
-    _vATContainer->setHidden(false);
-    _vATContainer->setAlpha(1);
+    fadeMentionPanel(true);
     view()->bringSubviewToFront(_vATContainer);
     _txdAT->becomeFirstResponder();
     filterATListWithKeyword(QString());
@@ -516,8 +569,7 @@ void sendCommentController::closeATPanel() {
     _btnSend->setHidden(false);
     _txdAT->resignFirstResponder();
     _textView->becomeFirstResponder();
-    _vATContainer->setAlpha(0);
-    _vATContainer->setHidden(true);
+    fadeMentionPanel(false);
     _txdAT->setText(QString());
 }
 
@@ -556,8 +608,7 @@ void sendCommentController::didSelectRow(pf::TableView* tableView, const pf::Ind
     _txdAT->resignFirstResponder();
     _textView->becomeFirstResponder();
     insertText(QStringLiteral("@%1 ").arg(name));
-    _vATContainer->setAlpha(0);
-    _vATContainer->setHidden(true);
+    fadeMentionPanel(false);
 }
 
 // ---------------------------------------------------------------------------------------------

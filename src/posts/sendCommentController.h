@@ -84,6 +84,8 @@ public:
     void addImage1();
     void delImage1();
     void search();
+    // A touch outside the controls: the panel sinks and the keyboard goes.
+    void backgroundTouched();
     bool canCommit() const;
     CommentDraft draft() const;
     void filterATListWithKeyword(const QString& keyword);
@@ -104,6 +106,12 @@ public:
     GXVoicePanel* voicePanel() const { return _voicePanel; }
     QStringList arrATSearched() const { return _arrATSearched; }
     pf::View* picturePanel() const { return _picturePanel; }
+    pf::View* recordPanel() const { return _recordPanel; }
+    // The toolbar and the panels under it; its top follows the keyboard or a raised panel.
+    pf::View* panel() const { return _panel; }
+    const QList<pf::Button*>& tools() const { return _tools; }
+    bool isPanelRaised() const { return _showPanel; }
+    bool isEmojiShowing() const { return _isEmojiShowing; }
     ExpressionInputView* emojiKeyboard() const { return _emojiKeyboard; }
 
     void expressionSelected(const QString& code) override;
@@ -136,6 +144,8 @@ private:
     void refreshSlot();
     void selectTool(pf::Button* button);
     void placePanel(double keyboardHeight);
+    void animatePanel(double keyboardHeight, double seconds);
+    void fadeMentionPanel(bool in);
     void closeATPanel();
     void getATList(const QString& keyword, bool tip);
     void insertText(const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QVariantMap>
 
@@ -10,6 +11,13 @@ namespace pf {
 class NavigationController;
 class ViewController;
 }  // namespace pf
+
+// A completion handed to a screen opened by name: a screen that reports back (an application
+// accepted, a choice made) takes one as a Qt property of this type, so the opener passes it among
+// the screen's values without including the screen. The opener ties what the block reaches to its
+// own views (QPointer), as the screen may outlive them.
+using GXScreenBlock = std::function<void()>;
+Q_DECLARE_METATYPE(GXScreenBlock)
 
 // Screens of the feature folders by class name, for the kit's link router, which sits below them.
 //

@@ -14,4 +14,10 @@ public:
     virtual void setIconUrl(const QString& url) = 0;
     virtual QString certifyURL() const = 0;
     virtual void setCertifyURL(const QString& url) = 0;
+    // The current user the conversation belongs to, and the partner's sex code as text. Records
+    // that keep neither answer empty and ignore changes.
+    virtual QString receiverId() const { return {}; }
+    virtual void setReceiverId(const QString&) {}
+    virtual QString gender() const { return {}; }
+    virtual void setGender(const QString&) {}
 };

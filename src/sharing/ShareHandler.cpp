@@ -1,5 +1,9 @@
 #include "sharing/ShareHandler.h"
 
+#include "kit/GXTipView.h"
+#include "sharing/ShareManager.h"
+#include "sharing/ShareObj.h"
+
 ShareHandler& ShareHandler::sharedInstance() {
     static ShareHandler instance;
     return instance;
@@ -15,9 +19,22 @@ bool ShareHandler::hasListener(const ShareHandlerListener* listener) const {
     return _listeners.contains(const_cast<ShareHandlerListener*>(listener));
 }
 
-void ShareHandler::authorizeResp(const ShareAuthorizeResp& resp) {
+void ShareHandler::shareManagerAuthorizeResp(const CredentialObj& credential) {
     // A listener may leave while it hears: go over a copy and skip those gone meanwhile.
     const QList<ShareHandlerListener*> listeners = _listeners;
     for (ShareHandlerListener* listener : listeners)
-        if (_listeners.contains(listener)) listener->shareManagerAuthorizeResp(resp);
+        if (_listeners.contains(listener)) listener->shareManagerAuthorizeResp(credential);
+}
+
+void ShareHandler::shareManagerShareResp(const ShareObj& share) {
+    const int code = share.responseErr.value_or(0);
+    if (code == 0)
+        GXTipView::showWithTitle(QStringLiteral("分享成功"));
+    else if (code == 1)
+        GXTipView::showWithTitle(QStringLiteral("取消分享"));
+    else if (code == 2)
+        GXTipView::showWithTitle(QStringLiteral("不支持的分享类型"));
+    const QList<ShareHandlerListener*> listeners = _listeners;
+    for (ShareHandlerListener* listener : listeners)
+        if (_listeners.contains(listener)) listener->shareManagerShareResp(share);
 }

@@ -2,30 +2,18 @@
 
 #include "sharing/ShareManagerDelegate.h"
 
-#include <QDateTime>
 #include <QList>
-#include <QString>
 
-#include <optional>
-
-// A platform's answer to an authorisation: the platform type (0, 3, 4, 5 the bindable ones), the
-// error code when it failed (0: the user cancelled), and the account and its token otherwise.
-struct ShareAuthorizeResp {
-    int type = 0;
-    std::optional<int> err;
-    QString userID;
-    QString accessToken;
-    QDateTime expirationDate;
-};
-
-// Who hears of authorisations: screens add themselves while they exist.
+// Who hears of authorisations and shares: screens add themselves while they exist.
 class ShareHandlerListener {
 public:
     virtual ~ShareHandlerListener() = default;
-    virtual void shareManagerAuthorizeResp(const ShareAuthorizeResp& resp) {}
+    virtual void shareManagerAuthorizeResp(const CredentialObj& credential) {}
+    virtual void shareManagerShareResp(const ShareObj& share) {}
 };
 
-// The application's answers to the share module: authorisations are forwarded to the listeners.
+// The application's answers to the share module (its delegate from the launch on): results are
+// passed on to the listeners in the order they were added; a share result is first told in a tip.
 class ShareHandler final : public ShareManagerDelegate {
 public:
     static ShareHandler& sharedInstance();
@@ -34,8 +22,11 @@ public:
     void addListener(ShareHandlerListener* listener);
     void removeListener(ShareHandlerListener* listener);
     bool hasListener(const ShareHandlerListener* listener) const;
-    // What the share module calls when a platform answered an authorisation.
-    void authorizeResp(const ShareAuthorizeResp& resp);
+
+    void shareManagerAuthorizeResp(const CredentialObj& credential) override;
+    // "分享成功" without an error (or code 0), "取消分享" for 1, "不支持的分享类型" for 2, no tip
+    // for other codes; then the listeners.
+    void shareManagerShareResp(const ShareObj& share) override;
 
 private:
     ShareHandler() = default;

@@ -3,6 +3,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
+#include "sharing/ShareManagerDelegate.h"
 
 ShareManager& ShareManager::instance() {
     static ShareManager manager;
@@ -50,8 +51,11 @@ void ShareManager::loginTo(int type, CredentialBlock block) {
         _credentials.append(credential);
         storeCredentials();
     }
+    // The asker hears first, then the delegate (which passes it on to the listening screens).
     pf::Dispatcher::main([block = std::move(block), credential] {
         if (block) block(credential);
+        if (ShareManagerDelegate* delegate = ShareManager::instance().delegate())
+            delegate->shareManagerAuthorizeResp(credential);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "sharing/ShareSheet.h"
 
 #include "platform/ViewController.h"
+#include "sharing/ShareManager.h"
+#include "sharing/ShareManagerDelegate.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -13,6 +15,7 @@ struct SheetState {
     QList<ShareObj> presented;
     QPointer<pf::ViewController> asker;
     ShareSheet::Done done;
+    bool answered = true;
 };
 
 SheetState& sheetState() {
@@ -27,6 +30,7 @@ void ShareSheet::presentInController(pf::ViewController* controller, const Share
     state.presented.append(object);
     state.asker = controller;
     state.done = std::move(done);
+    state.answered = false;
     qCInfo(lcShareSheet) << "share offered, type" << object.type;
 }
 
@@ -34,10 +38,15 @@ QList<ShareObj> ShareSheet::presented() { return sheetState().presented; }
 
 void ShareSheet::deliverResult(const Result& result) {
     SheetState& state = sheetState();
-    if (!state.asker || !state.done) return;
+    if (state.answered || state.presented.isEmpty()) return;
+    state.answered = true;
+    ShareObj answer = state.presented.last();
+    if (!result.shared) answer.responseErr = result.code;
     const Done done = std::move(state.done);
     state.done = {};
-    done(result);
+    if (state.asker && done) done(result);
+    if (ShareManagerDelegate* delegate = ShareManager::instance().delegate())
+        delegate->shareManagerShareResp(answer);
 }
 
 void ShareSheet::resetForTesting() { sheetState() = SheetState(); }

@@ -49,14 +49,17 @@ void registerUserCenterScreens() {
                                       GXAuthDescController>();
 }
 
-void openUserPage(pf::NavigationController* nav, const QString& code) {
+void openUserPage(pf::NavigationController* nav, const QString& code, const QString& source,
+                  const QString& objectid) {
     if (!nav || code.isEmpty()) return;
     if (code == GXSessionState::userCode()) {
         auto* home = new GXUserCenterRootViewController();
         home->setShouldShowBack(true);
         nav->pushViewController(home, true);
     } else {
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"),
-                                     {{"userCode", code}});
+        QVariantMap values{{"userCode", code}};
+        if (!source.isEmpty()) values.insert(QStringLiteral("source"), source);
+        if (!objectid.isEmpty()) values.insert(QStringLiteral("objectid"), objectid);
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"), values);
     }
 }

@@ -10,6 +10,8 @@ class NavigationController;
 // Called once at start-up.
 void registerUserCenterScreens();
 
-// Opens a user from a list: the current user's own home, anybody else's page. Nothing without a
-// navigation controller or a code.
-void openUserPage(pf::NavigationController* nav, const QString& code);
+// Opens a user from a list: the current user's own home (with its back button), anybody else's
+// page, which is told where the user was found (source and objectid, when the opener knows).
+// Nothing without a navigation controller or a code.
+void openUserPage(pf::NavigationController* nav, const QString& code, const QString& source = {},
+                  const QString& objectid = {});

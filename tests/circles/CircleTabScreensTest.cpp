@@ -26,6 +26,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/WindowCapture.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -508,10 +509,14 @@ TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
 
 TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     server.reply("POST", kJoin, Reply::envelope(1, 1, "服务器说好"));
-    auto* apply = new GXCircleApplyJoinViewController();
-    apply->setCircleId("105");
+    // Made as openers in other folders make it: by name, with the block among its values.
     int succeeded = 0;
-    apply->setSuccessBlock([&] { ++succeeded; });
+    auto* apply = qobject_cast<GXCircleApplyJoinViewController*>(
+        GXScreenRegistry::propertyFactory<GXCircleApplyJoinViewController>()(
+            {{"circleId", "105"},
+             {"successBlock", QVariant::fromValue(GXScreenBlock([&] { ++succeeded; }))}}));
+    ASSERT_TRUE(apply);
+    EXPECT_EQ(apply->circleId(), "105");
     push(apply);
     EXPECT_EQ(apply->lblNum()->text(), "30");
     apply->txtvApply()->setText(QString(16, QChar(0x4E2D)));

@@ -369,3 +369,37 @@ TEST_F(GXCullingSubjectControllerTest, BoundPlatformsAndAuthorisationsBindTheAcc
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GXCullingSubjectControllerTest, AuthorisationsOfTheShareModuleReachThePageWhileItLives) {
+    const QString addBound = "/sid/userCenterService/vid/addBound";
+    server.reply("POST", kDetails, Reply::ok(subjectJson(1)));
+    server.reply("POST", addBound, Reply::ok());
+    ShareManager::instance().resetForTesting();
+    ShareManager::registerShareServiceWithDelegate(&ShareHandler::sharedInstance());
+    CredentialObj qq;
+    qq.userID = "q1";
+    qq.accessToken = "token-q";
+    ShareManager::instance().scriptAuthorisation(3, qq);
+    open();
+    ASSERT_TRUE(ShareHandler::sharedInstance().hasListener(page));
+    // An authorisation asked elsewhere (the share picker, a composer) binds the account here too.
+    ShareManager::instance().loginTo(3, {});
+    ASSERT_TRUE(waitFor(addBound, 1));
+    EXPECT_EQ(server.lastRequest().formField("source"), "07");
+    EXPECT_EQ(server.lastRequest().formField("accountId"), "q1");
+    // Popped and gone, the page hears nothing more.
+    const QPointer<GXCullingSubjectController> gone = page;
+    nav->popToRootViewController(false);
+    flush();
+    ASSERT_FALSE(gone);
+    EXPECT_FALSE(ShareHandler::sharedInstance().hasListener(page));
+    ShareManager::instance().loginTo(3, {});
+    testing_support::spin();
+    flush();
+    EXPECT_EQ(server.requestCount(addBound), 1);
+    ShareManager::instance().resetForTesting();
+}
+
+}  // namespace

@@ -50,7 +50,9 @@ public:
     void setLaunchDictionary(const QVariantMap&) override {}
     void acquireCurrentUser(bool, bool) override {}
     pf::Observable<bool>* refreshTableFlag() override { return &refreshTable; }
+    void refreshMessagesBadge() override { ++badgeRefreshes; }
     pf::Observable<bool> refreshTable{false};
+    int badgeRefreshes = 0;
 };
 
 // The unread counts the Thrift peer answers, per method; a missing method answers 0.
@@ -181,6 +183,7 @@ TEST_F(GXMainPageControllerTest, LoggedOutShowsTheCacheAndAsksNothing) {
     cached->msgFlag = "1";
     MainManager::saveShorcuts({cached});
     openPage();
+    EXPECT_EQ(context.badgeRefreshes, 1);  // the messages tab counts its badge once the page loads
     EXPECT_EQ(tileNames(), QStringList{"新闻"});
     EXPECT_EQ(badges(), QList<bool>{true});  // as last saved
     EXPECT_FALSE(page->cellAd()->ivDefault()->isHidden());

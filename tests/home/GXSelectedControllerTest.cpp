@@ -36,8 +36,10 @@ public:
     void acquireCurrentUser(bool, bool) override { ++profileLoads; }
     bool isRefreshTable() const override { return refreshTable.get(); }
     pf::Observable<bool>* refreshTableFlag() override { return &refreshTable; }
+    void refreshMessagesBadge() override { ++badgeRefreshes; }
     pf::Observable<bool> refreshTable{true};
     int profileLoads = 0;
+    int badgeRefreshes = 0;
 };
 
 GXCullingItem tileOf(int type, const QString& id, const QString& source, const QString& url = {}) {
@@ -234,9 +236,11 @@ TEST_F(SelectionTest, TilesOpenByTypeOnEachScreen) {
 }
 
 TEST_F(SelectionTest, TheCuratedListPagesDropsEmptyEntriesAndKeepsItsRows) {
+    const int badgeRefreshes = appContext.badgeRefreshes;
     auto* list = new GXCullingController();
     nav->pushViewController(list, false);
     list->view();
+    EXPECT_EQ(appContext.badgeRefreshes, badgeRefreshes + 1);  // the messages tab counts its badge
     ASSERT_TRUE(settled());
     EXPECT_EQ(list->navbar()->title(), "黑板报");
     EXPECT_EQ(server.requestCount(CuratedPeer::kBestIndex), 1);

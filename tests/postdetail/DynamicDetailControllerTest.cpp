@@ -15,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Render.h"
 #include "platform/Window.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
@@ -26,6 +27,7 @@
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
 #include "sharing/ShareHandler.h"
+#include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
@@ -35,6 +37,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -149,6 +152,18 @@ protected:
     std::unique_ptr<pf::NavigationController> nav;
     QString caller = kScreenUser;
 };
+
+TEST_F(DynamicDetailControllerTest, AFullPostAndAnOwnPostDraw) {
+    for (const char* postid : {"p0", "mine"}) {
+        SCOPED_TRACE(postid);
+        auto* screen = open(postid);
+        ASSERT_TRUE(screen->detail());
+        const QImage shot = pf::Render::toImage(screen->view(), 1);
+        EXPECT_FALSE(pf::Render::isBlank(shot));
+        if (const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR"); !folder.isEmpty())
+            shot.save(QStringLiteral("%1/postdetail-%2.png").arg(folder, postid));
+    }
+}
 
 TEST_F(DynamicDetailControllerTest, RemovedPostHidesTheToolbar) {
     auto* screen = open("gone");
@@ -376,13 +391,13 @@ TEST_F(DynamicDetailControllerTest, AuthorisationsBindOrToastTheirCancellation) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        ShareAuthorizeResp resp;
+        CredentialObj resp;
         resp.type = c.type;
-        resp.err = c.err;
+        if (c.err) resp.err = CredentialObj::Error{QStringLiteral("ShareSDK"), *c.err};
         resp.userID = "acct";
         resp.accessToken = "secret-token";
         resp.expirationDate = QDateTime::fromSecsSinceEpoch(1800000000);
-        ShareHandler::sharedInstance().authorizeResp(resp);
+        ShareHandler::sharedInstance().shareManagerAuthorizeResp(resp);
         EXPECT_TRUE(spinUntil([] {
             return GXHTTPQueue::shared().runningCount() == 0 && GXHTTPQueue::shared().waitingCount() == 0;
         }));
@@ -458,6 +473,59 @@ TEST_F(DynamicDetailControllerTest, TheComposerOpensForThePostOrAComment) {
     EXPECT_EQ(stops, 2);
     pf::NotificationCenter::defaultCenter().removeObserver(window.get());
     GXScreenRegistry::resetForTesting();
+}
+
+TEST_F(DynamicDetailControllerTest, AnAcceptedApplicationMovesTheJoinButton) {
+    // The apply page is opened by name; its success block reaches the body only while it lives.
+    struct Case {
+        const char* name;
+        int range;
+        const char* relation;
+        const char* title;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"the circle reviews applications", 2, "2", "待审核", false},
+        {"the circle lets applicants in", 4, "0", "已加入", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap opened;
+        GXScreenRegistry::registerScreen("GXCircleApplyJoinViewController",
+                                         [&opened](const QVariantMap& values) {
+                                             opened = values;
+                                             return new GXController();
+                                         });
+        PostDetailPeer::Post p;
+        p.fields = QJsonObject{{"codeCreator", "20002"}, {"contentPost", "圈子里的帖子"}};
+        p.circleId = "c1";
+        p.rangeCircle = c.range;
+        p.moderators = {"20002"};
+        peer->addPost("apply", p);
+        auto* screen = open("apply");
+        ASSERT_TRUE(screen->body());
+        pf::Button* join = screen->body()->joinButton();
+        ASSERT_FALSE(join->isHidden());
+        ASSERT_TRUE(join->isUserInteractionEnabled());
+        join->sendActions(pf::Control::TouchUpInside);
+        clock.advance(1000);
+        flush();
+        EXPECT_EQ(server.requestCount(PostDetailPeer::kJoinCircle), 0);
+        EXPECT_EQ(opened.value("circleId").toString(), "c1");
+        const auto block = opened.value("successBlock").value<GXScreenBlock>();
+        ASSERT_TRUE(block);
+        block();
+        EXPECT_EQ(screen->detail()->isJoin, c.relation);
+        EXPECT_EQ(join->title(), c.title);
+        EXPECT_EQ(join->isUserInteractionEnabled(), c.enabled);
+        // The page outlives the detail: its block then reaches nothing.
+        const QPointer<DynamicDetailView> body = screen->body();
+        nav.reset();
+        flush();
+        EXPECT_FALSE(body);
+        block();
+        GXScreenRegistry::resetForTesting();
+    }
 }
 
 TEST_F(DynamicDetailControllerTest, BodyTapsOpenTheirScreens) {

@@ -12,6 +12,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/Render.h"
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "postdetail/ParticipantController.h"
@@ -111,6 +112,7 @@ TEST_F(ParticipantControllerTest, TitleCountsAndNineUsersMakeThreeRows) {
     EXPECT_EQ(screen->scrollView()->contentSize().height(), 393);
     EXPECT_EQ(tiles[8]->nameLabel()->text(), "同学8");
     EXPECT_TRUE(screen->noMore());  // no next link
+    EXPECT_FALSE(pf::Render::isBlank(pf::Render::toImage(screen->view(), 1)));
 }
 
 TEST_F(ParticipantControllerTest, PagesAppendUntilTheLastAndAnEmptyFirstPageStops) {

@@ -2,10 +2,13 @@
 #include "platform/Render.h"
 #include "posts/GXEmojiButton.h"
 #include "posts/GXEmojiDelegate.h"
+#include "posts/GXEmojiItem.h"
 #include "posts/GXEmojiLabel.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,52 @@ TEST(GXEmojiLabelTest, HeadOfATextThatFitsARoom) {
     for (double room : {x * 1.2, x * 3.1, x * 5.3}) {
         const QString head = GXEmojiLabel::substringFromSource(faces, room, font);
         EXPECT_EQ(head.size() % 2, 0) << room;
+    }
+}
+
+// The head the label cuts, found by walking the prefixes one at a time: from as many characters
+// as the room holds of "x", on while they are not wider than the room, else back until one is
+// narrower; never the whole text, never half a character.
+QString headByWalking(const QString& text, double room, const QFont& font) {
+    const auto width = [&](int k) { return k == 0 ? 0.0 : GXEmojiItem::textWidth(text.left(k), font); };
+    const auto whole = [&](int k) { return k <= 0 || k >= text.size() || !text.at(k).isLowSurrogate(); };
+    if (text.isEmpty() || room < GXEmojiItem::textWidth(QStringLiteral("x"), font)) return {};
+    const int last = int(text.size()) - 1;
+    int n = std::min(int(room / GXEmojiItem::textWidth(QStringLiteral("x"), font)), last);
+    while (n > 0 && !whole(n)) --n;
+    const double w = width(n);
+    if (w == room) return text.left(n);
+    if (w < room) {
+        int fit = n;
+        for (int k = n + 1; k <= last; ++k) {
+            if (!whole(k)) continue;
+            if (width(k) > room) break;
+            fit = k;
+        }
+        return text.left(fit);
+    }
+    for (int k = n - 1; k >= 1; --k)
+        if (whole(k) && width(k) < room) return text.left(k);
+    return text.left(text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1);
+}
+
+TEST(GXEmojiLabelTest, HeadMatchesAWalkOverEveryPrefixForEveryRoom) {
+    // Kerned Latin, narrow and wide letters, CJK text with punctuation, characters outside the
+    // basic plane: the search from the estimated cut lands where the walk does, at every room
+    // (whole and half points, so rooms equal to a prefix's width are met too).
+    const QStringList texts = {QStringLiteral("AVAWATAYTo Ty, Vo; iiilllWWWmmm"),
+                               QStringLiteral("天气很好，一起去爬山吧，路线从中山门出发"),
+                               QStringLiteral("a😀b😀😀cd😀 éé 中文 x😀"), QStringLiteral("第12个帖子 rooms 456")};
+    for (const int size : {13, 15}) {
+        const QFont font = pf::Font::systemFont(size);
+        for (const QString& text : texts) {
+            const double full = GXEmojiItem::textWidth(text, font);
+            for (double room = 0; room <= full + 4; room += 0.5) {
+                ASSERT_EQ(GXEmojiLabel::substringFromSource(text, room, font),
+                          headByWalking(text, room, font))
+                    << text.toStdString() << " in " << room << " at " << size;
+            }
+        }
     }
 }
 

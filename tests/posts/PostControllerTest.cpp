@@ -175,6 +175,62 @@ TEST_F(PostControllerTest, PostedFieldsPerCase) {
     }
 }
 
+}  // namespace
+
+// Screens of other folders the composer reaches after a post, as it reaches them: by name.
+class GXDirectDetailController final : public pf::ViewController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void refreshHudong() { ++reloads; }
+    int reloads = 0;
+};
+
+class CirclePageStandIn final : public pf::ViewController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void postAdded() { ++reloads; }
+    int reloads = 0;
+};
+
+namespace {
+
+TEST_F(PostControllerTest, APostReachesTheCirclePageAndLiveEventsBelow) {
+    QStringList counted;
+    GXScreenRegistry::registerAction("GXCircleDetailsViewController::postChanged",
+                                     [&counted](pf::ViewController* from, const QVariantMap& v) {
+                                         counted << QStringLiteral("%1:%2/%3/%4")
+                                                        .arg(from->metaObject()->className())
+                                                        .arg(v.value("posts").toInt())
+                                                        .arg(v.value("essence").toInt())
+                                                        .arg(v.value("refresh").toBool());
+                                     });
+    auto* live = new GXDirectDetailController();
+    auto* circle = new CirclePageStandIn();
+    nav->pushViewController(live, false);
+    nav->pushViewController(circle, false);
+    const int before = me.numberPosts;
+    PostController* screen = open({{"circelid", "c1"}, {"circledc", QVariant::fromValue<QObject*>(circle)}});
+    screen->tvContent()->setText(QStringLiteral("新帖"));
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(me.numberPosts, before + 1);
+    EXPECT_EQ(counted, QStringList{"CirclePageStandIn:1/0/0"});
+    EXPECT_EQ(circle->reloads, 1);
+    EXPECT_EQ(live->reloads, 1);
+    EXPECT_EQ(nav->topViewController(), circle);
+    // A refused post reaches nobody.
+    counted.clear();
+    peer->setFault(PostComposerPeer::kPost, Reply::envelope(0, 0, QStringLiteral("圈子已解散")));
+    screen = open({{"circelid", "c1"}, {"circledc", QVariant::fromValue<QObject*>(circle)}});
+    screen->tvContent()->setText(QStringLiteral("新帖"));
+    screen->commitButtonClicked();
+    settle();
+    EXPECT_EQ(me.numberPosts, before + 1);
+    EXPECT_TRUE(counted.isEmpty());
+    EXPECT_EQ(circle->reloads, 1);
+    GXScreenRegistry::resetForTesting();
+}
+
 TEST_F(PostControllerTest, PostOutcomes) {
     struct Case {
         const char* name;
@@ -717,3 +773,5 @@ TEST_F(PostControllerTest, ThePanelAreaFollowsTheKeyboardAndThePanels) {
 }
 
 }  // namespace
+
+#include "PostControllerTest.moc"

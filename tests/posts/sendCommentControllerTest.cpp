@@ -4,8 +4,13 @@
 #include "ComposerTestSupport.h"
 
 #include "platform/Button.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
+#include "posts/ExpressionInputView.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/sendCommentController.h"
 
@@ -268,6 +273,109 @@ TEST_F(sendCommentControllerTest, PictureSourcesAndTheSlot) {
     EXPECT_FALSE(screen->btnSend()->isEnabled());
     EXPECT_TRUE(screen->btnImageCount()->isHidden());
     pf::ImagePicker::shared().setSource(nullptr);
+}
+
+TEST_F(sendCommentControllerTest, PanelsFollowTheKeyboardAndTheTools) {
+    sendCommentController* screen = open({{"module", 0}, {"postID", "p1"}});
+    const double bottom = screen->panel()->superview()->bounds().height() - 36;
+    const double raised = bottom - 216;
+    enum Shown { Keyboard, Emoji, Picture, Voice, Nothing };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool raisedAfter;
+        Shown shown;
+        int selectedTool;  // -1: none
+    };
+    const Case cases[] = {
+        {"the text edits: above the keyboard", [] {}, true, Keyboard, -1},
+        {"the picture panel in place of the keyboard",
+         [screen] { screen->tools()[2]->sendActions(pf::Control::TouchUpInside); }, true, Picture, 2},
+        {"the voice panel", [screen] { screen->tools()[3]->sendActions(pf::Control::TouchUpInside); }, true,
+         Voice, 3},
+        {"the background touched: all down", [screen] { screen->backgroundTouched(); }, false, Voice, 3},
+        {"emoji: the text edits again over the emoji keyboard",
+         [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Emoji, 1},
+        {"emoji again: the system keyboard",
+         [screen] { screen->tools()[1]->sendActions(pf::Control::TouchUpInside); }, true, Keyboard, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        clock.advance(1000);
+        flush();
+        EXPECT_EQ(screen->isPanelRaised(), c.raisedAfter);
+        EXPECT_EQ(screen->panel()->frame().top(), c.raisedAfter ? raised : bottom);
+        EXPECT_EQ(screen->btnWordCount()->frame().bottom(), screen->panel()->frame().top() - 9);
+        EXPECT_EQ(screen->textView()->frame().height(), screen->panel()->frame().top());
+        EXPECT_EQ(!screen->emojiKeyboard()->isHidden(), c.shown == Emoji);
+        EXPECT_EQ(screen->isEmojiShowing(), c.shown == Emoji);
+        EXPECT_EQ(!screen->picturePanel()->isHidden(), c.shown == Picture);
+        if (c.shown != Nothing && c.shown != Voice && c.shown != Picture)
+            EXPECT_TRUE(screen->textView()->isEditing());
+        if (c.shown == Picture || c.shown == Voice) EXPECT_FALSE(screen->textView()->isEditing());
+        if (c.shown == Voice) EXPECT_FALSE(screen->recordPanel()->isHidden());
+        for (int i = 0; i < screen->tools().size(); ++i)
+            EXPECT_EQ(screen->tools()[i]->isSelected(), i == c.selectedTool) << i;
+    }
+    // An emoji goes in at the caret while the text edits, and only then.
+    screen->textView()->setText(QStringLiteral("好"));
+    screen->textView()->setSelectedRange(pf::TextRange{1, 0});
+    screen->expressionSelected(QStringLiteral("[微笑]"));
+    EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
+    EXPECT_EQ(screen->btnWordCount()->title(), QString::number(500 - 5));
+    screen->backgroundTouched();
+    screen->expressionSelected(QStringLiteral("[大哭]"));
+    EXPECT_EQ(screen->textView()->text(), QStringLiteral("好[微笑]"));
+}
+
+TEST_F(sendCommentControllerTest, TheMentionPanelFadesInFiltersAndInserts) {
+    sendCommentController* screen = open({{"module", 0}, {"postID", "p1"}});
+    // Only while the text edits.
+    screen->textView()->resignFirstResponder();
+    screen->tools()[0]->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(screen->vATContainer()->isHidden());
+    screen->textView()->becomeFirstResponder();
+    screen->textView()->typeForTesting(QStringLiteral("你好世界"));
+    screen->textView()->setSelectedRange(pf::TextRange{2, 2});  // "世界"
+    screen->tools()[0]->sendActions(pf::Control::TouchUpInside);
+    EXPECT_FALSE(screen->vATContainer()->isHidden());
+    EXPECT_EQ(screen->vATContainer()->alpha(), 1);
+    EXPECT_TRUE(screen->btnSend()->isHidden());
+    EXPECT_TRUE(screen->txdAT()->isEditing());
+    // The search field's keyboard shortens the list to the space above it.
+    flush();
+    EXPECT_EQ(screen->vATContainer()->frame().height(), screen->contentRect().height() - 216);
+    EXPECT_EQ(screen->table()->numberOfRows(0), 4);  // every name, no search row yet
+    screen->txdAT()->typeForTesting(QStringLiteral("AL"));
+    EXPECT_EQ(screen->arrATSearched(), (QStringList{"Alice", "alex"}));
+    ASSERT_EQ(screen->table()->numberOfRows(0), 3);
+    pf::TableViewDataSource* rows = screen;
+    EXPECT_EQ(rows->cellForRow(screen->table(), pf::IndexPath{0, 2})->textLabel()->text(),
+              QStringLiteral("搜索"));
+    // A name replaces the selection with "@name " and the panel fades out.
+    screen->table()->tapRowForTesting(pf::IndexPath{0, 1});
+    flush();
+    EXPECT_EQ(screen->textView()->text(), QStringLiteral("你好@alex "));
+    EXPECT_EQ(screen->vATContainer()->alpha(), 0);
+    EXPECT_FALSE(screen->btnSend()->isHidden());
+    EXPECT_TRUE(screen->textView()->isEditing());
+    clock.advance(300);
+    EXPECT_TRUE(screen->vATContainer()->isHidden());
+    // Emptying the search field closes the panel, which reopens whole.
+    screen->tools()[0]->sendActions(pf::Control::TouchUpInside);
+    screen->txdAT()->typeForTesting(QStringLiteral("x"));
+    screen->txdAT()->setText(QString());
+    screen->txdAT()->sendActions(pf::Control::EditingChanged);
+    flush();
+    EXPECT_EQ(screen->vATContainer()->alpha(), 0);
+    EXPECT_TRUE(screen->txdAT()->text().isEmpty());
+    EXPECT_TRUE(screen->textView()->isEditing());
+    // Reopened before the fade ended: it stays visible.
+    screen->tools()[0]->sendActions(pf::Control::TouchUpInside);
+    clock.advance(300);
+    EXPECT_FALSE(screen->vATContainer()->isHidden());
+    EXPECT_EQ(screen->vATContainer()->alpha(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "UserCenterScreenTest.h"
 #include "peers/GradePeer.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/WebView.h"

@@ -6,6 +6,7 @@
 #include "peers/UserCenterPeer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Render.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
 #include "services/GXSessionState.h"
@@ -160,6 +161,12 @@ TEST_F(GXRemarkViewTest, TheFieldTakesFifteenCharacters) {
     EXPECT_EQ(view->tfRemark()->text().size(), 15);
     view->tfRemark()->backspaceForTesting();
     EXPECT_EQ(view->tfRemark()->text().size(), 14);
+    // The popup over the window draws: its title, field and buttons, not an empty or one-colour frame.
+    settleAnimations();
+    const QImage shot = pf::Render::toImage(window.get(), 1);
+    EXPECT_FALSE(pf::Render::isBlank(shot));
+    if (!qEnvironmentVariableIsEmpty("CAMPUS_USERCENTER_SHOTS"))
+        shot.save(qEnvironmentVariable("CAMPUS_USERCENTER_SHOTS") + QStringLiteral("/remark.png"));
     view->btnClear()->sendActions(pf::Control::TouchUpInside);
     EXPECT_TRUE(view->tfRemark()->text().isEmpty());
 }

@@ -1,0 +1,108 @@
+// The circle chat room of the demo: circle 31's members known to the room relay "103" (the owner
+// 10001, the student 10002, vice-owner 20103 and member 20101), a short history waiting on the chat
+// server for each student until the first login, and the room notice of every circle (loaded and
+// saved).
+#include "ChatRelayBot.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+
+#include <QJsonObject>
+#include <QMutex>
+
+#include <map>
+
+namespace peers {
+namespace {
+
+const QString kCircleService = QStringLiteral("/sid/circleService/vid");
+const QString kRoom = QStringLiteral("31");
+
+struct Notice {
+    QString content;
+    bool show = true;
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+QMutex& noticesMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::map<QString, Notice>& notices() {
+    static std::map<QString, Notice> stored{
+        {"31", {QString::fromUtf8("欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"), true, 0, 0}},
+        {"33", {QString::fromUtf8("跑步打卡群"), false, 0, 0}},
+    };
+    return stored;
+}
+
+HttpTestServer::Reply loadNotice(const HttpTestServer::Request& request) {
+    const QString circle = requestField(request, "idCircle");
+    if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
+    QMutexLocker lock(&noticesMutex());
+    const auto found = notices().find(circle);
+    // A circle without a notice answers without data.
+    if (found == notices().end()) return HttpTestServer::Reply::envelope(1, 1);
+    QJsonObject data{{"content", found->second.content}, {"isShowNotice", found->second.show ? 1 : 0}};
+    if (found->second.begin > 0) data.insert("timeBegin", QString::number(found->second.begin));
+    if (found->second.end > 0) data.insert("timeEnd", QString::number(found->second.end));
+    return HttpTestServer::Reply::ok(data);
+}
+
+HttpTestServer::Reply saveNotice(const HttpTestServer::Request& request) {
+    const QString circle = requestField(request, "idCircle");
+    if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
+    Notice notice;
+    notice.content = requestField(request, "content");
+    notice.show = requestField(request, "isShowNotice") == QLatin1String("1");
+    notice.begin = requestField(request, "timeBegin").toLongLong();
+    notice.end = requestField(request, "timeEnd").toLongLong();
+    QMutexLocker lock(&noticesMutex());
+    notices()[circle] = notice;
+    return HttpTestServer::Reply::ok();
+}
+
+struct Line {
+    const char* from;
+    const char* text;
+};
+
+const Line kHistory[] = {
+    {"20101", "大家好，今晚有人下棋吗？"},
+    {"20103", "八点老地方，欢迎新同学"},
+    {"10002", "我来！带上我的象棋"},
+    {"10001", "好的，记得准时"},
+    {"20101", "上周的残局我研究出来了，等会儿摆给大家看"},
+    {"20103", "厉害，到时候讲讲"},
+};
+
+const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers) {
+    peers.http.handle("POST", kCircleService + "/getCircleNotice", loadNotice);
+    peers.http.handle("POST", kCircleService + "/modifyCircleNotice", saveNotice);
+    DemoModule::whenRelayOnline("103", [](ChatRelayBot& bot) {
+        QHash<QString, QString> names;
+        for (const auto& account : demo::kStudents)
+            names.insert(account.userCode, QString::fromUtf8(account.nickname));
+        names.insert("20101", QString::fromUtf8("同学1"));
+        names.insert("20103", QString::fromUtf8("同学3"));
+        bot.setNames(names);
+        bot.setRoomMembers(kRoom, {"10001", "10002", "20101", "20103"});
+        bot.setRoomRoles(kRoom, {{"10001", 1}, {"20103", 2}});
+        // The history waits on the chat server (offline delivery) until each student logs in.
+        for (const auto& student : demo::kStudents) {
+            for (const Line& line : kHistory) {
+                const QString from = QString::fromUtf8(line.from);
+                if (from == QLatin1String(student.userCode)) continue;
+                bot.send(
+                    QString::fromLatin1(student.userCode),
+                    bot.roomMessage(
+                        kRoom, from,
+                        {{"type", "1"}, {"message", QString::fromUtf8(line.text)}, {"codeProduct", "102"}}));
+            }
+        }
+    });
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,214 @@
+// Other users' pages: for the demo students and the 38 schoolmates, a profile with avatar,
+// background, up to six photos, up to eight medals, merged comments and twelve feed entries (some
+// people have none, or exactly four), and the full profile of the detail page. Pictures are served
+// under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer.
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
+#include "peers/PeopleDetailPeer.h"
+#include "peers/UserCenterPeer.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+
+namespace peers {
+namespace {
+
+constexpr int kSchoolmates = 38;
+// The user centre's demo knows the first 30 schoolmates; this module adds the rest.
+constexpr int kKnownSchoolmates = 30;
+constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
+constexpr const char* kMoreNames[] = {"林晓", "郑凯", "孙悦", "马骁", "朱婷", "胡杨", "郭睿", "何静"};
+constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
+constexpr qint64 kFirstStamp = 1701000000000LL;
+constexpr qint64 kStep = 3600000LL;
+constexpr int kFeedsPerUser = 12;
+
+PeopleDetailPeer& demoPeer() {
+    static PeopleDetailPeer peer;
+    return peer;
+}
+
+void writePicture(const QString& path, int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QRgb band = colour.lighter(140).rgb();
+    for (int y = height * 2 / 5; y < height * 3 / 5; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
+    image.save(path, "PNG");
+}
+
+void writePictures(const QString& folder) {
+    QDir().mkpath(folder);
+    writePicture(folder + "/avatar-1.png", 120, 120, QColor("#4a90d9"));
+    writePicture(folder + "/avatar-2.png", 120, 120, QColor("#e67ea8"));
+    writePicture(folder + "/avatar-1-max.png", 480, 480, QColor("#4a90d9"));
+    writePicture(folder + "/avatar-2-max.png", 480, 480, QColor("#e67ea8"));
+    writePicture(folder + "/bg.png", 640, 320, QColor("#5b8c5a"));
+    writePicture(folder + "/badge.png", 42, 42, QColor("#f5a623"));
+    const QColor photoColours[] = {"#d0021b", "#f8e71c", "#7ed321", "#4a4a4a", "#9013fe", "#50e3c2"};
+    for (int i = 0; i < 6; ++i) {
+        writePicture(folder + QString("/photo-%1.png").arg(i + 1), 136, 136, photoColours[i]);
+        writePicture(folder + QString("/photo-%1-large.png").arg(i + 1), 640, 640, photoColours[i]);
+    }
+    const QColor medalColours[] = {"#b8860b", "#c0c0c0", "#cd7f32", "#ff6347",
+                                   "#4682b4", "#2e8b57", "#8a2be2", "#ff8c00"};
+    for (int i = 0; i < 8; ++i)
+        writePicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
+}
+
+QString schoolmateCode(int index) { return QString::number(20001 + index); }
+
+QString schoolmateName(int index) {
+    if (index < kKnownSchoolmates)
+        return QString::fromUtf8(kFamilyNames[index % 10]) + QString::fromUtf8(kGivenNames[index % 6]);
+    return QString::fromUtf8(kMoreNames[(index - kKnownSchoolmates) % 8]);
+}
+
+// A feed entry of the user's own doing, of a kind by index.
+QJsonObject feedEntry(const QString& code, const QString& name, int sex, int index, qint64 time) {
+    static const int kTypes[] = {105, 101, 106, 104, 108, 302};
+    const int type = kTypes[index % 6];
+    const QString fs = "/fs/people/";
+    QJsonObject o{{"feedType", type},         {"timestamp", time},
+                  {"codeUser", code},         {"nameUser", name},
+                  {"codeCreator", code},      {"nameCreator", name},
+                  {"codeSex", sex},           {"source", "iPhone客户端"},
+                  {"nameSchool", "东南大学"}, {"nameDepartment", "计算机学院"}};
+    const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
+                           QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
+    switch (type) {
+        case 101:
+            o["idCircle"] = QString("c%1").arg(index % 4 + 1);
+            o["nameCircle"] = "摄影爱好者";
+            break;
+        case 104:
+            o["newCodeUser"] = "10002";
+            o["newNameUser"] = "小红";
+            o["newCodeSex"] = 2;
+            o["city"] = "南京";
+            o["school"] = "东南大学";
+            break;
+        case 106:
+            o["idPost"] = QString("v%1").arg(index);
+            o["titlePost"] = "周末去哪里自习？";
+            o["contentPost"] = "投票选一个地方";
+            o["idVote"] = "1";
+            o["voteList"] = QJsonArray{
+                QJsonObject{{"idVoteItem", "1"}, {"voteItem", "图书馆"}, {"votePercent", 60}, {"voteNum", 6}},
+                QJsonObject{{"idVoteItem", "2"}, {"voteItem", "教室"}, {"votePercent", 40}, {"voteNum", 4}}};
+            o["idCircle"] = "c2";
+            o["nameCircle"] = "学习";
+            o["joinList"] = users;
+            o["joinNum"] = 2;
+            break;
+        case 108:
+            o["idActivity"] = QString("a%1").arg(index % 6 + 1);
+            o["nameActivity"] = "校园歌手大赛";
+            break;
+        default:  // 105 and 302: posts
+            o["idPost"] = QString("up%1-%2").arg(code).arg(index);
+            o["titlePost"] = type == 302 ? "评论了你的帖子" : "图书馆占座攻略";
+            o["contentPost"] = "第" + QString::number(index + 1) + "条动态：今天的夕阳很美";
+            o["countComments"] = index % 5;
+            o["idCircle"] = "c1";
+            o["nameCircle"] = "户外";
+            if (type == 302) o["namePostCreator"] = "小明";
+            if (index % 4 == 0) {
+                o["posterMinURI"] = fs + "photo-1.png";
+                o["posterNum"] = 1;
+            }
+            break;
+    }
+    return o;
+}
+
+PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, int sex, int index) {
+    PeopleDetailPeer::Profile p;
+    p.code = code;
+    p.name = name;
+    p.sex = sex;
+    p.department = QString::fromUtf8(kDepartments[index % 4]);
+    p.departmentCode = QString::number(100 + index % 4);
+    p.schoolYear = QString::number(2010 + index % 4);
+    p.signature =
+        index % 4 == 3 ? QString() : "第" + QString::number(index + 1) + "位同学的签名：热爱生活，天天向上";
+    p.grade = QString::number(index % 9 + 1);
+    p.online = index % 3 == 0;
+    p.onlineDesc = p.online ? QString() : QString::number(index % 5 + 1) + "小时前在线";
+    p.canSayHello = index % 2 == 0;
+    p.acceptsMessages = index % 4 != 1;
+    if (index % 5 == 0) {
+        p.certifyInfo = "校学生会主席";
+        p.certifyUrl = "/fs/people/badge.png";
+    }
+    const QString avatar = sex == 2 ? "avatar-2" : "avatar-1";
+    p.avatar = "/fs/people/" + avatar + ".png";
+    p.maxAvatar = "/fs/people/" + avatar + "-max.png";
+    p.background = index % 6 == 5 ? QString() : "/fs/people/bg.png";
+    const int photos = index % 5 == 4 ? 0 : 6;
+    for (int i = 0; i < photos; ++i)
+        p.photos.append({QString("/fs/people/photo-%1.png").arg(i + 1),
+                         QString("/fs/people/photo-%1-large.png").arg(i + 1)});
+    const int medals = index % 2 == 0 ? 8 : 2;
+    for (int i = 0; i < medals; ++i) p.medals.append(QString("/fs/people/medal-%1.png").arg(i + 1));
+    if (index % 3 == 1) {
+        for (int i = 0; i < 5; ++i)
+            p.comments.append(QJsonObject{{"cmtid", QString("pc%1-%2").arg(code).arg(i)},
+                                          {"codeUser", code},
+                                          {"nameUser", name},
+                                          {"content", "说得很好，赞一个！（" + QString::number(i + 1) + "）"},
+                                          {"timestamp", kFirstStamp - i * kStep},
+                                          {"type", QString::number(i % 3 + 1)},
+                                          {"linkId", i % 3 == 0   ? "up20001-0"
+                                                     : i % 3 == 1 ? "a1"
+                                                                  : "s1"}});
+    }
+    const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
+    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(code, name, sex, i, kFirstStamp - i * kStep));
+    p.posts = 12;
+    p.circles = index % 4 + 1;
+    p.hometown = "江苏省南京市";
+    p.birthday = QString("199%1-0%2-1%3").arg(index % 6).arg(index % 9 + 1).arg(index % 10);
+    p.special = "软件工程";
+    p.qq = QString::number(100000 + index * 37);
+    p.email = "student" + code + "@example.edu";
+    p.mobile = index % 2 == 0 ? "1380000" + code.right(4) : QString();
+    return p;
+}
+
+const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers& peers) {
+    writePictures(peers.dataFolder + "/fs/people");
+    peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
+    UserCenterPeer& relations = userCenterDemoPeer();
+    PeopleDetailPeer& peer = demoPeer();
+    for (int i = kKnownSchoolmates; i < kSchoolmates; ++i)
+        relations.addPerson({schoolmateCode(i),
+                             schoolmateName(i),
+                             QString::fromUtf8(kDepartments[i % 4]),
+                             i % 3 == 0 ? 2 : 1,
+                             "第" + QString::number(i + 1) + "位同学的签名",
+                             {}});
+    for (int i = 0; i < kSchoolmates; ++i)
+        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), i % 3 == 0 ? 2 : 1, i));
+    for (std::size_t s = 0; s < demo::kStudents.size(); ++s) {
+        const auto& account = demo::kStudents[s];
+        peer.setProfile(profileFor(account.userCode, QString::fromUtf8(account.nickname), s == 1 ? 2 : 1,
+                                   s == 0 ? 0 : 2));
+    }
+    peer.install(
+        peers.http,
+        [](const HttpTestServer::Request& request) {
+            const QByteArray session = request.cookie("idSession");
+            for (const auto& account : demo::kStudents)
+                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+            return QString();
+        },
+        relations);
+});
+
+}  // namespace
+}  // namespace peers

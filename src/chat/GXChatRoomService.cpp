@@ -1,0 +1,65 @@
+#include "chat/GXChatRoomService.h"
+
+#include "services/CommunityCall.h"
+#include "services/GXServiceURLs.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChatRoomService, "campus.chat.room")
+
+namespace {
+
+void call(const QObject* owner, const QString& url, const QList<QPair<QString, QString>>& fields,
+          GXChatRoomService::Done done) {
+    CommunityRequest request{QUrl(url)};
+    request.fields = fields;
+    request.rule = EnvelopeRule::Any;
+    CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            GXChatRoomService::Reply reply;
+            if (envelope) {
+                reply.hasEnvelope = true;
+                reply.accepted = envelope->state();
+                reply.msg = envelope->message();
+                reply.data = envelope->data();
+                qCDebug(lcChatRoomService) << envelope->logDescription();
+            }
+            // No envelope in a reply that came is a refusal without words.
+            const bool noReply = failure && failure.layer() != ServiceFailure::Layer::Envelope;
+            done(reply, noReply ? failure : ServiceFailure());
+        });
+}
+
+}  // namespace
+
+void GXChatRoomService::shutup(const QObject* owner, const QString& circleId, const QString& codeUser,
+                               bool mute, Done done) {
+    call(owner, GXServiceURLs::circleMemberShutup(),
+         {{QStringLiteral("codeUser"), codeUser},
+          {QStringLiteral("flagShutup"), mute ? QStringLiteral("1") : QStringLiteral("0")},
+          {QStringLiteral("idCircle"), circleId}},
+         std::move(done));
+}
+
+void GXChatRoomService::blacklist(const QObject* owner, const QString& circleId, const QString& codeUser,
+                                  Done done) {
+    call(owner, GXServiceURLs::circleMemberBlacking(),
+         {{QStringLiteral("codeUser"), codeUser},
+          {QStringLiteral("state"), QStringLiteral("1")},
+          {QStringLiteral("idCircle"), circleId}},
+         std::move(done));
+}
+
+void GXChatRoomService::joinCircle(const QObject* owner, const QString& circleId, Done done) {
+    call(owner, GXServiceURLs::circleInOrOut(),
+         {{QStringLiteral("action"), QStringLiteral("join")}, {QStringLiteral("idCircle"), circleId}},
+         std::move(done));
+}
+
+void GXChatRoomService::loadNotice(const QObject* owner, const QString& circleId, Done done) {
+    call(owner, GXServiceURLs::circleNotice(), {{QStringLiteral("idCircle"), circleId}}, std::move(done));
+}
+
+void GXChatRoomService::saveNotice(const QObject* owner, const GXChatRoomNotice& notice, Done done) {
+    call(owner, GXServiceURLs::circleNoticeEditing(), notice.saveFields(), std::move(done));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// Circle chat rooms against a real chat server: one prosody with TLS for the test binary, the room
+// relay "103" of the local peers, and one application's chat side (store, inbox, session, outbox)
+// per user.
+#include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
+#include "chat/GXChatSession.h"
+#include "chat/GXChatStore.h"
+#include "chat/GXXMPPChatSession.h"
+#include "peers/ChatRelayBot.h"
+#include "peers/ProsodyServer.h"
+#include "support/TestSupport.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace roomchat {
+
+// The binary's chat server (nullptr when prosody cannot run here: tests skip).
+inline peers::ProsodyServer* server() {
+    static peers::ProsodyServer* made = []() -> peers::ProsodyServer* {
+        if (!peers::ProsodyServer::available()) return nullptr;
+        peers::ProsodyServer::Options options;
+        options.tls = true;
+        options.rooms = false;
+        auto* chat = new peers::ProsodyServer(options);
+        if (!chat->start()) {
+            delete chat;
+            return nullptr;
+        }
+        return chat;
+    }();
+    return made;
+}
+
+inline QString newAccount(const QString& prefix) {
+    static int serial = 0;
+    const QString user = QStringLiteral("%1%2").arg(prefix).arg(++serial);
+    server()->addAccount(user, "k-" + user);
+    return user;
+}
+
+class NullHost final : public GXChatSessionHost {
+public:
+    bool shouldReconnect() const override { return false; }
+    void setShouldReconnect(bool) override {}
+    bool canTip() const override { return false; }
+    void setCanTip(bool) override {}
+    void enableTip() override {}
+    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
+    void handleNoticeBody(const QVariantMap&) override {}
+};
+
+// One application's chat side, logged in as user.
+struct App {
+    App(const QString& user, const QString& storePath) : store(storePath), inbox(&store), session(&host) {
+        inbox.setCurrentUser(user);
+        session.setStore(&store);
+        session.setInbox(&inbox);
+        session.setCaCertificates({server()->caCertificatePath()});
+        session.setServer("127.0.0.1", server()->clientPort());
+        session.setAccount(user, "k-" + user);
+        session.setupStream();
+        session.connect();
+        outbox = std::make_unique<GXChatOutbox>(&store, &session, user);
+    }
+    QString user() const { return inbox.currentUser(); }
+    NullHost host;
+    GXChatStore store;
+    GXChatInbox inbox;
+    GXXMPPChatSession session;
+    std::unique_ptr<GXChatOutbox> outbox;
+};
+
+// The room relay "103", logged in.
+inline std::unique_ptr<peers::ChatRelayBot> startRelay() {
+    server()->addAccount("103", "relay-103");
+    auto relay = std::make_unique<peers::ChatRelayBot>("103", "relay-103", server()->host());
+    relay->setCaCertificates({server()->caCertificatePath()});
+    relay->start(server()->clientPort());
+    return relay;
+}
+
+}  // namespace roomchat
