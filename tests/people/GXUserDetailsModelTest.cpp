@@ -42,7 +42,7 @@ TEST(GXUserDetailsModelTest, UserInformationReadsByItsRules) {
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrPhotos.size(), 4);
              EXPECT_EQ(m.arrPhotos.first()->mdlPhotoUrl, "http://h/1");
-             EXPECT_EQ(m.arrPhotos.first()->raw.value("largePhotoUrl").toString(), "http://h/1l");
+             EXPECT_EQ(m.arrPhotos.first()->mdlLargePhotoUrl, "http://h/1l");
          }},
         {"merged comments first",
          QString(R"({"nameUser": "阿强", "codeSex": 2, "sharedFeedCmtList": [%1], "feedList": [%2, %3, %4]})")
