@@ -28,6 +28,18 @@ public:
         operator int() const { return _value; }               // NOLINT
         Count& operator+=(int by) { return *this = _value + by; }
         Count& operator-=(int by) { return *this = _value - by; }
+        Count& operator++() { return *this += 1; }
+        Count& operator--() { return *this -= 1; }
+        Count operator++(int) {
+            const Count before = *this;
+            *this += 1;
+            return before;
+        }
+        Count operator--(int) {
+            const Count before = *this;
+            *this -= 1;
+            return before;
+        }
 
     private:
         int _value;

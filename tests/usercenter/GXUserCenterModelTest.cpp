@@ -109,6 +109,10 @@ TEST_F(GXUserCenterModelTest, FieldsOfTheData) {
     EXPECT_EQ(user->numberPosts, 0);
     user->numberPosts += 2;
     EXPECT_EQ(user->numberPosts, 2);
+    --user->numberPosts;
+    user->numberPosts--;
+    user->numberPosts--;
+    EXPECT_EQ(user->numberPosts, 0);
 
     // Twenty medals stay whole.
     QJsonArray medals;
