@@ -1,5 +1,5 @@
 // The shell's launch endpoints: the splash picture, the terminal registration, the device report,
-// the current user's centre data and the voice-message rules.
+// the medal picture of the user centre and the voice-message rules.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
@@ -52,39 +52,6 @@ QByteArray bandedPicture(int width = 160, int height = 284) {
            chunk("IEND", QByteArray());
 }
 
-QJsonObject currentUser(const demo::Account& account, const QString& base) {
-    return QJsonObject{
-        {"codeUser", account.userCode},
-        {"nameUser", QString::fromUtf8(account.nickname)},
-        {"nameSchool", "东南大学"},
-        {"nameDepartment", "计算机学院"},
-        {"codeDepartment", "090"},
-        {"schoolYear", "2013"},
-        {"codeSex", 1},
-        {"constellation", "双子座"},
-        {"dateBirth", "1995-06-01"},
-        {"age", "19"},
-        {"introduction", "你好，我是" + QString::fromUtf8(account.nickname)},
-        {"grade", "3"},
-        {"gradeIntro", "/help/grade.html"},
-        {"pointIntro", "/help/point.html"},
-        {"point", 120},
-        {"nextPoint", 200},
-        {"attentionCount", 12},
-        {"fanCount", 8},
-        {"photoCount", 2},
-        {"postCount", 5},
-        {"commentCount", 9},
-        {"favoriteCount", 3},
-        {"activityCount", 1},
-        {"visitorCount", 1},
-        {"flagFinish", 1},
-        {"medalList", QJsonArray{QJsonObject{{"url", base + "/fs/medal-1.png"}}}},
-        {"photoList", QJsonArray{}},
-        {"visitorList", QJsonArray{QJsonObject{{"visitorCode", "10002"}, {"codeSex", 2}}}},
-    };
-}
-
 const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
     QDir().mkpath(peers.dataFolder + "/splash");
     QFile picture(peers.dataFolder + "/splash/" + kSplashFile);
@@ -110,17 +77,6 @@ const DemoModule::Registration kShell("shell launch", [](DemoPeers& peers) {
                                                            {"prompt", "等级达到1级才能发语音"},
                                                            {"instructions", "按住说话"},
                                                            {"seconds", 60}}));
-    peers.http.handle("GET", "/sid/userCenterService/vid/index", [](const HttpTestServer::Request& request) {
-        // The demo session cookie names the user.
-        const QByteArray session = request.cookie("idSession");
-        for (const auto& account : demo::kStudents) {
-            if (session == demo::sessionId(account)) {
-                return HttpTestServer::Reply::ok(
-                    currentUser(account, "http://" + QString::fromLatin1(request.header("Host"))));
-            }
-        }
-        return HttpTestServer::Reply::envelope(1, 0, "请先登录");
-    });
 });
 
 }  // namespace

@@ -164,7 +164,7 @@ public:
     bool isHasNewPostNotice() const override { return _hasNewPostNotice.get(); }
     void setHasNewPostNotice(bool value) { _hasNewPostNotice.set(value); }
     bool hasNewFan() const override { return _hasNewFan; }
-    void setHasNewFan(bool value) { _hasNewFan = value; }
+    void setHasNewFan(bool value) override { _hasNewFan = value; }
     QString feedDesc() const override { return _feedDesc; }
     void setFeedDesc(const QString& text) { _feedDesc = text; }
     bool canTip() const override { return _canTip; }

@@ -42,12 +42,7 @@ PendingCall ShellService::currentUser(const QObject* owner, Done<CurrentUser> do
 }
 
 ServiceFailure ShellService::readCurrentUser(const QByteArray& body, CurrentUser& user) {
-    user.reset();
-    const auto envelope = WQJSON::wqjsonFromData(body);
-    if (!envelope) return ServiceFailure::noEnvelope();
-    if (!envelope->state()) return {ServiceFailure::Layer::Envelope, 0, envelope->message()};
-    user = std::move(*currentUserFrom(*envelope));
-    return {};
+    return GXUserCenterModel::parseReply(body, user);
 }
 
 PendingCall ShellService::audioGrade(const QObject* owner, Done<QVariantMap> done) {

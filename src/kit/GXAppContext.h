@@ -29,6 +29,8 @@ public:
     virtual void clearMyLatestNotice() {}
     // A new follower (the user-centre tab's dot).
     virtual bool hasNewFan() const = 0;
+    // Clears or sets that dot (the user centre clears it when the fans list opens).
+    virtual void setHasNewFan(bool /*value*/) {}
     // The messages tab counts its badge again (its conversations' unread messages, or the dot of
     // a new feed or post notice). Nothing until the shell implements it.
     virtual void refreshMessagesBadge() {}

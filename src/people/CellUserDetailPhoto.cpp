@@ -42,7 +42,7 @@ void CellUserDetailPhoto::reloadPhotos() {
         const bool shown = i < _photos.size();
         view->setHidden(!shown);
         if (!shown) continue;
-        const QUrl url(_photos.at(i)->photoUrl);
+        const QUrl url(_photos.at(i)->mdlPhotoUrl);
         if (!url.isValid() || url.isRelative()) continue;
         GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, _load, [view](const QImage& image) {
             if (!image.isNull()) view->setImage(pf::Image(image));

@@ -117,9 +117,8 @@ void GXUserDetailsModel::fillFromUserInfo(const QVariant& reply) {
         const auto item = GXUserPhotoWallItem::photoItemFromDic(photos.at(i));
         if (!item) continue;
         auto photo = std::make_shared<GXUserCenterPhotoWallModel>();
-        photo->photoUrl = item->string;
-        photo->raw = {{QStringLiteral("photoUrl"), item->string},
-                      {QStringLiteral("largePhotoUrl"), item->largeString}};
+        photo->mdlPhotoUrl = item->string;
+        photo->mdlLargePhotoUrl = item->largeString;
         arrPhotos.append(photo);
     }
 

@@ -391,8 +391,8 @@ void GXUserDetailsViewController::userHomeCellDidCircleButtonClicked(CellUserHom
 void GXUserDetailsViewController::didPhotoClicked(int index) {
     QVariantList urls;
     for (const auto& photo : _userDetails->arrPhotos) {
-        const QString small = photo->raw.value(QStringLiteral("photoUrl")).toString();
-        const QString big = photo->raw.value(QStringLiteral("largePhotoUrl")).toString();
+        const QString small = photo->mdlPhotoUrl;
+        const QString big = photo->mdlLargePhotoUrl;
         urls.append(
             QVariantMap{{"small", small}, {"imgsmall", QVariant()}, {"big", big}, {"imgbig", QVariant()}});
     }

@@ -21,9 +21,9 @@ namespace M = UserCenterMetrics;
 
 namespace {
 
-QColor hex(const char* colour) { return UIColorHex::hexChangeFloat(QLatin1String(colour)); }
+QColor homeHex(const char* colour) { return UIColorHex::hexChangeFloat(QLatin1String(colour)); }
 
-pf::Label* makeLabel(pf::View* parent, double size, const QColor& colour) {
+pf::Label* homeLabel(pf::View* parent, double size, const QColor& colour) {
     auto* label = new pf::Label();
     label->setFont(pf::Font::systemFont(size));
     label->setTextColor(colour);
@@ -32,10 +32,10 @@ pf::Label* makeLabel(pf::View* parent, double size, const QColor& colour) {
     return label;
 }
 
-pf::Button* makeActionButton(pf::View* parent) {
+pf::Button* homeActionButton(pf::View* parent) {
     auto* button = new pf::Button();
     button->titleLabel()->setFont(pf::Font::systemFont(M::kHomeActionFont));
-    button->setTitleColor(hex(M::kHomeActionColor));
+    button->setTitleColor(homeHex(M::kHomeActionColor));
     button->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_circle_normal")));
     button->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_circle_select")),
                                pf::Control::Highlighted);
@@ -44,13 +44,13 @@ pf::Button* makeActionButton(pf::View* parent) {
 }
 
 // An address the loaders download from: absolute with a scheme.
-QUrl pictureUrl(const QString& text) {
+QUrl homePictureUrl(const QString& text) {
     const QUrl url(text);
     return url.isValid() && !url.isRelative() && !url.host().isEmpty() ? url : QUrl();
 }
 
 // A one-line width that never grows past the laid-out width.
-double shrunkWidth(const pf::Label* label, double width) {
+double homeShrunkWidth(const pf::Label* label, double width) {
     return std::min(width, pf::Font::widthOfText(label->text(), label->font()));
 }
 
@@ -87,7 +87,7 @@ CellUserHome::CellUserHome(const QString& reuseIdentifier) : GXCell(Style::Defau
     _viewBasic->addSubview(_ivHead);
     _ivCertification = new pf::ImageView();
     _viewBasic->addSubview(_ivCertification);
-    _labLevel = makeLabel(_viewBasic, M::kHomeLevelFont, hex(M::kHomeLevelColor));
+    _labLevel = homeLabel(_viewBasic, M::kHomeLevelFont, homeHex(M::kHomeLevelColor));
     _labLevel->setTextAlignment(pf::TextAlignment::Center);
 
     _viewContainer = new pf::View();
@@ -99,15 +99,15 @@ CellUserHome::CellUserHome(const QString& reuseIdentifier) : GXCell(Style::Defau
     _btnSetting->setBackgroundColor(Qt::transparent);
     _btnSetting->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { editButtonClicked(); });
     _viewContainer->addSubview(_btnSetting);
-    _labName = makeLabel(_viewContainer, M::kHomeNameFont, Qt::black);
+    _labName = homeLabel(_viewContainer, M::kHomeNameFont, Qt::black);
     _labName->setShadowColor(Qt::white);
     _labName->setShadowOffset(QPointF(0, 1));
-    _labRemark = makeLabel(_viewContainer, M::kHomeNameFont, hex(M::kHomeGreyText));
+    _labRemark = homeLabel(_viewContainer, M::kHomeNameFont, homeHex(M::kHomeGreyText));
     _ivGender = new pf::ImageView();
     _viewContainer->addSubview(_ivGender);
-    _labOnlineDesc = makeLabel(_viewContainer, M::kHomeSmallFont, hex(M::kHomeGreyText));
-    _labCertInfo = makeLabel(_viewContainer, M::kHomeSmallFont, hex(M::kHomeDarkText));
-    _labSchool = makeLabel(_viewContainer, M::kHomeSmallFont, hex(M::kHomeDarkText));
+    _labOnlineDesc = homeLabel(_viewContainer, M::kHomeSmallFont, homeHex(M::kHomeGreyText));
+    _labCertInfo = homeLabel(_viewContainer, M::kHomeSmallFont, homeHex(M::kHomeDarkText));
+    _labSchool = homeLabel(_viewContainer, M::kHomeSmallFont, homeHex(M::kHomeDarkText));
     _ivArrow = new pf::ImageView(pf::Image::named(QStringLiteral("com_arrows_right")));
     _ivArrow->setContentMode(pf::ContentMode::AspectFit);
     _viewContainer->addSubview(_ivArrow);
@@ -116,9 +116,9 @@ CellUserHome::CellUserHome(const QString& reuseIdentifier) : GXCell(Style::Defau
     _viewMedal->setBackgroundColor(Qt::white);
     addSubview(_viewMedal);
     _ivLineMedal = makeLine(_viewMedal);
-    _btnFollowing = makeActionButton(_viewMedal);
+    _btnFollowing = homeActionButton(_viewMedal);
     _btnFollowing->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { followingButtonClicked(); });
-    _btnChat = makeActionButton(_viewMedal);
+    _btnChat = homeActionButton(_viewMedal);
     _btnChat->setTitle(QStringLiteral("私信"));
     _btnChat->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { chatButtonClicked(); });
 
@@ -126,7 +126,7 @@ CellUserHome::CellUserHome(const QString& reuseIdentifier) : GXCell(Style::Defau
     _viewSignature->setBackgroundColor(Qt::white);
     addSubview(_viewSignature);
     _ivLineSignature = makeLine(_viewSignature);
-    _labSignature = makeLabel(_viewSignature, M::kHomeSignatureFont, hex(M::kHomeDarkText));
+    _labSignature = homeLabel(_viewSignature, M::kHomeSignatureFont, homeHex(M::kHomeDarkText));
     _labSignature->setFont(signatureLabelFont());
     _labSignature->setNumberOfLines(0);
     _labSignature->setLineBreakMode(pf::LineBreakMode::WordWrap);
@@ -144,7 +144,7 @@ CellUserHome::CellUserHome(const QString& reuseIdentifier) : GXCell(Style::Defau
     _btnCircle = makeCounter(QStringLiteral("圈子"), &CellUserHome::circleButtonClicked);
     _btnProfile = new pf::Button();
     _btnProfile->setTitle(QStringLiteral("个人资料"));
-    _btnProfile->setTitleColor(hex(M::kHomeProfileColor));
+    _btnProfile->setTitleColor(homeHex(M::kHomeProfileColor));
     _btnProfile->titleLabel()->setFont(pf::Font::systemFont(M::kHomeProfileFont));
     _btnProfile->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { profileButtonClicked(); });
     _viewButton->addSubview(_btnProfile);
@@ -167,7 +167,7 @@ SocialInfoButton* CellUserHome::makeCounter(const QString& title, void (CellUser
 
 pf::ImageView* CellUserHome::makeLine(pf::View* parent) {
     auto* line = new pf::ImageView();
-    line->setBackgroundColor(hex(M::kHomeLineColor));
+    line->setBackgroundColor(homeHex(M::kHomeLineColor));
     parent->addSubview(line);
     return line;
 }
@@ -191,7 +191,7 @@ QObject* CellUserHome::freshLoad(QPointer<QObject>& slot) {
 }
 
 void CellUserHome::loadBackgroundImage(const QString& url) {
-    const QUrl address = pictureUrl(url);
+    const QUrl address = homePictureUrl(url);
     QObject* load = freshLoad(_bgLoad);
     if (url.isEmpty() || !address.isValid()) {
         showDefaulBackgroundImage();
@@ -215,7 +215,7 @@ void CellUserHome::showDefaulBackgroundImage() {
 }
 
 void CellUserHome::loadUserIcon(const QString& url, int gender) {
-    const QUrl address = pictureUrl(url);
+    const QUrl address = homePictureUrl(url);
     QObject* load = freshLoad(_headLoad);
     const pf::Image fallback = pf::Image::named(GXUser::defaultHeadForSex(gender));
     if (!address.isValid()) {
@@ -236,7 +236,7 @@ void CellUserHome::loadUserIcon(const QString& url, int gender) {
 }
 
 void CellUserHome::loadAuthIcon(const QString& url) {
-    const QUrl address = pictureUrl(url);
+    const QUrl address = homePictureUrl(url);
     if (!address.isValid()) return;
     QObject* load = freshLoad(_authLoad);
     const QImage cached = GXFileManager::imageWithURL(address);
@@ -323,12 +323,12 @@ void CellUserHome::layBasic() {
 
     const double nameX = head.right() + M::kHomeNameGap;
     const double nameHeight = pf::Font::lineHeight(_labName->font());
-    _labName->setFrame(QRectF(nameX, 0, shrunkWidth(_labName, M::kHomeNameWidth), nameHeight));
+    _labName->setFrame(QRectF(nameX, 0, homeShrunkWidth(_labName, M::kHomeNameWidth), nameHeight));
     double remarkX = _labName->frame().right();
     double remarkWidth = 0;
     if (!_labRemark->text().isEmpty()) {
         remarkX += M::kHomeRemarkGap;
-        remarkWidth = shrunkWidth(_labRemark, M::kHomeRemarkWidth);
+        remarkWidth = homeShrunkWidth(_labRemark, M::kHomeRemarkWidth);
     }
     _labRemark->setFrame(QRectF(remarkX, 0, remarkWidth, nameHeight));
     _ivGender->setFrame(QRectF(_labRemark->frame().right() + M::kHomeSmallGap,
@@ -336,7 +336,7 @@ void CellUserHome::layBasic() {
                                M::kHomeGenderSize[1]));
     const double onlineHeight = pf::Font::lineHeight(_labOnlineDesc->font());
     _labOnlineDesc->setFrame(QRectF(_ivGender->frame().right() + M::kHomeSmallGap, nameHeight - onlineHeight,
-                                    shrunkWidth(_labOnlineDesc, M::kHomeOnlineWidth), onlineHeight));
+                                    homeShrunkWidth(_labOnlineDesc, M::kHomeOnlineWidth), onlineHeight));
     const double infoWidth = w - nameX - M::kHomeStripRightInset;
     const double certHeight = _labCertInfo->text().isEmpty() ? 0 : pf::Font::lineHeight(_labCertInfo->font());
     _labCertInfo->setFrame(QRectF(nameX, nameHeight, infoWidth, certHeight));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariant>
 
@@ -10,4 +11,7 @@ public:
     QVariant mdlVisitorIconUrl;
     QVariant urlAuthIcon;
     int gender = 0;
+    // Not in the reply: the avatar once known, shown instead of a download.
+    QImage mdlVisitorIconData;
+    QVariant mdlFlagCertify;
 };

@@ -4,6 +4,7 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
 #include "usercenter/GXAcademyController.h"
+#include "usercenter/GXBGImageController.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXGradeTipView.h"
@@ -38,6 +39,7 @@ void registerUserCenterScreens() {
             tip->show();
         });
     GXScreenRegistry::registerScreens<GXSignatureController>();
+    GXScreenRegistry::registerScreens<GXBGImageController>();
     GXScreenRegistry::registerScreens<GXMyCmtController>();
     GXScreenRegistry::registerScreens<GXMyPostController, GXMyCollectController,
                                       GXUserCenterActivityViewController, HometownController>();

@@ -332,3 +332,74 @@ void UserCenterService::myGrade(const QObject* owner, CommunityCall::Done<bool> 
     CommunityCall::send<bool>(
         owner, request, [](const WQJSON&) -> std::optional<bool> { return true; }, std::move(done));
 }
+
+std::optional<UserCenterService::UploadedFile> UserCenterService::uploadedFileFromEnvelope(
+    const WQJSON& envelope) {
+    const QVariantList list = envelope.data().toList();
+    if (list.isEmpty() || list.last().typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap last = list.last().toMap();
+    const QVariant id = last.value(QStringLiteral("fileId"));
+    if (!id.isValid() || id.isNull()) return std::nullopt;
+    return UploadedFile{id.toString(), WQStringForKey(last, QStringLiteral("filePath"))};
+}
+
+PendingCall UserCenterService::uploadPicture(const QObject* owner, UploadKind kind, const QByteArray& bytes,
+                                             CommunityCall::Done<UploadedFile> done) {
+    const bool avatar = kind == UploadKind::Avatar;
+    CommunityRequest request = userCenterRequest(avatar ? GXServiceURLs::fileUploadAuthUserHead()
+                                                        : GXServiceURLs::fileUploadUserHead());
+    request.form = true;
+    request.checkSession = kind != UploadKind::Background;
+    request.timeoutSeconds = avatar ? kAvatarUploadSeconds : kPhotoUploadSeconds;
+    auto http = CommunityCall::build(request);
+    http->addData(bytes, avatar ? QStringLiteral("img.png") : QStringLiteral("img.jpg"),
+                  QStringLiteral("image/jpeg"), QStringLiteral("photo"));
+    auto shared = std::make_shared<CommunityCall::Done<UploadedFile>>(
+        logged<UploadedFile>(avatar ? "avatar upload" : "picture upload", std::move(done)));
+    http->setCompletionBlock([shared](GXHTTPRequest& finished) {
+        std::unique_ptr<WQJSON> envelope;
+        ServiceFailure failure = CommunityCall::judge(finished, EnvelopeRule::State, envelope);
+        if (failure || !envelope) return (*shared)(UploadedFile{}, failure);
+        std::optional<UploadedFile> file = uploadedFileFromEnvelope(*envelope);
+        if (!file) return (*shared)(UploadedFile{}, ServiceFailure::reply(QStringLiteral("no file id")));
+        (*shared)(*file, ServiceFailure());
+    });
+    http->setFailedBlock([shared](GXHTTPRequest& failed) {
+        ServiceFailure failure = ServiceFailure::fromRequest(failed);
+        if (!failure) failure = ServiceFailure::network(QStringLiteral("request failed"));
+        (*shared)(UploadedFile{}, failure);
+    });
+    if (owner) http->setOwner(owner);
+    http->startAsynchronous();
+    return http;
+}
+
+PendingCall UserCenterService::updateUserPhoto(const QObject* owner, const QString& fileId,
+                                               CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUpdateUserPhoto());
+    request.field(QStringLiteral("fileId"), fileId);
+    return CommunityCall::send<bool>(owner, request, &acceptedAction,
+                                     logged<bool>("avatar", std::move(done)));
+}
+
+PendingCall UserCenterService::newUpdatePhoto(const QObject* owner, const QString& idNewPhoto,
+                                              const QString& idOldPhoto, CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterNewUpdatePhoto());
+    if (!idNewPhoto.isEmpty()) request.field(QStringLiteral("idNewPhoto"), idNewPhoto);
+    if (!idOldPhoto.isEmpty()) request.field(QStringLiteral("idOldPhoto"), idOldPhoto);
+    request.form = true;
+    return CommunityCall::send<bool>(owner, request, &acceptedAction,
+                                     logged<bool>("photo wall", std::move(done)));
+}
+
+PendingCall UserCenterService::setBgImg(const QObject* owner, const QString& idPhoto,
+                                        const QString& idBgPhoto, const QString& modeDirect,
+                                        std::optional<double> timeoutSeconds,
+                                        CommunityCall::Done<bool> done) {
+    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSetBgImg());
+    request.field(QStringLiteral("idPhoto"), idPhoto).field(QStringLiteral("idBgPhoto"), idBgPhoto);
+    if (!modeDirect.isEmpty()) request.field(QStringLiteral("modeDirect"), modeDirect);
+    request.timeoutSeconds = timeoutSeconds;
+    return CommunityCall::send<bool>(owner, request, &acceptedAction,
+                                     logged<bool>("background", std::move(done)));
+}

@@ -112,6 +112,30 @@ public:
     // carried none (no envelope, or a failure below the envelope).
     static QString refusalText(const ServiceFailure& failure);
 
+    // The home's pictures: a file upload answers the stored file's id and path (the last element
+    // of its data list); the user-centre service is then told to use the id.
+    struct UploadedFile {
+        QString fileId;
+        QString filePath;
+    };
+    // A background band goes where wall photos go, without the session check.
+    enum class UploadKind { Avatar, WallPhoto, Background };
+    static constexpr double kAvatarUploadSeconds = 30;
+    static constexpr double kPhotoUploadSeconds = 60;
+    // A refused upload or one without a file id in its last element is a failure.
+    static PendingCall uploadPicture(const QObject* owner, UploadKind kind, const QByteArray& bytes,
+                                     CommunityCall::Done<UploadedFile> done);
+    static std::optional<UploadedFile> uploadedFileFromEnvelope(const WQJSON& envelope);
+    static PendingCall updateUserPhoto(const QObject* owner, const QString& fileId,
+                                       CommunityCall::Done<bool> done);
+    // Adds (new id only), replaces (both) or deletes (old id only) a photo of the wall.
+    static PendingCall newUpdatePhoto(const QObject* owner, const QString& idNewPhoto,
+                                      const QString& idOldPhoto, CommunityCall::Done<bool> done);
+    // Sets the background; empty ids with modeDirect "1" go back to the default.
+    static PendingCall setBgImg(const QObject* owner, const QString& idPhoto, const QString& idBgPhoto,
+                                const QString& modeDirect, std::optional<double> timeoutSeconds,
+                                CommunityCall::Done<bool> done);
+
     // The description lists of the level page: every medal ("list") or kind of certification
     // ("certifyList") in reply order, null entries left out. A refusal is a failure.
     static void medalIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);

@@ -9,6 +9,7 @@
 #include "platform/WindowCapture.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
+#include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "usercenter/GXUserCenterModel.h"
 
@@ -365,6 +366,41 @@ TEST(AppDelegateCurrentUserTest, ParseCurrentUser) {
     }
     pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(&posted));
     GXBuildManager::setSharedManager(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A forced fetch while an earlier one (with the indicator) still waits for its reply: the earlier
+// request is cancelled without running its handler, and the indicator is hidden once for it.
+TEST_F(AppDelegateLoginTest, AForcedFetchReplacesTheHeldOneAndKeepsTheIndicatorBalanced) {
+    launch();
+    flush();
+    const QString path = QUrl(GXServiceURLs::userCenterMain()).path();
+    const auto data = [](const char* name) { return QJsonObject{{"codeUser", "10001"}, {"nameUser", name}}; };
+    server.replySequence("GET", path, {Reply::ok(data("held")).delay(400), Reply::ok(data("fresh"))});
+    QStringList posted;
+    for (const char* name : {"userDetailsAcquireSuccessful", "userDetailsAcquireFailed"})
+        pf::NotificationCenter::defaultCenter().addObserver(
+            this, name, [&](const pf::Notification& n) { posted << n.name; });
+    const int before = GXActivity::counter();
+    delegate->acquireCurrentUser(true, true);
+    ASSERT_TRUE(waitForRequests(path, 1));
+    EXPECT_EQ(GXActivity::counter(), before + 1);
+    delegate->acquireCurrentUser(true, true);
+    EXPECT_EQ(GXActivity::counter(), before + 1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !posted.isEmpty(); }));
+    settle(600);
+    EXPECT_EQ(posted, QStringList{"userDetailsAcquireSuccessful"});
+    ASSERT_TRUE(delegate->modelUser());
+    EXPECT_EQ(delegate->modelUser()->mdlNameUser, "fresh");
+    EXPECT_EQ(GXActivity::counter(), before);
+    // Not forced while a model is held: nothing is asked.
+    delegate->acquireCurrentUser(true, false);
+    settle();
+    EXPECT_EQ(server.requestCount(path), 2);
+    EXPECT_EQ(GXActivity::counter(), before);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST(GXUserDetailsModelTest, UserInformationReadsByItsRules) {
             {"photoUrl": "http://h/3"}, {"photoUrl": "http://h/4"}, {"photoUrl": "http://h/5"}, {"photoUrl": "http://h/6"}]})",
          [](const GXUserDetailsModel& m) {
              ASSERT_EQ(m.arrPhotos.size(), 4);
-             EXPECT_EQ(m.arrPhotos.first()->photoUrl, "http://h/1");
-             EXPECT_EQ(m.arrPhotos.first()->raw.value("largePhotoUrl").toString(), "http://h/1l");
+             EXPECT_EQ(m.arrPhotos.first()->mdlPhotoUrl, "http://h/1");
+             EXPECT_EQ(m.arrPhotos.first()->mdlLargePhotoUrl, "http://h/1l");
          }},
         {"merged comments first",
          QString(R"({"nameUser": "阿强", "codeSex": 2, "sharedFeedCmtList": [%1], "feedList": [%2, %3, %4]})")

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kit/GXController.h"
+#include "platform/ScrollViewDelegate.h"
+#include "posts/OIDelegate.h"
+#include "posts/OImage.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSizeF>
+#include <QVariantList>
+
+namespace pf {
+class ScrollView;
+}
+
+class GXSetBGView;
+class OISingleView;
+
+// The photo wall's pictures full screen, one page each, with "设为背景" opening the background
+// setter on the picture shown once its large picture is in the file cache.
+class GXBGImageController final : public GXController, public pf::ScrollViewDelegate, public OIDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList arrUrls READ arrUrls WRITE setArrUrls)
+    Q_PROPERTY(int initIndex READ initIndex WRITE setInitIndex)
+public:
+    explicit GXBGImageController(QObject* parent = nullptr);
+    ~GXBGImageController() override;
+
+    // Per picture: "big", "small", "imgbig", "imgsmall", "imgid".
+    QVariantList arrUrls() const { return _arrUrls; }
+    void setArrUrls(const QVariantList& urls) { _arrUrls = urls; }
+    int initIndex() const { return _initIndex; }
+    void setInitIndex(int index) { _initIndex = index; }
+    const OImage::List& arrImages() const { return _arrImages; }
+    pf::ScrollView* scroll() const { return _scroll; }
+    GXSetBGView* backgroundSetter() const { return _setter; }
+
+    void show();
+    void tiledWithIndex(int index);
+    // The page shown (clamped to the list) into the background setter, once its picture is cached.
+    void setbg();
+
+    void scrollViewDidScroll(pf::ScrollView* scrollView) override;
+    void oiSingleDidTapped(OISingleView* view) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    QVariantList _arrUrls;
+    int _initIndex = 0;
+    OImage::List _arrImages;
+    QList<OISingleView*> _pages;
+    pf::ScrollView* _scroll = nullptr;
+    QSizeF _pageSize;
+    QPointer<GXSetBGView> _setter;
+};

@@ -1,0 +1,200 @@
+#include "usercenter/GXSetBGView.h"
+
+#include "kit/GXActivity.h"
+#include "kit/GXProgressIndicator.h"
+#include "kit/GXTipView.h"
+#include "kit/UIImageScale.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Render.h"
+#include "platform/Window.h"
+#include "services/GXFileManager.h"
+#include "services/ServiceFailure.h"
+#include "usercenter/GXTrimMaskView.h"
+#include "usercenter/GXUserCenterModel.h"
+#include "usercenter/UserCenterMetrics.h"
+#include "usercenter/UserCenterService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+namespace M = UserCenterMetrics;
+
+namespace {
+
+pf::Button* setterButton(const QString& title, const char* normal, const char* pressed) {
+    auto* button = new pf::Button();
+    button->setTitle(title);
+    const pf::EdgeInsets caps(M::kTrimCaps[0], M::kTrimCaps[1], M::kTrimCaps[2], M::kTrimCaps[3]);
+    button->setBackgroundImage(pf::Image::named(QLatin1String(normal)).resizable(caps));
+    button->setBackgroundImage(pf::Image::named(QLatin1String(pressed)).resizable(caps),
+                               pf::Control::Highlighted);
+    return button;
+}
+
+QByteArray setterJpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", int(M::kTrimJpegQuality * 100));
+    return bytes;
+}
+
+bool setterTransportFailure(const ServiceFailure& failure) {
+    return failure.layer() == ServiceFailure::Layer::Network ||
+           failure.layer() == ServiceFailure::Layer::HTTPStatus;
+}
+
+}  // namespace
+
+GXSetBGView::GXSetBGView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
+    setBackgroundColor(Qt::black);
+    _imgview = new pf::ImageView();
+    _imgview->setContentMode(pf::ContentMode::AspectFit);
+    addSubview(_imgview);
+    _mask = new GXTrimMaskView(QRectF(QPointF(0, 0), frame.size()));
+    addSubview(_mask);
+    _btnCancel = setterButton(QStringLiteral("取消"), "com_bt_b2_normal", "com_bt_b2_pressed");
+    _btnCancel->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { cancel(); });
+    addSubview(_btnCancel);
+    _btnDone = setterButton(QStringLiteral("确定"), "com_bt_b1_normal", "com_bt_b1_pressed");
+    _btnDone->setTitleColor(Qt::black);
+    _btnDone->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { done(); });
+    _btnDone->setEnabled(false);
+    addSubview(_btnDone);
+}
+
+void GXSetBGView::layoutSubviews() {
+    const QRectF b = bounds();
+    const QRectF picture(0, 0, b.width(), b.height() - M::kTrimButtonsHeight);
+    _imgview->setFrame(picture);
+    _mask->setFrame(picture);
+    _btnCancel->setFrame(
+        QRectF(M::kTrimCancel[0], b.height() - M::kTrimCancel[1], M::kTrimCancel[2], M::kTrimCancel[3]));
+    _btnDone->setFrame(
+        QRectF(M::kTrimDoneX, b.height() - M::kTrimCancel[1], M::kTrimCancel[2], M::kTrimCancel[3]));
+}
+
+void GXSetBGView::showPicture(const pf::Image& image) {
+    _imgview->setImage(image);
+    _btnDone->setEnabled(!image.isNull());
+}
+
+void GXSetBGView::setImage(const std::shared_ptr<OImage>& image) {
+    _image = image;
+    if (!image) return;
+    if (!image->image.isNull()) return showPicture(image->image);
+    const QUrl url(image->strurl);
+    if (GXFileManager::isFileExist(url))
+        return showPicture(pf::Image::fromData(GXFileManager::fileWithURL(url)));
+    if (image->strurl.isEmpty() || !url.isValid() || url.isRelative()) return;
+    GXActivity::show(true);
+    GXFileManager::download(url, GXFileManager::filePathForURL(url), GXFileManager::timeoutSeconds(), this,
+                            [this, url](const ServiceFailure&) {
+                                GXActivity::hide(true);
+                                const QByteArray bytes = GXFileManager::fileWithURL(url);
+                                if (!bytes.isEmpty()) showPicture(pf::Image::fromData(bytes));
+                            });
+}
+
+void GXSetBGView::show() {
+    pf::Application* app = pf::Application::shared();
+    pf::Window* window = app && !app->windows().isEmpty() ? app->windows().first() : nullptr;
+    if (!window) return;
+    GXProgressIndicator* indicator = GXActivity::sharedActivity();
+    if (indicator && indicator->superview() == window)
+        window->insertSubviewBelow(this, indicator);
+    else
+        window->addSubview(this);
+}
+
+void GXSetBGView::didMoveToSuperview() {
+    if (!superview()) return;
+    setAlpha(M::kTrimStartAlpha);
+    QPointer<GXSetBGView> self(this);
+    animate(M::kTrimFadeIn, [self] {
+        if (self) self->setAlpha(1);
+    });
+}
+
+void GXSetBGView::hide() {
+    QPointer<GXSetBGView> self(this);
+    animate(
+        M::kTrimFadeOut,
+        [self] {
+            if (self) self->setAlpha(M::kTrimStartAlpha);
+        },
+        [self](bool) {
+            if (self) self->removeFromSuperview();
+        });
+}
+
+void GXSetBGView::cancel() { hide(); }
+
+QImage GXSetBGView::trimmedImage() const {
+    const QImage shown = pf::Render::toImage(_imgview, 1);
+    const QRectF band = _mask->cropRect();
+    return UIImageScale::cropImageToRect(pf::Image(shown), band).pixels();
+}
+
+void GXSetBGView::done() {
+    if (!_btnDone->isEnabled()) return;
+    const QImage band = trimmedImage();
+    hide();
+    uploadImage(band);
+}
+
+void GXSetBGView::uploadImage(const QImage& image) {
+    const QByteArray jpeg = setterJpeg(image);
+    GXActivity::show(true);
+    // The requests hold the overlay (its owner) until they end, even after it was hidden.
+    UserCenterService::uploadPicture(
+        this, UserCenterService::UploadKind::Background, jpeg,
+        [this, jpeg](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
+            GXActivity::hide(true);
+            if (setterTransportFailure(failure)) {
+                GXTipView::tipNetworkFail();
+                return;
+            }
+            if (!failure) _strImage = file.filePath;
+            if (failure || file.fileId.isEmpty()) {
+                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                return;
+            }
+            const QUrl url(_strImage);
+            if (url.isValid() && !url.isRelative()) {
+                const QString path = GXFileManager::filePathForURL(url);
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                QFile out(path);
+                if (out.open(QIODevice::WriteOnly)) out.write(jpeg);
+            }
+            updateBGImage(file.fileId);
+        });
+}
+
+void GXSetBGView::updateBGImage(const QString& fileId) {
+    const QString idPhoto = _image && !_image->imageid.isEmpty() ? _image->imageid : fileId;
+    GXActivity::show(true);
+    UserCenterService::setBgImg(this, idPhoto, fileId, QString(), GXFileManager::timeoutSeconds(),
+                                [this](bool, const ServiceFailure& failure) {
+                                    GXActivity::hide(true);
+                                    const QString path = _strImage;
+                                    _strImage.clear();
+                                    if (setterTransportFailure(failure)) {
+                                        GXTipView::tipNetworkFail();
+                                        return;
+                                    }
+                                    if (failure) {
+                                        GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                                        return;
+                                    }
+                                    if (GXUserCenterModel* model = GXUserCenterModel::current())
+                                        model->strbgimg = path;
+                                    if (_completion) _completion();
+                                });
+}
