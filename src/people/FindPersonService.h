@@ -1,6 +1,6 @@
 #pragma once
 
-#include "people/GXUserDarenModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "usercenter/GXUserCenterPersonModel.h"

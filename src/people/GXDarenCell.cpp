@@ -1,7 +1,7 @@
 #include "people/GXDarenCell.h"
 
 #include "kit/UIColorHex.h"
-#include "people/GXUserDarenModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "people/PeopleMetrics.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"

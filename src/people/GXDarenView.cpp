@@ -3,7 +3,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "people/GXDarenCell.h"
-#include "people/GXUserDarenModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "people/PeopleMetrics.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"

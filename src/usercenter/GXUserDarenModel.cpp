@@ -3,9 +3,34 @@
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"
 
+#include <QBuffer>
+#include <QVariantMap>
+
 namespace {
 
-void darenText(KeyedArchive& coder, const char* key, const QString& text) { coder.encodeString(key, text); }
+constexpr char kRowsKey[] = "rows";
+
+// The string archive keys of a row, each with its member.
+struct StringKey {
+    const char* key;
+    QString GXUserDarenModel::*member;
+};
+constexpr StringKey kStringKeys[] = {
+    {"mdlCodeUser", &GXUserDarenModel::mdlCodeUser},
+    {"mdlNameUser", &GXUserDarenModel::mdlNameUser},
+    {"mdlGender", &GXUserDarenModel::mdlGender},
+    {"mdlUserPhotoUrl", &GXUserDarenModel::mdlUserPhotoUrl},
+    {"mdlFlagCertify", &GXUserDarenModel::mdlFlagCertify},
+    {"mdlIntroduction", &GXUserDarenModel::mdlIntroduction},
+    {"urlAuthIcon", &GXUserDarenModel::urlAuthIcon},
+    {"mdlFlagSchcertify", &GXUserDarenModel::mdlFlagSchcertify},
+    {"mdlSchoolName", &GXUserDarenModel::mdlSchoolName},
+    {"nameDepartment", &GXUserDarenModel::nameDepartment},
+    {"topIndex", &GXUserDarenModel::topIndex},
+    {"topTrend", &GXUserDarenModel::topTrend},
+    {"descUserCertify", &GXUserDarenModel::descUserCertify},
+};
+constexpr char kPhotoKey[] = "mdlUserPhotoData";
 
 }  // namespace
 
@@ -30,41 +55,43 @@ std::shared_ptr<GXUserDarenModel> GXUserDarenModel::personFromDic(const QVariant
 }
 
 void GXUserDarenModel::encodeWithCoder(KeyedArchive& coder) const {
-    darenText(coder, "mdlCodeUser", mdlCodeUser);
-    darenText(coder, "mdlNameUser", mdlNameUser);
-    darenText(coder, "mdlGender", mdlGender);
-    darenText(coder, "mdlUserPhotoUrl", mdlUserPhotoUrl);
-    coder.encodeObject("mdlUserPhotoData", mdlUserPhotoData.isNull() ? KeyedArchive::Value()
-                                                                     : KeyedArchive::Value::fromText(
-                                                                           mdlUserPhotoData.toStdString()));
-    darenText(coder, "mdlFlagCertify", mdlFlagCertify);
-    darenText(coder, "mdlIntroduction", mdlIntroduction);
-    darenText(coder, "urlAuthIcon", urlAuthIcon);
-    darenText(coder, "mdlFlagSchcertify", mdlFlagSchcertify);
-    darenText(coder, "mdlSchoolName", mdlSchoolName);
-    darenText(coder, "nameDepartment", nameDepartment);
-    darenText(coder, "topIndex", topIndex);
-    darenText(coder, "topTrend", topTrend);
-    darenText(coder, "descUserCertify", descUserCertify);
+    for (const StringKey& k : kStringKeys) coder.encodeString(k.key, this->*k.member);
+    if (!mdlUserPhotoData.isNull()) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        mdlUserPhotoData.save(&buffer, "JPEG", 100);
+        coder.encodeObject(kPhotoKey, KeyedArchive::Value::fromText(jpeg.toStdString()));
+    }
 }
 
-GXUserDarenModel GXUserDarenModel::initWithCoder(const KeyedArchive& coder) {
-    GXUserDarenModel person;
-    person.mdlCodeUser = coder.decodeString("mdlCodeUser");
-    person.mdlNameUser = coder.decodeString("mdlNameUser");
-    person.mdlGender = coder.decodeString("mdlGender");
-    person.mdlUserPhotoUrl = coder.decodeString("mdlUserPhotoUrl");
-    const KeyedArchive::Value& data = coder.decodeObject("mdlUserPhotoData");
-    if (data.kind() == KeyedArchive::Value::Kind::Text)
-        person.mdlUserPhotoData = QByteArray::fromStdString(data.toText());
-    person.mdlFlagCertify = coder.decodeString("mdlFlagCertify");
-    person.mdlIntroduction = coder.decodeString("mdlIntroduction");
-    person.urlAuthIcon = coder.decodeString("urlAuthIcon");
-    person.mdlFlagSchcertify = coder.decodeString("mdlFlagSchcertify");
-    person.mdlSchoolName = coder.decodeString("mdlSchoolName");
-    person.nameDepartment = coder.decodeString("nameDepartment");
-    person.topIndex = coder.decodeString("topIndex");
-    person.topTrend = coder.decodeString("topTrend");
-    person.descUserCertify = coder.decodeString("descUserCertify");
+std::shared_ptr<GXUserDarenModel> GXUserDarenModel::initWithCoder(const KeyedArchive& coder) {
+    auto person = std::make_shared<GXUserDarenModel>();
+    for (const StringKey& k : kStringKeys) (*person).*k.member = coder.decodeString(k.key);
+    const std::string photo = coder.decodeObject(kPhotoKey).toText();
+    if (!photo.empty()) person->mdlUserPhotoData = QImage::fromData(QByteArray::fromStdString(photo));
     return person;
+}
+
+QByteArray GXUserDarenModel::archiveRows(const QList<std::shared_ptr<GXUserDarenModel>>& rows) {
+    KeyedArchive::Array array;
+    for (const auto& row : rows) {
+        if (!row) continue;
+        KeyedArchive one;
+        row->encodeWithCoder(one);
+        array.push_back(KeyedArchive::Value::fromArchive(std::move(one)));
+    }
+    KeyedArchive root;
+    root.encodeObject(kRowsKey, KeyedArchive::Value::fromArray(std::move(array)));
+    return root.toByteArray();
+}
+
+QList<std::shared_ptr<GXUserDarenModel>> GXUserDarenModel::unarchiveRows(const QByteArray& bytes) {
+    QList<std::shared_ptr<GXUserDarenModel>> rows;
+    const std::optional<KeyedArchive> root = KeyedArchive::fromByteArray(bytes);
+    if (!root) return rows;
+    for (const KeyedArchive::Value& value : root->decodeObject(kRowsKey).array()) {
+        if (const KeyedArchive* one = value.archive()) rows.append(initWithCoder(*one));
+    }
+    return rows;
 }

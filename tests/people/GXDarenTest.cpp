@@ -6,7 +6,7 @@
 #include "people/GXDarenCell.h"
 #include "people/GXDarenController.h"
 #include "people/GXDarenView.h"
-#include "people/GXUserDarenModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 // chat-partner picker's local filter.
 #include "interfaces/KeyedArchive.h"
 #include "people/FindPersonService.h"
-#include "people/GXUserDarenModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "people/SelectChatterModel.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace {
 
 TEST(GXUserCenterPersonModelTest, EntriesOfThePeopleLists) {
@@ -69,18 +71,21 @@ TEST(GXUserCenterPersonModelTest, RankingPersonAndItsArchive) {
     EXPECT_EQ(person->topIndex, "98");
     EXPECT_EQ(person->topTrend, "-1");
     EXPECT_TRUE(person->mdlIntroduction.isNull());
-    person->mdlUserPhotoData = QByteArray("\x89PNG-bytes", 10);
+    QImage avatar(4, 4, QImage::Format_RGB32);
+    avatar.fill(Qt::red);
+    person->mdlUserPhotoData = avatar;
     person->haveShowAnimation = true;
     KeyedArchive coder;
     person->encodeWithCoder(coder);
     const auto bytes = KeyedArchive::fromByteArray(coder.toByteArray());
     ASSERT_TRUE(bytes);
-    const GXUserDarenModel back = GXUserDarenModel::initWithCoder(*bytes);
-    EXPECT_EQ(back.mdlNameUser, "达人");
-    EXPECT_EQ(back.descUserCertify, "摄影达人");
-    EXPECT_EQ(back.mdlSchoolName, "东南大学");
-    EXPECT_EQ(back.mdlUserPhotoData, person->mdlUserPhotoData);
-    EXPECT_FALSE(back.haveShowAnimation);
+    const auto back = GXUserDarenModel::initWithCoder(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->mdlNameUser, "达人");
+    EXPECT_EQ(back->descUserCertify, "摄影达人");
+    EXPECT_EQ(back->mdlSchoolName, "东南大学");
+    EXPECT_EQ(back->mdlUserPhotoData.size(), QSize(4, 4));
+    EXPECT_FALSE(back->haveShowAnimation);
 }
 
 }  // namespace
