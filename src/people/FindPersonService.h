@@ -1,9 +1,9 @@
 #pragma once
 
-#include "usercenter/GXUserDarenModel.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "usercenter/GXUserCenterPersonModel.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "users/GXUserSocial.h"
 
 #include <QList>

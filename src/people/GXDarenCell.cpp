@@ -1,7 +1,6 @@
 #include "people/GXDarenCell.h"
 
 #include "kit/UIColorHex.h"
-#include "usercenter/GXUserDarenModel.h"
 #include "people/PeopleMetrics.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
+#include "usercenter/GXUserDarenModel.h"
 #include "users/GXUser.h"
 
 #include <QFontMetricsF>

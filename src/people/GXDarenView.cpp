@@ -3,11 +3,11 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "people/GXDarenCell.h"
-#include "usercenter/GXUserDarenModel.h"
 #include "people/PeopleMetrics.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "services/ServiceFailure.h"
+#include "usercenter/GXUserDarenModel.h"
 
 namespace M = PeopleMetrics;
 

@@ -2,10 +2,10 @@
 // chat-partner picker's local filter.
 #include "interfaces/KeyedArchive.h"
 #include "people/FindPersonService.h"
-#include "usercenter/GXUserDarenModel.h"
 #include "people/SelectChatterModel.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
+#include "usercenter/GXUserDarenModel.h"
 
 #include <gtest/gtest.h>
 
