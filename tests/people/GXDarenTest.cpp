@@ -6,7 +6,6 @@
 #include "people/GXDarenCell.h"
 #include "people/GXDarenController.h"
 #include "people/GXDarenView.h"
-#include "usercenter/GXUserDarenModel.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -15,6 +14,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/GXUserDarenModel.h"
 
 #include <QJsonArray>
 
