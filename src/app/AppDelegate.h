@@ -237,7 +237,7 @@ public:
     void postUserDetailsSuccessfulNotification();
     void postUserDetailsFailedNotification();
     void queryAudioGrade() override;
-    GXUserCenterModel* modelUser() const { return _modelUser.get(); }
+    GXUserCenterModel* modelUser() const override { return _modelUser.get(); }
     void setModelUser(std::unique_ptr<GXUserCenterModel> model);
     // The running request for the current user, null when none runs.
     const PendingCall& userRequest() const { return _userRequest; }

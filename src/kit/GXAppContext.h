@@ -7,6 +7,7 @@
 namespace pf {
 class NavigationController;
 }
+class GXUserCenterModel;
 
 // What the kit's screens and the feature folders ask of the application shell, which sits above
 // them: the current tab's navigation controller and the shell's notice flags. The application
@@ -28,6 +29,9 @@ public:
     virtual QString feedDesc() const { return {}; }
     virtual void clearMyLatestNotice() {}
     // A new follower (the user-centre tab's dot).
+    // The current user's centre as the shell holds it (the same object every screen shows), or
+    // nullptr before a login. The kit only passes it on: the model lives in the user centre.
+    virtual GXUserCenterModel* modelUser() const { return nullptr; }
     virtual bool hasNewFan() const = 0;
     // Clears or sets that dot (the user centre clears it when the fans list opens).
     virtual void setHasNewFan(bool /*value*/) {}

@@ -5,6 +5,7 @@
 #include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
 #include "circles/GXCircleRoot2Controller.h"
+#include "kit/GXAppContext.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 #include "services/GXCrypto.h"
@@ -395,6 +396,10 @@ TEST_F(AppDelegateLoginTest, AForcedFetchReplacesTheHeldOneAndKeepsTheIndicatorB
     EXPECT_EQ(posted, QStringList{"userDetailsAcquireSuccessful"});
     ASSERT_TRUE(delegate->modelUser());
     EXPECT_EQ(delegate->modelUser()->mdlNameUser, "fresh");
+    // Screens reach the same object through the shell's context and the user centre's accessor.
+    ASSERT_EQ(GXAppContext::shared(), static_cast<GXAppContext*>(delegate));
+    EXPECT_EQ(GXAppContext::shared()->modelUser(), delegate->modelUser());
+    EXPECT_EQ(GXUserCenterModel::current(), delegate->modelUser());
     EXPECT_EQ(GXActivity::counter(), before);
     // Not forced while a model is held: nothing is asked.
     delegate->acquireCurrentUser(true, false);
