@@ -12,11 +12,12 @@
 
 GXEmojiItem::GXEmojiItem() : font(pf::Font::systemFont(14)) {}
 
+GXEmojiItem::GXEmojiItem(const QFont& font) : font(font) {}
+
 GXEmojiItem GXEmojiItem::itemWithContent(const QString& content, const QFont& font, bool isEmoji,
                                          bool isLink) {
-    GXEmojiItem item;
+    GXEmojiItem item(font);
     item.content = content;
-    item.font = font;
     item.isEmoji = isEmoji;
     item.isLink = isLink;
     return item;

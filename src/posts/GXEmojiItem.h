@@ -33,4 +33,7 @@ public:
     static double characterAdvance(QChar unit, const QFont& font);
     // A font's line height, as the platform reports it (main thread only).
     static double lineHeight(const QFont& font);
+
+private:
+    explicit GXEmojiItem(const QFont& font);
 };
