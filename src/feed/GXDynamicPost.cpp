@@ -8,12 +8,9 @@
 
 namespace {
 
-QString postText(const QVariantMap& map, const char* key) {
-    return WQStringForKey(map, QString::fromLatin1(key));
-}
-QVariant postValue(const QVariantMap& map, const char* key) {
-    return WQValueForKey(map, QString::fromLatin1(key));
-}
+// The keys are literals: a lookup builds no key string.
+QString postText(const QVariantMap& map, const QString& key) { return WQStringForKey(map, key); }
+QVariant postValue(const QVariantMap& map, const QString& key) { return WQValueForKey(map, key); }
 
 }  // namespace
 
@@ -23,45 +20,45 @@ std::shared_ptr<GXDynamicPost> GXDynamicPost::dynamicPostFromDic(const QVariant&
     auto item = std::make_shared<GXDynamicPost>();
     item->readCommonFields(map, true);
     item->timeCreate = item->timestamp;
-    item->timeFavorite = postValue(map, "timeFavorite");
-    item->timeEssence = postValue(map, "timeEssence");
-    item->timeLastSpeak = postValue(map, "timeLastspeak");
-    item->isTop = GXUserValues::boolValue(postValue(map, "isTop"));
-    item->isEssence = GXUserValues::boolValue(postValue(map, "isEssence"));
-    item->comment = postText(map, "shareComments");
+    item->timeFavorite = postValue(map, QStringLiteral("timeFavorite"));
+    item->timeEssence = postValue(map, QStringLiteral("timeEssence"));
+    item->timeLastSpeak = postValue(map, QStringLiteral("timeLastspeak"));
+    item->isTop = GXUserValues::boolValue(postValue(map, QStringLiteral("isTop")));
+    item->isEssence = GXUserValues::boolValue(postValue(map, QStringLiteral("isEssence")));
+    item->comment = postText(map, QStringLiteral("shareComments"));
 
     GXUser sponsor;
-    sponsor.setCode(postText(map, "codeCreator"));
-    sponsor.setName(postText(map, "nameCreator"));
-    const QVariant sex = postValue(map, "codeSex");
+    sponsor.setCode(postText(map, QStringLiteral("codeCreator")));
+    sponsor.setName(postText(map, QStringLiteral("nameCreator")));
+    const QVariant sex = postValue(map, QStringLiteral("codeSex"));
     if (sex.isValid()) sponsor.setSex(GXUserValues::integerValue(sex));
-    sponsor.setUrlAuthIcon(postText(map, "userCertifyUrl"));
-    const QVariant icon = postValue(map, "iconCreator");
+    sponsor.setUrlAuthIcon(postText(map, QStringLiteral("userCertifyUrl")));
+    const QVariant icon = postValue(map, QStringLiteral("iconCreator"));
     if (icon.isValid()) sponsor.setUrlHead(FeedValues::urlFromValue(icon));
     item->sponsor = sponsor;
 
-    item->location.name = postText(map, "nameLocation");
-    item->location.longitude = FeedValues::doubleValue(postValue(map, "longitude"));
-    item->location.latitude = FeedValues::doubleValue(postValue(map, "latitude"));
+    item->location.name = postText(map, QStringLiteral("nameLocation"));
+    item->location.longitude = FeedValues::doubleValue(postValue(map, QStringLiteral("longitude")));
+    item->location.latitude = FeedValues::doubleValue(postValue(map, QStringLiteral("latitude")));
 
     GXPost& post = item->post;
-    post.postid = postText(map, "idPost");
-    post.title = postText(map, "titlePost");
-    post.content = postText(map, "contentPost");
-    post.audioDuration = FeedValues::textOf(postValue(map, "audioTime"));
-    post.videoName = FeedValues::textOf(postValue(map, "videoName"));
-    post.videourl = FeedValues::textOf(postValue(map, "videoUrl"));
-    post.attachName = FeedValues::textOf(postValue(map, "attachName"));
-    post.commentNum = GXUserValues::integerValue(postValue(map, "countComments"));
-    const QString audio = FeedValues::textOf(postValue(map, "audioPost"));
+    post.postid = postText(map, QStringLiteral("idPost"));
+    post.title = postText(map, QStringLiteral("titlePost"));
+    post.content = postText(map, QStringLiteral("contentPost"));
+    post.audioDuration = FeedValues::textOf(postValue(map, QStringLiteral("audioTime")));
+    post.videoName = FeedValues::textOf(postValue(map, QStringLiteral("videoName")));
+    post.videourl = FeedValues::textOf(postValue(map, QStringLiteral("videoUrl")));
+    post.attachName = FeedValues::textOf(postValue(map, QStringLiteral("attachName")));
+    post.commentNum = GXUserValues::integerValue(postValue(map, QStringLiteral("countComments")));
+    const QString audio = FeedValues::textOf(postValue(map, QStringLiteral("audioPost")));
     if (audio.contains(QStringLiteral("http"))) post.urlAudio = QUrl(audio);
-    const QVariant creator = postValue(map, "namePostCreator");
+    const QVariant creator = postValue(map, QStringLiteral("namePostCreator"));
     if (creator.isValid()) {
         GXUser user;
         user.setName(FeedValues::textOf(creator));
         post.creator = user;
     }
-    const QString poster = FeedValues::textOf(postValue(map, "posterMinURI"));
+    const QString poster = FeedValues::textOf(postValue(map, QStringLiteral("posterMinURI")));
     if (poster.contains(QStringLiteral("http"))) {
         post.urlPosterMini = QUrl(poster);
         if (GXFileManager::isFileExist(post.urlPosterMini)) {
@@ -69,11 +66,11 @@ std::shared_ptr<GXDynamicPost> GXDynamicPost::dynamicPostFromDic(const QVariant&
         }
     }
     post.arrAT = FeedValues::usersFromList(map.value(QStringLiteral("atList")));
-    const QVariant posterNum = postValue(map, "posterNum");
+    const QVariant posterNum = postValue(map, QStringLiteral("posterNum"));
     if (posterNum.isValid()) post.posterNum = GXUserValues::integerValue(posterNum);
-    post.timestamp = postValue(map, "timePost");
+    post.timestamp = postValue(map, QStringLiteral("timePost"));
 
-    const QVariant voted = postValue(map, "idVote");
+    const QVariant voted = postValue(map, QStringLiteral("idVote"));
     if (voted.isValid()) item->itemVoted = GXVoteItem::withId(FeedValues::textOf(voted));
     item->arrCmtAT = FeedValues::usersFromList(map.value(QStringLiteral("commentAtList")));
     const QVariant options = map.value(QStringLiteral("voteList"));
@@ -84,17 +81,17 @@ std::shared_ptr<GXDynamicPost> GXDynamicPost::dynamicPostFromDic(const QVariant&
                 item->arrVoteItem.append(GXVoteItem::voteItemFromDic(option));
         }
     }
-    const QString circleId = postText(map, "idCircle");
+    const QString circleId = postText(map, QStringLiteral("idCircle"));
     if (!circleId.isEmpty()) {
         GXCircle circle;
         circle.circleid = circleId;
-        circle.name = postText(map, "nameCircle");
+        circle.name = postText(map, QStringLiteral("nameCircle"));
         item->circle = circle;
     }
     item->arrJoin = FeedValues::usersFromList(map.value(QStringLiteral("joinList")));
-    const QString more = FeedValues::textOf(postValue(map, "moreJoin"));
+    const QString more = FeedValues::textOf(postValue(map, QStringLiteral("moreJoin")));
     if (!more.isEmpty()) item->urlMoreJoin = QUrl(GXBuildManager::mainHost() + more);
-    const QVariant joinNum = postValue(map, "joinNum");
+    const QVariant joinNum = postValue(map, QStringLiteral("joinNum"));
     if (joinNum.isValid()) item->joinNum = GXUserValues::integerValue(joinNum);
     return item;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTextLayout>
 
@@ -16,10 +17,17 @@ namespace {
 const char* const kFamily = "Noto Sans CJK SC";
 
 QFont makeFont(double size, bool bold) {
+    const int pixels = qMax(1, int(std::lround(size)));
+    // Screens ask for the same few fonts over and over (each row's height measures its texts in
+    // them): each is made once per thread and handed out as a shared copy.
+    thread_local QHash<int, QFont> made;
+    const int key = pixels * 2 + (bold ? 1 : 0);
+    if (const auto found = made.constFind(key); found != made.constEnd()) return found.value();
     QFont f(QString::fromLatin1(kFamily));
     f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(qMax(1, int(std::lround(size))));
+    f.setPixelSize(pixels);
     f.setBold(bold);
+    made.insert(key, f);
     return f;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -24,6 +25,13 @@ QHash<QString, Image>& cache() {
     return images;
 }
 
+// The names no picture answered since the cache was last cleared: a missing picture (a default
+// avatar the resources lack) is otherwise looked for on disk again by every cell that shows it.
+QSet<QString>& missing() {
+    static QSet<QString> names;
+    return names;
+}
+
 double scaleOfFile(const QString& path) {
     return QFileInfo(path).completeBaseName().endsWith(QLatin1String("@2x")) ? 2.0 : 1.0;
 }
@@ -35,15 +43,19 @@ QString Image::resourcesPath() {
     if (!resourcesOverride().isEmpty()) return resourcesOverride();
     const QString env = qEnvironmentVariable("CAMPUS_RESOURCES");
     if (!env.isEmpty()) return env;
-    const QString appDir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {appDir + "/resources", appDir + "/../resources"}) {
-        if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
-    }
+    // The folder beside the program is looked for once: every picture looked up asks for it.
+    static const QString beside = [] {
+        const QString appDir = QCoreApplication::applicationDirPath();
+        for (const QString& candidate : {appDir + "/resources", appDir + "/../resources"}) {
+            if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
+        }
 #ifdef CAMPUS_SOURCE_RESOURCES
-    return QString::fromUtf8(CAMPUS_SOURCE_RESOURCES);
+        return QString::fromUtf8(CAMPUS_SOURCE_RESOURCES);
 #else
-    return appDir + "/resources";
+        return appDir + "/resources";
 #endif
+    }();
+    return beside;
 }
 
 void Image::setResourcesPath(const QString& path) {
@@ -51,14 +63,22 @@ void Image::setResourcesPath(const QString& path) {
     clearCache();
 }
 
-void Image::clearCache() { cache().clear(); }
+void Image::clearCache() {
+    cache().clear();
+    missing().clear();
+}
 
 Image Image::named(const QString& name) {
     auto& images = cache();
     auto it = images.constFind(name);
     if (it != images.constEnd()) return *it;
+    if (missing().contains(name)) return {};
     Image image = namedWithoutCache(name);
-    if (!image.isNull()) images.insert(name, image);
+    if (image.isNull()) {
+        missing().insert(name);
+    } else {
+        images.insert(name, image);
+    }
     return image;
 }
 

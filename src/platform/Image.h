@@ -22,7 +22,8 @@ public:
 
     // An image of the application's resources by name: "name" as given, then "name@2x.png" and
     // "name.png" (an ending ".png" on the name is dropped first), in the resources folder and
-    // then in its "images" folder. Loaded images are cached.
+    // then in its "images" folder. Loaded images are cached, and so are names that found none (until
+    // clearCache() or setResourcesPath()).
     static Image named(const QString& name);
     // The same look-up, never cached.
     static Image namedWithoutCache(const QString& name);

@@ -6,16 +6,18 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 GXEmojiItem::GXEmojiItem() : font(pf::Font::systemFont(14)) {}
 
+GXEmojiItem::GXEmojiItem(const QFont& font) : font(font) {}
+
 GXEmojiItem GXEmojiItem::itemWithContent(const QString& content, const QFont& font, bool isEmoji,
                                          bool isLink) {
-    GXEmojiItem item;
+    GXEmojiItem item(font);
     item.content = content;
-    item.font = font;
     item.isEmoji = isEmoji;
     item.isLink = isLink;
     return item;
@@ -29,22 +31,31 @@ double GXEmojiItem::width() const {
 
 namespace {
 
-// The metrics of the last font measured, and the widths measured in it: layouts measure many
-// pieces in one font, and the same pieces again as they place them.
+// The metrics of the fonts measured last, and the widths measured in each: layouts measure many
+// pieces in one font, and the same pieces again as they place them. A row often lays out texts in
+// two or three fonts in turn (a title, then its content), so a few fonts are kept.
 struct Measures {
     QFont font;
     std::optional<QFontMetricsF> metrics;
     QHash<QString, double> widths;
+    QHash<char16_t, double> advances;
 };
 
+constexpr int kRememberedFonts = 4;
+
 Measures& measuresOf(const QFont& font) {
-    static Measures last;
-    if (!last.metrics || !(font == last.font)) {
-        last.font = font;
-        last.metrics.emplace(font);
-        last.widths.clear();
+    static std::array<Measures, kRememberedFonts> kept;
+    static int next = 0;
+    for (Measures& measures : kept) {
+        if (measures.metrics && measures.font == font) return measures;
     }
-    return last;
+    Measures& measures = kept[next];
+    next = (next + 1) % kRememberedFonts;
+    measures.font = font;
+    measures.metrics.emplace(font);
+    measures.widths.clear();
+    measures.advances.clear();
+    return measures;
 }
 
 constexpr qsizetype kRememberedWidths = 256;
@@ -61,4 +72,14 @@ double GXEmojiItem::textWidth(const QString& text, const QFont& font) {
     if (measures.widths.size() >= kRememberedWidths) measures.widths.clear();
     measures.widths.insert(text, width);
     return width;
+}
+
+double GXEmojiItem::characterAdvance(QChar unit, const QFont& font) {
+    Measures& measures = measuresOf(font);
+    if (const auto known = measures.advances.constFind(unit.unicode()); known != measures.advances.constEnd())
+        return known.value();
+    const double advance = measures.metrics->horizontalAdvance(unit);
+    if (measures.advances.size() >= kRememberedWidths * 16) measures.advances.clear();
+    measures.advances.insert(unit.unicode(), advance);
+    return advance;
 }

@@ -29,6 +29,11 @@ public:
     static double widthForItem(const GXEmojiItem& item) { return item.width(); }
     // A text's width in a font, as the platform measures it (main thread only).
     static double textWidth(const QString& text, const QFont& font);
+    // One UTF-16 unit's own advance in a font, unshaped (main thread only).
+    static double characterAdvance(QChar unit, const QFont& font);
     // A font's line height, as the platform reports it (main thread only).
     static double lineHeight(const QFont& font);
+
+private:
+    explicit GXEmojiItem(const QFont& font);
 };

@@ -77,13 +77,12 @@ std::vector<int> characterCuts(const QString& text) {
 // estimate that needs no shaping of the prefixes themselves.
 std::vector<int>::const_iterator guessCut(const QString& text, const std::vector<int>& cuts, double room,
                                           const QFont& font) {
-    const QFontMetricsF metrics(font);
     double sum = 0;
     int from = 0;
     for (auto it = cuts.begin(); it != cuts.end(); ++it) {
         const int cut = *it;
-        sum += cut - from == 1 ? metrics.horizontalAdvance(text.at(from))
-                               : metrics.horizontalAdvance(text.mid(from, cut - from));
+        sum += cut - from == 1 ? GXEmojiItem::characterAdvance(text.at(from), font)
+                               : QFontMetricsF(font).horizontalAdvance(text.mid(from, cut - from));
         if (sum > room) return it;
         from = cut;
     }
