@@ -4,6 +4,7 @@
 // the time of each frame while scrolling (p50 and p99). Prints both, their ratio and whether each
 // list stays within 3x of the floor's first frame and within 16.7 ms at p99. Offscreen, with its
 // own temporary home.
+#include "BenchServices.h"
 #include "ListBench.h"
 #include "circles/GXCircleDetailModel.h"
 #include "circles/GXCircleDetailsViewController.h"
@@ -92,12 +93,7 @@ void screenRun(const std::function<pf::ViewController*()>& make, const std::func
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    pf::TestMode::setOn(true);
+    const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
     peers::HttpTestServer server;
@@ -111,15 +107,7 @@ int main(int argc, char** argv) {
     server.reply("POST", kService + "/getCircleInfo4New", detail);
     server.reply("POST", kService + "/hostelCircleMemberList", members);
     const QString base = server.baseUrl();
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-        QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", base},
-                                                    {"GXBuildNetworkExternal", base},
-                                                    {"GXBuildServiceDeveloper", base}}},
-                    {"tarvelproductcode", "campus-bench"},
-                    {"passwordaeskey", "bench-aes-key"}},
-        GXBuildManager::Options{}));
-    ServiceAccess::setUp();
-    GXSessionState::setUserCode("10001");
+    benchservices::useServicesAt(base);
     pf::Application app;
 
     listbench::Figures page, pagePlain, manage, managePlain;

@@ -3,6 +3,7 @@
 // against the same reply parsed into a string model and painted) and the time of each frame while
 // scrolling (p50 and p99). Prints both, their ratio and whether the list stays within 3x of the
 // first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
+#include "BenchServices.h"
 #include "ListBench.h"
 #include "feed/DynamicController.h"
 #include "feed/DynamicFeedView.h"
@@ -88,12 +89,7 @@ QJsonArray items() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    pf::TestMode::setOn(true);
+    const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
 
     peers::HttpTestServer server;
@@ -103,15 +99,7 @@ int main(int argc, char** argv) {
     server.reply("POST", "/sid/feedService/vid/sevenFeedList", reply);
     server.reply("GET", "/sid/feedService/vid/adImage", peers::HttpTestServer::Reply::envelope(0, 0));
     const QString base = server.baseUrl();
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-        QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", base},
-                                                    {"GXBuildNetworkExternal", base},
-                                                    {"GXBuildServiceDeveloper", base}}},
-                    {"tarvelproductcode", "campus-bench"},
-                    {"passwordaeskey", "bench-aes-key"}},
-        GXBuildManager::Options{}));
-    ServiceAccess::setUp();
-    GXSessionState::setUserCode("10001");
+    benchservices::useServicesAt(base);
     pf::Application app;
     BenchContext context;
     GXAppContext::setShared(&context);

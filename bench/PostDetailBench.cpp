@@ -3,6 +3,7 @@
 // same reply read into a string model and painted) and the time of each frame while scrolling
 // (p50 and p99). Prints both, their ratio and whether the body stays within 3x of the first frame
 // and within 16.7 ms at p99. Offscreen, with its own temporary home.
+#include "BenchServices.h"
 #include "ListBench.h"
 #include "platform/Application.h"
 #include "platform/ScrollView.h"
@@ -73,22 +74,9 @@ std::shared_ptr<GXDynamicDetail> detailFrom(const QByteArray& body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    pf::TestMode::setOn(true);
+    const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
-    GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
-        QVariantMap{{"mainservicehost", QVariantMap{{"GXBuildServiceFormal", "http://127.0.0.1:9"},
-                                                    {"GXBuildNetworkExternal", "http://127.0.0.1:9"},
-                                                    {"GXBuildServiceDeveloper", "http://127.0.0.1:9"}}},
-                    {"tarvelproductcode", "campus-bench"},
-                    {"passwordaeskey", "bench-aes-key"}},
-        GXBuildManager::Options{}));
-    ServiceAccess::setUp();
-    GXSessionState::setUserCode("10001");
+    benchservices::useServicesAt(QStringLiteral("http://127.0.0.1:9"));
     pf::Application app;
     const QByteArray body = replyBody();
 
