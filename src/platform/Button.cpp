@@ -107,7 +107,12 @@ QSizeF Button::sizeThatFits(const QSizeF&) const {
 
 void Button::layoutSubviews() {
     const QRectF content = _contentInsets.inset(QRectF(QPointF(0, 0), frame().size()));
-    const QSizeF imageSize = currentImage().size();
+    // A picture larger than the room its insets leave is shrunk to fit, keeping its proportions.
+    QSizeF imageSize = currentImage().size();
+    const QSizeF room(qMax(0.0, content.width() - _imageInsets.left - _imageInsets.right),
+                      qMax(0.0, content.height() - _imageInsets.top - _imageInsets.bottom));
+    if (!imageSize.isEmpty() && (imageSize.width() > room.width() || imageSize.height() > room.height()))
+        imageSize = imageSize.scaled(room, Qt::KeepAspectRatio);
     QSizeF titleSize = currentTitle().isEmpty() ? QSizeF(0, 0) : _titleLabel->sizeThatFits({});
     titleSize.setWidth(qMin(titleSize.width(), qMax(0.0, content.width() - imageSize.width())));
     const double total = imageSize.width() + titleSize.width();
