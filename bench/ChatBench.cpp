@@ -1,18 +1,22 @@
 // The chat spine against its floors, in one run:
-//  1. 10,000 incoming private messages through the real receive path (router, inbox, store) next to
-//     raw SQLite inserts of the same count (WAL, one transaction per row). Target: at least 0.5x.
+//  1. 10,000 incoming private messages through the real receive path next to raw SQLite inserts of
+//     the same count (WAL, one transaction per row). Target: at least 0.5x.
+//     The path is the whole one: a chat server on loopback (StreamFloodServer) writes the messages
+//     down a TLS stream as fast as the socket takes them; the session decrypts, parses, routes and
+//     stores them and acknowledges each one once it is committed. Done when every receipt is back.
+//     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
+//     shows what a commit costs, not a target.
 //  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
 //     (TLS) next to two bare gloox clients sending the same messages. Target: at least 0.8x.
 //     A second floor: bare clients that also ask for and answer a receipt per message.
 // Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
 // the exchange also prints each run's CPU time here and in the chat server.
-// "chat_bench incoming" or "chat_bench exchange" runs one half.
+// "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
 //
-// What bounds the figures: a message committed alone writes about six WAL pages (the message row,
-// its conversation and stanza-id index entries, the id sequence, the summary and the conversation
-// row) where the floor's row writes one, so bursts of one stay far below the floor; from bursts
-// of about ten the commit is shared. In the exchange the chat server routes a receipt for every
-// message, twice the stanzas of the bare floor, and the server's CPU time follows.
+// A message committed alone writes about six WAL pages (the message row, its conversation and
+// stanza-id index entries, the id sequence, the summary and the conversation row) where the floor's
+// row writes one, so bursts of one stay far below the floor; a flood's socket reads carry many
+// messages, and each read is committed once.
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
@@ -20,6 +24,7 @@
 #include "chat/GlooxQtDriver.h"
 #include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
+#include "StreamFloodServer.h"
 
 #include <gloox/client.h>
 #include <gloox/message.h>
@@ -36,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -276,6 +282,49 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
     return ms;
 }
 
+// The stanzas of the stream flood: the same messages as the direct calls, each asking for a receipt.
+QByteArray floodStanzas() {
+    QByteArray stanzas;
+    for (int i = 0; i < kIncoming; ++i) {
+        const QString body = GXChatBody::toText({{"type", "1"},
+                                                 {"message", QStringLiteral("message number %1").arg(i)},
+                                                 {"timestamp", QString::number(1700000000000LL + i)}});
+        stanzas += QStringLiteral("<message type='chat' from='u%1@localhost/phone' to='me@localhost' id='id-%2'>"
+                                  "<body>%3</body><request xmlns='urn:xmpp:receipts'/></message>")
+                       .arg(i % 20)
+                       .arg(i)
+                       .arg(body.toHtmlEscaped())
+                       .toUtf8();
+    }
+    return stanzas;
+}
+
+qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder, int run) {
+    Host host;
+    GXChatStore store(QStringLiteral("%1/stream-%2.sqlite").arg(folder).arg(run));
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    session.setCaCertificates({ca});
+    session.setServer("127.0.0.1", port);
+    session.setAccount("me", "pw-me");
+    session.setupStream();
+    session.connect();
+    if (!spinUntil([&] { return session.isOnline() && flood.clientReady(); }, 15000)) return -1;
+    QElapsedTimer timer;
+    timer.start();
+    flood.flood();
+    if (!spinUntil([&] { return flood.receipts() >= kIncoming; }, 60000)) return -1;
+    const qint64 ms = timer.elapsed();
+    if (inbox.unreadTotal() != kIncoming) {
+        std::printf("  stream run: %d messages stored, not %d\n", inbox.unreadTotal(), kIncoming);
+        return -1;
+    }
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,24 +334,28 @@ int main(int argc, char** argv) {
         QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "bench"}},
         GXBuildManager::Options{}));
 
-    // "incoming" or "exchange" runs one half alone (profiling); no argument runs both.
+    // "incoming" or "exchange" runs one half alone (profiling); "incoming N" only the direct router
+    // calls in bursts of N; "stream" only the stream flood. No argument runs everything.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool incoming = only != QLatin1String("exchange");
+    const bool exchange = only.isEmpty() || only == QLatin1String("exchange");
+    QList<int> bursts{1, 10, 100};
+    if (only == QLatin1String("stream")) bursts.clear();
+    const bool burstOnly = !exchange && argc > 2;
+    if (burstOnly) bursts = {std::max(1, std::atoi(argv[2]))};
     int run = 0;
-    const qint64 raw =
-        only == QLatin1String("exchange") ? 0 : best(5, [&] { return rawInserts(folder.path(), ++run); });
-    // A socket read holds several stanzas; a flood fills the read buffer (about 200 stanzas of
-    // this size in 64 KiB). Each burst is committed once before its receipts go out.
-    for (const int burst : {1, 10, 100}) {
-        if (only == QLatin1String("exchange")) break;
+    const qint64 raw = incoming ? best(5, [&] { return rawInserts(folder.path(), ++run); }) : 0;
+    for (const int burst : bursts) {
+        if (!incoming) break;
         const qint64 ours = best(5, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
-            "incoming %d in bursts of %d: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
-            "(target >= 0.5)\n",
+            "incoming %d, router called directly in bursts of %d: raw SQLite inserts %lld ms, receive path "
+            "%lld ms, ratio %.2f\n",
             kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
             ours > 0 ? double(raw) / double(ours) : 0.0);
     }
+    if (burstOnly) return 0;
 
-    if (only == QLatin1String("incoming")) return 0;
     peers::ProsodyServer::Options options;
     options.tls = true;
     options.rooms = false;
@@ -310,9 +363,27 @@ int main(int argc, char** argv) {
     for (const char* user : {"ba", "bb", "sa", "sb"}) server.addAccount(user, QStringLiteral("pw-") + user);
     serverPidFile = server.folder() + QStringLiteral("/prosody.pid");
     if (!server.start()) {
-        std::printf("exchange: no chat server: %s\n", qPrintable(server.errorString()));
+        std::printf("no chat server: %s\n", qPrintable(server.errorString()));
         return 0;
     }
+
+    if (incoming) {
+        // The whole receive path: TLS, the stream parser, the router and the store, with the
+        // batching a flood's socket reads give; done when every receipt is back at the sender.
+        StreamFloodServer flood(QStringLiteral("localhost"), server.folder() + QStringLiteral("/certs/server.crt"),
+                                server.folder() + QStringLiteral("/certs/server.key"));
+        const quint16 port = flood.start();
+        flood.setFlood(floodStanzas());
+        const qint64 ours =
+            best(5, [&] { return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run); });
+        std::printf(
+            "incoming %d over a TLS stream: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
+            "(target >= 0.5)\n",
+            kIncoming, static_cast<long long>(raw), static_cast<long long>(ours),
+            ours > 0 ? double(raw) / double(ours) : 0.0);
+    }
+    if (!exchange) return 0;
+
     const qint64 bare = best(5, [&] { return bareExchange(server, "ba", "bb", false); });
     const qint64 bareReceipts = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
     const qint64 sessions =

@@ -32,24 +32,73 @@ public:
     explicit GXXMPPChatSessionHandlers(GXXMPPChatSession& session) : _session(session) {}
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        if (const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt)) {
-            if (receipt->rcpt() == gloox::Receipt::Received) {
-                _session.receiptArrived(QString::fromStdString(receipt->id()));
-                if (message.body().empty()) return;
-            }
-        }
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
-        const bool wantsReceipt = receipt && receipt->rcpt() == gloox::Receipt::Request;
-        const char* type = message.subtype() == gloox::Message::Chat ? "chat" : "other";
-        _session.routeMessage(QString::fromStdString(message.from().full()),
-                              QString::fromStdString(message.to().full()), QString::fromLatin1(type),
-                              QString::fromStdString(message.body()), QString::fromStdString(message.id()),
-                              wantsReceipt);
+        deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
+                message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
+                receipt ? receipt->id() : std::string());
+    }
+
+    // A message as the router takes it: a receipt for one of ours ends its wait; a body goes on.
+    void deliver(const std::string& from, const std::string& to, bool chat, const std::string& body,
+                 const std::string& id, gloox::Receipt::ReceiptType receipt, const std::string& receiptId) {
+        if (receipt == gloox::Receipt::Received) {
+            _session.receiptArrived(QString::fromStdString(receiptId));
+            if (body.empty()) return;
+        }
+        _session.routeMessage(QString::fromStdString(from), QString::fromStdString(to),
+                              QString::fromLatin1(chat ? "chat" : "other"), QString::fromStdString(body),
+                              QString::fromStdString(id), receipt == gloox::Receipt::Request);
     }
 
 private:
     GXXMPPChatSession& _session;
 };
+
+namespace {
+
+// gloox matches every incoming stanza against each registered extension's XPath filter, parsing
+// the paths again each time; on a flood of chat messages that costs more than storing them. A chat
+// message is read here directly (addresses, body, id and the receipt element, the only extension
+// the session uses); everything else takes gloox's own way. Messages read here stay out of
+// gloox's XML log, so their bodies are never logged.
+class GXXMPPChatClient final : public gloox::Client {
+public:
+    explicit GXXMPPChatClient(const std::string& server) : gloox::Client(server) {}
+    void setHandlers(GXXMPPChatSessionHandlers* handlers) { _handlers = handlers; }
+
+    void handleTag(gloox::Tag* tag) override {
+        if (!_handlers || !tag || !authed() || tag->name() != "message" ||
+            (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
+            tag->findAttribute("type") != "chat") {
+            gloox::Client::handleTag(tag);
+            return;
+        }
+        // The body without a language (gloox's parser keeps "xml:lang" as "lang").
+        std::string body;
+        for (const gloox::Tag* child : tag->findChildren("body")) {
+            if (!child->hasAttribute("lang") && !child->hasAttribute("xml:lang")) {
+                body = child->cdata();
+                break;
+            }
+        }
+        gloox::Receipt::ReceiptType receipt = gloox::Receipt::Invalid;
+        std::string receiptId;
+        if (tag->findChild("request", "xmlns", gloox::XMLNS_RECEIPTS)) {
+            receipt = gloox::Receipt::Request;
+        } else if (const gloox::Tag* received = tag->findChild("received", "xmlns", gloox::XMLNS_RECEIPTS)) {
+            receipt = gloox::Receipt::Received;
+            receiptId = received->findAttribute("id");
+        }
+        _handlers->deliver(gloox::JID(tag->findAttribute("from")).full(),
+                           gloox::JID(tag->findAttribute("to")).full(), true, body, tag->findAttribute("id"),
+                           receipt, receiptId);
+    }
+
+private:
+    GXXMPPChatSessionHandlers* _handlers = nullptr;
+};
+
+}  // namespace
 
 namespace {
 
@@ -114,7 +163,9 @@ void GXXMPPChatSession::setupStream() {
     // Never two streams: a stream still here goes first.
     if (_client) teardownStream();
     _domain = GXBuildManager::chatDomain().toLower();
-    _client = std::make_unique<gloox::Client>(_domain.toStdString());
+    auto client = std::make_unique<GXXMPPChatClient>(_domain.toStdString());
+    GXXMPPChatClient* chatClient = client.get();
+    _client = std::move(client);
     _client->setTls(gloox::TLSRequired);
     _client->setCompression(false);
     _client->disableRoster();
@@ -123,6 +174,7 @@ void GXXMPPChatSession::setupStream() {
     _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
     _handlers = std::make_unique<GXXMPPChatSessionHandlers>(*this);
     _client->registerMessageHandler(_handlers.get());
+    chatClient->setHandlers(_handlers.get());
     _driver = std::make_unique<GlooxQtDriver>(*_client);
     _driver->setKeepAliveInterval(kKeepAliveMs);
     // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
@@ -147,11 +199,28 @@ void GXXMPPChatSession::commitBatch() {
     const auto receipts = std::exchange(_receiptsAfterCommit, {});
     // Without a commit nothing was kept: no receipt, so the senders see their messages failed.
     if (!_store->commitBatch()) return;
+    if (receipts.isEmpty()) return;
+    gatherWrites();
     for (const auto& [to, id] : receipts) sendReceipt(to, id);
+    releaseWrites();
+}
+
+void GXXMPPChatSession::gatherWrites() {
+    if (_writesHeld || !_driver) return;
+    _writesHeld = true;
+    _driver->holdWrites();
+    QMetaObject::invokeMethod(this, &GXXMPPChatSession::releaseWrites, Qt::QueuedConnection);
+}
+
+void GXXMPPChatSession::releaseWrites() {
+    if (!_writesHeld) return;
+    _writesHeld = false;
+    if (_driver) _driver->releaseWrites();
 }
 
 void GXXMPPChatSession::teardownStream() {
     commitBatch();
+    releaseWrites();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
     if (!_client) return;
@@ -279,6 +348,7 @@ void GXXMPPChatSession::write(const QString& stanzaId, Pending& pending) {
     message.setID(stanzaId.toStdString());
     message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
     pending.written = true;
+    gatherWrites();
     _client->send(message);
 }
 

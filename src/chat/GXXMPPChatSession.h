@@ -129,6 +129,9 @@ private:
     // it was committed.
     void openBatch();
     void commitBatch();
+    // Stanzas sent in one turn of the loop leave in one write at its end (or at a release).
+    void gatherWrites();
+    void releaseWrites();
 
     GXChatSessionHost* _host;
     GXChatStore* _store = nullptr;
@@ -149,6 +152,7 @@ private:
     QHash<QString, Pending> _pending;
     QStringList _queue;  // stanza ids waiting for the stream to come up, oldest first
     bool _batchOpen = false;
+    bool _writesHeld = false;
     QList<std::pair<QString, QString>> _receiptsAfterCommit;  // (to, stanza id)
 
 protected:

@@ -13,6 +13,7 @@
 #include <openssl/x509v3.h>
 
 #include <ctime>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChatTls, "campus.chat.tls")
 
@@ -235,8 +236,21 @@ bool GlooxOpenSslTls::readPlainText() {
     return generation == _generation;
 }
 
+void GlooxOpenSslTls::hold() { _held = true; }
+
+void GlooxOpenSslTls::release() {
+    if (!_held) return;
+    _held = false;
+    const std::string text = std::exchange(_heldText, {});
+    if (!text.empty()) encrypt(text);
+}
+
 bool GlooxOpenSslTls::encrypt(const std::string& data) {
     if (!_ssl || !m_secure || _handshaking) return false;
+    if (_held) {
+        _heldText += data;
+        return true;
+    }
     size_t written = 0;
     while (written < data.size()) {
         const int result = SSL_write(_ssl, data.data() + written, static_cast<int>(data.size() - written));
@@ -269,5 +283,7 @@ void GlooxOpenSslTls::cleanup() {
     _input = nullptr;
     _output = nullptr;
     _handshaking = false;
+    _held = false;
+    _heldText.clear();
     m_secure = false;
 }

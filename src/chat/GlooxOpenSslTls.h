@@ -37,6 +37,12 @@ public:
     void setCACerts(const gloox::StringList& cacerts) override;
     void setClientCert(const std::string& clientKey, const std::string& clientCerts) override;
 
+    // While held, stanzas to send are gathered; the release encrypts them as one and hands the
+    // records to gloox in one piece (one socket write for a whole burst of receipts). What is
+    // held when the session ends is dropped with it.
+    void hold();
+    void release();
+
 private:
     // Runs the handshake as far as the buffered input allows; false once the session is gone.
     bool continueHandshake();
@@ -52,6 +58,8 @@ private:
     BIO* _input = nullptr;   // owned by _ssl
     BIO* _output = nullptr;  // owned by _ssl
     bool _handshaking = false;
+    bool _held = false;
+    std::string _heldText;
     // Moves on at every cleanup(), so a callback that ended the session is noticed.
     std::uint64_t _generation = 0;
 };

@@ -56,6 +56,15 @@ void GlooxQtDriver::installTls() {
     auto* tls = new GlooxOpenSslTls(&_client, _client.server());
     tls->init(gloox::EmptyString, gloox::EmptyString, files);
     _client.setEncryptionImpl(tls);  // the client owns it
+    _tls = tls;
+}
+
+void GlooxQtDriver::holdWrites() {
+    if (_tls) _tls->hold();
+}
+
+void GlooxQtDriver::releaseWrites() {
+    if (_tls) _tls->release();
 }
 
 void GlooxQtDriver::startConnect(const QString& address, quint16 port) {
@@ -94,6 +103,7 @@ void GlooxQtDriver::onReadable() {
 }
 
 void GlooxQtDriver::disconnectFromHost() {
+    releaseWrites();  // what was gathered still leaves before the stream closes
     switch (_state) {
         case State::Disconnected:
             return;

@@ -12,6 +12,7 @@ namespace gloox {
 class Client;
 }
 class QSocketNotifier;
+class GlooxOpenSslTls;
 class GlooxTcpConnection;
 
 // Drives a gloox Client from the Qt event loop, with no thread of its own: the host is resolved
@@ -44,6 +45,11 @@ public:
     void setCaCertificates(const QStringList& pemFiles);
 
     State state() const { return _state; }
+
+    // Between these, what the client sends goes out in one write at the release (a burst of
+    // receipts after a commit). Without a TLS session the stanzas go out as they come.
+    void holdWrites();
+    void releaseWrites();
     void setKeepAliveInterval(qint64 ms) { _keepAliveMs = ms; }
 
 signals:
@@ -69,6 +75,7 @@ private:
     State _state = State::Disconnected;
     int _lookupId = -1;
     GlooxTcpConnection* _connection = nullptr;  // owned by the client
+    GlooxOpenSslTls* _tls = nullptr;            // owned by the client
     QSocketNotifier* _writeNotifier = nullptr;
     QSocketNotifier* _readNotifier = nullptr;
     qint64 _keepAliveMs = kDefaultKeepAliveMs;

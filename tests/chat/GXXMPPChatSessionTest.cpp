@@ -696,4 +696,40 @@ TEST_F(GXXMPPChatSessionTest, BytestreamOffersAreRefusedWithoutConnecting) {
     offerer->session.client()->logInstance().removeLogHandler(&watcher);
 }
 
+// Chat messages are read straight off the stream: the body without a language counts, a receipt
+// asked for goes back once the message is kept, and a message of another type is not stored.
+TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAnswerReceipts) {
+    auto target = newApp("rdtarget");
+    auto sender = newApp("rdsender");
+    target->login();
+    sender->login();
+    ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && sender->session.isOnline(); }));
+    QStringList receipts;  // for no message the sender is waiting for: "late"
+    QObject::connect(&sender->session, &GXXMPPChatSession::lateReceipt, [&](const QString& id) { receipts << id; });
+    auto send = [&](const char* type, const char* id, bool withLanguageBody) {
+        auto* message = new gloox::Tag("message");
+        message->addAttribute("type", type);
+        message->addAttribute("id", id);
+        message->addAttribute("to", target->session.jid().toStdString());
+        if (withLanguageBody) {
+            auto* other = new gloox::Tag(
+                message, "body", GXChatBody::toText(GXChatBody::privateMessage("1", "in English", {}, {})).toStdString());
+            other->addAttribute("xml:lang", "en");
+        }
+        new gloox::Tag(message, "body",
+                       GXChatBody::toText(GXChatBody::privateMessage("1", QString::fromLatin1(id), {}, {})).toStdString());
+        new gloox::Tag(message, "request", "xmlns", gloox::XMLNS_RECEIPTS);
+        sender->session.client()->send(message);  // the client owns the tag
+    };
+    send("normal", "not-a-chat", false);
+    send("chat", "with-languages", true);
+    ASSERT_TRUE(spinUntil([&] { return receipts.contains("with-languages"); }));
+    const auto conversation = target->inbox.getSpecificUser(sender->inbox.currentUser());
+    ASSERT_TRUE(conversation);
+    const auto history = target->store.privateHistory(*conversation);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].m_msgContent, "with-languages");
+    EXPECT_EQ(receipts, QStringList{"with-languages"});
+}
+
 }  // namespace
