@@ -17,6 +17,7 @@
 // stanza-id index entries, the id sequence, the summary and the conversation row) where the floor's
 // row writes one, so bursts of one stay far below the floor; a flood's socket reads carry many
 // messages, and each read is committed once.
+#include "StreamFloodServer.h"
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
@@ -24,7 +25,6 @@
 #include "chat/GlooxQtDriver.h"
 #include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
-#include "StreamFloodServer.h"
 
 #include <gloox/client.h>
 #include <gloox/message.h>
@@ -289,8 +289,9 @@ QByteArray floodStanzas() {
         const QString body = GXChatBody::toText({{"type", "1"},
                                                  {"message", QStringLiteral("message number %1").arg(i)},
                                                  {"timestamp", QString::number(1700000000000LL + i)}});
-        stanzas += QStringLiteral("<message type='chat' from='u%1@localhost/phone' to='me@localhost' id='id-%2'>"
-                                  "<body>%3</body><request xmlns='urn:xmpp:receipts'/></message>")
+        stanzas += QStringLiteral(
+                       "<message type='chat' from='u%1@localhost/phone' to='me@localhost' id='id-%2'>"
+                       "<body>%3</body><request xmlns='urn:xmpp:receipts'/></message>")
                        .arg(i % 20)
                        .arg(i)
                        .arg(body.toHtmlEscaped())
@@ -299,7 +300,8 @@ QByteArray floodStanzas() {
     return stanzas;
 }
 
-qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder, int run) {
+qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder,
+                     int run) {
     Host host;
     GXChatStore store(QStringLiteral("%1/stream-%2.sqlite").arg(folder).arg(run));
     GXChatInbox inbox(&store);
@@ -370,12 +372,13 @@ int main(int argc, char** argv) {
     if (incoming) {
         // The whole receive path: TLS, the stream parser, the router and the store, with the
         // batching a flood's socket reads give; done when every receipt is back at the sender.
-        StreamFloodServer flood(QStringLiteral("localhost"), server.folder() + QStringLiteral("/certs/server.crt"),
+        StreamFloodServer flood(QStringLiteral("localhost"),
+                                server.folder() + QStringLiteral("/certs/server.crt"),
                                 server.folder() + QStringLiteral("/certs/server.key"));
         const quint16 port = flood.start();
         flood.setFlood(floodStanzas());
-        const qint64 ours =
-            best(5, [&] { return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run); });
+        const qint64 ours = best(
+            5, [&] { return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run); });
         std::printf(
             "incoming %d over a TLS stream: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
             "(target >= 0.5)\n",

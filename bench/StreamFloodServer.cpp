@@ -69,60 +69,63 @@ private:
         }
         const QByteArray domain = _owner._domain.toUtf8();
         switch (_stage) {
-        case Stage::Plain:
-            if (_in.contains("<starttls")) {
-                _in.clear();
-                _socket.write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
-                _socket.flush();
-                _stage = Stage::Encrypted;
-                _socket.startServerEncryption();
-            } else if (_in.contains("<stream:stream")) {
-                _in.clear();
-                _socket.write(streamHeader(_owner._domain, 0) +
-                              "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
-                              "</starttls></stream:features>");
-            }
-            break;
-        case Stage::Encrypted:
-            if (_in.contains("<auth") && _in.contains("</auth>")) {
-                const int start = _in.indexOf('>', _in.indexOf("<auth")) + 1;
-                const QByteArray plain = QByteArray::fromBase64(_in.mid(start, _in.indexOf("</auth>") - start));
-                _user = plain.split('\0').value(1);
-                _in.clear();
-                _socket.write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
-                _stage = Stage::Authenticated;
-            } else if (_in.contains("<stream:stream")) {
-                _in.clear();
-                _socket.write(streamHeader(_owner._domain, 1) +
-                              "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                              "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
-            }
-            break;
-        case Stage::Authenticated:
-            if (_in.contains("<bind") && _in.contains("</iq>")) {
-                const QByteArray iq = _in.left(_in.indexOf("</iq>"));
-                const QByteArray id = attribute(iq.mid(iq.indexOf("<iq")), "id");
-                const int resourceStart = iq.indexOf("<resource>") + 10;
-                const QByteArray resource = iq.mid(resourceStart, iq.indexOf("</resource>") - resourceStart);
-                _in = _in.mid(_in.indexOf("</iq>") + 5);
-                _socket.write("<iq type='result' id='" + id +
-                              "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>" + _user + "@" + domain +
-                              "/" + resource + "</jid></bind></iq>");
-            } else if (_in.contains("<stream:stream")) {
-                _in.clear();
-                _socket.write(streamHeader(_owner._domain, 2) +
-                              "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>"
-                              "</stream:features>");
-            }
-            if (_in.contains("<presence")) {
-                _in.clear();
-                _stage = Stage::Flooding;
-                _owner._current = this;
-                _owner._ready = true;
-            }
-            break;
-        case Stage::Flooding:
-            break;
+            case Stage::Plain:
+                if (_in.contains("<starttls")) {
+                    _in.clear();
+                    _socket.write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+                    _socket.flush();
+                    _stage = Stage::Encrypted;
+                    _socket.startServerEncryption();
+                } else if (_in.contains("<stream:stream")) {
+                    _in.clear();
+                    _socket.write(
+                        streamHeader(_owner._domain, 0) +
+                        "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
+                        "</starttls></stream:features>");
+                }
+                break;
+            case Stage::Encrypted:
+                if (_in.contains("<auth") && _in.contains("</auth>")) {
+                    const int start = _in.indexOf('>', _in.indexOf("<auth")) + 1;
+                    const QByteArray plain =
+                        QByteArray::fromBase64(_in.mid(start, _in.indexOf("</auth>") - start));
+                    _user = plain.split('\0').value(1);
+                    _in.clear();
+                    _socket.write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
+                    _stage = Stage::Authenticated;
+                } else if (_in.contains("<stream:stream")) {
+                    _in.clear();
+                    _socket.write(streamHeader(_owner._domain, 1) +
+                                  "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                                  "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+                }
+                break;
+            case Stage::Authenticated:
+                if (_in.contains("<bind") && _in.contains("</iq>")) {
+                    const QByteArray iq = _in.left(_in.indexOf("</iq>"));
+                    const QByteArray id = attribute(iq.mid(iq.indexOf("<iq")), "id");
+                    const int resourceStart = iq.indexOf("<resource>") + 10;
+                    const QByteArray resource =
+                        iq.mid(resourceStart, iq.indexOf("</resource>") - resourceStart);
+                    _in = _in.mid(_in.indexOf("</iq>") + 5);
+                    _socket.write("<iq type='result' id='" + id +
+                                  "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>" + _user + "@" +
+                                  domain + "/" + resource + "</jid></bind></iq>");
+                } else if (_in.contains("<stream:stream")) {
+                    _in.clear();
+                    _socket.write(streamHeader(_owner._domain, 2) +
+                                  "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>"
+                                  "</stream:features>");
+                }
+                if (_in.contains("<presence")) {
+                    _in.clear();
+                    _stage = Stage::Flooding;
+                    _owner._current = this;
+                    _owner._ready = true;
+                }
+                break;
+            case Stage::Flooding:
+                break;
         }
     }
 

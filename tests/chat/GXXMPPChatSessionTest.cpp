@@ -705,7 +705,8 @@ TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAn
     sender->login();
     ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && sender->session.isOnline(); }));
     QStringList receipts;  // for no message the sender is waiting for: "late"
-    QObject::connect(&sender->session, &GXXMPPChatSession::lateReceipt, [&](const QString& id) { receipts << id; });
+    QObject::connect(&sender->session, &GXXMPPChatSession::lateReceipt,
+                     [&](const QString& id) { receipts << id; });
     auto send = [&](const char* type, const char* id, bool withLanguageBody) {
         auto* message = new gloox::Tag("message");
         message->addAttribute("type", type);
@@ -713,11 +714,13 @@ TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAn
         message->addAttribute("to", target->session.jid().toStdString());
         if (withLanguageBody) {
             auto* other = new gloox::Tag(
-                message, "body", GXChatBody::toText(GXChatBody::privateMessage("1", "in English", {}, {})).toStdString());
+                message, "body",
+                GXChatBody::toText(GXChatBody::privateMessage("1", "in English", {}, {})).toStdString());
             other->addAttribute("xml:lang", "en");
         }
         new gloox::Tag(message, "body",
-                       GXChatBody::toText(GXChatBody::privateMessage("1", QString::fromLatin1(id), {}, {})).toStdString());
+                       GXChatBody::toText(GXChatBody::privateMessage("1", QString::fromLatin1(id), {}, {}))
+                           .toStdString());
         new gloox::Tag(message, "request", "xmlns", gloox::XMLNS_RECEIPTS);
         sender->session.client()->send(message);  // the client owns the tag
     };
