@@ -67,6 +67,7 @@ public:
     void setHandlers(GXXMPPChatSessionHandlers* handlers) { _handlers = handlers; }
 
     void handleTag(gloox::Tag* tag) override {
+        if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) return;
         if (!_handlers || !tag || !authed() || tag->name() != "message" ||
             (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
             tag->findAttribute("type") != "chat") {
@@ -95,6 +96,23 @@ public:
     }
 
 private:
+    // A request the client has no answer for is taken as handled: no error reply goes back.
+    // Pings, service discovery and version queries are answered by gloox; a bytestream offer is
+    // refused with an error (no connection is ever made to a host a peer names).
+    static bool swallowed(const gloox::Tag& iq) {
+        const std::string& type = iq.findAttribute("type");
+        if (type != "get" && type != "set") return false;
+        for (const gloox::Tag* child : iq.children()) {
+            const std::string xmlns = child->xmlns();
+            for (const std::string* known :
+                 {&gloox::XMLNS_XMPP_PING, &gloox::XMLNS_DISCO_INFO, &gloox::XMLNS_DISCO_ITEMS,
+                  &gloox::XMLNS_VERSION, &gloox::XMLNS_BYTESTREAMS}) {
+                if (xmlns == *known) return false;
+            }
+        }
+        return true;
+    }
+
     GXXMPPChatSessionHandlers* _handlers = nullptr;
 };
 

@@ -735,4 +735,54 @@ TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAn
     EXPECT_EQ(receipts, QStringList{"with-languages"});
 }
 
+// Requests the client has no answer for get none, not an error; pings and service discovery are
+// answered.
+TEST_F(GXXMPPChatSessionTest, UnknownRequestsAreTakenAsHandledWithoutAnErrorReply) {
+    auto target = newApp("iqtarget");
+    auto asker = newApp("iqasker");
+    target->login();
+    asker->login();
+    ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && asker->session.isOnline(); }));
+    IncomingLog watcher;
+    asker->session.client()->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlIncoming,
+                                                              &watcher);
+    struct Row {
+        const char* id;
+        const char* type;
+        const std::string* xmlns;
+        const char* element;
+        const char* reply;  // the reply's type, or nullptr for none
+    };
+    const std::string unknown = "urn:example:nothing";
+    const std::string roster = "jabber:iq:roster";
+    const Row rows[] = {
+        {"q-unknown", "get", &unknown, "query", nullptr},
+        {"q-roster-push", "set", &roster, "query", nullptr},
+        {"q-ping", "get", &gloox::XMLNS_XMPP_PING, "ping", "result"},
+        {"q-disco", "get", &gloox::XMLNS_DISCO_INFO, "query", "result"},
+    };
+    for (const Row& row : rows) {
+        auto* iq = new gloox::Tag("iq");
+        iq->addAttribute("type", row.type);
+        iq->addAttribute("id", row.id);
+        iq->addAttribute("to", target->session.jid().toStdString());
+        new gloox::Tag(iq, row.element, "xmlns", *row.xmlns);
+        asker->session.client()->send(iq);  // the client owns the tag
+    }
+    ASSERT_TRUE(spinUntil([&] { return watcher.seen.join("\n").contains("q-disco"); }));
+    testing_support::spinUntil([] { return false; }, 300);
+    for (const Row& row : rows) {
+        QString reply;
+        for (const QString& line : watcher.seen) {
+            if (line.contains(row.id)) reply = line;
+        }
+        if (row.reply) {
+            EXPECT_TRUE(reply.contains(QStringLiteral("type='%1'").arg(row.reply))) << row.id;
+        } else {
+            EXPECT_TRUE(reply.isEmpty()) << row.id << ": " << reply.toStdString();
+        }
+    }
+    asker->session.client()->logInstance().removeLogHandler(&watcher);
+}
+
 }  // namespace
