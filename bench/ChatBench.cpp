@@ -144,20 +144,31 @@ qint64 rawInserts(const QString& folder, int run) {
     return ms;
 }
 
-qint64 receivePath(const QString& folder, int run, int burst) {
-    Host host;
-    GXChatStore store(QStringLiteral("%1/moraq-%2.sqlite").arg(folder).arg(run));
-    GXChatInbox inbox(&store);
-    inbox.setCurrentUser("me");
-    GXXMPPChatSession session(&host);
-    session.setStore(&store);
-    session.setInbox(&inbox);
-    QStringList bodies;
-    for (int i = 0; i < kIncoming; ++i) {
-        bodies << GXChatBody::toText({{"type", "1"},
-                                      {"message", QStringLiteral("message number %1").arg(i)},
-                                      {"timestamp", QString::number(1700000000000LL + i)}});
+// The receiving side of one run: "me" with a store, an inbox and a chat session.
+struct Receiver {
+    explicit Receiver(const QString& storePath) : store(storePath), inbox(&store), session(&host) {
+        inbox.setCurrentUser("me");
+        session.setStore(&store);
+        session.setInbox(&inbox);
     }
+    Host host;
+    GXChatStore store;
+    GXChatInbox inbox;
+    GXXMPPChatSession session;
+};
+
+// The body of the i-th incoming message.
+QString incomingBody(int i) {
+    return GXChatBody::toText({{"type", "1"},
+                               {"message", QStringLiteral("message number %1").arg(i)},
+                               {"timestamp", QString::number(1700000000000LL + i)}});
+}
+
+qint64 receivePath(const QString& folder, int run, int burst) {
+    Receiver me(QStringLiteral("%1/moraq-%2.sqlite").arg(folder).arg(run));
+    GXXMPPChatSession& session = me.session;
+    QStringList bodies;
+    for (int i = 0; i < kIncoming; ++i) bodies << incomingBody(i);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kIncoming; ++i) {
@@ -286,9 +297,7 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
 QByteArray floodStanzas() {
     QByteArray stanzas;
     for (int i = 0; i < kIncoming; ++i) {
-        const QString body = GXChatBody::toText({{"type", "1"},
-                                                 {"message", QStringLiteral("message number %1").arg(i)},
-                                                 {"timestamp", QString::number(1700000000000LL + i)}});
+        const QString body = incomingBody(i);
         stanzas += QStringLiteral(
                        "<message type='chat' from='u%1@localhost/phone' to='me@localhost' id='id-%2'>"
                        "<body>%3</body><request xmlns='urn:xmpp:receipts'/></message>")
@@ -302,13 +311,8 @@ QByteArray floodStanzas() {
 
 qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder,
                      int run) {
-    Host host;
-    GXChatStore store(QStringLiteral("%1/stream-%2.sqlite").arg(folder).arg(run));
-    GXChatInbox inbox(&store);
-    inbox.setCurrentUser("me");
-    GXXMPPChatSession session(&host);
-    session.setStore(&store);
-    session.setInbox(&inbox);
+    Receiver me(QStringLiteral("%1/stream-%2.sqlite").arg(folder).arg(run));
+    GXXMPPChatSession& session = me.session;
     session.setCaCertificates({ca});
     session.setServer("127.0.0.1", port);
     session.setAccount("me", "pw-me");
@@ -320,8 +324,8 @@ qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, 
     flood.flood();
     if (!spinUntil([&] { return flood.receipts() >= kIncoming; }, 60000)) return -1;
     const qint64 ms = timer.elapsed();
-    if (inbox.unreadTotal() != kIncoming) {
-        std::printf("  stream run: %d messages stored, not %d\n", inbox.unreadTotal(), kIncoming);
+    if (me.inbox.unreadTotal() != kIncoming) {
+        std::printf("  stream run: %d messages stored, not %d\n", me.inbox.unreadTotal(), kIncoming);
         return -1;
     }
     return ms;
