@@ -32,6 +32,7 @@
 #include <gloox/receipt.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -113,15 +114,30 @@ private:
     qint64 _server;
 };
 
+// A run's own folder, removed with what the run wrote once the run is over: no run pays for the
+// write-back of the ones before it.
+class RunFolder {
+public:
+    RunFolder(const QString& parent, int run) : _path(QStringLiteral("%1/run-%2").arg(parent).arg(run)) {
+        QDir().mkpath(_path);
+    }
+    ~RunFolder() { QDir(_path).removeRecursively(); }
+    QString file(const QString& name) const { return _path + QLatin1Char('/') + name; }
+
+private:
+    QString _path;
+};
+
 constexpr int kIncoming = 10000;
 constexpr int kExchanged = 2000;
 
 qint64 rawInserts(const QString& folder, int run) {
     const QString name = QStringLiteral("raw-%1").arg(run);
+    const RunFolder dir(folder, run);
     qint64 ms = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(QStringLiteral("%1/raw-%2.sqlite").arg(folder).arg(run));
+        db.setDatabaseName(dir.file("raw.sqlite"));
         db.open();
         QSqlQuery q(db);
         q.exec("PRAGMA journal_mode=WAL");
@@ -165,7 +181,8 @@ QString incomingBody(int i) {
 }
 
 qint64 receivePath(const QString& folder, int run, int burst) {
-    Receiver me(QStringLiteral("%1/moraq-%2.sqlite").arg(folder).arg(run));
+    const RunFolder dir(folder, run);
+    Receiver me(dir.file("moraq.sqlite"));
     GXXMPPChatSession& session = me.session;
     QStringList bodies;
     for (int i = 0; i < kIncoming; ++i) bodies << incomingBody(i);
@@ -257,8 +274,9 @@ qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QStrin
 qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, const QString& a,
                        const QString& b, int run) {
     Host ha, hb;
-    GXChatStore sa(QStringLiteral("%1/%2-%3.sqlite").arg(folder, a).arg(run));
-    GXChatStore sb(QStringLiteral("%1/%2-%3.sqlite").arg(folder, b).arg(run));
+    const RunFolder dir(folder, run);
+    GXChatStore sa(dir.file(a + ".sqlite"));
+    GXChatStore sb(dir.file(b + ".sqlite"));
     GXChatInbox ia(&sa), ib(&sb);
     ia.setCurrentUser(a);
     ib.setCurrentUser(b);
@@ -311,7 +329,8 @@ QByteArray floodStanzas() {
 
 qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder,
                      int run) {
-    Receiver me(QStringLiteral("%1/stream-%2.sqlite").arg(folder).arg(run));
+    const RunFolder dir(folder, run);
+    Receiver me(dir.file("stream.sqlite"));
     GXXMPPChatSession& session = me.session;
     session.setCaCertificates({ca});
     session.setServer("127.0.0.1", port);
