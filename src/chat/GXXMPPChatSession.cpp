@@ -116,10 +116,6 @@ private:
     GXXMPPChatSessionHandlers* _handlers = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 QString localPart(const QString& address) {
     const int at = address.indexOf(QLatin1Char('@'));
     const int slash = address.indexOf(QLatin1Char('/'));
