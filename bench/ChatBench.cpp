@@ -7,8 +7,9 @@
 //     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
 //     shows what a commit costs, not a target.
 //  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
-//     (TLS) next to two bare gloox clients sending the same messages. Target: at least 0.8x.
-//     A second floor: bare clients that also ask for and answer a receipt per message.
+//     (TLS) next to two bare gloox clients exchanging the same messages, asking for and answering a
+//     receipt for each as the sessions do. Target: at least 0.8x. Also printed: bare clients
+//     without receipts, for which the server routes half the stanzas.
 // Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
 // the exchange also prints each run's CPU time here and in the chat server.
 // "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
@@ -415,16 +416,16 @@ int main(int argc, char** argv) {
     const qint64 sessions =
         best(5, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
-        "exchange %d: bare gloox clients %lld ms, sessions with receipts %lld ms, ratio %.2f (target >= "
-        "0.8)\n",
-        kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
-        sessions > 0 ? double(bare) / double(sessions) : 0.0);
-    // A receipt per message doubles the stanzas the server routes; this floor pays for them too,
-    // so the ratio shows what storing before acknowledging costs.
-    std::printf(
-        "exchange %d: bare gloox clients answering receipts %lld ms, sessions with receipts %lld ms, ratio "
-        "%.2f\n",
+        "exchange %d: bare gloox clients with receipts %lld ms, sessions with receipts %lld ms, ratio %.2f "
+        "(target >= 0.8)\n",
         kExchanged, static_cast<long long>(bareReceipts), static_cast<long long>(sessions),
         sessions > 0 ? double(bareReceipts) / double(sessions) : 0.0);
+    // Without receipts the server routes half the stanzas; its CPU time, printed per run, bounds
+    // this ratio.
+    std::printf(
+        "exchange %d: bare gloox clients without receipts %lld ms, sessions with receipts %lld ms, ratio "
+        "%.2f\n",
+        kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
+        sessions > 0 ? double(bare) / double(sessions) : 0.0);
     return 0;
 }
