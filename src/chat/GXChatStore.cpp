@@ -1,5 +1,6 @@
 #include "chat/GXChatStore.h"
 
+#include "platform/Clock.h"
 #include "services/GXFileManager.h"
 
 #include <QFile>
@@ -136,10 +137,30 @@ bool exec(QSqlQuery& query, const char* what) {
     return false;
 }
 
-bool execText(QSqlDatabase db, const QString& statement) {
+// SQLite's result code of a failed call (0 when there is none).
+int resultCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
+
+// Failures that say nothing about the file itself: it is kept for a later run.
+bool isPassing(int code) {
+    enum {
+        Busy = 5,
+        Locked = 6,
+        NoMemory = 7,
+        ReadOnly = 8,
+        IoError = 10,
+        Full = 13,
+        CantOpen = 14,
+        Protocol = 15
+    };
+    return code == Busy || code == Locked || code == NoMemory || code == ReadOnly || code == IoError ||
+           code == Full || code == CantOpen || code == Protocol;
+}
+
+bool execText(QSqlDatabase db, int* failure, const QString& statement) {
     QSqlQuery query(db);
     if (query.exec(statement)) return true;
     qCWarning(lcChatStore) << "statement failed:" << query.lastError().text();
+    *failure = resultCode(query.lastError());
     return false;
 }
 
@@ -150,18 +171,33 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
         _persistent = true;
         return;
     }
-    // Not a database we can use: start again with an empty store.
     QSqlDatabase::database(_connection, false).close();
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    _recreated = true;
-    if (openAt(path)) {
-        _persistent = true;
-        return;
+    if (isPassing(_openFailure)) {
+        // Busy, full, read-only or failing now: the file and its history stay for a later run.
+        qCWarning(lcChatStore) << "the chat store at" << path << "cannot be used now (SQLite result"
+                               << _openFailure << ") - chat history of this run is kept in memory only";
+    } else {
+        // Not a database we can use: it is set aside, never deleted, and an empty store takes its
+        // place.
+        const QString aside =
+            QStringLiteral("%1.unreadable-%2").arg(path).arg(pf::Clock::shared().wallTime());
+        QFile::remove(path + QStringLiteral("-shm"));
+        const bool moved = QFile::rename(path, aside) &&
+                           (!QFile::exists(path + QStringLiteral("-wal")) ||
+                            QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")));
+        if (moved) {
+            qCWarning(lcChatStore) << "the chat store at" << path << "could not be read; it was kept as"
+                                   << aside;
+            _recreated = true;
+            _openFailure = 0;
+            if (openAt(path)) {
+                _persistent = true;
+                return;
+            }
+        }
+        qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
+                               << "- chat history of this run is kept in memory only";
     }
-    qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
-                           << "- chat history of this run is kept in memory only";
     QSqlDatabase::database(_connection, false).close();
     openAt(QStringLiteral(":memory:"));
 }
@@ -187,6 +223,7 @@ bool GXChatStore::openAt(const QString& databaseName) {
     db.setDatabaseName(databaseName);
     if (!db.open()) {
         qCWarning(lcChatStore) << "open failed:" << db.lastError().text();
+        _openFailure = resultCode(db.lastError());
         return false;
     }
     return prepareSchema();
@@ -198,12 +235,16 @@ bool GXChatStore::prepareSchema() {
     // A file that is not an SQLite database fails on its first read.
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         qCWarning(lcChatStore) << "not a chat store:" << query.lastError().text();
+        _openFailure = resultCode(query.lastError());
         return false;
     }
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        _openFailure = resultCode(query.lastError());
+        return false;
+    }
     _openedVersion = query.value(0).toInt();
     query.finish();
     if (_openedVersion > kSchemaVersion) {
@@ -222,25 +263,30 @@ bool GXChatStore::upgradeFrom(int version) {
     QSqlQuery probe(db);
     const bool oldLayout = version < 2 && probe.exec(QStringLiteral("SELECT f_unread FROM Chatter LIMIT 0"));
     probe.finish();
-    if (!db.transaction()) return false;
+    if (!db.transaction()) {
+        _openFailure = resultCode(db.lastError());
+        return false;
+    }
     bool ok = true;
+    int* failure = &_openFailure;
     if (oldLayout) {
         for (const char* table : {"Chatter", "ChatMsg", "LatterstMsg"}) {
-            ok = ok &&
-                 execText(db, QStringLiteral("ALTER TABLE %1 RENAME TO %1_v1").arg(QLatin1String(table)));
+            ok = ok && execText(db, failure,
+                                QStringLiteral("ALTER TABLE %1 RENAME TO %1_v1").arg(QLatin1String(table)));
         }
         // The renamed tables' indexes would clash with the new names.
-        ok = ok && execText(db, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
+        ok = ok && execText(db, failure, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
     }
-    for (const char* statement : kSchema) ok = ok && execText(db, QString::fromLatin1(statement));
+    for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
     if (ok && oldLayout) {
         ok =
-            execText(db, QStringLiteral(
-                             "INSERT INTO Chatter (f_id, f_name, f_iconUrl, f_certifyURL, f_unreadCount) "
-                             "SELECT f_id, ifnull(f_name, ''), ifnull(f_iconUrl, ''), "
-                             "ifnull(f_certifyURL, ''), ifnull(f_unread, 0) FROM Chatter_v1")) &&
             execText(
-                db,
+                db, failure,
+                QStringLiteral("INSERT INTO Chatter (f_id, f_name, f_iconUrl, f_certifyURL, f_unreadCount) "
+                               "SELECT f_id, ifnull(f_name, ''), ifnull(f_iconUrl, ''), "
+                               "ifnull(f_certifyURL, ''), ifnull(f_unread, 0) FROM Chatter_v1")) &&
+            execText(
+                db, failure,
                 QStringLiteral(
                     "INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
                     "m_senderId, m_circleId, m_flagRead) "
@@ -251,24 +297,26 @@ bool GXChatStore::upgradeFrom(int version) {
                     "CAST(round(ifnull(o.m_time, 0) * 1000) AS INTEGER), "
                     "CASE WHEN o.m_outgoing THEN '' ELSE ifnull(o.m_fid, '') END, "
                     "ifnull(o.m_circleId, ''), ifnull(o.m_flagRead, 0) FROM ChatMsg_v1 o ORDER BY o.m_id")) &&
-            execText(db,
+            execText(db, failure,
                      QStringLiteral("INSERT OR IGNORE INTO LatterstMsg (chatter, m_msgType, m_msgContent, "
                                     "m_msgTime, m_recvTime, m_senderId) "
                                     "SELECT c.z_id, '1', ifnull(l.l_content, ''), "
                                     "CAST(round(l.l_time * 1000) AS INTEGER), "
                                     "CAST(round(l.l_time * 1000) AS INTEGER), l.l_fid "
                                     "FROM LatterstMsg_v1 l JOIN Chatter c ON c.f_id = l.l_fid")) &&
-            execText(db, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
-            execText(db, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
-            execText(db, QStringLiteral("DROP TABLE Chatter_v1"));
+            execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
+            execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
+            execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
     }
-    ok = ok && execText(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {
         db.rollback();
         qCWarning(lcChatStore) << "upgrading the chat store from version" << version << "failed";
         return false;
     }
-    return db.commit();
+    if (db.commit()) return true;
+    _openFailure = resultCode(db.lastError());
+    return false;
 }
 
 QSqlQuery& GXChatStore::prepared(const QString& sql) {

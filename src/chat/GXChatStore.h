@@ -41,7 +41,8 @@ public:
     QString path() const { return _path; }
     // False when the store fell back to memory.
     bool isPersistent() const { return _persistent; }
-    // Whether the file had to be made again at opening.
+    // Whether the file had to be made again at opening (the unreadable one is kept beside it, as
+    // "<path>.unreadable-<ms since 1970>").
     bool wasRecreated() const { return _recreated; }
     // The schema version the file was found with (0 for a new or unversioned file).
     int openedVersion() const { return _openedVersion; }
@@ -147,6 +148,7 @@ private:
     bool _recreated = false;
     bool _changes = false;
     int _openedVersion = 0;
+    int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening
     int _transactionDepth = 0;
     bool _batch = false;
     // Rows handed out; a row nobody holds any more is dropped at the next save.

@@ -287,6 +287,51 @@ TEST_F(GXChatStoreTest, PrivateMessagesAreNoRoomsMessages) {
     EXPECT_EQ(store.countUnreadCircleMessages("c1"), 1);
 }
 
+// The first layout's tables with one conversation and one message, written by another connection.
+void writeFirstLayout(const QString& path, const QString& connection, bool withLeftover = false) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec("CREATE TABLE Chatter (f_id TEXT PRIMARY KEY, f_name TEXT, f_iconUrl TEXT, "
+                   "f_certifyURL TEXT, f_unread INTEGER DEFAULT 0)"));
+        ASSERT_TRUE(
+            q.exec("CREATE TABLE ChatMsg (m_id INTEGER PRIMARY KEY AUTOINCREMENT, m_fid TEXT, "
+                   "m_circleId TEXT, m_content TEXT, m_type INTEGER DEFAULT 0, m_time REAL, "
+                   "m_flagRead INTEGER DEFAULT 0, m_outgoing INTEGER DEFAULT 0)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE LatterstMsg (l_fid TEXT PRIMARY KEY, l_content TEXT, l_time REAL)"));
+        ASSERT_TRUE(q.exec("INSERT INTO Chatter VALUES ('u1', 'Una', '', '', 2)"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO ChatMsg (m_fid, m_circleId, m_content, m_type, m_time) "
+                   "VALUES ('u1', '', 'old words', 1, 1600000000.25)"));
+        // A table in the way of the upgrade's renaming: the upgrade fails every time.
+        if (withLeftover) ASSERT_TRUE(q.exec("CREATE TABLE Chatter_v1 (x)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+int messagesIn(const QString& path, const char* table) {
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-check");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) && q.next())
+                count = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("count-check");
+    return count;
+}
+
+// A file the store cannot use is never deleted: unreadable, it is set aside and an empty store
+// takes its place; busy (another instance holds it), it stays where it is and this run keeps its
+// chat in memory.
 TEST_F(GXChatStoreTest, AFileThatIsNoDatabaseIsReplacedByAnEmptyStore) {
     QFile junk(path());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -296,6 +341,43 @@ TEST_F(GXChatStoreTest, AFileThatIsNoDatabaseIsReplacedByAnEmptyStore) {
     EXPECT_TRUE(store.wasRecreated());
     EXPECT_TRUE(store.isPersistent());
     EXPECT_TRUE(store.conversationList("me").isEmpty());
+    const QStringList aside = QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.path() + "/" + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST_F(GXChatStoreTest, AnUpgradeThatFailsSetsTheOldFileAsideWithItsHistory) {
+    writeFirstLayout(path(), "leftover", true);
+    GXChatStore store(path());
+    EXPECT_TRUE(store.wasRecreated());
+    EXPECT_TRUE(store.isPersistent());
+    const QStringList aside = QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(messagesIn(dir.path() + "/" + aside[0], "ChatMsg"), 1);
+}
+
+TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
+    writeFirstLayout(path(), "held");
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(path());
+    ASSERT_TRUE(holder.open());
+    ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+    {
+        GXChatStore store(path());  // waits for the lock as long as SQLite's busy timeout, then gives up
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_FALSE(store.wasRecreated());
+    }
+    ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    GXChatStore store(path());
+    EXPECT_TRUE(store.isPersistent());
+    const auto rows = store.chattersById("u1");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(store.privateHistory(*rows[0]).size(), 1);
 }
 
 }  // namespace
