@@ -177,10 +177,12 @@ TEST_F(GXChatStoreTest, ARedeliveredMessageIsStoredOnce) {
     EXPECT_EQ(store.privateHistory(*c).size(), 3);
 }
 
-TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
+// The first layout's tables with one conversation, its message and summary, and a room's message,
+// written by another connection.
+void writeFirstLayout(const QString& path, const QString& connection, bool withLeftover = false) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old-layout");
-        db.setDatabaseName(path());
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(
@@ -199,10 +201,31 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
             q.exec("INSERT INTO ChatMsg (m_fid, m_circleId, m_content, m_type, m_time) "
                    "VALUES ('u9', 'c7', 'room words', 1, 1600000001.5)"));
         ASSERT_TRUE(q.exec("INSERT INTO LatterstMsg VALUES ('u1', 'old words', 1600000000.25)"));
+        // A table in the way of the upgrade's renaming: the upgrade fails every time.
+        if (withLeftover) ASSERT_TRUE(q.exec("CREATE TABLE Chatter_v1 (x)"));
         db.close();
     }
-    QSqlDatabase::removeDatabase("old-layout");
+    QSqlDatabase::removeDatabase(connection);
+}
 
+int messagesIn(const QString& path, const char* table) {
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-check");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) && q.next())
+                count = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("count-check");
+    return count;
+}
+
+TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
+    writeFirstLayout(path(), "old-layout");
     GXChatStore store(path());
     EXPECT_FALSE(store.wasRecreated());
     EXPECT_EQ(store.openedVersion(), 0);
@@ -287,48 +310,6 @@ TEST_F(GXChatStoreTest, PrivateMessagesAreNoRoomsMessages) {
     EXPECT_EQ(store.countUnreadCircleMessages("c1"), 1);
 }
 
-// The first layout's tables with one conversation and one message, written by another connection.
-void writeFirstLayout(const QString& path, const QString& connection, bool withLeftover = false) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.exec("CREATE TABLE Chatter (f_id TEXT PRIMARY KEY, f_name TEXT, f_iconUrl TEXT, "
-                   "f_certifyURL TEXT, f_unread INTEGER DEFAULT 0)"));
-        ASSERT_TRUE(
-            q.exec("CREATE TABLE ChatMsg (m_id INTEGER PRIMARY KEY AUTOINCREMENT, m_fid TEXT, "
-                   "m_circleId TEXT, m_content TEXT, m_type INTEGER DEFAULT 0, m_time REAL, "
-                   "m_flagRead INTEGER DEFAULT 0, m_outgoing INTEGER DEFAULT 0)"));
-        ASSERT_TRUE(q.exec("CREATE TABLE LatterstMsg (l_fid TEXT PRIMARY KEY, l_content TEXT, l_time REAL)"));
-        ASSERT_TRUE(q.exec("INSERT INTO Chatter VALUES ('u1', 'Una', '', '', 2)"));
-        ASSERT_TRUE(
-            q.exec("INSERT INTO ChatMsg (m_fid, m_circleId, m_content, m_type, m_time) "
-                   "VALUES ('u1', '', 'old words', 1, 1600000000.25)"));
-        // A table in the way of the upgrade's renaming: the upgrade fails every time.
-        if (withLeftover) ASSERT_TRUE(q.exec("CREATE TABLE Chatter_v1 (x)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
-
-int messagesIn(const QString& path, const char* table) {
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count-check");
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) && q.next())
-                count = q.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("count-check");
-    return count;
-}
-
 // A file the store cannot use is never deleted: unreadable, it is set aside and an empty store
 // takes its place; busy (another instance holds it), it stays where it is and this run keeps its
 // chat in memory.
@@ -355,7 +336,7 @@ TEST_F(GXChatStoreTest, AnUpgradeThatFailsSetsTheOldFileAsideWithItsHistory) {
     EXPECT_TRUE(store.isPersistent());
     const QStringList aside = QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(messagesIn(dir.path() + "/" + aside[0], "ChatMsg"), 1);
+    EXPECT_EQ(messagesIn(dir.path() + "/" + aside[0], "ChatMsg"), 2);
 }
 
 TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
