@@ -11,16 +11,17 @@ namespace peers {
 
 namespace {
 
-using Reply = HttpTestServer::Reply;
+using ActivityReply = HttpTestServer::Reply;
 
-QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
+QString activityField(const HttpTestServer::Request& request, const QString& name) {
     const QString form = request.formField(name);
     return form.isEmpty() ? request.queryItem(name) : form;
 }
 
 // Quit and favourite answer their own envelope: "state" as the service writes it.
-Reply rawState(const QJsonValue& state, const QString& msg) {
-    return Reply::json(QJsonObject{{"json", QJsonObject{{"state", state}, {"status", 1}, {"msg", msg}}}});
+ActivityReply activityRawState(const QJsonValue& state, const QString& msg) {
+    return ActivityReply::json(
+        QJsonObject{{"json", QJsonObject{{"state", state}, {"status", 1}, {"msg", msg}}}});
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ struct ActivitiesPeer::State {
     QMap<QString, int> memberStates;             // user + "/" + live
     QMap<QString, QPair<int, int>> circlePosts;  // circle -> (posts, page size)
     QList<Request> requests;
-    QMap<QString, Reply> faults;
+    QMap<QString, ActivityReply> faults;
     std::function<qint64()> now = [] { return QDateTime::currentMSecsSinceEpoch(); };
     qint64 commentClock = 1780000000000LL;
 
@@ -218,9 +219,9 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     // Records the request, answers a fault when one is set, else runs the handler under the lock.
     auto route = [state, caller, &server](
                      const char* method, const QString& path,
-                     std::function<Reply(const HttpTestServer::Request&, const QString&)> fn) {
+                     std::function<ActivityReply(const HttpTestServer::Request&, const QString&)> fn) {
         server.handle(method, path,
-                      [state, caller, path, fn](const HttpTestServer::Request& request) -> Reply {
+                      [state, caller, path, fn](const HttpTestServer::Request& request) -> ActivityReply {
                           const QString me = caller(request);
                           std::lock_guard lock(state->mutex);
                           Request record{path, {}};
@@ -232,13 +233,13 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                       });
     };
     auto needsUser = [](const QString& me) { return me.isEmpty(); };
-    const Reply notSignedIn = Reply::envelope(1, 0, QStringLiteral("请先登录"));
+    const Reply notSignedIn = ActivityReply::envelope(1, 0, QStringLiteral("请先登录"));
     HttpTestServer* http = &server;
 
     route("POST", kList, [state, http](const HttpTestServer::Request& request, const QString&) {
-        const bool more = fieldOf(request, "pageType") == QLatin1String("more");
-        const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
-        const QString type = fieldOf(request, "codeActivityType");
+        const bool more = activityField(request, "pageType") == QLatin1String("more");
+        const qint64 stamp = activityField(request, "timestamp").toLongLong();
+        const QString type = activityField(request, "codeActivityType");
         QList<Activity> chosen;
         bool hasMore = false;
         for (const Activity& a : state->activities) {
@@ -269,10 +270,10 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
             }
             data.insert("posters", posters);
         }
-        return Reply::ok(data);
+        return ActivityReply::ok(data);
     });
     route("GET", kTypeList, [](const HttpTestServer::Request&, const QString&) {
-        return Reply::ok(
+        return ActivityReply::ok(
             QJsonObject{{"activityTypeList",
                          QJsonArray{QJsonObject{{"codeActivityType", "01"}, {"nameActivityType", "讲座"}},
                                     QJsonObject{{"codeActivityType", "02"}, {"nameActivityType", "比赛"}},
@@ -280,15 +281,15 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     });
     route("POST", kDetail,
           [state, http, notSignedIn, needsUser](const HttpTestServer::Request& request,
-                                                const QString& me) -> Reply {
+                                                const QString& me) -> ActivityReply {
               if (needsUser(me)) return notSignedIn;
-              const Activity* a = state->activity(fieldOf(request, "idActivity"));
-              if (!a) return Reply::envelope(0, 1, QStringLiteral("活动不存在"));
+              const Activity* a = state->activity(activityField(request, "idActivity"));
+              if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
               const QString key = me + "/" + a->id;
               auto address = [http](const QString& path) {
                   return path.startsWith('/') ? http->baseUrl() + path : path;
               };
-              if (a->bare) return Reply::ok(QJsonObject{{"titleActivity", a->title}});
+              if (a->bare) return ActivityReply::ok(QJsonObject{{"titleActivity", a->title}});
               QJsonObject data{{"titleActivity", a->title},
                                {"flagOfficial", "1"},
                                {"codeCreator", "20001"},
@@ -331,80 +332,85 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               data.insert("photos", photos);
               data.insert("personalData",
                           state->participants.value(key, QJsonObject{{"realName", ""}, {"tel", ""}}));
-              return Reply::ok(data);
+              return ActivityReply::ok(data);
           });
     route("POST", kComments, [state](const HttpTestServer::Request& request, const QString&) {
-        const QString id = fieldOf(request, "idActivity");
-        const bool more = fieldOf(request, "pageType") == QLatin1String("more");
-        const int mode = fieldOf(request, "modeView").toInt();
-        return Reply::ok(
-            QJsonObject{{"totalCount", int(state->commentsOf(id, mode).size())},
-                        {"list", state->commentPage(id, mode, more ? fieldOf(request, "timestamp") : "")}});
+        const QString id = activityField(request, "idActivity");
+        const bool more = activityField(request, "pageType") == QLatin1String("more");
+        const int mode = activityField(request, "modeView").toInt();
+        return ActivityReply::ok(QJsonObject{
+            {"totalCount", int(state->commentsOf(id, mode).size())},
+            {"list", state->commentPage(id, mode, more ? activityField(request, "timestamp") : "")}});
     });
-    route(
-        "POST", kJoin,
-        [state, notSignedIn, needsUser](const HttpTestServer::Request& request, const QString& me) -> Reply {
-            if (needsUser(me)) return notSignedIn;
-            const Activity* a = state->activity(fieldOf(request, "idActivity"));
-            if (!a) return Reply::envelope(0, 1, QStringLiteral("活动不存在"));
-            const QString key = me + "/" + a->id;
-            if (state->joined.contains(key)) return Reply::envelope(0, 1, QStringLiteral("您已参加该活动"));
-            if (a->statActivity == QLatin1String("1"))
-                return Reply::envelope(0, 1, QStringLiteral("活动已下架"));
-            if (a->state == QLatin1String("2")) return Reply::envelope(0, 1, QStringLiteral("活动已结束"));
-            if (a->methodJoin != QLatin1String("1")) {
-                if (fieldOf(request, "realName").isEmpty() || fieldOf(request, "tel").isEmpty())
-                    return Reply::envelope(0, 1, QStringLiteral("请填写报名信息"));
-                state->participants.insert(key, QJsonObject{{"realName", fieldOf(request, "realName")},
-                                                            {"tel", fieldOf(request, "tel")},
-                                                            {"address", fieldOf(request, "address")}});
-            }
-            state->joined.insert(key);
-            return Reply::ok();
-        });
-    route("POST", kQuit, [state](const HttpTestServer::Request& request, const QString& me) -> Reply {
-        const QString key = me + "/" + fieldOf(request, "idActivity");
+    route("POST", kJoin,
+          [state, notSignedIn, needsUser](const HttpTestServer::Request& request,
+                                          const QString& me) -> ActivityReply {
+              if (needsUser(me)) return notSignedIn;
+              const Activity* a = state->activity(activityField(request, "idActivity"));
+              if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
+              const QString key = me + "/" + a->id;
+              if (state->joined.contains(key))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("您已参加该活动"));
+              if (a->statActivity == QLatin1String("1"))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("活动已下架"));
+              if (a->state == QLatin1String("2"))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("活动已结束"));
+              if (a->methodJoin != QLatin1String("1")) {
+                  if (activityField(request, "realName").isEmpty() || activityField(request, "tel").isEmpty())
+                      return ActivityReply::envelope(0, 1, QStringLiteral("请填写报名信息"));
+                  state->participants.insert(key,
+                                             QJsonObject{{"realName", activityField(request, "realName")},
+                                                         {"tel", activityField(request, "tel")},
+                                                         {"address", activityField(request, "address")}});
+              }
+              state->joined.insert(key);
+              return ActivityReply::ok();
+          });
+    route("POST", kQuit, [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+        const QString key = me + "/" + activityField(request, "idActivity");
         if (me.isEmpty() || !state->joined.contains(key))
-            return rawState(0, QStringLiteral("您未参加该活动"));
-        const Activity* a = state->activity(fieldOf(request, "idActivity"));
-        if (a && a->cost.toDouble() > 0) return rawState(0, QStringLiteral("收费活动请联系客服退出"));
+            return activityRawState(0, QStringLiteral("您未参加该活动"));
+        const Activity* a = state->activity(activityField(request, "idActivity"));
+        if (a && a->cost.toDouble() > 0) return activityRawState(0, QStringLiteral("收费活动请联系客服退出"));
         state->joined.remove(key);
-        return rawState(QStringLiteral("1"), {});  // this service writes its state as text
+        return activityRawState(QStringLiteral("1"), {});  // this service writes its state as text
     });
     auto favourite = [state](bool on) {
-        return [state, on](const HttpTestServer::Request& request, const QString& me) -> Reply {
-            const QString key = me + "/" + fieldOf(request, "idActivity");
-            if (me.isEmpty()) return rawState(0, QStringLiteral("请先登录"));
+        return [state, on](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+            const QString key = me + "/" + activityField(request, "idActivity");
+            if (me.isEmpty()) return activityRawState(0, QStringLiteral("请先登录"));
             if (on == state->favorites.contains(key))
-                return rawState(0, on ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
+                return activityRawState(0, on ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
             if (on)
                 state->favorites.insert(key);
             else
                 state->favorites.remove(key);
-            return rawState(1, {});
+            return activityRawState(1, {});
         };
     };
     route("POST", kFavorite, favourite(true));
     route("POST", kUnFavorite, favourite(false));
     route("POST", kDeleteComment,
-          [state](const HttpTestServer::Request& request, const QString& me) -> Reply {
-              const QString id = fieldOf(request, "idActcomment");
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString id = activityField(request, "idActcomment");
               for (int i = 0; i < state->comments.size(); ++i) {
                   if (state->comments[i].id != id) continue;
                   if (state->comments[i].author != me)
-                      return Reply::envelope(0, 1, QStringLiteral("只能删除自己的评论"));
+                      return ActivityReply::envelope(0, 1, QStringLiteral("只能删除自己的评论"));
                   state->comments.removeAt(i);
-                  return Reply::ok();
+                  return ActivityReply::ok();
               }
-              return Reply::envelope(0, 1, QStringLiteral("评论不存在"));
+              return ActivityReply::envelope(0, 1, QStringLiteral("评论不存在"));
           });
-    route("POST", kViewAct, [](const HttpTestServer::Request&, const QString&) { return Reply::ok(); });
+    route("POST", kViewAct,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
 
     // Live events.
     route("POST", kLiveDetails,
-          [state, http](const HttpTestServer::Request& request, const QString& me) -> Reply {
-              const QString id = fieldOf(request, "idLive");
-              if (!state->lives.contains(id)) return Reply::envelope(0, 1, QStringLiteral("直播不存在"));
+          [state, http](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
               const Live& live = state->lives[id];
               QJsonObject data = live.detail;
               data.insert("timestamp", double(state->now()));
@@ -414,12 +420,13 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                   const QString key = me + "/" + id;
                   data.insert("memberState", state->memberStates.value(key, live.memberState));
               }
-              return Reply::ok(data);
+              return ActivityReply::ok(data);
           });
     route("POST", kLiveVoteList,
-          [state, http](const HttpTestServer::Request& request, const QString&) -> Reply {
-              const QString id = fieldOf(request, "idLive");
-              if (!state->lives.contains(id)) return Reply::envelope(0, 1, QStringLiteral("直播不存在"));
+          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
               const Live& live = state->lives[id];
               QJsonArray list;
               for (QJsonObject item : live.items) {
@@ -431,62 +438,69 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               }
               QJsonObject data{{"list", list}};
               if (!live.descPoll.isEmpty()) data.insert("descPoll", live.descPoll);
-              return Reply::ok(data);
+              return ActivityReply::ok(data);
           });
-    route("POST", kLiveShake, [state, http](const HttpTestServer::Request& request, const QString&) -> Reply {
-        const QString id = fieldOf(request, "idLive");
-        if (!state->lives.contains(id) || !state->lives[id].shake)
-            return Reply::envelope(0, 1, QStringLiteral("当前没有可投票的节目"));
-        QJsonObject item = *state->lives[id].shake;
-        item.insert("numPull", QString::number(state->votes.value(item.value("idLiveCell").toString())));
-        if (item.value("posterLiveCell").toString().startsWith('/'))
-            item.insert("posterLiveCell", http->baseUrl() + item.value("posterLiveCell").toString());
-        return Reply::ok(item);
-    });
-    route("POST", kLiveVote, [state](const HttpTestServer::Request& request, const QString& me) -> Reply {
-        if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-        const QString live = fieldOf(request, "idLive");
-        const QString item = fieldOf(request, "idLiveCell");
-        if (item.isEmpty()) return Reply::envelope(0, 1, QStringLiteral("请选择节目"));
-        if (state->lives.value(live).refusedItems.contains(item))
-            return Reply::envelope(0, 1, QStringLiteral("该节目暂未开放投票"));
-        const int count = state->votes.value(item) + 1;
-        state->votes.insert(item, count);
-        return Reply::envelope(1, 1, QStringLiteral("投票成功"),
-                               QJsonObject{{"numPull", QString::number(count)}});
-    });
-    route("POST", kCirclePosts, [state](const HttpTestServer::Request& request, const QString&) -> Reply {
-        const QString circle = fieldOf(request, "idCircle");
-        const auto [total, size] = state->circlePosts.value(circle, {0, 10});
-        const int page = request.queryItem("page").toInt();  // 0 for the first
-        QJsonArray list;
-        for (int i = page * size; i < std::min(total, (page + 1) * size); ++i) {
-            const qint64 time = 1790000000000LL - i * 60000LL;
-            list.append(QJsonObject{{"feedType", 107},
-                                    {"timestamp", time},
-                                    {"timeLastspeak", time},
-                                    {"codeCreator", QString::number(20001 + i % 30)},
-                                    {"nameCreator", QStringLiteral("同学%1").arg(i % 30)},
-                                    {"idPost", QStringLiteral("%1-live-%2").arg(circle).arg(i)},
-                                    {"titlePost", QStringLiteral("现场互动 %1").arg(i + 1)},
-                                    {"contentPost", QStringLiteral("第 %1 条现场互动").arg(i + 1)},
-                                    {"countComments", i % 4}});
-        }
-        QJsonObject data{{"list", list}};
-        if ((page + 1) * size < total)
-            data.insert("nextPage", QString("%1?page=%2").arg(kCirclePosts).arg(page + 1));
-        return Reply::ok(data);
-    });
+    route("POST", kLiveShake,
+          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id) || !state->lives[id].shake)
+                  return ActivityReply::envelope(0, 1, QStringLiteral("当前没有可投票的节目"));
+              QJsonObject item = *state->lives[id].shake;
+              item.insert("numPull",
+                          QString::number(state->votes.value(item.value("idLiveCell").toString())));
+              if (item.value("posterLiveCell").toString().startsWith('/'))
+                  item.insert("posterLiveCell", http->baseUrl() + item.value("posterLiveCell").toString());
+              return ActivityReply::ok(item);
+          });
+    route("POST", kLiveVote,
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              if (me.isEmpty()) return ActivityReply::envelope(1, 0, QStringLiteral("请先登录"));
+              const QString live = activityField(request, "idLive");
+              const QString item = activityField(request, "idLiveCell");
+              if (item.isEmpty()) return ActivityReply::envelope(0, 1, QStringLiteral("请选择节目"));
+              if (state->lives.value(live).refusedItems.contains(item))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("该节目暂未开放投票"));
+              const int count = state->votes.value(item) + 1;
+              state->votes.insert(item, count);
+              return ActivityReply::envelope(1, 1, QStringLiteral("投票成功"),
+                                             QJsonObject{{"numPull", QString::number(count)}});
+          });
+    route("POST", kCirclePosts,
+          [state](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString circle = activityField(request, "idCircle");
+              const auto [total, size] = state->circlePosts.value(circle, {0, 10});
+              const int page = request.queryItem("page").toInt();  // 0 for the first
+              QJsonArray list;
+              for (int i = page * size; i < std::min(total, (page + 1) * size); ++i) {
+                  const qint64 time = 1790000000000LL - i * 60000LL;
+                  list.append(QJsonObject{{"feedType", 107},
+                                          {"timestamp", time},
+                                          {"timeLastspeak", time},
+                                          {"codeCreator", QString::number(20001 + i % 30)},
+                                          {"nameCreator", QStringLiteral("同学%1").arg(i % 30)},
+                                          {"idPost", QStringLiteral("%1-live-%2").arg(circle).arg(i)},
+                                          {"titlePost", QStringLiteral("现场互动 %1").arg(i + 1)},
+                                          {"contentPost", QStringLiteral("第 %1 条现场互动").arg(i + 1)},
+                                          {"countComments", i % 4}});
+              }
+              QJsonObject data{{"list", list}};
+              if ((page + 1) * size < total)
+                  data.insert("nextPage", QString("%1?page=%2").arg(kCirclePosts).arg(page + 1));
+              return ActivityReply::ok(data);
+          });
     if (!shared) return;
-    route("POST", kHitPoster, [](const HttpTestServer::Request&, const QString&) { return Reply::ok(); });
-    route("POST", kAddBound, [](const HttpTestServer::Request&, const QString&) { return Reply::ok(); });
-    route("POST", kJoinCircle, [state](const HttpTestServer::Request& request, const QString& me) -> Reply {
-        const QString circle = fieldOf(request, "idCircle");
-        for (auto it = state->lives.begin(); it != state->lives.end(); ++it)
-            if (it->detail.value("idCircle").toString() == circle)
-                state->memberStates.insert(me + "/" + it.key(), 2);
-        return Reply::envelope(1, 1, QStringLiteral("加入成功"));
-    });
+    route("POST", kHitPoster,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
+    route("POST", kAddBound,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
+    route("POST", kJoinCircle,
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString circle = activityField(request, "idCircle");
+              for (auto it = state->lives.begin(); it != state->lives.end(); ++it)
+                  if (it->detail.value("idCircle").toString() == circle)
+                      state->memberStates.insert(me + "/" + it.key(), 2);
+              return ActivityReply::envelope(1, 1, QStringLiteral("加入成功"));
+          });
 }
 
 }  // namespace peers
