@@ -71,6 +71,7 @@ private:
 class OpenedScreen final : public GXController {
     Q_OBJECT
 public:
+    QString className;
     QVariantMap values;
 };
 
@@ -89,8 +90,9 @@ protected:
                                  "GXUserCenterRootViewController", "GXUserDetailsViewController",
                                  "PostController", "GXCircleApplyJoinViewController", "IMGOrigController",
                                  "sendCommentController", "GXLocationController", "ParticipantController"}) {
-            GXScreenRegistry::registerScreen(QString::fromLatin1(name), [](const QVariantMap& values) {
+            GXScreenRegistry::registerScreen(QString::fromLatin1(name), [name](const QVariantMap& values) {
                 auto* screen = new OpenedScreen();
+                screen->className = QString::fromLatin1(name);
                 screen->values = values;
                 return screen;
             });
@@ -130,10 +132,11 @@ protected:
     }
     pf::ViewController* top() const { return nav->topViewController(); }
     QString topClass() const {
+        if (auto* opened = dynamic_cast<OpenedScreen*>(top())) return opened->className;
         return top() ? QString::fromLatin1(top()->metaObject()->className()) : QString();
     }
     QVariantMap topValues() const {
-        auto* opened = qobject_cast<OpenedScreen*>(top());
+        auto* opened = dynamic_cast<OpenedScreen*>(top());
         return opened ? opened->values : QVariantMap();
     }
     QStringList toasts() {
