@@ -115,6 +115,8 @@ void GXActivityDetailsViewController::loadView() {
     _topBar = new GXSelectedTopBar(
         QRectF(content.x(), content.y(), content.width(), ActivitiesMetrics::kTopBarHeight));
     _topBar->setTitleArray({QStringLiteral("简介"), QStringLiteral("详情"), QStringLiteral("评论互动")});
+    _topBar->setBackColor(Qt::white, ActivitiesMetrics::kToolbarHighlight, ActivitiesMetrics::kGreyText,
+                          ActivitiesMetrics::kToolbarHighlight);
     _topBar->setDelegate(this);
     view()->addSubview(_topBar);
     _view = new GXActivityDetailsView(QRectF(content.x(), content.y() + ActivitiesMetrics::kTopBarHeight,
