@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-noto-cjk
   openssl sqlite3
   clang-format
+  desktop-file-utils appstream
   clang-14 libfuzzer-14-dev llvm-14
 )
 
