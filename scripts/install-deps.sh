@@ -7,7 +7,6 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-multimedia-dev
   libthrift-dev libboost-dev thrift-compiler
   libgloox-dev libssl-dev qtkeychain-qt6-dev
-  libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   prosody lua-unbound
   fonts-noto-cjk
