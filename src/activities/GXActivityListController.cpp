@@ -19,17 +19,18 @@
 namespace {
 
 constexpr char kActivityCellId[] = "activityListCell";
-constexpr int kActivitySection = 1;
 
 }  // namespace
 
 GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {}
 
 GXActivityListController::~GXActivityListController() {
-    // Requests tied to this screen are cancelled with it: their progress goes now.
-    while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
     if (_cellAd) _cellAd->setDelegate(nullptr);
+}
+
+const QList<GXActivityListModel>& GXActivityListController::arrActivities() const {
+    static const QList<GXActivityListModel> none;
+    return _list ? _list->rows() : none;
 }
 
 QString GXActivityListController::listTitle() const {
@@ -39,10 +40,22 @@ QString GXActivityListController::listTitle() const {
 void GXActivityListController::loadView() {
     GXObjectJumpController::loadView();
     const QRectF content = contentRect();
-    _table = new GXPullRefreshTableView(content);
-    _table->setBackgroundColor(Qt::white);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(content, GXPageCursor::Shape::TimeStamp);
+    _list->setBackgroundColor(Qt::white);
+    // A pull-down asks for the first page again, which replaces the rows.
+    _list->setRefreshFromStart(true);
+    _list->setStamp([](const GXActivityListModel& activity) { return activity.mdlTimestamp; });
+    _list->setLoader([this](const GXPageCursor& cursor, List::Done done) { load(cursor, std::move(done)); });
+    _list->setCellMaker([](pf::TableView* table, const GXActivityListModel& activity, int) {
+        const QString identifier = QString::fromLatin1(kActivityCellId);
+        auto* cell = qobject_cast<CellForActivityList*>(table->dequeueReusableCell(identifier));
+        if (!cell) cell = new CellForActivityList(identifier);
+        cell->loadActivityListData(activity);
+        return cell;
+    });
+    _list->setRowHeight(ActivitiesMetrics::kListRowHeight);
+    _list->setTap([this](const GXActivityListModel& activity, int) { openActivity(activity); });
+    view()->addSubview(_list);
     const bool tall = pf::Screen::mainScreen().bounds().height() > ActivitiesMetrics::kTallScreen;
     _cellAd = new MainAdCell(
         QRectF(0, 0, content.width(),
@@ -67,101 +80,54 @@ void GXActivityListController::viewDidLoad() {
                                 });
 }
 
-void GXActivityListController::showProgress() {
-    ++_progressShown;
-    GXActivity::show(true);
+void GXActivityListController::loadFirstPage() {
+    if (_list) _list->loadFirstPage();
 }
-
-void GXActivityListController::hideProgress() {
-    if (_progressShown <= 0) return;
-    --_progressShown;
-    GXActivity::hide(true);
-}
-
-void GXActivityListController::loadFirstPage() { load(false); }
 
 void GXActivityListController::loadNextPage() {
-    if (_nextPageURL.isEmpty()) return finishLoading();
-    load(true);
+    if (_list) _list->loadOlder();
 }
 
-void GXActivityListController::load(bool more) {
-    showProgress();
-    const QString timestamp =
-        more && !_arrActivities.isEmpty() ? _arrActivities.last().mdlTimestamp : QString();
+void GXActivityListController::load(const GXPageCursor& cursor, List::Done done) {
+    const bool more = !cursor.isNewer();
+    if (more && _nextPageURL.isEmpty()) {
+        // The last reply named no next page: an empty page ends paging.
+        done({}, ServiceFailure());
+        return;
+    }
+    const QString timestamp = more && cursor.stampValue() != 0 ? cursor.stamp : QString();
     ActivitiesService::activityPage(
         this, more ? _nextPageURL : QString(), _currentAcType, timestamp,
-        [this, more](ActivitiesService::ActivityPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+        [this, more, done = std::move(done)](ActivitiesService::ActivityPage page,
+                                             const ServiceFailure& failure) {
+            if (failure.isTransport()) {
+                // The list says nothing of its own here: this screen's words for a lost page.
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
             } else if (!failure) {
-                if (!more) _arrActivities.clear();
                 _nextPageURL = page.nextPage;
-                if (more)
-                    _arrActivities.append(page.activities);
-                else
-                    _arrActivities = page.activities + _arrActivities;
                 if (page.posters && !more) _arrAd = *page.posters;
             }
-            if (_cellAd) _cellAd->setArrItems(_arrAd);
-            if (_table) _table->table()->setTableHeaderView(_arrAd.isEmpty() ? nullptr : _cellAd.data());
-            finishLoading();
+            showPosters();
+            done(page.activities, failure.isTransport() ? ServiceFailure::refused(QString()) : failure);
         });
 }
 
-void GXActivityListController::finishLoading() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    _table->setLoadMoreEnabled(!_nextPageURL.isEmpty());
+void GXActivityListController::showPosters() {
+    if (_cellAd) _cellAd->setArrItems(_arrAd);
+    if (_list) _list->table()->setTableHeaderView(_arrAd.isEmpty() ? nullptr : _cellAd.data());
 }
 
-int GXActivityListController::numberOfRows(pf::TableView*, int section) {
-    return section == kActivitySection ? int(_arrActivities.size()) : 0;
-}
-
-pf::TableViewCell* GXActivityListController::cellForRow(pf::TableView* tableView,
-                                                        const pf::IndexPath& indexPath) {
-    const QString identifier = QString::fromLatin1(kActivityCellId);
-    auto* cell = qobject_cast<CellForActivityList*>(tableView->dequeueReusableCell(identifier));
-    if (!cell) cell = new CellForActivityList(identifier);
-    if (indexPath.row >= 0 && indexPath.row < _arrActivities.size())
-        cell->loadActivityListData(_arrActivities.at(indexPath.row));
-    return cell;
-}
-
-double GXActivityListController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return ActivitiesMetrics::kListRowHeight;
-}
-
-void GXActivityListController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.section != kActivitySection || indexPath.row < 0 || indexPath.row >= _arrActivities.size())
-        return;
-    const GXActivityListModel& activity = _arrActivities.at(indexPath.row);
+void GXActivityListController::openActivity(const GXActivityListModel& activity) {
     pf::ViewController* detail = GXScreenRegistry::createScreen(
         QStringLiteral("GXActivityDetailsViewController"),
         {{"activityId", activity.mdlId}, {"imgurlForShare", activity.mdlImageUrlPoster}});
     if (detail && navigationController()) {
         detail->setHidesBottomBarWhenPushed(true);
         navigationController()->pushViewController(detail, true);
+    } else {
+        delete detail;
     }
     ActivitiesService::countView(activity.mdlId);
-}
-
-void GXActivityListController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    loadFirstPage();
-}
-
-bool GXActivityListController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_nextPageURL.isEmpty()) return false;
-    loadNextPage();
-    return true;
-}
-
-bool GXActivityListController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }
 
 void GXActivityListController::adSquareViewDidClicked(MainAdView* view) {

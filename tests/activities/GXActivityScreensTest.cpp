@@ -82,7 +82,7 @@ TEST_F(GXActivityScreensTest, ListPagesThroughTheNextPagesItIsGiven) {
     shoot(list, "activity-list");
 
     // The first row opens its detail and counts the view.
-    list->didSelectRow(list->table()->table(), pf::IndexPath{1, 0});
+    list->list()->didSelectRow(list->table()->table(), pf::IndexPath{0, 0});
     settle();
     EXPECT_EQ(topClass(), "GXActivityDetailsViewController");
     EXPECT_TRUE(
