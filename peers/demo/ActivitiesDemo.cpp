@@ -18,7 +18,7 @@
 namespace peers {
 namespace {
 
-void writePicture(const QString& path, int width, int height, QColor colour) {
+void writeActivityPicture(const QString& path, int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     QPainter painter(&image);
@@ -27,7 +27,7 @@ void writePicture(const QString& path, int width, int height, QColor colour) {
     image.save(path, "PNG");
 }
 
-ActivitiesPeer& demoPeer() {
+ActivitiesPeer& activitiesDemoPeer() {
     static ActivitiesPeer peer;
     return peer;
 }
@@ -37,12 +37,12 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     QDir().mkpath(folder);
     const QColor colours[] = {QColor("#3c85dc"), QColor("#9ec83e"), QColor("#f0a030"), QColor("#c050a0")};
     for (int i = 0; i < 4; ++i) {
-        writePicture(folder + QString("/poster%1.png").arg(i + 1), 560, 220, colours[i]);
-        writePicture(folder + QString("/photo%1.png").arg(i + 1), 120, 120, colours[3 - i]);
+        writeActivityPicture(folder + QString("/poster%1.png").arg(i + 1), 560, 220, colours[i]);
+        writeActivityPicture(folder + QString("/photo%1.png").arg(i + 1), 120, 120, colours[3 - i]);
     }
-    writePicture(folder + "/vote-wide.png", 1216, 860, colours[0]);
-    writePicture(folder + "/vote-tall.png", 300, 600, colours[1]);
-    writePicture(folder + "/live.png", 640, 400, colours[2]);
+    writeActivityPicture(folder + "/vote-wide.png", 1216, 860, colours[0]);
+    writeActivityPicture(folder + "/vote-tall.png", 300, 600, colours[1]);
+    writeActivityPicture(folder + "/live.png", 640, 400, colours[2]);
     // The description page: links into the app (a live event), and web pages over http and https.
     HttpTestServer& http = peers.http;
     http.handle("GET", "/activities/desc.html", [&http](const HttpTestServer::Request&) {
@@ -58,7 +58,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         return HttpTestServer::Reply::raw(page.toUtf8(), "text/html; charset=utf-8");
     });
 
-    ActivitiesPeer& peer = demoPeer();
+    ActivitiesPeer& peer = activitiesDemoPeer();
     const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
                                    "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
     const char* const kTypes[][2] = {{"01", "讲座"}, {"02", "比赛"}, {"03", "演出"}};

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class GXActivityDetailsView;
+#include "activities/GXActivityDetailsView.h"
 class ServiceFailure;
 
 // An activity's detail on three pages ("简介", "详情", "评论互动") over a toolbar: join or quit,
