@@ -56,6 +56,11 @@ QImage cachedPoster(const QString& address) {
 GXDirectDetailController::GXDirectDetailController(QObject* parent) : GXController(parent) {
     pf::NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(kCountDownNotification),
                                                         [this](const pf::Notification&) { countDownTick(); });
+    // A login refreshes the loaded event in place.
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("GXUserLoginSucceedNotification"), [this](const pf::Notification&) {
+            if (_detailModel) loadDetail(false);
+        });
 }
 
 GXDirectDetailController::~GXDirectDetailController() {
