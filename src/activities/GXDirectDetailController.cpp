@@ -13,6 +13,7 @@
 #include "kit/GXTipView.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
@@ -22,6 +23,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SwipeGestureRecognizer.h"
 #include "platform/TableView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
@@ -38,6 +40,8 @@ constexpr int kJoinDirectTag = 140;
 constexpr int kJoinByApplicationTag = 130;
 constexpr double kDaySeconds = 86400;
 constexpr qint64 kPullDownEndMs = 1000;
+constexpr int kTitleAreaTag = 110;
+constexpr int kPopoverTag = 120;
 
 pf::UserDefaults& liveDefaults() { return pf::UserDefaults::standardUserDefaults(); }
 
@@ -146,6 +150,14 @@ void GXDirectDetailController::loadView() {
 
 void GXDirectDetailController::viewDidLoad() {
     GXController::viewDidLoad();
+    if (navbar() && !navbar()->viewWithTag(kTitleAreaTag)) {
+        auto* titleArea = new pf::View(QRectF(80, isIOS7() ? 20 : 0, 130, 44));
+        titleArea->setTag(kTitleAreaTag);
+        titleArea->setBackgroundColor(Qt::transparent);
+        titleArea->addGestureRecognizer(
+            new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { toggleTitlePopover(); }));
+        navbar()->addSubview(titleArea);
+    }
     setStrPageName(QStringLiteral("直播详情"));
     setIndex(Intro);
 }
@@ -757,4 +769,45 @@ void GXDirectDetailController::didTapPosterOf(const QString& objectId, const QSt
 
 void GXDirectDetailController::didGetImage(const GXDynamic&) {
     if (_dataTable) _dataTable->reloadTableViewData();
+}
+
+pf::View* GXDirectDetailController::titlePopover() { return view()->viewWithTag(kPopoverTag); }
+
+void GXDirectDetailController::toggleTitlePopover() {
+    if (pf::View* shown = titlePopover()) {
+        pf::Animation::animate(
+            0.3, [shown] { shown->setAlpha(0); },
+            [shown](bool) {
+                shown->removeFromSuperview();
+                shown->deleteLater();
+            });
+        shown->setTag(0);
+        return;
+    }
+    if (!_detailModel) return;
+    const QFont font = pf::Font::systemFont(16);
+    const double textHeight =
+        pf::Font::sizeOfText(_detailModel->name, font, QSizeF(300, pf::Font::kUnbounded)).height();
+    const double listHeight = _dataTable ? _dataTable->frame().height() : view()->bounds().height();
+    auto* popover = new pf::View(QRectF(3, 48, 314, listHeight + 8));
+    popover->setTag(kPopoverTag);
+    popover->setBackgroundColor(Qt::transparent);
+    auto* box = new pf::View(QRectF(0, isIOS7() ? 20 : 0, 314, textHeight + 6));
+    box->setBackgroundColor(QColor(0, 0, 0, 178));
+    box->setCornerRadius(3);
+    popover->addSubview(box);
+    auto* label = new pf::Label(QRectF(7, 3, 300, textHeight));
+    label->setFont(font);
+    label->setTextColor(Qt::white);
+    label->setBackgroundColor(Qt::transparent);
+    label->setTextAlignment(pf::TextAlignment::Center);
+    label->setNumberOfLines(0);
+    label->setText(_detailModel->name);
+    box->addSubview(label);
+    // A tap anywhere closes it.
+    popover->addGestureRecognizer(
+        new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { toggleTitlePopover(); }));
+    popover->setAlpha(0);
+    view()->addSubview(popover);
+    pf::Animation::animate(0.3, [popover] { popover->setAlpha(1); });
 }

@@ -86,6 +86,9 @@ public:
     // One tick of the shell's countdown timer.
     void countDownTick();
     void postButtonClicked();
+    // The event's full name over the list, opened and closed by a tap on the title.
+    void toggleTitlePopover();
+    pf::View* titlePopover();
 
     // The list.
     int numberOfSections(pf::TableView* tableView) override;

@@ -453,6 +453,13 @@ TEST_F(GXDirectScreensTest, TabsFollowWhatTheEventHas) {
     settle();
     EXPECT_EQ(screen->selectedIndex(), GXDirectDetailController::Intro);
     EXPECT_FALSE(screen->postButton()->isHidden());
+    // The title opens the full name and closes it again.
+    screen->toggleTitlePopover();
+    ASSERT_TRUE(screen->titlePopover());
+    screen->toggleTitlePopover();
+    clock.advance(300);
+    flush();
+    EXPECT_FALSE(screen->titlePopover());
 }
 
 TEST_F(GXDirectScreensTest, ShakeVotesOnceWithoutTheDevice) {
