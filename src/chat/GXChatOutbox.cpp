@@ -9,7 +9,7 @@ GXChatOutbox::GXChatOutbox(GXChatStore* store, GXXMPPChatSession* session, const
                            QObject* parent)
     : QObject(parent), _store(store), _session(session), _user(user) {
     failInterruptedSends();
-    connect(_session, &GXXMPPChatSession::lateReceipt, this, [this](const QString& stanzaId) {
+    connect(_session, &GXXMPPChatSession::sentLate, this, [this](const QString& stanzaId) {
         const auto message = _store->messageByStanzaId(stanzaId, _user);
         if (!message || message->m_needUpload == ChatMsg::kSent) return;
         _store->setSendState(message->rowId, ChatMsg::kSent);

@@ -12,10 +12,11 @@
 class GXChatStore;
 class GXXMPPChatSession;
 
-// The user's own private and chat-room messages: stored first (state 6), then sent with a receipt; the state
-// becomes 0 when the peer confirmed it and 3 when it failed (no session, no receipt in 5 s). A
-// receipt that comes after the wait still marks the message sent. A resend keeps the message's
-// stanza id, so a peer that had it already keeps one copy.
+// The user's own private and chat-room messages: stored first (state 6), then sent; the state
+// becomes 0 when the server has it (its acknowledgement, or the write without stream management)
+// and 3 when it failed (no session, nothing within 5 s). An acknowledgement that comes after the
+// wait still marks the message sent. A resend keeps the message's stanza id, so a peer that had it
+// already keeps one copy.
 //
 // Messages left in a sending state by a previous run (the application ended during the wait) are
 // marked failed when the outbox is made, never left sending.
