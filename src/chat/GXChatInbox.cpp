@@ -222,7 +222,8 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
     GXChatService::partnerProfile(
-        this, code, keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
+        keep ? _requests.get() : static_cast<QObject*>(this), code,
+        keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
         [this, keep](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
             if (!failure) applyProfile(profile, keep);
         });
@@ -249,9 +250,10 @@ void GXChatInbox::downloadChatFriends() {
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("chatfriendtimestamp"));
     _isUpdatingFriends = true;
     GXChatService::chatFriends(
-        this, stamp, GXFileManager::timeoutSeconds(),
+        _requests.get(), stamp, GXFileManager::timeoutSeconds(),
         [this](const GXChatService::ChatFriends& friends, const ServiceFailure& failure) {
             _isUpdatingFriends = false;
+            emit syncFinished();
             if (failure.layer() == ServiceFailure::Layer::Network) {
                 emit syncFailed();
                 return;
@@ -264,6 +266,11 @@ void GXChatInbox::downloadChatFriends() {
             if (friends.entries.isEmpty()) return;
             handleFriends(friends.entries);
         });
+}
+
+void GXChatInbox::cancelRequests() {
+    _requests = std::make_unique<QObject>();
+    _isUpdatingFriends = false;
 }
 
 void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
