@@ -254,7 +254,10 @@ void GXChatInbox::downloadChatFriends() {
         [this](const GXChatService::ChatFriends& friends, const ServiceFailure& failure) {
             _isUpdatingFriends = false;
             emit syncFinished();
-            if (failure.layer() == ServiceFailure::Layer::Network) {
+            // The request's own failure (no answer, or an HTTP error) is a network failure; a
+            // refusal in the envelope is not.
+            if (failure.layer() == ServiceFailure::Layer::Network ||
+                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
                 emit syncFailed();
                 return;
             }
