@@ -42,8 +42,8 @@ public:
     void mediaUploaded(qint64 rowId, const QString& filePath);
     void mediaUploadFailed(qint64 rowId);
     // Sends a failed message again under its stanza id: a room message to the room relay with its
-    // room body, a private one to its conversation.
-    void resend(qint64 rowId);
+    // room body, a private one to its conversation; the body carries the given location.
+    void resend(qint64 rowId, double latitude = 0.0, double longitude = 0.0);
     // Marks every own message still in a sending state failed; returns how many.
     int failInterruptedSends();
 

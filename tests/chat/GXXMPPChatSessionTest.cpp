@@ -2,6 +2,7 @@
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
 #include "peers/ChatRelayBot.h"
 #include "platform/Clock.h"
@@ -406,6 +407,44 @@ TEST_F(GXXMPPChatSessionTest, SentWhenTheServerAcknowledgesItEvenWithThePartnerA
     EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
     testing_support::spinUntil([] { return false; }, 300);
     EXPECT_EQ(bob->store.privateHistory(*conversation).size(), 2);
+}
+
+// A failed text sent again from its bubble carries the screen's location like a first send, under
+// its own id.
+TEST_F(GXXMPPChatSessionTest, AResendCarriesTheBubblesLocation) {
+    auto alice = newApp("loc");
+    auto bob = newApp("loc");
+    const QString bobCode = bob->inbox.currentUser();
+    alice->login();
+    bob->login();
+    ASSERT_TRUE(spinUntil([&] { return alice->session.isOnline() && bob->session.isOnline(); }));
+    GXChatOutbox outbox(&alice->store, &alice->session, alice->inbox.currentUser());
+    auto partner = alice->store.newChatter();
+    partner->f_id = bobCode;
+    partner->f_receiverId = alice->inbox.currentUser();
+    alice->store.saveChatter(*partner);
+    ChatMsg failed;
+    failed.chatter = partner->rowId;
+    failed.m_msgType = "1";
+    failed.m_msgContent = "again";
+    failed.m_senderId = alice->inbox.currentUser();
+    failed.m_needUpload = ChatMsg::kSendFailed;
+    failed.m_stanzaId = GXXMPPChatSession::newStanzaId();
+    ASSERT_TRUE(alice->store.insertMessage(failed));
+    QVariantMap body;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        &body, "chatMsg", [&](const pf::Notification& note) {
+            if (note.userInfo.value("receiverId").toString() == bobCode)
+                body = GXChatBody::parse(note.userInfo.value("msgBody").toString()).value_or(QVariantMap());
+        });
+    outbox.resend(failed.rowId, 31.2, 121.5);
+    ASSERT_TRUE(spinUntil([&] { return !body.isEmpty(); }));
+    pf::NotificationCenter::defaultCenter().removeObserverToken(token);
+    EXPECT_EQ(body.value("latitude").toString(), "31.200000");
+    EXPECT_EQ(body.value("longitude").toString(), "121.500000");
+    EXPECT_EQ(body.value("message").toString(), "again");
+    ASSERT_TRUE(
+        spinUntil([&] { return alice->store.message(failed.rowId)->m_needUpload == ChatMsg::kSent; }));
 }
 
 // The TLS table: only a certificate from the trusted CA naming the chat domain connects, and no
