@@ -275,7 +275,9 @@ qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QStrin
     const int half = kExchanged / 2;
     if (!spinUntil(
             [&] {
-                return ca.received == half && cb.received == half && ca.allAcknowledged() &&
+                // A bare client leaves without acknowledging what it handled, so the server may hand
+                // an earlier run's last messages to the next one: at least all of this run's.
+                return ca.received >= half && cb.received >= half && ca.allAcknowledged() &&
                        cb.allAcknowledged();
             },
             60000))
