@@ -409,6 +409,43 @@ TEST_F(GXXMPPChatSessionTest, SentWhenTheServerAcknowledgesItEvenWithThePartnerA
     EXPECT_EQ(bob->store.privateHistory(*conversation).size(), 2);
 }
 
+// A server without stream management: a message counts as sent once it was written to the TLS
+// stream, without any wait; with no session at all it fails at once.
+TEST(GXXMPPChatSessionUnmanagedTest, WithoutStreamManagementSentMeansWrittenToTheStream) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    testing_support::ManualClock clock;
+    QTemporaryDir folder;
+    TestCertificates certificates(folder.path(), "localhost");
+    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    options.streamManagement = false;
+    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+    options.key = certificates.key();
+    ProsodyServer server(options);
+    server.addAccount("plain1", "k-plain1");
+    server.addAccount("plain2", "k-plain2");
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    testing_support::ScopedApplicationContext context(chatConfiguration(server.clientPort()));
+    App a("plain1", "k-plain1", folder.path() + "/a.sqlite", server.clientPort(),
+          certificates.caCertificate());
+    App b("plain2", "k-plain2", folder.path() + "/b.sqlite", server.clientPort(),
+          certificates.caCertificate());
+    a.login();
+    b.login();
+    ASSERT_TRUE(spinUntil([&] { return a.session.isOnline() && b.session.isOnline(); }));
+    EXPECT_FALSE(a.session.streamManaged());
+    QList<int> states;
+    a.session.sendWithReceipt("plain2", GXChatBody::privateMessage("1", "plain", {}, {}),
+                              GXXMPPChatSession::newStanzaId(), [&](int state) { states << state; });
+    EXPECT_TRUE(states.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));  // no clock moved: no 5 s wait
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    ASSERT_TRUE(spinUntil([&] { return b.inbox.getSpecificUser("plain1") != nullptr; }));
+    EXPECT_EQ(b.store.privateHistory(*b.inbox.getSpecificUser("plain1")).size(), 1);
+}
+
 // A failed text sent again from its bubble carries the screen's location like a first send, under
 // its own id.
 TEST_F(GXXMPPChatSessionTest, AResendCarriesTheBubblesLocation) {
