@@ -14,6 +14,7 @@
 #include "chat/TextCell.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXIMMessage.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -141,10 +142,11 @@ void ChatingViewController::viewDidLoad() {
         connect(services.outbox, &GXChatOutbox::stateChanged, this, &ChatingViewController::onStateChanged);
     pf::NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("cannotsendmsg"), [this](const pf::Notification& note) {
-            const QVariantMap info = note.userInfo;
-            const QString code = info.value(QStringLiteral("usercode")).toString();
-            if (_user && code == _user->f_id)
-                GXTipView::showWithTitle(info.value(QStringLiteral("message")).toString(), 70);
+            // The shell posts the server's notice under "msg"; only a refusal by this partner shows.
+            const auto notice =
+                note.userInfo.value(QStringLiteral("msg")).value<std::shared_ptr<GXIMMessage>>();
+            if (notice && _user && notice->usercode() == _user->f_id)
+                GXTipView::showWithTitle(notice->message(), 70);
         });
     // The list and the bar move with the keyboard while the input field is being edited.
     pf::Keyboard::shared().addObserver(

@@ -11,6 +11,7 @@
 #include "chat/GXRecordingTipView.h"
 #include "chat/GXXMPPChatSession.h"
 #include "chat/ImageCell.h"
+#include "kit/GXIMMessage.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
@@ -21,6 +22,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/MusicPlayer.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
 #include "platform/TextField.h"
@@ -233,6 +235,29 @@ TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothi
     auto* screen = GXScreenRegistry::pushScreen(nav, "ChatingViewController", {{"userCode", "u9"}});
     ASSERT_TRUE(screen);
     EXPECT_EQ(qobject_cast<ChatingViewController*>(screen)->user()->f_id, "u9");
+}
+
+// The shell posts the server's refusal notice as it parsed it; the open chat shows it only when it
+// concerns its own partner.
+TEST_F(ChatingViewControllerTest, APartnersRefusalShowsItsMessageAndAnotherUsersShowsNothing) {
+    open(conversation("u5", 0, kNow));
+    const auto toasts = [&] {
+        QStringList titles;
+        for (pf::View* view : window->subviews()) {
+            if (auto* tip = qobject_cast<GXTipView*>(view)) titles << tip->title();
+        }
+        return titles;
+    };
+    const auto refuse = [](const QString& code, const QString& text) {
+        auto notice =
+            GXIMMessage::imMessageFromDic(QVariantMap{{"type", "16"}, {"codeUser", code}, {"message", text}});
+        pf::NotificationCenter::defaultCenter().postNotificationName("cannotsendmsg", nullptr,
+                                                                     {{"msg", QVariant::fromValue(notice)}});
+    };
+    refuse("u6", "对方拒绝接收你的消息");
+    EXPECT_FALSE(toasts().contains("对方拒绝接收你的消息"));
+    refuse("u5", "对方已把你拉黑");
+    EXPECT_TRUE(toasts().contains("对方已把你拉黑"));
 }
 
 class RecordingTest : public ChatScreensFixture, public GXChatInputBarDelegate {
