@@ -10,7 +10,8 @@ struct CampusPeer::State {
     QHash<QString, QJsonObject> days;
     QJsonArray loans;
     QHash<QString, Card> cards;
-    std::optional<HttpTestServer::Reply> academicFault;
+    std::optional<HttpTestServer::Reply> timetableFault;
+    std::optional<HttpTestServer::Reply> bookFault;
     std::optional<HttpTestServer::Reply> runningFault;
     std::optional<HttpTestServer::Reply> shareFault;
     std::optional<HttpTestServer::Reply> binding;
@@ -86,9 +87,11 @@ void CampusPeer::setLoans(const QJsonArray& loans) {
     _state->loans = loans;
 }
 
-void CampusPeer::setAcademicFault(std::optional<HttpTestServer::Reply> fault) {
+void CampusPeer::setAcademicFault(std::optional<HttpTestServer::Reply> timetable,
+                                  std::optional<HttpTestServer::Reply> book) {
     std::lock_guard guard(_state->lock);
-    _state->academicFault = std::move(fault);
+    _state->timetableFault = std::move(timetable);
+    _state->bookFault = std::move(book);
 }
 
 void CampusPeer::setRunningFault(std::optional<HttpTestServer::Reply> fault) {
@@ -115,13 +118,13 @@ void CampusPeer::install(HttpTestServer& server) {
     const auto state = _state;
     server.handle("POST", kTimetable, [state](const HttpTestServer::Request& request) {
         std::lock_guard guard(state->lock);
-        if (state->academicFault) return *state->academicFault;
+        if (state->timetableFault) return *state->timetableFault;
         const QString week = request.formField(QStringLiteral("Week"));
         return HttpTestServer::Reply::json(state->days.value(week, QJsonObject()));
     });
     server.handle("POST", kBook, [state](const HttpTestServer::Request&) {
         std::lock_guard guard(state->lock);
-        if (state->academicFault) return *state->academicFault;
+        if (state->bookFault) return *state->bookFault;
         return HttpTestServer::Reply::json(state->loans);
     });
     // "/<key>/tyx/<card>/<password>/": the segments are read from the encoded target, so a password

@@ -47,7 +47,9 @@ public:
     void setDay(const QString& week, const QJsonObject& day);
     void setLoans(const QJsonArray& loans);
     // While set, the endpoint answers this instead.
-    void setAcademicFault(std::optional<HttpTestServer::Reply> fault);
+    void setAcademicFault(std::optional<HttpTestServer::Reply> fault) { setAcademicFault(fault, fault); }
+    void setAcademicFault(std::optional<HttpTestServer::Reply> timetable,
+                          std::optional<HttpTestServer::Reply> book);
     void setRunningFault(std::optional<HttpTestServer::Reply> fault);
     void setShareFault(std::optional<HttpTestServer::Reply> fault);
     // The picture served for every share address (PNG bytes).

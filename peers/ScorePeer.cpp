@@ -166,6 +166,23 @@ void ScorePeer::setNoNewScores(bool none) {
     _state->noNew = none;
 }
 
+void ScorePeer::setGeneratedScores(int years, int perYear) {
+    Score::TScores scores = allScores();
+    std::vector<Score::TYearAndScores> groups;
+    for (int y = 0; y < years; ++y) {
+        std::vector<Score::TScore> courses;
+        courses.reserve(static_cast<size_t>(perYear));
+        for (int i = 0; i < perYear; ++i)
+            courses.push_back(score(static_cast<int16_t>(2000 + y), 1,
+                                    "课程" + std::to_string(y * perYear + i), std::to_string(60 + i % 40),
+                                    std::to_string(1 + i % 4), i % 3 ? "必修" : "选修"));
+        groups.push_back(group(std::to_string(2000 + y) + "学年", std::move(courses)));
+    }
+    scores.__set_yearAndScores(std::move(groups));
+    std::lock_guard guard(_state->lock);
+    _state->all = std::move(scores);
+}
+
 void ScorePeer::setCaptchaURL(const std::string& url) {
     std::lock_guard guard(_state->lock);
     _state->captchaURL = url;

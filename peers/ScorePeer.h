@@ -33,6 +33,8 @@ public:
     void expireSession(int calls);
     // New grades with no year group (the entry then opens all grades).
     void setNoNewScores(bool none);
+    // All grades replaced by `years` year groups of `perYear` courses each (large data sets).
+    void setGeneratedScores(int years, int perYear);
     // The captcha picture's address (the login asks for none unless the app does).
     void setCaptchaURL(const std::string& url);
     // How many calls the service answered, refusals included.

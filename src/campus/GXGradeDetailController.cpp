@@ -63,7 +63,6 @@ void GXGradeDetailController::loadView() {
     _table = new GXPullRefreshTableView(content);
     _table->setLoadMoreEnabled(false);
     _table->setPullDownEnabled(true);
-    _table->setDelegate(this);
     view()->addSubview(_table);
 
     _headView = new DetailHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));
@@ -86,6 +85,8 @@ void GXGradeDetailController::loadView() {
     _btnLogout->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { exitButtonClicked(); });
     _viewButtons->setParent(_table);  // owned with the list, never shown
     _viewButtons->setHidden(true);
+    // The rows are asked for only once the header and footer are in place.
+    _table->setDelegate(this);
 }
 
 void GXGradeDetailController::viewDidLoad() {

@@ -58,7 +58,6 @@ void GXNewGradeController::loadView() {
     _table = new GXPullRefreshTableView(content);
     _table->setPullDownEnabled(false);
     _table->setLoadMoreEnabled(false);
-    _table->setDelegate(this);
     view()->addSubview(_table);
 
     _headView = new NewGradeHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));
@@ -80,6 +79,8 @@ void GXNewGradeController::loadView() {
         GradeNavigation::navigateToGradeDetailWithScore(this, nullptr);
     });
     _table->table()->setTableFooterView(_viewButtons);
+    // The rows are asked for only once the header and footer are in place.
+    _table->setDelegate(this);
 }
 
 void GXNewGradeController::viewDidLoad() {

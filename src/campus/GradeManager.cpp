@@ -268,8 +268,15 @@ void GradeManager::enterGradeQueryWithNavController(pf::NavigationController* na
             GXTipView::tipNetworkFail();
             return;
         }
-        // No envelope, or one without "state": nothing to say.
-        if (failure) return;
+        // A reply that is no envelope says nothing of the binding: the network text; a refusal its
+        // own message.
+        if (failure) {
+            if (failure.message().isEmpty())
+                GXTipView::tipNetworkFail();
+            else
+                GXTipView::showWithTitle(failure.message());
+            return;
+        }
         if (!binding.bound) {
             GXTipView::showWithTitle(QString::fromUtf8(kNotBound));
             return;

@@ -32,7 +32,7 @@ UCABookController::Widths UCABookController::widthsFor(int tableWidth) {
     Widths widths;
     widths.m = tableWidth / 3;
     widths.r = tableWidth / 3;
-    widths.l = tableWidth - 2 * tableWidth / 3;
+    widths.l = tableWidth - 2 * (tableWidth / 3);
     return widths;
 }
 

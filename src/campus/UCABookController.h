@@ -23,7 +23,8 @@ public:
     void setNibName(const QString& nibName) { _nibName = nibName; }
 
     static QStringList columnTitles();
-    // The column widths of a table width: a third each, the name taking what is left over.
+    // The column widths of a table width: a third each (cut to whole points), the name taking what
+    // the other two leave (108, 106, 106 on 320).
     struct Widths {
         int l = 0, m = 0, r = 0;
     };
