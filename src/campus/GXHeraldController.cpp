@@ -196,7 +196,8 @@ void GXHeraldController::configWithCount(int count) {
 
 void GXHeraldController::getShareImageURL(bool interactive) {
     if (interactive) showProgress();
-    CampusService::runningShareImage(this, _infoView->viewCount()->labCount()->text(),
+    // The count itself: the label is still climbing when the address is first asked for.
+    CampusService::runningShareImage(this, QString::number(_infoView->viewCount()->count()),
                                      [this, interactive](const QString& url, const ServiceFailure& failure) {
                                          if (!failure) {
                                              _imgurl = url;

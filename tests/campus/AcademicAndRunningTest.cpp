@@ -260,7 +260,9 @@ TEST_F(RunningTest, PasswordsTravelAsOnePathSegmentAndAreSavedOnlyOnAManualSucce
     auto* screen = open();
     EXPECT_FALSE(screen->loginView()->isHidden());
     login(screen, card, password);
-    const HttpTestServer::Request request = server.http().lastRequest();
+    HttpTestServer::Request request;
+    for (const auto& r : server.http().requests())
+        if (r.target.startsWith(QByteArray("/") + kHeraldKey + "/tyx/")) request = r;
     EXPECT_EQ(request.target, QByteArray("/") + kHeraldKey + "/tyx/213129999/a%2Fb%3Fc%23d%20e%25/");
     EXPECT_TRUE(screen->loginView()->isHidden());
     EXPECT_FALSE(screen->infoView()->isHidden());
