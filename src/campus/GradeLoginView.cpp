@@ -24,7 +24,8 @@ GradeLoginView::GradeLoginView(const QRectF& frame, QWidget* parent) : pf::View(
     _txdPwd->setSecureTextEntry(true);
     for (pf::TextField* field : {_txdName, _txdPwd})
         field->setClearButtonMode(pf::TextField::ViewMode::WhileEditing);
-    _btnLogin = InputBox::loginButton(QRectF(10, 180, w - 20, 37), 17, 16, this);
+    // Caps of the button pictures as drawn here (30 x 30).
+    _btnLogin = InputBox::loginButton(QRectF(10, 180, w - 20, 37), 11, 10, this);
     _viewLineH2 = InputBox::line(QRectF(0, 2 * row, w - 20, 0.5), _viewInput);
     _labCodeTitle = InputBox::title(QStringLiteral("验证码"), 2 * row, _viewInput);
     _txdCode = InputBox::field(2 * row, w - 194, _viewInput);

@@ -226,13 +226,23 @@ TEST_F(AcademicTest, BadAcademicRepliesKeepTheRowsAndSaySo) {
 TEST_F(AcademicTest, RequestsWaitAHundredSecondsAndShowTheirLoadingText) {
     auto* screen = open<UCABookController>();
     EXPECT_EQ(screen->hud().indicator()->labelText(), AcademicHud::kLoadingText);
-    // The request the service builds: 100 s, no session check.
-    server.http().reply("POST", CampusPeer::kBook, Reply::json(QJsonArray{}).delay(200));
+    // An empty list of loans leaves the title row alone.
+    server.http().reply("POST", CampusPeer::kBook, Reply::json(QJsonArray{}).delay(100));
     screen->GetJsonList(QStringLiteral("S1"));
     EXPECT_TRUE(screen->hud().indicator()->isShowing());
     waitForAcademic(screen);
     EXPECT_EQ(screen->mList(), UCABookController::columnTitles());
     EXPECT_EQ(screen->mListView()->numberOfSections(), 2);
+    // A silent service: still waiting after 99 s of the clock, given up at 100 s.
+    server.http().reply("POST", CampusPeer::kBook, Reply::json(QJsonArray{}).delay(3000));
+    screen->GetJsonList(QStringLiteral("S1"));
+    ASSERT_TRUE(spinUntil([&] { return server.http().requestCount(CampusPeer::kBook) == 3; }));
+    clock.advance(99000);
+    EXPECT_TRUE(screen->hud().indicator()->isShowing());
+    EXPECT_FALSE(screen->hud().indicator()->customView());
+    clock.advance(1000);
+    EXPECT_TRUE(spinUntil([&] { return screen->hud().indicator()->customView() != nullptr; }));
+    EXPECT_EQ(screen->hud().indicator()->labelText(), AcademicHud::kFailureText);
 }
 
 class RunningTest : public CampusFixture {

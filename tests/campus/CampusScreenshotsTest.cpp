@@ -60,8 +60,12 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
          [](pf::ViewController* vc) {
              return !static_cast<GXGradeLoginController*>(vc)->loginView()->ivCode()->image().isNull();
          }},
-        {"timetable", [] { return new UCATimeTableController(); }, always},
-        {"loans", [] { return new UCABookController(); }, always},
+        {"timetable", [] { return new UCATimeTableController(); },
+         [](pf::ViewController* vc) {
+             return static_cast<UCATimeTableController*>(vc)->mList().size() == 17;
+         }},
+        {"loans", [] { return new UCABookController(); },
+         [](pf::ViewController* vc) { return static_cast<UCABookController*>(vc)->mList().size() > 3; }},
         {"running-login",
          [] {
              HeraldAccountManager::clear();
@@ -85,7 +89,7 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
         screen->view();
         EXPECT_TRUE(spinUntil([&] {
             return GXActivity::counter() == 0 && pf::Dispatcher::backgroundPending() == 0 &&
-                   server.http().requestCount() >= 0 && row.ready(screen);
+                   row.ready(screen);
         }));
         clock.advance(2000);  // counts climbed, indicators faded
         settle();
