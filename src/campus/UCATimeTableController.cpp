@@ -144,7 +144,9 @@ double UCATimeTableController::heightForRow(pf::TableView*, const pf::IndexPath&
     if (section % 2 == 1) return section == 1 ? 2 : 1;
     const int k = section / 2;
     const QString text = k < _mList.size() ? _mList.at(k) : labelList().at(k);
-    return GetHeightForString(text, M::kCourseWidth);
+    // An empty period still shows its title: one line at least.
+    return std::max(GetHeightForString(text, M::kCourseWidth),
+                    GetHeightForString(labelList().at(k), M::kCourseWidth));
 }
 
 pf::TableViewCell* UCATimeTableController::cellForRow(pf::TableView* tableView,
