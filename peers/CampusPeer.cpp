@@ -45,7 +45,7 @@ CampusPeer::CampusPeer(QString accessKey) : _state(std::make_shared<State>()) {
     const QString se = QStringLiteral("软件工程\n教1-201"), os = QStringLiteral("操作系统\n教2-305"),
                   en = QStringLiteral("大学英语\n外语楼112"), pe = QStringLiteral("体育\n东操场");
     _state->days = {
-        {"SUNDAY", day({}, true)},
+        {"SUNDAY", day({QString(), QString(), QString(), QStringLiteral("社团活动\n学生活动中心")}, true)},
         {"MONDAY", day({se, se, QString(), os, os, QString(), en, en}, true)},
         {"TUSEDAY", day({os, os, QString(), se, QString(), QString(), pe, pe}, true)},
         {"WEDNESDAY", day({en, en, QString(), QString(), se, se}, false)},
