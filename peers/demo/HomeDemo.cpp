@@ -1,7 +1,7 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
-// activity list, the people search and the campus services: grades, timetable, loans, running),
-// its tap records, and the posters' and icons' pictures under "/fs/home/"; subject 1 with its comments,
-// favourite and comment deletion.
+// activity list, the people search, a live event, an activity and the campus services: grades,
+// timetable, loans, running), its tap records, and the posters' and icons' pictures under
+// "/fs/home/"; subject 1 with its comments, favourite and comment deletion.
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -110,27 +110,37 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         {"image", files + "icon4.png"},
                         {"url", "sns://findPerson"},
                         {"position", "4"}},
-            // The campus services.
             QJsonObject{{"id", "s5"},
+                        {"name", "校园直播"},
+                        {"image", files + "icon1.png"},
+                        {"url", "sns://campus/live/1"},
+                        {"position", "5"}},
+            QJsonObject{{"id", "s6"},
+                        {"name", "热门活动"},
+                        {"image", files + "icon3.png"},
+                        {"url", "sns://campus/activity/s1"},
+                        {"position", "6"}},
+            // The campus services.
+            QJsonObject{{"id", "s7"},
                         {"name", "成绩查询"},
                         {"image", files + "icon5.png"},
                         {"url", "sns://campus/score"},
-                        {"position", "5"}},
-            QJsonObject{{"id", "s6"},
+                        {"position", "7"}},
+            QJsonObject{{"id", "s8"},
                         {"name", "我的课表"},
                         {"image", files + "icon6.png"},
                         {"url", "sns://campus/kebiao"},
-                        {"position", "6"}},
-            QJsonObject{{"id", "s7"},
+                        {"position", "8"}},
+            QJsonObject{{"id", "s9"},
                         {"name", "借阅信息"},
                         {"image", files + "icon7.png"},
                         {"url", "sns://campus/jieyue"},
-                        {"position", "7"}},
-            QJsonObject{{"id", "s8"},
+                        {"position", "9"}},
+            QJsonObject{{"id", "s10"},
                         {"name", "跑操"},
                         {"image", files + "icon8.png"},
                         {"url", "sns://campus/running"},
-                        {"position", "8"}},
+                        {"position", "10"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });
