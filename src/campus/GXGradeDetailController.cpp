@@ -207,5 +207,5 @@ double GXGradeDetailController::heightForRow(pf::TableView*, const pf::IndexPath
 double GXGradeDetailController::heightForHeader(pf::TableView*, int) { return M::kGradeSectionHeight; }
 
 pf::View* GXGradeDetailController::viewForHeader(pf::TableView* tableView, int section) {
-    return GradeListSource::viewForHeader(_scores, tableView, section);
+    return GradeListSource::viewForHeader(_scores, tableView, section, _heads);
 }

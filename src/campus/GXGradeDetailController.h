@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campus/GradeListSource.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 
@@ -64,4 +65,5 @@ private:
     QPointer<pf::Button> _btnLogout;
     QPointer<pf::Button> _btnShare;
     int _progressShown = 0;
+    GradeListSource::HeadCache _heads;
 };

@@ -192,5 +192,5 @@ double GXNewGradeController::heightForRow(pf::TableView*, const pf::IndexPath&) 
 double GXNewGradeController::heightForHeader(pf::TableView*, int) { return M::kGradeSectionHeight; }
 
 pf::View* GXNewGradeController::viewForHeader(pf::TableView* tableView, int section) {
-    return GradeListSource::viewForHeader(_scores, tableView, section);
+    return GradeListSource::viewForHeader(_scores, tableView, section, _heads);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campus/GradeListSource.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "sharing/ShareHandler.h"
@@ -65,4 +66,5 @@ private:
     QPointer<pf::Button> _btnDetail;
     QPointer<pf::Button> _btnShare;
     int _progressShown = 0;
+    GradeListSource::HeadCache _heads;
 };

@@ -42,12 +42,19 @@ pf::TableViewCell* cellForRow(const std::shared_ptr<ScoreTScores>& scores, pf::T
     return cell;
 }
 
-pf::View* viewForHeader(const std::shared_ptr<ScoreTScores>& scores, pf::TableView* table, int section) {
+pf::View* viewForHeader(const std::shared_ptr<ScoreTScores>& scores, pf::TableView* table, int section,
+                        HeadCache& cache) {
+    if (cache.scores != scores.get()) {
+        cache.scores = scores.get();
+        cache.heads.clear();
+    }
+    if (pf::View* kept = cache.heads.value(section)) return kept;
     auto* head =
         new SectionHeadView(QRectF(0, 0, table->bounds().width(), CampusMetrics::kGradeSectionHeight));
     if (section == 0) head->setBackgroundColor(GradeManager::themeColor());
     const auto year = group(scores, section);
     head->labYear()->setText(year && year->year() ? QString::fromStdString(*year->year()) : QString());
+    cache.heads.insert(section, head);
     return head;
 }
 
