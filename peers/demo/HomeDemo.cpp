@@ -1,6 +1,7 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
-// activity list, the people search, a live event and an activity), its tap records, and the posters' and
-// icons' pictures under "/fs/home/"; subject 1 with its comments, favourite and comment deletion.
+// activity list, the people search, a live event, an activity and the campus services: grades,
+// timetable, loans, running), its tap records, and the posters' and icons' pictures under
+// "/fs/home/"; subject 1 with its comments, favourite and comment deletion.
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -59,8 +60,9 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
     writeFile(folder + "/poster1.png", homePicture(320, 160, "\x00\xa0\xe9"));
     writeFile(folder + "/poster2.png", homePicture(320, 224, "\xe9\x60\x00"));
     writeFile(folder + "/poster3.png", homePicture(640, 160, "\x40\xb0\x40"));
-    const char* colours[] = {"\x3c\x85\xdc", "\x9e\xc8\x3e", "\xf0\xa0\x30", "\xc0\x50\xa0"};
-    for (int i = 0; i < 4; ++i)
+    const char* colours[] = {"\x3c\x85\xdc", "\x9e\xc8\x3e", "\xf0\xa0\x30", "\xc0\x50\xa0",
+                             "\x27\x9f\xf3", "\x41\xab\xbb", "\x8a\x6d\xd8", "\xf2\xa0\x57"};
+    for (int i = 0; i < 8; ++i)
         writeFile(folder + QString("/icon%1.png").arg(i + 1), homePicture(60, 60, colours[i]));
 
     HttpTestServer& http = peers.http;
@@ -118,6 +120,27 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         {"image", files + "icon3.png"},
                         {"url", "sns://campus/activity/s1"},
                         {"position", "6"}},
+            // The campus services.
+            QJsonObject{{"id", "s7"},
+                        {"name", "成绩查询"},
+                        {"image", files + "icon5.png"},
+                        {"url", "sns://campus/score"},
+                        {"position", "7"}},
+            QJsonObject{{"id", "s8"},
+                        {"name", "我的课表"},
+                        {"image", files + "icon6.png"},
+                        {"url", "sns://campus/kebiao"},
+                        {"position", "8"}},
+            QJsonObject{{"id", "s9"},
+                        {"name", "借阅信息"},
+                        {"image", files + "icon7.png"},
+                        {"url", "sns://campus/jieyue"},
+                        {"position", "9"}},
+            QJsonObject{{"id", "s10"},
+                        {"name", "跑操"},
+                        {"image", files + "icon8.png"},
+                        {"url", "sns://campus/running"},
+                        {"position", "10"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });

@@ -329,8 +329,9 @@ void ChatingViewController::tapRow(int section) {
     const SMCell::TapTarget target =
         SMCell::tapTarget(_conversation->messages()[section], GXChatServices::currentUser());
     if (target.gradeQuery) {
+        // The grade card asks for the new grades: an empty push payload.
         GXScreenRegistry::performAction(QStringLiteral("GradeManager::enterGradeQueryFromController"), this,
-                                        {});
+                                        {{QStringLiteral("pushInfo"), QVariantMap()}});
     } else if (target.isValid()) {
         GXScreenRegistry::pushScreen(navigationController(), target.screen, target.values);
     }
