@@ -10,7 +10,7 @@ PACKAGES=(
   libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   prosody lua-unbound
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-material-design-icons-iconfont
   openssl sqlite3
   clang-format
   clang-14 libfuzzer-14-dev llvm-14

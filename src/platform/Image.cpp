@@ -89,12 +89,9 @@ Image Image::namedWithoutCache(const QString& name) {
     if (base.endsWith(QLatin1String("@2x"))) base.chop(3);
     // A name with its own other extension (".jpg") is tried as given first; the screen scale is 2,
     // so the "@2x" picture wins over the plain one.
-    // Pictures live in the "images" folder of the resources; the resources folder itself is
-    // searched first.
-    const QString root = resourcesPath() + QLatin1Char('/');
-    for (const QString& dir : {root, root + QLatin1String("images/")}) {
+    for (const QString& dir : pictureFolders()) {
         for (const QString& candidate : {name, base + "@2x.png", base + ".png"}) {
-            const QString path = dir + candidate;
+            const QString path = dir + QLatin1Char('/') + candidate;
             if (QFileInfo(path).isFile()) {
                 Image image = fromFile(path);
                 if (!image.isNull()) return image;
@@ -102,6 +99,22 @@ Image Image::namedWithoutCache(const QString& name) {
         }
     }
     return {};
+}
+
+QStringList Image::pictureFolders() {
+    // Pictures live in the "images" folder of the resources; the resources folder itself is
+    // searched first. A program run from the build folder (no resources folder set) finds the
+    // pictures the build drew before those of the source tree.
+    const QString root = resourcesPath();
+    QStringList folders;
+#ifdef CAMPUS_BUILD_PICTURES
+    if (resourcesOverride().isEmpty() && qEnvironmentVariableIsEmpty("CAMPUS_RESOURCES")) {
+        static const bool built = QFileInfo(QString::fromUtf8(CAMPUS_BUILD_PICTURES)).isDir();
+        if (built) folders << QString::fromUtf8(CAMPUS_BUILD_PICTURES);
+    }
+#endif
+    folders << root << root + QLatin1String("/images");
+    return folders;
 }
 
 Image Image::fromFile(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -33,6 +34,9 @@ public:
     // up, else the source tree's resources folder.
     static QString resourcesPath();
     static void setResourcesPath(const QString& path);
+    // The folders pictures are looked up in, in order: the pictures the build drew (when no
+    // resources folder is set), the resources folder, its "images" folder.
+    static QStringList pictureFolders();
     static void clearCache();
 
     bool isNull() const { return _pixels.isNull(); }
