@@ -103,17 +103,23 @@ Image Image::namedWithoutCache(const QString& name) {
 
 QStringList Image::pictureFolders() {
     // Pictures live in the "images" folder of the resources; the resources folder itself is
-    // searched first. A program run from the build folder (no resources folder set) finds the
-    // pictures the build drew before those of the source tree.
+    // searched first. A program of the build finds the pictures the build drew: before those of
+    // the resources folder beside it or in the source tree, after those of a resources folder
+    // named by $CAMPUS_RESOURCES. A folder set by setResourcesPath() stands alone.
     const QString root = resourcesPath();
-    QStringList folders;
+    QStringList folders{root, root + QLatin1String("/images")};
 #ifdef CAMPUS_BUILD_PICTURES
-    if (resourcesOverride().isEmpty() && qEnvironmentVariableIsEmpty("CAMPUS_RESOURCES")) {
+    if (resourcesOverride().isEmpty()) {
         static const bool built = QFileInfo(QString::fromUtf8(CAMPUS_BUILD_PICTURES)).isDir();
-        if (built) folders << QString::fromUtf8(CAMPUS_BUILD_PICTURES);
+        if (built) {
+            if (qEnvironmentVariableIsEmpty("CAMPUS_RESOURCES")) {
+                folders.prepend(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
+            } else {
+                folders.append(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
+            }
+        }
     }
 #endif
-    folders << root << root + QLatin1String("/images");
     return folders;
 }
 

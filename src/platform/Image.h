@@ -34,8 +34,9 @@ public:
     // up, else the source tree's resources folder.
     static QString resourcesPath();
     static void setResourcesPath(const QString& path);
-    // The folders pictures are looked up in, in order: the pictures the build drew (when no
-    // resources folder is set), the resources folder, its "images" folder.
+    // The folders pictures are looked up in, in order: the pictures the build drew (unless
+    // $CAMPUS_RESOURCES names the resources: then last; never with setResourcesPath()), the
+    // resources folder, its "images" folder.
     static QStringList pictureFolders();
     static void clearCache();
 

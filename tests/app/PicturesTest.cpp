@@ -8,12 +8,15 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -225,6 +228,68 @@ TEST(Pictures, EveryManifestLineIsDrawnAtBothScales) {
     }
     EXPECT_GT(lines, 300);
     EXPECT_TRUE(notDrawn.isEmpty()) << notDrawn.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing tool on a small manifest of both line forms: glyphs in their colour, rounded
+// shapes with clear corners, a head's silhouette, no grey frame; a bad line fails with its number.
+TEST(PicturesTool, DrawsBothLineFormsAndNamesABadLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile manifest(dir.filePath("manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Text));
+    manifest.write(
+        "# a comment\n"
+        "back 44x44 icon:arrow_back 00a0e9\n"
+        "button 30x30 shape ff8a00 r=8\n"
+        "head 40x40 person ffffff 7fb2e5 r=round\n"
+        "plain_bt_normal 30 30 4cd964\n"
+        "search_btn 40 27 00a0e9 ⌕\n");
+    manifest.close();
+    QProcess tool;
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    auto load = [&](const char* name) {
+        return QImage(dir.filePath(QStringLiteral("out/%1@2x.png").arg(name)));
+    };
+    auto count = [](const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) && qAlpha(image.pixel(x, y)) == 255)
+                    ++n;
+        return n;
+    };
+    const QImage back = load("back");
+    ASSERT_EQ(back.size(), QSize(88, 88));
+    EXPECT_GT(count(back, 0x00a0e9), 100);   // the arrow's strokes
+    EXPECT_EQ(qAlpha(back.pixel(2, 2)), 0);  // on a clear ground
+    const QImage button = load("button");
+    EXPECT_EQ(qAlpha(button.pixel(0, 0)), 0);  // rounded corner
+    EXPECT_EQ(button.pixel(30, 30), qRgb(0xff, 0x8a, 0x00));
+    const QImage head = load("head");
+    EXPECT_EQ(head.pixel(40, 70) & 0xffffff, 0xffffffu);  // shoulders in the lower middle
+    EXPECT_EQ(head.pixel(40, 4) & 0xffffff, 0x7fb2e5u);   // the ground above the head
+    EXPECT_EQ(qAlpha(head.pixel(1, 1)), 0);
+    // The first line form: a flat button without a frame, a symbol drawn as its glyph.
+    const QImage plain = load("plain_bt_normal");
+    EXPECT_EQ(plain.pixel(30, 1), plain.pixel(30, 30));
+    const QImage search = load("search_btn");
+    EXPECT_GT(count(search, 0xffffff), 50);
+
+    ASSERT_TRUE(manifest.open(QIODevice::Append | QIODevice::Text));
+    manifest.write("broken 10x10 icon:no_such_glyph_here 000000\n");
+    manifest.close();
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(tool.readAllStandardError()).contains(":7: no glyph named no_such_glyph_here"));
 }
 
 }  // namespace
