@@ -54,8 +54,9 @@ pf::Button* GXCullingSubjectController::barButton(double x, const QString& title
 
 GXCullingSubjectController::~GXCullingSubjectController() {
     ShareHandler::sharedInstance().removeListener(this);
-    // An open question outlives the page: it must not answer a gone page.
+    // An open question outlives the page: it must not answer a gone page; nor may a comment row.
     if (_alert) _alert->setDelegate(nullptr);
+    if (_csubjectView) _csubjectView->setCommentDelegate(nullptr);
 }
 
 void GXCullingSubjectController::loadView() {
