@@ -145,7 +145,8 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                     comments.append(QJsonObject{{"idComment", id},
                                                 {"codeUser", i % 2 ? "10002" : "10001"},
                                                 {"nameUser", i % 2 ? "小红" : "小明"},
-                                                {"content", QString("第%1条评论").arg(i + 1)},
+                                                {"commContent", QString("第%1条评论").arg(i + 1)},
+                                                {"floor", 22 - i},
                                                 {"timestamp", QString::number(1789000000000LL - i * 60000)}});
                 }
             }
@@ -178,7 +179,8 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             comments.append(QJsonObject{{"idComment", QString("sc%1").arg(i)},
                                         {"codeUser", "10002"},
                                         {"nameUser", "小红"},
-                                        {"content", QString("第%1条评论").arg(i + 1)}});
+                                        {"commContent", QString("第%1条评论").arg(i + 1)},
+                                        {"floor", 22 - i}});
         return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
     });
     http.reply("POST", "/sid/subjectService/vid/favorite", HttpTestServer::Reply::ok());
@@ -195,7 +197,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 QJsonObject{{"idComment", id},
                             {"codeUser", code},
                             {"nameUser", name},
-                            {"content", requestField(request, "comments")},
+                            {"commContent", requestField(request, "comments")},
                             {"timestamp", QString::number(1789000000000LL + subjectComments->lastId)}});
             return HttpTestServer::Reply::ok();
         });

@@ -39,7 +39,7 @@ QJsonArray comments(int count, int from = 0) {
         list.append(QJsonObject{{"idComment", QString("c%1").arg(i)},
                                 {"codeUser", i == 0 ? "me" : "u"},
                                 {"nameUser", "u"},
-                                {"content", "hi"},
+                                {"commContent", "hi"},
                                 {"timestamp", QString::number(1000 + i)}});
     return list;
 }
