@@ -26,7 +26,6 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "posts/IMGBigView.h"
-#include "services/GXServiceURLs.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -230,7 +229,7 @@ TEST_F(ChatingViewControllerTest, OpenedByCodeAloneTheProfileAfterTheHistoryName
                                                                               {"content", "你好"},
                                                                               {"timeSend", "1767225500000"},
                                                                               {"codeSender", "u7"}}}}}));
-    const QString profile = QUrl(GXServiceURLs::findPersonUserInfo()).path();
+    const QString profile = "/sid/findPersonService/vid/userInfo";
     server.reply(
         "POST", profile,
         HttpTestServer::Reply::ok(QJsonObject{{"codeUser", "u7"}, {"nameUser", "小红"}, {"codeSex", "2"}}));
@@ -240,9 +239,11 @@ TEST_F(ChatingViewControllerTest, OpenedByCodeAloneTheProfileAfterTheHistoryName
     ASSERT_NE(screen, nullptr);
     screen->view();
     EXPECT_EQ(screen->navbar()->title(), "");
-    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->navbar()->title() == "小红"; }));
-    EXPECT_EQ(server.requestCount(kHistory), 1);
-    EXPECT_EQ(server.requestCount(profile), 1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kHistory) == 1; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        return server.requestCount(profile) == 1 && screen->user()->f_name == "小红";
+    })) << server.requestCount(profile);
+    EXPECT_EQ(screen->navbar()->title(), "小红");
     EXPECT_EQ(screen->user()->f_name, "小红");
     EXPECT_EQ(screen->table()->numberOfSections(), 1);
 
