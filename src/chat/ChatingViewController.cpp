@@ -24,6 +24,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
@@ -111,13 +112,23 @@ void ChatingViewController::viewDidLoad() {
     auto* header = new pf::View(QRectF(0, 0, 320, 8));
     _table->setTableHeaderView(header);
     root->addSubview(_table);
+    // A tap on the list while the input field is being edited closes the keyboard; otherwise the
+    // rows take the tap.
+    auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_bar) _bar->dismissKeybord();
+    });
+    tap->setShouldBegin([this](pf::GestureRecognizer*) { return isTextFieldEditing(); });
+    _table->addGestureRecognizer(tap);
 
     _bar = new GXChatInputBar(this);
     _bar->setFrame(QRectF(0, bounds.height() - chat::kBarHeight, bounds.width(), chat::kBarHeight));
     _bar->setHost(root);
     if (system) {
+        // The system conversation has no input: the bar is there, clear and untouchable, and its
+        // field (drawn by itself, not through the bar's alpha) is hidden with it.
         _bar->setUserInteractionEnabled(false);
         _bar->setAlpha(0);
+        _bar->setHidden(true);
     }
     root->addSubview(_bar);
 
@@ -216,6 +227,11 @@ void ChatingViewController::downloadHistoryFromServer() {
             if (failure) return;
             _conversation->storeHistory(entries);
             reloadAndScroll(false);
+            // A conversation opened by the partner's code alone learns the partner's name here.
+            bool fromPartner = _user && _user->f_name.isEmpty();
+            for (const ChatMsg& m : _conversation->messages())
+                fromPartner = fromPartner || (_user && m.m_senderId == _user->f_id);
+            if (fromPartner) downloadUserInfo();
         });
 }
 
@@ -229,6 +245,9 @@ void ChatingViewController::downloadUserInfo() {
                                 if (failure) return;
                                 _needDownLoadDetail = false;
                                 _conversation->applyProfile(info);
+                                // A screen opened without the partner's name takes it now.
+                                if (navbar() && navbar()->title().isEmpty() && _user)
+                                    navbar()->setTitle(_user->f_name);
                                 if (_table) _table->reloadData();
                             });
 }
