@@ -1,7 +1,9 @@
 #include "circles/CellForCircleManageMemberList.h"
 
 #include "circles/GXCircleCodes.h"
+#include "kit/UIColorHex.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 
@@ -10,6 +12,7 @@ namespace {
 // and the expand mark side by side, inside the row's 4-pt inset.
 constexpr double kManageIgnoreX = 198, kManageIgnoreY = 21, kManageIgnoreW = 36, kManageIgnoreH = 28;
 constexpr double kManageOnlineX = 236, kManageChatX = 268, kManageButtonY = 19, kManageButtonSize = 32;
+constexpr double kManageIgnoreFont = 13;
 constexpr double kManageOperateX = 302, kManageOperateY = 29, kManageOperateSize = 12;
 }  // namespace
 
@@ -20,6 +23,10 @@ CellForCircleManageMemberList::CellForCircleManageMemberList(const QString& reus
     _btnChat->setFrame(QRectF(kManageChatX, kManageButtonY, kManageButtonSize, kManageButtonSize));
     _btnIgnore = new pf::Button(QRectF(kManageIgnoreX, kManageIgnoreY, kManageIgnoreW, kManageIgnoreH));
     _btnIgnore->setTitle(QStringLiteral("拉黑"));
+    _btnIgnore->setTitleColor(UIColorHex::hexChangeFloat(QStringLiteral("545b5e")));
+    _btnIgnore->titleLabel()->setFont(pf::Font::systemFont(kManageIgnoreFont));
+    _btnIgnore->setBorder(0.5, UIColorHex::hexChangeFloat(QStringLiteral("dddddd")));
+    _btnIgnore->setCornerRadius(3);
     _btnIgnore->setHidden(true);
     _btnOperate =
         new pf::ImageView(QRectF(kManageOperateX, kManageOperateY, kManageOperateSize, kManageOperateSize));

@@ -22,6 +22,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/Render.h"
 #include "platform/TableView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
@@ -232,6 +233,12 @@ TEST_F(CircleMemberScreensTest, ManagerRowPartsSitSideBySide) {
         EXPECT_LE(a.right(), 316) << parts[i].first << " stays inside the row's inset";
         for (qsizetype j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(a.intersects(parts[j].second->frame())) << parts[i].first << " / " << parts[j].first;
+    }
+    if (const QString folder = qEnvironmentVariable("CAMPUS_CIRCLE_SHOTS"); !folder.isEmpty()) {
+        cell.setFrame(QRectF(0, 0, 320, 70));
+        cell.btnOperate()->setImage(pf::Image::named(QStringLiteral("circle_ic_down_open")));
+        cell.layoutIfNeeded();
+        EXPECT_TRUE(pf::Render::toImage(&cell).save(folder + "/circle-manager-row.png"));
     }
 }
 
