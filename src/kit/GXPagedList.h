@@ -92,6 +92,13 @@ public:
     QString blankText() const { return _blankText; }
     // The text of the empty list; shown at once when the list is empty and has answered.
     void setBlankText(const QString& text);
+    // Whether a load may start now (a screen that loads only when signed in or online); a load it
+    // refuses starts nothing.
+    void setCanLoad(std::function<bool(const GXPageCursor&)> canLoad) { _canLoad = std::move(canLoad); }
+    // Decides the end of paging after a page instead of the page-size rule: the page's cursor, its
+    // size, the rows before it and whether paging had ended; answers whether it has ended now.
+    using EndRule = std::function<bool(const GXPageCursor& cursor, int count, int rowsBefore, bool ended)>;
+    void setEndRule(EndRule rule) { _endRule = std::move(rule); }
     // Called after every page that was not dropped, applied or failed, with the rows updated.
     void setOnLoaded(std::function<void(const GXPageCursor&, const ServiceFailure&)> onLoaded) {
         _onLoaded = std::move(onLoaded);
@@ -105,7 +112,7 @@ public:
     void setOnScroll(std::function<void(pf::TableView*)> onScroll) { _onScroll = std::move(onScroll); }
 
     // Loading.
-    // The first page: overtakes every running load and replaces the rows.
+    // The first page: overtakes every running load, starts paging over and replaces the rows.
     void loadFirstPage();
     // A newer page (what a pull-down does); false when one is already running.
     bool loadNewer();
@@ -180,6 +187,8 @@ private:
     bool _showsProgress = true;
     QString _blankText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
+    std::function<bool(const GXPageCursor&)> _canLoad;
+    EndRule _endRule;
     double _headerHeight = 0;
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;

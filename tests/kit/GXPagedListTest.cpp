@@ -407,6 +407,30 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     EXPECT_TRUE(list->loadOlder());
     EXPECT_EQ(calls.last().cursor.page, 2);
 
+    // A list that loads only when it may, and decides its end by a rule of its own (here: only an
+    // empty older page ends it; a full first page starts it again).
+    make(Shape::TimeStamp);
+    bool may = false;
+    list->setCanLoad([&](const GXPageCursor&) { return may; });
+    list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
+        if (!cursor.replaces) return ended || count == 0;
+        return count == kPageSize ? false : ended;
+    });
+    list->loadFirstPage();
+    EXPECT_FALSE(list->loadNewer());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(GXActivity::counter(), 0);
+    may = true;
+    list->loadFirstPage();
+    answer({30});
+    EXPECT_TRUE(list->hasMore()) << "a short page does not end this list";
+    list->loadOlder();
+    answer({});
+    EXPECT_FALSE(list->hasMore());
+    list->loadFirstPage();
+    answer({30});
+    EXPECT_TRUE(list->hasMore()) << "a first page starts paging over";
+
     // A row in a section of its own.
     make(Shape::TimeStamp);
     list->setSectionPerRow(true);
