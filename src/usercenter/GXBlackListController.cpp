@@ -71,8 +71,7 @@ void GXBlackListController::downloadList() {
     UserCenterService::blackList(this, [this](QList<GXUserSocial> users, const ServiceFailure& failure) {
         hideProgress();
         using Layer = ServiceFailure::Layer;
-        if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus ||
-            failure.layer() == Layer::Reply) {
+        if (failure.isTransport() || failure.layer() == Layer::Reply) {
             GXTipView::tipNetworkFail();
             finishLoading();
             return;
@@ -174,23 +173,22 @@ void GXBlackListController::defriend(const GXUserSocial& user) {
     showProgress();
     const QString code = user.code();
     // The change asks to take off a user now on the blacklist and to put back one taken off.
-    UserCenterService::pullBlack(
-        this, code, !user.isDefriended(), [this, code](QString message, const ServiceFailure& failure) {
-            hideProgress();
-            _user.reset();
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus ||
-                failure.layer() == Layer::Reply) {
-                GXTipView::tipNetworkFail();
-                return;
-            }
-            if (!failure) {
-                for (GXUserSocial& row : _arrUser)
-                    if (row.code() == code) row.setDefriended(!row.isDefriended());
-                if (_table) _table->table()->reloadData();
-            } else {
-                message = UserCenterService::refusalText(failure);
-            }
-            GXTipView::showWithTitle(message);
-        });
+    UserCenterService::pullBlack(this, code, !user.isDefriended(),
+                                 [this, code](QString message, const ServiceFailure& failure) {
+                                     hideProgress();
+                                     _user.reset();
+                                     using Layer = ServiceFailure::Layer;
+                                     if (failure.isTransport() || failure.layer() == Layer::Reply) {
+                                         GXTipView::tipNetworkFail();
+                                         return;
+                                     }
+                                     if (!failure) {
+                                         for (GXUserSocial& row : _arrUser)
+                                             if (row.code() == code) row.setDefriended(!row.isDefriended());
+                                         if (_table) _table->table()->reloadData();
+                                     } else {
+                                         message = UserCenterService::refusalText(failure);
+                                     }
+                                     GXTipView::showWithTitle(message);
+                                 });
 }
