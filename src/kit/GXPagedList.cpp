@@ -66,6 +66,7 @@ GXPageCursor GXPagedListBase::cursorFor(GXPageDirection direction) const {
     cursor.stamp = count > 0 ? stampOfRow(count - 1) : QStringLiteral("0");
     cursor.page = _firstPage + _pagesLoaded;
     cursor.offset = _received;
+    cursor.path = _nextPath;
     return cursor;
 }
 
@@ -94,6 +95,7 @@ bool GXPagedListBase::loadNewer() {
 
 bool GXPagedListBase::loadOlder() {
     if (_ended || _runningOlder) return false;
+    if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
     const GXPageCursor cursor = cursorFor(GXPageDirection::Older);
@@ -136,7 +138,7 @@ void GXPagedListBase::finishDirection(GXPageDirection direction) {
 }
 
 void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int count,
-                               const std::function<void()>& apply) {
+                               const std::function<void()>& apply, const QString& next) {
     GXPageDirection direction;
     if (seq != 0 && seq == _runningNewer) {
         direction = GXPageDirection::Newer;
@@ -172,6 +174,10 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
             if (shortPage && (!cursor.isNewer() || cursor.fromStart)) _ended = true;
             if (!cursor.isNewer()) ++_pagesLoaded;
             _received += count;
+        }
+        if (_shape == Shape::Path) {
+            _nextPath = next;
+            if (next.isEmpty()) _ended = true;
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;

@@ -29,12 +29,16 @@ struct GXPageCursor {
         PageNumber,
         // Rows skipped: 0 for a newer load, the rows received so far for an older load.
         Offset,
+        // The server names the next page: a newer load is the first page (no path), an older one
+        // the path the last page named; a page that names none is the last.
+        Path,
     };
     Shape shape = Shape::TimeStamp;
     GXPageDirection direction = GXPageDirection::Newer;
     QString stamp = QStringLiteral("0");
     int page = 1;
     int offset = 0;
+    QString path;
     // The page starts the list: its answer decides the end of paging, and in the page-number and
     // offset shapes (or with setRefreshFromStart()) it replaces the rows.
     bool fromStart = true;
@@ -122,6 +126,8 @@ public:
     GXPageCursor cursorFor(GXPageDirection direction) const;
     bool isLoading(GXPageDirection direction) const { return runningSeq(direction) != 0; }
     bool isLoading() const { return _runningNewer || _runningOlder; }
+    // The path the last page named (path shape); empty: none.
+    QString nextPath() const { return _nextPath; }
     // Whether paging goes on: false once the end was reached.
     bool hasMore() const { return !_ended; }
     // Whether a page answered since the list was made (the blank label waits for it).
@@ -164,8 +170,9 @@ protected:
     virtual void startLoader(const GXPageCursor& cursor, quint64 seq) = 0;
     virtual void tapped(int row) = 0;
     // The answer of the load seq: `apply` puts the page in the rows (called only when it is taken
-    // and did not fail), `count` is the page's size.
-    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply);
+    // and did not fail), `count` is the page's size, `next` the next page's path (path shape).
+    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply,
+                  const QString& next = QString());
 
 private:
     quint64 runningSeq(GXPageDirection direction) const {
@@ -203,7 +210,29 @@ private:
     bool _answered = false;
     int _pagesLoaded = 0;
     int _received = 0;
+    QString _nextPath;
     int _progressShown = 0;
+};
+
+// What a loader hands its page to, once: done(rows, failure), or in the path shape
+// done(rows, failure, nextPath) (empty: the last page). Converts to a service's typed completion.
+template <class Row>
+class GXPageDone {
+public:
+    using Rows = QList<Row>;
+    using Answer = std::function<void(Rows rows, const ServiceFailure& failure, const QString& next)>;
+
+    GXPageDone() = default;
+    explicit GXPageDone(Answer answer) : _answer(std::move(answer)) {}
+    void operator()(Rows rows, const ServiceFailure& failure) const {
+        if (_answer) _answer(std::move(rows), failure, QString());
+    }
+    void operator()(Rows rows, const ServiceFailure& failure, const QString& next) const {
+        if (_answer) _answer(std::move(rows), failure, next);
+    }
+
+private:
+    Answer _answer;
 };
 
 // The one paged list of the kit. A screen makes it over its content, gives it
@@ -229,7 +258,7 @@ template <class Row>
 class GXPagedList final : public GXPagedListBase {
 public:
     using Rows = QList<Row>;
-    using Done = std::function<void(Rows page, const ServiceFailure& failure)>;
+    using Done = GXPageDone<Row>;
     using Loader = std::function<void(const GXPageCursor& cursor, Done done)>;
     using CellMaker = std::function<pf::TableViewCell*(pf::TableView* table, const Row& row, int index)>;
     using Merge = std::function<void(Rows& rows, Rows page, const GXPageCursor& cursor)>;
@@ -280,11 +309,13 @@ protected:
     void startLoader(const GXPageCursor& cursor, quint64 seq) override {
         if (!_loader) return;
         QPointer<GXPagedList> self(this);
-        _loader(cursor, [self, seq, cursor](Rows page, const ServiceFailure& failure) {
-            if (!self) return;
-            const int count = static_cast<int>(page.size());
-            self->answered(seq, failure, count, [&] { self->place(std::move(page), cursor); });
-        });
+        _loader(cursor,
+                Done([self, seq, cursor](Rows page, const ServiceFailure& failure, const QString& next) {
+                    if (!self) return;
+                    const int count = static_cast<int>(page.size());
+                    self->answered(
+                        seq, failure, count, [&] { self->place(std::move(page), cursor); }, next);
+                }));
     }
     void tapped(int row) override {
         if (_tap && hasRow(row)) _tap(_rows.at(row), row);
