@@ -729,7 +729,7 @@ void DynamicDetailView::downloadDetail(bool afterVote) {
     PostDetailService::detail(
         this, shown->postid, PostDetailService::modeView(_isViewingLZ, _isDescending), {}, {},
         [this, shown, afterVote](PostDetailService::Detail fresh, const ServiceFailure& failure) {
-            if (PostDetailService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 return;
             }
@@ -777,7 +777,7 @@ void DynamicDetailView::vote() {
     }
     PostDetailService::vote(this, _detail->postid, ids,
                             [this](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
-                                if (PostDetailService::isTransportFailure(failure)) {
+                                if (failure.isTransport()) {
                                     GXTipView::tipNetworkFail();
                                 } else if (!failure) {
                                     GXTipView::showWithTitle(QStringLiteral("投票成功"));
@@ -798,7 +798,7 @@ void DynamicDetailView::joinButtonPressed() {
                 this, shown->circle->circleid,
                 [this, shown](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
                     GXActivity::hide(true);
-                    if (PostDetailService::isTransportFailure(failure)) {
+                    if (failure.isTransport()) {
                         GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                         return;
                     }
@@ -851,7 +851,7 @@ void DynamicDetailView::reloadMore() {
     PostDetailService::moreComments(this, shown->urlMoreCmt, shown->postid,
                                     [this, shown](const GXCommentPage& page, const ServiceFailure& failure) {
                                         GXActivity::hide(true);
-                                        if (PostDetailService::isTransportFailure(failure)) {
+                                        if (failure.isTransport()) {
                                             GXTipView::tipNetworkFail();
                                         } else if (failure) {
                                             if (!failure.message().isEmpty())
@@ -910,7 +910,7 @@ void DynamicDetailView::didSelectDeleteComment(CommentView* row) {
     PostDetailService::deleteComment(this, comment->cmtid,
                                      [this, shown, comment, target](const PostDetailService::Outcome& outcome,
                                                                     const ServiceFailure& failure) {
-                                         if (PostDetailService::isTransportFailure(failure)) {
+                                         if (failure.isTransport()) {
                                              GXTipView::tipNetworkFail();
                                              return;
                                          }
