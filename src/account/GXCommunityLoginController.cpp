@@ -86,8 +86,7 @@ void GXCommunityLoginController::loginButtonClicked() {
             _loginRunning = false;
             GXActivity::hide(true);
             if (failure) {
-                if (failure.layer() == ServiceFailure::Layer::Network ||
-                    failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+                if (failure.isTransport()) {
                     GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 } else {
                     GXTipView::showWithTitle(failure.message());

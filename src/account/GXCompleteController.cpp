@@ -61,10 +61,6 @@ void setStateImages(pf::Button* button, const char* normal, const char* pressed,
     button->setImage(pf::Image::named(QString::fromLatin1(selected)), pf::Control::Selected);
 }
 
-bool isTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
 }  // namespace
 
 GXCompleteController::GXCompleteController(QObject* parent) : GXController(parent) {
@@ -264,7 +260,7 @@ void GXCompleteController::uploadIcon() {
                                    [this](QString fileId, const ServiceFailure& failure) {
                                        _busy = false;
                                        hideProgress(true);
-                                       if (isTransportFailure(failure)) {
+                                       if (failure.isTransport()) {
                                            GXTipView::tipNetworkFail();
                                            return;
                                        }
@@ -293,7 +289,7 @@ void GXCompleteController::commitSuplementInfo() {
             hideProgress(false);
             if (failure) {
                 _busy = false;
-                if (isTransportFailure(failure))
+                if (failure.isTransport())
                     GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 else
                     GXTipView::showWithTitle(failure.message());

@@ -53,9 +53,7 @@ void GXMyAcountController::hideProgress() {
 }
 
 bool GXMyAcountController::transportFailed(const ServiceFailure& failure) {
-    if (failure.layer() != ServiceFailure::Layer::Network &&
-        failure.layer() != ServiceFailure::Layer::HTTPStatus)
-        return false;
+    if (!failure.isTransport()) return false;
     GXTipView::tipNetworkFail();
     return true;
 }

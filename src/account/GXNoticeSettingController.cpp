@@ -13,12 +13,7 @@
 
 namespace M = SettingsMetrics;
 
-namespace {
-bool noticeTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-}  // namespace
+namespace {}  // namespace
 
 GXNoticeSettingController::GXNoticeSettingController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("提醒设置"));
@@ -74,7 +69,7 @@ void GXNoticeSettingController::downloadSettings() {
     AccountService::reminders(this,
                               [this](AccountService::Reminders reminders, const ServiceFailure& failure) {
                                   hideProgress();
-                                  if (noticeTransportFailure(failure)) {
+                                  if (failure.isTransport()) {
                                       GXTipView::tipNetworkFail();
                                       if (_table) _table->reloadData();
                                       return;
@@ -92,7 +87,7 @@ void GXNoticeSettingController::save() {
     showProgress();
     AccountService::saveReminders(this, _flags, [this](const ServiceFailure& failure) {
         hideProgress();
-        if (noticeTransportFailure(failure)) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
             if (_table) _table->reloadData();
             return;

@@ -360,8 +360,7 @@ void GXRegisterController::registerButtonClicked() {
     AccountService::registerAccount(
         this, fields, [this, email, password](GXLoginReply reply, const ServiceFailure& failure) {
             hideProgress();
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+            if (failure.isTransport()) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 return;
             }

@@ -96,8 +96,7 @@ void GXRetrievePwdController::sendRequest(const QString& address) {
             --_running;
             GXActivity::hide(true);
         }
-        if (failure.layer() == ServiceFailure::Layer::Network ||
-            failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+        if (failure.isTransport()) {
             GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
             return;
         }

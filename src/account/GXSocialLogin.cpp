@@ -146,8 +146,7 @@ void GXSocialLogin::sendSocialLogin(int type, const CredentialObj& credential) {
         this, fields, [this, type](GXLoginReply reply, const ServiceFailure& failure) {
             if (failure) {
                 GXActivity::hide(true);
-                if (failure.layer() == ServiceFailure::Layer::Network ||
-                    failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+                if (failure.isTransport()) {
                     GXTipView::tipNetworkFail();
                 } else {
                     GXTipView::showWithTitle(failure.message());

@@ -14,12 +14,7 @@
 
 namespace M = SettingsMetrics;
 
-namespace {
-bool newsTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-}  // namespace
+namespace {}  // namespace
 
 GXUserCenterNewsViewController::GXUserCenterNewsViewController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("消息设置"));
@@ -78,7 +73,7 @@ void GXUserCenterNewsViewController::loadDataFromServer() {
     AccountService::messagePermissions(
         this, [this](AccountService::Permissions permissions, const ServiceFailure& failure) {
             hideProgress();
-            if (newsTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
             } else if (failure) {
                 GXTipView::showWithTitle(UserCenterService::refusalText(failure));
@@ -102,7 +97,7 @@ void GXUserCenterNewsViewController::sendRequestSave() {
     AccountService::saveMessagePermissions(
         this, permissions, [this, permissions](const ServiceFailure& failure) {
             hideProgress();
-            if (newsTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 return;
             }

@@ -35,11 +35,6 @@ namespace M = SettingsMetrics;
 namespace {
 Q_LOGGING_CATEGORY(lcSettings, "campus.account.settings")
 
-bool settingsTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 pf::Image logoutButtonBackground(const char* name) {
     return pf::Image::named(QString::fromLatin1(name))
         .resizable(pf::EdgeInsets(M::kButtonCapV, M::kButtonCapH, M::kButtonCapV, M::kButtonCapH));
@@ -176,7 +171,7 @@ void GXUserCenterSettingsViewController::logout() {
     showProgress();
     AccountService::logout(this, token, [this](const ServiceFailure& failure) {
         hideProgress();
-        if (settingsTransportFailure(failure)) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
             return;
         }
@@ -195,7 +190,7 @@ void GXUserCenterSettingsViewController::checkNewVersion() {
     AccountService::checkVersion(
         this, pf::DeviceInfo::shared().bundleVersion(), [this](QVariant data, const ServiceFailure& failure) {
             hideProgress();
-            if (settingsTransportFailure(failure)) return;
+            if (failure.isTransport()) return;
             GXAppContext* app = GXAppContext::shared();
             const bool offered = !failure && app && app->offerVersion(data);
             if (!offered) {

@@ -198,8 +198,7 @@ void PwdView::done() {
     AccountService::savePassword(_request, _hasOldPwd, _tfOld->text(), typed,
                                  [this, typed](QString token, const ServiceFailure& failure) {
                                      hideProgress();
-                                     if (failure.layer() == ServiceFailure::Layer::Network ||
-                                         failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+                                     if (failure.isTransport()) {
                                          GXTipView::tipNetworkFail();
                                          return;
                                      }

@@ -212,21 +212,20 @@ void CircleTabService::joinOrQuit(const QObject* owner, const QString& circleId,
         request.field("idCircle", circleId).field("action", action).field("message", *message);
     else
         request.field("action", action).field("idCircle", circleId);
-    CommunityCall::start(
-        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
-            using Layer = ServiceFailure::Layer;
-            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
-                qCInfo(lcCircleTab) << "join or quit" << qPrintable(failure.description());
-                return done(JoinReply{}, failure);
-            }
-            JoinReply reply;
-            if (envelope) {
-                reply.accepted = envelope->state();
-                reply.msg = envelope->message();
-                reply.data = envelope->data();
-            }
-            done(reply, ServiceFailure());
-        });
+    CommunityCall::start(owner, request,
+                         [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+                             if (failure.isTransport()) {
+                                 qCInfo(lcCircleTab) << "join or quit" << qPrintable(failure.description());
+                                 return done(JoinReply{}, failure);
+                             }
+                             JoinReply reply;
+                             if (envelope) {
+                                 reply.accepted = envelope->state();
+                                 reply.msg = envelope->message();
+                                 reply.data = envelope->data();
+                             }
+                             done(reply, ServiceFailure());
+                         });
 }
 
 void CircleTabService::createCheck(const QObject* owner, CommunityCall::Done<CreateCheck> done) {

@@ -75,8 +75,7 @@ void CirclesService::join(const QObject* owner, const QString& circleId,
     request.field("action", "join").field("idCircle", circleId);
     CommunityCall::start(
         owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
-            using Layer = ServiceFailure::Layer;
-            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+            if (failure.isTransport()) {
                 qCInfo(lcCircles) << "join" << qPrintable(failure.description());
                 return done(JoinResult{}, failure);
             }
@@ -115,8 +114,7 @@ void sendCircleOperation(const QObject* owner, CommunityRequest request, const c
     CommunityCall::start(
         owner, request,
         [what, done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
-            using Layer = ServiceFailure::Layer;
-            if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+            if (failure.isTransport()) {
                 qCInfo(lcCircles) << what << qPrintable(failure.description());
                 return done(CirclesService::Operation{}, failure);
             }
@@ -196,8 +194,7 @@ void CirclesService::uploadIcon(const QObject* owner, const QByteArray& png,
     http->setCompletionBlock([shared](GXHTTPRequest& finished) {
         std::unique_ptr<WQJSON> envelope;
         const ServiceFailure failure = CommunityCall::judge(finished, EnvelopeRule::Any, envelope);
-        using Layer = ServiceFailure::Layer;
-        if (failure && (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)) {
+        if (failure.isTransport()) {
             qCInfo(lcCircles) << "icon upload" << qPrintable(failure.description());
             return (*shared)(Upload{}, failure);
         }

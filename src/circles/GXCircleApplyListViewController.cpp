@@ -70,9 +70,7 @@ void GXCircleApplyListViewController::viewDidLoad() {
         this, _circleId,
         [this](QList<std::shared_ptr<GXCircleApplyModel>> applications, const ServiceFailure& failure) {
             hideProgress();
-            const auto layer = failure.layer();
-            if (failure &&
-                (layer == ServiceFailure::Layer::Network || layer == ServiceFailure::Layer::HTTPStatus)) {
+            if (failure.isTransport()) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 return;
             }

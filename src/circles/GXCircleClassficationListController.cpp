@@ -76,8 +76,7 @@ void GXCircleClassficationListController::load(const QString& url, int action) {
             --_progressShown;
             GXActivity::hide(true);
             if (_table && _table->viewLoadMore() && action == 0) _table->viewLoadMore()->setHidden(false);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
             } else if (failure) {
                 if (!failure.message().isEmpty()) GXTipView::showWithTitle(failure.message());

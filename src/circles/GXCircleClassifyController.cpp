@@ -48,8 +48,7 @@ void GXCircleClassifyController::downloadMore() {
 void GXCircleClassifyController::pageArrived(const CircleTabService::CirclePage& page,
                                              const ServiceFailure& failure, bool more) {
     hideProgress();
-    using Layer = ServiceFailure::Layer;
-    if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         if (more) finishLoading();
         return;

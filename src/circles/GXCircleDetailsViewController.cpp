@@ -48,11 +48,6 @@ constexpr char kCircleTopCellId[] = "topCell";
 constexpr char kCirclePostCellId[] = "GXDCellPostForRow";
 constexpr char kCircleEmptyCellId[] = "emptyCell";
 
-bool circleTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 QColor circleHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
 
 pf::Image circleImage(const char* name) { return pf::Image::named(QString::fromLatin1(name)); }
@@ -206,7 +201,7 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
         this, _circleId, _source, _objectid,
         [this, token](CirclesService::Detail detail, const ServiceFailure& failure) {
             hideProgress();
-            if (circleTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 finishLoading();
                 const QRectF b = view()->bounds();
@@ -410,7 +405,7 @@ void GXCircleDetailsViewController::postsArrived(Order order, int token, bool fi
     hideProgress();
     if (failure) {
         // A refused first page keeps the list; only a failed first page says so.
-        if (firstPage && circleTransportFailure(failure)) GXTipView::tipNetworkFail();
+        if (firstPage && failure.isTransport()) GXTipView::tipNetworkFail();
         finishLoading();
         return;
     }

@@ -56,19 +56,17 @@ void GXCircleFind3Controller::viewDidLoad() {
 void GXCircleFind3Controller::downloadClassification() {
     ++_progressShown;
     GXActivity::show(true);
-    CircleTabService::categories(
-        this, GXServiceURLs::circleCategories(),
-        [this](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
-            --_progressShown;
-            GXActivity::hide(true);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
-                GXTipView::tipNetworkFail();
-                return;
-            }
-            if (!failure && page.hasList) _arrClassify = page.categories;
-            if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-        });
+    CircleTabService::categories(this, GXServiceURLs::circleCategories(),
+                                 [this](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
+                                     --_progressShown;
+                                     GXActivity::hide(true);
+                                     if (failure.isTransport()) {
+                                         GXTipView::tipNetworkFail();
+                                         return;
+                                     }
+                                     if (!failure && page.hasList) _arrClassify = page.categories;
+                                     if (_table) _table->pullRefreshTableViewDidFinishedLoading();
+                                 });
 }
 
 int GXCircleFind3Controller::numberOfRows(pf::TableView*, int) { return int(_arrClassify.size()); }

@@ -64,17 +64,14 @@ void GXCircleFindController::viewDidLoad() {
 void GXCircleFindController::downloadClassification() {
     ++_running;
     GXActivity::show(true);
-    CircleTabService::categories(
-        this, GXServiceURLs::circleCategories(),
-        [this](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
-            --_running;
-            GXActivity::hide(true);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)
-                return void(GXTipView::tipNetworkFail());
-            if (!failure) _categories.append(page.categories);
-            if (_table) _table->reloadData();
-        });
+    CircleTabService::categories(this, GXServiceURLs::circleCategories(),
+                                 [this](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
+                                     --_running;
+                                     GXActivity::hide(true);
+                                     if (failure.isTransport()) return void(GXTipView::tipNetworkFail());
+                                     if (!failure) _categories.append(page.categories);
+                                     if (_table) _table->reloadData();
+                                 });
 }
 
 void GXCircleFindController::search() {

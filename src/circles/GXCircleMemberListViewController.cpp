@@ -111,9 +111,7 @@ void GXCircleMemberListViewController::loadNextPage() {
 void GXCircleMemberListViewController::pageArrived(int token, bool append, const GXCircleMemberPage& page,
                                                    const ServiceFailure& failure) {
     hideProgress();
-    const auto layer = failure.layer();
-    if (failure && (layer == ServiceFailure::Layer::Network || layer == ServiceFailure::Layer::HTTPStatus))
-        GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+    if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
     if (!failure && _roster.applyPage(token, page, append) && navbar())
         navbar()->setTitle(
             GXCircleMemberRoster::titleWithCount(_listType, _isOnline, _roster.numberOfMember()));

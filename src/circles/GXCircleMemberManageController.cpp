@@ -37,11 +37,6 @@ constexpr int kManageShutupTag = 201, kManageBlackTag = 200, kManageViceTag = 20
 
 QColor manageHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
 
-bool manageTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 GXCircleMemberManageController::GXCircleMemberManageController(QObject* parent) : GXController(parent) {}
@@ -198,7 +193,7 @@ void GXCircleMemberManageController::pageArrived(const GXCircleManageLists::Toke
                                                  bool search, const GXCircleManageLists::Page& page,
                                                  const ServiceFailure& failure) {
     hideProgress();
-    if (manageTransportFailure(failure)) {
+    if (failure.isTransport()) {
         GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
         if (_table) _table->pullRefreshTableViewDidFinishedLoading();
         doneLoadingMore();

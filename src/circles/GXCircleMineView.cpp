@@ -87,8 +87,7 @@ void GXCircleMineView::loadCircleFromServer() {
     CircleTabService::mineCircles(this, [this](GXCircleList circles, const ServiceFailure& failure) {
         --_running;
         GXActivity::hide(true);
-        using Layer = ServiceFailure::Layer;
-        if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
         } else if (failure) {
             GXTipView::showWithTitle(failure.message());

@@ -72,8 +72,7 @@ void GXCircleMineViewController::load(const QString& url, bool more) {
             --_progressShown;
             GXActivity::hide(true);
             if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
+            if (failure.isTransport()) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 return finishLoading();
             }

@@ -70,8 +70,7 @@ void GXCircleRecentPostView::pageArrived(const QString& action, int generation,
                                          const CircleTabService::RecentPage& page,
                                          const ServiceFailure& failure) {
     if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-    using Layer = ServiceFailure::Layer;
-    if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         return finishLoading();
     }

@@ -197,8 +197,7 @@ void GXCircleRoot2Controller::sendRequestCreateCircleAvailable() {
         this, [this](CircleTabService::CreateCheck check, const ServiceFailure& failure) {
             --_progressShown;
             GXActivity::hide(true);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus)
+            if (failure.isTransport())
                 return void(GXTipView::showWithTitle(QStringLiteral("服务器连接失败")));
             if (failure)
                 return void(GXTipView::showWithTitle(

@@ -5,12 +5,9 @@
 
 #include <QString>
 
-// How a feed list view reaches the screen that owns it: loading a page and opening an item.
+// How a feed list view reaches the screen that owns it: opening an item (the screen gives the
+// list its loader).
 class DynamicAllViewDelegate : public DCDelegate {
 public:
-    // Loads a page: list type (0 from the list views: the screen uses its own), "refresh" or
-    // "more", and the paging cursor.
-    virtual void downloadListWithType(int type, const QString& action, const QString& timestamp,
-                                      bool preCheck) = 0;
     virtual void navigateToDynamicDetail(const GXDynamicPtr& dynamic) = 0;
 };

@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kOfflineItems = 20;
 constexpr int kFullPage = 20;
+// A page reply without a list: the list keeps its items, like a refused page, without a word.
+constexpr int kNoListCode = -1;
 constexpr qint64 kAdDelayMs = 3000;
 constexpr double kAdHeight = 50;
 const char* const kAdvertisementKey = "advertisement";
@@ -89,6 +91,8 @@ void DynamicController::loadView() {
     _tableMine = new DynamicMineView(r);
     _tableFriend->setDelegate(this);
     _tableMine->setDelegate(this);
+    configList(_tableFriend, 1);
+    configList(_tableMine, 2);
     _friendGuard = _tableFriend;
     _mineGuard = _tableMine;
     // Adding a list empties it: the offline items come after (viewDidLoad).
@@ -115,10 +119,6 @@ void DynamicController::viewDidLoad() {
 void DynamicController::configNavBar() {
     if (navbar())
         navbar()->setTitle(_listType == 2 ? QStringLiteral("与我相关") : QStringLiteral("好友动态"));
-}
-
-bool& DynamicController::noMoreFlag(int listType) {
-    return listType == 2 ? _hasGetNilListMine : _hasGetNilListFriend;
 }
 
 DynamicFeedView* DynamicController::currentTableView() const {
@@ -149,89 +149,72 @@ void DynamicController::track(PendingCall call) {
     if (call) _arrRequest.append(std::move(call));
 }
 
+void DynamicController::configList(DynamicFeedView* list, int type) {
+    DynamicFeedView::List* pages = list->list();
+    pages->setCanLoad([](const GXPageCursor&) {
+        if (!loggedIn()) return false;
+        if (pf::Reachability::shared().isReachable()) return true;
+        GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
+        return false;
+    });
+    pages->setLoader([this, type](const GXPageCursor& at, DynamicFeedView::List::Done done) {
+        track(FeedService::sevenFeedList(
+            this, type, at.isNewer() ? QStringLiteral("refresh") : QStringLiteral("more"), at.stamp,
+            [done = std::move(done)](const FeedService::Page& page, const ServiceFailure& failure) {
+                // A reply without a list keeps the items and says nothing.
+                if (!failure && !page)
+                    return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
+                done(page.value_or(QList<GXDynamicPtr>()), failure);
+            }));
+    });
+    // Only an empty older page ends the feed; a full first page starts it again, and a first page
+    // that brings nothing to an empty list ends it.
+    pages->setEndRule([](const GXPageCursor& cursor, int count, int rowsBefore, bool ended) {
+        if (!cursor.isNewer()) return ended || count == 0;
+        if (count == kFullPage) return false;
+        return ended || (rowsBefore == 0 && count == 0);
+    });
+    pages->setOnLoaded([this, type](const GXPageCursor& cursor, const ServiceFailure& failure) {
+        pageLoaded(type, cursor, failure);
+    });
+}
+
+void DynamicController::pageLoaded(int type, const GXPageCursor& cursor, const ServiceFailure& failure) {
+    DynamicFeedView* list =
+        type == 2 ? static_cast<DynamicFeedView*>(_tableMine) : static_cast<DynamicFeedView*>(_tableFriend);
+    GXManualLoadMoreView* footer = list->dataTable()->viewLoadMore();
+    const bool empty = list->items().isEmpty();
+    if (failure.isTransport()) {
+        footer->setHidden(type == 2 && empty);
+        return;
+    }
+    footer->setHidden(false);
+    if (failure && failure.code() != kNoListCode) GXTipView::showWithTitle(failure.message());
+    if (cursor.isNewer()) saveToLocal();
+    if (type == 2) {
+        _labBlank->setHidden(!empty);
+        if (empty) footer->setHidden(true);
+    } else {
+        _labBlank->setHidden(true);
+    }
+}
+
 void DynamicController::showFriends() {
     _tableFriend->setHidden(false);
     _tableMine->setHidden(true);
-    _tableFriend->dataTable()->setLoadMoreEnabled(!_hasGetNilListFriend);
     _tableFriend->dataTable()->table()->setScrollsToTop(true);
     _tableMine->dataTable()->table()->setScrollsToTop(false);
-    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    _tableFriend->list()->loadFirstPage();
     _tableFriend->dataTable()->reloadTableViewData();
 }
 
 void DynamicController::showMine() {
     _tableMine->setHidden(false);
     _tableFriend->setHidden(true);
-    _tableMine->dataTable()->setLoadMoreEnabled(!_hasGetNilListMine);
     _tableMine->dataTable()->table()->setScrollsToTop(true);
     _tableFriend->dataTable()->table()->setScrollsToTop(false);
-    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    _tableMine->list()->loadFirstPage();
     _tableMine->dataTable()->reloadTableViewData();
-}
-
-void DynamicController::finishLoading() {
-    if (_listType == 2) _tableMine->dataTable()->setLoadMoreEnabled(!_hasGetNilListMine);
-    if (_listType == 1) _tableFriend->dataTable()->setLoadMoreEnabled(!_hasGetNilListFriend);
-    if (DynamicFeedView* list = currentTableView())
-        list->dataTable()->pullRefreshTableViewDidFinishedLoading();
-}
-
-void DynamicController::downloadListWithType(int type, const QString& action, const QString& timestamp,
-                                             bool) {
-    if (!loggedIn()) return;
-    if (!pf::Reachability::shared().isReachable()) {
-        GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
-        return;
-    }
-    GXActivity::show(true);
-    const QString act = action.isEmpty() ? QStringLiteral("refresh") : action;
-    track(FeedService::sevenFeedList(
-        this, _listType, act, timestamp,
-        [this, type, act](const FeedService::Page& page, const ServiceFailure& failure) {
-            GXActivity::hide(true);
-            const bool transport = failure && (failure.layer() == ServiceFailure::Layer::Network ||
-                                               failure.layer() == ServiceFailure::Layer::HTTPStatus);
-            if (transport) {
-                if (type == 1) _tableFriend->dataTable()->viewLoadMore()->setHidden(false);
-                if (type == 2)
-                    _tableMine->dataTable()->viewLoadMore()->setHidden(_tableMine->items().isEmpty());
-                GXTipView::tipNetworkFail();
-                finishLoading();
-                return;
-            }
-            if (type == 1) _tableFriend->dataTable()->viewLoadMore()->setHidden(false);
-            if (type == 2) _tableMine->dataTable()->viewLoadMore()->setHidden(false);
-            if (failure) {
-                GXTipView::showWithTitle(failure.message());
-            } else if (page) {
-                parseListPage(act, *page);
-            }
-            finishLoading();
-            if (act == QLatin1String("refresh")) saveToLocal();
-            if (_listType == 2) {
-                const bool empty = _tableMine->items().isEmpty();
-                _labBlank->setHidden(!empty);
-                if (empty) _tableMine->dataTable()->viewLoadMore()->setHidden(true);
-            } else {
-                _labBlank->setHidden(true);
-            }
-        }));
-}
-
-void DynamicController::parseListPage(const QString& action, const QList<GXDynamicPtr>& page) {
-    DynamicFeedView* list = currentTableView();
-    bool& noMore = noMoreFlag(_listType);
-    if (action == QLatin1String("more")) {
-        list->appendItems(page);
-        if (page.isEmpty()) noMore = true;
-        return;
-    }
-    if (page.size() == kFullPage) {
-        noMore = false;
-    } else if (list->items().isEmpty() && page.isEmpty()) {
-        noMore = true;
-    }
-    list->setItems(page);
 }
 
 QString DynamicController::offlinePath(int listType) {
@@ -289,14 +272,13 @@ void DynamicController::downloadLatest() {
     DynamicFeedView* list = currentTableView();
     if (!list) return;
     list->setItems({});
-    noMoreFlag(_listType) = false;
     if (_listType == 2) {
         GXFileManager::clearDynamicMine();
     } else {
         GXFileManager::clearDynamicFriend();
     }
     reloadTable();
-    downloadListWithType(_listType, QStringLiteral("refresh"), QStringLiteral("0"), false);
+    list->list()->loadFirstPage();
     list->dataTable()->viewLoadMore()->setHidden(true);
     list->dataTable()->table()->scrollRectToVisible(QRectF(0, 0, 320, 44), true);
 }

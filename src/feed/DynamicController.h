@@ -16,6 +16,8 @@ class Button;
 class Label;
 }  // namespace pf
 class DynamicFeedView;
+struct GXPageCursor;
+class ServiceFailure;
 class DynamicFriendsView;
 class DynamicMineView;
 
@@ -37,15 +39,12 @@ public:
     pf::Label* labBlank() const { return _labBlank; }
     pf::Button* btnAd() const { return _btnAd; }
     const std::optional<GXAd>& advertise() const { return _advertise; }
-    bool hasGetNilListFriend() const { return _hasGetNilListFriend; }
-    bool hasGetNilListMine() const { return _hasGetNilListMine; }
     // Requests still running (finished ones leave the list).
     int runningRequestCount() const;
 
     DynamicFeedView* currentTableView() const;
     QList<GXDynamicPtr> currentArray() const;
     void reloadTable();
-    void finishLoading();
 
     void showFriends();
     void showMine();
@@ -62,12 +61,8 @@ public:
     void showAd();
     void closeAd();
     void showAdDetail();
-    // The last page's outcome, for the footer and the blank label.
-    void parseListPage(const QString& action, const QList<GXDynamicPtr>& page);
 
     // DynamicAllViewDelegate and DCDelegate.
-    void downloadListWithType(int type, const QString& action, const QString& timestamp,
-                              bool preCheck) override;
     void navigateToDynamicDetail(const GXDynamicPtr& dynamic) override;
     void didClickCircle(const GXCircle& circle) override;
     void didClickUser(const GXUser& user) override;
@@ -91,7 +86,9 @@ protected:
 private:
     void track(PendingCall call);
     void push(const Route& route);
-    bool& noMoreFlag(int listType);
+    // Gives a list its loader and its reactions to pages ("refresh" or "more" of the list type).
+    void configList(DynamicFeedView* list, int type);
+    void pageLoaded(int type, const GXPageCursor& cursor, const ServiceFailure& failure);
     void configNavBar();
     void placeLists(double top);
 
@@ -101,8 +98,6 @@ private:
     pf::Button* _btnAd = nullptr;
     pf::Button* _btnCloseAd = nullptr;
     pf::Label* _labBlank = nullptr;
-    bool _hasGetNilListFriend = false;
-    bool _hasGetNilListMine = false;
     QList<PendingCall> _arrRequest;
     std::optional<GXAd> _advertise;
     QPointer<DynamicFeedView> _friendGuard;

@@ -21,30 +21,58 @@
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/TableView.h"
+#include "services/ServiceFailure.h"
 
 #include <functional>
 #include <map>
 
 DynamicFeedView::DynamicFeedView(const QRectF& frame, QWidget* parent)
-    : pf::View(frame, parent), _table(new GXPullRefreshTableView(QRectF(QPointF(), frame.size()))) {
-    _table->setDelegate(this);
-    _table->viewLoadMore()->setHidden(true);
-    addSubview(_table);
+    : pf::View(frame, parent), _list(new List(QRectF(QPointF(), frame.size()))) {
+    _list->setSectionPerRow(true);
+    // The 5-point gap between rows is left clear: no view is needed to show nothing (a view per
+    // section would cost a widget per item).
+    _list->setSectionHeader(5, [] { return nullptr; });
+    _list->setRefreshFromStart(true);
+    _list->setStamp([](const GXDynamicPtr& item) {
+        if (!item || !item->timestamp.isValid()) return QStringLiteral("0");
+        const QVariant& value = item->timestamp;
+        return value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 0)
+                                                   : value.toString();
+    });
+    _list->setMerge([this](QList<GXDynamicPtr>& rows, QList<GXDynamicPtr> page, const GXPageCursor& cursor) {
+        if (!cursor.isNewer()) return rows.append(std::move(page));
+        rows = std::move(page);
+        _heights.clear();
+    });
+    _list->setCellMaker([this](pf::TableView* table, const GXDynamicPtr& item, int) -> pf::TableViewCell* {
+        if (!item) return GXCell::blankCell();
+        const auto& entry = GXDynamicKinds::entryForDynamic(*item);
+        pf::TableViewCell* cell = table->dequeueReusableCell(entry.reuseIdentifier);
+        if (!cell) cell = makeCell(*item);
+        if (auto* feedCell = qobject_cast<GXDCell*>(cell)) {
+            feedCell->setDelegate(_delegate);
+            feedCell->setDynamic(item);
+        }
+        return cell;
+    });
+    _list->setRowHeight([this](const GXDynamicPtr& item, int) { return rowHeight(item); });
+    _list->setTap([this](const GXDynamicPtr& item, int) {
+        if (item && _delegate) _delegate->navigateToDynamicDetail(item);
+    });
+    _list->tableView()->viewLoadMore()->setHidden(true);
+    addSubview(_list);
 }
 
-DynamicFeedView::~DynamicFeedView() { _table->setDelegate(nullptr); }
+DynamicFeedView::~DynamicFeedView() = default;
 
-void DynamicFeedView::didMoveToSuperview() {
-    _items.clear();
-    _heights.clear();
-}
+void DynamicFeedView::didMoveToSuperview() { setItems({}); }
 
 void DynamicFeedView::setItems(const QList<GXDynamicPtr>& items) {
-    _items = items;
+    _list->mutableRows() = items;
     _heights.clear();
 }
 
-void DynamicFeedView::appendItems(const QList<GXDynamicPtr>& items) { _items.append(items); }
+void DynamicFeedView::appendItems(const QList<GXDynamicPtr>& items) { _list->mutableRows().append(items); }
 
 double DynamicFeedView::rowHeight(const GXDynamicPtr& item) {
     if (!item) return 0;
@@ -79,65 +107,4 @@ pf::TableViewCell* DynamicFeedView::makeCell(const GXDynamic& item) {
     return found->second(entry.reuseIdentifier);
 }
 
-void DynamicFeedView::reloadTableViewDataSource() {
-    if (_delegate) _delegate->downloadListWithType(0, QStringLiteral("refresh"), QStringLiteral("0"), false);
-}
-
-void DynamicFeedView::reloadMore() {
-    QString timestamp = QStringLiteral("0");
-    if (!_items.isEmpty() && _items.last()->timestamp.isValid()) {
-        const QVariant& value = _items.last()->timestamp;
-        timestamp = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 0)
-                                                        : value.toString();
-    }
-    if (_delegate) _delegate->downloadListWithType(0, QStringLiteral("more"), timestamp, false);
-}
-
-int DynamicFeedView::numberOfSections(pf::TableView*) { return int(_items.size()); }
-int DynamicFeedView::numberOfRows(pf::TableView*, int) { return 1; }
-
-pf::TableViewCell* DynamicFeedView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    const GXDynamicPtr& item = _items.value(indexPath.section);
-    if (!item) return GXCell::blankCell();
-    const auto& entry = GXDynamicKinds::entryForDynamic(*item);
-    pf::TableViewCell* cell = tableView->dequeueReusableCell(entry.reuseIdentifier);
-    if (!cell) cell = makeCell(*item);
-    if (auto* feedCell = qobject_cast<GXDCell*>(cell)) {
-        feedCell->setDelegate(_delegate);
-        feedCell->setDynamic(item);
-    }
-    return cell;
-}
-
-double DynamicFeedView::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    return rowHeight(_items.value(indexPath.section));
-}
-
-double DynamicFeedView::heightForHeader(pf::TableView*, int) { return 5; }
-
-// The 5-point gap between rows is left clear: no view is needed to show nothing (a view per
-// section would cost a widget per item).
-pf::View* DynamicFeedView::viewForHeader(pf::TableView*, int) { return nullptr; }
-
-void DynamicFeedView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (_items.isEmpty() || !_delegate) return;
-    const GXDynamicPtr item = _items.value(indexPath.section);
-    if (item) _delegate->navigateToDynamicDetail(item);
-}
-
-void DynamicFeedView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    reloadTableViewDataSource();
-}
-
-bool DynamicFeedView::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool DynamicFeedView::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-void DynamicFeedView::layoutSubviews() { _table->setFrame(QRectF(QPointF(), frame().size())); }
+void DynamicFeedView::layoutSubviews() { _list->setFrame(QRectF(QPointF(), frame().size())); }

@@ -2,7 +2,6 @@
 
 #include "feed/GXCircle.h"
 #include "feed/GXDynamicPost.h"
-#include "home/ActivityHold.h"
 #include "home/HomeService.h"
 #include "home/RecommendPage.h"
 #include "home/RecommendRows.h"
@@ -13,6 +12,7 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
+#include "services/ServiceFailure.h"
 #include "users/GXUser.h"
 
 #include <QLoggingCategory>
@@ -30,66 +30,53 @@ GXCausalController::GXCausalController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("串门"));
 }
 
-GXCausalController::~GXCausalController() {
-    if (_table) _table->setDelegate(nullptr);
-}
+GXCausalController::~GXCausalController() = default;
 
 void GXCausalController::loadView() {
     GXController::loadView();
     navbar()->setTitle(QStringLiteral("串门"));
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->setPageSize(RecommendPage::kFullPage);
+    _list->setSectionPerRow(true);
+    _list->setSectionHeader(recommend_rows::kSectionGap, [] { return recommend_rows::header(); });
+    _list->setStamp([](const Post& post) { return recommend_rows::timestampOf(post); });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        HomeService::recommendPosts(
+            at.isNewer() ? kCausalRefresh : kCausalMore, at.stamp, this,
+            [done = std::move(done)](RecommendPage page, const ServiceFailure& failure) {
+                if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
+                    // Every failure but a refusal is told as the network's.
+                    qCInfo(lcCausal) << "recommended posts failed:" << failure.description();
+                    return done({},
+                                failure.isTransport() ? failure : ServiceFailure::network(failure.message()));
+                }
+                // A page without a list changes nothing, silently.
+                if (!failure && !page.hasList) return done({}, ServiceFailure::noEnvelope());
+                done(std::move(page.posts), failure);
+            });
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Post& post, int) {
+        return recommend_rows::cell(table, post, this);
+    });
+    _list->setRowHeight([](const Post& post, int) { return recommend_rows::height(post); });
+    _list->setTap([this](const Post& post, int) {
+        if (!post) return;
+        GXScreenRegistry::pushScreen(navigationController(), "DynamicDetailController",
+                                     {{"initpostid", post->post.postid}, {"postType", kRecommendPostType}});
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
+        if (failure.layer() == ServiceFailure::Layer::Envelope && !failure.message().isEmpty())
+            GXTipView::showWithTitle(failure.message());
+    });
+    view()->addSubview(_list);
 }
 
 void GXCausalController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    downloadLatest();
-}
-
-void GXCausalController::downloadLatest() {
-    downloadRecommend(kCausalRefresh, _arrPost.isEmpty() ? QStringLiteral("0")
-                                                         : recommend_rows::timestampOf(_arrPost.first()));
-}
-
-void GXCausalController::downloadMore() {
-    downloadRecommend(
-        kCausalMore, _arrPost.isEmpty() ? QStringLiteral("0") : recommend_rows::timestampOf(_arrPost.last()));
-}
-
-void GXCausalController::downloadRecommend(const QString& action, const QString& timestamp) {
-    auto hold = ActivityHold::show();
-    HomeService::recommendPosts(
-        action, timestamp, this,
-        [this, hold, action, timestamp](RecommendPage page, const ServiceFailure& failure) {
-            hold->release();
-            if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-            if (failure.layer() == ServiceFailure::Layer::Envelope) {
-                if (!failure.message().isEmpty()) GXTipView::showWithTitle(failure.message());
-            } else if (failure) {
-                qCInfo(lcCausal) << "recommended posts failed:" << failure.description();
-                GXTipView::tipNetworkFail();
-            } else {
-                readPage(page, action, timestamp);
-            }
-            _table->pullRefreshTableViewDidFinishedLoading();
-            if (_hasGetNilList) _table->setLoadMoreEnabled(false);
-        });
-}
-
-void GXCausalController::readPage(const RecommendPage& page, const QString& action,
-                                  const QString& timestamp) {
-    if (!page.hasList) return;
-    const bool shortPage = page.posts.size() < RecommendPage::kFullPage;
-    if (action == kCausalMore) {
-        _arrPost.append(page.posts);
-        if (shortPage) _hasGetNilList = true;
-    } else {
-        _arrPost = page.posts + _arrPost;
-        if (shortPage && timestamp.toLongLong() == 0) _hasGetNilList = true;
-    }
+    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
+    _list->loadFirstPage();
 }
 
 void GXCausalController::didClickCircle(const GXCircle& circle) {
@@ -122,42 +109,4 @@ void GXCausalController::didTapPosterOf(const QString& objectId, const QString& 
     if (viewer) presentViewController(viewer, true);
 }
 
-void GXCausalController::didGetImage(const GXDynamic&) { _table->reloadTableViewData(); }
-
-int GXCausalController::numberOfSections(pf::TableView*) { return _arrPost.size(); }
-
-int GXCausalController::numberOfRows(pf::TableView*, int) { return 1; }
-
-pf::TableViewCell* GXCausalController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return recommend_rows::cell(tableView, _arrPost.value(indexPath.section), this);
-}
-
-double GXCausalController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    return recommend_rows::height(_arrPost.value(indexPath.section));
-}
-
-double GXCausalController::heightForHeader(pf::TableView*, int) { return recommend_rows::kSectionGap; }
-
-pf::View* GXCausalController::viewForHeader(pf::TableView*, int) { return recommend_rows::header(); }
-
-void GXCausalController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    const auto post = _arrPost.value(indexPath.section);
-    if (!post) return;
-    GXScreenRegistry::pushScreen(navigationController(), "DynamicDetailController",
-                                 {{"initpostid", post->post.postid}, {"postType", kRecommendPostType}});
-}
-
-void GXCausalController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadLatest();
-}
-
-bool GXCausalController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
-}
-
-bool GXCausalController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
-}
+void GXCausalController::didGetImage(const GXDynamic&) { _list->tableView()->reloadTableViewData(); }

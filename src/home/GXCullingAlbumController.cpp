@@ -71,8 +71,7 @@ void GXCullingAlbumController::downloadAlbum() {
                        [this, hold](GXCullingAlbumPage page, const ServiceFailure& failure) {
                            if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
                            hold->release();
-                           const bool transport = failure.layer() == ServiceFailure::Layer::Network ||
-                                                  failure.layer() == ServiceFailure::Layer::HTTPStatus;
+                           const bool transport = failure.isTransport();
                            if (failure) {
                                qCInfo(lcAlbum) << "album failed:" << failure.description();
                                toastFailure(failure);

@@ -66,24 +66,28 @@ GXPageCursor GXPagedListBase::cursorFor(GXPageDirection direction) const {
     cursor.stamp = count > 0 ? stampOfRow(count - 1) : QStringLiteral("0");
     cursor.page = _firstPage + _pagesLoaded;
     cursor.offset = _received;
+    cursor.path = _nextPath;
     return cursor;
 }
 
 void GXPagedListBase::loadFirstPage() {
-    drop(GXPageDirection::Newer);
-    drop(GXPageDirection::Older);
     GXPageCursor cursor = cursorFor(GXPageDirection::Newer);
     cursor.stamp = QStringLiteral("0");
     cursor.page = _firstPage;
     cursor.offset = 0;
     cursor.fromStart = true;
     cursor.replaces = true;
+    if (_canLoad && !_canLoad(cursor)) return;
+    drop(GXPageDirection::Newer);
+    drop(GXPageDirection::Older);
+    _ended = false;
     start(cursor);
 }
 
 bool GXPagedListBase::loadNewer() {
     if (_runningNewer) return false;
     const GXPageCursor cursor = cursorFor(GXPageDirection::Newer);
+    if (_canLoad && !_canLoad(cursor)) return false;
     // Rows that go away take the older page that would follow them along.
     if (cursor.replaces) drop(GXPageDirection::Older);
     return start(cursor);
@@ -91,9 +95,12 @@ bool GXPagedListBase::loadNewer() {
 
 bool GXPagedListBase::loadOlder() {
     if (_ended || _runningOlder) return false;
+    if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
-    return start(cursorFor(GXPageDirection::Older));
+    const GXPageCursor cursor = cursorFor(GXPageDirection::Older);
+    if (_canLoad && !_canLoad(cursor)) return false;
+    return start(cursor);
 }
 
 bool GXPagedListBase::start(GXPageCursor cursor) {
@@ -131,7 +138,7 @@ void GXPagedListBase::finishDirection(GXPageDirection direction) {
 }
 
 void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int count,
-                               const std::function<void()>& apply) {
+                               const std::function<void()>& apply, const QString& next) {
     GXPageDirection direction;
     if (seq != 0 && seq == _runningNewer) {
         direction = GXPageDirection::Newer;
@@ -153,8 +160,10 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         return;
     }
     _answered = true;
+    const bool endedBefore = _ended;
     // A refused page changes nothing and says nothing.
     if (!failure) {
+        const int rowsBefore = rowCount();
         apply();
         const bool shortPage = count < _pageSize;
         if (cursor.replaces) {
@@ -166,6 +175,11 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
             if (!cursor.isNewer()) ++_pagesLoaded;
             _received += count;
         }
+        if (_shape == Shape::Path) {
+            _nextPath = next;
+            if (next.isEmpty()) _ended = true;
+        }
+        if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
     }
     _tableView->setLoadMoreEnabled(!_ended);

@@ -29,12 +29,16 @@ struct GXPageCursor {
         PageNumber,
         // Rows skipped: 0 for a newer load, the rows received so far for an older load.
         Offset,
+        // The server names the next page: a newer load is the first page (no path), an older one
+        // the path the last page named; a page that names none is the last.
+        Path,
     };
     Shape shape = Shape::TimeStamp;
     GXPageDirection direction = GXPageDirection::Newer;
     QString stamp = QStringLiteral("0");
     int page = 1;
     int offset = 0;
+    QString path;
     // The page starts the list: its answer decides the end of paging, and in the page-number and
     // offset shapes (or with setRefreshFromStart()) it replaces the rows.
     bool fromStart = true;
@@ -92,6 +96,13 @@ public:
     QString blankText() const { return _blankText; }
     // The text of the empty list; shown at once when the list is empty and has answered.
     void setBlankText(const QString& text);
+    // Whether a load may start now (a screen that loads only when signed in or online); a load it
+    // refuses starts nothing.
+    void setCanLoad(std::function<bool(const GXPageCursor&)> canLoad) { _canLoad = std::move(canLoad); }
+    // Decides the end of paging after a page instead of the page-size rule: the page's cursor, its
+    // size, the rows before it and whether paging had ended; answers whether it has ended now.
+    using EndRule = std::function<bool(const GXPageCursor& cursor, int count, int rowsBefore, bool ended)>;
+    void setEndRule(EndRule rule) { _endRule = std::move(rule); }
     // Called after every page that was not dropped, applied or failed, with the rows updated.
     void setOnLoaded(std::function<void(const GXPageCursor&, const ServiceFailure&)> onLoaded) {
         _onLoaded = std::move(onLoaded);
@@ -105,7 +116,7 @@ public:
     void setOnScroll(std::function<void(pf::TableView*)> onScroll) { _onScroll = std::move(onScroll); }
 
     // Loading.
-    // The first page: overtakes every running load and replaces the rows.
+    // The first page: overtakes every running load, starts paging over and replaces the rows.
     void loadFirstPage();
     // A newer page (what a pull-down does); false when one is already running.
     bool loadNewer();
@@ -115,6 +126,8 @@ public:
     GXPageCursor cursorFor(GXPageDirection direction) const;
     bool isLoading(GXPageDirection direction) const { return runningSeq(direction) != 0; }
     bool isLoading() const { return _runningNewer || _runningOlder; }
+    // The path the last page named (path shape); empty: none.
+    QString nextPath() const { return _nextPath; }
     // Whether paging goes on: false once the end was reached.
     bool hasMore() const { return !_ended; }
     // Whether a page answered since the list was made (the blank label waits for it).
@@ -157,8 +170,9 @@ protected:
     virtual void startLoader(const GXPageCursor& cursor, quint64 seq) = 0;
     virtual void tapped(int row) = 0;
     // The answer of the load seq: `apply` puts the page in the rows (called only when it is taken
-    // and did not fail), `count` is the page's size.
-    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply);
+    // and did not fail), `count` is the page's size, `next` the next page's path (path shape).
+    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply,
+                  const QString& next = QString());
 
 private:
     quint64 runningSeq(GXPageDirection direction) const {
@@ -180,6 +194,8 @@ private:
     bool _showsProgress = true;
     QString _blankText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
+    std::function<bool(const GXPageCursor&)> _canLoad;
+    EndRule _endRule;
     double _headerHeight = 0;
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;
@@ -194,7 +210,29 @@ private:
     bool _answered = false;
     int _pagesLoaded = 0;
     int _received = 0;
+    QString _nextPath;
     int _progressShown = 0;
+};
+
+// What a loader hands its page to, once: done(rows, failure), or in the path shape
+// done(rows, failure, nextPath) (empty: the last page). Converts to a service's typed completion.
+template <class Row>
+class GXPageDone {
+public:
+    using Rows = QList<Row>;
+    using Answer = std::function<void(Rows rows, const ServiceFailure& failure, const QString& next)>;
+
+    GXPageDone() = default;
+    explicit GXPageDone(Answer answer) : _answer(std::move(answer)) {}
+    void operator()(Rows rows, const ServiceFailure& failure) const {
+        if (_answer) _answer(std::move(rows), failure, QString());
+    }
+    void operator()(Rows rows, const ServiceFailure& failure, const QString& next) const {
+        if (_answer) _answer(std::move(rows), failure, next);
+    }
+
+private:
+    Answer _answer;
 };
 
 // The one paged list of the kit. A screen makes it over its content, gives it
@@ -220,7 +258,7 @@ template <class Row>
 class GXPagedList final : public GXPagedListBase {
 public:
     using Rows = QList<Row>;
-    using Done = std::function<void(Rows page, const ServiceFailure& failure)>;
+    using Done = GXPageDone<Row>;
     using Loader = std::function<void(const GXPageCursor& cursor, Done done)>;
     using CellMaker = std::function<pf::TableViewCell*(pf::TableView* table, const Row& row, int index)>;
     using Merge = std::function<void(Rows& rows, Rows page, const GXPageCursor& cursor)>;
@@ -271,11 +309,13 @@ protected:
     void startLoader(const GXPageCursor& cursor, quint64 seq) override {
         if (!_loader) return;
         QPointer<GXPagedList> self(this);
-        _loader(cursor, [self, seq, cursor](Rows page, const ServiceFailure& failure) {
-            if (!self) return;
-            const int count = static_cast<int>(page.size());
-            self->answered(seq, failure, count, [&] { self->place(std::move(page), cursor); });
-        });
+        _loader(cursor,
+                Done([self, seq, cursor](Rows page, const ServiceFailure& failure, const QString& next) {
+                    if (!self) return;
+                    const int count = static_cast<int>(page.size());
+                    self->answered(
+                        seq, failure, count, [&] { self->place(std::move(page), cursor); }, next);
+                }));
     }
     void tapped(int row) override {
         if (_tap && hasRow(row)) _tap(_rows.at(row), row);

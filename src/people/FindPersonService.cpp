@@ -59,11 +59,6 @@ QUrl FindPersonService::nextPageUrl(const QString& path) {
     return QUrl(GXServiceURLs::mainHost() + path);
 }
 
-bool FindPersonService::isTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 void FindPersonService::attentionNameList(const QObject* owner,
                                           CommunityCall::Done<QList<FollowedName>> done) {
     CommunityRequest request = findRequest(QUrl(GXServiceURLs::userCenterAttentionNameList()));

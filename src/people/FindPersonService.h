@@ -18,7 +18,7 @@
 // and the followed users of the current user), typed. Every call is tied to its owner: when the
 // owner goes first the request is cancelled and `done` never runs.
 //
-// Failures: ServiceFailure's Network and HTTPStatus layers are the transport failures the screens
+// Failures: ServiceFailure::isTransport() (Network, HTTPStatus) are the transport failures the screens
 // answer with the network text; the Envelope layer is a refusal (its message, maybe empty).
 class FindPersonService final {
 public:
@@ -55,8 +55,6 @@ public:
     static QUrl nextPageUrl(const QString& path);
     // "more" as a page keeps it: rooted paths as they came, anything else empty.
     static QString safeMorePath(const QString& more);
-
-    static bool isTransportFailure(const ServiceFailure& failure);
 
     // The names of everybody the current user follows (GET); an accepted reply without a list
     // gives none.

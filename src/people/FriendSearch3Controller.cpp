@@ -189,7 +189,7 @@ void FriendSearch3Controller::searchArrived(bool firstPage, const FindPersonServ
         --_progressShown;
         GXActivity::hide(true);
     }
-    if (FindPersonService::isTransportFailure(failure)) {
+    if (failure.isTransport()) {
         finishLoading();
         GXTipView::tipNetworkFail();
         return;

@@ -99,7 +99,7 @@ void FriendSearchController::loadAttentionList(const QString& pageType, const QS
         this, pageType, timestamp,
         [this, pageType, timestamp](Persons persons, const ServiceFailure& failure) {
             hideProgress();
-            if (FindPersonService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 finishLoading();
                 return;
@@ -152,7 +152,7 @@ void FriendSearchController::loadSearchResult(const QString& text, const QString
     FindPersonService::search(
         this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
             hideProgress();
-            if (FindPersonService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 finishLoading();
                 GXTipView::tipNetworkFail();
                 return;

@@ -95,8 +95,7 @@ void GXProfileController::loadDataFormServer() {
     PeopleDetailService::profile(this, _usercode,
                                  [this](std::optional<GXUserInfo> info, const ServiceFailure& failure) {
                                      _table->setHidden(false);
-                                     if (failure.layer() == ServiceFailure::Layer::Network ||
-                                         failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+                                     if (failure.isTransport()) {
                                          GXTipView::tipNetworkFail();
                                      } else if (failure) {
                                          GXTipView::showWithTitle(failure.message());

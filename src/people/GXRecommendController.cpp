@@ -56,7 +56,7 @@ void GXRecommendController::downloadRecommendUsers() {
             GXActivity::hide(true);
         }
         // A transport failure is silent: the page shows only its button.
-        if (FindPersonService::isTransportFailure(failure)) return;
+        if (failure.isTransport()) return;
         if (failure) {
             GXTipView::showWithTitle(failure.message().isEmpty() ? QString::fromUtf8(M::kNetworkFail)
                                                                  : failure.message());
@@ -105,7 +105,7 @@ void GXRecommendController::follow() {
             --_progressShown;
             GXActivity::hide(true);
         }
-        if (FindPersonService::isTransportFailure(failure)) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
             return;
         }

@@ -100,7 +100,7 @@ void GXSelectChatterController::downloadAttentionWithTimestamp(const QString& ti
     FindPersonService::myAttentionPage(
         this, action, timestamp,
         [this, timestamp, action](FindPersonService::Persons persons, const ServiceFailure& failure) {
-            if (FindPersonService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 finishLoading();
                 return;
@@ -163,7 +163,7 @@ void GXSelectChatterController::loadSearchWithString(const QString& text, const 
     FindPersonService::search(
         this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
             hideProgress();
-            if (FindPersonService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 finishLoading();
                 GXTipView::tipNetworkFail();
                 return;

@@ -185,8 +185,7 @@ void GXUserDetailsViewController::loadNextFeedPage() {
     PeopleDetailService::userFeeds(
         this, _userDetails->code, stamp,
         [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+            if (failure.isTransport()) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
             } else if (!failure && reply.data.typeId() == QMetaType::QVariantMap) {
                 const QVariant feeds = reply.data.toMap().value(QStringLiteral("feedList"));

@@ -25,8 +25,7 @@ const char* const kReportReasons[] = {"骚扰信息", "资料不当", "广告垃
 }  // namespace
 
 void GXUserDetailsViewController::showActionOutcome(const QString& message, const ServiceFailure& failure) {
-    if (failure.layer() == ServiceFailure::Layer::Network ||
-        failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         return;
     }

@@ -162,7 +162,7 @@ void LaoxiangController::pageArrived(bool firstPage, const FindPersonService::Pa
                                      const ServiceFailure& failure) {
     hideProgress();
     if (_table) _table->setHidden(false);
-    if (FindPersonService::isTransportFailure(failure)) {
+    if (failure.isTransport()) {
         // The list's pull-down or load-more ends here too, rather than running on.
         finishLoading();
         GXTipView::tipNetworkFail();
@@ -304,7 +304,7 @@ void LaoxiangController::saveInfoToServer(const QString& value, const QString& k
     showProgress();
     UserCenterService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
         hideProgress();
-        if (FindPersonService::isTransportFailure(failure)) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
             return;
         }

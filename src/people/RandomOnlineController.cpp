@@ -86,7 +86,7 @@ void RandomOnlineController::loadUserList() {
                                             GXActivity::hide(true);
                                         }
                                         if (_dataTable) _dataTable->setHidden(false);
-                                        if (FindPersonService::isTransportFailure(failure)) {
+                                        if (failure.isTransport()) {
                                             GXTipView::tipNetworkFail();
                                             return;
                                         }

@@ -345,7 +345,7 @@ void CommentView::clickedButtonAtIndex(pf::AlertView* alert, int index) {
 void CommentView::report(int reason) {
     PostDetailService::accuse(this, _type, reason, _comment->cmtid,
                               [](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
-                                  if (PostDetailService::isTransportFailure(failure)) {
+                                  if (failure.isTransport()) {
                                       GXTipView::tipNetworkFail();
                                       return;
                                   }

@@ -38,7 +38,7 @@ const QColor kDetailTitleHighlighted(0x41, 0xab, 0xbb);
 // The envelope's words after a moderation call, whatever its state: none when it said nothing,
 // the network tip only when no reply came.
 void toastModeration(const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
-    if (PostDetailService::isTransportFailure(failure)) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         return;
     }
@@ -150,7 +150,7 @@ void DynamicDetailController::firstLoad() {
     PostDetailService::detail(this, _initpostid, _toolbar.modeView(), source(), objectid(),
                               [this](PostDetailService::Detail detail, const ServiceFailure& failure) {
                                   hideProgress();
-                                  if (PostDetailService::isTransportFailure(failure)) {
+                                  if (failure.isTransport()) {
                                       GXTipView::tipNetworkFail();
                                       showReloadButton();
                                       return;
@@ -341,8 +341,7 @@ void DynamicDetailController::reloadForMode() {
     PostDetailService::detail(this, shown->postid, _toolbar.modeView(), {}, {},
                               [this, shown](PostDetailService::Detail fresh, const ServiceFailure& failure) {
                                   hideProgress();
-                                  if (PostDetailService::isTransportFailure(failure))
-                                      GXTipView::tipNetworkFail();
+                                  if (failure.isTransport()) GXTipView::tipNetworkFail();
                                   if (!failure && fresh) {
                                       // The shown detail is kept and refilled; its flags stay.
                                       shown->arrComment = fresh->arrComment;
@@ -431,7 +430,7 @@ void DynamicDetailController::didClickDoneButton(GXAlertView*) {
                 this, shown->postid, false,
                 [this, shown](const auto& outcome, const ServiceFailure& failure) {
                     hideProgress();
-                    if (PostDetailService::isTransportFailure(failure)) {
+                    if (failure.isTransport()) {
                         GXTipView::tipNetworkFail();
                     } else if (!failure) {
                         shown->isMyFavorite = false;
@@ -465,7 +464,7 @@ void DynamicDetailController::favorite() {
     PostDetailService::favorite(this, shown->postid, true,
                                 [this, shown](const auto& outcome, const ServiceFailure& failure) {
                                     hideProgress();
-                                    if (PostDetailService::isTransportFailure(failure)) {
+                                    if (failure.isTransport()) {
                                         GXTipView::tipNetworkFail();
                                     } else if (!failure) {
                                         shown->isMyFavorite = true;

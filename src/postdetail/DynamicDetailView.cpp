@@ -723,7 +723,7 @@ void DynamicDetailView::downloadDetail(bool afterVote) {
     PostDetailService::detail(
         this, shown->postid, PostDetailService::modeView(_isViewingLZ, _isDescending), {}, {},
         [this, shown, afterVote](PostDetailService::Detail fresh, const ServiceFailure& failure) {
-            if (PostDetailService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 return;
             }
@@ -784,7 +784,7 @@ void DynamicDetailView::vote() {
     }
     PostDetailService::vote(this, _detail->postid, ids,
                             [this](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
-                                if (PostDetailService::isTransportFailure(failure)) {
+                                if (failure.isTransport()) {
                                     GXTipView::tipNetworkFail();
                                 } else if (!failure) {
                                     GXTipView::showWithTitle(QStringLiteral("投票成功"));
@@ -805,7 +805,7 @@ void DynamicDetailView::joinButtonPressed() {
                 this, shown->circle->circleid,
                 [this, shown](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
                     GXActivity::hide(true);
-                    if (PostDetailService::isTransportFailure(failure)) {
+                    if (failure.isTransport()) {
                         GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                         return;
                     }
@@ -858,7 +858,7 @@ void DynamicDetailView::reloadMore() {
     PostDetailService::moreComments(this, shown->urlMoreCmt, shown->postid,
                                     [this, shown](const GXCommentPage& page, const ServiceFailure& failure) {
                                         GXActivity::hide(true);
-                                        if (PostDetailService::isTransportFailure(failure)) {
+                                        if (failure.isTransport()) {
                                             GXTipView::tipNetworkFail();
                                         } else if (failure) {
                                             if (!failure.message().isEmpty())
@@ -916,7 +916,7 @@ void DynamicDetailView::didSelectDeleteComment(CommentView* row) {
     PostDetailService::deleteComment(
         this, comment->cmtid,
         [this, shown, comment](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
-            if (PostDetailService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 return;
             }

@@ -54,7 +54,7 @@ void ParticipantController::loadPage(const QString& url, bool first) {
                 --_progressShown;
                 GXActivity::hide(true);
             }
-            if (PostDetailService::isTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
             } else if (failure) {
                 if (failure.layer() == ServiceFailure::Layer::Envelope && !failure.message().isEmpty() &&

@@ -190,16 +190,11 @@ QString PostDetailService::joinRefusalText(const Outcome& outcome) {
 
 QString PostDetailService::accuseResultText(const Outcome& outcome, const ServiceFailure& failure) {
     if (!outcome.hasEnvelope || !outcome.accepted) {
-        if (isTransportFailure(failure)) return {};
+        if (failure.isTransport()) return {};
         return QStringLiteral("您的举报未能提交，请重试。");
     }
     const QString data = outcome.data.toString();
     if (data == QLatin1String("1")) return QStringLiteral("举报成功，我们将对该信息进行核实后予以处理。");
     if (data == QLatin1String("2")) return QStringLiteral("我们已收到您的举报，正在处理中。感谢支持！");
     return {};
-}
-
-bool PostDetailService::isTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
 }

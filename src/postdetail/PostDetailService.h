@@ -74,6 +74,4 @@ public:
     static QString joinRefusalText(const Outcome& outcome);
     // Text of a report's result; empty: nothing to show.
     static QString accuseResultText(const Outcome& outcome, const ServiceFailure& failure);
-    // A transport failure (no reply or a failing HTTP status): the network toast.
-    static bool isTransportFailure(const ServiceFailure& failure);
 };

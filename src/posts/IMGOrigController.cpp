@@ -76,7 +76,7 @@ void IMGOrigController::requestImages() {
     PostsService::imageList(this, _module, _objid,
                             [this](OImage::List images, const ServiceFailure& failure) {
                                 _spinner->stopAnimating();
-                                if (PostsService::isTransportFailure(failure)) {
+                                if (failure.isTransport()) {
                                     GXTipView::tipNetworkFail();
                                     setBarVisible(true);
                                     return;

@@ -259,11 +259,6 @@ void PostsService::addBound(const QObject* owner, const QString& source, const Q
     startAction(owner, request, "bind", std::move(done));
 }
 
-bool PostsService::isTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 void PostsService::imageList(const QObject* owner, const QString& module, const QString& objid,
                              CommunityCall::Done<OImage::List> done) {
     CommunityRequest request{QUrl(GXServiceURLs::imageViewImageList())};

@@ -104,8 +104,6 @@ public:
     static void addBound(const QObject* owner, const QString& source, const QString& accountId,
                          const QString& accessToken, const QString& expiresIn, OutcomeDone done);
 
-    static bool isTransportFailure(const ServiceFailure& failure);
-
     // The pictures of an object: module "post" or "activity", objid its id. A reply without a
     // picture list gives an empty list.
     static void imageList(const QObject* owner, const QString& module, const QString& objid,

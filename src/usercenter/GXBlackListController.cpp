@@ -3,7 +3,6 @@
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "platform/AlertView.h"
 #include "platform/ImageView.h"
@@ -12,6 +11,8 @@
 #include "services/ServiceFailure.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+
+#include <limits>
 
 namespace {
 
@@ -27,20 +28,36 @@ GXBlackListController::GXBlackListController(QObject* parent) : GXController(par
 
 GXBlackListController::~GXBlackListController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
     if (_alert) _alert->setDelegate(nullptr);
 }
 
 void GXBlackListController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    _table->setLoadMoreEnabled(false);
-    view()->addSubview(_table);
-    _labBlank =
-        blankLabelWithFrame(view()->bounds(), QStringLiteral("白纸一张\n还没有被你加入黑名单的用户哦！"));
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(contentRect(), GXPageCursor::Shape::PageNumber);
+    // The whole list comes in one page: every page is the last.
+    _list->setPageSize(std::numeric_limits<int>::max());
+    _list->tableView()->setLoadMoreEnabled(false);
+    _list->setBlankText(QStringLiteral("白纸一张\n还没有被你加入黑名单的用户哦！"));
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        UserCenterService::blackList(
+            this, [done = std::move(done)](QList<GXUserSocial> users, const ServiceFailure& failure) {
+                // A list that does not read is told as a network failure.
+                if (failure.layer() == ServiceFailure::Layer::Reply)
+                    return done({}, ServiceFailure::network(failure.message()));
+                done(std::move(users), failure);
+            });
+    });
+    _list->setCellMaker([this](pf::TableView* table, const GXUserSocial& user, int row) {
+        return makeCell(table, user, row);
+    });
+    _list->setRowHeight(kBlackListRowHeight);
+    _list->setSectionHeader(kBlackListHeaderHeight, [] {
+        auto* header = new pf::View();
+        header->setBackgroundColor(Qt::transparent);
+        return header;
+    });
+    _list->setTap([this](const GXUserSocial& user, int) { navigateToUserDetail(user.code()); });
+    view()->addSubview(_list);
 }
 
 void GXBlackListController::viewDidLoad() {
@@ -52,7 +69,9 @@ void GXBlackListController::viewDidLoad() {
 
 void GXBlackListController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
-    downloadList();
+    // The first appearance may come before the view was made.
+    view();
+    if (_list) _list->loadFirstPage();
 }
 
 void GXBlackListController::showProgress() {
@@ -66,65 +85,18 @@ void GXBlackListController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void GXBlackListController::downloadList() {
-    showProgress();
-    UserCenterService::blackList(this, [this](QList<GXUserSocial> users, const ServiceFailure& failure) {
-        hideProgress();
-        using Layer = ServiceFailure::Layer;
-        if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus ||
-            failure.layer() == Layer::Reply) {
-            GXTipView::tipNetworkFail();
-            finishLoading();
-            return;
-        }
-        // A refused list keeps the rows it had.
-        if (!failure) _arrUser = std::move(users);
-        configUI();
-    });
-}
-
-void GXBlackListController::configUI() {
-    finishLoading();
-    if (_labBlank) _labBlank->setHidden(!_arrUser.isEmpty());
-}
-
-void GXBlackListController::finishLoading() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-int GXBlackListController::numberOfRows(pf::TableView*, int) { return int(_arrUser.size()); }
-
-pf::TableViewCell* GXBlackListController::cellForRow(pf::TableView* tableView,
-                                                     const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXBlackListController::makeCell(pf::TableView* table, const GXUserSocial& user, int row) {
     auto* cell =
-        static_cast<BlackListCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kBlackListCellId)));
+        static_cast<BlackListCell*>(table->dequeueReusableCell(QString::fromLatin1(kBlackListCellId)));
     if (!cell) {
         cell = new BlackListCell(QString::fromLatin1(kBlackListCellId));
         cell->setDelegate(this);
     }
-    cell->loadUser(_arrUser.at(indexPath.row));
-    const int count = int(_arrUser.size());
-    cell->setBackgroundView(GXCell::cellBGForCount(count, indexPath.row, false));
-    cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, indexPath.row, true));
+    cell->loadUser(user);
+    const int count = _list->rowCount();
+    cell->setBackgroundView(GXCell::cellBGForCount(count, row, false));
+    cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, row, true));
     return cell;
-}
-
-double GXBlackListController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return kBlackListRowHeight;
-}
-
-double GXBlackListController::heightForHeader(pf::TableView*, int) { return kBlackListHeaderHeight; }
-
-pf::View* GXBlackListController::viewForHeader(pf::TableView*, int) {
-    auto* header = new pf::View();
-    header->setBackgroundColor(Qt::transparent);
-    return header;
-}
-
-void GXBlackListController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _arrUser.size()) return;
-    navigateToUserDetail(_arrUser.at(indexPath.row).code());
 }
 
 void GXBlackListController::navigateToUserDetail(const QString& code) {
@@ -132,19 +104,12 @@ void GXBlackListController::navigateToUserDetail(const QString& code) {
 }
 
 void GXBlackListController::onHeadClicked(const QString& userCode) {
-    for (const GXUserSocial& user : _arrUser)
+    for (const GXUserSocial& user : _list->rows())
         if (user.code() == userCode) return navigateToUserDetail(userCode);
 }
 
-void GXBlackListController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadList();
-}
-
 void GXBlackListController::blackListCellDidDefriendButtonClicked(BlackListCell* cell) {
-    if (!_table || !cell) return;
-    const auto indexPath = _table->table()->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= _arrUser.size()) return;
-    showDefriendAlert(_arrUser.at(indexPath->row));
+    if (const auto row = _list->rowOfCell(cell)) showDefriendAlert(_list->rowAt(*row));
 }
 
 void GXBlackListController::showDefriendAlert(const GXUserSocial& user) {
@@ -174,23 +139,22 @@ void GXBlackListController::defriend(const GXUserSocial& user) {
     showProgress();
     const QString code = user.code();
     // The change asks to take off a user now on the blacklist and to put back one taken off.
-    UserCenterService::pullBlack(
-        this, code, !user.isDefriended(), [this, code](QString message, const ServiceFailure& failure) {
-            hideProgress();
-            _user.reset();
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus ||
-                failure.layer() == Layer::Reply) {
-                GXTipView::tipNetworkFail();
-                return;
-            }
-            if (!failure) {
-                for (GXUserSocial& row : _arrUser)
-                    if (row.code() == code) row.setDefriended(!row.isDefriended());
-                if (_table) _table->table()->reloadData();
-            } else {
-                message = UserCenterService::refusalText(failure);
-            }
-            GXTipView::showWithTitle(message);
-        });
+    UserCenterService::pullBlack(this, code, !user.isDefriended(),
+                                 [this, code](QString message, const ServiceFailure& failure) {
+                                     hideProgress();
+                                     _user.reset();
+                                     using Layer = ServiceFailure::Layer;
+                                     if (failure.isTransport() || failure.layer() == Layer::Reply) {
+                                         GXTipView::tipNetworkFail();
+                                         return;
+                                     }
+                                     if (!failure) {
+                                         for (GXUserSocial& row : _list->mutableRows())
+                                             if (row.code() == code) row.setDefriended(!row.isDefriended());
+                                         _list->table()->reloadData();
+                                     } else {
+                                         message = UserCenterService::refusalText(failure);
+                                     }
+                                     GXTipView::showWithTitle(message);
+                                 });
 }

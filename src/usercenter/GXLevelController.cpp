@@ -138,8 +138,6 @@ void GXLevelController::download() {
             --_progressShown;
             GXActivity::hide(true);
         }
-        if (failure.layer() == ServiceFailure::Layer::Network ||
-            failure.layer() == ServiceFailure::Layer::HTTPStatus)
-            GXTipView::tipNetworkFail();
+        if (failure.isTransport()) GXTipView::tipNetworkFail();
     });
 }

@@ -41,11 +41,6 @@ pf::Label* moreLabel(pf::View* parent, const QRectF& frame, double size, const Q
     return l;
 }
 
-bool moreTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 GXMoreHeadCell::GXMoreHeadCell(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
@@ -217,7 +212,7 @@ void GXMoreHeadCell::uploadHead(const QImage& image) {
         this, UserCenterService::UploadKind::Avatar, png,
         [this, image](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (moreTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 revertHead();
                 return;
@@ -246,7 +241,7 @@ void GXMoreHeadCell::updateHeadIDToServer(const QString& fileId) {
     UserCenterService::updateUserPhoto(this, fileId, [this](bool, const ServiceFailure& failure) {
         GXActivity::hide(true);
         if (failure) {
-            if (moreTransportFailure(failure))
+            if (failure.isTransport())
                 GXTipView::tipNetworkFail();
             else
                 GXTipView::showWithTitle(UserCenterService::refusalText(failure));

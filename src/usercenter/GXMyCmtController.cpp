@@ -17,17 +17,41 @@ GXMyCmtController::GXMyCmtController(QObject* parent) : GXController(parent) {
 
 GXMyCmtController::~GXMyCmtController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
 }
 
 void GXMyCmtController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    view()->addSubview(_table);
-    _labBlank = blankLabelWithFrame(view()->bounds(), QString());
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->setSectionPerRow(true);
+    _list->setSectionHeader(10, [] {
+        auto* header = new pf::View();
+        header->setBackgroundColor(Qt::transparent);
+        return header;
+    });
+    _list->setStamp([](const Comment& comment) { return comment->timestamp.toString(); });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        // The first page goes without a time stamp.
+        UserCenterService::commentPage(
+            this, _usercode,
+            QString::fromLatin1(at.isNewer() ? UserCenterService::kPageNewer : UserCenterService::kPageOlder),
+            at.replaces ? QString() : at.stamp,
+            [done = std::move(done)](UserCenterService::CommentPage page, const ServiceFailure& failure) {
+                // A reply without a list changes nothing, like a refusal.
+                if (!failure && !page.hasList)
+                    return done({}, ServiceFailure::reply(QStringLiteral("no list")));
+                done(std::move(page.comments), failure);
+            });
+    });
+    _list->setCellMaker(
+        [this](pf::TableView* table, const Comment& comment, int) { return makeCell(table, comment); });
+    _list->setRowHeight(
+        [this](const Comment& comment, int) { return GXCellMyCmt::heightForMyCmt(*comment, isOther()); });
+    _list->setTap([this](const Comment& comment, int) { open(*comment); });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
+        if (!failure.isTransport()) _list->tableView()->setHidden(_list->rows().isEmpty());
+    });
+    view()->addSubview(_list);
 }
 
 void GXMyCmtController::viewDidLoad() {
@@ -36,8 +60,10 @@ void GXMyCmtController::viewDidLoad() {
     setTitle(title);
     if (navbar()) navbar()->setTitle(title);
     showBackToRootButton();
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageNewer), QString());
+    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
+    _list->setPageSize(isOther() ? kOtherPageSize : kOwnPageSize);
+    _list->setBlankText(isOther() ? QString() : QStringLiteral("您还没有发表任何评论"));
+    _list->loadFirstPage();
 }
 
 void GXMyCmtController::showProgress() {
@@ -51,86 +77,18 @@ void GXMyCmtController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void GXMyCmtController::downloadWithAction(const QString& action, const QString& timestamp) {
-    showProgress();
-    UserCenterService::commentPage(
-        this, _usercode, action, timestamp,
-        [this, action, timestamp](UserCenterService::CommentPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
-                GXTipView::tipNetworkFail();
-                finishLoading();
-                return;
-            }
-            if (!failure) parseListData(page, action, timestamp);
-            if (_table) {
-                _table->table()->reloadData();
-                _table->setHidden(_arrCmt.isEmpty());
-            }
-            _labBlank->setHidden(!_arrCmt.isEmpty());
-            _labBlank->setText(isOther() ? QString() : QStringLiteral("您还没有发表任何评论"));
-            finishLoading();
-        });
-}
-
-void GXMyCmtController::parseListData(const UserCenterService::CommentPage& page, const QString& action,
-                                      const QString& timestamp) {
-    if (!page.hasList) return;
-    if (action == QLatin1String(UserCenterService::kPageOlder)) {
-        _arrCmt.append(page.comments);
-    } else {
-        _arrCmt = page.comments + _arrCmt;
-        if (GXUserValues::integerValue(timestamp) != 0) return;
-    }
-    if (page.comments.size() < (isOther() ? kOtherPageSize : kOwnPageSize)) {
-        _hasGetNilList = true;
-        if (_table) _table->setLoadMoreEnabled(false);
-    }
-}
-
-void GXMyCmtController::finishLoading() {
-    if (!_table) return;
-    if (_hasGetNilList) _table->setLoadMoreEnabled(false);
-    _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXMyCmtController::reloadTableViewDataSource() {
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageNewer),
-                       _arrCmt.isEmpty() ? QStringLiteral("0") : _arrCmt.first()->timestamp.toString());
-}
-
-void GXMyCmtController::reloadMore() {
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageOlder),
-                       _arrCmt.isEmpty() ? QStringLiteral("0") : _arrCmt.last()->timestamp.toString());
-}
-
-pf::TableViewCell* GXMyCmtController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    auto* cell = static_cast<GXCellMyCmt*>(tableView->dequeueReusableCell(QStringLiteral("cellmycmt")));
+pf::TableViewCell* GXMyCmtController::makeCell(pf::TableView* table, const Comment& comment) {
+    auto* cell = static_cast<GXCellMyCmt*>(table->dequeueReusableCell(QStringLiteral("cellmycmt")));
     if (!cell) {
         cell = new GXCellMyCmt(QStringLiteral("cellmycmt"));
         cell->ivLocSub()->setHidden(true);
         cell->labLocSub()->setHidden(true);
     }
-    cell->setComment(_arrCmt.at(indexPath.section));
+    cell->setComment(comment);
     return cell;
 }
 
-double GXMyCmtController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    return GXCellMyCmt::heightForMyCmt(*_arrCmt.at(indexPath.section), isOther());
-}
-
-pf::View* GXMyCmtController::viewForHeader(pf::TableView*, int) {
-    auto* header = new pf::View();
-    header->setBackgroundColor(Qt::transparent);
-    return header;
-}
-
-void GXMyCmtController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.section < 0 || indexPath.section >= _arrCmt.size()) return;
-    const GXMyCmt& comment = *_arrCmt.at(indexPath.section);
+void GXMyCmtController::open(const GXMyCmt& comment) {
     static const QMap<QString, QPair<QString, QString>> kTargets{
         {QStringLiteral("1"), {QStringLiteral("DynamicDetailController"), QStringLiteral("initpostid")}},
         {QStringLiteral("2"),
@@ -147,26 +105,11 @@ void GXMyCmtController::didSelectDeleteMyComment(const std::shared_ptr<GXMyCmt>&
     UserCenterService::deleteComment(
         this, comment->cmtid, [this, comment](QString message, const ServiceFailure& failure) {
             hideProgress();
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus)
-                return (void)GXTipView::tipNetworkFail();
+            if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
             if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
             GXTipView::showWithTitle(QStringLiteral("删除成功"));
-            _arrCmt.removeAll(comment);
-            if (_table) _table->table()->reloadData();
+            if (!_list) return;
+            _list->mutableRows().removeAll(comment);
+            _list->table()->reloadData();
         });
-}
-
-void GXMyCmtController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    reloadTableViewDataSource();
-}
-
-bool GXMyCmtController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXMyCmtController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
 }

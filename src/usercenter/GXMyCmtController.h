@@ -1,9 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
-#include "platform/Label.h"
+#include "kit/GXPagedList.h"
 #include "usercenter/GXMyCmt.h"
 #include "usercenter/UserCenterService.h"
 
@@ -14,7 +12,7 @@
 
 // The comments a user wrote on posts, activities and subjects, newest first: the current user's
 // ("我的评论", 20 a page) or another user's ("Ta的评论", 10 a page). A row opens what was commented.
-class GXMyCmtController final : public GXController, public GXPullRefreshTableViewDelegate {
+class GXMyCmtController final : public GXController {
     Q_OBJECT
     Q_PROPERTY(QString usercode READ usercode WRITE setUsercode)
 public:
@@ -26,28 +24,13 @@ public:
 
     QString usercode() const { return _usercode; }
     void setUsercode(const QString& code) { _usercode = code; }
-    GXPullRefreshTableView* table() const { return _table; }
-    pf::Label* labBlank() const { return _labBlank; }
-    const QList<std::shared_ptr<GXMyCmt>>& arrCmt() const { return _arrCmt; }
-    bool hasGetNilList() const { return _hasGetNilList; }
+    using Comment = std::shared_ptr<GXMyCmt>;
+    using List = GXPagedList<Comment>;
+    // Time-stamped pages, a comment per section.
+    List* list() const { return _list; }
 
-    void downloadWithAction(const QString& action, const QString& timestamp);
-    void reloadTableViewDataSource();
-    void reloadMore();
-    void finishLoading();
     // Deletes one of the current user's post comments without asking.
     void didSelectDeleteMyComment(const std::shared_ptr<GXMyCmt>& comment);
-
-    int numberOfSections(pf::TableView*) override { return int(_arrCmt.size()); }
-    int numberOfRows(pf::TableView*, int) override { return 1; }
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView*, int) override { return 10; }
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
 protected:
     void loadView() override;
@@ -55,15 +38,12 @@ protected:
 
 private:
     bool isOther() const { return !_usercode.isEmpty(); }
-    void parseListData(const UserCenterService::CommentPage& page, const QString& action,
-                       const QString& timestamp);
+    pf::TableViewCell* makeCell(pf::TableView* table, const Comment& comment);
+    void open(const GXMyCmt& comment);
     void showProgress();
     void hideProgress();
 
     QString _usercode;
-    QList<std::shared_ptr<GXMyCmt>> _arrCmt;
-    bool _hasGetNilList = false;
-    QPointer<GXPullRefreshTableView> _table;
-    QPointer<pf::Label> _labBlank;
+    QPointer<List> _list;
     int _progressShown = 0;
 };

@@ -30,11 +30,6 @@ const QColor kCollectTabColour(0x94, 0x94, 0x94);
 const QColor kCollectTabSelectedColour(0x17, 0x6a, 0x9c);
 const QColor kCollectUnderlineColour(0xb6, 0xe0, 0xeb);
 
-bool isTransport(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 QString stampText(const QVariant& value) {
     const QString text = value.toString();
     return text.isEmpty() ? QStringLiteral("0") : text;
@@ -215,7 +210,7 @@ void GXMyCollectController::downloadPost(const QString& action, const QString& t
         [this, action, timestamp](UserCenterService::FavoritePostPage page, const ServiceFailure& failure) {
             hideProgress();
             setFooterHidden(false);
-            if (isTransport(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
             } else if (!failure) {
                 _countPost = page.countPost;

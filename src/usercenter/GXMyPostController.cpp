@@ -23,17 +23,46 @@ GXMyPostController::GXMyPostController(QObject* parent) : GXController(parent) {
 
 GXMyPostController::~GXMyPostController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
 }
 
 void GXMyPostController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    view()->addSubview(_table);
-    _labBlank = blankLabelWithFrame(contentRect(), QString());
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->setSectionPerRow(true);
+    _list->setSectionHeader(kMyPostHeaderHeight, [] {
+        auto* header = new pf::View();
+        header->setBackgroundColor(Qt::transparent);
+        return header;
+    });
+    _list->setStamp([](const std::shared_ptr<GXDynamicPost>& post) { return post->timestamp.toString(); });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        // The first page goes without a time stamp.
+        UserCenterService::postPage(
+            this, _userCode,
+            QString::fromLatin1(at.isNewer() ? UserCenterService::kPageNewer : UserCenterService::kPageOlder),
+            at.replaces ? QString() : at.stamp,
+            [this, done = std::move(done)](UserCenterService::PostPage page, const ServiceFailure& failure) {
+                done(postsOf(std::move(page)), failure);
+            });
+    });
+    _list->setCellMaker([this](pf::TableView* table, const std::shared_ptr<GXDynamicPost>& post, int) {
+        return makeCell(table, post);
+    });
+    _list->setRowHeight([](const std::shared_ptr<GXDynamicPost>& post, int) {
+        return GXDCellPost::heightForDynamicPost(*post);
+    });
+    _list->setTap([this](const std::shared_ptr<GXDynamicPost>& post, int) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
+                                     {{"initpostid", post->post.postid}});
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
+        // This list shows its empty text and hides the table after every answer, failures included.
+        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
+        const bool empty = _list->rows().isEmpty();
+        _list->labBlank()->setHidden(!empty);
+        _list->tableView()->setHidden(empty);
+    });
+    view()->addSubview(_list);
 }
 
 void GXMyPostController::viewDidLoad() {
@@ -44,9 +73,12 @@ void GXMyPostController::viewDidLoad() {
     if (navbar()) navbar()->setTitle(title);
     showBackToRootButton();
     // Another user's list only pages back.
-    _table->setPullDownEnabled(!isOther());
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageNewer), QString());
+    _list->tableView()->setPullDownEnabled(!isOther());
+    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
+    _list->setPageSize(isOther() ? kOtherPageSize : kOwnPageSize);
+    _list->setBlankText(isOther() ? QStringLiteral("TA暂时没发布帖子")
+                                  : QStringLiteral("你还未发表任何帖子"));
+    _list->loadFirstPage();
 }
 
 void GXMyPostController::showProgress() {
@@ -60,117 +92,22 @@ void GXMyPostController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void GXMyPostController::downloadWithAction(const QString& action, const QString& timestamp) {
-    showProgress();
-    UserCenterService::postPage(
-        this, _userCode, action, timestamp,
-        [this, action, timestamp](UserCenterService::PostPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-            using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus) {
-                GXTipView::tipNetworkFail();
-            } else if (!failure) {
-                parseListData(page, action, timestamp);
-                if (_table) _table->table()->reloadData();
-            }
-            finishRefreshing();
-        });
-}
-
-void GXMyPostController::parseListData(const UserCenterService::PostPage& page, const QString& action,
-                                       const QString& timestamp) {
-    const bool more = action == QLatin1String(UserCenterService::kPageOlder);
-    const bool fromStart = GXUserValues::integerValue(timestamp) == 0;
-    if (!page.hasList) {
-        if (more || fromStart) _hasGetNilList = true;
-        return;
-    }
-    Posts posts = page.posts;
-    for (const auto& post : posts) {
+GXMyPostController::Posts GXMyPostController::postsOf(UserCenterService::PostPage page) const {
+    for (const auto& post : page.posts) {
         post->isTop = false;
         post->isEssence = false;
         if (!isOther()) post->type = kOwnPostType;
     }
-    if (more) {
-        _arrPost.append(posts);
-    } else {
-        _arrPost = posts + _arrPost;
-        if (!fromStart) return;
-    }
-    if (posts.size() < (isOther() ? kOtherPageSize : kOwnPageSize)) _hasGetNilList = true;
+    return page.posts;
 }
 
-void GXMyPostController::finishRefreshing() {
-    const bool empty = _arrPost.isEmpty();
-    if (_labBlank) {
-        _labBlank->setText(isOther() ? QStringLiteral("TA暂时没发布帖子")
-                                     : QStringLiteral("你还未发表任何帖子"));
-        _labBlank->setHidden(!empty);
-    }
-    if (_table) {
-        _table->setHidden(empty);
-        _table->setLoadMoreEnabled(!_hasGetNilList);
-    }
-    finishLoading();
-}
-
-void GXMyPostController::finishLoading() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXMyPostController::reloadTableViewDataSource() {
-    const QString stamp = _arrPost.isEmpty() ? QStringLiteral("0") : _arrPost.first()->timestamp.toString();
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageNewer), stamp);
-}
-
-void GXMyPostController::reloadMore() {
-    const QString stamp = _arrPost.isEmpty() ? QStringLiteral("0") : _arrPost.last()->timestamp.toString();
-    downloadWithAction(QString::fromLatin1(UserCenterService::kPageOlder), stamp);
-}
-
-int GXMyPostController::numberOfSections(pf::TableView*) { return int(_arrPost.size()); }
-
-pf::TableViewCell* GXMyPostController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    auto* cell =
-        static_cast<GXDCellPost*>(tableView->dequeueReusableCell(QString::fromLatin1(kMyPostCellId)));
+pf::TableViewCell* GXMyPostController::makeCell(pf::TableView* table,
+                                                const std::shared_ptr<GXDynamicPost>& post) {
+    auto* cell = static_cast<GXDCellPost*>(table->dequeueReusableCell(QString::fromLatin1(kMyPostCellId)));
     if (!cell) cell = new GXDCellPost(QString::fromLatin1(kMyPostCellId));
     cell->setDelegate(this);
-    cell->setDynamicPost(_arrPost.at(indexPath.section));
+    cell->setDynamicPost(post);
     return cell;
-}
-
-double GXMyPostController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    return GXDCellPost::heightForDynamicPost(*_arrPost.at(indexPath.section));
-}
-
-double GXMyPostController::heightForHeader(pf::TableView*, int) { return kMyPostHeaderHeight; }
-
-pf::View* GXMyPostController::viewForHeader(pf::TableView*, int) {
-    auto* header = new pf::View();
-    header->setBackgroundColor(Qt::transparent);
-    return header;
-}
-
-void GXMyPostController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.section < 0 || indexPath.section >= _arrPost.size()) return;
-    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
-                                 {{"initpostid", _arrPost.at(indexPath.section)->post.postid}});
-}
-
-void GXMyPostController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    reloadTableViewDataSource();
-}
-
-bool GXMyPostController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXMyPostController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
 }
 
 void GXMyPostController::didClickUser(const GXUser& user) {
@@ -189,9 +126,10 @@ void GXMyPostController::didClickMore(const QUrl& url) {
 }
 
 void GXMyPostController::didGetImage(const GXDynamic& dynamic) {
-    for (const auto& post : _arrPost)
+    if (!_list) return;
+    for (const auto& post : _list->rows())
         if (post.get() == &dynamic) {
-            if (_table) _table->table()->reloadData();
+            _list->table()->reloadData();
             return;
         }
 }

@@ -3,9 +3,7 @@
 #include "feed/DCDelegate.h"
 #include "feed/GXDynamicPost.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
-#include "platform/Label.h"
+#include "kit/GXPagedList.h"
 #include "usercenter/UserCenterService.h"
 
 #include <QList>
@@ -19,9 +17,7 @@ class ServiceFailure;
 // The posts a user wrote, newest first, in the feed's post rows: the current user's ("我的帖子",
 // without userCode; pull down for newer, 20 a page) or another user's ("Ta的帖子", older pages
 // of 10 only). A row opens the post.
-class GXMyPostController final : public GXController,
-                                 public GXPullRefreshTableViewDelegate,
-                                 public DCDelegate {
+class GXMyPostController final : public GXController, public DCDelegate {
     Q_OBJECT
     Q_PROPERTY(QString userCode READ userCode WRITE setUserCode)
 public:
@@ -37,27 +33,9 @@ public:
     QString userCode() const { return _userCode; }
     void setUserCode(const QString& code) { _userCode = code; }
 
-    GXPullRefreshTableView* table() const { return _table; }
-    pf::Label* labBlank() const { return _labBlank; }
-    const Posts& arrPost() const { return _arrPost; }
-    bool hasGetNilList() const { return _hasGetNilList; }
-
-    void downloadWithAction(const QString& action, const QString& timestamp);
-    void reloadTableViewDataSource();
-    void reloadMore();
-    void finishRefreshing();
-    void finishLoading();
-
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView*, int) override { return 1; }
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+    using List = GXPagedList<std::shared_ptr<GXDynamicPost>>;
+    // Time-stamped pages, a post per section.
+    List* list() const { return _list; }
 
     void didClickUser(const GXUser& user) override;
     void didTapPosterOf(const QString& objectId, const QString& module) override;
@@ -70,15 +48,13 @@ protected:
 
 private:
     bool isOther() const { return !_userCode.isEmpty(); }
-    void parseListData(const UserCenterService::PostPage& page, const QString& action,
-                       const QString& timestamp);
+    // The page's posts as this list shows them; a reply without a list is an empty page.
+    Posts postsOf(UserCenterService::PostPage page) const;
+    pf::TableViewCell* makeCell(pf::TableView* table, const std::shared_ptr<GXDynamicPost>& post);
     void showProgress();
     void hideProgress();
 
     QString _userCode;
-    Posts _arrPost;
-    bool _hasGetNilList = false;
-    QPointer<GXPullRefreshTableView> _table;
-    QPointer<pf::Label> _labBlank;
+    QPointer<List> _list;
     int _progressShown = 0;
 };

@@ -218,8 +218,7 @@ void GXRemarkView::done() {
                 GXActivity::hide(true);
             }
             using Layer = ServiceFailure::Layer;
-            if (failure.layer() == Layer::Network || failure.layer() == Layer::HTTPStatus ||
-                failure.layer() == Layer::Reply) {
+            if (failure.isTransport() || failure.layer() == Layer::Reply) {
                 GXTipView::tipNetworkFail();
                 return;
             }

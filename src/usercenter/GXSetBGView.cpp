@@ -47,11 +47,6 @@ QByteArray setterJpeg(const QImage& image) {
     return bytes;
 }
 
-bool setterTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 GXSetBGView::GXSetBGView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
@@ -183,7 +178,7 @@ void GXSetBGView::uploadImage(const QImage& image) {
         this, UserCenterService::UploadKind::Background, jpeg,
         [this, jpeg](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (setterTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 return;
             }
@@ -211,7 +206,7 @@ void GXSetBGView::updateBGImage(const QString& fileId) {
                                           GXActivity::hide(true);
                                           const QString path = _strImage;
                                           _strImage.clear();
-                                          if (setterTransportFailure(failure)) {
+                                          if (failure.isTransport()) {
                                               GXTipView::tipNetworkFail();
                                               return;
                                           }

@@ -90,21 +90,14 @@ void GXUserCenterActivityViewController::request(
         });
 }
 
-namespace {
-
-bool transportFailed(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void GXUserCenterActivityViewController::loadDataFromServerWithAction(const QString& pageType) {
     // A first load starts the list over: its end is found again.
     _hasGetNilList = false;
     request(QString(), pageType, [this, pageType](const auto& page, const ServiceFailure& failure) {
         setFooterHidden(false);
-        if (transportFailed(failure)) {
+        if (failure.isTransport()) {
             GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
             finishLoading();
             return;
@@ -118,7 +111,7 @@ void GXUserCenterActivityViewController::loadDataFromServerWithAction(const QStr
 void GXUserCenterActivityViewController::refreshActivityFromServerWithAction(const QString& pageType) {
     const QString stamp = _arrActivity.isEmpty() ? QString() : _arrActivity.first().mdlTimestamp;
     request(stamp, pageType, [this, pageType, stamp](const auto& page, const ServiceFailure& failure) {
-        if (transportFailed(failure)) {
+        if (failure.isTransport()) {
             GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
         } else if (!failure) {
             parseData(page, pageType, stamp);
@@ -131,7 +124,7 @@ void GXUserCenterActivityViewController::refreshActivityFromServerWithAction(con
 void GXUserCenterActivityViewController::loadMoreActivityFromServerWithAction(const QString& pageType) {
     const QString stamp = _arrActivity.isEmpty() ? QString() : _arrActivity.last().mdlTimestamp;
     request(stamp, pageType, [this, pageType, stamp](const auto& page, const ServiceFailure& failure) {
-        if (transportFailed(failure)) {
+        if (failure.isTransport()) {
             GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
         } else if (!failure) {
             parseData(page, pageType, stamp);

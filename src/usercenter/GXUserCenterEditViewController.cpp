@@ -52,11 +52,6 @@ double textHeight(const QString& text, double width) {
         .height();
 }
 
-bool transportFailed(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 GXUserCenterEditViewController::GXUserCenterEditViewController(QObject* parent) : GXController(parent) {
@@ -126,7 +121,7 @@ void GXUserCenterEditViewController::loadDataFormServer() {
     showProgress();
     UserCenterService::userInfo(this, [this](std::optional<GXUserInfo> info, const ServiceFailure& failure) {
         hideProgress();
-        if (transportFailed(failure)) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
         } else if (failure) {
             GXTipView::showWithTitle(UserCenterService::refusalText(failure));
@@ -151,7 +146,7 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     showProgress();
     UserCenterService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
-        if (transportFailed(failure)) return (void)GXTipView::tipNetworkFail();
+        if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
         if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
         // Only the field the server took counts as saved: another field whose save failed keeps
         // showing as changed.

@@ -48,11 +48,6 @@ bool uploadAddress(const QString& text) {
     return url.isValid() && !url.isRelative();
 }
 
-bool uploadTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 int GXUserCenterRootViewController::runningRequests() const {
@@ -78,7 +73,7 @@ void GXUserCenterRootViewController::clearRequest() {
 }
 
 void GXUserCenterRootViewController::showFailure(const ServiceFailure& failure) {
-    if (uploadTransportFailure(failure))
+    if (failure.isTransport())
         GXTipView::tipNetworkFail();
     else
         GXTipView::showWithTitle(UserCenterService::refusalText(failure));
@@ -142,7 +137,7 @@ void GXUserCenterRootViewController::uploadHeadToServer(const QImage& image) {
         this, UserCenterService::UploadKind::Avatar, uploadPng(image),
         [this](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (uploadTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 revertHead();
                 return;
@@ -166,7 +161,7 @@ void GXUserCenterRootViewController::updateHeadIDToServer(const QString& fileId)
     keep(UserCenterService::updateUserPhoto(this, fileId, [this](bool, const ServiceFailure& failure) {
         GXActivity::hide(true);
         if (failure) {
-            if (uploadTransportFailure(failure))
+            if (failure.isTransport())
                 GXTipView::tipNetworkFail();
             else
                 showFailure(failure);
@@ -198,7 +193,7 @@ void GXUserCenterRootViewController::uploadImageToServer(
         this, UserCenterService::UploadKind::WallPhoto, uploadPng(image),
         [this, image, photo](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
-            if (uploadTransportFailure(failure)) {
+            if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
                 revertPhotoWall(photo);
                 return;
@@ -308,7 +303,7 @@ void GXUserCenterRootViewController::revertBGToDefault() {
                                 GXFileManager::timeoutSeconds(), [this](bool, const ServiceFailure& failure) {
                                     _strImage.clear();
                                     GXActivity::hide(true);
-                                    if (uploadTransportFailure(failure)) {
+                                    if (failure.isTransport()) {
                                         GXTipView::tipNetworkFail();
                                         return;
                                     }

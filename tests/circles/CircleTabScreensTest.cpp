@@ -457,12 +457,12 @@ TEST_F(CircleTabScreensTest, PickerTicksTheChoiceAndHandsItBack) {
         QObject::connect(picker, &GXCircleListController::circleChosen,
                          [&](const QVariantMap& m) { signalled = m; });
         push(picker);
-        ASSERT_EQ(picker->arrCircles().size(), 20);
-        EXPECT_EQ(picker->strMoreCircle(), server.baseUrl() + "/sid/postService/vid/circleList?p=2");
-        EXPECT_TRUE(picker->table()->loadMoreEnabled());
-        picker->table()->table()->layoutIfNeeded();
+        ASSERT_EQ(picker->list()->rows().size(), 20);
+        EXPECT_EQ(picker->list()->nextPath(), server.baseUrl() + "/sid/postService/vid/circleList?p=2");
+        EXPECT_TRUE(picker->list()->tableView()->loadMoreEnabled());
+        picker->list()->table()->layoutIfNeeded();
         EXPECT_EQ(picker->lastSelected() ? picker->lastSelected()->row : -1, c.ticked);
-        picker->didSelectRow(picker->table()->table(), pf::IndexPath{0, 7});
+        picker->list()->didSelectRow(picker->list()->table(), pf::IndexPath{0, 7});
         settle();
         ASSERT_TRUE(chosen);
         EXPECT_EQ(chosen->circleid, "107");
@@ -472,9 +472,9 @@ TEST_F(CircleTabScreensTest, PickerTicksTheChoiceAndHandsItBack) {
     // A page of 19 ends paging; a user in no circle sees the blank text.
     server.reply("GET", kPicker, Reply::ok(QJsonObject{{"list", QJsonArray()}}));
     auto* empty = push(new GXCircleListController());
-    EXPECT_FALSE(empty->table()->loadMoreEnabled());
-    EXPECT_FALSE(empty->labBlank()->isHidden());
-    EXPECT_EQ(empty->labBlank()->text(), "请先加入圈子才能发帖");
+    EXPECT_FALSE(empty->list()->tableView()->loadMoreEnabled());
+    EXPECT_FALSE(empty->list()->labBlank()->isHidden());
+    EXPECT_EQ(empty->list()->labBlank()->text(), "请先加入圈子才能发帖");
 }
 
 TEST_F(CircleTabScreensTest, TheNoticeEditorSharesTheCircleOfTheIntro) {

@@ -475,12 +475,12 @@ TEST(FeedCellsTest, TheAllEventsListIsAFeedList) {
     DynamicAllView view(QRectF(0, 0, 320, 480));
     view.setItems({parse<GXDynamic>(104), parse<GXDynamic>(0)});
     EXPECT_EQ(view.arrAll().size(), 2);
-    EXPECT_EQ(view.numberOfSections(nullptr), 2);
+    EXPECT_EQ(view.list()->numberOfSections(nullptr), 2);
     parent.addSubview(&view);
     EXPECT_TRUE(view.arrAll().isEmpty());
     view.appendItems({parse<GXDynamic>(0)});
     // A type outside the tables is a blank row of height 0.
-    EXPECT_EQ(view.heightForRow(nullptr, pf::IndexPath::forRow(0, 0)), 0);
+    EXPECT_EQ(view.list()->heightForRow(nullptr, pf::IndexPath::forRow(0, 0)), 0);
     view.removeFromSuperview();
 }
 

@@ -132,28 +132,28 @@ TEST_F(FeedScreenTest, RefreshAndMorePagesTurnLoadingMoreOnAndOff) {
               (peers::FieldList{{"scope", "1"}, {"action", "refresh"}, {"timestamp", "0"}}));
     DynamicFeedView* list = screen->currentTableView();
     ASSERT_EQ(list->items().size(), 20);
-    EXPECT_FALSE(screen->hasGetNilListFriend());
+    EXPECT_TRUE(list->list()->hasMore());
     EXPECT_TRUE(list->dataTable()->loadMoreEnabled());
     // The feed shows no pinned mark.
     EXPECT_FALSE(std::dynamic_pointer_cast<GXDynamicPost>(list->items().first())->isTop);
 
     // "more" sends the last item's timestamp; an empty page ends loading more.
-    list->reloadMore();
+    list->list()->loadOlder();
     settle(*screen);
     EXPECT_EQ(server.lastRequest().formField("action"), "more");
     EXPECT_EQ(server.lastRequest().formField("timestamp"), QString::number(1700000000000LL - 19 * 60000LL));
-    EXPECT_TRUE(screen->hasGetNilListFriend());
+    EXPECT_FALSE(list->list()->hasMore());
     EXPECT_FALSE(list->dataTable()->loadMoreEnabled());
 
     // 19 items replace the list and leave the flag; 20 turn loading more on again.
-    list->reloadTableViewDataSource();
+    list->list()->loadNewer();
     settle(*screen);
     EXPECT_EQ(list->items().size(), 19);
-    EXPECT_TRUE(screen->hasGetNilListFriend());
-    list->reloadTableViewDataSource();
+    EXPECT_FALSE(list->list()->hasMore());
+    list->list()->loadNewer();
     settle(*screen);
     EXPECT_EQ(list->items().size(), 20);
-    EXPECT_FALSE(screen->hasGetNilListFriend());
+    EXPECT_TRUE(list->list()->hasMore());
     EXPECT_TRUE(list->dataTable()->loadMoreEnabled());
     EXPECT_EQ(screen->runningRequestCount(), 0) << "finished requests leave the list";
 }
@@ -162,7 +162,7 @@ TEST_F(FeedScreenTest, AnEmptyOwnFeedShowsTheBlankMessage) {
     server.reply("POST", kListPath, page(0));
     auto screen = open(2);
     EXPECT_EQ(server.lastRequest().formField("scope"), "2");
-    EXPECT_TRUE(screen->hasGetNilListMine());
+    EXPECT_FALSE(screen->tableMine()->list()->hasMore());
     EXPECT_FALSE(screen->labBlank()->isHidden());
     EXPECT_EQ(screen->labBlank()->text(), QStringLiteral("还没有动态？快去圈子里发帖报到吧~"));
     EXPECT_TRUE(screen->tableMine()->dataTable()->viewLoadMore()->isHidden());

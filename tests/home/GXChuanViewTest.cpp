@@ -190,28 +190,28 @@ TEST_F(GXCausalControllerTest, APullDownPutsNewerPostsOnTopWithoutEndingTheList)
     ASSERT_TRUE(settled());
     EXPECT_EQ(page->navbar()->title(), "串门");
     EXPECT_EQ(lastRecommend(), (peers::FieldList{{"timestamp", "0"}, {"action", "refresh"}}));
-    ASSERT_EQ(page->arrPost().size(), 20);
+    ASSERT_EQ(page->list()->rows().size(), 20);
     curated->addNewerPosts(2);
-    page->downloadLatest();
+    page->list()->loadNewer();
     ASSERT_TRUE(settled());
     EXPECT_EQ(lastRecommend(), (peers::FieldList{{"timestamp", stamp(1)}, {"action", "refresh"}}));
-    EXPECT_EQ(ids(page->arrPost()).mid(0, 3), (QStringList{"n2", "n1", "p1"}));
-    EXPECT_FALSE(page->hasGetNilList());
+    EXPECT_EQ(ids(page->list()->rows()).mid(0, 3), (QStringList{"n2", "n1", "p1"}));
+    EXPECT_TRUE(page->list()->hasMore());
     // A reply without a list changes nothing.
     curated->setFault(CuratedPeer::kRecommend, Reply::ok(QJsonObject{}));
-    page->downloadLatest();
+    page->list()->loadNewer();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(page->arrPost().size(), 22);
+    EXPECT_EQ(page->list()->rows().size(), 22);
     curated->setFault(CuratedPeer::kRecommend, std::nullopt);
-    page->downloadMore();
+    page->list()->loadOlder();
     ASSERT_TRUE(settled());
     EXPECT_EQ(lastRecommend(), (peers::FieldList{{"timestamp", stamp(20)}, {"action", "more"}}));
-    page->downloadMore();
+    page->list()->loadOlder();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(page->arrPost().size(), 47);
-    EXPECT_TRUE(page->hasGetNilList());
-    EXPECT_FALSE(page->DataTable()->loadMoreEnabled());
-    EXPECT_FALSE(page->DataTable()->viewLoadMore()->isHidden());
+    EXPECT_EQ(page->list()->rows().size(), 47);
+    EXPECT_FALSE(page->list()->hasMore());
+    EXPECT_FALSE(page->list()->tableView()->loadMoreEnabled());
+    EXPECT_FALSE(page->list()->tableView()->viewLoadMore()->isHidden());
 }
 
 TEST_F(GXCausalControllerTest, RowsAndCellsOpenTheirScreens) {
@@ -232,7 +232,7 @@ TEST_F(GXCausalControllerTest, RowsAndCellsOpenTheirScreens) {
     const Case cases[] = {
         {"row",
          [&] {
-             page->didSelectRow(page->DataTable()->table(), {1, 0});
+             page->list()->didSelectRow(page->list()->table(), {1, 0});
          },
          "DynamicDetailController",
          {{"initpostid", "p2"}, {"postType", 3}}},

@@ -366,6 +366,44 @@ TEST_F(GXPagedListTest, PagesPerCursorShape) {
     }
 }
 
+// Pages whose server names the next one: older pages follow the path, a page without one is the
+// last, and a dropped or failed answer leaves the path as it was.
+TEST_F(GXPagedListTest, PathPagesFollowTheNamedPath) {
+    make(Shape::Path);
+    auto answerWith = [this](const Rows& rows, const QString& next, const ServiceFailure& failure = {},
+                             int index = -1) {
+        const int at = index < 0 ? int(calls.size()) - 1 : index;
+        calls.at(at).done(rows, failure, next);
+    };
+    list->loadFirstPage();
+    EXPECT_TRUE(calls.last().cursor.path.isEmpty());
+    answerWith({30, 29, 28}, "/more?p=2");
+    EXPECT_TRUE(list->hasMore());
+    ASSERT_TRUE(list->loadOlder());
+    EXPECT_EQ(calls.last().cursor.path, "/more?p=2");
+    answerWith({}, "/more?p=9", kTransport);
+    EXPECT_EQ(toasts(), QStringList{kNetworkFail});
+    ASSERT_TRUE(list->loadOlder());
+    EXPECT_EQ(calls.last().cursor.path, "/more?p=2") << "a failed page names nothing";
+    list->loadFirstPage();  // overtakes the older page
+    answerWith({27, 26, 25}, "/more?p=9", {}, 2);
+    answerWith({40, 39, 38}, "/more?p=3");
+    EXPECT_EQ(list->rows(), (Rows{40, 39, 38}));
+    ASSERT_TRUE(list->loadOlder());
+    EXPECT_EQ(calls.last().cursor.path, "/more?p=3");
+    answerWith({37, 36, 35}, QString());
+    EXPECT_FALSE(list->hasMore()) << "a full page without a path is the last";
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_EQ(list->rows().size(), 6);
+    // A first page without a path: nothing older.
+    make(Shape::Path);
+    list->loadFirstPage();
+    answerWith({1, 2, 3}, QString());
+    EXPECT_FALSE(list->hasMore());
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_EQ(GXActivity::counter(), 0);
+}
+
 // The options for lists that break a rule, and the indicator switch.
 TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     // A pull-down that loads from the start and replaces the rows.
@@ -406,6 +444,30 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     EXPECT_TRUE(list->hasMore());
     EXPECT_TRUE(list->loadOlder());
     EXPECT_EQ(calls.last().cursor.page, 2);
+
+    // A list that loads only when it may, and decides its end by a rule of its own (here: only an
+    // empty older page ends it; a full first page starts it again).
+    make(Shape::TimeStamp);
+    bool may = false;
+    list->setCanLoad([&](const GXPageCursor&) { return may; });
+    list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
+        if (!cursor.replaces) return ended || count == 0;
+        return count == kPageSize ? false : ended;
+    });
+    list->loadFirstPage();
+    EXPECT_FALSE(list->loadNewer());
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(GXActivity::counter(), 0);
+    may = true;
+    list->loadFirstPage();
+    answer({30});
+    EXPECT_TRUE(list->hasMore()) << "a short page does not end this list";
+    list->loadOlder();
+    answer({});
+    EXPECT_FALSE(list->hasMore());
+    list->loadFirstPage();
+    answer({30});
+    EXPECT_TRUE(list->hasMore()) << "a first page starts paging over";
 
     // A row in a section of its own.
     make(Shape::TimeStamp);

@@ -114,7 +114,7 @@ TEST_F(PostDetailPeerTest, RefusedAndFailedDetails) {
     EXPECT_EQ(failure.layer(), ServiceFailure::Layer::Envelope);
     peer->setDetailFault(Reply::withStatus(503));
     EXPECT_FALSE(detail("p0", "0", &failure));
-    EXPECT_TRUE(PostDetailService::isTransportFailure(failure));
+    EXPECT_TRUE(failure.isTransport());
     peer->setDetailFault(std::nullopt);
     auto shown = detail("p0", "0", &failure);
     ASSERT_TRUE(shown);

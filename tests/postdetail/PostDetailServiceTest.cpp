@@ -149,19 +149,19 @@ TEST_F(PostDetailServiceTest, RefusedAndFailedActionsKeepWhatTheReplySaid) {
     reply(GXServiceURLs::postTopping(), Reply::envelope(0, 1, "无权限"));
     auto [refused, refusal] = run([o](auto d) { PostDetailService::top(o, "p1", true, d); });
     EXPECT_TRUE(refusal);
-    EXPECT_FALSE(PostDetailService::isTransportFailure(refusal));
+    EXPECT_FALSE(refusal.isTransport());
     EXPECT_TRUE(refused.hasEnvelope);
     EXPECT_FALSE(refused.accepted);
     EXPECT_EQ(refused.message, "无权限");
 
     reply(GXServiceURLs::postTopping(), Reply::withStatus(500));
     auto [failed, failure] = run([o](auto d) { PostDetailService::top(o, "p1", true, d); });
-    EXPECT_TRUE(PostDetailService::isTransportFailure(failure));
+    EXPECT_TRUE(failure.isTransport());
     EXPECT_FALSE(failed.hasEnvelope);
 
     reply(GXServiceURLs::postTopping(), Reply::dropped());
     auto [dropped, dropFailure] = run([o](auto d) { PostDetailService::top(o, "p1", true, d); });
-    EXPECT_TRUE(PostDetailService::isTransportFailure(dropFailure));
+    EXPECT_TRUE(dropFailure.isTransport());
 }
 
 TEST_F(PostDetailServiceTest, JoinRefusalsReadErrorTypeUnlessMsgGiven) {

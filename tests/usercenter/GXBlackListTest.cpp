@@ -51,8 +51,8 @@ protected:
     GXBlackListController* open() { return push(new GXBlackListController()); }
     static QStringList buttonTitles(GXBlackListController* screen) {
         QStringList titles;
-        auto* table = screen->table()->table();
-        for (int row = 0; row < screen->arrUser().size(); ++row) {
+        auto* table = screen->list()->table();
+        for (int row = 0; row < screen->list()->rows().size(); ++row) {
             auto* cell = qobject_cast<BlackListCell*>(table->cellForRow({0, row}));
             titles << (cell ? cell->btnDefriend()->title() : QStringLiteral("?"));
         }
@@ -61,7 +61,7 @@ protected:
     // Taps the row's button and answers the confirmation with the button of the given index.
     void change(GXBlackListController* screen, int row, int button, const QString& title,
                 const QString& message) {
-        auto* cell = qobject_cast<BlackListCell*>(screen->table()->table()->cellForRow({0, row}));
+        auto* cell = qobject_cast<BlackListCell*>(screen->list()->table()->cellForRow({0, row}));
         ASSERT_TRUE(cell);
         cell->btnDefriend()->sendActions(pf::Control::TouchUpInside);
         pf::AlertView* alert = screen->alert();
@@ -93,16 +93,16 @@ TEST_F(GXBlackListTest, ListStates) {
         for (int i = 0; i < 5; ++i) peer->setBlocked(kMe, personCode(i), i < c.blocked);
         peer->setBlackListFault(std::nullopt);
         GXBlackListController* screen = open();
-        ASSERT_EQ(screen->arrUser().size(), c.blocked);
-        EXPECT_EQ(screen->labBlank()->isHidden(), c.blocked > 0);
-        EXPECT_EQ(screen->labBlank()->text(), "白纸一张\n还没有被你加入黑名单的用户哦！");
-        EXPECT_EQ(screen->table()->table()->numberOfRows(0), c.blocked);
+        ASSERT_EQ(screen->list()->rows().size(), c.blocked);
+        EXPECT_EQ(screen->list()->labBlank()->isHidden(), c.blocked > 0);
+        EXPECT_EQ(screen->list()->labBlank()->text(), "白纸一张\n还没有被你加入黑名单的用户哦！");
+        EXPECT_EQ(screen->list()->table()->numberOfRows(0), c.blocked);
         for (const QString& title : buttonTitles(screen)) EXPECT_EQ(title, "解除黑名单");
-        if (c.blocked > 0) EXPECT_EQ(screen->arrUser().first().signature(), "签名0");
+        if (c.blocked > 0) EXPECT_EQ(screen->list()->rows().first().signature(), "签名0");
         peer->setBlackListFault(c.fault);
-        screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+        screen->list()->loadNewer();
         settle();
-        EXPECT_EQ(screen->arrUser().size(), c.rowsAfter);
+        EXPECT_EQ(screen->list()->rows().size(), c.rowsAfter);
         EXPECT_EQ(toasts(), c.toastsAfter);
         EXPECT_EQ(GXActivity::counter(), 0);
     }
@@ -111,7 +111,7 @@ TEST_F(GXBlackListTest, ListStates) {
 TEST_F(GXBlackListTest, TakeOffAndPutBackAfterAConfirmation) {
     for (int i = 0; i < 3; ++i) peer->setBlocked(kMe, personCode(i), true);
     GXBlackListController* screen = open();
-    ASSERT_EQ(screen->arrUser().size(), 3);
+    ASSERT_EQ(screen->list()->rows().size(), 3);
 
     // Cancelling sends nothing.
     change(screen, 1, 1, "解除黑名单", "确认将该用户从你的黑名单中移除？");
@@ -143,7 +143,7 @@ TEST_F(GXBlackListTest, TakeOffAndPutBackAfterAConfirmation) {
     peer->setBlackListFault(Reply::envelope(0, 1, ""));
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
     EXPECT_EQ(toasts(), QStringList{kNetworkFail});
-    EXPECT_TRUE(screen->arrUser().first().isDefriended());
+    EXPECT_TRUE(screen->list()->rows().first().isDefriended());
     EXPECT_EQ(peer->blacklistOf(kMe).size(), 3);
     EXPECT_EQ(GXActivity::counter(), 0);
 }
@@ -152,15 +152,15 @@ TEST_F(GXBlackListTest, AppearingAgainDropsUsersTakenOff) {
     for (int i = 0; i < 2; ++i) peer->setBlocked(kMe, personCode(i), true);
     GXBlackListController* screen = open();
     change(screen, 0, 0, "解除黑名单", "确认将该用户从你的黑名单中移除？");
-    EXPECT_EQ(screen->arrUser().size(), 2);
+    EXPECT_EQ(screen->list()->rows().size(), 2);
     toasts();
     // A user's page opened over the list, then back.
     nav->pushViewController(new GXController(), false);
     flush();
     nav->popViewController(false);
     settle();
-    ASSERT_EQ(screen->arrUser().size(), 1);
-    EXPECT_EQ(screen->arrUser().first().code(), personCode(1));
+    ASSERT_EQ(screen->list()->rows().size(), 1);
+    EXPECT_EQ(screen->list()->rows().first().code(), personCode(1));
 }
 
 }  // namespace blacklist_tests

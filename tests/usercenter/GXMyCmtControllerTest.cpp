@@ -40,8 +40,8 @@ TEST_F(GXMyCmtControllerTest, PagesEndAtTheirOwnSize) {
         comment(other ? kOther : kMe, c.comments);
         server.clearRecord();
         GXMyCmtController* screen = open(QString::fromLatin1(c.usercode));
-        EXPECT_EQ(screen->arrCmt().size(), c.comments);
-        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.loadMore);
+        EXPECT_EQ(screen->list()->rows().size(), c.comments);
+        EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.loadMore);
         EXPECT_EQ(
             server.requestCount(other ? UserCenterPeer::kUserCommentList : UserCenterPeer::kCommentList), 1);
         EXPECT_EQ(server.lastRequest().formField("codeUser"), other ? QString(kOther) : QString());
@@ -62,17 +62,17 @@ TEST_F(GXMyCmtControllerTest, RowsOpenWhatWasCommentedAndEmptyListsSaySo) {
             });
     // Newest first: types 4 (nothing), 3, 2, 1.
     for (int section = 0; section < 4; ++section)
-        screen->didSelectRow(screen->table()->table(), {section, 0});
+        screen->list()->didSelectRow(screen->list()->table(), {section, 0});
     EXPECT_EQ(opened, QStringList({"GXCullingSubjectController x2", "GXActivityDetailsViewController x1",
                                    "DynamicDetailController x0"}));
 
     resetPeer();
     screen = open(QString());
-    EXPECT_TRUE(screen->table()->isHidden());
-    EXPECT_EQ(screen->labBlank()->text(), "您还没有发表任何评论");
+    EXPECT_TRUE(screen->list()->tableView()->isHidden());
+    EXPECT_EQ(screen->list()->labBlank()->text(), "您还没有发表任何评论");
     screen = open(kOther);
-    EXPECT_FALSE(screen->labBlank()->isHidden());
-    EXPECT_TRUE(screen->labBlank()->text().isEmpty());
+    EXPECT_FALSE(screen->list()->labBlank()->isHidden());
+    EXPECT_TRUE(screen->list()->labBlank()->text().isEmpty());
 }
 
 }  // namespace mycmt_tests

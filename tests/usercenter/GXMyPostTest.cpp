@@ -76,79 +76,79 @@ TEST_F(GXMyPostTest, PagesEndAtTheirOwnSize) {
         resetPeer(other ? 0 : c.posts, other ? c.posts : 0);
         server.clearRecord();
         GXMyPostController* screen = open(QString::fromLatin1(c.userCode));
-        ASSERT_EQ(screen->arrPost().size(), c.firstPage);
-        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.loadMore);
-        EXPECT_EQ(screen->table()->pullDownEnabled(), !other);
+        ASSERT_EQ(screen->list()->rows().size(), c.firstPage);
+        EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.loadMore);
+        EXPECT_EQ(screen->list()->tableView()->pullDownEnabled(), !other);
         EXPECT_EQ(screen->title(), c.title);
         EXPECT_EQ(server.requestCount(c.wire), 1);
         const auto first = server.lastRequest();
         EXPECT_EQ(first.formField("timestamp"), "0");
         EXPECT_EQ(first.formField("pageType"), other ? QString() : QString("pre"));
         EXPECT_EQ(first.formField("codeUser"), other ? QString(kOther) : QString());
-        for (const auto& post : screen->arrPost()) {
+        for (const auto& post : screen->list()->rows()) {
             EXPECT_EQ(post->type, c.type);
             EXPECT_FALSE(post->isTop);
             EXPECT_FALSE(post->isEssence);
         }
         // Newest first; older pages follow until the end.
-        EXPECT_EQ(screen->arrPost().first()->post.postid,
+        EXPECT_EQ(screen->list()->rows().first()->post.postid,
                   QString("%1-%2").arg(other ? kOther : kMe).arg(c.posts - 1));
-        while (screen->table()->loadMoreEnabled()) {
-            screen->reloadMore();
+        while (screen->list()->tableView()->loadMoreEnabled()) {
+            screen->list()->loadOlder();
             settle();
         }
-        EXPECT_EQ(screen->arrPost().size(), c.posts);
-        EXPECT_EQ(screen->table()->table()->numberOfSections(), c.posts);
+        EXPECT_EQ(screen->list()->rows().size(), c.posts);
+        EXPECT_EQ(screen->list()->table()->numberOfSections(), c.posts);
     }
 }
 
 TEST_F(GXMyPostTest, NewerPagesFailuresAndTheEmptyList) {
     resetPeer(3, 0);
     GXMyPostController* screen = open(QString());
-    ASSERT_EQ(screen->arrPost().size(), 3);
-    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    ASSERT_EQ(screen->list()->rows().size(), 3);
+    EXPECT_FALSE(screen->list()->tableView()->loadMoreEnabled());
 
     // A pull-down with nothing newer changes nothing; a newer post goes on top.
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->loadNewer();
     settle();
-    EXPECT_EQ(screen->arrPost().size(), 3);
+    EXPECT_EQ(screen->list()->rows().size(), 3);
     EXPECT_EQ(server.lastRequest().formField("timestamp"), QString::number(1000000 + 2 * 3600000LL));
     addPost(kMe, 3);
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->loadNewer();
     settle();
-    ASSERT_EQ(screen->arrPost().size(), 4);
-    EXPECT_EQ(screen->arrPost().first()->post.postid, QString("%1-3").arg(kMe));
+    ASSERT_EQ(screen->list()->rows().size(), 4);
+    EXPECT_EQ(screen->list()->rows().first()->post.postid, QString("%1-3").arg(kMe));
 
     // Failures: the network toast, or silence for a refusal; the rows stay.
     peer->setFault(UserCenterPeer::kPostList, Reply::withStatus(500));
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->loadNewer();
     settle();
     EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
     peer->setFault(UserCenterPeer::kPostList, Reply::envelope(0, 1, "稍后再试"));
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->loadNewer();
     settle();
     EXPECT_TRUE(toasts().isEmpty());
-    EXPECT_EQ(screen->arrPost().size(), 4);
+    EXPECT_EQ(screen->list()->rows().size(), 4);
     EXPECT_EQ(GXActivity::counter(), 0);
 
     // An older page without a list ends the list.
     resetPeer(20, 0);
     screen = open(QString());
-    ASSERT_TRUE(screen->table()->loadMoreEnabled());
+    ASSERT_TRUE(screen->list()->tableView()->loadMoreEnabled());
     peer->setFault(UserCenterPeer::kPostList, Reply::ok(QJsonObject{}));
-    screen->reloadMore();
+    screen->list()->loadOlder();
     settle();
-    EXPECT_FALSE(screen->table()->loadMoreEnabled());
-    EXPECT_EQ(screen->arrPost().size(), 20);
+    EXPECT_FALSE(screen->list()->tableView()->loadMoreEnabled());
+    EXPECT_EQ(screen->list()->rows().size(), 20);
 
     // Empty lists say so, each in its words.
     resetPeer(0, 0);
     screen = open(QString());
-    EXPECT_FALSE(screen->labBlank()->isHidden());
-    EXPECT_TRUE(screen->table()->isHidden());
-    EXPECT_EQ(screen->labBlank()->text(), "你还未发表任何帖子");
+    EXPECT_FALSE(screen->list()->labBlank()->isHidden());
+    EXPECT_TRUE(screen->list()->tableView()->isHidden());
+    EXPECT_EQ(screen->list()->labBlank()->text(), "你还未发表任何帖子");
     screen = open(kOther);
-    EXPECT_EQ(screen->labBlank()->text(), "TA暂时没发布帖子");
+    EXPECT_EQ(screen->list()->labBlank()->text(), "TA暂时没发布帖子");
 }
 
 }  // namespace mypost_tests
