@@ -66,8 +66,7 @@ void GXActivityConfirmViewController::confirm() {
                             [this](bool, const ServiceFailure& failure) {
                                 --_progressShown;
                                 GXActivity::hide(true);
-                                if (failure.layer() == ServiceFailure::Layer::Network ||
-                                    failure.layer() == ServiceFailure::Layer::HTTPStatus)
+                                if (failure.isTransport())
                                     return void(GXTipView::showWithTitle(QStringLiteral("服务器连接失败")));
                                 if (failure) {
                                     const QString message = ActivitiesService::refusalText(failure);

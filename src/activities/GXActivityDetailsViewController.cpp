@@ -49,10 +49,7 @@ constexpr int kFactRows = 9;
 constexpr int kPhotoTagBase = 4000;
 constexpr int kHeaderLabelTag = 23;
 
-bool isTransport(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
+bool isTransport(const ServiceFailure& failure) { return failure.isTransport(); }
 
 GXUserCenterModel* currentUser() { return GXUserCenterModel::current(); }
 

@@ -268,8 +268,7 @@ void GXDirectDetailController::loadDetail(bool first) {
 void GXDirectDetailController::detailArrived(bool first, const QVariantMap& data,
                                              const ServiceFailure& failure) {
     hideProgress();
-    if (failure.layer() == ServiceFailure::Layer::Network ||
-        failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         return;
     }
@@ -561,9 +560,7 @@ void GXDirectDetailController::loadVote() {
     ActivitiesService::liveVoteList(this, _idLive,
                                     [this](ActivitiesService::VoteList list, const ServiceFailure& failure) {
                                         hideProgress();
-                                        if (failure.layer() == ServiceFailure::Layer::Network ||
-                                            failure.layer() == ServiceFailure::Layer::HTTPStatus)
-                                            return void(GXTipView::tipNetworkFail());
+                                        if (failure.isTransport()) return void(GXTipView::tipNetworkFail());
                                         if (failure) return;
                                         _voteArray.clear();
                                         _descVote = list.descVote;
@@ -739,8 +736,7 @@ void GXDirectDetailController::joinCircle() {
     ActivitiesService::joinCircle(
         this, _detailModel->circleId, [this](QString message, const ServiceFailure& failure) {
             hideProgress();
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus)
+            if (failure.isTransport())
                 return void(GXTipView::showWithTitle(QStringLiteral("服务器连接失败")));
             GXTipView::showWithTitle(failure ? failure.message() : message);
             if (failure || !_detailModel) return;

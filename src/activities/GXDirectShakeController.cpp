@@ -66,9 +66,7 @@ void GXDirectShakeController::loadData() {
     ActivitiesService::liveShake(this, _idLive,
                                  [this](GXDirectShakeModel model, const ServiceFailure& failure) {
                                      hideProgress();
-                                     if (failure.layer() == ServiceFailure::Layer::Network ||
-                                         failure.layer() == ServiceFailure::Layer::HTTPStatus)
-                                         return void(GXTipView::tipNetworkFail());
+                                     if (failure.isTransport()) return void(GXTipView::tipNetworkFail());
                                      if (failure) return;
                                      _model = model;
                                      if (_dataTable) _dataTable->reloadData();

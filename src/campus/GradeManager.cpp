@@ -263,8 +263,7 @@ void GradeManager::enterGradeQueryWithNavController(pf::NavigationController* na
     GXActivity::show(true);
     KitService::checkBinding([nav, newScores](KitService::Binding binding, const ServiceFailure& failure) {
         GXActivity::hide(true);
-        if (failure.layer() == ServiceFailure::Layer::Network ||
-            failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+        if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
             return;
         }

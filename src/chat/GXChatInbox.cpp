@@ -256,8 +256,7 @@ void GXChatInbox::downloadChatFriends() {
             emit syncFinished();
             // The request's own failure (no answer, or an HTTP error) is a network failure; a
             // refusal in the envelope is not.
-            if (failure.layer() == ServiceFailure::Layer::Network ||
-                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
+            if (failure.isTransport()) {
                 emit syncFailed();
                 return;
             }
