@@ -1,6 +1,7 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
 // activity list and the people search), its tap records, and the posters' and icons' pictures
-// under "/fs/home/"; subject 1 with its comments, favourite and comment deletion.
+// under "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments, favourite
+// and comment deletion.
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -54,7 +55,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
-    const QString folder = peers.dataFolder + "/fs/home";
+    const QString folder = peers.dataFolder + "/fs/hometab";
     QDir().mkpath(folder);
     writeFile(folder + "/poster1.png", homePicture(320, 160, "\x00\xa0\xe9"));
     writeFile(folder + "/poster2.png", homePicture(320, 224, "\xe9\x60\x00"));
@@ -65,18 +66,18 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
 
     HttpTestServer& http = peers.http;
     http.handle("GET", "/sid/kivHomeService/vid/index", [&http](const HttpTestServer::Request&) {
-        const QString files = http.baseUrl() + "/fs/home/";
+        const QString files = http.baseUrl() + "/fs/hometab/";
         const QJsonArray posters{
             QJsonObject{{"id", "p1"},
                         {"fileUrl", files + "poster1.png"},
                         {"title", "新生专题"},
                         {"index", 1},
-                        {"url", "sns://subject/1"}},
+                        {"url", "sns://campus/subject/1"}},
             QJsonObject{{"id", "p2"},
                         {"fileUrl", files + "poster2.png"},
                         {"title", "校园影集"},
                         {"index", 2},
-                        {"url", "sns://album/1"}},
+                        {"url", "sns://campus/album/1"}},
             QJsonObject{{"id", "p3"},
                         {"fileUrl", files + "poster3.png"},
                         {"title", "校园网"},
@@ -87,13 +88,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             QJsonObject{{"id", "s1"},
                         {"name", "校园新闻"},
                         {"image", files + "icon1.png"},
-                        {"url", "sns://news"},
+                        {"url", "sns://campus/news"},
                         {"newMessage", "0"},
                         {"position", "1"}},
             QJsonObject{{"id", "s2"},
                         {"name", "教务公告"},
                         {"image", files + "icon2.png"},
-                        {"url", "sns://announcement"},
+                        {"url", "sns://campus/announcement"},
                         {"idApp", 1},
                         {"newMessage", "0"},
                         {"position", "2"}},
@@ -106,14 +107,14 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             QJsonObject{{"id", "s4"},
                         {"name", "找人"},
                         {"image", files + "icon4.png"},
-                        {"url", "sns://findPerson"},
+                        {"url", "sns://campus/findPerson"},
                         {"position", "4"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });
     // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22.
     http.handle("POST", "/sid/subjectService/vid/details", [&http](const HttpTestServer::Request& request) {
-        const QString files = http.baseUrl() + "/fs/home/";
+        const QString files = http.baseUrl() + "/fs/hometab/";
         QJsonArray comments;
         for (int i = 0; i < 15; ++i)
             comments.append(QJsonObject{{"cmtid", QString("sc%1").arg(i)},
@@ -153,6 +154,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
     for (const char* path : {"/sid/subjectService/vid/favorite", "/sid/subjectService/vid/delComment",
                              "/sid/subjectService/vid/comment"})
         http.reply("POST", path, HttpTestServer::Reply::ok());
+    // The third poster's web page.
+    http.reply("GET", "/web/about.html",
+               HttpTestServer::Reply::raw(
+                   QString::fromUtf8("<html><head><title>校园网</title></head><body><h1>江城大学"
+                                     "</h1><p>欢迎访问校园网。</p></body></html>")
+                       .toUtf8(),
+                   "text/html; charset=utf-8"));
     http.reply("POST", "/sid/kivHomeService/vid/hitShortcut", HttpTestServer::Reply::ok());
     http.reply("POST", "/sid/kivHomeService/vid/hitPoster", HttpTestServer::Reply::ok());
 });
