@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace peers {
 namespace {
@@ -148,6 +149,45 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         post.comments = demoComments(i, QString::number(20001 + i), kStart - i * kDay);
         peer.addPost(QStringLiteral("p%1").arg(i), post);
     }
+
+    // The posts of the circle pages ("<circle>-<order>-<n>", "<circle>-top1") and of the circle
+    // tab's recent list ("recent-<n>"), as those lists describe them.
+    peer.setPostSource([fs](const QString& postid) -> std::optional<PostDetailPeer::Post> {
+        static const QRegularExpression circlePost(QStringLiteral("^(\\d+)-([A-Za-z]+)-(\\d+)$"));
+        static const QRegularExpression stickPost(QStringLiteral("^(\\d+)-top([12])$"));
+        static const QRegularExpression recentPost(QStringLiteral("^recent-(\\d+)$"));
+        if (const auto m = circlePost.match(postid); m.hasMatch()) {
+            const int n = m.captured(3).toInt();
+            PostDetailPeer::Post post =
+                basePost(QString::number(20100 + n % 45), QStringLiteral("同学%1").arg(n % 45),
+                         QStringLiteral("帖子 %1").arg(n),
+                         QStringLiteral("%1 的第 %2 篇帖子").arg(m.captured(2)).arg(n),
+                         1700000000000LL - n * 60000LL, fs);
+            post.circleId = m.captured(1);
+            post.comments = demoComments(n % 5, post.fields.value("codeCreator").toString(),
+                                         1700000000000LL - n * 60000LL);
+            return post;
+        }
+        if (const auto m = stickPost.match(postid); m.hasMatch()) {
+            const bool rules = m.captured(2) == QLatin1String("1");
+            PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
+                                                 rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
+            post.circleId = m.captured(1);
+            return post;
+        }
+        if (const auto m = recentPost.match(postid); m.hasMatch()) {
+            const int n = m.captured(1).toInt();
+            PostDetailPeer::Post post =
+                basePost(QString::number(20100 + n), QStringLiteral("同学%1").arg(n),
+                         QStringLiteral("刚刚发生的事 %1").arg(n),
+                         QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n),
+                         1700000000000LL - n * 600000LL, fs);
+            post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),
+                                         1700000000000LL - n * 600000LL);
+            return post;
+        }
+        return std::nullopt;
+    });
 
     peer.install(peers.http, [](const HttpTestServer::Request& request) {
         const QByteArray session = request.cookie("idSession");

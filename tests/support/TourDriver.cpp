@@ -194,6 +194,7 @@ QString TourDriver::screenClass() const {
 void TourDriver::tap(pf::View* view) {
     pf::Window* const win = window();
     if (!view || !win || !win->windowHandle()) return;
+    _lastTapped = view;
     const QPoint at = centreInWindow(view).toPoint();
     // The widget Qt hands the press to (the top one there that takes the mouse); the release goes
     // to the same one, as a finger's does.
@@ -218,6 +219,24 @@ bool TourDriver::tap(const QString& text, bool contains) {
 bool TourDriver::type(const QString& text) {
     pf::Window* const win = window();
     if (!win) return false;
+    const QList<pf::View*> views = visibleViews();
+    // A tap on a field gives it the keyboard; the offscreen window is never active, so the field
+    // a student tapped last is given it here when the tap could not.
+    bool editing = false;
+    for (pf::View* view : views) {
+        auto* field = qobject_cast<pf::TextField*>(view);
+        auto* textView = qobject_cast<pf::TextView*>(view);
+        editing = editing || (field && field->isEditing()) || (textView && textView->isFirstResponder());
+    }
+    if (!editing && _lastTapped) {
+        for (pf::View* view : views) {
+            if ((qobject_cast<pf::TextField*>(view) || qobject_cast<pf::TextView*>(view)) &&
+                (view == _lastTapped || view->isAncestorOf(_lastTapped) || _lastTapped->isAncestorOf(view))) {
+                view->becomeFirstResponder();
+                break;
+            }
+        }
+    }
     for (pf::View* view : visibleViews()) {
         if (auto* field = qobject_cast<pf::TextField*>(view); field && field->isEditing()) {
             field->clearForTesting();
@@ -315,7 +334,9 @@ void TourDriver::waitQuiet() {
         }
         if ((!_quiet || _quiet()) && still.elapsed() >= 30) break;
     }
+    // What the event loop does between two events: posted work, then the views let go.
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TourDriver::settle(int ms) {

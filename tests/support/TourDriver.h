@@ -101,6 +101,7 @@ private:
     std::function<int()> _requestCount;
     std::function<bool()> _quiet;
     QStringList _toasts;
+    QPointer<pf::View> _lastTapped;
 };
 
 }  // namespace testing_support

@@ -106,7 +106,7 @@ TourPeers* tourPeers() {
     options.tls = true;
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
     peers->demo = std::make_unique<peers::DemoPeers>(
-        peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), false});
+        peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
     for (const auto& [name, install] : peers::DemoModule::modules()) install(*peers->demo);
     if (!peers->http.start() || !peers->thrift.start() || !peers->chat->start()) {
         ADD_FAILURE() << "the demo peers did not start: " << peers->chat->errorString().toStdString();
@@ -160,16 +160,18 @@ void TourTest::launch() {
     _driver = std::make_unique<TourDriver>(
         _clock, [peers] { return peers->http.requestCount() + peers->thrift.callCount(); },
         [peers] { return peers->http.exchanges().size() >= peers->http.requestCount(); });
-    // The splash hands over to the tabs; the launch notices come with the first replies.
+    // The splash hands over to the tabs; the launch notices (the system notices, the upgrade offer)
+    // follow the login's replies, one dialog after another.
     _driver->settle(2000);
-    _driver->waitFor(
-        [this] {
-            return _driver->find(QStringLiteral("知道了")) || _driver->find(QStringLiteral("稍后再说"));
-        },
-        1500);
-    _driver->dismissNotices();
-    _driver->settle(500);
-    _driver->dismissNotices();
+    const auto noticeShows = [this] {
+        return _driver->find(QStringLiteral("知道了")) || _driver->find(QStringLiteral("稍后再说"));
+    };
+    // A points tip may lie over them for its 3 s first.
+    int waitMs = student().isEmpty() ? 1500 : 6000;
+    for (int round = 0; round < 6 && _driver->waitFor(noticeShows, waitMs); ++round) {
+        _driver->dismissNotices();
+        waitMs = 3500;
+    }
 }
 
 void TourTest::shutDown() {
