@@ -13,6 +13,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
+#include "posts/GXEmojiLabel.h"
 #include "support/TestSupport.h"
 
 #include <QChildEvent>
@@ -101,6 +102,8 @@ QString TourDriver::textOf(const pf::View* view) {
         return field->text().isEmpty() ? field->placeholder() : field->text();
     }
     if (auto* textView = qobject_cast<const pf::TextView*>(view)) return textView->text();
+    // The posts' text with its emoji codes ("[微笑]") and links, as the server sent it.
+    if (auto* emoji = qobject_cast<const GXEmojiLabel*>(view)) return emoji->text();
     return {};
 }
 
