@@ -223,38 +223,38 @@ bool TourDriver::type(const QString& text) {
     pf::Window* const win = window();
     if (!win) return false;
     const QList<pf::View*> views = visibleViews();
-    // A tap on a field gives it the keyboard; the offscreen window is never active, so the field
-    // a student tapped last is given it here when the tap could not.
-    bool editing = false;
-    for (pf::View* view : views) {
-        auto* field = qobject_cast<pf::TextField*>(view);
-        auto* textView = qobject_cast<pf::TextView*>(view);
-        editing = editing || (field && field->isEditing()) || (textView && textView->isFirstResponder());
-    }
-    if (!editing && _lastTapped) {
+    const auto isEntry = [](pf::View* view) {
+        return qobject_cast<pf::TextField*>(view) || qobject_cast<pf::TextView*>(view);
+    };
+    // The field a student tapped last takes the keys (the offscreen window is never active, so it
+    // is given the keyboard here when the tap could not); else the one editing.
+    pf::View* entry = nullptr;
+    if (_lastTapped) {
         for (pf::View* view : views) {
-            if ((qobject_cast<pf::TextField*>(view) || qobject_cast<pf::TextView*>(view)) &&
+            if (isEntry(view) &&
                 (view == _lastTapped || view->isAncestorOf(_lastTapped) || _lastTapped->isAncestorOf(view))) {
-                view->becomeFirstResponder();
+                entry = view;
                 break;
             }
         }
     }
-    for (pf::View* view : visibleViews()) {
-        if (auto* field = qobject_cast<pf::TextField*>(view); field && field->isEditing()) {
-            field->clearForTesting();
-            field->typeForTesting(text);
-            settle(200);
-            return true;
-        }
-        if (auto* textView = qobject_cast<pf::TextView*>(view); textView && textView->isFirstResponder()) {
-            textView->setText(QString());
-            textView->typeForTesting(text);
-            settle(200);
-            return true;
-        }
+    for (pf::View* view : views) {
+        if (entry) break;
+        auto* field = qobject_cast<pf::TextField*>(view);
+        auto* textView = qobject_cast<pf::TextView*>(view);
+        if ((field && field->isEditing()) || (textView && textView->isFirstResponder())) entry = view;
     }
-    return false;
+    if (!entry) return false;
+    if (!entry->isFirstResponder()) entry->becomeFirstResponder();
+    if (auto* field = qobject_cast<pf::TextField*>(entry)) {
+        field->clearForTesting();
+        field->typeForTesting(text);
+    } else if (auto* textView = qobject_cast<pf::TextView*>(entry)) {
+        textView->setText(QString());
+        textView->typeForTesting(text);
+    }
+    settle(200);
+    return true;
 }
 
 void TourDriver::swipe(const QPointF& from, const QPointF& to) {
