@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
             window.setRootViewController(nav);
             nav->pushViewController(screen, false);
             listbench::spinUntil(
-                [&] { return screen->arrUsers().size() == kPeople && GXActivity::counter() == 0; });
+                [&] { return screen->list()->rows().size() == kPeople && GXActivity::counter() == 0; });
             window.repaint();
             list.first.push_back(listbench::ms(timer));
-            pf::TableView* table = screen->table()->table();
+            pf::TableView* table = screen->list()->table();
             listbench::scrollFrames(window, table, kScrollFrames, kScrollStepPx, list);
             window.setRootViewController(nullptr);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

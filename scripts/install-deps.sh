@@ -7,12 +7,12 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-multimedia-dev
   libthrift-dev libboost-dev thrift-compiler
   libgloox-dev libssl-dev qtkeychain-qt6-dev
-  libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   prosody lua-unbound
   fonts-noto-cjk
   openssl sqlite3
   clang-format
+  desktop-file-utils appstream
   clang-14 libfuzzer-14-dev llvm-14
 )
 

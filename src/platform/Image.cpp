@@ -46,7 +46,9 @@ QString Image::resourcesPath() {
     // The folder beside the program is looked for once: every picture looked up asks for it.
     static const QString beside = [] {
         const QString appDir = QCoreApplication::applicationDirPath();
-        for (const QString& candidate : {appDir + "/resources", appDir + "/../resources"}) {
+        // Beside the program in a build folder; under share/campus once installed.
+        for (const QString& candidate :
+             {appDir + "/resources", appDir + "/../resources", appDir + "/../share/campus/resources"}) {
             if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
         }
 #ifdef CAMPUS_SOURCE_RESOURCES

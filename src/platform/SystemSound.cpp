@@ -1,7 +1,17 @@
 #include "platform/SystemSound.h"
 #include "platform/StandInRecord.h"
 
+#include "platform/SoundDevice.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
 
 namespace pf {
 
@@ -14,9 +24,43 @@ SystemSound& SystemSound::shared() {
 
 void SystemSound::resetForTesting() { shared()._requests.clear(); }
 
+QString SystemSound::soundFile(const QString& name, const QString& type) {
+    if (name.isEmpty() || name.contains('/') || type.contains('/')) return {};
+    QStringList folders;
+    const QString fromEnv = qEnvironmentVariable("CAMPUS_RESOURCES");
+    if (!fromEnv.isEmpty()) folders << fromEnv;
+    if (QCoreApplication::instance()) {
+        const QString appDir = QCoreApplication::applicationDirPath();
+        folders << appDir + "/resources" << appDir + "/../resources" << appDir + "/../share/campus/resources";
+    }
+#ifdef CAMPUS_SOURCE_RESOURCES
+    folders << QString::fromUtf8(CAMPUS_SOURCE_RESOURCES);
+#endif
+    const QString file = type.isEmpty() ? name : name + "." + type;
+    for (const QString& folder : std::as_const(folders)) {
+        const QFileInfo info(QDir(folder).filePath(QStringLiteral("sounds/") + file));
+        if (info.isFile()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
 void SystemSound::playSound(const QString& name, const QString& type) {
     qCDebug(lcSound) << "sound" << name << type;
     record(Request{Request::Kind::Sound, name, type});
+    if (!SoundDevice::enabled() || QMediaDevices::defaultAudioOutput().isNull()) return;
+    const QString path = soundFile(name, type);
+    if (path.isEmpty()) {
+        qCInfo(lcSound) << "no sound resource" << name << type;
+        return;
+    }
+    // One effect per sound, loaded once and kept for the process: reminders repeat.
+    static QHash<QString, QSoundEffect*> effects;
+    QSoundEffect*& effect = effects[path];
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+        effect->setSource(QUrl::fromLocalFile(path));
+    }
+    effect->play();
 }
 
 void SystemSound::vibrate() {

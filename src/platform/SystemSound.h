@@ -5,8 +5,10 @@
 
 namespace pf {
 
-// Short system sounds and vibration. The desktop build plays nothing and does not vibrate; every
-// request is kept in order so the application's reminders can be checked.
+// Short system sounds and vibration. Every request is kept in order so the application's reminders
+// can be checked. Where the desktop has a sound output (SoundDevice::enabled(): not in tests, not
+// with CAMPUS_NO_SOUND) a sound plays its resource file "sounds/<name>.<type>" through Qt
+// Multimedia; vibration has no desktop counterpart and only is recorded.
 class SystemSound final {
 public:
     struct Request {
@@ -23,6 +25,11 @@ public:
     // Plays the sound resource name.type.
     void playSound(const QString& name, const QString& type = QStringLiteral("wav"));
     void vibrate();
+
+    // The file of a sound resource: "sounds/<name>.<type>" in the first resource folder holding it
+    // (CAMPUS_RESOURCES, "resources" beside the program or its parent, share/campus/resources of an
+    // installed program, the source tree); empty when none does.
+    static QString soundFile(const QString& name, const QString& type);
 
     // The most recent requests (at most a thousand), oldest first.
     QList<Request> requests() const { return _requests; }

@@ -175,3 +175,7 @@ qint64 GXBuildManager::jsonReplyMaxBytes() {
 qint64 GXBuildManager::downloadMaxBytes() {
     return sizeSetting("downloadmaxbytes", kDefaultDownloadMaxBytes, std::numeric_limits<qint64>::max());
 }
+qint64 GXBuildManager::pictureCacheMaxBytes() {
+    return sizeSetting("picturecachemaxbytes", kDefaultPictureCacheMaxBytes,
+                       std::numeric_limits<qint64>::max());
+}

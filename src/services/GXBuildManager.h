@@ -102,12 +102,15 @@ public:
     static constexpr qint64 kDefaultThriftReplyMaxBytes = 16 * 1024 * 1024;
     static constexpr qint64 kDefaultJSONReplyMaxBytes = 16 * 1024 * 1024;
     static constexpr qint64 kDefaultDownloadMaxBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kDefaultPictureCacheMaxBytes = 200 * 1024 * 1024;
     // "thriftreplymaxbytes": the largest Thrift reply (at most 2 GiB - 1).
     static qint64 thriftReplyMaxBytes();
     // "jsonreplymaxbytes": the largest reply body of a request that is not a download.
     static qint64 jsonReplyMaxBytes();
     // "downloadmaxbytes": the largest downloaded file.
     static qint64 downloadMaxBytes();
+    // "picturecachemaxbytes": the most the file cache and the avatar cache may each hold.
+    static qint64 pictureCacheMaxBytes();
 
 private:
     // The network key in test mode, else the service key.

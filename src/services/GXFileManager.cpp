@@ -2,14 +2,21 @@
 
 #include "platform/Reachability.h"
 #include "services/ApplicationContext.h"
+#include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+
+#include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFileCache, "campus.services.filecache")
 
@@ -31,6 +38,9 @@ QByteArray readCached(const QString& path) {
     QFile file(path);
     if (!file.exists()) return {};
     QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A read is a use: the trimmed folders evict by modification time, oldest first.
+    if (!bytes.isEmpty())
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     file.close();
     if (bytes.isEmpty()) {
         QFile::remove(path);
@@ -61,6 +71,36 @@ bool deleteCached(const QString& path, const char* missingText) {
         return false;
     }
     return true;
+}
+
+bool isTrimmed(GXFileManager::Folder folder) {
+    return folder == GXFileManager::Folder::FileCache || folder == GXFileManager::Folder::Head;
+}
+
+// Bytes each trimmed folder held after its last scan plus what was written since, by folder path
+// (a test's context has folders of its own). -1: not scanned yet.
+QHash<QString, qint64>& folderBytes() {
+    static QHash<QString, qint64> bytes;
+    return bytes;
+}
+
+struct CachedFile {
+    QString path;
+    qint64 size = 0;
+    QDateTime used;
+};
+
+QList<CachedFile> scanFolder(const QString& folder, qint64* total) {
+    QList<CachedFile> files;
+    *total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        files.append({info.absoluteFilePath(), info.size(), info.lastModified()});
+        *total += info.size();
+    }
+    return files;
 }
 
 }  // namespace
@@ -177,6 +217,46 @@ bool GXFileManager::deleteHead(const QUrl& url) {
     return deleteCached(headFilePathForURL(url), "head not exist!");
 }
 
+void GXFileManager::keepWithinLimit(Folder folder, qint64 limitBytes) {
+    if (!isTrimmed(folder) || limitBytes <= 0) return;
+    const QString path = pathFor(folder);
+    qint64& known = folderBytes()[path];
+    qint64 total = 0;
+    QList<CachedFile> files = scanFolder(path, &total);
+    known = total;
+    if (total <= limitBytes) return;
+    std::sort(files.begin(), files.end(),
+              [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; });
+    const qint64 target = limitBytes / 4 * 3;
+    int removed = 0;
+    for (const CachedFile& file : std::as_const(files)) {
+        if (total <= target) break;
+        if (QFile::remove(file.path)) {
+            total -= file.size;
+            ++removed;
+        }
+    }
+    known = total;
+    qCInfo(lcFileCache) << "trimmed" << removed << "files, now" << total << "bytes in" << path;
+}
+
+namespace {
+
+// After a download into a trimmed folder: scans only once the written bytes may pass the limit.
+void noteWritten(GXFileManager::Folder folder, const QString& path) {
+    if (!isTrimmed(folder) || path.isEmpty()) return;
+    const qint64 limit = GXBuildManager::pictureCacheMaxBytes();
+    auto it = folderBytes().find(GXFileManager::pathFor(folder));
+    if (it == folderBytes().end()) {
+        GXFileManager::keepWithinLimit(folder, limit);
+        return;
+    }
+    *it += QFileInfo(path).size();
+    if (*it > limit) GXFileManager::keepWithinLimit(folder, limit);
+}
+
+}  // namespace
+
 double GXFileManager::timeoutSeconds() {
     return pf::Reachability::shared().currentReachabilityStatus() ==
                    pf::Reachability::NetworkStatus::ReachableViaWWAN
@@ -200,7 +280,8 @@ void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObjec
     request->setTimeOutSeconds(timeoutSeconds());
     request->setDownloadDestinationPath(path);
     if (context) request->setContext(context);
-    request->setCompletionBlock([done, path](GXHTTPRequest&) {
+    request->setCompletionBlock([done, path, folder](GXHTTPRequest&) {
+        noteWritten(folder, path);
         if (done) done(path);
     });
     request->setFailedBlock([done](GXHTTPRequest&) {

@@ -45,6 +45,9 @@ public:
     // empty. Never holds a payload, cookie or token: safe to log and to show.
     const QString& message() const { return _message; }
     explicit operator bool() const { return _layer != Layer::None; }
+    // The request never got an answer the service could read (Network) or the peer answered with
+    // an HTTP status other than 2xx: screens show the network toast, not a refusal.
+    bool isTransport() const { return _layer == Layer::Network || _layer == Layer::HTTPStatus; }
 
     // "network: connection refused", "envelope: 昵称已存在", "thrift 2003: …", for logs and tests.
     QString description() const;

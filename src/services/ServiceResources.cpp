@@ -11,7 +11,8 @@ QStringList ServiceResources::searchFolders() {
     if (!fromEnv.isEmpty()) folders << fromEnv;
     if (QCoreApplication::instance()) {
         const QString appDir = QCoreApplication::applicationDirPath();
-        folders << appDir + "/resources" << appDir + "/../resources";
+        // Beside the program in a build folder; under share/campus once installed.
+        folders << appDir + "/resources" << appDir + "/../resources" << appDir + "/../share/campus/resources";
     }
 #ifdef CAMPUS_BUILD_RESOURCES_DIR
     folders << QStringLiteral(CAMPUS_BUILD_RESOURCES_DIR);

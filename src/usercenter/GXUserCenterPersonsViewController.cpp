@@ -23,11 +23,6 @@ namespace {
 constexpr char kPersonsCellId[] = "personsCell";
 constexpr char kRecommendAfterFollowKey[] = "recommendafterfollow";
 
-bool isTransportFailure(const ServiceFailure& failure) {
-    return failure.layer() == ServiceFailure::Layer::Network ||
-           failure.layer() == ServiceFailure::Layer::HTTPStatus;
-}
-
 }  // namespace
 
 GXUserCenterPersonsViewController::GXUserCenterPersonsViewController(QObject* parent)
@@ -36,7 +31,6 @@ GXUserCenterPersonsViewController::GXUserCenterPersonsViewController(QObject* pa
 GXUserCenterPersonsViewController::~GXUserCenterPersonsViewController() {
     // Requests tied to this screen are cancelled with it and never answer: their progress goes now.
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
     if (_alert) _alert->setDelegate(nullptr);
 }
 
@@ -68,13 +62,24 @@ bool GXUserCenterPersonsViewController::isFollowed(const GXUserCenterPersonModel
 
 void GXUserCenterPersonsViewController::loadView() {
     GXController::loadView();
-    const QRectF content = contentRect();
-    _table = new GXPullRefreshTableView(content);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
-    _labBlank = blankLabelWithFrame(content, QString());
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->setPageSize(UserCenterService::kPageSize);
+    _list->setStamp([](const Person& person) { return person->mdlTimestamp; });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        UserCenterService::personPage(
+            this,
+            _personType == 0 ? UserCenterService::PersonList::Fans : UserCenterService::PersonList::Follows,
+            _codeUser,
+            QString::fromLatin1(at.isNewer() ? UserCenterService::kPageNewer : UserCenterService::kPageOlder),
+            at.stamp.isEmpty() ? QStringLiteral("0") : at.stamp, std::move(done));
+    });
+    _list->setCellMaker(
+        [this](pf::TableView* table, const Person& person, int row) { return makeCell(table, person, row); });
+    _list->setRowHeight(UserCenterMetrics::kPersonRowHeight);
+    _list->setSectionHeader(UserCenterMetrics::kPersonHeaderHeight, [] { return new pf::View(); });
+    _list->setTap(
+        [this](const Person& person, int) { openUserPage(navigationController(), person->mdlCodeUser); });
+    view()->addSubview(_list);
 }
 
 void GXUserCenterPersonsViewController::viewDidLoad() {
@@ -87,8 +92,8 @@ void GXUserCenterPersonsViewController::viewDidLoad() {
                        ? (_codeUser.isEmpty() ? QStringLiteral("我的粉丝") : QStringLiteral("Ta的粉丝"))
                        : (_codeUser.isEmpty() ? QStringLiteral("我的关注") : QStringLiteral("Ta的关注")));
     showBackToRootButton();
-    _arrUsers.clear();
-    loadPersonsFromServer();
+    _list->setBlankText(blankText());
+    _list->loadFirstPage();
 }
 
 void GXUserCenterPersonsViewController::showProgress() {
@@ -102,76 +107,12 @@ void GXUserCenterPersonsViewController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void GXUserCenterPersonsViewController::downloadAction(const QString& pageType, const QString& timestamp) {
-    const QString type = pageType.isEmpty() ? QString::fromLatin1(UserCenterService::kPageNewer) : pageType;
-    const QString stamp = timestamp.isEmpty() ? QStringLiteral("0") : timestamp;
-    showProgress();
-    UserCenterService::personPage(
-        this, _personType == 0 ? UserCenterService::PersonList::Fans : UserCenterService::PersonList::Follows,
-        _codeUser, type, stamp, [this, type, stamp](Persons persons, const ServiceFailure& failure) {
-            pageArrived(type, stamp, persons, failure);
-        });
-}
-
-void GXUserCenterPersonsViewController::pageArrived(const QString& pageType, const QString& timestamp,
-                                                    const Persons& persons, const ServiceFailure& failure) {
-    hideProgress();
-    if (isTransportFailure(failure)) {
-        GXTipView::tipNetworkFail();
-        finishLoading();
-        return;
-    }
-    // A refused page changes nothing and says nothing.
-    if (!failure) {
-        const bool older = pageType == QLatin1String(UserCenterService::kPageOlder);
-        const bool fromStart = GXUserValues::integerValue(timestamp) == 0;
-        if (persons.isEmpty()) {
-            if (older || fromStart) _hasGetNilList = true;
-        } else if (older) {
-            _arrUsers.append(persons);
-            if (persons.size() < UserCenterService::kPageSize) _hasGetNilList = true;
-        } else {
-            _arrUsers = persons + _arrUsers;
-            if (fromStart && persons.size() < UserCenterService::kPageSize) _hasGetNilList = true;
-        }
-    }
-    if (_table) _table->setLoadMoreEnabled(!_hasGetNilList);
-    finishLoading();
-    reloadTableview();
-}
-
-void GXUserCenterPersonsViewController::loadPersonsFromServer() { downloadAction({}, {}); }
-
-void GXUserCenterPersonsViewController::refreshPersonsFromServer() {
-    downloadAction(QString::fromLatin1(UserCenterService::kPageNewer),
-                   _arrUsers.isEmpty() ? QStringLiteral("0") : _arrUsers.first()->mdlTimestamp);
-}
-
-void GXUserCenterPersonsViewController::loadMorePersonsFromServer() {
-    downloadAction(QString::fromLatin1(UserCenterService::kPageOlder),
-                   _arrUsers.isEmpty() ? QStringLiteral("0") : _arrUsers.last()->mdlTimestamp);
-}
-
-void GXUserCenterPersonsViewController::reloadMore() { loadMorePersonsFromServer(); }
-
-void GXUserCenterPersonsViewController::finishLoading() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXUserCenterPersonsViewController::reloadTableview() {
-    if (_labBlank) {
-        _labBlank->setHidden(!_arrUsers.isEmpty());
-        _labBlank->setText(blankText());
-    }
-    if (_table) _table->reloadTableViewData();
-}
-
 void GXUserCenterPersonsViewController::changeFollowCount(int by) {
     if (GXUserCenterModel* me = GXUserCenterModel::current()) me->numberAttentions += by;
 }
 
 void GXUserCenterPersonsViewController::actionRefused(const ServiceFailure& failure) {
-    if (isTransportFailure(failure)) {
+    if (failure.isTransport()) {
         GXTipView::tipNetworkFail();
         return;
     }
@@ -190,7 +131,7 @@ void GXUserCenterPersonsViewController::addAttentionWithUser(
                                         // A follow keeps the row, in every list: it shows "取消关注".
                                         person->mdlIsAttention = QStringLiteral("1");
                                         changeFollowCount(+1);
-                                        reloadTableview();
+                                        if (_list) _list->reloadRows();
                                     });
 }
 
@@ -203,27 +144,21 @@ void GXUserCenterPersonsViewController::removeAttentionWithUser(
                                            hideProgress();
                                            if (failure) return actionRefused(failure);
                                            person->mdlIsAttention = QStringLiteral("0");
-                                           if (isOwnFollows()) _arrUsers.removeAll(person);
+                                           if (_list && isOwnFollows())
+                                               _list->mutableRows().removeAll(person);
                                            changeFollowCount(-1);
-                                           reloadTableview();
+                                           if (_list) _list->reloadRows();
                                        });
 }
 
-int GXUserCenterPersonsViewController::numberOfRows(pf::TableView*, int) {
-    return static_cast<int>(_arrUsers.size());
-}
-
-pf::TableViewCell* GXUserCenterPersonsViewController::cellForRow(pf::TableView* tableView,
-                                                                 const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXUserCenterPersonsViewController::makeCell(pf::TableView* table, const Person& person,
+                                                               int row) {
     const QString identifier = QString::fromLatin1(kPersonsCellId);
-    auto* cell = qobject_cast<CellForUserCenterPersons*>(tableView->dequeueReusableCell(identifier));
+    auto* cell = qobject_cast<CellForUserCenterPersons*>(table->dequeueReusableCell(identifier));
     if (!cell) {
         cell = new CellForUserCenterPersons(identifier);
         cell->setDelegate(this);
     }
-    const int row = indexPath.row;
-    if (row < 0 || row >= _arrUsers.size()) return cell;
-    const auto& person = _arrUsers.at(row);
     cell->loadPerson(person, isFollowed(*person));
     if (_fromFriend) {
         cell->btnOperation()->setHidden(true);
@@ -231,48 +166,22 @@ pf::TableViewCell* GXUserCenterPersonsViewController::cellForRow(pf::TableView* 
     } else {
         cell->btnChat()->setHidden(true);
     }
-    const int count = static_cast<int>(_arrUsers.size());
+    const int count = _list->rowCount();
     cell->setBackgroundView(GXCell::cellBGForCount(count, row, false));
     cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, row, true));
     return cell;
 }
 
-double GXUserCenterPersonsViewController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return UserCenterMetrics::kPersonRowHeight;
-}
-
-double GXUserCenterPersonsViewController::heightForHeader(pf::TableView*, int) {
-    return UserCenterMetrics::kPersonHeaderHeight;
-}
-
-pf::View* GXUserCenterPersonsViewController::viewForHeader(pf::TableView*, int) { return new pf::View(); }
-
-void GXUserCenterPersonsViewController::didSelectRow(pf::TableView* tableView,
-                                                     const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _arrUsers.size()) return;
-    openUserPage(navigationController(), _arrUsers.at(indexPath.row)->mdlCodeUser);
-}
-
-void GXUserCenterPersonsViewController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    refreshPersonsFromServer();
-}
-
-bool GXUserCenterPersonsViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXUserCenterPersonsViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
+GXUserCenterPersonsViewController::Person GXUserCenterPersonsViewController::personOfCell(
+    CellForUserCenterPersons* cell) const {
+    if (!_list) return {};
+    const auto row = _list->rowOfCell(cell);
+    return row ? _list->rowAt(*row) : Person();
 }
 
 void GXUserCenterPersonsViewController::personCellDidOperationButtonClicked(CellForUserCenterPersons* cell) {
-    if (!_table || !cell) return;
-    const auto indexPath = _table->table()->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= _arrUsers.size()) return;
-    const auto person = _arrUsers.at(indexPath->row);
+    const Person person = personOfCell(cell);
+    if (!person) return;
     if (isFollowed(*person)) return removeAttentionWithUser(person);
     if (pf::UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kRecommendAfterFollowKey))) {
         return addAttentionWithUser(person, true);
@@ -295,10 +204,8 @@ void GXUserCenterPersonsViewController::didClickDoneButton(GXAlertView*) { follo
 void GXUserCenterPersonsViewController::didClickCancelButton(GXAlertView*) { followAsked(false); }
 
 void GXUserCenterPersonsViewController::personCellDidChatButtonClicked(CellForUserCenterPersons* cell) {
-    if (!_table || !cell) return;
-    const auto indexPath = _table->table()->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= _arrUsers.size()) return;
-    const auto& person = _arrUsers.at(indexPath->row);
+    const Person person = personOfCell(cell);
+    if (!person) return;
     // The chat folder opens the one-to-one chat; no opener of this list sets friend mode yet.
     GXScreenRegistry::performAction(QStringLiteral("startChatWithPerson"), this,
                                     {{"codeUser", person->mdlCodeUser},

@@ -2,9 +2,7 @@
 
 #include "kit/GXAlertView.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
-#include "platform/Label.h"
+#include "kit/GXPagedList.h"
 #include "usercenter/CellForUserCenterPersons.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 
@@ -14,8 +12,6 @@
 
 #include <memory>
 
-class ServiceFailure;
-
 // The fans or the follows of a user (the current user when codeUser is empty), newest first, a
 // page of 20 at a time: pull down for newer people, scroll to the end for older ones. Each row
 // follows or unfollows its person.
@@ -23,7 +19,6 @@ class ServiceFailure;
 // Which people count as followed: "isAttention" "1", and in the current user's own follows list
 // also a person whose reply did not say; the row's button and its tap follow the same rule.
 class GXUserCenterPersonsViewController final : public GXController,
-                                                public GXPullRefreshTableViewDelegate,
                                                 public GXAlertViewDelegate,
                                                 public PersonCellDelegate {
     Q_OBJECT
@@ -31,7 +26,9 @@ class GXUserCenterPersonsViewController final : public GXController,
     Q_PROPERTY(QString codeUser READ codeUser WRITE setCodeUser)
     Q_PROPERTY(bool fromFriend READ fromFriend WRITE setFromFriend)
 public:
-    using Persons = QList<std::shared_ptr<GXUserCenterPersonModel>>;
+    using Person = std::shared_ptr<GXUserCenterPersonModel>;
+    using Persons = QList<Person>;
+    using List = GXPagedList<Person>;
 
     explicit GXUserCenterPersonsViewController(QObject* parent = nullptr);
     ~GXUserCenterPersonsViewController() override;
@@ -46,11 +43,8 @@ public:
     bool fromFriend() const { return _fromFriend; }
     void setFromFriend(bool fromFriend) { _fromFriend = fromFriend; }
 
-    GXPullRefreshTableView* table() const { return _table; }
-    pf::Label* labBlank() const { return _labBlank; }
-    const Persons& arrUsers() const { return _arrUsers; }
-    // The end of the list was reached; it stays so for the life of the screen.
-    bool hasGetNilList() const { return _hasGetNilList; }
+    // The list: time-stamped pages of UserCenterService::kPageSize, newest first.
+    List* list() const { return _list; }
     // The navigation bar's title for the list's kind and owner.
     QString titleForList() const;
     // The text of the empty list for its kind and owner.
@@ -58,30 +52,10 @@ public:
     // Whether the row's person counts as followed (see the class comment).
     bool isFollowed(const GXUserCenterPersonModel& person) const;
 
-    // Loading: a page of pageType ("pre" when empty) from the time stamp ("0" when empty).
-    void downloadAction(const QString& pageType, const QString& timestamp);
-    void loadPersonsFromServer();
-    void refreshPersonsFromServer();
-    void loadMorePersonsFromServer();
-    void reloadMore();
-    void finishLoading();
-    void reloadTableview();
     void addAttentionWithUser(const std::shared_ptr<GXUserCenterPersonModel>& person, bool recommend);
     void removeAttentionWithUser(const std::shared_ptr<GXUserCenterPersonModel>& person);
     // The confirmation that asks whether to recommend a follow to one's fans, while it is up.
     GXAlertView* recommendAlert() const { return _alert; }
-
-    // The list.
-    int numberOfSections(pf::TableView* tableView) override { return 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
     // Rows and the recommendation question.
     void personCellDidOperationButtonClicked(CellForUserCenterPersons* cell) override;
@@ -95,10 +69,11 @@ protected:
 
 private:
     bool isOwnFollows() const;
-    void pageArrived(const QString& pageType, const QString& timestamp, const Persons& persons,
-                     const ServiceFailure& failure);
-    // The progress indicator, counted per running request; a screen that goes first takes its
-    // shows down with it.
+    pf::TableViewCell* makeCell(pf::TableView* table, const Person& person, int row);
+    // The person of a row's cell.
+    Person personOfCell(CellForUserCenterPersons* cell) const;
+    // The progress indicator of the follow actions, counted per running request; a screen that
+    // goes first takes its shows down with it (the list counts its own loads).
     void showProgress();
     void hideProgress();
     void changeFollowCount(int by);
@@ -108,10 +83,7 @@ private:
     int _personType = 0;
     QString _codeUser;
     bool _fromFriend = false;
-    QPointer<GXPullRefreshTableView> _table;
-    QPointer<pf::Label> _labBlank;
-    Persons _arrUsers;
-    bool _hasGetNilList = false;
+    QPointer<List> _list;
     int _progressShown = 0;
     QPointer<GXAlertView> _alert;
     std::shared_ptr<GXUserCenterPersonModel> _askedPerson;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -190,6 +192,23 @@ TEST_F(StandInsTest, RecordersKeepTheApplicationsRequestsInOrder) {
     pf::SystemSound::shared().vibrate();
     EXPECT_EQ(pf::SystemSound::shared().requests(),
               (QList<Request>{{Request::Kind::Sound, "newmessage", "wav"}, {Request::Kind::Vibrate}}));
+}
+
+// Every sound the application plays is a resource a desktop can play: a PCM WAVE file under
+// sounds/ (the chat reminder, the notice, the list's refresh prompt, the live vote's shake).
+TEST_F(StandInsTest, EverySoundTheApplicationPlaysIsAWaveResource) {
+    for (const char* name : {"newmessage", "notice", "刷新", "shake"}) {
+        SCOPED_TRACE(name);
+        const QString path = pf::SystemSound::soundFile(QString::fromUtf8(name), "wav");
+        ASSERT_FALSE(path.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(12);
+        EXPECT_TRUE(head.startsWith("RIFF"));
+        EXPECT_EQ(head.mid(8, 4), QByteArray("WAVE"));
+    }
+    EXPECT_TRUE(pf::SystemSound::soundFile("missing", "wav").isEmpty());
+    EXPECT_TRUE(pf::SystemSound::soundFile("../sounds/newmessage", "wav").isEmpty());
 }
 
 // The voice recorder's own maximum on the test clock: one finish report when it is reached, none

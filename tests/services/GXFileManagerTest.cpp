@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,6 +128,85 @@ TEST(GXFileManagerFiles, UndecodableCacheIsFetchedAgain) {
     EXPECT_EQ(loaded.size(), QSize(2, 2));
     EXPECT_EQ(server.requestCount("/p.png"), 1);
     EXPECT_EQ(GXFileManager::imageWithURL(url).size(), QSize(2, 2));
+}
+
+// Five files of 100 bytes in a folder, used in the order 0..4 (an hour apart, oldest first).
+QList<QUrl> fillFolder(GXFileManager::Folder folder, const QString& prefix) {
+    QList<QUrl> urls;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (int i = 0; i < 5; ++i) {
+        const QUrl url(QStringLiteral("http://h/%1%2.png").arg(prefix).arg(i));
+        QFile file(GXFileManager::filePathForURL(url, folder));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'x'));
+        file.flush();  // a write still buffered would stamp the file again when it is closed
+        file.setFileTime(start.addSecs(3600 * i), QFileDevice::FileModificationTime);
+        urls.append(url);
+    }
+    return urls;
+}
+
+TEST(GXFileManagerFiles, PictureCachesEvictTheLeastRecentlyUsedAndNeverChatMedia) {
+    using Folder = GXFileManager::Folder;
+    testing_support::ScopedApplicationContext context;
+    for (Folder folder : {Folder::FileCache, Folder::Head}) {
+        SCOPED_TRACE(int(folder));
+        const QList<QUrl> urls = fillFolder(folder, QStringLiteral("p"));
+        // A read makes the oldest the most recently used (the picture cache's bytes getter; the
+        // avatar cache's file is touched as a read would).
+        const QString first = GXFileManager::filePathForURL(urls[0], folder);
+        if (folder == Folder::FileCache) {
+            EXPECT_EQ(GXFileManager::fileWithURL(urls[0]).size(), 100);
+        } else {
+            QFile file(first);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        }
+
+        GXFileManager::keepWithinLimit(folder, 500);  // within the limit: nothing goes
+        for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(url, folder)));
+
+        GXFileManager::keepWithinLimit(folder, 400);  // down to three quarters: the two oldest go
+        EXPECT_TRUE(QFile::exists(first));
+        EXPECT_FALSE(QFile::exists(GXFileManager::filePathForURL(urls[1], folder)));
+        EXPECT_FALSE(QFile::exists(GXFileManager::filePathForURL(urls[2], folder)));
+        EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(urls[3], folder)));
+        EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(urls[4], folder)));
+    }
+    const QList<QUrl> chat = fillFolder(Folder::Chat, QStringLiteral("c"));
+    const QList<QUrl> offline = fillFolder(Folder::Offline, QStringLiteral("o"));
+    GXFileManager::keepWithinLimit(Folder::Chat, 1);
+    GXFileManager::keepWithinLimit(Folder::Offline, 1);
+    for (const QUrl& url : chat) EXPECT_TRUE(GXFileManager::isChatFileExist(url));
+    for (const QUrl& url : offline)
+        EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(url, Folder::Offline)));
+}
+
+TEST(GXFileManagerFiles, DownloadsIntoThePictureCacheKeepItWithinTheConfiguredLimit) {
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context(
+        testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl(),
+                                                                     {{"picturecachemaxbytes", "600"}}));
+    const QByteArray png = pngBytes();
+    const QList<QUrl> old = fillFolder(GXFileManager::Folder::FileCache, QStringLiteral("old"));
+    for (int i = 0; i < 4; ++i) {
+        const QString path = QStringLiteral("/new%1.png").arg(i);
+        server.reply("GET", path, peers::HttpTestServer::Reply::raw(png, "image/png"));
+        bool called = false;
+        GXFileManager::loadImage(server.url(path), GXFileManager::Folder::FileCache, nullptr,
+                                 [&](const QImage&) { called = true; });
+        ASSERT_TRUE(testing_support::spinUntil([&] { return called; }));
+    }
+    qint64 total = 0;
+    for (const QFileInfo& info : QDir(GXFileManager::pathForFileCache()).entryInfoList(QDir::Files))
+        total += info.size();
+    EXPECT_LE(total, 600);
+    // The oldest went first; the pictures just downloaded stay.
+    EXPECT_FALSE(GXFileManager::isFileExist(old[0]));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(GXFileManager::isFileExist(server.url(QStringLiteral("/new%1.png").arg(i))));
 }
 
 TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {

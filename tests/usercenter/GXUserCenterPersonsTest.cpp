@@ -168,14 +168,14 @@ protected:
     }
     // The finger gestures of the list: a pull down past the header, a drag beyond the end.
     static void pullDown(GXUserCenterPersonsViewController* screen) {
-        auto* table = screen->table()->table();
+        auto* table = screen->list()->table();
         table->beginDragForTesting();
         table->dragToForTesting(QPointF(0, -70));
         table->endDragForTesting(false);
         settle();
     }
     static void scrollBeyondEnd(GXUserCenterPersonsViewController* screen) {
-        auto* table = screen->table()->table();
+        auto* table = screen->list()->table();
         const double end = table->contentSize().height() - table->bounds().height();
         table->beginDragForTesting();
         table->dragToForTesting(QPointF(0, end + 1));
@@ -185,7 +185,7 @@ protected:
     }
     static QStringList codes(const GXUserCenterPersonsViewController* screen) {
         QStringList out;
-        for (const auto& p : screen->arrUsers()) out << p->mdlCodeUser;
+        for (const auto& p : screen->list()->rows()) out << p->mdlCodeUser;
         return out;
     }
     HttpTestServer::Request lastListRequest() const {
@@ -229,16 +229,16 @@ TEST_F(GXUserCenterPersonsTest, PagingEndsAtTheFirstShortPage) {
         auto* screen = open(0);
         const auto first = lastListRequest();
         EXPECT_EQ(first.formFields, (peers::FieldList{{"timestamp", "0"}, {"pageType", "pre"}}));
-        EXPECT_EQ(screen->arrUsers().size(), c.firstRows);
-        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.moreAfterFirst);
+        EXPECT_EQ(screen->list()->rows().size(), c.firstRows);
+        EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.moreAfterFirst);
         if (c.fans > 0)
-            EXPECT_EQ(screen->arrUsers().first()->mdlCodeUser, personCode(c.fans - 1)) << "newest first";
+            EXPECT_EQ(screen->list()->rows().first()->mdlCodeUser, personCode(c.fans - 1)) << "newest first";
         scrollBeyondEnd(screen);
-        EXPECT_EQ(screen->arrUsers().size(), c.secondRows);
-        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.moreAfterSecond);
+        EXPECT_EQ(screen->list()->rows().size(), c.secondRows);
+        EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.moreAfterSecond);
         if (c.moreAfterFirst) {
             EXPECT_EQ(lastListRequest().formFields,
-                      (peers::FieldList{{"timestamp", screen->arrUsers().at(19)->mdlTimestamp},
+                      (peers::FieldList{{"timestamp", screen->list()->rows().at(19)->mdlTimestamp},
                                         {"pageType", "more"}}));
         }
         EXPECT_EQ(codes(screen).removeDuplicates(), 0);
@@ -253,8 +253,8 @@ TEST_F(GXUserCenterPersonsTest, PullDownBringsNewerPeopleOnTopAndNeverEndsPaging
     // Another user's list: its owner on the wire, between the stamp and the page type.
     EXPECT_EQ(lastListRequest().formFields,
               (peers::FieldList{{"timestamp", "0"}, {"codeUser", "20002"}, {"pageType", "pre"}}));
-    ASSERT_EQ(screen->arrUsers().size(), 20);
-    EXPECT_TRUE(screen->table()->loadMoreEnabled());
+    ASSERT_EQ(screen->list()->rows().size(), 20);
+    EXPECT_TRUE(screen->list()->tableView()->loadMoreEnabled());
 
     // Three newer fans: a pull-down of three (fewer than 20, stamp not 0) leaves paging on.
     for (int i = 0; i < 3; ++i) peer->follow(personCode(55 + i), "20002", 9000 + i);
@@ -262,14 +262,14 @@ TEST_F(GXUserCenterPersonsTest, PullDownBringsNewerPeopleOnTopAndNeverEndsPaging
     EXPECT_EQ(lastListRequest().formField("timestamp"), "1044");
     EXPECT_EQ(codes(screen).mid(0, 4),
               (QStringList{personCode(57), personCode(56), personCode(55), personCode(44)}));
-    EXPECT_TRUE(screen->table()->loadMoreEnabled());
+    EXPECT_TRUE(screen->list()->tableView()->loadMoreEnabled());
     scrollBeyondEnd(screen);
     EXPECT_EQ(lastListRequest().formField("timestamp"), "1025");
-    EXPECT_EQ(screen->arrUsers().size(), 28);
-    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    EXPECT_EQ(screen->list()->rows().size(), 28);
+    EXPECT_FALSE(screen->list()->tableView()->loadMoreEnabled());
     // Once ended, a pull-down does not switch paging on again.
     pullDown(screen);
-    EXPECT_FALSE(screen->table()->loadMoreEnabled());
+    EXPECT_FALSE(screen->list()->tableView()->loadMoreEnabled());
     EXPECT_EQ(codes(screen).removeDuplicates(), 0);
 }
 
@@ -319,26 +319,27 @@ TEST_F(GXUserCenterPersonsTest, ListStates) {
             if (c.act == Act::PullDown) pullDown(screen);
             if (c.act == Act::LoadMore) scrollBeyondEnd(screen);
         }
-        EXPECT_EQ(screen->arrUsers().size(), c.rows);
-        EXPECT_EQ(!screen->labBlank()->isHidden(), c.blankShown);
+        EXPECT_EQ(screen->list()->rows().size(), c.rows);
+        EXPECT_EQ(!screen->list()->labBlank()->isHidden(), c.blankShown);
         if (c.blankShown)
-            EXPECT_EQ(screen->labBlank()->text(), "还没有任何粉丝，\n主动关注他人更有可能收获粉丝哦！");
+            EXPECT_EQ(screen->list()->labBlank()->text(),
+                      "还没有任何粉丝，\n主动关注他人更有可能收获粉丝哦！");
         EXPECT_EQ(toasts(), c.toasts);
-        EXPECT_EQ(screen->table()->loadMoreEnabled(), c.loadMore);
-        EXPECT_FALSE(screen->table()->isLoadingLatest());
-        EXPECT_FALSE(screen->table()->isLoadingMore());
+        EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.loadMore);
+        EXPECT_FALSE(screen->list()->tableView()->isLoadingLatest());
+        EXPECT_FALSE(screen->list()->tableView()->isLoadingMore());
         EXPECT_EQ(GXActivity::counter(), 0);
-        EXPECT_EQ(screen->table()->table()->numberOfRows(0), c.rows);
+        EXPECT_EQ(screen->list()->table()->numberOfRows(0), c.rows);
         if (c.recoverWithPullDown) {
             // Reload: the same gesture loads the list once the peer answers again.
             peer->setListFault(std::nullopt);
             if (c.act == Act::LoadMore) {
                 scrollBeyondEnd(screen);
-                EXPECT_EQ(screen->arrUsers().size(), 25);
+                EXPECT_EQ(screen->list()->rows().size(), 25);
             } else {
                 pullDown(screen);
-                EXPECT_EQ(screen->arrUsers().size(), 20);
-                EXPECT_TRUE(screen->labBlank()->isHidden());
+                EXPECT_EQ(screen->list()->rows().size(), 20);
+                EXPECT_TRUE(screen->list()->labBlank()->isHidden());
             }
         }
         clearToasts();
@@ -558,15 +559,15 @@ TEST_F(GXUserCenterPersonsTest, FollowsChangeRowsAndCounts) {
         me.numberAttentions = 10;
 
         auto* screen = open(c.type, c.codeUser);
-        ASSERT_EQ(screen->arrUsers().size(), 3);
-        const auto person = screen->arrUsers().first();
+        ASSERT_EQ(screen->list()->rows().size(), 3);
+        const auto person = screen->list()->rows().first();
         ASSERT_EQ(person->mdlCodeUser, personCode(2));
         if (c.attention) {
             person->mdlIsAttention = *c.attention;
-            screen->reloadTableview();
+            screen->list()->reloadRows();
         }
         const QString before = screen->isFollowed(*person) ? "取消关注" : "关注";
-        auto* cell = qobject_cast<CellForUserCenterPersons*>(screen->table()->table()->cellForRow({0, 0}));
+        auto* cell = qobject_cast<CellForUserCenterPersons*>(screen->list()->table()->cellForRow({0, 0}));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->btnOperation()->title(), before) << "the button offers what a tap does";
         server.clearRecord();
@@ -588,11 +589,11 @@ TEST_F(GXUserCenterPersonsTest, FollowsChangeRowsAndCounts) {
         peers::FieldList fields{{"codeUser", personCode(2)}};
         if (!c.recommend.isNull()) fields.append({"isRecommend", c.recommend});
         EXPECT_EQ(sent.formFields, fields);
-        EXPECT_EQ(screen->arrUsers().size(), c.rows);
+        EXPECT_EQ(screen->list()->rows().size(), c.rows);
         if (!c.button.isNull()) {
-            ASSERT_EQ(screen->arrUsers().first(), person);
+            ASSERT_EQ(screen->list()->rows().first(), person);
             auto* shown =
-                qobject_cast<CellForUserCenterPersons*>(screen->table()->table()->cellForRow({0, 0}));
+                qobject_cast<CellForUserCenterPersons*>(screen->list()->table()->cellForRow({0, 0}));
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->btnOperation()->title(), c.button);
         }
@@ -610,8 +611,8 @@ TEST_F(GXUserCenterPersonsTest, OwnRowHasNoFollowButton) {
     peer->follow(personCode(0), "20002", 1001);
     auto* screen = open(0, "20002");
     ASSERT_EQ(codes(screen), (QStringList{personCode(0), kMe}));
-    auto* other = qobject_cast<CellForUserCenterPersons*>(screen->table()->table()->cellForRow({0, 0}));
-    auto* own = qobject_cast<CellForUserCenterPersons*>(screen->table()->table()->cellForRow({0, 1}));
+    auto* other = qobject_cast<CellForUserCenterPersons*>(screen->list()->table()->cellForRow({0, 0}));
+    auto* own = qobject_cast<CellForUserCenterPersons*>(screen->list()->table()->cellForRow({0, 1}));
     ASSERT_TRUE(other && own);
     EXPECT_FALSE(other->btnOperation()->isHidden());
     EXPECT_TRUE(own->btnOperation()->isHidden());
@@ -693,17 +694,16 @@ TEST_F(GXUserCenterPersonsTest, ScreenGoneBeforeTheReplyGetsNothing) {
         pf::UserDefaults::standardUserDefaults().setBool(true, "recommendafterfollow");
         me.numberAttentions = 10;
         auto* screen = open(0);
-        ASSERT_EQ(screen->arrUsers().size(), 3);
+        ASSERT_EQ(screen->list()->rows().size(), 3);
         server.reply("POST", c.path, Reply::ok(QJsonObject{{"list", QJsonArray{}}}).delay(3000));
         server.clearRecord();
         if (c.path == QLatin1String(UserCenterPeer::kFanList)) {
-            auto* table = screen->table()->table();
+            auto* table = screen->list()->table();
             table->beginDragForTesting();
             table->dragToForTesting(QPointF(0, -70));
             table->endDragForTesting(false);
         } else {
-            auto* cell =
-                qobject_cast<CellForUserCenterPersons*>(screen->table()->table()->cellForRow({0, 0}));
+            auto* cell = qobject_cast<CellForUserCenterPersons*>(screen->list()->table()->cellForRow({0, 0}));
             ASSERT_TRUE(cell);
             cell->btnOperation()->sendActions(pf::Control::TouchUpInside);
         }

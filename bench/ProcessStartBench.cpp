@@ -1,0 +1,169 @@
+// Start-up as a student meets it: the application and a bare Qt window program (one CJK label,
+// 320 x 568) started as whole processes, alternately, 7 times each, on the offscreen platform. Each
+// writes its first painted frame to a file and quits. Reported per case: the median wall time from
+// the spawn to the frame on disk (the file's modification time) and the median peak resident
+// memory of the child, with the ratio to the bare window.
+//
+// Cases: a fresh home (the login chooser follows the splash) and a stored demo login (the tabs and
+// the automatic login; the local peers are started for it).
+//
+// Usage: process_start_bench [runs]     (build/bench/process_start_bench)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double wallMs = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+double realtimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// Runs program with the environment plus extra; the frame's time is the screenshot file's
+// modification time (the child writes it once, right after its first paint).
+Sample runOnce(const std::string& program, const std::vector<std::string>& extra, const std::string& shot) {
+    Sample sample;
+    ::unlink(shot.c_str());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& e : extra) env.push_back(e);
+    env.push_back("CAMPUS_SCREENSHOT=" + shot);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const double start = realtimeNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(spawned));
+        return sample;
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::stat(shot.c_str(), &info) != 0) {
+        std::fprintf(stderr, "%s wrote no frame (status %d)\n", program.c_str(), status);
+        return sample;
+    }
+    const double frame = double(info.st_mtim.tv_sec) * 1e9 + double(info.st_mtim.tv_nsec);
+    sample.wallMs = (frame - start) / 1e6;
+    sample.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    sample.ok = true;
+    return sample;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool portOpen(quint16 port) {
+    QProcess probe;
+    probe.start("bash", {"-c", QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1").arg(port)});
+    probe.waitForFinished(2000);
+    return probe.exitCode() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const std::string app = QDir(dir).filePath("../src/app/campus").toStdString();
+    const std::string bare = QDir(dir).filePath("bare_window").toStdString();
+    const QString peers = QDir(dir).filePath("../peers/campus-peers");
+
+    QTemporaryDir scratch;
+    const std::string shot = scratch.filePath("frame.png").toStdString();
+    const std::vector<std::string> common = {"QT_QPA_PLATFORM=offscreen", "CAMPUS_NO_SOUND=1"};
+
+    // The stored login needs the local peers for its automatic login (started unless running).
+    QProcess peersProcess;
+    if (!(portOpen(18080) && portOpen(18090))) {
+        peersProcess.setProgram(peers);
+        peersProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peersProcess.setStandardOutputFile(QProcess::nullDevice());
+        peersProcess.start();
+        for (int i = 0; i < 100 && !(portOpen(18080) && portOpen(18090)); ++i) QThread::msleep(100);
+    }
+
+    std::printf("%-14s %-6s %12s %12s %8s %8s\n", "case", "runs", "wall ms", "peak MiB", "wall x", "mem x");
+    for (const bool storedLogin : {false, true}) {
+        std::vector<double> appWall, appMem, bareWall, bareMem;
+        for (int i = 0; i < runs; ++i) {
+            // A home of its own each run: the fresh case starts from nothing, the stored case from
+            // a stored demo login.
+            QTemporaryDir home;
+            const std::string h = home.path().toStdString();
+            std::vector<std::string> env = common;
+            env.insert(env.end(),
+                       {"HOME=" + h, "XDG_DATA_HOME=" + h + "/data", "XDG_CONFIG_HOME=" + h + "/config"});
+            if (storedLogin) {
+                QProcess store;
+                QProcessEnvironment storeEnv = QProcessEnvironment::systemEnvironment();
+                storeEnv.insert("HOME", home.path());
+                storeEnv.insert("XDG_DATA_HOME", home.path() + "/data");
+                storeEnv.insert("XDG_CONFIG_HOME", home.path() + "/config");
+                store.setProcessEnvironment(storeEnv);
+                store.start(peers, {"--store-login", "student1"});
+                store.waitForFinished(30000);
+            }
+            const Sample a = runOnce(app, env, shot);
+            const Sample b = runOnce(bare, env, shot);
+            if (!a.ok || !b.ok) return 1;
+            appWall.push_back(a.wallMs);
+            appMem.push_back(a.peakMiB);
+            bareWall.push_back(b.wallMs);
+            bareMem.push_back(b.peakMiB);
+        }
+        const char* name = storedLogin ? "stored login" : "fresh home";
+        const double aw = median(appWall), am = median(appMem), bw = median(bareWall), bm = median(bareMem);
+        std::printf("%-14s %-6d %12.1f %12.1f\n", "bare window", runs, bw, bm);
+        std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f   (targets <= 1.50 and <= 1.30)\n", name, runs, aw,
+                    am, aw / bw, am / bm);
+    }
+    if (peersProcess.state() != QProcess::NotRunning) {
+        peersProcess.terminate();
+        peersProcess.waitForFinished(5000);
+    }
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "kit/GXPagedList.h"
+
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/GXManualLoadMoreView.h"
+#include "kit/GXTipView.h"
+#include "platform/TableView.h"
+
+GXPagedListBase::GXPagedListBase(const QRectF& frame, Shape shape, pf::TableView::Style style)
+    : pf::View(frame), _shape(shape) {
+    setBackgroundColor(Qt::transparent);
+    const QRectF inside(QPointF(), frame.size());
+    _tableView = new GXPullRefreshTableView(inside, style);
+    _tableView->setDelegate(this);
+    addSubview(_tableView);
+    _labBlank = GXController::blankLabelWithFrame(inside, QString());
+    _labBlank->setHidden(true);
+    addSubview(_labBlank);
+}
+
+GXPagedListBase::~GXPagedListBase() {
+    // Answers of the running loads reach nobody now: their progress goes with the list.
+    while (_progressShown > 0) hideProgress();
+    _tableView->setDelegate(nullptr);
+}
+
+pf::TableView* GXPagedListBase::table() const { return _tableView->table(); }
+
+void GXPagedListBase::setBlankText(const QString& text) {
+    _blankText = text;
+    _labBlank->setText(text);
+}
+
+void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
+    _headerHeight = height;
+    _makeHeader = std::move(make);
+}
+
+pf::View* GXPagedListBase::viewForHeader(pf::TableView*, int) {
+    return _makeHeader ? _makeHeader() : nullptr;
+}
+
+void GXPagedListBase::layoutSubviews() {
+    const QRectF inside = bounds();
+    _tableView->setFrame(inside);
+    _labBlank->setFrame(inside);
+}
+
+GXPageCursor GXPagedListBase::cursorFor(GXPageDirection direction) const {
+    GXPageCursor cursor;
+    cursor.shape = _shape;
+    cursor.direction = direction;
+    const int count = rowCount();
+    if (direction == GXPageDirection::Newer) {
+        cursor.page = _firstPage;
+        cursor.offset = 0;
+        if (refreshFromStart()) {
+            cursor.replaces = true;
+        } else {
+            cursor.stamp = count > 0 ? stampOfRow(0) : QStringLiteral("0");
+            cursor.fromStart = cursor.stampValue() == 0;
+        }
+        return cursor;
+    }
+    cursor.fromStart = false;
+    cursor.stamp = count > 0 ? stampOfRow(count - 1) : QStringLiteral("0");
+    cursor.page = _firstPage + _pagesLoaded;
+    cursor.offset = _received;
+    return cursor;
+}
+
+void GXPagedListBase::loadFirstPage() {
+    drop(GXPageDirection::Newer);
+    drop(GXPageDirection::Older);
+    GXPageCursor cursor = cursorFor(GXPageDirection::Newer);
+    cursor.stamp = QStringLiteral("0");
+    cursor.page = _firstPage;
+    cursor.offset = 0;
+    cursor.fromStart = true;
+    cursor.replaces = true;
+    start(cursor);
+}
+
+bool GXPagedListBase::loadNewer() {
+    if (_runningNewer) return false;
+    const GXPageCursor cursor = cursorFor(GXPageDirection::Newer);
+    // Rows that go away take the older page that would follow them along.
+    if (cursor.replaces) drop(GXPageDirection::Older);
+    return start(cursor);
+}
+
+bool GXPagedListBase::loadOlder() {
+    if (_ended || _runningOlder) return false;
+    // An older page waits for the rows a first page brings.
+    if (_runningNewer && _newerCursor.replaces) return false;
+    return start(cursorFor(GXPageDirection::Older));
+}
+
+bool GXPagedListBase::start(GXPageCursor cursor) {
+    const quint64 seq = ++_nextSeq;
+    if (cursor.isNewer()) {
+        _runningNewer = seq;
+        _newerCursor = cursor;
+    } else {
+        _runningOlder = seq;
+        _olderCursor = cursor;
+    }
+    showProgress();
+    QPointer<GXPagedListBase> self(this);
+    startLoader(cursor, seq);
+    return self != nullptr;
+}
+
+void GXPagedListBase::drop(GXPageDirection direction) {
+    quint64& running = direction == GXPageDirection::Newer ? _runningNewer : _runningOlder;
+    if (!running) return;
+    running = 0;
+    hideProgress();
+    finishDirection(direction);
+}
+
+void GXPagedListBase::finishDirection(GXPageDirection direction) {
+    if (direction == GXPageDirection::Newer) {
+        if (_tableView->isLoadingLatest()) _tableView->finishPullingDown();
+        return;
+    }
+    if (_tableView->isLoadingMore()) {
+        if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setState(GXManualLoadMoreView::Normal);
+        _tableView->finishPullingUp();
+    }
+}
+
+void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int count,
+                               const std::function<void()>& apply) {
+    GXPageDirection direction;
+    if (seq != 0 && seq == _runningNewer) {
+        direction = GXPageDirection::Newer;
+        _runningNewer = 0;
+    } else if (seq != 0 && seq == _runningOlder) {
+        direction = GXPageDirection::Older;
+        _runningOlder = 0;
+    } else {
+        return;  // overtaken, or answered twice
+    }
+    const GXPageCursor cursor = direction == GXPageDirection::Newer ? _newerCursor : _olderCursor;
+    hideProgress();
+    finishDirection(direction);
+    QPointer<GXPagedListBase> self(this);
+    if (failure.isTransport()) {
+        GXTipView::tipNetworkFail();
+        _tableView->reloadTableViewData();
+        if (_onLoaded) _onLoaded(cursor, failure);
+        return;
+    }
+    _answered = true;
+    // A refused page changes nothing and says nothing.
+    if (!failure) {
+        apply();
+        const bool shortPage = count < _pageSize;
+        if (cursor.replaces) {
+            _ended = shortPage;
+            _pagesLoaded = 1;
+            _received = count;
+        } else {
+            if (shortPage && (!cursor.isNewer() || cursor.fromStart)) _ended = true;
+            if (!cursor.isNewer()) ++_pagesLoaded;
+            _received += count;
+        }
+        if (_neverEnds) _ended = false;
+    }
+    _tableView->setLoadMoreEnabled(!_ended);
+    reloadRows();
+    if (_onLoaded && self) _onLoaded(cursor, failure);
+}
+
+void GXPagedListBase::reloadRows() {
+    _labBlank->setHidden(!_answered || rowCount() > 0);
+    _labBlank->setText(_blankText);
+    _tableView->reloadTableViewData();
+}
+
+std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) const {
+    if (!cell) return std::nullopt;
+    const auto indexPath = table()->indexPathForCell(cell);
+    if (!indexPath) return std::nullopt;
+    const int row = rowIndex(*indexPath);
+    if (row < 0 || row >= rowCount()) return std::nullopt;
+    return row;
+}
+
+void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    tapped(rowIndex(indexPath));
+}
+
+void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
+    // While a newer page runs, its answer ends this pull-down too.
+    loadNewer();
+}
+
+bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }
+
+bool GXPagedListBase::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
+    return loadOlder();
+}
+
+void GXPagedListBase::showProgress() {
+    if (!_showsProgress) return;
+    ++_progressShown;
+    GXActivity::show(true);
+}
+
+void GXPagedListBase::hideProgress() {
+    if (_progressShown <= 0) return;
+    --_progressShown;
+    GXActivity::hide(true);
+}

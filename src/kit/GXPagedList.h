@@ -1,0 +1,303 @@
+#pragma once
+
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "platform/Label.h"
+#include "platform/View.h"
+#include "services/ServiceFailure.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// Which end of a paged list a load fills: newer rows on top (the first page, a pull-down) or older
+// rows below (scrolling beyond the end, the load-more footer).
+enum class GXPageDirection { Newer, Older };
+
+// Where a page starts, in the shape the list's service pages by.
+struct GXPageCursor {
+    enum class Shape {
+        // The rows carry time stamps: a newer page starts at the newest row's stamp, an older one
+        // at the oldest row's; "0" when there are no rows.
+        TimeStamp,
+        // Numbered pages: the first page (firstPageNumber()) again for a newer load, the next one
+        // for an older load.
+        PageNumber,
+        // Rows skipped: 0 for a newer load, the rows received so far for an older load.
+        Offset,
+    };
+    Shape shape = Shape::TimeStamp;
+    GXPageDirection direction = GXPageDirection::Newer;
+    QString stamp = QStringLiteral("0");
+    int page = 1;
+    int offset = 0;
+    // The page starts the list: its answer decides the end of paging, and in the page-number and
+    // offset shapes (or with setRefreshFromStart()) it replaces the rows.
+    bool fromStart = true;
+    // The page takes the place of the rows (a first page of loadFirstPage(), a pull-down with
+    // setRefreshFromStart(), every newer page of the page-number and offset shapes).
+    bool replaces = false;
+
+    // The stamp as a number; 0 when it does not read as one.
+    qint64 stampValue() const { return stamp.toLongLong(); }
+    bool isNewer() const { return direction == GXPageDirection::Newer; }
+};
+
+// The paging machinery of a list screen: the pull list, its blank label and the loading states.
+// Use GXPagedList<Row>, which holds the rows; this part knows them only by count and stamp.
+//
+// The rules every paged list follows:
+// - one load at a time per direction: a pull-down while a newer page loads, or a scroll beyond
+//   the end while an older one loads, starts nothing; a first page (loadFirstPage(), or a
+//   pull-down that replaces the rows) overtakes whatever runs, and an overtaken answer is dropped;
+// - a page shorter than pageSize() ends paging when it is an older page or the first page; a newer
+//   page on top of rows never ends it; a first page that replaces the rows decides it anew;
+// - a transport failure (network, HTTP status) shows GXTipView::tipNetworkFail() and keeps the
+//   rows, the paging state and the blank label; a refused page keeps the rows silently;
+// - the blank label (blankText()) shows over the list while it has no rows, once a page answered;
+// - every running load shows the progress indicator once (setShowsProgress(false) for none), and a
+//   list that goes first takes its shows down with it;
+// - the list goes with its screen; an answer for a list that is gone reaches nobody.
+class GXPagedListBase : public pf::View, public GXPullRefreshTableViewDelegate {
+    Q_OBJECT
+public:
+    using Shape = GXPageCursor::Shape;
+
+    GXPagedListBase(const QRectF& frame, Shape shape,
+                    pf::TableView::Style style = pf::TableView::Style::Plain);
+    ~GXPagedListBase() override;
+
+    // The pull list (pull-down, load more, the table) and the label of the empty list.
+    GXPullRefreshTableView* tableView() const { return _tableView; }
+    pf::TableView* table() const;
+    pf::Label* labBlank() const { return _labBlank; }
+
+    // Options, set before the first load.
+    Shape shape() const { return _shape; }
+    int pageSize() const { return _pageSize; }
+    void setPageSize(int size) { _pageSize = size; }
+    int firstPageNumber() const { return _firstPage; }
+    void setFirstPageNumber(int page) { _firstPage = page; }
+    // A pull-down loads the first page again and replaces the rows (the page-number and offset
+    // shapes always do).
+    bool refreshFromStart() const { return _refreshFromStart || _shape != Shape::TimeStamp; }
+    void setRefreshFromStart(bool fromStart) { _refreshFromStart = fromStart; }
+    // Paging never ends, whatever the pages' size.
+    void setNeverEnds(bool never) { _neverEnds = never; }
+    void setShowsProgress(bool shows) { _showsProgress = shows; }
+    QString blankText() const { return _blankText; }
+    // The text of the empty list; shown at once when the list is empty and has answered.
+    void setBlankText(const QString& text);
+    // Called after every page that was not dropped, applied or failed, with the rows updated.
+    void setOnLoaded(std::function<void(const GXPageCursor&, const ServiceFailure&)> onLoaded) {
+        _onLoaded = std::move(onLoaded);
+    }
+    // The section header: its height and a fresh view for it.
+    void setSectionHeader(double height, std::function<pf::View*()> make);
+    // Each row in a section of its own (under its own header), as card lists show them.
+    bool sectionPerRow() const { return _sectionPerRow; }
+    void setSectionPerRow(bool perRow) { _sectionPerRow = perRow; }
+    // The table was scrolled (the screen's own reaction to scrolling).
+    void setOnScroll(std::function<void(pf::TableView*)> onScroll) { _onScroll = std::move(onScroll); }
+
+    // Loading.
+    // The first page: overtakes every running load and replaces the rows.
+    void loadFirstPage();
+    // A newer page (what a pull-down does); false when one is already running.
+    bool loadNewer();
+    // An older page; false when paging ended or one is already running.
+    bool loadOlder();
+    // Where the next page of the direction would start.
+    GXPageCursor cursorFor(GXPageDirection direction) const;
+    bool isLoading(GXPageDirection direction) const { return runningSeq(direction) != 0; }
+    bool isLoading() const { return _runningNewer || _runningOlder; }
+    // Whether paging goes on: false once the end was reached.
+    bool hasMore() const { return !_ended; }
+    // Whether a page answered since the list was made (the blank label waits for it).
+    bool hasAnswered() const { return _answered; }
+    // The loads of this list that show the progress indicator now.
+    int progressShown() const { return _progressShown; }
+
+    // Rows.
+    virtual int rowCount() const = 0;
+    // The row of a cell the table shows.
+    std::optional<int> rowOfCell(const pf::TableViewCell* cell) const;
+    // The row an index path of the table shows.
+    int rowIndex(const pf::IndexPath& indexPath) const {
+        return _sectionPerRow ? indexPath.section : indexPath.row;
+    }
+    // Shows the rows again and the blank label for them.
+    void reloadRows();
+
+    void layoutSubviews() override;
+
+    // The table's questions and the loading triggers.
+    int numberOfSections(pf::TableView* tableView) override { return _sectionPerRow ? rowCount() : 1; }
+    int numberOfRows(pf::TableView* tableView, int section) override {
+        return _sectionPerRow ? 1 : rowCount();
+    }
+    double heightForHeader(pf::TableView* tableView, int section) override { return _headerHeight; }
+    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
+    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+    void pullRefreshTableViewDidScroll(pf::TableView* table) override {
+        if (_onScroll) _onScroll(table);
+    }
+
+protected:
+    // The stamp of a row, for the time-stamp shape.
+    virtual QString stampOfRow(int row) const = 0;
+    // Calls the screen's loader; the answer goes to answered() with the same seq.
+    virtual void startLoader(const GXPageCursor& cursor, quint64 seq) = 0;
+    virtual void tapped(int row) = 0;
+    // The answer of the load seq: `apply` puts the page in the rows (called only when it is taken
+    // and did not fail), `count` is the page's size.
+    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply);
+
+private:
+    quint64 runningSeq(GXPageDirection direction) const {
+        return direction == GXPageDirection::Newer ? _runningNewer : _runningOlder;
+    }
+    bool start(GXPageCursor cursor);
+    void drop(GXPageDirection direction);
+    void finishDirection(GXPageDirection direction);
+    void showProgress();
+    void hideProgress();
+
+    Shape _shape;
+    GXPullRefreshTableView* _tableView = nullptr;
+    pf::Label* _labBlank = nullptr;
+    int _pageSize = 20;
+    int _firstPage = 1;
+    bool _refreshFromStart = false;
+    bool _neverEnds = false;
+    bool _showsProgress = true;
+    QString _blankText;
+    std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
+    double _headerHeight = 0;
+    std::function<pf::View*()> _makeHeader;
+    bool _sectionPerRow = false;
+    std::function<void(pf::TableView*)> _onScroll;
+
+    quint64 _nextSeq = 0;
+    quint64 _runningNewer = 0;
+    quint64 _runningOlder = 0;
+    GXPageCursor _newerCursor;
+    GXPageCursor _olderCursor;
+    bool _ended = false;
+    bool _answered = false;
+    int _pagesLoaded = 0;
+    int _received = 0;
+    int _progressShown = 0;
+};
+
+// The one paged list of the kit. A screen makes it over its content, gives it
+// - a loader: load(cursor, done) calls the screen's service for the page at the cursor and hands
+//   the rows (or the failure) to done, once;
+// - a cell maker and a row height, and what a tap on a row does;
+// and calls loadFirstPage(). Rows are values (usually shared pointers to models).
+//
+//   _list = new GXPagedList<Person>(contentRect(), GXPageCursor::Shape::TimeStamp);
+//   _list->setStamp([](const Person& p) { return p->mdlTimestamp; });
+//   _list->setLoader([this](const GXPageCursor& at, auto done) {
+//       Service::page(this, at.stamp, at.isNewer() ? "pre" : "more", std::move(done));
+//   });
+//   _list->setCellMaker([this](pf::TableView* t, const Person& p, int row) { … });
+//   _list->setRowHeight(Metrics::kRowHeight);
+//   _list->setTap([this](const Person& p, int) { open(p); });
+//   view()->addSubview(_list);
+//   _list->loadFirstPage();
+//
+// A list that breaks a rule takes an option: setRefreshFromStart() (a pull-down replaces the
+// rows), setMerge() (a page merges into the rows its own way), setNeverEnds().
+template <class Row>
+class GXPagedList final : public GXPagedListBase {
+public:
+    using Rows = QList<Row>;
+    using Done = std::function<void(Rows page, const ServiceFailure& failure)>;
+    using Loader = std::function<void(const GXPageCursor& cursor, Done done)>;
+    using CellMaker = std::function<pf::TableViewCell*(pf::TableView* table, const Row& row, int index)>;
+    using Merge = std::function<void(Rows& rows, Rows page, const GXPageCursor& cursor)>;
+
+    explicit GXPagedList(const QRectF& frame, Shape shape = Shape::TimeStamp,
+                         pf::TableView::Style style = pf::TableView::Style::Plain)
+        : GXPagedListBase(frame, shape, style) {}
+    ~GXPagedList() override = default;
+
+    void setLoader(Loader loader) { _loader = std::move(loader); }
+    void setStamp(std::function<QString(const Row&)> stamp) { _stamp = std::move(stamp); }
+    void setCellMaker(CellMaker maker) { _cellMaker = std::move(maker); }
+    void setRowHeight(double height) {
+        _rowHeight = [height](const Row&, int) { return height; };
+    }
+    void setRowHeight(std::function<double(const Row&, int)> height) { _rowHeight = std::move(height); }
+    void setTap(std::function<void(const Row&, int)> tap) { _tap = std::move(tap); }
+    // Replaces the usual placing (older rows appended, newer ones on top, a first page that
+    // replaces); the end of paging still follows the page's size.
+    void setMerge(Merge merge) { _merge = std::move(merge); }
+
+    const Rows& rows() const { return _rows; }
+    int rowCount() const override { return static_cast<int>(_rows.size()); }
+    const Row& rowAt(int index) const { return _rows.at(index); }
+    bool hasRow(int index) const { return index >= 0 && index < _rows.size(); }
+    // Changes to the rows outside loading (a row removed after an action); call reloadRows() after.
+    Rows& mutableRows() { return _rows; }
+    void setRows(Rows rows) {
+        _rows = std::move(rows);
+        reloadRows();
+    }
+
+    pf::TableViewCell* cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        const int index = rowIndex(indexPath);
+        if (!_cellMaker || !hasRow(index)) return GXCell::blankCell();
+        return _cellMaker(table, _rows.at(index), index);
+    }
+    double heightForRow(pf::TableView*, const pf::IndexPath& indexPath) override {
+        const int index = rowIndex(indexPath);
+        if (!_rowHeight || !hasRow(index)) return 0;
+        return _rowHeight(_rows.at(index), index);
+    }
+
+protected:
+    QString stampOfRow(int row) const override {
+        return _stamp && hasRow(row) ? _stamp(_rows.at(row)) : QStringLiteral("0");
+    }
+    void startLoader(const GXPageCursor& cursor, quint64 seq) override {
+        if (!_loader) return;
+        QPointer<GXPagedList> self(this);
+        _loader(cursor, [self, seq, cursor](Rows page, const ServiceFailure& failure) {
+            if (!self) return;
+            const int count = static_cast<int>(page.size());
+            self->answered(seq, failure, count, [&] { self->place(std::move(page), cursor); });
+        });
+    }
+    void tapped(int row) override {
+        if (_tap && hasRow(row)) _tap(_rows.at(row), row);
+    }
+
+private:
+    void place(Rows page, const GXPageCursor& cursor) {
+        if (_merge) return _merge(_rows, std::move(page), cursor);
+        if (cursor.direction == GXPageDirection::Older) {
+            _rows.append(std::move(page));
+        } else if (cursor.replaces) {
+            _rows = std::move(page);
+        } else {
+            _rows = page + _rows;
+        }
+    }
+
+    Rows _rows;
+    Loader _loader;
+    std::function<QString(const Row&)> _stamp;
+    CellMaker _cellMaker;
+    std::function<double(const Row&, int)> _rowHeight;
+    std::function<void(const Row&, int)> _tap;
+    Merge _merge;
+};

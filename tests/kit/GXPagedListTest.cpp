@@ -1,0 +1,493 @@
+// The kit's paged list on the test clock, with a loader that holds its answers until the test gives
+// them: each cursor shape through first page, newer, older, short and empty pages, refusals,
+// transport failures, overtaken answers and a list that goes first; then the options and the
+// finger gestures.
+#include "kit/GXActivity.h"
+#include "kit/GXPagedList.h"
+#include "kit/GXTipView.h"
+#include "platform/Application.h"
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "services/ServiceFailure.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+// Named, so that the unity build keeps these apart from the other files' helpers.
+namespace paged_list_test {
+
+using Shape = GXPageCursor::Shape;
+using List = GXPagedList<int>;
+using Rows = QList<int>;
+
+constexpr char kNetworkFail[] = "网络异常, 请稍后再试";
+constexpr char kBlank[] = "还没有内容";
+constexpr int kPageSize = 3;
+
+const ServiceFailure kRefused = ServiceFailure::refused(QStringLiteral("系统繁忙"));
+const ServiceFailure kTransport{ServiceFailure::Layer::HTTPStatus, 503, QString()};
+
+const char* shapeName(Shape shape) {
+    switch (shape) {
+        case Shape::TimeStamp:
+            return "time stamp";
+        case Shape::PageNumber:
+            return "page number";
+        case Shape::Offset:
+            return "offset";
+    }
+    return "";
+}
+
+class GXPagedListTest : public ::testing::Test {
+public:
+    struct Call {
+        GXPageCursor cursor;
+        List::Done done;
+    };
+
+    void SetUp() override {
+        app = std::make_unique<pf::Application>();
+        window = std::make_unique<pf::Window>();
+        window->makeKeyAndVisible();
+        GXActivity::resetForTesting();
+    }
+    void TearDown() override {
+        list.reset();
+        flush();
+        GXActivity::resetForTesting();
+        window.reset();
+        app.reset();
+    }
+    static void flush() {
+        testing_support::spin();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A list of int rows whose stamp is the number itself, its loader holding every call.
+    void make(Shape shape, int pageSize = kPageSize, double height = 400) {
+        list.reset();
+        calls.clear();
+        clearToasts();
+        GXActivity::resetForTesting();
+        list = std::make_unique<List>(QRectF(0, 0, 320, height), shape);
+        list->setPageSize(pageSize);
+        list->setBlankText(kBlank);
+        list->setStamp([](const int& row) { return QString::number(row); });
+        list->setRowHeight(44);
+        list->setCellMaker([](pf::TableView*, const int&, int) { return GXCell::blankCell(); });
+        list->setLoader([this](const GXPageCursor& cursor, List::Done done) {
+            calls.append({cursor, std::move(done)});
+        });
+    }
+    // Answers the call `index` (the last one by default) with rows or a failure.
+    void answer(const Rows& rows, const ServiceFailure& failure = {}, int index = -1) {
+        ASSERT_FALSE(calls.isEmpty());
+        const int at = index < 0 ? int(calls.size()) - 1 : index;
+        auto done = calls.at(at).done;
+        done(rows, failure);
+    }
+    QStringList toasts() const {
+        QStringList titles;
+        for (pf::View* v : window->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v)) titles << tip->title();
+        return titles;
+    }
+    void clearToasts() {
+        for (pf::View* v : window->subviews()) {
+            if (qobject_cast<GXTipView*>(v)) {
+                v->removeFromSuperview();
+                v->deleteLater();
+            }
+        }
+        flush();
+    }
+    bool blankShown() const { return !list->labBlank()->isHidden(); }
+
+    testing_support::ManualClock clock;
+    std::unique_ptr<pf::Application> app;
+    std::unique_ptr<pf::Window> window;
+    std::unique_ptr<List> list;
+    QList<Call> calls;
+};
+
+// Each cursor shape through each page outcome: the rows, the paging state, the blank label, the
+// toast, the indicator and where the last load started.
+TEST_F(GXPagedListTest, PagesPerCursorShape) {
+    const Rows first{30, 29, 28};
+    struct Expect {
+        Rows rows;
+        bool more;
+        QString stamp;  // of the last load
+        int page;
+        int offset;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GXPagedListTest&)> act;
+        Expect timeStamp, pageNumber, offset;
+        bool blank;
+        QStringList toasts;
+        int indicator;
+    };
+    const QStringList none;
+    const QStringList network{kNetworkFail};
+    auto firstPage = [first](GXPagedListTest& t) {
+        t.list->loadFirstPage();
+        t.answer(first);
+    };
+    const Case cases[] = {
+        {"first page",
+         firstPage,
+         {first, true, "0", 1, 0},
+         {first, true, "0", 1, 0},
+         {first, true, "0", 1, 0},
+         false,
+         none,
+         0},
+        // A newer page on top never ends paging; where a newer page is the first page again it
+        // replaces the rows and decides anew.
+        {"newer",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             EXPECT_TRUE(t.list->loadNewer());
+             t.answer({32, 31});
+         },
+         {{32, 31, 30, 29, 28}, true, "30", 1, 0},
+         {{32, 31}, false, "0", 1, 0},
+         {{32, 31}, false, "0", 1, 0},
+         false,
+         none,
+         0},
+        {"older",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             EXPECT_TRUE(t.list->loadOlder());
+             t.answer({27, 26, 25});
+         },
+         {{30, 29, 28, 27, 26, 25}, true, "28", 2, 3},
+         {{30, 29, 28, 27, 26, 25}, true, "28", 2, 3},
+         {{30, 29, 28, 27, 26, 25}, true, "28", 2, 3},
+         false,
+         none,
+         0},
+        {"two older pages",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             t.list->loadOlder();
+             t.answer({27, 26, 25});
+             t.list->loadOlder();
+             t.answer({24, 23, 22});
+         },
+         {{30, 29, 28, 27, 26, 25, 24, 23, 22}, true, "25", 3, 6},
+         {{30, 29, 28, 27, 26, 25, 24, 23, 22}, true, "25", 3, 6},
+         {{30, 29, 28, 27, 26, 25, 24, 23, 22}, true, "25", 3, 6},
+         false,
+         none,
+         0},
+        {"short older page ends paging",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             t.list->loadOlder();
+             t.answer({27});
+             EXPECT_FALSE(t.list->loadOlder()) << "ended";
+         },
+         {{30, 29, 28, 27}, false, "28", 2, 3},
+         {{30, 29, 28, 27}, false, "28", 2, 3},
+         {{30, 29, 28, 27}, false, "28", 2, 3},
+         false,
+         none,
+         0},
+        {"short first page",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer({30, 29});
+         },
+         {{30, 29}, false, "0", 1, 0},
+         {{30, 29}, false, "0", 1, 0},
+         {{30, 29}, false, "0", 1, 0},
+         false,
+         none,
+         0},
+        {"empty",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer({});
+         },
+         {{}, false, "0", 1, 0},
+         {{}, false, "0", 1, 0},
+         {{}, false, "0", 1, 0},
+         true,
+         none,
+         0},
+        {"refused first page shows the blank label silently",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer({}, kRefused);
+         },
+         {{}, true, "0", 1, 0},
+         {{}, true, "0", 1, 0},
+         {{}, true, "0", 1, 0},
+         true,
+         none,
+         0},
+        {"refused older page keeps the rows",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             t.list->loadOlder();
+             t.answer({}, kRefused);
+         },
+         {first, true, "28", 2, 3},
+         {first, true, "28", 2, 3},
+         {first, true, "28", 2, 3},
+         false,
+         none,
+         0},
+        {"transport failure on the first page leaves the blank label",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer({}, kTransport);
+         },
+         {{}, true, "0", 1, 0},
+         {{}, true, "0", 1, 0},
+         {{}, true, "0", 1, 0},
+         false,
+         network,
+         0},
+        {"transport failure keeps the rows",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             t.list->loadOlder();
+             t.answer({}, ServiceFailure::network("cut"));
+         },
+         {first, true, "28", 2, 3},
+         {first, true, "28", 2, 3},
+         {first, true, "28", 2, 3},
+         false,
+         network,
+         0},
+        {"a first page overtakes a running older page",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             t.list->loadOlder();
+             t.list->loadFirstPage();
+             EXPECT_EQ(GXActivity::counter(), 1) << "the overtaken load gave its indicator back";
+             t.answer({40, 39, 38}, {}, 2);
+             t.answer({27, 26, 25}, {}, 1);  // dropped
+         },
+         {{40, 39, 38}, true, "0", 1, 0},
+         {{40, 39, 38}, true, "0", 1, 0},
+         {{40, 39, 38}, true, "0", 1, 0},
+         false,
+         none,
+         0},
+        {"an overtaken first page is dropped, also when it fails",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.list->loadFirstPage();
+             t.answer({}, kTransport, 0);  // dropped: no toast
+             t.answer(first, {}, 1);
+             t.answer({1, 2, 3}, {}, 1);  // answered twice: the second goes nowhere
+         },
+         {first, true, "0", 1, 0},
+         {first, true, "0", 1, 0},
+         {first, true, "0", 1, 0},
+         false,
+         none,
+         0},
+        {"running: one indicator per load",
+         [&](GXPagedListTest& t) {
+             firstPage(t);
+             EXPECT_TRUE(t.list->loadOlder());
+             EXPECT_FALSE(t.list->loadOlder()) << "one older load at a time";
+             EXPECT_TRUE(t.list->loadNewer() || t.list->shape() != Shape::TimeStamp);
+         },
+         {first, true, "30", 1, 0},
+         {first, true, "0", 1, 0},
+         {first, true, "0", 1, 0},
+         false,
+         none,
+         -1},
+    };
+    for (Shape shape : {Shape::TimeStamp, Shape::PageNumber, Shape::Offset}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(shapeName(shape)) + ": " + c.name);
+            make(shape);
+            c.act(*this);
+            const Expect& e = shape == Shape::TimeStamp    ? c.timeStamp
+                              : shape == Shape::PageNumber ? c.pageNumber
+                                                           : c.offset;
+            EXPECT_EQ(list->rows(), e.rows);
+            EXPECT_EQ(list->table()->numberOfRows(0), e.rows.size());
+            EXPECT_EQ(list->hasMore(), e.more);
+            EXPECT_EQ(list->tableView()->loadMoreEnabled(), e.more);
+            EXPECT_EQ(blankShown(), c.blank);
+            if (c.blank) EXPECT_EQ(list->labBlank()->text(), kBlank);
+            EXPECT_EQ(toasts(), c.toasts);
+            ASSERT_FALSE(calls.isEmpty());
+            const GXPageCursor& last = calls.last().cursor;
+            EXPECT_EQ(last.shape, shape);
+            switch (shape) {
+                case Shape::TimeStamp:
+                    EXPECT_EQ(last.stamp, e.stamp);
+                    break;
+                case Shape::PageNumber:
+                    EXPECT_EQ(last.page, e.page);
+                    break;
+                case Shape::Offset:
+                    EXPECT_EQ(last.offset, e.offset);
+                    break;
+            }
+            if (c.indicator >= 0) {
+                EXPECT_EQ(GXActivity::counter(), c.indicator);
+                EXPECT_FALSE(list->isLoading());
+            } else {
+                // Still running: an indicator per load; the list that goes takes them down.
+                const int running = shape == Shape::TimeStamp ? 2 : 1;
+                EXPECT_EQ(GXActivity::counter(), running);
+                EXPECT_EQ(list->progressShown(), running);
+            }
+            // Owner gone: the list goes before its answers; they reach nobody.
+            if (!calls.isEmpty()) {
+                auto done = calls.last().done;
+                list.reset();
+                EXPECT_EQ(GXActivity::counter(), 0);
+                done({1, 2, 3}, kTransport);
+                EXPECT_EQ(toasts(), c.toasts);
+            }
+        }
+    }
+}
+
+// The options for lists that break a rule, and the indicator switch.
+TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
+    // A pull-down that loads from the start and replaces the rows.
+    make(Shape::TimeStamp);
+    list->setRefreshFromStart(true);
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    list->loadOlder();
+    answer({27, 26, 25});
+    list->loadNewer();
+    EXPECT_EQ(calls.last().cursor.stamp, "0");
+    EXPECT_TRUE(calls.last().cursor.replaces);
+    answer({31, 30, 29});
+    EXPECT_EQ(list->rows(), (Rows{31, 30, 29}));
+    EXPECT_TRUE(list->hasMore());
+    list->loadOlder();
+    EXPECT_EQ(calls.last().cursor.stamp, "29");
+
+    // A page that merges: rows already shown are not shown twice.
+    make(Shape::TimeStamp);
+    list->setMerge([](Rows& rows, Rows page, const GXPageCursor&) {
+        for (int row : page)
+            if (!rows.contains(row)) rows.append(row);
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+    });
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    list->loadOlder();
+    answer({28, 27, 26});
+    EXPECT_EQ(list->rows(), (Rows{30, 29, 28, 27, 26}));
+    EXPECT_TRUE(list->hasMore()) << "the page's size decides the end";
+
+    // A list that never ends.
+    make(Shape::PageNumber);
+    list->setNeverEnds(true);
+    list->loadFirstPage();
+    answer({});
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_TRUE(list->loadOlder());
+    EXPECT_EQ(calls.last().cursor.page, 2);
+
+    // A row in a section of its own.
+    make(Shape::TimeStamp);
+    list->setSectionPerRow(true);
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    EXPECT_EQ(list->numberOfSections(list->table()), 3);
+    EXPECT_EQ(list->numberOfRows(list->table(), 2), 1);
+    QList<int> tapped;
+    list->setTap([&](const int& row, int) { tapped << row; });
+    list->didSelectRow(list->table(), pf::IndexPath{2, 0});
+    EXPECT_EQ(tapped, (QList<int>{28}));
+
+    // No indicator, and a loaded hook after every answer that was not dropped.
+    make(Shape::Offset);
+    list->setShowsProgress(false);
+    QList<ServiceFailure::Layer> loaded;
+    list->setOnLoaded([&](const GXPageCursor&, const ServiceFailure& f) { loaded << f.layer(); });
+    list->loadFirstPage();
+    EXPECT_EQ(GXActivity::counter(), 0);
+    list->loadFirstPage();
+    answer({}, {}, 0);
+    answer({1, 2, 3}, {}, 1);
+    list->loadOlder();
+    answer({}, kTransport);
+    list->loadOlder();
+    answer({}, kRefused);
+    EXPECT_EQ(loaded,
+              (QList<ServiceFailure::Layer>{ServiceFailure::Layer::None, ServiceFailure::Layer::HTTPStatus,
+                                            ServiceFailure::Layer::Envelope}));
+    EXPECT_EQ(calls.last().cursor.offset, 3);
+}
+
+// The finger: a pull-down loads a newer page once while one runs and ends with its answer; a
+// scroll beyond the end loads an older page once; an older page waits for a first page.
+TEST_F(GXPagedListTest, GesturesLoadOnceAtATime) {
+    make(Shape::TimeStamp, 10, 400);
+    auto* table = list->table();
+    auto drag = [table](std::initializer_list<double> offsets) {
+        table->beginDragForTesting();
+        for (double y : offsets) table->dragToForTesting(QPointF(0, y));
+        table->endDragForTesting(false);
+    };
+    list->loadFirstPage();
+    EXPECT_FALSE(list->loadOlder()) << "an older page waits for the first page";
+    answer({20, 19, 18, 17, 16, 15, 14, 13, 12, 11});
+    ASSERT_EQ(calls.size(), 1);
+
+    drag({-70});
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(list->tableView()->isLoadingLatest());
+    drag({-70});
+    EXPECT_EQ(calls.size(), 2) << "one newer load at a time";
+    answer({21});
+    EXPECT_FALSE(list->tableView()->isLoadingLatest());
+    EXPECT_EQ(list->rows().size(), 11);
+
+    const double end = table->contentSize().height() - table->bounds().height();
+    drag({end + 1, end + 40});
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.last().cursor.stamp, "11");
+    EXPECT_TRUE(list->tableView()->isLoadingMore());
+    drag({end + 1, end + 60});
+    EXPECT_EQ(calls.size(), 3);
+    answer({10, 9});
+    EXPECT_FALSE(list->tableView()->isLoadingMore());
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    EXPECT_EQ(GXActivity::counter(), 0);
+
+    // A tap goes to the row's handler with the row.
+    QList<int> tapped;
+    list->setTap([&](const int& row, int index) { tapped << row << index; });
+    list->didSelectRow(table, pf::IndexPath{0, 1});
+    EXPECT_EQ(tapped, (QList<int>{20, 1}));
+}
+
+TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {
+    using L = ServiceFailure::Layer;
+    for (L layer : {L::None, L::Network, L::HTTPStatus, L::Envelope, L::Session, L::Reply, L::Thrift}) {
+        SCOPED_TRACE(ServiceFailure::layerName(layer).toStdString());
+        EXPECT_EQ(ServiceFailure(layer, 0, {}).isTransport(), layer == L::Network || layer == L::HTTPStatus);
+    }
+}
+
+}  // namespace paged_list_test
