@@ -1,4 +1,5 @@
-// The circle tab as a student walks it: my circles, a circle page of each role, a post.
+// The circle tab as a student walks it: my circles, a circle page of each role, a post, the
+// categories to a circle the student has not joined.
 #include "support/TourFixture.h"
 
 using testing_support::TourTest;
@@ -43,4 +44,19 @@ TEST_F(CircleTour, ACirclePageThenAPost) {
     // The post the row named, with its writer: every post a circle page lists has its detail.
     EXPECT_TRUE(driver().waitForText(QStringLiteral("同学"), true)) << driver().describe().toStdString();
     EXPECT_FALSE(driver().find(QStringLiteral("帖子不存在"), true)) << driver().describe().toStdString();
+}
+
+TEST_F(CircleTour, FindMoreCirclesThenAVisitorsCirclePage) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != "GXCircleRoot2Controller"; }))
+        << driver().describe().toStdString();
+    EXPECT_EQ(driver().screenClass(), "GXCircleFind3Controller");
+    // A category's circles, then one the student has not joined.
+    ASSERT_TRUE(driver().tap(QStringLiteral("兴趣"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("美食社8"), true)) << driver().describe().toStdString();
+    const QString list = driver().screenClass();
+    ASSERT_TRUE(driver().tap(QStringLiteral("美食社8"), true));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != list; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("美食社8"), true)) << driver().describe().toStdString();
 }
