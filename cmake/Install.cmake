@@ -8,6 +8,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS campus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web engine module of remote pages, where Qt WebEngine was found (lib/campus, found by the
+# program relative to itself).
+if(TARGET campus_webengine)
+  install(TARGETS campus_webengine LIBRARY DESTINATION lib/campus)
+endif()
 
 # Resources: the checked-in ones, then what the build writes (the districts database).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/"

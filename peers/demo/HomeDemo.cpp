@@ -1,7 +1,7 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
-// activity list and the people search), its tap records, and the posters' and icons' pictures
-// under "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments, favourite
-// and comment deletion.
+// activity list, the people search, a live event and an activity), its tap records, and the posters' and
+// icons' pictures under "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its
+// comments, favourite and comment deletion.
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -109,6 +109,16 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         {"image", files + "icon4.png"},
                         {"url", "sns://campus/findPerson"},
                         {"position", "4"}},
+            QJsonObject{{"id", "s5"},
+                        {"name", "校园直播"},
+                        {"image", files + "icon1.png"},
+                        {"url", "sns://campus/live/1"},
+                        {"position", "5"}},
+            QJsonObject{{"id", "s6"},
+                        {"name", "热门活动"},
+                        {"image", files + "icon3.png"},
+                        {"url", "sns://campus/activity/s1"},
+                        {"position", "6"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });

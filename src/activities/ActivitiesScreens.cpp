@@ -3,9 +3,10 @@
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
 #include "activities/GXDirectDetailController.h"
+#include "activities/GXDirectShakeController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerActivitiesScreens() {
     GXScreenRegistry::registerScreens<GXActivityDetailsViewController, GXActivityListController,
-                                      GXDirectDetailController>();
+                                      GXDirectDetailController, GXDirectShakeController>();
 }

@@ -69,10 +69,12 @@ void CellForActivityList::loadActivityListData(const GXActivityListModel& activi
         _imgvIcon->setUrl(QUrl());
         _imgvIcon->setImage(pf::Image(activity.mdlImagePoster));
     } else {
+        // Only web addresses are fetched, and only into the file cache.
         const QUrl url(activity.mdlImageUrlPoster);
-        _imgvIcon->setLocalFilePath(url.isValid() && !url.isEmpty() ? GXFileManager::filePathForURL(url)
-                                                                    : QString());
-        _imgvIcon->setUrl(url.isValid() ? url : QUrl());
+        const bool web = url.isValid() &&
+                         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+        _imgvIcon->setLocalFilePath(web ? GXFileManager::filePathForURL(url) : QString());
+        _imgvIcon->setUrl(web ? url : QUrl());
     }
     _lblName->setText(activity.mdlTitle);
     _lblLocationName->setText(

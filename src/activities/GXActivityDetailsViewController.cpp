@@ -1,4 +1,770 @@
 #include "activities/GXActivityDetailsViewController.h"
 
+#include "activities/ActivitiesMetrics.h"
+#include "activities/ActivitiesService.h"
+#include "activities/ActivityDetailCells.h"
+#include "activities/GXActivityConfirmViewController.h"
+#include "activities/GXActivityDetailsView.h"
+#include "home/HomeService.h"
+#include "kit/GXActivity.h"
+#include "kit/GXAppContext.h"
+#include "kit/GXCachedImageView.h"
+#include "kit/GXCell.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXTipView.h"
+#include "platform/ActionSheet.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/WebView.h"
+#include "postdetail/CmtHeader.h"
+#include "postdetail/GXComment.h"
+#include "posts/sendCommentController.h"
+#include "router/GXScreenRegistry.h"
+#include "router/GXWebviewController.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+#include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
+#include "services/ServiceFailure.h"
+#include "sharing/ShareManager.h"
+#include "sharing/ShareObj.h"
+#include "sharing/ShareSheet.h"
+#include "usercenter/GXUserCenterModel.h"
+#include "users/GXUser.h"
+
+#include <QBuffer>
+#include <QDateTime>
+
+namespace {
+
+constexpr int kFactRows = 9;
+constexpr int kPhotoTagBase = 4000;
+constexpr int kHeaderLabelTag = 23;
+
+bool isTransport(const ServiceFailure& failure) {
+    return failure.layer() == ServiceFailure::Layer::Network ||
+           failure.layer() == ServiceFailure::Layer::HTTPStatus;
+}
+
+GXUserCenterModel* currentUser() { return GXUserCenterModel::current(); }
+
+class PagesWatcher final : public pf::ScrollViewDelegate {
+public:
+    explicit PagesWatcher(std::function<void()> settled) : _settled(std::move(settled)) {}
+    void scrollViewDidEndDecelerating(pf::ScrollView*) override { _settled(); }
+    void scrollViewDidEndDragging(pf::ScrollView*, bool decelerate) override {
+        if (!decelerate) _settled();
+    }
+
+private:
+    std::function<void()> _settled;
+};
+
+}  // namespace
+
 GXActivityDetailsViewController::GXActivityDetailsViewController(QObject* parent)
-    : GXObjectJumpController(parent) {}
+    : GXObjectJumpController(parent) {
+    ShareHandler::sharedInstance().addListener(this);
+}
+
+GXActivityDetailsViewController::~GXActivityDetailsViewController() {
+    ShareHandler::sharedInstance().removeListener(this);
+    while (_progressShown > 0) hideProgress();
+    if (_view) {
+        _view->tableBasic()->setDelegate(nullptr);
+        _view->tableBasic()->setDataSource(nullptr);
+        _view->tableComment()->setDelegate(nullptr);
+        _view->webDetails()->setDelegate(nullptr);
+        _view->scroll()->setDelegate(nullptr);
+    }
+    if (_topBar) _topBar->setDelegate(nullptr);
+    if (_alert) _alert->setDelegate(nullptr);
+}
+
+void GXActivityDetailsViewController::showProgress() {
+    ++_progressShown;
+    GXActivity::show(true);
+}
+
+void GXActivityDetailsViewController::hideProgress() {
+    if (_progressShown <= 0) return;
+    --_progressShown;
+    GXActivity::hide(true);
+}
+
+void GXActivityDetailsViewController::requestFailed(const ServiceFailure& failure, const QString& fallback) {
+    if (isTransport(failure)) {
+        GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+        return;
+    }
+    const QString message = ActivitiesService::refusalText(failure);
+    GXTipView::showWithTitle(message.isEmpty() ? fallback : message);
+}
+
+void GXActivityDetailsViewController::loadView() {
+    GXObjectJumpController::loadView();
+    const QRectF content = contentRect();
+    _topBar = new GXSelectedTopBar(
+        QRectF(content.x(), content.y(), content.width(), ActivitiesMetrics::kTopBarHeight));
+    _topBar->setTitleArray({QStringLiteral("简介"), QStringLiteral("详情"), QStringLiteral("评论互动")});
+    _topBar->setBackColor(Qt::white, ActivitiesMetrics::kToolbarHighlight, ActivitiesMetrics::kGreyText,
+                          ActivitiesMetrics::kToolbarHighlight);
+    _topBar->setDelegate(this);
+    view()->addSubview(_topBar);
+    _view = new GXActivityDetailsView(QRectF(content.x(), content.y() + ActivitiesMetrics::kTopBarHeight,
+                                             content.width(),
+                                             content.height() - ActivitiesMetrics::kTopBarHeight));
+    view()->addSubview(_view);
+    _view->tableBasic()->setDataSource(this);
+    _view->tableBasic()->setDelegate(this);
+    _view->tableComment()->setDelegate(this);
+    _view->webDetails()->setDelegate(this);
+    _pagesWatcher = std::make_unique<PagesWatcher>([this] { pagesSettled(); });
+    _view->scroll()->setDelegate(_pagesWatcher.get());
+    _view->btnParticipate()->addAction(pf::Control::TouchUpInside,
+                                       [this](pf::Control*) { participateClicked(); });
+    _view->btnComment()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { commentClicked(); });
+    _view->btnSort()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { sortClicked(); });
+    _view->btnMore()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { moreClicked(); });
+    _view->photoCell()->btnMore()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("IMGOrigController"),
+                                     {{"objid", _activityId}, {"module", QStringLiteral("activity")}});
+    });
+    _view->btnSort()->setEnabled(false);
+    _view->setHidden(true);
+}
+
+void GXActivityDetailsViewController::viewDidLoad() {
+    GXObjectJumpController::viewDidLoad();
+    setStrPageName(QStringLiteral("活动详情"));
+    setTitle(QStringLiteral("活动详情"));
+    if (navbar()) navbar()->setTitle(QStringLiteral("活动详情"));
+    loadDetails();
+}
+
+void GXActivityDetailsViewController::loadDetails() {
+    showProgress();
+    ActivitiesService::details(
+        this, _activityId, source(), objectid(),
+        [this](QVariantMap data, const ServiceFailure& failure) { detailsArrived(data, failure); });
+}
+
+void GXActivityDetailsViewController::reloadButtonClicked(pf::Button* button) {
+    if (button) button->removeFromSuperview();
+    loadDetails();
+}
+
+void GXActivityDetailsViewController::detailsArrived(const QVariantMap& data, const ServiceFailure& failure) {
+    hideProgress();
+    if (failure) {
+        showReloadButtonWithFrame(contentRect());
+        return;
+    }
+    _commentsEnded = _model.fillFromDetail(_activityId, data);
+    _loaded = true;
+    if (_view) _view->setHidden(false);
+    fillHeader();
+    updateJoinButton();
+    if (_view) {
+        _view->btnSort()->setEnabled(_selectTabIndex == 2);
+        _view->tableComment()->setLoadMoreEnabled(!_commentsEnded);
+        _view->tableBasic()->reloadData();
+        if (!_shouldLoadCommentsList) _view->tableComment()->reloadTableViewData();
+    }
+}
+
+void GXActivityDetailsViewController::fillHeader() {
+    if (!_view) return;
+    CellBasicHeader* header = _view->header();
+    header->labTitle()->setText(_model.mdlTitle);
+    const bool official = _model.mdlFlagOfficial == QLatin1String("1");
+    header->imgvOfficial()->setHidden(!official);
+    header->labTitle()->setFrame(official ? QRectF(50, 140, 240, 43) : QRectF(20, 140, 270, 43));
+    header->labCreator()->setText(_model.mdlNameCreator);
+    header->labTime()->setText(_model.mdlTimeCreateForShow);
+    header->imgvBill()->setDefaultImage(pf::Image::named(QStringLiteral("user_ic_activity")));
+    if (!_model.mdlImageLarge.isNull()) {
+        header->imgvBill()->setImage(pf::Image(_model.mdlImageLarge));
+        return;
+    }
+    // Only web addresses are fetched, and only into the file cache.
+    const QUrl url(_model.mdlImageLargePoster);
+    const bool web =
+        url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    header->imgvBill()->setLocalFilePath(web ? GXFileManager::filePathForURL(url) : QString());
+    header->imgvBill()->setUrl(web ? url : QUrl());
+}
+
+std::optional<bool> GXActivityDetailsViewController::joinButtonEnabled(const QString& state, bool joined) {
+    if (state == QLatin1String("1")) return true;
+    if (state == QLatin1String("0")) return false;
+    if (state == QLatin1String("2")) return joined;
+    return std::nullopt;
+}
+
+void GXActivityDetailsViewController::updateJoinButton() {
+    if (!_view) return;
+    pf::Button* button = _view->btnParticipate();
+    if (_model.isJoined()) {
+        button->setTitle(QStringLiteral("退出"));
+        button->setImage(pf::Image::named(QStringLiteral("com_bt_tab_quit_normal")));
+        button->setImage(pf::Image::named(QStringLiteral("com_bt_tab_quit_selected")),
+                         pf::Control::Highlighted);
+    } else {
+        button->setTitle(QStringLiteral("参加"));
+        button->setImage(pf::Image::named(QStringLiteral("com_bt_tab_join_normal")));
+        button->setImage(pf::Image::named(QStringLiteral("com_bt_tab_join_selected")),
+                         pf::Control::Highlighted);
+        button->setImage(pf::Image::named(QStringLiteral("com_bt_tab_join_no")), pf::Control::Disabled);
+    }
+    if (const std::optional<bool> enabled = joinButtonEnabled(_model.mdlState, _model.isJoined()))
+        button->setEnabled(*enabled);
+}
+
+void GXActivityDetailsViewController::resetJoinState() {
+    _needRefresh = true;
+    _model.mdlIsJoin = _model.isJoined() ? 0 : 1;
+    updateJoinButton();
+}
+
+QString GXActivityDetailsViewController::factValue(int row) const {
+    switch (row) {
+        case 0:
+            return QStringLiteral("%1~%2").arg(_model.mdlTimeBeginForShow, _model.mdlTimeEndForShow);
+        case 1:
+            return _model.mdlNameLocation;
+        case 2:
+            return _model.mdlCircleName;
+        case 3:
+            return _model.mdlNameActivityType;
+        case 4:
+            return _model.mdlAcMember;
+        case 5:
+            return _model.mdlAcCreator;
+        case 6:
+            if (_model.isTakenDown()) return QStringLiteral("已下架");
+            if (_model.mdlState == QLatin1String("1")) return QStringLiteral("进行中");
+            if (_model.mdlState == QLatin1String("2")) return QStringLiteral("已结束");
+            return QStringLiteral("即将开始");
+        case 7:
+            return _model.mdlNum.toString();
+        case 8:
+            return _model.isPaid() ? QStringLiteral("%1%2").arg(_model.mdlCost, QStringLiteral("元"))
+                                   : QStringLiteral("免费");
+        default:
+            return {};
+    }
+}
+
+double GXActivityDetailsViewController::factHeight(int row) const {
+    if (row == 2 && _model.mdlCircleName.isEmpty()) return 0;
+    if (row == 5 && _model.mdlAcCreator.isEmpty()) return 0;
+    return ActivitiesMetrics::kFactRowHeight;
+}
+
+ObjectLink GXActivityDetailsViewController::linkForDescriptionURL(const QUrl& url) {
+    const QString text = url.toString();
+    const QString prefix = HomeService::objectLinkPrefix();
+    if (text.startsWith(prefix)) {
+        const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.size() >= 2) return ObjectLink(QString(), parts.last().toInt(), parts.at(parts.size() - 2));
+        return {};
+    }
+    // Web pages open in the web screen, whether plain or secure.
+    if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://")))
+        return ObjectLink(QString(), ObjectLink::WebPage, text);
+    return {};
+}
+
+bool GXActivityDetailsViewController::shouldStartLoad(pf::WebView*, const QUrl& url, pf::WebNavigationType) {
+    if (url.isEmpty() || url.toString().contains(_model.mdlDescriptionUrl)) return true;
+    const ObjectLink link = linkForDescriptionURL(url);
+    if (link.linkedObjtype() != 0) jumpWithObject(link, QString());
+    return false;
+}
+
+void GXActivityDetailsViewController::didSelectedTopBar(int index) { selectPage(index); }
+
+void GXActivityDetailsViewController::selectPage(int index) {
+    if (!_view || index < 0 || index > 2) return;
+    _selectTabIndex = index;
+    if (_topBar && _topBar->selectedIndex() != index) _topBar->setSelectedIndexNoAction(index);
+    const double width = _view->scroll()->bounds().width();
+    _view->scroll()->setContentOffset(QPointF(width * index, 0), false);
+    _view->btnSort()->setEnabled(index == 2);
+    if (index == 1 && _shouldLoadDetailsWeb && _loaded) {
+        _shouldLoadDetailsWeb = false;
+        const QUrl url(_model.mdlDescriptionUrl);
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            _view->webDetails()->loadRequest(url);
+    }
+    if (index == 2 && _shouldLoadCommentsList) {
+        _shouldLoadCommentsList = false;
+        fillPhotos();
+        _view->tableComment()->reloadTableViewData();
+    }
+}
+
+void GXActivityDetailsViewController::pagesSettled() {
+    if (!_view) return;
+    const double width = _view->scroll()->bounds().width();
+    if (width <= 0) return;
+    const int page = std::clamp(int(std::ceil(_view->scroll()->contentOffset().x() / width - 0.001)), 0, 2);
+    selectPage(page);
+}
+
+void GXActivityDetailsViewController::fillPhotos() {
+    if (!_view) return;
+    CellPhotos* cell = _view->photoCell();
+    cell->labTitle()->setText(
+        QStringLiteral("%1(%2)").arg(QStringLiteral("照片"), _model.mdlNumberPhotos.toString()));
+    cell->btnMore()->setHidden(_model.mdlPhotos.size() <= ActivitiesMetrics::kPhotoThumbnails);
+    cell->labNoPhoto()->setHidden(!_model.mdlPhotos.isEmpty());
+    const QRectF more = cell->btnMore()->frame();
+    for (int i = 0; i < std::min<int>(ActivitiesMetrics::kPhotoThumbnails, int(_model.mdlPhotos.size()));
+         ++i) {
+        const QString tag = QString::number(kPhotoTagBase + i);
+        auto* thumb = cell->contentView()->findChild<GXCachedImageView*>(tag, Qt::FindDirectChildrenOnly);
+        if (!thumb) {
+            thumb = new GXCachedImageView(more.translated(25 + i * (more.width() + 10) - more.x(), 0));
+            thumb->setObjectName(tag);
+            thumb->setDefaultImage(pf::Image::named(QStringLiteral("user_ic_activity")));
+            auto* tap = new pf::Button(QRectF(QPointF(0, 0), thumb->frame().size()));
+            tap->addAction(pf::Control::TouchUpInside, [this, i](pf::Control*) {
+                GXScreenRegistry::pushScreen(
+                    navigationController(), QStringLiteral("IMGOrigController"),
+                    {{"objid", _activityId}, {"module", QStringLiteral("activity")}, {"initIndex", i}});
+            });
+            thumb->addSubview(tap);
+            cell->contentView()->addSubview(thumb);
+        }
+        const GXActivityPhotoModel& photo = _model.mdlPhotos.at(i);
+        if (!photo.mdlImageMin.isNull()) {
+            thumb->setImage(pf::Image(photo.mdlImageMin));
+            continue;
+        }
+        const QUrl url(photo.mdlMinUrl);
+        const bool web = url.isValid() &&
+                         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+        thumb->setLocalFilePath(web ? GXFileManager::filePathForURL(url) : QString());
+        thumb->setUrl(web ? url : QUrl());
+    }
+    updateCommentHeader();
+}
+
+void GXActivityDetailsViewController::updateCommentHeader() {
+    if (!_viewCommentHeader) {
+        const double width = view()->bounds().width();
+        _viewCommentHeader = new pf::View(QRectF(0, 0, width, ActivitiesMetrics::kCommentHeaderHeight));
+        _viewCommentHeader->setClipsToBounds(true);
+        _viewCommentHeader->setBackgroundColor(Qt::transparent);
+        auto* header = new CmtHeader();
+        header->setFrame(_viewCommentHeader->bounds().adjusted(10, 0, -10, 0));
+        _viewCommentHeader->addSubview(header);
+        auto* label = new pf::Label(header->frame().adjusted(10, 0, -10, 0));
+        label->setBackgroundColor(Qt::transparent);
+        label->setFont(pf::Font::systemFont(14));
+        label->setTextColor(ActivitiesMetrics::kHeaderText);
+        label->setTag(kHeaderLabelTag);
+        _viewCommentHeader->addSubview(label);
+    }
+    if (auto* label = qobject_cast<pf::Label*>(_viewCommentHeader->viewWithTag(kHeaderLabelTag)))
+        label->setText(QStringLiteral("%1(%2)").arg(QStringLiteral("评论")).arg(_model.numberComments()));
+    if (_view && _view->tableComment()->viewLoadMore())
+        _view->tableComment()->viewLoadMore()->setHidden(_model.mdlComments.isEmpty());
+}
+
+int GXActivityDetailsViewController::numberOfSections(pf::TableView* tableView) {
+    if (!_loaded) return 0;
+    return 2;
+}
+
+int GXActivityDetailsViewController::numberOfRows(pf::TableView* tableView, int section) {
+    if (_view && tableView == _view->tableBasic()) return section == 0 ? 1 : kFactRows;
+    if (section == 0) return 1;
+    return _model.mdlComments.isEmpty() ? 1 : int(_model.mdlComments.size());
+}
+
+pf::TableViewCell* GXActivityDetailsViewController::cellForRow(pf::TableView* tableView,
+                                                               const pf::IndexPath& indexPath) {
+    if (!_view) return GXCell::blankCell();
+    if (tableView == _view->tableBasic()) {
+        if (indexPath.section == 0) return _view->header();
+        static const char* const kTitles[] = {"时间", "地点", "圈子", "类型", "对象",
+                                              "主办", "状态", "参加", "费用"};
+        const int row = indexPath.row;
+        CellForActivityBasic* cell = row == 1 ? new CellForActivityBasicLocation(QStringLiteral("loccell"))
+                                              : new CellForActivityBasic(QStringLiteral("basiccell"));
+        cell->labTitle()->setText(QString::fromUtf8(kTitles[row % kFactRows]));
+        cell->labValue()->setText(factValue(row));
+        cell->ivArrow()->setHidden(!(row == 1 || row == 2));
+        return cell;
+    }
+    if (indexPath.section == 0) {
+        if (_shouldLoadCommentsList) return GXCell::blankCell();
+        return _view->photoCell();
+    }
+    if (_model.mdlComments.isEmpty()) {
+        auto* cell = qobject_cast<CellForActivityNoComments*>(
+            tableView->dequeueReusableCell(QStringLiteral("nocomment")));
+        return cell ? cell : new CellForActivityNoComments(QStringLiteral("nocomment"));
+    }
+    auto* cell = qobject_cast<CellForActivityComments*>(
+        tableView->dequeueReusableCell(QStringLiteral("commentsCell")));
+    if (!cell) cell = new CellForActivityComments(QStringLiteral("commentsCell"));
+    if (indexPath.row >= 0 && indexPath.row < _model.mdlComments.size()) {
+        const std::shared_ptr<GXComment>& comment = _model.mdlComments.at(indexPath.row);
+        cell->viewComment()->setComment(comment);
+        cell->viewComment()->setDelegate(this);
+        const double height = CommentView::heightForComment(*comment, tableView->bounds().width());
+        cell->imgvBg()->setFrame(QRectF(10, 0, 300, height + 20));
+    }
+    return cell;
+}
+
+double GXActivityDetailsViewController::heightForRow(pf::TableView* tableView,
+                                                     const pf::IndexPath& indexPath) {
+    if (_view && tableView == _view->tableBasic())
+        return indexPath.section == 0 ? ActivitiesMetrics::kHeaderHeight : factHeight(indexPath.row);
+    if (indexPath.section == 0) return ActivitiesMetrics::kPhotoRowHeight;
+    if (_model.mdlComments.isEmpty()) return ActivitiesMetrics::kNoCommentRowHeight;
+    if (indexPath.row < 0 || indexPath.row >= _model.mdlComments.size()) return 0;
+    return CommentView::heightForComment(*_model.mdlComments.at(indexPath.row), tableView->bounds().width()) +
+           20;
+}
+
+double GXActivityDetailsViewController::heightForHeader(pf::TableView* tableView, int section) {
+    if (_view && tableView == _view->tableComment()->table() && section == 1)
+        return ActivitiesMetrics::kCommentHeaderHeight;
+    return 0;
+}
+
+pf::View* GXActivityDetailsViewController::viewForHeader(pf::TableView* tableView, int section) {
+    if (_view && tableView == _view->tableComment()->table() && section == 1) {
+        updateCommentHeader();
+        return _viewCommentHeader;
+    }
+    return nullptr;
+}
+
+void GXActivityDetailsViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    tableView->deselectRow(indexPath, true);
+    if (!_view || tableView != _view->tableBasic() || indexPath.section != 1) return;
+    if (indexPath.row == 1) {
+        GXScreenRegistry::pushScreen(
+            navigationController(), QStringLiteral("GXLocationController"),
+            {{"latitude", _model.mdlLatitude.toDouble()}, {"longitude", _model.mdlLongitude.toDouble()}});
+    } else if (indexPath.row == 2 && !_model.mdlCircleId.isEmpty()) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXCircleDetailsViewController"),
+                                     {{"circleId", _model.mdlCircleId}});
+    }
+}
+
+void GXActivityDetailsViewController::participateClicked() {
+    if (!_loaded) return;
+    if (_model.isJoined()) {
+        if (_alert) _alert->setDelegate(nullptr);
+        if (_model.isPaid()) {
+            // A paid activity is left through the support staff only: both buttons just close.
+            _alert = new GXAlertView(
+                QStringLiteral("温馨提示"),
+                QStringLiteral("您参加的是收费项目，需要联系客服才能退出！\n客服邮箱:%1 \n客服QQ:%2")
+                    .arg(QString::fromLatin1(kSupportEmail), QString::fromLatin1(kSupportQQ)),
+                nullptr);
+            _alert->setObject(QStringLiteral("paid"));
+        } else {
+            _alert = new GXAlertView(QStringLiteral("温馨提示"), QStringLiteral("您确定退出吗？"), this);
+            _alert->setObject(QStringLiteral("quit"));
+        }
+        _alert->show();
+        return;
+    }
+    if (_model.mdlMethodJoin == QLatin1String("1")) return joinDirect();
+    auto* form = new GXActivityConfirmViewController();
+    form->setActivityId(_activityId);
+    form->setModelParticipant(_model.mdlParticipant);
+    form->setMoneyCosts(_model.mdlCost);
+    QPointer<GXActivityDetailsViewController> self(this);
+    form->setCallBack([self] {
+        if (self) self->resetJoinState();
+    });
+    if (navigationController()) navigationController()->pushViewController(form, true);
+}
+
+void GXActivityDetailsViewController::joinDirect() {
+    showProgress();
+    ActivitiesService::join(this, _activityId, std::nullopt, [this](bool, const ServiceFailure& failure) {
+        hideProgress();
+        if (failure) return requestFailed(failure, QStringLiteral("加入失败！"));
+        GXTipView::showWithTitle(QStringLiteral("加入成功！"));
+        resetJoinState();
+        if (GXUserCenterModel* me = currentUser()) me->numberActivities += 1;
+    });
+}
+
+void GXActivityDetailsViewController::didClickDoneButton(GXAlertView* alert) {
+    if (alert && alert->object().toString() == QLatin1String("quit")) quit();
+    _alert = nullptr;
+}
+
+void GXActivityDetailsViewController::quit() {
+    showProgress();
+    ActivitiesService::stateAction(this, ActivitiesService::StateAction::Quit, _activityId,
+                                   [this](bool, const ServiceFailure& failure) {
+                                       hideProgress();
+                                       if (failure)
+                                           return requestFailed(failure, QStringLiteral("退出失败！"));
+                                       if (GXUserCenterModel* me = currentUser()) me->numberActivities -= 1;
+                                       GXTipView::showWithTitle(QStringLiteral("退出成功！"));
+                                       resetJoinState();
+                                   });
+}
+
+void GXActivityDetailsViewController::moreClicked() {
+    if (!_loaded) return;
+    auto* sheet = new pf::ActionSheet(
+        QString(), this, QStringLiteral("取消"), QString(),
+        {_model.isFavorite() ? QStringLiteral("取消收藏") : QStringLiteral("收藏"), QStringLiteral("分享")});
+    sheet->showInView(view());
+}
+
+void GXActivityDetailsViewController::clickedButtonAtIndex(pf::ActionSheet* sheet, int index) {
+    if (!sheet || index == sheet->cancelButtonIndex()) return;
+    if (index == 0) return toggleFavourite();
+    if (index == 1)
+        pf::Clock::shared().schedule(
+            500, [this] { share(); }, this);
+}
+
+void GXActivityDetailsViewController::toggleFavourite() {
+    const bool removing = _model.isFavorite();
+    showProgress();
+    ActivitiesService::stateAction(
+        this,
+        removing ? ActivitiesService::StateAction::Unfavourite : ActivitiesService::StateAction::Favourite,
+        _activityId, [this, removing](bool, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure)
+                return requestFailed(
+                    failure, removing ? QStringLiteral("取消收藏失败！") : QStringLiteral("收藏失败！"));
+            _needRefresh = true;
+            if (GXUserCenterModel* me = currentUser()) me->numberFavorites += removing ? -1 : 1;
+            GXTipView::showWithTitle(removing ? QStringLiteral("取消收藏成功！")
+                                              : QStringLiteral("收藏成功！"));
+            _model.mdlIsFavorite = removing ? 0 : 1;
+        });
+}
+
+void GXActivityDetailsViewController::share() {
+    ShareObj object;
+    object.type = 2;
+    object.owner = _activityId;
+    object.title = _model.mdlTitle.isEmpty() ? QStringLiteral("精彩分享") : _model.mdlTitle;
+    object.content = _model.mdlTitle;
+    object.imgUrl = _imgurlForShare;
+    QImage preview = _model.mdlImageLarge;
+    if (preview.isNull()) {
+        const QUrl url(_model.mdlImageLargePoster);
+        if (url.isValid() && !url.isEmpty()) preview.load(GXFileManager::filePathForURL(url));
+    }
+    const QImage thumbnail = preview.isNull() ? pf::Image::named(QStringLiteral("app_icon")).pixels()
+                                              : preview.scaled(200, 200, Qt::KeepAspectRatioByExpanding);
+    QBuffer png(&object.imgData);
+    png.open(QIODevice::WriteOnly);
+    thumbnail.save(&png, "PNG");
+    object.shareLink = QStringLiteral("%1/%2/activity/%3")
+                           .arg(GXServiceURLs::shareHost(), GXBuildManager::tarvelProductCode(), _activityId);
+    object.userId = GXSessionState::userCode();
+    ShareSheet::presentInController(this, object);
+}
+
+void GXActivityDetailsViewController::shareManagerAuthorizeResp(const CredentialObj& credential) {
+    if (credential.err) {
+        if (credential.err->code != 0) return;
+        switch (credential.type) {
+            case 0:
+                GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
+                break;
+            case 3:
+            case 4:
+                GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
+                break;
+            case 5:
+                GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    QString platform;
+    switch (credential.type) {
+        case 0:
+            platform = QStringLiteral("03");
+            break;
+        case 3:
+        case 4:
+            platform = QStringLiteral("07");
+            break;
+        case 5:
+            platform = QStringLiteral("01");
+            break;
+        default:
+            return;
+    }
+    ActivitiesService::addBound(this, platform, credential.userID, credential.accessToken,
+                                double(credential.expirationDate.toSecsSinceEpoch()),
+                                [](bool, const ServiceFailure& failure) {
+                                    if (!failure) GXTipView::showWithTitle(QStringLiteral("绑定成功"));
+                                });
+}
+
+void GXActivityDetailsViewController::commentClicked() { openComposer(QString()); }
+
+void GXActivityDetailsViewController::openComposer(const QString& commentId) {
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
+    auto* composer = qobject_cast<sendCommentController*>(GXScreenRegistry::createScreen(
+        QStringLiteral("sendCommentController"), {{"module", 1},
+                                                  {"postID", _activityId},
+                                                  {"everCommented", _model.everCommented},
+                                                  {"commentID", commentId}}));
+    if (!composer || !navigationController()) return;
+    QPointer<GXActivityDetailsViewController> self(this);
+    QPointer<sendCommentController> sent(composer);
+    composer->setOnCommentFinishBlock([self, sent] {
+        if (sent && sent->navigationController()) sent->navigationController()->popViewController(true);
+        if (!self) return;
+        self->_model.everCommented = true;
+        self->refreshComments();
+    });
+    navigationController()->pushViewController(composer, true);
+}
+
+void GXActivityDetailsViewController::sortClicked() {
+    _model.sortType = _model.sortType == 0 ? 1 : 0;
+    if (_view) {
+        pf::Button* sort = _view->btnSort();
+        const bool forward = _model.sortType == 0;
+        sort->setTitle(forward ? QStringLiteral("正序查看") : QStringLiteral("倒序查看"));
+        const QString stem =
+            forward ? QStringLiteral("com_bt_tab_positive_") : QStringLiteral("com_bt_tab_inverted_");
+        sort->setImage(pf::Image::named(stem + "normal"));
+        sort->setImage(pf::Image::named(stem + "selected"), pf::Control::Highlighted);
+        sort->setImage(pf::Image::named(stem + "no"), pf::Control::Disabled);
+    }
+    refreshComments();
+}
+
+void GXActivityDetailsViewController::refreshComments() {
+    showProgress();
+    ActivitiesService::comments(this, _activityId, QString::fromLatin1(ActivitiesService::kPageFirst),
+                                QString(), _model.sortType,
+                                [this](ActivitiesService::CommentPage page, const ServiceFailure& failure) {
+                                    hideProgress();
+                                    if (failure) return;
+                                    _commentsEnded = false;
+                                    _model.mdlComments = page.comments;
+                                    _model.setNumberComments(page.totalCount);
+                                    if (!_view) return;
+                                    _view->tableComment()->setLoadMoreEnabled(true);
+                                    fillPhotos();
+                                    _view->tableComment()->reloadTableViewData();
+                                });
+}
+
+void GXActivityDetailsViewController::loadMoreComments() {
+    const QString last =
+        _model.mdlComments.isEmpty() ? QString() : _model.mdlComments.last()->timestamp.toString();
+    showProgress();
+    ActivitiesService::comments(this, _activityId, QString::fromLatin1(ActivitiesService::kPageMore), last,
+                                _model.sortType,
+                                [this](ActivitiesService::CommentPage page, const ServiceFailure& failure) {
+                                    hideProgress();
+                                    if (failure) {
+                                        if (isTransport(failure))
+                                            GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                                    } else {
+                                        _model.mdlComments.append(page.comments);
+                                        _model.setNumberComments(page.totalCount);
+                                        if (page.comments.isEmpty()) _commentsEnded = true;
+                                    }
+                                    if (!_view) return;
+                                    fillPhotos();
+                                    _view->tableComment()->pullRefreshTableViewDidFinishedLoading();
+                                    _view->tableComment()->setLoadMoreEnabled(!_commentsEnded);
+                                });
+}
+
+bool GXActivityDetailsViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
+    if (_commentsEnded || !_loaded) return false;
+    loadMoreComments();
+    return true;
+}
+
+bool GXActivityDetailsViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
+    return pullRefreshTableViewDidTriggerUpRefresh(view);
+}
+
+void GXActivityDetailsViewController::didSelectDeleteComment(CommentView* row) {
+    if (!row || !row->comment()) return;
+    const std::shared_ptr<GXComment> comment = row->comment();
+    showProgress();
+    ActivitiesService::deleteComment(
+        this, comment->cmtid, [this, comment](bool, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) {
+                if (isTransport(failure)) return void(GXTipView::tipNetworkFail());
+                return void(GXTipView::showWithTitle(ActivitiesService::refusalText(failure)));
+            }
+            if (GXUserCenterModel* me = currentUser()) me->numberComments -= 1;
+            _model.setNumberComments(_model.numberComments() - 1);
+            GXTipView::showWithTitle(QStringLiteral("评论已删除"));
+            _model.mdlComments.removeAll(comment);
+            fillPhotos();
+            if (_view) _view->tableComment()->reloadTableViewData();
+        });
+}
+
+void GXActivityDetailsViewController::didClickComment(const std::shared_ptr<GXComment>& comment) {
+    if (comment) openComposer(comment->cmtid);
+}
+
+void GXActivityDetailsViewController::openUser(const QString& code) {
+    if (!code.isEmpty() && code == GXSessionState::userCode()) {
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{"shouldShowBack", true}});
+        return;
+    }
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                 {{"userCode", code}});
+}
+
+void GXActivityDetailsViewController::didClickUser(const GXUser& user) { openUser(user.code()); }
+
+void GXActivityDetailsViewController::didClickLink(const QString& link) {
+    auto* web = new GXWebviewController();
+    web->setUrl(link);
+    if (navigationController()) navigationController()->pushViewController(web, true);
+}
+
+void GXActivityDetailsViewController::didClickCommentImage(const QVariantList& images, int index) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("IMGOrigController"),
+                                 {{"arrUrls", images}, {"initIndex", index}});
+}
+
+void GXActivityDetailsViewController::back(pf::Control* sender) {
+    if (_needRefresh && _completionBlock) {
+        const auto block = _completionBlock;
+        _completionBlock = nullptr;  // told once
+        block(true);
+    }
+    GXObjectJumpController::back(sender);
+}

@@ -1,3 +1,138 @@
 #include "activities/GXActivityListController.h"
 
+#include "activities/ActivitiesMetrics.h"
+#include "activities/ActivitiesService.h"
+#include "activities/CellForActivityList.h"
+#include "home/MainAdCell.h"
+#include "home/MainAdView.h"
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/TableView.h"
+#include "router/GXScreenRegistry.h"
+#include "services/ServiceFailure.h"
+
+namespace {
+
+constexpr char kActivityCellId[] = "activityListCell";
+
+}  // namespace
+
 GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {}
+
+GXActivityListController::~GXActivityListController() {
+    if (_cellAd) _cellAd->setDelegate(nullptr);
+}
+
+const QList<GXActivityListModel>& GXActivityListController::arrActivities() const {
+    static const QList<GXActivityListModel> none;
+    return _list ? _list->rows() : none;
+}
+
+QString GXActivityListController::listTitle() const {
+    return _currentAcType.isEmpty() ? QStringLiteral("校园活动") : _currentAcTypeName;
+}
+
+void GXActivityListController::loadView() {
+    GXObjectJumpController::loadView();
+    const QRectF content = contentRect();
+    _list = new List(content, GXPageCursor::Shape::TimeStamp);
+    _list->setBackgroundColor(Qt::white);
+    // A pull-down asks for the first page again, which replaces the rows.
+    _list->setRefreshFromStart(true);
+    _list->setStamp([](const GXActivityListModel& activity) { return activity.mdlTimestamp; });
+    _list->setLoader([this](const GXPageCursor& cursor, List::Done done) { load(cursor, std::move(done)); });
+    _list->setCellMaker([](pf::TableView* table, const GXActivityListModel& activity, int) {
+        const QString identifier = QString::fromLatin1(kActivityCellId);
+        auto* cell = qobject_cast<CellForActivityList*>(table->dequeueReusableCell(identifier));
+        if (!cell) cell = new CellForActivityList(identifier);
+        cell->loadActivityListData(activity);
+        return cell;
+    });
+    _list->setRowHeight(ActivitiesMetrics::kListRowHeight);
+    _list->setTap([this](const GXActivityListModel& activity, int) { openActivity(activity); });
+    view()->addSubview(_list);
+    const bool tall = pf::Screen::mainScreen().bounds().height() > ActivitiesMetrics::kTallScreen;
+    _cellAd = new MainAdCell(
+        QRectF(0, 0, content.width(),
+               tall ? ActivitiesMetrics::kPosterHeightTall : ActivitiesMetrics::kPosterHeightShort));
+    _cellAd->ivDefault()->setImage(
+        pf::Image::named(tall ? QStringLiteral("choiceness_ic_defaultposetr_homepage")
+                              : QStringLiteral("choiceness_ic_defaultposetr")));
+    _cellAd->setDelegate(this);
+}
+
+void GXActivityListController::viewDidLoad() {
+    GXObjectJumpController::viewDidLoad();
+    setStrPageName(QStringLiteral("校园活动"));
+    const QString title = listTitle();
+    setTitle(title);
+    if (navbar()) navbar()->setTitle(title);
+    loadFirstPage();
+    // The types are kept for a type menu; a failure says nothing.
+    ActivitiesService::typeList(this,
+                                [this](QList<QPair<QString, QString>> types, const ServiceFailure& failure) {
+                                    if (!failure) _types = types;
+                                });
+}
+
+void GXActivityListController::loadFirstPage() {
+    if (_list) _list->loadFirstPage();
+}
+
+void GXActivityListController::loadNextPage() {
+    if (_list) _list->loadOlder();
+}
+
+void GXActivityListController::load(const GXPageCursor& cursor, List::Done done) {
+    const bool more = !cursor.isNewer();
+    if (more && _nextPageURL.isEmpty()) {
+        // The last reply named no next page: an empty page ends paging.
+        done({}, ServiceFailure());
+        return;
+    }
+    const QString timestamp = more && cursor.stampValue() != 0 ? cursor.stamp : QString();
+    ActivitiesService::activityPage(
+        this, more ? _nextPageURL : QString(), _currentAcType, timestamp,
+        [this, more, done = std::move(done)](ActivitiesService::ActivityPage page,
+                                             const ServiceFailure& failure) {
+            if (failure.isTransport()) {
+                // The list says nothing of its own here: this screen's words for a lost page.
+                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+            } else if (!failure) {
+                _nextPageURL = page.nextPage;
+                if (page.posters && !more) _arrAd = *page.posters;
+            }
+            showPosters();
+            done(page.activities, failure.isTransport() ? ServiceFailure::refused(QString()) : failure);
+        });
+}
+
+void GXActivityListController::showPosters() {
+    if (_cellAd) _cellAd->setArrItems(_arrAd);
+    if (_list) _list->table()->setTableHeaderView(_arrAd.isEmpty() ? nullptr : _cellAd.data());
+}
+
+void GXActivityListController::openActivity(const GXActivityListModel& activity) {
+    pf::ViewController* detail = GXScreenRegistry::createScreen(
+        QStringLiteral("GXActivityDetailsViewController"),
+        {{"activityId", activity.mdlId}, {"imgurlForShare", activity.mdlImageUrlPoster}});
+    if (detail && navigationController()) {
+        detail->setHidesBottomBarWhenPushed(true);
+        navigationController()->pushViewController(detail, true);
+    } else {
+        delete detail;
+    }
+    ActivitiesService::countView(activity.mdlId);
+}
+
+void GXActivityListController::adSquareViewDidClicked(MainAdView* view) {
+    if (!view) return;
+    const MainAd item = view->item();
+    ActivitiesService::hitPoster(item.code);
+    jumpWithURL(item.url, QStringLiteral("1"));
+}

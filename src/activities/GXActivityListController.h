@@ -1,21 +1,69 @@
 #pragma once
 
+#include "activities/GXActivityListModel.h"
+#include "home/MainAd.h"
+#include "home/MainAdDelegate.h"
+#include "kit/GXPagedList.h"
 #include "router/GXObjectJumpController.h"
 
-// The campus activities, optionally of one type. An empty screen so far.
-class GXActivityListController : public GXObjectJumpController {
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+#include "home/MainAdCell.h"
+class ServiceFailure;
+
+// The campus activities, optionally of one type, under a carousel of posters: pull down for the
+// first page again, scroll to the end for the next page the service named. A row opens the
+// activity's detail; a poster opens its link.
+class GXActivityListController final : public GXObjectJumpController, public MainAdDelegate {
     Q_OBJECT
     Q_PROPERTY(QString currentAcType READ currentAcType WRITE setCurrentAcType)
     Q_PROPERTY(QString currentAcTypeName READ currentAcTypeName WRITE setCurrentAcTypeName)
 public:
     explicit GXActivityListController(QObject* parent = nullptr);
+    ~GXActivityListController() override;
 
     QString currentAcType() const { return _currentAcType; }
     void setCurrentAcType(const QString& currentAcType) { _currentAcType = currentAcType; }
     QString currentAcTypeName() const { return _currentAcTypeName; }
     void setCurrentAcTypeName(const QString& currentAcTypeName) { _currentAcTypeName = currentAcTypeName; }
 
+    using List = GXPagedList<GXActivityListModel>;
+
+    const QList<GXActivityListModel>& arrActivities() const;
+    const MainAdList& arrAd() const { return _arrAd; }
+    QString nextPageURL() const { return _nextPageURL; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    MainAdCell* cellAd() const { return _cellAd; }
+    const QList<QPair<QString, QString>>& activityTypes() const { return _types; }
+    // The title: "校园活动" without a type, else the type's name.
+    QString listTitle() const;
+
+    // Loading: the first page again ("pre") or the next page the service named ("more").
+    void loadFirstPage();
+    void loadNextPage();
+    // Opens the activity of a row and counts the view.
+    void openActivity(const GXActivityListModel& activity);
+
+    // A poster was tapped.
+    void adSquareViewDidClicked(MainAdView* view) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
 private:
+    void load(const GXPageCursor& cursor, List::Done done);
+    void showPosters();
+
     QString _currentAcType;
     QString _currentAcTypeName;
+    MainAdList _arrAd;
+    // Where the service said the next page is; empty after its last page.
+    QString _nextPageURL;
+    QList<QPair<QString, QString>> _types;
+    QPointer<List> _list;
+    QPointer<MainAdCell> _cellAd;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+class KeyedArchive;
+
 // One campus activity as lists show it: the activity list, a user's activities and favourites.
 // Text fields keep what the reply sent ("" when it sent nothing).
 class GXActivityListModel {
@@ -30,4 +32,15 @@ public:
 
     // A model of one list entry (an entry that is no object gives an empty model).
     static GXActivityListModel modelFromDic(const QVariant& dictionary);
+
+    // Taken down: the text "1" in mdlStateActivity.
+    bool isTakenDown() const { return mdlStateActivity.toString() == QLatin1String("1"); }
+
+    // The cached form: every field under its archive key, the poster as PNG. Absent keys read as
+    // nothing (empty texts, no number, no picture).
+    void encodeWithCoder(KeyedArchive& coder) const;
+    static GXActivityListModel initWithCoder(const KeyedArchive& coder);
+
+protected:
+    void decodeListFields(const KeyedArchive& coder);
 };

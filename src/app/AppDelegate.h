@@ -170,8 +170,8 @@ public:
     bool canTip() const override { return _canTip; }
     void setCanTip(bool canTip) override { _canTip = canTip; }
     void enableTip() override { _canTip = true; }
-    void startCountDownTimer();
-    void stopCountDownTimer();
+    void startCountDownTimer() override;
+    void stopCountDownTimer() override;
     void showDate();
 
     // --- push, life cycle and chat store ---

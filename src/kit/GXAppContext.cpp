@@ -10,3 +10,12 @@ GXAppContext*& slot() {
 GXAppContext* GXAppContext::shared() { return slot(); }
 
 void GXAppContext::setShared(GXAppContext* context) { slot() = context; }
+
+void GXAppContext::retainCountDownTimer() {
+    if (_countDownHolders++ == 0) startCountDownTimer();
+}
+
+void GXAppContext::releaseCountDownTimer() {
+    if (_countDownHolders <= 0) return;
+    if (--_countDownHolders == 0) stopCountDownTimer();
+}

@@ -86,4 +86,19 @@ public:
     // optional, 2 forced): remembers it under "lastversion" and shows the upgrade dialog; answers
     // whether it did. Without one, forgets "lastversion". Either way "upgradeskipped" becomes NO.
     virtual bool offerVersion(const QVariant& data) { return false; }
+
+    // The shell's half-second countdown timer, which posts "GXDirectCountDownTimerNotification"
+    // (once at once, then every 0.5 s). Screens that count hold it while they are shown: it runs
+    // while anyone holds it, so one screen letting go never stops another's countdown.
+    void retainCountDownTimer();
+    void releaseCountDownTimer();
+    int countDownHolders() const { return _countDownHolders; }
+
+protected:
+    // The timer itself; nothing until the shell implements them.
+    virtual void startCountDownTimer() {}
+    virtual void stopCountDownTimer() {}
+
+private:
+    int _countDownHolders = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/WebView.h"
 
 #include "platform/Dispatcher.h"
+#include "platform/RemotePage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,13 +80,111 @@ WebView::WebView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
 
 WebView::~WebView() {
     Clock::shared().cancelTarget(this);
+    if (_remote) {
+        _remote->navigationRequested = nullptr;
+        _remote->loadEnded = nullptr;
+    }
     if (_reply) {
         _reply->disconnect(this);
         _reply->abort();
     }
 }
 
-void WebView::layoutSubviews() { _browser->setGeometry(rect()); }
+void WebView::layoutSubviews() {
+    _browser->setGeometry(rect());
+    if (_remote) _remote->widget()->setGeometry(rect());
+}
+
+RemotePage* WebView::remotePage() {
+    if (!_remoteTried) {
+        _remoteTried = true;
+        _remote.reset(RemotePage::create(this));
+        if (_remote) {
+            _remote->widget()->setGeometry(rect());
+            _remote->widget()->hide();
+            _remote->navigationRequested = [this](const QUrl& url, bool linkClicked) {
+                return remoteNavigation(url, linkClicked);
+            };
+            _remote->loadEnded = [this](bool ok, const QUrl& url, const QString& text) {
+                remoteEnded(ok, url, text);
+            };
+        }
+    }
+    return _remote.get();
+}
+
+void WebView::showRemote(bool remote) {
+    _remoteShown = remote && _remote;
+    if (_remote) _remote->widget()->setVisible(_remoteShown);
+    _browser->setVisible(!_remoteShown);
+}
+
+void WebView::armTimeout(int seconds) {
+    const quint64 serial = _loadSerial;
+    _timeout = Clock::shared().schedule(
+        qint64(seconds) * 1000,
+        [this, serial] {
+            if (_loadSerial != serial) return;
+            _timeout = 0;
+            clearRequest();
+            fail(WebError::TimedOut, QStringLiteral("timed out"), _pending.url);
+        },
+        this);
+}
+
+void WebView::loadRemote(const Entry& entry) {
+    _remoteLoading = true;
+    showRemote(true);
+    armTimeout(entry.timeoutSeconds);
+    _remote->load(entry.url);
+}
+
+// A navigation the page starts itself: asked of the delegate like a link of the text view, and
+// kept in the history; only web addresses load in the engine.
+bool WebView::remoteNavigation(const QUrl& url, bool linkClicked) {
+    const WebNavigationType type = linkClicked ? WebNavigationType::LinkClicked : WebNavigationType::Other;
+    if (_delegate && !_delegate->shouldStartLoad(this, url, type)) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    if (_loading && _remoteLoading) {
+        // The page moves on before it has finished (a redirecting page): the same load goes on.
+        _pending.url = url;
+        return true;
+    }
+    if (_loading) stopLoading();
+    Entry entry;
+    entry.url = url;
+    entry.timeoutSeconds = _current.timeoutSeconds;
+    _pending = entry;
+    _pushPending = true;
+    _loading = true;
+    _remoteLoading = true;
+    ++_loadSerial;
+    if (_delegate) _delegate->didStartLoad(this);
+    armTimeout(entry.timeoutSeconds);
+    return true;
+}
+
+void WebView::remoteEnded(bool ok, const QUrl& url, const QString& text) {
+    if (!_remoteLoading) return;
+    // The end of a load the page itself moved on from (a redirecting page) is not this load's.
+    const auto same = [](const QUrl& a, const QUrl& b) {
+        const auto options = QUrl::RemoveFragment | QUrl::StripTrailingSlash | QUrl::NormalizePathSegments;
+        return a.adjusted(options) == b.adjusted(options);
+    };
+    if (url.isValid() && !same(url, _pending.url)) return;
+    _remoteLoading = false;
+    if (_timeout) Clock::shared().cancel(_timeout);
+    _timeout = 0;
+    if (!_loading) return;
+    if (!ok) {
+        fail(WebError::CannotConnect, QStringLiteral("the page did not load"), _pending.url);
+        return;
+    }
+    if (url.isValid()) _pending.url = url;
+    _remoteText = text;
+    finish();
+}
 
 void WebView::loadRequest(const QUrl& url, int timeoutSeconds) {
     Entry e;
@@ -133,6 +232,10 @@ void WebView::linkClicked(const QUrl& href) {
 void WebView::clearRequest() {
     if (_timeout) Clock::shared().cancel(_timeout);
     _timeout = 0;
+    if (_remoteLoading && _remote) {
+        _remoteLoading = false;
+        _remote->stop();
+    }
     if (_reply) {
         _reply->disconnect(this);
         _reply->abort();
@@ -176,7 +279,11 @@ bool WebView::start(const Entry& entry, WebNavigationType type, bool pushHistory
         return true;
     }
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        fetch(entry);
+        if (remotePage()) {
+            loadRemote(entry);
+        } else {
+            fetch(entry);
+        }
         return true;
     }
     if (entry.url.isLocalFile()) {
@@ -207,16 +314,7 @@ void WebView::fetch(const Entry& entry) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply* reply = _network->get(request);
     _reply = reply;
-    const quint64 serial = _loadSerial;
-    _timeout = Clock::shared().schedule(
-        qint64(entry.timeoutSeconds) * 1000,
-        [this, serial] {
-            if (_loadSerial != serial) return;
-            _timeout = 0;
-            clearRequest();
-            fail(WebError::TimedOut, QStringLiteral("timed out"), _pending.url);
-        },
-        this);
+    armTimeout(entry.timeoutSeconds);
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
         if (received > kMaxPageBytes || total > kMaxPageBytes) {
             clearRequest();
@@ -263,6 +361,7 @@ void WebView::readLocal(const Entry& entry) {
 }
 
 void WebView::show(const QString& html, bool isHtml, const QUrl& base) {
+    showRemote(false);
     static_cast<PageBrowser*>(_browser)->localAllowed = base.isEmpty() || base.isLocalFile();
     _browser->document()->setBaseUrl(base);
     if (isHtml)
@@ -284,12 +383,18 @@ void WebView::fail(int code, const QString& message, const QUrl& url) {
     if (_delegate) _delegate->didFailLoad(this, WebError{code, message, url});
 }
 
-QString WebView::plainText() const { return _browser->toPlainText(); }
+QString WebView::plainText() const { return _remoteShown ? _remoteText : _browser->toPlainText(); }
 
 QString WebView::stringByEvaluatingJavaScript(const QString& script) const {
     QString s = script.trimmed();
     while (s.endsWith(QLatin1Char(';'))) s.chop(1);
     s = s.trimmed();
+    if (_remoteShown) {
+        if (s == QLatin1String("document.title")) return _remote->title();
+        if (s == QLatin1String("document.body.offsetHeight"))
+            return QString::number(qCeil(_remote->contentHeight()));
+        return {};
+    }
     if (s == QLatin1String("document.title"))
         return _browser->document()->metaInformation(QTextDocument::DocumentTitle);
     if (s == QLatin1String("document.body.offsetHeight")) {

@@ -7,15 +7,20 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTextBrowser;
 
 namespace pf {
 
-// A page viewer: rich text over QTextBrowser, no scripts. Web pages are fetched over HTTP(S),
-// local pages read from disk; every page change (links included) is offered to the delegate
-// first. Loads finish from the event loop, like a real page load.
+class RemotePage;
+
+// A page viewer. Remote pages (http, https) show in the desktop's web engine where it can start
+// (RemotePage); everywhere else, and for pages given as text or read from disk, rich text over
+// QTextBrowser without scripts, web pages fetched over HTTP(S). Every page change (links included)
+// is offered to the delegate first. Loads finish from the event loop, like a real page load.
 //
 // Pages from the network may not lead to local files, and pages larger than kMaxPageBytes are
 // refused.
@@ -50,6 +55,8 @@ public:
 
     // The text of the page shown.
     QString plainText() const;
+    // Whether the page shown is in the web engine (else in the text view).
+    bool showsRemoteEngine() const { return _remoteShown; }
     // A click on a link of the page, as the user's click would go.
     void followLinkForTesting(const QUrl& href);
 
@@ -71,6 +78,12 @@ private:
     void fetch(const Entry& entry);
     void readLocal(const Entry& entry);
     void clearRequest();
+    RemotePage* remotePage();
+    void showRemote(bool remote);
+    void loadRemote(const Entry& entry);
+    bool remoteNavigation(const QUrl& url, bool linkClicked);
+    void remoteEnded(bool ok, const QUrl& url, const QString& text);
+    void armTimeout(int seconds);
 
     QTextBrowser* _browser = nullptr;
     QNetworkAccessManager* _network = nullptr;
@@ -84,6 +97,12 @@ private:
     bool _loading = false;
     bool _scalesPageToFit = false;
     quint64 _loadSerial = 0;
+    // The web engine, made on the first remote page (it parents its widget to this view).
+    std::unique_ptr<RemotePage> _remote;
+    bool _remoteTried = false;
+    bool _remoteShown = false;
+    bool _remoteLoading = false;
+    QString _remoteText;
 };
 
 }  // namespace pf

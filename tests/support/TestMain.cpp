@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     testing_support::g_home = root;
 
     pf::TestMode::setOn(true);  // keychain on its file, nothing opened or played on the desktop
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the web engine's tests
     QApplication app(argc, argv);
     pf::Font::installApplicationFont();
     QCoreApplication::setOrganizationName("campus-test");

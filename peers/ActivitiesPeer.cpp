@@ -1,0 +1,506 @@
+#include "peers/ActivitiesPeer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace peers {
+
+namespace {
+
+using ActivityReply = HttpTestServer::Reply;
+
+QString activityField(const HttpTestServer::Request& request, const QString& name) {
+    const QString form = request.formField(name);
+    return form.isEmpty() ? request.queryItem(name) : form;
+}
+
+// Quit and favourite answer their own envelope: "state" as the service writes it.
+ActivityReply activityRawState(const QJsonValue& state, const QString& msg) {
+    return ActivityReply::json(
+        QJsonObject{{"json", QJsonObject{{"state", state}, {"status", 1}, {"msg", msg}}}});
+}
+
+}  // namespace
+
+QString ActivitiesPeer::Request::field(const QString& name) const {
+    for (const auto& [key, value] : fields)
+        if (key == name) return value;
+    return {};
+}
+
+bool ActivitiesPeer::Request::has(const QString& name) const {
+    return std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+}
+
+struct ActivitiesPeer::State {
+    mutable std::mutex mutex;
+    QList<Activity> activities;  // newest first after sort
+    QList<QJsonObject> posters;
+    QList<Comment> comments;
+    QSet<QString> joined;     // user + "/" + activity
+    QSet<QString> favorites;  // user + "/" + activity
+    QMap<QString, QJsonObject> participants;
+    QMap<QString, Live> lives;
+    QMap<QString, int> votes;
+    QMap<QString, int> memberStates;             // user + "/" + live
+    QMap<QString, QPair<int, int>> circlePosts;  // circle -> (posts, page size)
+    QList<Request> requests;
+    QMap<QString, ActivityReply> faults;
+    std::function<qint64()> now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    qint64 commentClock = 1780000000000LL;
+
+    const Activity* activity(const QString& id) const {
+        for (const Activity& a : activities)
+            if (a.id == id) return &a;
+        return nullptr;
+    }
+    int joinedCount(const QString& id) const {
+        int n = 0;
+        for (const QString& key : joined)
+            if (key.endsWith("/" + id)) ++n;
+        return n;
+    }
+    QJsonObject listEntry(const Activity& a) const {
+        QJsonObject entry{{"idActivity", a.id},
+                          {"titleActivity", a.title},
+                          {"timestamp", QString::number(a.timestamp)},
+                          {"state", a.state},
+                          {"timeBeginShow", "12-01 09:00"},
+                          {"timeEndShow", "12-31 18:00"},
+                          {"codeActivityType", a.typeCode},
+                          {"nameActivitytype", a.typeName},
+                          {"nameLocation", a.location},
+                          {"flagOfficial", a.id.endsWith('1') ? "1" : "0"},
+                          {"numParticipant", a.joined + joinedCount(a.id)}};
+        if (!a.poster.isEmpty()) entry.insert("imagePoster", a.poster);
+        return entry;
+    }
+    QJsonObject commentEntry(const Comment& c) const {
+        return QJsonObject{{"idComment", c.id},
+                           {"codeUser", c.author},
+                           {"nameUser", c.authorName},
+                           {"commContent", c.content},
+                           {"timestamp", QString::number(c.timestamp)}};
+    }
+    // The comments of an activity in the asked order: 0 oldest first, 1 newest first.
+    QList<Comment> commentsOf(const QString& id, int mode) const {
+        QList<Comment> list;
+        for (const Comment& c : comments)
+            if (c.activityId == id) list.append(c);
+        std::sort(list.begin(), list.end(), [mode](const Comment& a, const Comment& b) {
+            return mode == 1 ? a.timestamp > b.timestamp : a.timestamp < b.timestamp;
+        });
+        return list;
+    }
+    QJsonArray commentPage(const QString& id, int mode, const QString& after) const {
+        QJsonArray page;
+        bool started = after.isEmpty();
+        for (const Comment& c : commentsOf(id, mode)) {
+            if (!started) {
+                if (QString::number(c.timestamp) == after) started = true;
+                continue;
+            }
+            if (page.size() == kCommentPage) break;
+            page.append(commentEntry(c));
+        }
+        return page;
+    }
+};
+
+ActivitiesPeer::ActivitiesPeer() : _state(std::make_shared<State>()) {}
+ActivitiesPeer::~ActivitiesPeer() = default;
+
+void ActivitiesPeer::addActivity(const Activity& activity) {
+    std::lock_guard lock(_state->mutex);
+    _state->activities.append(activity);
+    std::sort(_state->activities.begin(), _state->activities.end(),
+              [](const Activity& a, const Activity& b) { return a.timestamp > b.timestamp; });
+}
+
+void ActivitiesPeer::setPosters(const QList<QJsonObject>& posters) {
+    std::lock_guard lock(_state->mutex);
+    _state->posters = posters;
+}
+
+void ActivitiesPeer::addComment(const Comment& comment) {
+    std::lock_guard lock(_state->mutex);
+    _state->comments.append(comment);
+}
+
+void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, bool joined) {
+    std::lock_guard lock(_state->mutex);
+    if (joined)
+        _state->joined.insert(user + "/" + activityId);
+    else
+        _state->joined.remove(user + "/" + activityId);
+}
+
+void ActivitiesPeer::setFavorite(const QString& user, const QString& activityId, bool favorite) {
+    std::lock_guard lock(_state->mutex);
+    if (favorite)
+        _state->favorites.insert(user + "/" + activityId);
+    else
+        _state->favorites.remove(user + "/" + activityId);
+}
+
+bool ActivitiesPeer::isJoined(const QString& user, const QString& activityId) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->joined.contains(user + "/" + activityId);
+}
+
+bool ActivitiesPeer::isFavorite(const QString& user, const QString& activityId) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->favorites.contains(user + "/" + activityId);
+}
+
+int ActivitiesPeer::commentCount(const QString& activityId) const {
+    std::lock_guard lock(_state->mutex);
+    return int(_state->commentsOf(activityId, 0).size());
+}
+
+void ActivitiesPeer::addLive(const Live& live) {
+    std::lock_guard lock(_state->mutex);
+    _state->lives.insert(live.id, live);
+}
+
+void ActivitiesPeer::setCirclePosts(const QString& circleId, int posts, int pageSize) {
+    std::lock_guard lock(_state->mutex);
+    _state->circlePosts.insert(circleId, {posts, pageSize});
+}
+
+int ActivitiesPeer::votesOf(const QString& itemId) const {
+    std::lock_guard lock(_state->mutex);
+    return _state->votes.value(itemId);
+}
+
+int ActivitiesPeer::memberStateOf(const QString& user, const QString& liveId) const {
+    std::lock_guard lock(_state->mutex);
+    const QString key = user + "/" + liveId;
+    if (_state->memberStates.contains(key)) return _state->memberStates.value(key);
+    return _state->lives.value(liveId).memberState;
+}
+
+void ActivitiesPeer::setServerTime(std::function<qint64()> now) {
+    std::lock_guard lock(_state->mutex);
+    _state->now = std::move(now);
+}
+
+QList<ActivitiesPeer::Request> ActivitiesPeer::requests() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->requests;
+}
+
+QList<ActivitiesPeer::Request> ActivitiesPeer::requestsTo(const QString& path) const {
+    QList<Request> chosen;
+    for (const Request& r : requests())
+        if (r.path == path) chosen.append(r);
+    return chosen;
+}
+
+void ActivitiesPeer::clearRequests() {
+    std::lock_guard lock(_state->mutex);
+    _state->requests.clear();
+}
+
+void ActivitiesPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(_state->mutex);
+    if (fault)
+        _state->faults.insert(path, *fault);
+    else
+        _state->faults.remove(path);
+}
+
+void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared) {
+    std::shared_ptr<State> state = _state;
+    // Records the request, answers a fault when one is set, else runs the handler under the lock.
+    auto route = [state, caller, &server](
+                     const char* method, const QString& path,
+                     std::function<ActivityReply(const HttpTestServer::Request&, const QString&)> fn) {
+        server.handle(method, path,
+                      [state, caller, path, fn](const HttpTestServer::Request& request) -> ActivityReply {
+                          const QString me = caller(request);
+                          std::lock_guard lock(state->mutex);
+                          Request record{path, {}};
+                          for (const auto& [key, value] : request.formFields)
+                              record.fields.append({key, value});
+                          state->requests.append(record);
+                          if (state->faults.contains(path)) return state->faults.value(path);
+                          return fn(request, me);
+                      });
+    };
+    auto needsUser = [](const QString& me) { return me.isEmpty(); };
+    const Reply notSignedIn = ActivityReply::envelope(1, 0, QStringLiteral("请先登录"));
+    HttpTestServer* http = &server;
+
+    route("POST", kList, [state, http](const HttpTestServer::Request& request, const QString&) {
+        const bool more = activityField(request, "pageType") == QLatin1String("more");
+        const qint64 stamp = activityField(request, "timestamp").toLongLong();
+        const QString type = activityField(request, "codeActivityType");
+        QList<Activity> chosen;
+        bool hasMore = false;
+        for (const Activity& a : state->activities) {
+            if (!type.isEmpty() && type != QLatin1String("00") && a.typeCode != type) continue;
+            if (more && stamp != 0 && a.timestamp >= stamp) continue;
+            if (chosen.size() == kPageSize) {
+                hasMore = true;
+                break;
+            }
+            chosen.append(a);
+        }
+        QJsonArray list;
+        for (const Activity& a : chosen) {
+            QJsonObject entry = state->listEntry(a);
+            if (entry.value("imagePoster").toString().startsWith('/'))
+                entry.insert("imagePoster", http->baseUrl() + entry.value("imagePoster").toString());
+            list.append(entry);
+        }
+        QJsonObject data{{"activityList", list}};
+        if (hasMore && !chosen.isEmpty())
+            data.insert("nextPage", QString("%1?after=%2").arg(kList).arg(chosen.last().timestamp));
+        if (!more && !state->posters.isEmpty()) {
+            QJsonArray posters;
+            for (QJsonObject poster : state->posters) {
+                if (poster.value("fileUrl").toString().startsWith('/'))
+                    poster.insert("fileUrl", http->baseUrl() + poster.value("fileUrl").toString());
+                posters.append(poster);
+            }
+            data.insert("posters", posters);
+        }
+        return ActivityReply::ok(data);
+    });
+    route("GET", kTypeList, [](const HttpTestServer::Request&, const QString&) {
+        return ActivityReply::ok(
+            QJsonObject{{"activityTypeList",
+                         QJsonArray{QJsonObject{{"codeActivityType", "01"}, {"nameActivityType", "讲座"}},
+                                    QJsonObject{{"codeActivityType", "02"}, {"nameActivityType", "比赛"}},
+                                    QJsonObject{{"codeActivityType", "03"}, {"nameActivityType", "演出"}}}}});
+    });
+    route("POST", kDetail,
+          [state, http, notSignedIn, needsUser](const HttpTestServer::Request& request,
+                                                const QString& me) -> ActivityReply {
+              if (needsUser(me)) return notSignedIn;
+              const Activity* a = state->activity(activityField(request, "idActivity"));
+              if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
+              const QString key = me + "/" + a->id;
+              auto address = [http](const QString& path) {
+                  return path.startsWith('/') ? http->baseUrl() + path : path;
+              };
+              if (a->bare) return ActivityReply::ok(QJsonObject{{"titleActivity", a->title}});
+              QJsonObject data{{"titleActivity", a->title},
+                               {"flagOfficial", "1"},
+                               {"codeCreator", "20001"},
+                               {"nameCreator", "校团委"},
+                               {"timeCreateShow", "2026-11-20"},
+                               {"timeBeginShow", "12-01 09:00"},
+                               {"timeEndShow", "12-31 18:00"},
+                               {"nameLocation", a->location},
+                               {"latitude", "32.06"},
+                               {"longitude", "118.79"},
+                               {"codeActivitytype", a->typeCode},
+                               {"nameActivitytype", a->typeName},
+                               {"organizer", a->organizer},
+                               {"cost", a->cost},
+                               {"state", a->state},
+                               {"range", a->range},
+                               {"photoSize", a->photos},
+                               {"isMyFavorite", state->favorites.contains(key) ? 1 : 0},
+                               {"statActivity", a->statActivity},
+                               {"methodJoin", a->methodJoin},
+                               {"isJoin", state->joined.contains(key) ? 1 : 0},
+                               {"numJoin", a->joined + state->joinedCount(a->id)},
+                               {"isComment", 0},
+                               {"commentSize", int(state->commentsOf(a->id, 0).size())},
+                               {"comments", state->commentPage(a->id, 0, {})}};
+              if (!a->poster.isEmpty()) {
+                  data.insert("imagePoster", address(a->poster));
+                  data.insert("bigImagePoster", address(a->poster));
+              }
+              if (!a->descUrl.isEmpty()) data.insert("descUrl", address(a->descUrl));
+              if (!a->circleId.isEmpty()) {
+                  data.insert("idCircle", a->circleId);
+                  data.insert("nameCircle", a->circleName);
+              }
+              QJsonArray photos;
+              for (int i = 0; i < a->photos; ++i)
+                  photos.append(
+                      QJsonObject{{"minUrl", address(QString("/fs/activities/photo%1.png").arg(i % 4 + 1))},
+                                  {"midUrl", address(QString("/fs/activities/photo%1.png").arg(i % 4 + 1))}});
+              data.insert("photos", photos);
+              data.insert("personalData",
+                          state->participants.value(key, QJsonObject{{"realName", ""}, {"tel", ""}}));
+              return ActivityReply::ok(data);
+          });
+    route("POST", kComments, [state](const HttpTestServer::Request& request, const QString&) {
+        const QString id = activityField(request, "idActivity");
+        const bool more = activityField(request, "pageType") == QLatin1String("more");
+        const int mode = activityField(request, "modeView").toInt();
+        return ActivityReply::ok(QJsonObject{
+            {"totalCount", int(state->commentsOf(id, mode).size())},
+            {"list", state->commentPage(id, mode, more ? activityField(request, "timestamp") : "")}});
+    });
+    route("POST", kJoin,
+          [state, notSignedIn, needsUser](const HttpTestServer::Request& request,
+                                          const QString& me) -> ActivityReply {
+              if (needsUser(me)) return notSignedIn;
+              const Activity* a = state->activity(activityField(request, "idActivity"));
+              if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
+              const QString key = me + "/" + a->id;
+              if (state->joined.contains(key))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("您已参加该活动"));
+              if (a->statActivity == QLatin1String("1"))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("活动已下架"));
+              if (a->state == QLatin1String("2"))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("活动已结束"));
+              if (a->methodJoin != QLatin1String("1")) {
+                  if (activityField(request, "realName").isEmpty() || activityField(request, "tel").isEmpty())
+                      return ActivityReply::envelope(0, 1, QStringLiteral("请填写报名信息"));
+                  state->participants.insert(key,
+                                             QJsonObject{{"realName", activityField(request, "realName")},
+                                                         {"tel", activityField(request, "tel")},
+                                                         {"address", activityField(request, "address")}});
+              }
+              state->joined.insert(key);
+              return ActivityReply::ok();
+          });
+    route("POST", kQuit, [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+        const QString key = me + "/" + activityField(request, "idActivity");
+        if (me.isEmpty() || !state->joined.contains(key))
+            return activityRawState(0, QStringLiteral("您未参加该活动"));
+        const Activity* a = state->activity(activityField(request, "idActivity"));
+        if (a && a->cost.toDouble() > 0) return activityRawState(0, QStringLiteral("收费活动请联系客服退出"));
+        state->joined.remove(key);
+        return activityRawState(QStringLiteral("1"), {});  // this service writes its state as text
+    });
+    auto favourite = [state](bool on) {
+        return [state, on](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+            const QString key = me + "/" + activityField(request, "idActivity");
+            if (me.isEmpty()) return activityRawState(0, QStringLiteral("请先登录"));
+            if (on == state->favorites.contains(key))
+                return activityRawState(0, on ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
+            if (on)
+                state->favorites.insert(key);
+            else
+                state->favorites.remove(key);
+            return activityRawState(1, {});
+        };
+    };
+    route("POST", kFavorite, favourite(true));
+    route("POST", kUnFavorite, favourite(false));
+    route("POST", kDeleteComment,
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString id = activityField(request, "idActcomment");
+              for (int i = 0; i < state->comments.size(); ++i) {
+                  if (state->comments[i].id != id) continue;
+                  if (state->comments[i].author != me)
+                      return ActivityReply::envelope(0, 1, QStringLiteral("只能删除自己的评论"));
+                  state->comments.removeAt(i);
+                  return ActivityReply::ok();
+              }
+              return ActivityReply::envelope(0, 1, QStringLiteral("评论不存在"));
+          });
+    route("POST", kViewAct,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
+
+    // Live events.
+    route("POST", kLiveDetails,
+          [state, http](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
+              const Live& live = state->lives[id];
+              QJsonObject data = live.detail;
+              data.insert("timestamp", double(state->now()));
+              if (data.value("posterLive").toString().startsWith('/'))
+                  data.insert("posterLive", http->baseUrl() + data.value("posterLive").toString());
+              if (data.contains("idCircle")) {
+                  const QString key = me + "/" + id;
+                  data.insert("memberState", state->memberStates.value(key, live.memberState));
+              }
+              return ActivityReply::ok(data);
+          });
+    route("POST", kLiveVoteList,
+          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
+              const Live& live = state->lives[id];
+              QJsonArray list;
+              for (QJsonObject item : live.items) {
+                  item.insert("numPull", state->votes.value(item.value("idLiveCell").toString()));
+                  if (item.value("posterLiveCell").toString().startsWith('/'))
+                      item.insert("posterLiveCell",
+                                  http->baseUrl() + item.value("posterLiveCell").toString());
+                  list.append(item);
+              }
+              QJsonObject data{{"list", list}};
+              if (!live.descPoll.isEmpty()) data.insert("descPoll", live.descPoll);
+              return ActivityReply::ok(data);
+          });
+    route("POST", kLiveShake,
+          [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString id = activityField(request, "idLive");
+              if (!state->lives.contains(id) || !state->lives[id].shake)
+                  return ActivityReply::envelope(0, 1, QStringLiteral("当前没有可投票的节目"));
+              QJsonObject item = *state->lives[id].shake;
+              item.insert("numPull",
+                          QString::number(state->votes.value(item.value("idLiveCell").toString())));
+              if (item.value("posterLiveCell").toString().startsWith('/'))
+                  item.insert("posterLiveCell", http->baseUrl() + item.value("posterLiveCell").toString());
+              return ActivityReply::ok(item);
+          });
+    route("POST", kLiveVote,
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              if (me.isEmpty()) return ActivityReply::envelope(1, 0, QStringLiteral("请先登录"));
+              const QString live = activityField(request, "idLive");
+              const QString item = activityField(request, "idLiveCell");
+              if (item.isEmpty()) return ActivityReply::envelope(0, 1, QStringLiteral("请选择节目"));
+              if (state->lives.value(live).refusedItems.contains(item))
+                  return ActivityReply::envelope(0, 1, QStringLiteral("该节目暂未开放投票"));
+              const int count = state->votes.value(item) + 1;
+              state->votes.insert(item, count);
+              return ActivityReply::envelope(1, 1, QStringLiteral("投票成功"),
+                                             QJsonObject{{"numPull", QString::number(count)}});
+          });
+    route("POST", kCirclePosts,
+          [state](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
+              const QString circle = activityField(request, "idCircle");
+              const auto [total, size] = state->circlePosts.value(circle, {0, 10});
+              const int page = request.queryItem("page").toInt();  // 0 for the first
+              QJsonArray list;
+              for (int i = page * size; i < std::min(total, (page + 1) * size); ++i) {
+                  const qint64 time = 1790000000000LL - i * 60000LL;
+                  list.append(QJsonObject{{"feedType", 107},
+                                          {"timestamp", time},
+                                          {"timeLastspeak", time},
+                                          {"codeCreator", QString::number(20001 + i % 30)},
+                                          {"nameCreator", QStringLiteral("同学%1").arg(i % 30)},
+                                          {"idPost", QStringLiteral("%1-live-%2").arg(circle).arg(i)},
+                                          {"titlePost", QStringLiteral("现场互动 %1").arg(i + 1)},
+                                          {"contentPost", QStringLiteral("第 %1 条现场互动").arg(i + 1)},
+                                          {"countComments", i % 4}});
+              }
+              QJsonObject data{{"list", list}};
+              if ((page + 1) * size < total)
+                  data.insert("nextPage", QString("%1?page=%2").arg(kCirclePosts).arg(page + 1));
+              return ActivityReply::ok(data);
+          });
+    if (!shared) return;
+    route("POST", kHitPoster,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
+    route("POST", kAddBound,
+          [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
+    route("POST", kJoinCircle,
+          [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
+              const QString circle = activityField(request, "idCircle");
+              for (auto it = state->lives.begin(); it != state->lives.end(); ++it)
+                  if (it->detail.value("idCircle").toString() == circle)
+                      state->memberStates.insert(me + "/" + it.key(), 2);
+              return ActivityReply::envelope(1, 1, QStringLiteral("加入成功"));
+          });
+}
+
+}  // namespace peers

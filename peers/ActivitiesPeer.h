@@ -1,0 +1,130 @@
+#pragma once
+
+#include "peers/HttpTestServer.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace peers {
+
+// The activity and live services of the community on an HttpTestServer: the activity list (paged
+// by time stamp, 20 a page, a relative "nextPage" and posters on the first page), activity types,
+// details with the caller's join and favourite state, comments (both orders, delete one's own),
+// join (direct or by form), quit and favourite (answered as raw "state" values); the live events'
+// details with the caller's circle standing, vote lists, the shake item, votes (an item may refuse
+// them) and the interaction circle's posts (three pages). Join and favourite state is kept per
+// user. Every request is recorded. Handlers run on the server's thread; the state is behind one
+// lock.
+class ActivitiesPeer final {
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr int kCommentPage = 10;
+    static constexpr char kList[] = "/sid/activityService/vid/kivActivityList";
+    static constexpr char kTypeList[] = "/sid/activityService/vid/activityTypeList";
+    static constexpr char kDetail[] = "/sid/activityService/vid/getActivityInfo";
+    static constexpr char kComments[] = "/sid/activityService/vid/getActivityCommentList";
+    static constexpr char kJoin[] = "/sid/activityService/vid/postJoinActivity";
+    static constexpr char kQuit[] = "/sid/activityService/vid/postQuitActivity";
+    static constexpr char kFavorite[] = "/sid/activityService/vid/setFavorite";
+    static constexpr char kUnFavorite[] = "/sid/activityService/vid/cancelFavorite";
+    static constexpr char kDeleteComment[] = "/sid/activityService/vid/delComment";
+    static constexpr char kViewAct[] = "/sid/activityService/vid/viewAct";
+    static constexpr char kHitPoster[] = "/sid/kivHomeService/vid/hitPoster";
+    static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
+    static constexpr char kLiveDetails[] = "/sid/liveService/vid/details";
+    static constexpr char kLiveVoteList[] = "/sid/liveService/vid/getLiveCellList";
+    static constexpr char kLiveShake[] = "/sid/liveService/vid/getLiveCellInfo";
+    static constexpr char kLiveVote[] = "/sid/liveService/vid/vote";
+    static constexpr char kCirclePosts[] = "/sid/circleService/vid/getCirclePostList";
+    static constexpr char kJoinCircle[] = "/sid/circleService/vid/postJoinCircle";
+
+    struct Activity {
+        QString id;
+        QString title;
+        qint64 timestamp = 0;        // the paging key, newer first
+        QString state = "1";         // "0" not started, "1" running, "2" ended
+        QString statActivity = "0";  // "1" taken down
+        QString methodJoin = "1";    // "1" direct, else the form
+        QString cost = "0";
+        QString typeCode = "01";
+        QString typeName = "讲座";
+        QString poster;    // list and large poster address; empty: none
+        QString descUrl;   // web description; empty: none
+        QString circleId;  // empty: none
+        QString circleName;
+        QString organizer;
+        QString location;
+        int range = 1;
+        int photos = 0;
+        int joined = 0;     // people signed up besides the peer's users
+        bool bare = false;  // a detail with nothing but the id's title
+    };
+    struct Comment {
+        QString id;
+        QString activityId;
+        QString author;
+        QString authorName;
+        QString content;
+        qint64 timestamp = 0;
+    };
+    struct Request {
+        QString path;
+        QList<QPair<QString, QString>> fields;
+        QString field(const QString& name) const;
+        bool has(const QString& name) const;
+    };
+    // A live event: its detail keys (times absolute, ms since 1970) and its vote items.
+    struct Live {
+        QString id;
+        QJsonObject detail;  // "titleLive", "timeBegin", "timeEnd", "isVote", "idCircle", ...
+        QString descPoll;
+        QList<QJsonObject> items;          // vote items (reply keys)
+        std::optional<QJsonObject> shake;  // the item open for shake voting
+        QStringList refusedItems;          // votes for these item ids are refused
+        int memberState = 4;               // the callers' standing in the circle until they join
+    };
+    using Caller = std::function<QString(const HttpTestServer::Request&)>;
+
+    ActivitiesPeer();
+    ~ActivitiesPeer();
+    ActivitiesPeer(const ActivitiesPeer&) = delete;
+    ActivitiesPeer& operator=(const ActivitiesPeer&) = delete;
+
+    void addActivity(const Activity& activity);
+    void setPosters(const QList<QJsonObject>& posters);
+    void addComment(const Comment& comment);
+    void setJoined(const QString& user, const QString& activityId, bool joined);
+    void setFavorite(const QString& user, const QString& activityId, bool favorite);
+    bool isJoined(const QString& user, const QString& activityId) const;
+    bool isFavorite(const QString& user, const QString& activityId) const;
+    int commentCount(const QString& activityId) const;
+    void addLive(const Live& live);
+    // The interaction circle's posts: pages of posts per circle, the last without "nextPage".
+    void setCirclePosts(const QString& circleId, int posts, int pageSize);
+    int votesOf(const QString& itemId) const;
+    int memberStateOf(const QString& user, const QString& liveId) const;
+    // The server's time in live replies (ms since 1970); real time unless set.
+    void setServerTime(std::function<qint64()> now);
+
+    QList<Request> requests() const;
+    QList<Request> requestsTo(const QString& path) const;
+    void clearRequests();
+    // While set, the endpoint of the path answers this reply instead.
+    void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);
+
+    // shared: also the paths other peers serve in the demo (poster hits, account binding, joining
+    // a circle); tests install them here.
+    void install(HttpTestServer& server, Caller caller, bool shared = true);
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace peers

@@ -1,0 +1,222 @@
+// The activities and live events: 45 activities (list pages of 20, 20 and 5, relative next pages,
+// three posters) of every kind the detail screen shows (direct join, join by form, paid and joined,
+// ended and joined, taken down, bare, with 0 or 4 photos, 25 comments, description links), and
+// live events 10 minutes and 25 hours ahead, running with and without a vote, ended and bare, with
+// their vote items, a shake item and three pages of circle posts. Pictures under
+// "/fs/activities/".
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "peers/ActivitiesPeer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace peers {
+namespace {
+
+void writeActivityPicture(const QString& path, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
+    painter.end();
+    image.save(path, "PNG");
+}
+
+ActivitiesPeer& activitiesDemoPeer() {
+    static ActivitiesPeer peer;
+    return peer;
+}
+
+const DemoModule::Registration kActivities("activities and live events", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + "/fs/activities";
+    QDir().mkpath(folder);
+    const QColor colours[] = {QColor("#3c85dc"), QColor("#9ec83e"), QColor("#f0a030"), QColor("#c050a0")};
+    for (int i = 0; i < 4; ++i) {
+        writeActivityPicture(folder + QString("/poster%1.png").arg(i + 1), 560, 220, colours[i]);
+        writeActivityPicture(folder + QString("/photo%1.png").arg(i + 1), 120, 120, colours[3 - i]);
+    }
+    writeActivityPicture(folder + "/vote-wide.png", 1216, 860, colours[0]);
+    writeActivityPicture(folder + "/vote-tall.png", 300, 600, colours[1]);
+    writeActivityPicture(folder + "/live.png", 640, 400, colours[2]);
+    // The description page: links into the app (a live event), and web pages over http and https.
+    HttpTestServer& http = peers.http;
+    http.handle("GET", "/activities/desc.html", [&http](const HttpTestServer::Request&) {
+        const QString web = http.baseUrl() + "/web/about.html";
+        const QString page =
+            "<html><body><h3>活动详情</h3><p>欢迎参加本次校园活动。</p>"
+            "<p><a href=\"sns://campus/1/7\">观看直播</a></p>"
+            "<p><a href=\"" +
+            web +
+            "\">校园网</a></p>"
+            "<p><a href=\"" +
+            QString(web).replace("http://", "https://") + "\">校园网 (https)</a></p></body></html>";
+        return HttpTestServer::Reply::raw(page.toUtf8(), "text/html; charset=utf-8");
+    });
+
+    ActivitiesPeer& peer = activitiesDemoPeer();
+    const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
+                                   "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
+    const char* const kTypes[][2] = {{"01", "讲座"}, {"02", "比赛"}, {"03", "演出"}};
+    const qint64 top = 1790000000000LL;
+    for (int i = 0; i < 45; ++i) {
+        ActivitiesPeer::Activity a;
+        a.id = QString("a%1").arg(i + 1);
+        a.title =
+            QString::fromUtf8(kTitles[i % 8]) + (i >= 8 ? QString(" 第%1期").arg(i / 8 + 1) : QString());
+        a.timestamp = top - i * 3600000LL;
+        a.state = QString::number(i % 3);
+        a.typeCode = kTypes[i % 3][0];
+        a.typeName = QString::fromUtf8(kTypes[i % 3][1]);
+        a.poster = i % 5 == 4 ? QString() : QString("/fs/activities/poster%1.png").arg(i % 4 + 1);
+        a.descUrl = "/activities/desc.html";
+        a.location = "大学生活动中心";
+        a.organizer = "校学生会";
+        a.joined = 10 + i;
+        a.methodJoin = i % 2 ? "2" : "1";
+        peer.addActivity(a);
+    }
+    // The kinds the detail screen shows, first in the list.
+    auto special = [&](const QString& id, const QString& title, auto adjust) {
+        ActivitiesPeer::Activity a;
+        a.id = id;
+        a.title = title;
+        a.timestamp = top + 3600000LL * (100 - id.mid(1).toInt());
+        a.poster = "/fs/activities/poster1.png";
+        a.descUrl = "/activities/desc.html";
+        a.location = "图书馆报告厅";
+        a.organizer = "校团委";
+        a.circleId = "1";
+        a.circleName = "摄影协会";
+        a.range = 3;
+        adjust(a);
+        peer.addActivity(a);
+    };
+    special("s1", "直接报名：草坪音乐节", [](auto& a) { a.photos = 4; });
+    special("s2", "填表报名：编程马拉松", [](auto& a) { a.methodJoin = "2"; });
+    special("s3", "收费活动：滑雪冬令营", [](auto& a) {
+        a.cost = "12.5";
+        a.methodJoin = "2";
+    });
+    special("s4", "已结束：秋季长跑", [](auto& a) {
+        a.state = "2";
+        a.circleId.clear();
+        a.circleName.clear();
+    });
+    special("s5", "已下架：电影之夜", [](auto& a) {
+        a.statActivity = "1";
+        a.organizer.clear();
+    });
+    special("s6", "简单活动", [](auto& a) {
+        a.bare = true;
+        a.poster.clear();
+    });
+    for (const auto& account : demo::kStudents) {
+        peer.setJoined(account.userCode, "s3", true);
+        peer.setJoined(account.userCode, "s4", true);
+    }
+    peer.setPosters({QJsonObject{{"code", "ap1"},
+                                 {"fileUrl", "/fs/activities/poster2.png"},
+                                 {"url", "sns://campus/activity/s1"},
+                                 {"title", "草坪音乐节"}},
+                     QJsonObject{{"code", "ap2"},
+                                 {"fileUrl", "/fs/activities/poster3.png"},
+                                 {"url", "sns://campus/live/1"},
+                                 {"title", "迎新晚会直播"}},
+                     QJsonObject{{"code", "ap3"},
+                                 {"fileUrl", "/fs/activities/poster4.png"},
+                                 {"url", "sns://campus/live/5"},
+                                 {"title", "十佳歌手投票"}}});
+    for (int i = 0; i < 25; ++i)
+        peer.addComment({QString("c%1").arg(i + 1), "s1", i % 4 == 0 ? "10001" : QString::number(20001 + i),
+                         i % 4 == 0 ? "小明" : QString("同学%1").arg(i), QString("第%1条评论").arg(i + 1),
+                         1780000000000LL + i * 60000LL});
+
+    // Live events, their times from the moment the peers started.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto live = [&](const QString& id, const QString& title, qint64 begin, qint64 end) {
+        ActivitiesPeer::Live l;
+        l.id = id;
+        l.detail = QJsonObject{{"titleLive", title},
+                               {"posterLive", "/fs/activities/live.png"},
+                               {"timeBegin", double(now + begin)},
+                               {"timeEnd", double(now + end)},
+                               {"host", "校学生会文艺部"},
+                               {"nameLocation", "大礼堂"},
+                               {"latitude", 32.06},
+                               {"longitude", 118.79},
+                               {"descLive", "一年一度的校园盛会，欢迎大家到场观看并参与投票互动。"},
+                               {"isVote", 1},
+                               {"isHasCurr", 1},
+                               {"idCircle", "1"},
+                               {"nameCircle", "摄影协会"},
+                               {"rangeCircle", 1},
+                               {"canJoin", 1}};
+        return l;
+    };
+    ActivitiesPeer::Live soon = live("1", "迎新晚会（10分钟后开始）", 10 * 60000LL, 3 * 3600000LL);
+    ActivitiesPeer::Live later = live("2", "毕业典礼（25小时后开始）", 25 * 3600000LL, 28 * 3600000LL);
+    ActivitiesPeer::Live runningVote = live("5", "十佳歌手决赛（进行中）", -3600000LL, 3600000LL);
+    runningVote.detail.insert("msgStaus", "摇一摇投票");
+    ActivitiesPeer::Live runningNoVote = live("6", "篮球联赛（进行中，无投票）", -3600000LL, 3600000LL);
+    runningNoVote.detail.insert("isVote", 0);
+    runningNoVote.detail.insert("rangeCircle", 2);
+    ActivitiesPeer::Live ended = live("3", "合唱比赛（已结束）", -5 * 3600000LL, -3600000LL);
+    ActivitiesPeer::Live bare;
+    bare.id = "4";
+    bare.detail = QJsonObject{
+        {"titleLive", "讲座直播"}, {"timeBegin", double(now - 60000)}, {"timeEnd", double(now + 3600000)}};
+    const char* const kPictures[] = {"/fs/activities/vote-wide.png", "/fs/activities/vote-tall.png", ""};
+    QList<QJsonObject> items;
+    for (int i = 0; i < 9; ++i) {
+        const int jump = i + 1;
+        const QString linked[] = {"",  "p1",    "s1", "1", "1",
+                                  "1", "20001", "1",  "",  "http://127.0.0.1/web/about.html"};
+        items.append(QJsonObject{{"rank", 9 - i},
+                                 {"nameLiveCell", QString("节目%1").arg(i + 1)},
+                                 {"idLiveCell", QString("v%1").arg(i + 1)},
+                                 {"source", i % 2 ? "外国语学院" : "计算机学院"},
+                                 {"isPull", i == 2 ? 2 : 1},
+                                 {"posterLiveCell", kPictures[i % 3]},
+                                 {"typeJump", jump},
+                                 {"url", linked[jump]}});
+    }
+    for (ActivitiesPeer::Live* l : {&soon, &later, &runningVote, &ended}) {
+        l->items = items;
+        l->descPoll = "每位同学可为喜欢的节目投票，每个节目限投一票。";
+        l->refusedItems = {"v9"};
+    }
+    runningVote.shake =
+        QJsonObject{{"idLiveCell", "v1"},
+                    {"nameLiveCell", "节目1：青春之歌"},
+                    {"posterLiveCell", "/fs/activities/vote-wide.png"},
+                    {"source", "计算机学院"},
+                    {"isPull", 1},
+                    {"typeJump", 2},
+                    {"url", "s1"},
+                    {"numMax", 5},
+                    {"actorsList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}},
+                                              QJsonObject{{"codeUser", "20002"}, {"nameUser", "李欣怡"}},
+                                              QJsonObject{{"codeUser", ""}, {"nameUser", "校乐队"}}}}};
+    for (const ActivitiesPeer::Live& l : {soon, later, runningVote, runningNoVote, ended, bare})
+        peer.addLive(l);
+    peer.setCirclePosts("1", 25, 10);
+
+    // The demo session cookie names the caller; other peers serve the shared paths.
+    peer.install(
+        peers.http,
+        [](const HttpTestServer::Request& request) {
+            const QByteArray session = request.cookie("idSession");
+            for (const auto& account : demo::kStudents)
+                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+            return QString();
+        },
+        false);
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/View.h"
+
+class CellBasicHeader;
+class CellPhotos;
+class GXPullRefreshTableView;
+namespace pf {
+class Button;
+class ImageView;
+class ScrollView;
+class TableView;
+class WebView;
+}  // namespace pf
+
+// The activity detail's view: three pages side by side (facts, web description, photos and
+// comments) over a toolbar of four buttons (join or quit, comment, comment order, more).
+class GXActivityDetailsView final : public pf::View {
+    Q_OBJECT
+public:
+    explicit GXActivityDetailsView(const QRectF& frame = {}, QWidget* parent = nullptr);
+
+    pf::ScrollView* scroll() const { return _scroll; }
+    pf::TableView* tableBasic() const { return _tableBasic; }
+    CellBasicHeader* header() const { return _header; }
+    pf::WebView* webDetails() const { return _webDetails; }
+    GXPullRefreshTableView* tableComment() const { return _tableComment; }
+    CellPhotos* photoCell() const { return _photoCell; }
+    pf::View* viewToolbar() const { return _viewToolbar; }
+    pf::Button* btnParticipate() const { return _btnParticipate; }
+    pf::Button* btnComment() const { return _btnComment; }
+    pf::Button* btnSort() const { return _btnSort; }
+    pf::Button* btnMore() const { return _btnMore; }
+
+    void layoutSubviews() override;
+
+private:
+    pf::ScrollView* _scroll = nullptr;
+    pf::TableView* _tableBasic = nullptr;
+    CellBasicHeader* _header = nullptr;
+    pf::WebView* _webDetails = nullptr;
+    GXPullRefreshTableView* _tableComment = nullptr;
+    CellPhotos* _photoCell = nullptr;
+    pf::View* _viewToolbar = nullptr;
+    pf::ImageView* _ivBottomBar = nullptr;
+    pf::Button* _btnParticipate = nullptr;
+    pf::Button* _btnComment = nullptr;
+    pf::Button* _btnSort = nullptr;
+    pf::Button* _btnMore = nullptr;
+};
