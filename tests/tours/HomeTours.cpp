@@ -73,10 +73,9 @@ TEST_F(HomeTour, EveryShortcutOpensItsScreen) {
         const char* name;
         const char* screen;
     } shortcuts[] = {
-        {"校园新闻", "GXNewsController"},
-        {"教务公告", "GXAnnounceController"},
-        {"校园活动", "GXActivityListController"},
-        {"找人", "FriendSearch3Controller"},
+        {"校园新闻", "GXNewsController"},         {"教务公告", "GXAnnounceController"},
+        {"校园活动", "GXActivityListController"}, {"找人", "FriendSearch3Controller"},
+        {"校园直播", "GXDirectDetailController"}, {"热门活动", "GXActivityDetailsViewController"},
     };
     for (const auto& shortcut : shortcuts) {
         SCOPED_TRACE(shortcut.name);
