@@ -6,10 +6,11 @@
 //     stores them and acknowledges each one once it is committed. Done when every receipt is back.
 //     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
 //     shows what a commit costs, not a target.
-//  2. Two chat sessions exchanging 2,000 messages with delivery receipts through a local prosody
-//     (TLS) next to two bare gloox clients exchanging the same messages, asking for and answering a
-//     receipt for each as the sessions do. Target: at least 0.8x. Also printed: bare clients
-//     without receipts, for which the server routes half the stanzas.
+//  2. Two chat sessions exchanging 2,000 messages through a local prosody (TLS, stream management)
+//     next to two bare gloox clients exchanging the same messages with stream management on both
+//     sides: done when each side received all and the server acknowledged all it was sent (the
+//     sessions' "sent"). Target: at least 0.9x. Also printed: bare clients without stream
+//     management, which wait for nothing but the messages.
 // Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
 // the exchange also prints each run's CPU time here and in the chat server.
 // "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
@@ -25,12 +26,14 @@
 #include "chat/GXXMPPChatSession.h"
 #include "chat/GlooxQtDriver.h"
 #include "peers/ProsodyServer.h"
+#include "platform/NotificationCenter.h"
 #include "services/GXBuildManager.h"
 
 #include <gloox/client.h>
 #include <gloox/message.h>
 #include <gloox/messagehandler.h>
 #include <gloox/receipt.h>
+#include <gloox/tag.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,50 +202,57 @@ qint64 receivePath(const QString& folder, int run, int burst) {
     return timer.elapsed();
 }
 
-// A bare gloox client on the Qt loop: the floor of the exchange. With receipts it asks for one
-// with every message and answers the peer's at once (the protocol's cost without a store).
+// A gloox client that counts what the server acknowledged under stream management.
+class AckedClient final : public gloox::Client {
+public:
+    AckedClient(const gloox::JID& jid, const std::string& password) : gloox::Client(jid, password) {}
+    void handleTag(gloox::Tag* tag) override {
+        gloox::Client::handleTag(tag);
+        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && tag->name() == "a")
+            acknowledged = std::atoi(tag->findAttribute("h").c_str());
+    }
+    int sent() const { return stanzasSent(); }
+    int acknowledged = 0;
+};
+
+// A bare gloox client on the Qt loop: the floor of the exchange. With stream management it asks
+// the server for an acknowledgement after every few messages and at the end.
 class BareClient final : public gloox::MessageHandler {
 public:
-    BareClient(const QString& user, const QString& password, const QString& ca, bool receipts = false)
+    BareClient(const QString& user, const QString& password, const QString& ca, bool managed = false)
         : client(gloox::JID((user + "@localhost/bench").toStdString()), password.toStdString()),
           driver(client),
-          receipts(receipts) {
+          managed(managed) {
         client.setTls(gloox::TLSRequired);
         client.disableRoster();
-        client.registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
+        client.setStreamManagement(managed, managed);
         client.registerMessageHandler(this);
         driver.setCaCertificates({ca});
         QObject::connect(&driver, &GlooxQtDriver::connected, [this] { up = true; });
     }
     ~BareClient() override { client.removeMessageHandler(this); }
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
-        if (receipt && receipt->rcpt() == gloox::Receipt::Received) ++confirmed;
-        if (message.body().empty()) return;
-        ++received;
-        if (receipt && receipt->rcpt() == gloox::Receipt::Request) {
-            gloox::Message answer(gloox::Message::Chat, message.from());
-            answer.addExtension(new gloox::Receipt(gloox::Receipt::Received, message.id()));
-            client.send(answer);
-        }
+        if (!message.body().empty()) ++received;
     }
     void sendTo(const QString& user, const std::string& body) {
         gloox::Message message(gloox::Message::Chat, gloox::JID((user + "@localhost").toStdString()), body);
         message.setID(QUuid::createUuid().toString().toStdString());
-        if (receipts) message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
         client.send(message);
     }
-    gloox::Client client;
+    void askForAcknowledgement() {
+        if (managed) client.reqStreamManagement();
+    }
+    bool allAcknowledged() const { return !managed || client.acknowledged >= client.sent(); }
+    AckedClient client;
     GlooxQtDriver driver;
-    bool receipts = false;
+    bool managed = false;
     bool up = false;
     int received = 0;
-    int confirmed = 0;
 };
 
-qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool receipts) {
-    BareClient ca(a, "pw-" + a, server.caCertificatePath(), receipts),
-        cb(b, "pw-" + b, server.caCertificatePath(), receipts);
+qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QString& b, bool managed) {
+    BareClient ca(a, "pw-" + a, server.caCertificatePath(), managed),
+        cb(b, "pw-" + b, server.caCertificatePath(), managed);
     ca.driver.connectToHost("127.0.0.1", server.clientPort());
     cb.driver.connectToHost("127.0.0.1", server.clientPort());
     if (!spinUntil([&] { return ca.up && cb.up; }, 15000)) return -1;
@@ -254,21 +264,29 @@ qint64 bareExchange(peers::ProsodyServer& server, const QString& a, const QStrin
     for (int i = 0; i < kExchanged / 2; ++i) {
         ca.sendTo(b, body);
         cb.sendTo(a, body);
-        if (i % 50 == 0) QCoreApplication::processEvents();
+        if (i % 50 == 49) {
+            ca.askForAcknowledgement();
+            cb.askForAcknowledgement();
+            QCoreApplication::processEvents();
+        }
     }
+    ca.askForAcknowledgement();
+    cb.askForAcknowledgement();
     const int half = kExchanged / 2;
     if (!spinUntil(
             [&] {
-                return ca.received == half && cb.received == half &&
-                       (!receipts || (ca.confirmed == half && cb.confirmed == half));
+                // A bare client leaves without acknowledging what it handled, so the server may hand
+                // an earlier run's last messages to the next one: at least all of this run's.
+                return ca.received >= half && cb.received >= half && ca.allAcknowledged() &&
+                       cb.allAcknowledged();
             },
             60000))
         return -1;
     const qint64 ms = timer.elapsed();
     cpu.stop();
-    std::printf("  bare run%s %lld ms: cpu here %lld ms, server %lld ms\n", receipts ? " with receipts" : "",
-                static_cast<long long>(ms), static_cast<long long>(lastSplit.own),
-                static_cast<long long>(lastSplit.server));
+    std::printf("  bare run%s %lld ms: cpu here %lld ms, server %lld ms\n",
+                managed ? " with stream management" : "", static_cast<long long>(ms),
+                static_cast<long long>(lastSplit.own), static_cast<long long>(lastSplit.server));
     return ms;
 }
 
@@ -291,8 +309,16 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
         session->setupStream();
         session->connect();
     }
-    if (!spinUntil([&] { return pa.isOnline() && pb.isOnline(); }, 15000)) return -1;
+    if (!spinUntil([&] { return pa.isOnline() && pb.isOnline() && pa.streamManaged() && pb.streamManaged(); },
+                   15000))
+        return -1;
     int confirmed = 0;
+    // Each side's messages kept by the other (the router's announcement per stored message).
+    int receivedA = 0, receivedB = 0;
+    const auto countA = pf::NotificationCenter::defaultCenter().addObserver(
+        &receivedA, QStringLiteral("chatMsg"), &ha, [&](const pf::Notification&) { ++receivedA; });
+    const auto countB = pf::NotificationCenter::defaultCenter().addObserver(
+        &receivedB, QStringLiteral("chatMsg"), &hb, [&](const pf::Notification&) { ++receivedB; });
     const QVariantMap body = GXChatBody::privateMessage("1", "hello there", {}, {});
     QElapsedTimer timer;
     timer.start();
@@ -304,7 +330,12 @@ qint64 sessionExchange(peers::ProsodyServer& server, const QString& folder, cons
                            [&](int state) { confirmed += state == 0; });
         if (i % 50 == 0) QCoreApplication::processEvents();
     }
-    if (!spinUntil([&] { return confirmed == kExchanged; }, 60000)) return -1;
+    const bool done = spinUntil(
+        [&] { return confirmed == kExchanged && receivedA == kExchanged / 2 && receivedB == kExchanged / 2; },
+        60000);
+    pf::NotificationCenter::defaultCenter().removeObserverToken(countA);
+    pf::NotificationCenter::defaultCenter().removeObserverToken(countB);
+    if (!done) return -1;
     const qint64 ms = timer.elapsed();
     cpu.stop();
     std::printf("  session run %lld ms: cpu here %lld ms, server %lld ms\n", static_cast<long long>(ms),
@@ -412,18 +443,16 @@ int main(int argc, char** argv) {
     if (!exchange) return 0;
 
     const qint64 bare = best(5, [&] { return bareExchange(server, "ba", "bb", false); });
-    const qint64 bareReceipts = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
+    const qint64 bareManaged = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
     const qint64 sessions =
         best(5, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
-        "exchange %d: bare gloox clients with receipts %lld ms, sessions with receipts %lld ms, ratio %.2f "
-        "(target >= 0.8)\n",
-        kExchanged, static_cast<long long>(bareReceipts), static_cast<long long>(sessions),
-        sessions > 0 ? double(bareReceipts) / double(sessions) : 0.0);
-    // Without receipts the server routes half the stanzas; its CPU time, printed per run, bounds
-    // this ratio.
+        "exchange %d: bare gloox clients with stream management %lld ms, sessions %lld ms, ratio %.2f "
+        "(target >= 0.9)\n",
+        kExchanged, static_cast<long long>(bareManaged), static_cast<long long>(sessions),
+        sessions > 0 ? double(bareManaged) / double(sessions) : 0.0);
     std::printf(
-        "exchange %d: bare gloox clients without receipts %lld ms, sessions with receipts %lld ms, ratio "
+        "exchange %d: bare gloox clients without stream management %lld ms, sessions %lld ms, ratio "
         "%.2f\n",
         kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
         sessions > 0 ? double(bare) / double(sessions) : 0.0);

@@ -137,7 +137,8 @@ bool ProsodyServer::Impl::writeConfig() {
     config += "plugin_paths = { }\n";
     // Without tls the server offers no TLS at all (not even with a certificate found elsewhere).
     config += QByteArray("modules_enabled = { \"roster\"; \"saslauth\"; ") +
-              (options.tls ? "\"tls\"; " : "") + "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
+              (options.tls ? "\"tls\"; " : "") + (options.streamManagement ? "\"smacks\"; " : "") +
+              "\"disco\"; \"ping\"; \"posix\"; \"offline\"; }\n";
     // No server-to-server links and no bandwidth limits (the packaged default is 10 kB/s).
     config += "modules_disabled = { \"s2s\"; \"limits\"; }\n";
     config += "limits = { c2s = { rate = \"100mb/s\"; }; }\n";

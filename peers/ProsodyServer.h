@@ -16,7 +16,9 @@ public:
         quint16 clientPort = 0;                      // 0 picks a free loopback port
         bool tls = false;   // require TLS with a test CA and server certificate made at start
         bool rooms = true;  // a multi-user chat component "conference.<host>"
-        QString folder;     // empty: a new temporary folder, removed at stop
+        // Stream management with resumption (acknowledged stanzas, streams resumed after a cut).
+        bool streamManagement = true;
+        QString folder;  // empty: a new temporary folder, removed at stop
         // With tls: the server's certificate and key (PEM files) instead of the ones made at start.
         QString certificate;
         QString key;

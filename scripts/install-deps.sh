@@ -9,7 +9,7 @@ PACKAGES=(
   libgloox-dev libssl-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   prosody lua-unbound
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-material-design-icons-iconfont
   openssl sqlite3
   clang-format
   desktop-file-utils appstream

@@ -157,11 +157,14 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
     chatSeedMedia(chatMediaFolder());
     peers.http.handle("*", "/sid/imService/vid/chatRecords", chatHistory);
     peers.http.reply("*", "/sid/imService/vid/delChatFriend", HttpTestServer::Reply::ok());
-    peers.http.reply(
-        "*", "/sid/feedService/vid/getNewFriendFeedRemind",
-        HttpTestServer::Reply::ok(QJsonObject{
-            {"hasNew", 1},
-            {"feed", QJsonObject{{"briefDescription", QString::fromUtf8("小红 发布了新动态")}}}}));
+    peers.http.reply("*", "/sid/feedService/vid/getNewFriendFeedRemind",
+                     HttpTestServer::Reply::ok(QJsonObject{
+                         {"hasNew", 1},
+                         // A feed item as the feed lists it: the row builds its teaser ("小红：加入了圈子").
+                         {"feed", QJsonObject{{"feedType", 102},
+                                              {"codeUser", "20002"},
+                                              {"nameUser", QString::fromUtf8("小红")},
+                                              {"nameCircle", QString::fromUtf8("摄影社")}}}}));
     peers.http.reply("*", "/sid/feedService/vid/score/",
                      HttpTestServer::Reply::ok(
                          QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", 5}}));

@@ -1,7 +1,9 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
-// activity list, the people search, a live event and an activity), its tap records, and the posters' and
-// icons' pictures under "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its
-// comments, favourite and comment deletion.
+// activity list, the people search, a live event, an activity and the campus services: grades,
+// timetable, loans, running), its tap records, and the posters' and icons' pictures under
+// "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments (posted and deleted
+// ones kept while the peers run) and favourite.
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
 #include <QByteArray>
@@ -9,7 +11,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QtEndian>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace peers {
 namespace {
@@ -60,8 +67,9 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
     writeFile(folder + "/poster1.png", homePicture(320, 160, "\x00\xa0\xe9"));
     writeFile(folder + "/poster2.png", homePicture(320, 224, "\xe9\x60\x00"));
     writeFile(folder + "/poster3.png", homePicture(640, 160, "\x40\xb0\x40"));
-    const char* colours[] = {"\x3c\x85\xdc", "\x9e\xc8\x3e", "\xf0\xa0\x30", "\xc0\x50\xa0"};
-    for (int i = 0; i < 4; ++i)
+    const char* colours[] = {"\x3c\x85\xdc", "\x9e\xc8\x3e", "\xf0\xa0\x30", "\xc0\x50\xa0",
+                             "\x27\x9f\xf3", "\x41\xab\xbb", "\x8a\x6d\xd8", "\xf2\xa0\x57"};
+    for (int i = 0; i < 8; ++i)
         writeFile(folder + QString("/icon%1.png").arg(i + 1), homePicture(60, 60, colours[i]));
 
     HttpTestServer& http = peers.http;
@@ -119,51 +127,126 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         {"image", files + "icon3.png"},
                         {"url", "sns://campus/activity/s1"},
                         {"position", "6"}},
+            // The campus services.
+            QJsonObject{{"id", "s7"},
+                        {"name", "成绩查询"},
+                        {"image", files + "icon5.png"},
+                        {"url", "sns://campus/score"},
+                        {"position", "7"}},
+            QJsonObject{{"id", "s8"},
+                        {"name", "我的课表"},
+                        {"image", files + "icon6.png"},
+                        {"url", "sns://campus/kebiao"},
+                        {"position", "8"}},
+            QJsonObject{{"id", "s9"},
+                        {"name", "借阅信息"},
+                        {"image", files + "icon7.png"},
+                        {"url", "sns://campus/jieyue"},
+                        {"position", "9"}},
+            QJsonObject{{"id", "s10"},
+                        {"name", "跑操"},
+                        {"image", files + "icon8.png"},
+                        {"url", "sns://campus/running"},
+                        {"position", "10"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });
-    // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22.
-    http.handle("POST", "/sid/subjectService/vid/details", [&http](const HttpTestServer::Request& request) {
-        const QString files = http.baseUrl() + "/fs/hometab/";
-        QJsonArray comments;
-        for (int i = 0; i < 15; ++i)
-            comments.append(QJsonObject{{"cmtid", QString("sc%1").arg(i)},
-                                        {"nameUser", "小明"},
-                                        {"content", QString("第%1条评论").arg(i + 1)},
-                                        {"timestamp", QString::number(1789000000000LL - i * 60000)}});
-        const QJsonObject subject{
-            {"subjectTitle", "新生入学指南"},
-            {"subjectPoster", files + "poster1.png"},
-            {"authorList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}}},
-            {"contentList",
-             QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江城大学！</p>"}},
-                        QJsonObject{{"contentType", 2},
-                                    {"contentValue", files + "poster2.png?x=1&w=640"},
-                                    {"idObject", "1"},
-                                    {"typeObject", 4}}}},
-            {"moreContentList",
-             QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>报到流程见附表。</p>"}}}},
-            {"wonderfulList", QJsonArray{QJsonObject{{"titleSubject", "2025新生专题"}, {"idSubject", "2"}}}},
-            {"comment", QJsonObject{{"numComment", 22},
-                                    {"commentList", comments},
-                                    {"nextPage", "/sid/subjectService/vid/moreComments?idSubject=" +
-                                                     requestField(request, "idSubject")}}},
-            {"isFavorite", "0"},
-            {"isComment", 0},
-        };
-        return HttpTestServer::Reply::ok(subject);
-    });
+    // The subject comments the students post and delete while the peers run.
+    struct SubjectComments {
+        std::mutex mutex;
+        QJsonArray posted;
+        QSet<QString> deleted;
+        int lastId = 0;
+    };
+    auto subjectComments = std::make_shared<SubjectComments>();
+    // Subject 1: a body with a sized, linked picture, more blocks, reviews and 15 comments of 22
+    // (the even ones by 小明, the odd ones by 小红), newest first; the comments the students post
+    // come first, and the ones they delete go.
+    http.handle(
+        "POST", "/sid/subjectService/vid/details",
+        [&http, subjectComments](const HttpTestServer::Request& request) {
+            const QString files = http.baseUrl() + "/fs/hometab/";
+            QJsonArray comments;
+            int count = 22;
+            {
+                std::lock_guard lock(subjectComments->mutex);
+                for (const QJsonValue& posted : subjectComments->posted) comments.append(posted);
+                count += int(subjectComments->posted.size()) - int(subjectComments->deleted.size());
+                for (int i = 0; i < 15; ++i) {
+                    const QString id = QString("sc%1").arg(i);
+                    if (subjectComments->deleted.contains(id)) continue;
+                    comments.append(QJsonObject{{"idComment", id},
+                                                {"codeUser", i % 2 ? "10002" : "10001"},
+                                                {"nameUser", i % 2 ? "小红" : "小明"},
+                                                {"commContent", QString("第%1条评论").arg(i + 1)},
+                                                {"floor", 22 - i},
+                                                {"timestamp", QString::number(1789000000000LL - i * 60000)}});
+                }
+            }
+            const QJsonObject subject{
+                {"subjectTitle", "新生入学指南"},
+                {"subjectPoster", files + "poster1.png"},
+                {"authorList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}}},
+                {"contentList",
+                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江城大学！</p>"}},
+                            QJsonObject{{"contentType", 2},
+                                        {"contentValue", files + "poster2.png?x=1&w=640"},
+                                        {"idObject", "1"},
+                                        {"typeObject", 4}}}},
+                {"moreContentList",
+                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>报到流程见附表。</p>"}}}},
+                {"wonderfulList",
+                 QJsonArray{QJsonObject{{"titleSubject", "2025新生专题"}, {"idSubject", "2"}}}},
+                {"comment", QJsonObject{{"numComment", count},
+                                        {"commentList", comments},
+                                        {"nextPage", "/sid/subjectService/vid/moreComments?idSubject=" +
+                                                         requestField(request, "idSubject")}}},
+                {"isFavorite", "0"},
+                {"isComment", 0},
+            };
+            return HttpTestServer::Reply::ok(subject);
+        });
     http.handle("POST", "/sid/subjectService/vid/moreComments", [](const HttpTestServer::Request&) {
         QJsonArray comments;
         for (int i = 15; i < 22; ++i)
-            comments.append(QJsonObject{{"cmtid", QString("sc%1").arg(i)},
+            comments.append(QJsonObject{{"idComment", QString("sc%1").arg(i)},
+                                        {"codeUser", "10002"},
                                         {"nameUser", "小红"},
-                                        {"content", QString("第%1条评论").arg(i + 1)}});
+                                        {"commContent", QString("第%1条评论").arg(i + 1)},
+                                        {"floor", 22 - i}});
         return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
     });
-    for (const char* path : {"/sid/subjectService/vid/favorite", "/sid/subjectService/vid/delComment",
-                             "/sid/subjectService/vid/comment"})
-        http.reply("POST", path, HttpTestServer::Reply::ok());
+    http.reply("POST", "/sid/subjectService/vid/favorite", HttpTestServer::Reply::ok());
+    http.handle(
+        "POST", "/sid/subjectService/vid/comment", [subjectComments](const HttpTestServer::Request& request) {
+            const QString code =
+                QString::fromUtf8(request.cookie("idSession")).mid(int(std::strlen(demo::kSessionPrefix)));
+            QString name = code;
+            for (const demo::Account& student : demo::kStudents)
+                if (code == QLatin1String(student.userCode)) name = QString::fromUtf8(student.nickname);
+            std::lock_guard lock(subjectComments->mutex);
+            const QString id = QString("sp%1").arg(++subjectComments->lastId);
+            subjectComments->posted.prepend(
+                QJsonObject{{"idComment", id},
+                            {"codeUser", code},
+                            {"nameUser", name},
+                            {"commContent", requestField(request, "comments")},
+                            {"timestamp", QString::number(1789000000000LL + subjectComments->lastId)}});
+            return HttpTestServer::Reply::ok();
+        });
+    http.handle("POST", "/sid/subjectService/vid/delComment",
+                [subjectComments](const HttpTestServer::Request& request) {
+                    const QString id = requestField(request, "idSubjectcomment");
+                    std::lock_guard lock(subjectComments->mutex);
+                    for (qsizetype i = 0; i < subjectComments->posted.size(); ++i) {
+                        if (subjectComments->posted.at(i).toObject().value("idComment").toString() != id)
+                            continue;
+                        subjectComments->posted.removeAt(i);
+                        return HttpTestServer::Reply::ok();
+                    }
+                    if (id.startsWith("sc")) subjectComments->deleted.insert(id);
+                    return HttpTestServer::Reply::ok();
+                });
     // The third poster's web page.
     http.reply("GET", "/web/about.html",
                HttpTestServer::Reply::raw(

@@ -149,6 +149,7 @@ public:
     // "mainnewnotification" (user info {"msg": the notice}); other types are dropped.
     void handleNotice(const std::shared_ptr<GXIMMessage>& notice) override;
     void handleNoticeBody(const QVariantMap& body) override;
+    void chatSessionReplaced() override;
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);

@@ -10,6 +10,7 @@
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
+#include "kit/GXTipView.h"
 #include "platform/Application.h"
 #include "platform/UserDefaults.h"
 #include "services/ApplicationContext.h"
@@ -194,6 +195,11 @@ void AppDelegate::teardownStream() {
 
 void AppDelegate::connect() {
     if (_chatSession) _chatSession->connect();
+}
+
+void AppDelegate::chatSessionReplaced() {
+    // The chat stays offline until the application is activated again or a message is sent.
+    GXTipView::showWithTitle(QStringLiteral("账号在其他地方登录"));
 }
 
 void AppDelegate::disconnect() {

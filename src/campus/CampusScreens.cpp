@@ -1,16 +1,29 @@
 #include "campus/CampusScreens.h"
 
 #include "campus/GXHeraldController.h"
+#include "campus/GradeManager.h"
 #include "campus/UCABookController.h"
 #include "campus/UCATimeTableController.h"
+#include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
 
 void registerCampusScreens() {
     GXScreenRegistry::registerScreens<GXHeraldController, UCATimeTableController, UCABookController>();
-    // The grade query checks the campus binding and pushes its own screens; until it exists the
-    // link and the grade push open nothing.
-    for (const char* action :
-         {"GradeManager::enterGradeQueryFromController", "GradeManager::enterGradeQueryWithNavController"}) {
-        GXScreenRegistry::registerAction(action, [](pf::ViewController*, const QVariantMap&) {});
-    }
+    // The grade query checks the campus binding and pushes its own screens. A "pushInfo" among the
+    // values (even an empty one: the chat's grade card) asks for the new grades; without it (the
+    // in-app link) all grades.
+    GXScreenRegistry::registerAction(QStringLiteral("GradeManager::enterGradeQueryFromController"),
+                                     [](pf::ViewController* from, const QVariantMap& values) {
+                                         std::optional<QVariantMap> pushInfo;
+                                         if (values.contains(QStringLiteral("pushInfo")))
+                                             pushInfo = values.value(QStringLiteral("pushInfo")).toMap();
+                                         GradeManager::enterGradeQueryFromController(from, pushInfo);
+                                     });
+    // The grade push: its payload is the pushInfo, so the new grades.
+    GXScreenRegistry::registerAction(QStringLiteral("GradeManager::enterGradeQueryWithNavController"),
+                                     [](pf::ViewController* from, const QVariantMap& values) {
+                                         auto* nav = qobject_cast<pf::NavigationController*>(from);
+                                         if (!nav && from) nav = from->navigationController();
+                                         GradeManager::enterGradeQueryWithNavController(nav, values);
+                                     });
 }

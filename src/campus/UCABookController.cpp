@@ -1,3 +1,110 @@
 #include "campus/UCABookController.h"
 
-UCABookController::UCABookController(QObject* parent) : GXController(parent) {}
+#include "campus/BookCell.h"
+#include "campus/CampusMetrics.h"
+#include "campus/CampusService.h"
+#include "campus/UCTimeTableLabel.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/MessageAlert.h"
+#include "platform/Font.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+
+namespace M = CampusMetrics;
+
+UCABookController::UCABookController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("借阅信息"));
+    _mList = columnTitles();
+}
+
+UCABookController::~UCABookController() {
+    if (_mListView) {
+        _mListView->setDataSource(nullptr);
+        _mListView->setDelegate(nullptr);
+    }
+}
+
+QStringList UCABookController::columnTitles() {
+    return {QStringLiteral("书名"), QStringLiteral("借阅日期"), QStringLiteral("应还日期")};
+}
+
+UCABookController::Widths UCABookController::widthsFor(int tableWidth) {
+    Widths widths;
+    widths.m = tableWidth / 3;
+    widths.r = tableWidth / 3;
+    widths.l = tableWidth - 2 * (tableWidth / 3);
+    return widths;
+}
+
+void UCABookController::loadView() {
+    GXController::loadView();
+    view()->setBackgroundColor(QColor::fromRgbF(237 / 255.0, 1.0, 237 / 255.0));
+    _mListView = new pf::TableView(contentRect());
+    _mListView->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _mListView->setBackgroundColor(Qt::transparent);
+    _mListView->setDataSource(this);
+    _mListView->setDelegate(this);
+    view()->addSubview(_mListView);
+}
+
+void UCABookController::viewDidLoad() {
+    GXController::viewDidLoad();
+    setTitle(QStringLiteral("借阅信息"));
+    if (navbar()) navbar()->setTitle(QStringLiteral("借阅信息"));
+    _mList = columnTitles();
+    _widths = widthsFor(static_cast<int>(_mListView->bounds().width()));
+    _mAccount = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("zulusername"));
+    GetJsonList(_mAccount);
+}
+
+void UCABookController::GetJsonList(const QString& account) {
+    _hud.show(view());
+    CampusService::loans(this, account, [this](QStringList texts, const ServiceFailure& failure) {
+        if (failure.layer() == ServiceFailure::Layer::Network) {
+            _hud.failed();
+            return;
+        }
+        _hud.succeeded();
+        if (failure) {
+            MessageAlert::Alert(QString(), QString::fromUtf8(CampusService::kParseError));
+            return;
+        }
+        _mList = texts;
+        if (_mListView) _mListView->reloadData();
+    });
+}
+
+double UCABookController::GetHeightForString(const QString& text, double width) {
+    if (text.isNull()) return 0;
+    return pf::Font::sizeOfText(text, pf::Font::systemFont(M::kAcademicFont), QSizeF(width, 100000)).height();
+}
+
+int UCABookController::numberOfSections(pf::TableView*) { return (_mList.size() / 3) * 2; }
+
+double UCABookController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
+    const int section = indexPath.section;
+    if (section % 2 == 1) return section == 1 ? 2 : 1;
+    const int k = section / 2;
+    const QString name = _mList.value(k * 3);
+    const QString borrowed = _mList.value(k * 3 + 1);
+    if (name.size() > borrowed.size()) return GetHeightForString(name, _widths.l);
+    return GetHeightForString(borrowed, _widths.m);
+}
+
+pf::TableViewCell* UCABookController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    const int section = indexPath.section;
+    if (section % 2 == 1) {
+        auto* cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, QStringLiteral("Cell"));
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
+        auto* line = new UCTimeTableLabel(
+            QRectF(10, 0, tableView->bounds().width() - 20, section == 1 ? 2 : 1), cell->contentView());
+        line->setBackgroundColor(Qt::black);
+        return cell;
+    }
+    const int k = section / 2;
+    auto* cell = new BookCell();
+    cell->loadLoan(_mList.value(k * 3), _mList.value(k * 3 + 1), _mList.value(k * 3 + 2), _widths.l,
+                   _widths.m, _widths.r, heightForRow(tableView, indexPath));
+    return cell;
+}

@@ -1,17 +1,57 @@
 #pragma once
 
+#include "campus/AcademicHud.h"
 #include "kit/GXController.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
 
-// The library loans (interface file "Book"). An empty screen so far.
-class UCABookController : public GXController {
+#include <QPointer>
+#include <QStringList>
+
+#include "platform/TableView.h"
+
+// The student's library loans ("借阅信息") from the academic web service's "book.aspx": book,
+// borrow date and due date in three columns.
+class UCABookController : public GXController, public pf::TableViewDataSource, public pf::TableViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString nibName READ nibName WRITE setNibName)
 public:
     explicit UCABookController(QObject* parent = nullptr);
+    ~UCABookController() override;
 
     QString nibName() const { return _nibName; }
     void setNibName(const QString& nibName) { _nibName = nibName; }
 
+    static QStringList columnTitles();
+    // The column widths of a table width: a third each (cut to whole points), the name taking what
+    // the other two leave (108, 106, 106 on 320).
+    struct Widths {
+        int l = 0, m = 0, r = 0;
+    };
+    static Widths widthsFor(int tableWidth);
+
+    pf::TableView* mListView() const { return _mListView; }
+    const QStringList& mList() const { return _mList; }
+    Widths widths() const { return _widths; }
+    AcademicHud& hud() { return _hud; }
+
+    void GetJsonList(const QString& account);
+    static double GetHeightForString(const QString& text, double width);
+
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override { return 1; }
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
 private:
     QString _nibName;
+    QStringList _mList;
+    QString _mAccount;
+    Widths _widths;
+    QPointer<pf::TableView> _mListView;
+    AcademicHud _hud;
 };

@@ -14,6 +14,7 @@
 #include "chat/TextCell.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
+#include "kit/GXIMMessage.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -23,6 +24,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
@@ -110,13 +112,23 @@ void ChatingViewController::viewDidLoad() {
     auto* header = new pf::View(QRectF(0, 0, 320, 8));
     _table->setTableHeaderView(header);
     root->addSubview(_table);
+    // A tap on the list while the input field is being edited closes the keyboard; otherwise the
+    // rows take the tap.
+    auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_bar) _bar->dismissKeybord();
+    });
+    tap->setShouldBegin([this](pf::GestureRecognizer*) { return isTextFieldEditing(); });
+    _table->addGestureRecognizer(tap);
 
     _bar = new GXChatInputBar(this);
     _bar->setFrame(QRectF(0, bounds.height() - chat::kBarHeight, bounds.width(), chat::kBarHeight));
     _bar->setHost(root);
     if (system) {
+        // The system conversation has no input: the bar is there, clear and untouchable, and its
+        // field (drawn by itself, not through the bar's alpha) is hidden with it.
         _bar->setUserInteractionEnabled(false);
         _bar->setAlpha(0);
+        _bar->setHidden(true);
     }
     root->addSubview(_bar);
 
@@ -141,10 +153,11 @@ void ChatingViewController::viewDidLoad() {
         connect(services.outbox, &GXChatOutbox::stateChanged, this, &ChatingViewController::onStateChanged);
     pf::NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("cannotsendmsg"), [this](const pf::Notification& note) {
-            const QVariantMap info = note.userInfo;
-            const QString code = info.value(QStringLiteral("usercode")).toString();
-            if (_user && code == _user->f_id)
-                GXTipView::showWithTitle(info.value(QStringLiteral("message")).toString(), 70);
+            // The shell posts the server's notice under "msg"; only a refusal by this partner shows.
+            const auto notice =
+                note.userInfo.value(QStringLiteral("msg")).value<std::shared_ptr<GXIMMessage>>();
+            if (notice && _user && notice->usercode() == _user->f_id)
+                GXTipView::showWithTitle(notice->message(), 70);
         });
     // The list and the bar move with the keyboard while the input field is being edited.
     pf::Keyboard::shared().addObserver(
@@ -214,6 +227,11 @@ void ChatingViewController::downloadHistoryFromServer() {
             if (failure) return;
             _conversation->storeHistory(entries);
             reloadAndScroll(false);
+            // A conversation opened by the partner's code alone learns the partner's name here.
+            bool fromPartner = _user && _user->f_name.isEmpty();
+            for (const ChatMsg& m : _conversation->messages())
+                fromPartner = fromPartner || (_user && m.m_senderId == _user->f_id);
+            if (fromPartner) downloadUserInfo();
         });
 }
 
@@ -227,6 +245,9 @@ void ChatingViewController::downloadUserInfo() {
                                 if (failure) return;
                                 _needDownLoadDetail = false;
                                 _conversation->applyProfile(info);
+                                // A screen opened without the partner's name takes it now.
+                                if (navbar() && navbar()->title().isEmpty() && _user)
+                                    navbar()->setTitle(_user->f_name);
                                 if (_table) _table->reloadData();
                             });
 }
@@ -327,8 +348,9 @@ void ChatingViewController::tapRow(int section) {
     const SMCell::TapTarget target =
         SMCell::tapTarget(_conversation->messages()[section], GXChatServices::currentUser());
     if (target.gradeQuery) {
+        // The grade card asks for the new grades: an empty push payload.
         GXScreenRegistry::performAction(QStringLiteral("GradeManager::enterGradeQueryFromController"), this,
-                                        {});
+                                        {{QStringLiteral("pushInfo"), QVariantMap()}});
     } else if (target.isValid()) {
         GXScreenRegistry::pushScreen(navigationController(), target.screen, target.values);
     }

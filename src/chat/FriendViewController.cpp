@@ -7,13 +7,16 @@
 #include "chat/GXChatService.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
+#include "feed/GXDynamic.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
+#include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
@@ -35,6 +38,9 @@ constexpr qint64 kSystemPushDelayMs = 200;
 
 FriendViewController::FriendViewController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("聊天"));
+    pf::NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("hellosent"),
+        [this](const pf::Notification& note) { helloSent(note.userInfo); });
 }
 
 FriendViewController::~FriendViewController() {
@@ -85,7 +91,7 @@ void FriendViewController::viewDidLoad() {
     if (!archived.isEmpty()) _dynamic = QJsonDocument::fromJson(archived).object().toVariantMap();
     getSectionData();
     // The conversations are brought in step with the server when the tab first loads.
-    if (_inbox) _inbox->downloadChatFriends();
+    downloadChatFriends();
 }
 
 void FriendViewController::viewWillAppear(bool animated) {
@@ -104,6 +110,28 @@ void FriendViewController::setInbox(GXChatInbox* inbox) {
         getSectionData();
         refreshBadge();
     });
+    connect(_inbox, &GXChatInbox::syncFinished, this, [this] {
+        if (!_syncProgress) return;
+        _syncProgress = false;
+        GXActivity::hide(true);
+    });
+    // The stored list stays as it was; the student learns the sync did not get through.
+    connect(_inbox, &GXChatInbox::syncFailed, this, [] { GXTipView::tipNetworkFail(); });
+}
+
+void FriendViewController::downloadChatFriends() {
+    if (!_inbox || !isViewLoaded() || _inbox->isUpdatingFriends()) return;
+    _inbox->downloadChatFriends();
+    if (!_inbox->isUpdatingFriends() || _syncProgress) return;
+    _syncProgress = true;
+    GXActivity::show(true);
+}
+
+void FriendViewController::helloSent(const QVariantMap& info) {
+    if (!_inbox) return;
+    _inbox->helloSent(info);
+    getSectionData();
+    if (_table) _table->reloadData();
 }
 
 void FriendViewController::rearrange(QList<std::shared_ptr<Chatter>>& list, GXChatStore* store) {
@@ -153,7 +181,7 @@ void FriendViewController::refresh() {
 }
 
 void FriendViewController::appDidBecomeActive() {
-    if (_inbox) _inbox->downloadChatFriends();
+    downloadChatFriends();
     getFriendLatestFeed();
 }
 
@@ -172,7 +200,7 @@ void FriendViewController::refreshTableChanged(bool loggedIn) {
 void FriendViewController::getFriendLatestFeed() {
     if (currentUser().isEmpty()) return;
     GXChatService::latestFriendFeed(
-        this, [this](const GXChatService::LatestFeed& feed, const ServiceFailure& failure) {
+        _requests.get(), [this](const GXChatService::LatestFeed& feed, const ServiceFailure& failure) {
             if (failure) return;
             _hasNewFriendFeed = feed.hasNew;
             if (feed.hasNew) {
@@ -186,13 +214,14 @@ void FriendViewController::getFriendLatestFeed() {
 }
 
 void FriendViewController::getGradeStatistic() {
-    GXChatService::score(this, [this](const GXChatService::Score& score, const ServiceFailure& failure) {
-        ++_gradeReplies;
-        if (failure || score.pointState.isEmpty()) return;
-        _lastPointState = score.pointState;
-        GXScreenRegistry::performAction(QStringLiteral("GXGradeTipView::show"), this,
-                                        {{"content", score.pointState}, {"grade", score.point}});
-    });
+    GXChatService::score(
+        _requests.get(), [this](const GXChatService::Score& score, const ServiceFailure& failure) {
+            ++_gradeReplies;
+            if (failure || score.pointState.isEmpty()) return;
+            _lastPointState = score.pointState;
+            GXScreenRegistry::performAction(QStringLiteral("GXGradeTipView::show"), this,
+                                            {{"content", score.pointState}, {"grade", score.point}});
+        });
 }
 
 void FriendViewController::clear() { pf::Clock::shared().cancelTarget(this); }
@@ -206,7 +235,18 @@ void FriendViewController::clearDatabase() {
     if (_table) _table->reloadData();
 }
 
-void FriendViewController::clearRequests() { clear(); }
+void FriendViewController::clearRequests() {
+    clear();
+    // The tab's running requests (feed, points, a deletion, a look-up) and the sync end here; so
+    // do the rows' certification look-ups.
+    _requests = std::make_unique<QObject>();
+    if (_inbox) _inbox->cancelRequests();
+    for (const auto& chatter : _currentChat)
+        if (chatter) chatter->clearRequest();
+    if (_syncProgress || _deleting) GXActivity::hide(true);
+    _syncProgress = false;
+    _deleting = false;
+}
 
 void FriendViewController::openChat(const std::shared_ptr<Chatter>& chatter) {
     GXAppContext* app = GXAppContext::shared();
@@ -248,7 +288,7 @@ void FriendViewController::processNotification(const QString& userCode) {
         _manageContext->saveChatter(*chatter);
         _currentChat.prepend(chatter);
         rearrange(_currentChat, _manageContext);
-        GXChatService::userInfo(this, userCode,
+        GXChatService::userInfo(_requests.get(), userCode,
                                 [this](const GXChatService::UserInfo& info, const ServiceFailure& failure) {
                                     if (failure || !_inbox) return;
                                     if (auto row = _inbox->getSpecificUser(info.codeUser)) {
@@ -294,8 +334,10 @@ void FriendViewController::deleteConversation(int row) {
     if (row < 0 || row >= _currentChat.size()) return;
     const std::shared_ptr<Chatter> chatter = _currentChat[row];
     GXActivity::show(true);
-    GXChatService::deleteChatFriend(this, chatter->f_id,
+    _deleting = true;
+    GXChatService::deleteChatFriend(_requests.get(), chatter->f_id,
                                     [this, chatter](bool, const ServiceFailure& failure) {
+                                        _deleting = false;
                                         GXActivity::hide(true);
                                         if (failure) return;
                                         _currentChat.removeOne(chatter);
@@ -341,11 +383,10 @@ pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,
         auto* cell = new FriendCell(pf::TableViewCell::Style::Subtitle, QStringLiteral("dynamiccellid"));
         const GXAppContext* app = GXAppContext::shared();
         if (indexPath.row == 0) {
-            cell->setFeedRow(
-                QStringLiteral("find_ic_friend"), QStringLiteral("好友动态"),
-                _dynamic.value(QStringLiteral("briefDescription"), _dynamic.value(QStringLiteral("content")))
-                    .toString(),
-                _hasNewFriendFeed);
+            // The teaser of the latest friends' feed item, as the feed builds it from the item.
+            const auto item = _dynamic.isEmpty() ? nullptr : GXDynamic::dynamicWithDic(_dynamic);
+            cell->setFeedRow(QStringLiteral("find_ic_friend"), QStringLiteral("好友动态"),
+                             item ? item->briefDescription() : QString(), _hasNewFriendFeed);
         } else {
             cell->setFeedRow(QStringLiteral("find_ic_relevance"), QStringLiteral("与我相关"),
                              app ? app->feedDesc() : QString(), app && app->isHasNewPostNotice());

@@ -107,6 +107,12 @@ protected:
 
 private:
     void openChat(const std::shared_ptr<Chatter>& chatter);
+    // The chat-friend sync with its progress indicator; a network failure shows once.
+    void downloadChatFriends();
+    // A greeting the user sent from a user's page ("hellosent").
+    void helloSent(const QVariantMap& info);
+    // The owner of this tab's requests; clearRequests() replaces it, which cancels them.
+    const QObject* requests() const { return _requests.get(); }
     void moveSummary(const std::shared_ptr<Chatter>& chatter, const ChatMsg& last);
     QString currentUser() const;
 
@@ -121,4 +127,7 @@ private:
     QString _lastPointState;
     int _gradeReplies = 0;
     QPointer<pf::TableView> _table;
+    std::unique_ptr<QObject> _requests = std::make_unique<QObject>();
+    bool _syncProgress = false;
+    bool _deleting = false;
 };

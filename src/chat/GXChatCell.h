@@ -43,6 +43,8 @@ public:
     void setUser(const std::shared_ptr<Chatter>& user, const ChatMsg& message);
     QString senderId() const { return _senderId; }
     void setSenderId(const QString& senderId) { _senderId = senderId; }
+    double latitude() const { return _latitude; }
+    double longitude() const { return _longitude; }
     void setCoordinate(double latitude, double longitude) {
         _latitude = latitude;
         _longitude = longitude;

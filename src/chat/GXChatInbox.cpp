@@ -222,7 +222,8 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
     GXChatService::partnerProfile(
-        this, code, keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
+        keep ? _requests.get() : static_cast<QObject*>(this), code,
+        keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
         [this, keep](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
             if (!failure) applyProfile(profile, keep);
         });
@@ -249,10 +250,14 @@ void GXChatInbox::downloadChatFriends() {
         pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("chatfriendtimestamp"));
     _isUpdatingFriends = true;
     GXChatService::chatFriends(
-        this, stamp, GXFileManager::timeoutSeconds(),
+        _requests.get(), stamp, GXFileManager::timeoutSeconds(),
         [this](const GXChatService::ChatFriends& friends, const ServiceFailure& failure) {
             _isUpdatingFriends = false;
-            if (failure.layer() == ServiceFailure::Layer::Network) {
+            emit syncFinished();
+            // The request's own failure (no answer, or an HTTP error) is a network failure; a
+            // refusal in the envelope is not.
+            if (failure.layer() == ServiceFailure::Layer::Network ||
+                failure.layer() == ServiceFailure::Layer::HTTPStatus) {
                 emit syncFailed();
                 return;
             }
@@ -264,6 +269,11 @@ void GXChatInbox::downloadChatFriends() {
             if (friends.entries.isEmpty()) return;
             handleFriends(friends.entries);
         });
+}
+
+void GXChatInbox::cancelRequests() {
+    _requests = std::make_unique<QObject>();
+    _isUpdatingFriends = false;
 }
 
 void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {

@@ -52,6 +52,8 @@ public:
     // The chat-friend sync: one at a time; merged by handleFriends().
     void downloadChatFriends();
     bool isUpdatingFriends() const { return _isUpdatingFriends; }
+    // Cancels the running sync and the partner look-ups it keeps (logout); nothing of them runs.
+    void cancelRequests();
     // Applies the entries in list order: "1" deletes the conversation with its messages and
     // media, "0" updates or creates it, anything else is ignored.
     void handleFriends(const QList<GXUserChatFriend>& entries);
@@ -62,6 +64,8 @@ signals:
     void conversationsChanged();
     // A message of the conversation on screen ("TransferMsg" is posted on the next turn too).
     void transferMsg(qint64 messageRowId);
+    // The sync ended, however it ended (its reply, a refusal or a failure).
+    void syncFinished();
     // The sync failed on the network.
     void syncFailed();
 
@@ -79,5 +83,7 @@ private:
     std::shared_ptr<Chatter> _systemUser;
     std::shared_ptr<Chatter> _feedbackUser;
     bool _isUpdatingFriends = false;
+    // Owner of the requests that cancelRequests() ends (the sync and the kept look-ups).
+    std::unique_ptr<QObject> _requests = std::make_unique<QObject>();
     bool _changesAnnounced = false;
 };

@@ -9,7 +9,7 @@ GXChatOutbox::GXChatOutbox(GXChatStore* store, GXXMPPChatSession* session, const
                            QObject* parent)
     : QObject(parent), _store(store), _session(session), _user(user) {
     failInterruptedSends();
-    connect(_session, &GXXMPPChatSession::lateReceipt, this, [this](const QString& stanzaId) {
+    connect(_session, &GXXMPPChatSession::sentLate, this, [this](const QString& stanzaId) {
         const auto message = _store->messageByStanzaId(stanzaId, _user);
         if (!message || message->m_needUpload == ChatMsg::kSent) return;
         _store->setSendState(message->rowId, ChatMsg::kSent);
@@ -98,7 +98,7 @@ void GXChatOutbox::mediaUploadFailed(qint64 rowId) {
     emit stateChanged(rowId, ChatMsg::kUploadFailed);
 }
 
-void GXChatOutbox::resend(qint64 rowId) {
+void GXChatOutbox::resend(qint64 rowId, double latitude, double longitude) {
     auto message = _store->message(rowId);
     if (!message || message->m_needUpload != ChatMsg::kSendFailed) return;
     // A room message has no conversation row: it goes back to its room, never to its sender.
@@ -109,9 +109,9 @@ void GXChatOutbox::resend(qint64 rowId) {
     message->m_needUpload = ChatMsg::kTextSending;
     emit stateChanged(rowId, ChatMsg::kTextSending);
     if (room)
-        sendToRoom(*message, {});
+        sendToRoom(*message, {latitude, longitude});
     else
-        send(*message, chatter->f_id, {});
+        send(*message, chatter->f_id, {latitude, longitude});
 }
 
 void GXChatOutbox::sendToRoom(const ChatMsg& message, GXChatBody::Location location) {

@@ -12,10 +12,11 @@
 class GXChatStore;
 class GXXMPPChatSession;
 
-// The user's own private and chat-room messages: stored first (state 6), then sent with a receipt; the state
-// becomes 0 when the peer confirmed it and 3 when it failed (no session, no receipt in 5 s). A
-// receipt that comes after the wait still marks the message sent. A resend keeps the message's
-// stanza id, so a peer that had it already keeps one copy.
+// The user's own private and chat-room messages: stored first (state 6), then sent; the state
+// becomes 0 when the server has it (its acknowledgement, or the write without stream management)
+// and 3 when it failed (no session, nothing within 5 s). An acknowledgement that comes after the
+// wait still marks the message sent. A resend keeps the message's stanza id, so a peer that had it
+// already keeps one copy.
 //
 // Messages left in a sending state by a previous run (the application ended during the wait) are
 // marked failed when the outbox is made, never left sending.
@@ -41,8 +42,8 @@ public:
     void mediaUploaded(qint64 rowId, const QString& filePath);
     void mediaUploadFailed(qint64 rowId);
     // Sends a failed message again under its stanza id: a room message to the room relay with its
-    // room body, a private one to its conversation.
-    void resend(qint64 rowId);
+    // room body, a private one to its conversation; the body carries the given location.
+    void resend(qint64 rowId, double latitude = 0.0, double longitude = 0.0);
     // Marks every own message still in a sending state failed; returns how many.
     int failInterruptedSends();
 

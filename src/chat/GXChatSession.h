@@ -56,6 +56,9 @@ public:
     virtual void handleNotice(const std::shared_ptr<GXIMMessage>& notice) = 0;
     // The JSON body of a notice message; the shell reads it into a notice and handles it.
     virtual void handleNoticeBody(const QVariantMap& body) = 0;
+    // The server ended the chat stream because the account logged in elsewhere; the session does
+    // not reconnect by itself until connect() is called again.
+    virtual void chatSessionReplaced() {}
 
     static constexpr qint64 kEnableTipDelayMs = 2000;
 };

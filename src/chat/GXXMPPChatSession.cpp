@@ -54,26 +54,46 @@ private:
     GXXMPPChatSession& _session;
 };
 
-namespace {
-
 // gloox matches every incoming stanza against each registered extension's XPath filter, parsing
 // the paths again each time; on a flood of chat messages that costs more than storing them. A chat
 // message is read here directly (addresses, body, id and the receipt element, the only extension
 // the session uses); everything else takes gloox's own way. Messages read here stay out of
 // gloox's XML log, so their bodies are never logged.
+//
+// Stream management: gloox enables it and answers the server's requests; the client reports the
+// server's acknowledged counts to the session, keeps its own handled count right for the messages
+// read here, and mends two gaps of gloox's resumption: a resumed stream can be resumed again, and
+// a refused resumption is reported (the session then logs in anew) instead of leaving the stream
+// half open.
 class GXXMPPChatClient final : public gloox::Client {
 public:
     explicit GXXMPPChatClient(const std::string& server) : gloox::Client(server) {}
     void setHandlers(GXXMPPChatSessionHandlers* handlers) { _handlers = handlers; }
+    // The server acknowledged every stanza up to count (since stream management was enabled).
+    std::function<void(int count)> onAcknowledged;
+    // The server did not resume the stream; the client is of no further use.
+    std::function<void()> onResumeRefused;
+
+    bool streamManagementActive() const { return m_smContext >= CtxSMEnabled; }
+    // Stanzas sent under stream management, the last one's number.
+    int sentCount() const { return stanzasSent(); }
+    // The stream can be resumed after an accidental loss: the server offered resumption and the
+    // counters of the lost stream are intact (gloox clears them when it closed the stream itself).
+    bool resumable() const { return _resumable && m_smContext >= CtxSMEnabled && stanzasSent() > 0; }
 
     void handleTag(gloox::Tag* tag) override {
-        if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) return;
+        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && handleStreamManagement(tag)) return;
+        if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) {
+            countHandled();
+            return;
+        }
         if (!_handlers || !tag || !authed() || tag->name() != "message" ||
             (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
             tag->findAttribute("type") != "chat") {
             gloox::Client::handleTag(tag);
             return;
         }
+        countHandled();
         // The body without a language (gloox's parser keeps "xml:lang" as "lang").
         std::string body;
         for (const gloox::Tag* child : tag->findChildren("body")) {
@@ -96,6 +116,35 @@ public:
     }
 
 private:
+    void countHandled() {
+        if (m_smContext >= CtxSMEnabled) ++m_smHandled;
+    }
+
+    // True when the element was dealt with here.
+    bool handleStreamManagement(gloox::Tag* tag) {
+        const std::string& name = tag->name();
+        if (name == "enabled") {
+            const std::string& resume = tag->findAttribute("resume");
+            _resumable = (resume == "true" || resume == "1") && !tag->findAttribute("id").empty();
+            return false;
+        }
+        if (name == "failed" && m_smContext == CtxSMResume) {
+            _resumable = false;
+            m_smContext = CtxSMFailed;
+            if (onResumeRefused) onResumeRefused();
+            return true;
+        }
+        if (name == "resumed" || name == "a") {
+            gloox::Client::handleTag(tag);
+            // gloox resumes only a stream it enabled itself, not one it resumed.
+            if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
+            const int count = std::atoi(tag->findAttribute("h").c_str());
+            if (onAcknowledged && m_smContext >= CtxSMEnabled) onAcknowledged(count);
+            return true;
+        }
+        return false;
+    }
+
     // A request the client has no answer for is taken as handled: no error reply goes back.
     // Pings, service discovery and version queries are answered by gloox; a bytestream offer is
     // refused with an error (no connection is ever made to a host a peer names).
@@ -114,7 +163,10 @@ private:
     }
 
     GXXMPPChatSessionHandlers* _handlers = nullptr;
+    bool _resumable = false;
 };
+
+namespace {
 
 QString localPart(const QString& address) {
     const int at = address.indexOf(QLatin1Char('@'));
@@ -177,18 +229,35 @@ void GXXMPPChatSession::setupStream() {
     // Never two streams: a stream still here goes first.
     if (_client) teardownStream();
     _domain = GXBuildManager::chatDomain().toLower();
+    makeClient();
+    ++_streamsMade;
+}
+
+bool GXXMPPChatSession::streamManaged() const {
+    return _chatClient && _online && _chatClient->streamManagementActive();
+}
+
+void GXXMPPChatSession::makeClient() {
     auto client = std::make_unique<GXXMPPChatClient>(_domain.toStdString());
     GXXMPPChatClient* chatClient = client.get();
     _client = std::move(client);
+    _chatClient = chatClient;
+    _clientUsed = false;
     _client->setTls(gloox::TLSRequired);
     _client->setCompression(false);
     _client->disableRoster();
     // The available presence goes out as soon as the session is authenticated and bound.
     _client->setPresence(gloox::Presence::Available, 0);
     _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _client->setStreamManagement(true, true);
     _handlers = std::make_unique<GXXMPPChatSessionHandlers>(*this);
     _client->registerMessageHandler(_handlers.get());
     chatClient->setHandlers(_handlers.get());
+    chatClient->onAcknowledged = [this](int count) { acknowledged(count); };
+    // Called from inside the client's parsing: the client is replaced from the loop.
+    chatClient->onResumeRefused = [this] {
+        QMetaObject::invokeMethod(this, &GXXMPPChatSession::resumeRefused, Qt::QueuedConnection);
+    };
     _driver = std::make_unique<GlooxQtDriver>(*_client);
     _driver->setKeepAliveInterval(kKeepAliveMs);
     // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
@@ -198,7 +267,39 @@ void GXXMPPChatSession::setupStream() {
     _driver->setCaCertificates(caFiles);
     QObject::connect(_driver.get(), &GlooxQtDriver::connected, this, &GXXMPPChatSession::onConnected);
     QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, this, &GXXMPPChatSession::onDisconnected);
-    ++_streamsMade;
+}
+
+void GXXMPPChatSession::dropClient() {
+    commitBatch();
+    releaseWrites();
+    _online = false;
+    _resuming = false;
+    if (_driver) {
+        _driver->disconnect(this);
+        _driver->disconnectFromHost();
+    }
+    _driver.reset();
+    if (_handlers && _client) _client->removeMessageHandler(_handlers.get());
+    if (_chatClient) {
+        _chatClient->onAcknowledged = nullptr;
+        _chatClient->onResumeRefused = nullptr;
+    }
+    _chatClient = nullptr;
+    _client.reset();
+    _handlers.reset();
+    // What the old stream wrote without an acknowledgement goes again on the next one, in the
+    // order it was sent, before anything newer.
+    QList<std::pair<quint64, QString>> unacknowledged;
+    for (auto it = _pending.begin(); it != _pending.end(); ++it) {
+        if (!it->written) continue;
+        it->written = false;
+        it->sequence = 0;
+        unacknowledged.append({it->serial, it.key()});
+    }
+    std::sort(unacknowledged.begin(), unacknowledged.end());
+    QStringList again;
+    for (const auto& entry : unacknowledged) again << entry.second;
+    _queue = again + _queue;
 }
 
 void GXXMPPChatSession::openBatch() {
@@ -229,6 +330,8 @@ void GXXMPPChatSession::gatherWrites() {
 void GXXMPPChatSession::releaseWrites() {
     if (!_writesHeld) return;
     _writesHeld = false;
+    if (_ackDue && _chatClient && _online) _chatClient->reqStreamManagement();
+    _ackDue = false;
     if (_driver) _driver->releaseWrites();
 }
 
@@ -239,17 +342,11 @@ void GXXMPPChatSession::teardownStream() {
     _reconnectTimer = 0;
     if (!_client) return;
     _userDisconnect = true;
-    if (_driver) {
-        _driver->disconnect(this);
-        _driver->disconnectFromHost();
-    }
-    _online = false;
-    _driver.reset();
-    if (_handlers) _client->removeMessageHandler(_handlers.get());
-    _client.reset();
-    _handlers.reset();
-    // Messages that never went out fail now; written ones keep waiting for their receipt.
-    for (const QString& id : QStringList(_queue)) finishSend(id, 3);
+    dropClient();
+    // The stream's user is gone: what was not acknowledged fails now and is not sent again.
+    for (const QString& id : QStringList(_pending.keys())) finishSend(id, ChatMsg::kSendFailed);
+    _pending.clear();
+    _queue.clear();
 }
 
 bool GXXMPPChatSession::connect() {
@@ -262,13 +359,23 @@ bool GXXMPPChatSession::connect() {
     const QString key =
         _keyOverride.isEmpty() ? defaults.stringForKey(QStringLiteral("chatkey")) : _keyOverride;
     if (user.isEmpty() || key.isEmpty()) return false;
+    const QString server = _serverOverride.isEmpty() ? GXBuildManager::chatServer() : _serverOverride;
+    const int port = _portOverride ? _portOverride : GXBuildManager::chatPort();
+    if (server.isEmpty() || port <= 0 || port > 65535) return false;
+    // A stream the server can resume keeps its client; any other login starts with a fresh one,
+    // so no count or queue of an earlier stream is carried into it.
+    _resuming =
+        _chatClient && _chatClient->resumable() && QString::fromStdString(_client->username()) == user;
+    if (!_resuming && _clientUsed) {
+        dropClient();
+        makeClient();
+    }
+    _clientUsed = true;
     _client->setUsername(user.toStdString());
     _client->setResource(resource().toStdString());
     _client->setPassword(key.toStdString());
     _userDisconnect = false;
-    const QString server = _serverOverride.isEmpty() ? GXBuildManager::chatServer() : _serverOverride;
-    const int port = _portOverride ? _portOverride : GXBuildManager::chatPort();
-    if (server.isEmpty() || port <= 0 || port > 65535) return false;
+    _replaced = false;
     _driver->connectToHost(server, static_cast<quint16>(port));
     return true;
 }
@@ -293,28 +400,65 @@ void GXXMPPChatSession::goOffline() {
 }
 
 void GXXMPPChatSession::onConnected() {
-    // gloox has sent the available presence of the session at this point (goOnline's).
+    // gloox has sent the available presence of the session at this point (goOnline's), or the
+    // server resumed the stream; gloox then sends again what the server had not acknowledged,
+    // right after this returns, so the queue follows from the loop.
     _online = true;
+    if (_resuming) ++_resumptions;
+    _resuming = false;
     if (_host) _host->setShouldReconnect(true);
-    flushQueued();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!_online) return;
+            flushQueued();
+            // The resent ones are acknowledged like new ones.
+            if (streamManaged()) {
+                gatherWrites();
+                _ackDue = true;
+            }
+        },
+        Qt::QueuedConnection);
     emit online();
 }
 
 void GXXMPPChatSession::onDisconnected(int error) {
     _online = false;
+    _resuming = false;
     emit offline(error);
     if (_userDisconnect) return;
+    if (error == gloox::ConnStreamError && _client && _client->streamError() == gloox::StreamErrorConflict) {
+        // The account logged in elsewhere: reconnecting by the clock would throw that one out in
+        // turn, for ever. The next connect() (activation, a send) logs in again.
+        qCInfo(lcXmpp) << "chat stream replaced by another login";
+        _replaced = true;
+        if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
+        _reconnectTimer = 0;
+        if (_host) _host->chatSessionReplaced();
+        emit replaced();
+        return;
+    }
     qCInfo(lcXmpp) << "xmppReconnect didDetectAccidentalDisconnect";
     scheduleReconnect();
 }
 
+void GXXMPPChatSession::resumeRefused() {
+    // The server no longer knows the stream: log in anew at once, the unacknowledged ones follow.
+    if (!_client || _userDisconnect) return;
+    qCInfo(lcXmpp) << "chat stream not resumed; logging in again";
+    dropClient();
+    makeClient();
+    _resuming = false;
+    connect();
+}
+
 void GXXMPPChatSession::scheduleReconnect() {
-    if (_reconnectTimer || !_client) return;
+    if (_reconnectTimer || !_client || _replaced) return;
     _reconnectTimer = pf::Clock::shared().schedule(
         kReconnectIntervalMs,
         [this] {
             _reconnectTimer = 0;
-            if (!_client || _userDisconnect || _online) return;
+            if (!_client || _userDisconnect || _online || _replaced) return;
             if (!_host || !_host->shouldReconnect()) return;
             if (_driver->state() == GlooxQtDriver::State::Disconnected && !connect()) return;
         },
@@ -326,13 +470,19 @@ void GXXMPPChatSession::scheduleReconnect() {
 void GXXMPPChatSession::sendWithReceipt(const QString& toCode, const QVariantMap& body,
                                         const QString& stanzaId, SendDone done, const QObject* context) {
     const QString id = stanzaId.isEmpty() ? newStanzaId() : stanzaId;
-    if (_pending.contains(id)) finishSend(id, 3);
+    // A resend under the same id replaces an earlier try still waiting.
+    if (_pending.contains(id)) {
+        finishSend(id, ChatMsg::kSendFailed);
+        _pending.remove(id);
+        _queue.removeAll(id);
+    }
     Pending pending;
     pending.to = toCode + QLatin1Char('@') + (_domain.isEmpty() ? GXBuildManager::chatDomain() : _domain);
     pending.bodyText = GXChatBody::toText(body);
     pending.done = std::move(done);
     pending.context = context;
     pending.hasContext = context != nullptr;
+    pending.serial = ++_serial;
     const bool canStart = _client && connect();
     if (!canStart) {
         // No session to send through: failed, reported from the loop like every outcome.
@@ -360,10 +510,27 @@ void GXXMPPChatSession::write(const QString& stanzaId, Pending& pending) {
     gloox::Message message(gloox::Message::Chat, gloox::JID(pending.to.toStdString()),
                            pending.bodyText.toStdString());
     message.setID(stanzaId.toStdString());
-    message.addExtension(new gloox::Receipt(gloox::Receipt::Request));
     pending.written = true;
+    ++_messagesWritten;
     gatherWrites();
     _client->send(message);
+    if (_chatClient && _chatClient->streamManagementActive()) {
+        // Sent once the server's acknowledged count reaches this number; asked for at the end of
+        // the turn, once for everything written in it.
+        pending.sequence = _chatClient->sentCount();
+        _ackDue = true;
+    } else {
+        // No stream management: sent once written to the TLS stream, which happens when the
+        // turn's writes are released.
+        QMetaObject::invokeMethod(
+            this,
+            [this, stanzaId] {
+                const auto it = _pending.find(stanzaId);
+                if (it != _pending.end() && it->written && it->sequence == 0)
+                    finishSend(stanzaId, ChatMsg::kSent);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void GXXMPPChatSession::flushQueued() {
@@ -375,24 +542,40 @@ void GXXMPPChatSession::flushQueued() {
     }
 }
 
+void GXXMPPChatSession::acknowledged(int count) {
+    QStringList covered;
+    for (auto it = _pending.cbegin(); it != _pending.cend(); ++it) {
+        if (it->written && it->sequence > 0 && it->sequence <= count) covered << it.key();
+    }
+    for (const QString& id : covered) finishSend(id, ChatMsg::kSent);
+}
+
 void GXXMPPChatSession::finishSend(const QString& stanzaId, int state) {
     auto it = _pending.find(stanzaId);
     if (it == _pending.end()) return;
+    if (it->timer) pf::Clock::shared().cancel(it->timer);
+    it->timer = 0;
+    if (state != ChatMsg::kSent && _client) {
+        // No acknowledgement in time: the caller sees it failed, but the message stays here so an
+        // acknowledgement that comes later, or the next login's resend, still completes it.
+        if (it->reported) return;
+        it->reported = true;
+        if (it->done && (!it->hasContext || it->context)) it->done(state);
+        return;
+    }
     Pending pending = std::move(*it);
     _pending.erase(it);
     _queue.removeAll(stanzaId);
-    if (pending.timer) pf::Clock::shared().cancel(pending.timer);
-    QPointer<const QObject> guard(pending.context);
-    if (pending.done && (!pending.hasContext || guard)) pending.done(state);
+    if (pending.reported) {
+        if (state == ChatMsg::kSent) emit sentLate(stanzaId);
+        return;
+    }
+    if (pending.done && (!pending.hasContext || pending.context)) pending.done(state);
 }
 
 void GXXMPPChatSession::receiptArrived(const QString& stanzaId) {
-    if (stanzaId.isEmpty()) return;
-    if (_pending.contains(stanzaId)) {
-        finishSend(stanzaId, ChatMsg::kSent);
-    } else {
-        emit lateReceipt(stanzaId);
-    }
+    // The partner's receipt: the server's acknowledgement already decided the message's state.
+    if (!stanzaId.isEmpty()) emit partnerReceipt(stanzaId);
 }
 
 void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) {

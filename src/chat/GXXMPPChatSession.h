@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -17,6 +18,7 @@ class Client;
 class Message;
 }  // namespace gloox
 class GlooxQtDriver;
+class GXXMPPChatClient;
 class GXChatStore;
 class GXChatInbox;
 class GXXMPPChatSessionHandlers;
@@ -35,9 +37,20 @@ class GXXMPPChatSessionHandlers;
 // other sender is a private message stored by the inbox. The relay and system users are
 // recognised only by their bare address at the chat domain.
 //
-// Sending waits for the peer's delivery receipt: the continuation gets state 0 once the peer
-// confirmed the message, or 3 when the session could not start or no receipt came within 5 s. A
-// receipt that comes later still marks the stored message sent (lateReceipt()).
+// A message counts as sent once the server has it: where the server offers stream management the
+// session asks it to acknowledge what was sent, and a message is sent when the acknowledged count
+// covers it; without stream management, when the message was written to the TLS stream. The
+// continuation gets state 3 when the session could not start or neither came within 5 s; an
+// acknowledgement that comes later still marks the stored message sent (sentLate()).
+//
+// A stream lost by accident is resumed where the server allows it, so nothing the server already
+// has is sent again; after a full login the messages the server never acknowledged go again under
+// their ids (the receiver keeps one copy per id). The partner's delivery receipts are answered but
+// decide nothing here.
+//
+// When the server ends the stream because the same account logged in elsewhere ("conflict"), the
+// session stops reconnecting by itself: the next connect() (the application becoming active, a
+// send) logs in again.
 class GXXMPPChatSession final : public QObject, public GXChatSession {
     Q_OBJECT
 public:
@@ -85,7 +98,16 @@ public:
     QString jid() const;
     // The resource "iphone_<version>_<product code>".
     static QString resource();
+    // Messages the server has not acknowledged yet (their wait may have ended).
     int pendingReceipts() const { return static_cast<int>(_pending.size()); }
+    // Whether the current stream runs under stream management; resumptions since creation.
+    bool streamManaged() const;
+    int resumptions() const { return _resumptions; }
+    // Messages this session wrote to a stream (each try counts; gloox's resends on a resumed
+    // stream do not).
+    int messagesWritten() const { return _messagesWritten; }
+    // The stream was ended by a login of the same account elsewhere; no timed reconnection.
+    bool isReplaced() const { return _replaced; }
     // Streams made since this object was created (tests: one per login).
     int streamsMade() const { return _streamsMade; }
 
@@ -96,8 +118,12 @@ public:
 signals:
     void online();
     void offline(int error);
-    // A receipt arrived for a message whose wait had already ended.
-    void lateReceipt(const QString& stanzaId);
+    // The server acknowledged a message whose wait had already ended.
+    void sentLate(const QString& stanzaId);
+    // A partner's delivery receipt for one of ours (it decides no state).
+    void partnerReceipt(const QString& stanzaId);
+    // The server ended the stream because the account logged in elsewhere.
+    void replaced();
 
 private:
     friend class GXXMPPChatSessionHandlers;
@@ -105,13 +131,20 @@ private:
         QString to;
         QString bodyText;
         SendDone done;
-        const QObject* context = nullptr;
+        QPointer<const QObject> context;  // the caller's owner, when it gave one
         bool hasContext = false;
         bool written = false;
+        bool reported = false;  // the continuation ran (state 3); an acknowledgement comes late
+        int sequence = 0;       // the stanza's number under stream management, 0 without
+        quint64 serial = 0;     // send order
         quint64 timer = 0;
     };
 
+    void makeClient();
+    void dropClient();
     void onConnected();
+    void acknowledged(int count);
+    void resumeRefused();
     void onDisconnected(int error);
     void scheduleReconnect();
     void flushQueued();
@@ -143,12 +176,20 @@ private:
     QString _keyOverride;
     QString _domain;
     std::unique_ptr<gloox::Client> _client;
+    GXXMPPChatClient* _chatClient = nullptr;  // _client
     std::unique_ptr<GlooxQtDriver> _driver;
     std::unique_ptr<GXXMPPChatSessionHandlers> _handlers;
     bool _online = false;
     bool _userDisconnect = false;
     quint64 _reconnectTimer = 0;
     int _streamsMade = 0;
+    int _resumptions = 0;
+    int _messagesWritten = 0;
+    bool _replaced = false;
+    bool _resuming = false;
+    bool _clientUsed = false;  // the client has connected once
+    bool _ackDue = false;
+    quint64 _serial = 0;
     QHash<QString, Pending> _pending;
     QStringList _queue;  // stanza ids waiting for the stream to come up, oldest first
     bool _batchOpen = false;

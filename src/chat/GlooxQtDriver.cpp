@@ -115,6 +115,8 @@ void GlooxQtDriver::disconnectFromHost() {
         case State::Connecting:
         case State::Connected:
             unwatch();
+            // The server learns what was handled here, so it keeps nothing of it for later.
+            if (_state == State::Connected) _client.ackStreamManagement();
             _client.disconnect();  // ends in onDisconnect
             if (_state != State::Disconnected) finish(gloox::ConnUserDisconnected);
             return;

@@ -75,6 +75,7 @@ void TextCell::btnClicked() {
     if (GXChatOutbox* outbox = GXChatServices::shared().outbox) {
         _msg.m_needUpload = ChatMsg::kTextSending;
         setCellStatus(Sending);
-        outbox->resend(_msg.rowId);
+        // The body carries the screen's last known location, as a first send does.
+        outbox->resend(_msg.rowId, latitude(), longitude());
     }
 }

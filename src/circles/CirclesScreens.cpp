@@ -22,6 +22,12 @@
 
 void registerCirclesScreens() {
     GXScreenRegistry::registerScreens<GXCircleDetailsViewController, GXHotCircleController>();
+    // The selection page hosts the hot circles as one of its pages: showing it again reloads them.
+    GXScreenRegistry::registerAction(QStringLiteral("GXHotCircleController::loadData"),
+                                     [](pf::ViewController* from, const QVariantMap&) {
+                                         auto* page = qobject_cast<GXHotCircleController*>(from);
+                                         if (page && page->hotRoomView()) page->hotRoomView()->loadData();
+                                     });
     // A post of the circle page changed elsewhere (the post detail): "posts" and "essence" move
     // the page's counts (never below 0), "refresh" reloads its posts.
     GXScreenRegistry::registerAction(

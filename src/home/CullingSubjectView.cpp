@@ -8,6 +8,8 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/WebView.h"
+#include "postdetail/CommentView.h"
+#include "postdetail/GXComment.h"
 #include "services/GXFileManager.h"
 
 #include <QPointer>
@@ -18,12 +20,6 @@ constexpr double kSubjectMargin = 10;
 constexpr double kTextWidth = 300;
 constexpr double kPosterHeight = 110;
 constexpr double kReviewRowHeight = 40;
-constexpr double kCommentRowHeight = 44;
-
-QString commentText(const QVariantMap& comment) {
-    return GXCullingSubject::textOf(comment, "nameUser") + QStringLiteral(": ") +
-           GXCullingSubject::textOf(comment, "content");
-}
 
 }  // namespace
 
@@ -71,6 +67,7 @@ CullingSubjectView::CullingSubjectView(const QRectF& frame)
 }
 
 CullingSubjectView::~CullingSubjectView() {
+    for (CommentView* row : std::as_const(_arrCommentView)) row->setDelegate(nullptr);
     _webview->setDelegate(nullptr);
     _scroll->setDelegate(nullptr);
 }
@@ -135,20 +132,30 @@ void CullingSubjectView::loadWonderful() {
     }
 }
 
+void CullingSubjectView::setCommentDelegate(CommentViewDelegate* delegate) {
+    _commentDelegate = delegate;
+    for (CommentView* row : std::as_const(_arrCommentView)) row->setDelegate(delegate);
+}
+
 void CullingSubjectView::loadComments() {
-    for (pf::Label* row : _arrCommentView) {
+    for (CommentView* row : std::as_const(_arrCommentView)) {
+        row->setDelegate(nullptr);
+        row->clearRequest();
         row->removeFromSuperview();
         row->deleteLater();
     }
     _arrCommentView.clear();
-    for (const QVariant& comment : _subject->arrComment) {
-        auto* row = new pf::Label();
-        row->setFont(pf::Font::systemFont(13));
-        row->setNumberOfLines(2);
-        row->setText(commentText(comment.toMap()));
+    for (const QVariant& entry : _subject->arrComment) {
+        std::shared_ptr<GXComment> comment = GXComment::commentFromDic(entry);
+        if (!comment) continue;
+        auto* row = new CommentView();
+        row->setComment(std::move(comment));
+        row->setDelegate(_commentDelegate);
+        row->setType(CommentView::SubjectComments);
         _scroll->addSubview(row);
         _arrCommentView.append(row);
     }
+    if (!_arrCommentView.isEmpty()) _arrCommentView.last()->setShowsSplit(false);
 }
 
 void CullingSubjectView::refresh() {
@@ -223,8 +230,8 @@ void CullingSubjectView::layoutSubviews() {
         _labCmtTitle->setFrame(QRectF(10, _btnShowMore->frame().bottom() + 15, w - 20, 26));
     }
     double rowTop = _labCmtTitle->frame().bottom();
-    for (pf::Label* row : _arrCommentView) {
-        row->setFrame(QRectF(0, rowTop, w, kCommentRowHeight));
+    for (CommentView* row : std::as_const(_arrCommentView)) {
+        row->setFrame(QRectF(0, rowTop, w, CommentView::heightForComment(*row->comment(), w)));
         rowTop = row->frame().bottom();
     }
     _scroll->setContentSize(QSizeF(w, rowTop));

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class CommentView;
+class CommentViewDelegate;
+
 namespace pf {
 class Button;
 class ImageView;
@@ -48,6 +51,9 @@ public:
     std::function<void(const GXCulling&)> reviewSelected;
     // Asks for the next comment page (nextPageComment, after the last comment's timestamp).
     std::function<void(const QString& timestamp)> moreCommentsWanted;
+    // The comment rows' delegate (the page; not owned): reply, delete, report, users, pictures
+    // and links, as on a post.
+    void setCommentDelegate(CommentViewDelegate* delegate);
 
     pf::ScrollView* scroll() const { return _scroll; }
     pf::Label* labTitle() const { return _labTitle; }
@@ -57,7 +63,7 @@ public:
     pf::Label* labWonderful() const { return _labWonderful; }
     pf::Label* labCmtTitle() const { return _labCmtTitle; }
     const QList<pf::Button*>& reviewRows() const { return _arrWondefulView; }
-    const QList<pf::Label*>& commentRows() const { return _arrCommentView; }
+    const QList<CommentView*>& commentRows() const { return _arrCommentView; }
 
     void layoutSubviews() override;
 
@@ -85,7 +91,8 @@ private:
     pf::Label* _labWonderful;
     pf::Label* _labCmtTitle;
     QList<pf::Button*> _arrWondefulView;
-    QList<pf::Label*> _arrCommentView;
+    QList<CommentView*> _arrCommentView;
+    CommentViewDelegate* _commentDelegate = nullptr;
     std::shared_ptr<GXCullingSubject> _subject;
     bool _isShowingMore = false;
     bool _hasGetNilList = false;

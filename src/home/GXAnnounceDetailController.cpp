@@ -25,10 +25,12 @@ DetailContent GXAnnounceDetailController::contentFor(const AnnouncementTAnnounce
     if (detail) {
         if (detail->subscribeSource()) content.source = announceText(detail->subscribeSource()->name());
         content.info =
+            // One substitution: server text ("%1" in an author's name) stays as it is.
             QStringLiteral("%1:%2   %3:%4   %5:%6   %7")
-                .arg("作者", announceText(detail->author()), "来源", announceText(detail->source()), "浏览")
-                .arg(detail->viewCount())
-                .arg(NSDateExtend::stringWithTimestamp(double(detail->onlineTime()), "yyyy-MM-dd HH:mm"));
+                .arg(QStringLiteral("作者"), announceText(detail->author()), QStringLiteral("来源"),
+                     announceText(detail->source()), QStringLiteral("浏览"),
+                     QString::number(detail->viewCount()),
+                     NSDateExtend::stringWithTimestamp(double(detail->onlineTime()), "yyyy-MM-dd HH:mm"));
     }
     content.html = QStringLiteral(
                        "<html><head><meta name=\"viewport\" content=\"width=device-width, "

@@ -12,7 +12,9 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "postdetail/GXComment.h"
 #include "postdetail/PostDetailService.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
@@ -20,6 +22,7 @@
 #include "sharing/ShareManager.h"
 #include "sharing/ShareObj.h"
 #include "sharing/ShareSheet.h"
+#include "usercenter/GXUserCenterModel.h"
 
 namespace {
 constexpr double kBarHeight = 44;
@@ -37,7 +40,8 @@ pf::Button* GXCullingSubjectController::barButton(double x, const QString& title
     button->titleLabel()->setFont(pf::Font::boldSystemFont(11));
     button->setTitle(title, pf::Control::Normal);
     button->setTitle(title, pf::Control::Highlighted);
-    button->setTitleColor(QColor::fromRgbF(1, 1, 1, 0.8), pf::Control::Normal);
+    // "white 0.8": the grey of that brightness, readable on the white bar.
+    button->setTitleColor(QColor::fromRgbF(0.8, 0.8, 0.8), pf::Control::Normal);
     button->setTitleColor(QColor(134, 204, 42), pf::Control::Highlighted);
     button->setTitleEdgeInsets(pf::EdgeInsets{26, -57, 0, 0});
     button->setImageEdgeInsets(pf::EdgeInsets{0, 11, 14, 11});
@@ -50,8 +54,9 @@ pf::Button* GXCullingSubjectController::barButton(double x, const QString& title
 
 GXCullingSubjectController::~GXCullingSubjectController() {
     ShareHandler::sharedInstance().removeListener(this);
-    // An open question outlives the page: it must not answer a gone page.
+    // An open question outlives the page: it must not answer a gone page; nor may a comment row.
     if (_alert) _alert->setDelegate(nullptr);
+    if (_csubjectView) _csubjectView->setCommentDelegate(nullptr);
 }
 
 void GXCullingSubjectController::loadView() {
@@ -74,10 +79,7 @@ void GXCullingSubjectController::loadView() {
                           nullptr);
     QPointer<GXCullingSubjectController> self(this);
     _btnComment->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
-        if (!self) return;
-        pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
-        GXScreenRegistry::pushScreen(self->navigationController(), QStringLiteral("sendCommentController"),
-                                     {{"module", 2}, {"postID", self->_subjectid}});
+        if (self) self->openComposer(nullptr);
     });
     _btnSorted->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
         if (self) self->didSortedButtonClicked();
@@ -212,6 +214,7 @@ void GXCullingSubjectController::showDetail() {
         _csubjectView->moreCommentsWanted = [self](const QString& timestamp) {
             if (self) self->downloadMoreComments(timestamp);
         };
+        _csubjectView->setCommentDelegate(this);
         view()->addSubview(_csubjectView);
     }
     _csubjectView->setSubject(_subject);
@@ -265,6 +268,8 @@ void GXCullingSubjectController::updateCollection(bool add) {
             _hasChange = true;
             if (failure) return toastFailure(failure);
             _subject->isFavorite = !_subject->isFavorite;
+            if (GXUserCenterModel* me = GXUserCenterModel::current())
+                me->numberFavorites += _subject->isFavorite ? 1 : -1;
             GXTipView::showWithTitle(_subject->isFavorite ? QStringLiteral("收藏成功")
                                                           : QStringLiteral("已从您的收藏中取消"));
             refreshButtons();
@@ -273,22 +278,89 @@ void GXCullingSubjectController::updateCollection(bool add) {
 
 void GXCullingSubjectController::deleteComment(int index) {
     if (!_subject || index < 0 || index >= _subject->arrComment.size()) return;
-    const QString commentid = GXCullingSubject::textOf(_subject->arrComment.at(index), "cmtid");
+    const std::shared_ptr<GXComment> comment = GXComment::commentFromDic(_subject->arrComment.at(index));
+    if (comment) deleteCommentWithId(comment->cmtid);
+}
+
+void GXCullingSubjectController::deleteCommentWithId(const QString& commentid) {
     auto hold = ActivityHold::show();
     HomeService::deleteSubjectComment(
         commentid, this, [hold, this, commentid](std::monostate, const ServiceFailure& failure) {
             hold->release();
             if (failure) return toastFailure(failure);
+            if (GXUserCenterModel* me = GXUserCenterModel::current()) me->numberComments -= 1;
             GXTipView::showWithTitle(QStringLiteral("评论已删除"));
             _subject->numOfComment -= 1;
             for (int i = 0; i < _subject->arrComment.size(); ++i) {
-                if (GXCullingSubject::textOf(_subject->arrComment.at(i), "cmtid") != commentid) continue;
+                const std::shared_ptr<GXComment> c = GXComment::commentFromDic(_subject->arrComment.at(i));
+                if (!c || c->cmtid != commentid) continue;
                 _subject->arrComment.removeAt(i);
                 break;
             }
             if (_csubjectView) _csubjectView->refresh();
             refreshButtons();
         });
+}
+
+void GXCullingSubjectController::openComposer(const std::shared_ptr<GXComment>& replyTo) {
+    pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
+    QVariantMap values{
+        {"module", 2}, {"postID", _subjectid}, {"everCommented", _subject ? _subject->everCommented : false}};
+    if (replyTo) values.insert(QStringLiteral("commentID"), replyTo->cmtid);
+    pf::NavigationController* nav = navigationController();
+    pf::ViewController* screen =
+        GXScreenRegistry::createScreen(QStringLiteral("sendCommentController"), values);
+    if (!nav || !screen) {
+        delete screen;
+        return;
+    }
+    if (auto* composer = qobject_cast<sendCommentController*>(screen)) {
+        // A finished comment: the comments reload (the new one among them) and the composer goes.
+        QPointer<GXCullingSubjectController> self(this);
+        QPointer<sendCommentController> guard(composer);
+        composer->setOnCommentFinishBlock([self, guard] {
+            if (self) self->downloadSubject();
+            if (guard && guard->navigationController())
+                guard->navigationController()->popViewController(true);
+        });
+    }
+    nav->pushViewController(screen, true);
+}
+
+void GXCullingSubjectController::didClickUser(const GXUser& user) {
+    const QString me = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
+    if (!user.code().isEmpty() && user.code() == me)
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserCenterRootViewController"),
+                                     {{"shouldShowBack", true}});
+    else
+        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
+                                     {{"userCode", user.code()}});
+}
+
+void GXCullingSubjectController::didClickLink(const QString& link) {
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXWebviewController"),
+                                 {{"url", link}});
+}
+
+void GXCullingSubjectController::didClickComment(const std::shared_ptr<GXComment>& comment) {
+    if (comment) openComposer(comment);
+}
+
+void GXCullingSubjectController::didSelectDeleteComment(CommentView* row) {
+    if (row && row->comment()) deleteCommentWithId(row->comment()->cmtid);
+}
+
+void GXCullingSubjectController::didClickCommentImage(const QVariantList& images, int index) {
+    if (pf::ViewController* viewer = GXScreenRegistry::createScreen(
+            QStringLiteral("IMGOrigController"), {{"arrUrls", images}, {"initIndex", index}}))
+        presentViewController(viewer, true);
+}
+
+bool GXCullingSubjectController::didCommentViewGetImage(CommentView*) {
+    if (!_csubjectView) return false;
+    _csubjectView->setNeedsLayout();
+    _csubjectView->layoutIfNeeded();
+    return true;
 }
 
 ObjectLink GXCullingSubjectController::objectLinkForURL(const QString& url) {

@@ -6,6 +6,7 @@ struct CredentialObj;
 #include "home/HomeService.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
+#include "postdetail/CommentView.h"
 #include "router/GXObjectJumpController.h"
 #include "sharing/ShareHandler.h"
 
@@ -23,6 +24,7 @@ class Button;
 // web addresses (http or https) as web pages, anything else nothing.
 class GXCullingSubjectController : public GXObjectJumpController,
                                    public pf::AlertViewDelegate,
+                                   public CommentViewDelegate,
                                    public ShareHandlerListener {
     Q_OBJECT
     Q_PROPERTY(QString subjectid READ subjectid WRITE setSubjectid)
@@ -42,6 +44,16 @@ public:
     void didCollectButtonClicked();
     void didShareButtonClicked();
     void deleteComment(int index);
+    // The composer, for a new comment or a reply; a finished comment reloads the comments.
+    void openComposer(const std::shared_ptr<GXComment>& replyTo);
+
+    // The comment rows, as on a post.
+    void didClickUser(const GXUser& user) override;
+    void didClickLink(const QString& link) override;
+    void didClickComment(const std::shared_ptr<GXComment>& comment) override;
+    void didSelectDeleteComment(CommentView* row) override;
+    void didClickCommentImage(const QVariantList& images, int index) override;
+    bool didCommentViewGetImage(CommentView* row) override;
     // A link tapped in the body.
     void openLink(const QUrl& url);
     // The social platforms the account is bound to ("sina", "renren" of the bound-platform list).
@@ -76,6 +88,7 @@ private:
     void showDetail();
     void updateCollection(bool add);
     void downloadMoreComments(const QString& timestamp);
+    void deleteCommentWithId(const QString& commentid);
     static void toastFailure(const ServiceFailure& failure);
 
     QString _subjectid;

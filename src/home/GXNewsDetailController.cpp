@@ -41,10 +41,12 @@ DetailContent GXNewsDetailController::contentFor(const NewsTNews& news) {
         if (basic->subscribeSource()) content.source = newsText(basic->subscribeSource()->name());
         content.title = newsText(basic->title());
         content.info =
+            // One substitution: server text ("%1" in an author's name) stays as it is.
             QStringLiteral("%1:%2   %3:%4   %5:%6   %7")
-                .arg("作者", newsText(basic->author()), "来源", newsText(basic->source()), "浏览")
-                .arg(news.stat() ? news.stat()->viewCount() : 0)
-                .arg(NSDateExtend::stringWithTimestamp(double(basic->timePublish()), "yyyy-MM-dd HH:mm"));
+                .arg(QStringLiteral("作者"), newsText(basic->author()), QStringLiteral("来源"),
+                     newsText(basic->source()), QStringLiteral("浏览"),
+                     QString::number(news.stat() ? news.stat()->viewCount() : 0),
+                     NSDateExtend::stringWithTimestamp(double(basic->timePublish()), "yyyy-MM-dd HH:mm"));
     }
     const QString body = newsText(news.content());
     if (!body.isEmpty()) {

@@ -125,7 +125,8 @@ pf::View* GXSelectedController::hostedPage(int index, const QString& screen) {
     pf::View* page = nullptr;
     if (hosted) {
         addChildViewController(hosted);
-        page = hosted->view();
+        _hosted[index] = hosted;
+        page = hosted->view();  // loads its first page as it is made
     } else {
         page = new pf::View();  // the folder has not registered its screen
     }
@@ -142,11 +143,18 @@ void GXSelectedController::didSelectedTopBar(int index) {
             _touView->loadData();
             break;
         case 1:
-            if (!_hotRoomView) _hotRoomView = hostedPage(1, kHotRoomScreen);
+        case 2: {
+            // Made (and loaded) the first time; loaded again whenever it is selected again.
+            QPointer<pf::View>& page = index == 1 ? _hotRoomView : _darenView;
+            const char* screen = index == 1 ? kHotRoomScreen : kDarenScreen;
+            if (!page) {
+                page = hostedPage(index, QString::fromLatin1(screen));
+            } else if (_hosted[index]) {
+                GXScreenRegistry::performAction(QString::fromLatin1(screen) + QStringLiteral("::loadData"),
+                                                _hosted[index]);
+            }
             break;
-        case 2:
-            if (!_darenView) _darenView = hostedPage(2, kDarenScreen);
-            break;
+        }
         case 3:
             if (!_chuanView) {
                 _chuanView = new GXChuanView(pageFrame(3));

@@ -70,5 +70,7 @@ private:
     GXTouView* _touView = nullptr;
     QPointer<pf::View> _hotRoomView;
     QPointer<pf::View> _darenView;
+    // The screens hosting pages 1 and 2 (another folder's), by page index.
+    QPointer<pf::ViewController> _hosted[3];
     GXChuanView* _chuanView = nullptr;
 };

@@ -3,8 +3,12 @@
 #include "kit/KitMetrics.h"
 #include "kit/ViewFading.h"
 #include "platform/ActivityIndicatorView.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 using namespace kit;
 
@@ -17,6 +21,13 @@ GXProgressIndicator::GXProgressIndicator(pf::View* view) : pf::View(view ? view-
     _spinner = new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::WhiteLarge);
     _spinner->sizeToFit();
     _box->addSubview(_spinner);
+    _label = new pf::Label(QRectF());
+    _label->setTextColor(Qt::white);
+    _label->setFont(pf::Font::systemFont(kActivityLabelFont));
+    _label->setTextAlignment(pf::TextAlignment::Center);
+    _label->setBackgroundColor(Qt::transparent);
+    _label->setHidden(true);
+    _box->addSubview(_label);
     setHidden(true);
     if (view) view->addSubview(this);
     layoutSubviews();
@@ -30,9 +41,50 @@ void GXProgressIndicator::layoutSubviews() {
         if (frame() != b) setFrame(b);
     }
     const QSizeF s = frame().size();
-    _box->setFrame(QRectF((s.width() - kActivityBoxSize) / 2, (s.height() - kActivityBoxSize) / 2,
-                          kActivityBoxSize, kActivityBoxSize));
-    _spinner->setCenter(QPointF(kActivityBoxSize / 2, kActivityBoxSize / 2));
+    const bool text = !_label->text().isEmpty();
+    const double width =
+        text ? std::max(kActivityBoxSize,
+                        pf::Font::widthOfText(_label->text(), _label->font()) + 2 * kActivityLabelMargin)
+             : kActivityBoxSize;
+    const double height = text ? kActivityBoxSize + kActivityLabelHeight : kActivityBoxSize;
+    _box->setFrame(QRectF((s.width() - width) / 2, (s.height() - height) / 2, width, height));
+    const QPointF middle(width / 2, kActivityBoxSize / 2);
+    _spinner->setCenter(middle);
+    if (_customView) _customView->setCenter(middle);
+    _label->setHidden(!text);
+    _label->setFrame(QRectF(0, kActivityBoxSize - kActivityLabelMargin, width, kActivityLabelHeight));
+}
+
+QString GXProgressIndicator::labelText() const { return _label->text(); }
+
+void GXProgressIndicator::setLabelText(const QString& text) {
+    _label->setText(text);
+    layoutSubviews();
+}
+
+void GXProgressIndicator::setCustomView(pf::View* view) {
+    if (_customView == view) return;
+    if (_customView) _customView->deleteLater();
+    _customView = view;
+    if (_customView) {
+        _spinner->stopAnimating();
+        _spinner->setHidden(true);
+        _box->addSubview(_customView);
+    } else {
+        _spinner->setHidden(false);
+        if (_showing) _spinner->startAnimating();
+    }
+    layoutSubviews();
+}
+
+void GXProgressIndicator::hideAfterDelay(bool animated, double seconds) {
+    const quint64 generation = _generation;
+    pf::Clock::shared().schedule(
+        qint64(seconds * 1000),
+        [this, animated, generation] {
+            if (_generation == generation) hide(animated);
+        },
+        this);
 }
 
 void GXProgressIndicator::show(bool animated) {
@@ -46,7 +98,7 @@ void GXProgressIndicator::show(bool animated) {
     if (pf::View* sv = superview()) sv->bringSubviewToFront(this);
     layoutSubviews();
     setHidden(false);
-    _spinner->startAnimating();
+    if (!_customView) _spinner->startAnimating();
     if (animated) {
         ViewFading::fadeIn(this, 0, kActivityFadeDuration);
     } else {

@@ -5,7 +5,8 @@
 
 namespace pf {
 class ActivityIndicatorView;
-}
+class Label;
+}  // namespace pf
 
 // A progress indicator over a whole view: a spinner on a dark box, with a minimum show time (a
 // hide that comes sooner waits until that time has passed).
@@ -26,6 +27,15 @@ public:
     bool hasPendingHide() const { return _pendingHide != 0; }
     pf::ActivityIndicatorView* spinner() const { return _spinner; }
 
+    // A text under the spinner (or the custom view); empty: none.
+    QString labelText() const;
+    void setLabelText(const QString& text);
+    // A view shown in place of the spinner (a result mark); null: the spinner again. Owned.
+    pf::View* customView() const { return _customView; }
+    void setCustomView(pf::View* view);
+    // Hides after the delay (on the clock), unless shown again before.
+    void hideAfterDelay(bool animated, double seconds);
+
     void layoutSubviews() override;
 
 private:
@@ -33,6 +43,8 @@ private:
 
     pf::View* _box;
     pf::ActivityIndicatorView* _spinner;
+    pf::Label* _label = nullptr;
+    pf::View* _customView = nullptr;
     double _minShowTime = 0;
     bool _showing = false;
     qint64 _shownAt = 0;

@@ -35,6 +35,9 @@ inline constexpr double kActivityFadeDuration = 0.3;
 inline constexpr double kActivityBoxSize = 80;
 inline constexpr double kActivityBoxCornerRadius = 8;
 inline constexpr double kActivityBoxAlpha = 0.8;
+inline constexpr double kActivityLabelFont = 14;
+inline constexpr double kActivityLabelHeight = 24;
+inline constexpr double kActivityLabelMargin = 12;
 
 // Confirmation dialog and its card.
 inline constexpr double kAlertDimAlpha = 0.5;

@@ -13,8 +13,12 @@ QString UIImageExtend::bundleImagesPath() { return pf::Image::resourcesPath() + 
 QString UIImageExtend::pathForResource(const QString& name, const QString& type) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1String(".."))) return {};
     const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
-    const QString path = bundleImagesPath() + QLatin1Char('/') + file;
-    return QFileInfo(path).isFile() ? path : QString();
+    const QStringList folders = pf::Image::pictureFolders();
+    for (const QString& folder : folders) {
+        const QString path = folder + QLatin1Char('/') + file;
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
 }
 
 pf::Image UIImageExtend::imageNamedWithNoCache(const QString& name, const QString& type) {

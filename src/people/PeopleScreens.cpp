@@ -23,4 +23,10 @@ void registerPeopleScreens() {
                                       GXSelectChatterController, LaoxiangController,
                                       RandomOnlineController>();
     GXScreenRegistry::registerScreens<FriendSearchController>();
+    // The selection page hosts the popular users as one of its pages: showing it again reloads them.
+    GXScreenRegistry::registerAction(QStringLiteral("GXDarenController::loadData"),
+                                     [](pf::ViewController* from, const QVariantMap&) {
+                                         auto* page = qobject_cast<GXDarenController*>(from);
+                                         if (page && page->darenView()) page->darenView()->loadData();
+                                     });
 }

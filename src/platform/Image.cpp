@@ -91,12 +91,9 @@ Image Image::namedWithoutCache(const QString& name) {
     if (base.endsWith(QLatin1String("@2x"))) base.chop(3);
     // A name with its own other extension (".jpg") is tried as given first; the screen scale is 2,
     // so the "@2x" picture wins over the plain one.
-    // Pictures live in the "images" folder of the resources; the resources folder itself is
-    // searched first.
-    const QString root = resourcesPath() + QLatin1Char('/');
-    for (const QString& dir : {root, root + QLatin1String("images/")}) {
+    for (const QString& dir : pictureFolders()) {
         for (const QString& candidate : {name, base + "@2x.png", base + ".png"}) {
-            const QString path = dir + candidate;
+            const QString path = dir + QLatin1Char('/') + candidate;
             if (QFileInfo(path).isFile()) {
                 Image image = fromFile(path);
                 if (!image.isNull()) return image;
@@ -104,6 +101,28 @@ Image Image::namedWithoutCache(const QString& name) {
         }
     }
     return {};
+}
+
+QStringList Image::pictureFolders() {
+    // Pictures live in the "images" folder of the resources; the resources folder itself is
+    // searched first. A program of the build finds the pictures the build drew: before those of
+    // the resources folder beside it or in the source tree, after those of a resources folder
+    // named by $CAMPUS_RESOURCES. A folder set by setResourcesPath() stands alone.
+    const QString root = resourcesPath();
+    QStringList folders{root, root + QLatin1String("/images")};
+#ifdef CAMPUS_BUILD_PICTURES
+    if (resourcesOverride().isEmpty()) {
+        static const bool built = QFileInfo(QString::fromUtf8(CAMPUS_BUILD_PICTURES)).isDir();
+        if (built) {
+            if (qEnvironmentVariableIsEmpty("CAMPUS_RESOURCES")) {
+                folders.prepend(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
+            } else {
+                folders.append(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
+            }
+        }
+    }
+#endif
+    return folders;
 }
 
 Image Image::fromFile(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -33,6 +34,10 @@ public:
     // up, else the source tree's resources folder.
     static QString resourcesPath();
     static void setResourcesPath(const QString& path);
+    // The folders pictures are looked up in, in order: the pictures the build drew (unless
+    // $CAMPUS_RESOURCES names the resources: then last; never with setResourcesPath()), the
+    // resources folder, its "images" folder.
+    static QStringList pictureFolders();
     static void clearCache();
 
     bool isNull() const { return _pixels.isNull(); }

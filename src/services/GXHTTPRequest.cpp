@@ -27,7 +27,12 @@ Q_LOGGING_CATEGORY(lcHTTP, "campus.services.http")
 namespace {
 
 // The URL as logged: never its query, which can carry names, passwords and tokens.
-QString loggable(const QUrl& url) {
+QString loggable(const QUrl& url, bool pathSecret) {
+    if (pathSecret)
+        return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo |
+                            QUrl::RemoveFragment)
+                   .toString() +
+               QStringLiteral("/…");
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
 }
 
@@ -363,7 +368,7 @@ void GXHTTPRequest::onFinished() {
 
     if (timedOut) {
         discardDownload();
-        qCInfo(lcHTTP) << "request timed out:" << loggable(_url);
+        qCInfo(lcHTTP) << "request timed out:" << loggable(_url, _pathSecret);
         fail({GXHTTPError::Kind::TimedOut, QStringLiteral("The request timed out"), 0});
         return;
     }
@@ -371,7 +376,7 @@ void GXHTTPRequest::onFinished() {
         discardDownload();
         _responseData.clear();
         forgetEnvelope();
-        qCInfo(lcHTTP) << "reply over" << _replyLimit << "bytes:" << loggable(_url);
+        qCInfo(lcHTTP) << "reply over" << _replyLimit << "bytes:" << loggable(_url, _pathSecret);
         fail({GXHTTPError::Kind::TooLarge,
               QStringLiteral("The reply is larger than the limit of %1 bytes").arg(_replyLimit),
               _statusCode});
@@ -379,8 +384,10 @@ void GXHTTPRequest::onFinished() {
     }
     if (!status.isValid()) {
         discardDownload();
-        qCInfo(lcHTTP) << "request failed:" << loggable(_url) << errorText;
-        fail({GXHTTPError::Kind::Connection, errorText, 0});
+        qCInfo(lcHTTP) << "request failed:" << loggable(_url, _pathSecret)
+                       << (_pathSecret ? QStringLiteral("(error text withheld)") : errorText);
+        fail({GXHTTPError::Kind::Connection, _pathSecret ? QStringLiteral("connection failed") : errorText,
+              0});
         return;
     }
     if (_download) {
@@ -427,7 +434,7 @@ bool GXHTTPRequest::runSessionCheck() {
     const bool sessionValid = reply && reply->status();
     if (!reply || !reply->status() || !reply->state()) {
         qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";
-        qCDebug(lcHTTP).noquote() << loggable(_url);
+        qCDebug(lcHTTP).noquote() << loggable(_url, _pathSecret);
         qCDebug(lcHTTP).noquote() << "请求出错"
                                   << (reply ? reply->logDescription() : QStringLiteral("(no envelope)"));
         qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";

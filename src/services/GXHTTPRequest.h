@@ -69,6 +69,9 @@ public:
     void setAllowCompressedResponse(bool allow) { _allowCompressedResponse = allow; }
     bool useCookiePersistence() const { return _useCookiePersistence; }
     void setUseCookiePersistence(bool use) { _useCookiePersistence = use; }
+    // A URL whose path carries secrets (an account and its password): logs show its host only.
+    bool isPathSecret() const { return _pathSecret; }
+    void setPathSecret(bool secret) { _pathSecret = secret; }
 
     // Headers in the order set; a name set again replaces its value (names compare exactly).
     void addRequestHeader(const QByteArray& name, const QByteArray& value);
@@ -188,6 +191,7 @@ private:
     double _timeOutSeconds;
     bool _allowCompressedResponse = true;
     bool _useCookiePersistence = true;
+    bool _pathSecret = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QList<QNetworkCookie> _requestCookies;
     QList<QPair<QString, QString>> _postFields;

@@ -19,7 +19,9 @@ QStringList ServiceAccess::secureKeys() {
             // The stored grade account's password.
             "kUDGradeUserPassword",
             // The social platforms' stored credentials (access tokens).
-            "SDKCredentialKey"};
+            "SDKCredentialKey",
+            // The campus card's password of the running count.
+            "heraldpassword"};
 }
 
 void ServiceAccess::setUp() {

@@ -6,6 +6,7 @@
 #include "chat/FriendViewController.h"
 #include "kit/GXIMMessage.h"
 #include "kit/GXPostNoticeView.h"
+#include "kit/GXTipView.h"
 #include "platform/NavigationController.h"
 #include "usercenter/GXUserCenterModel.h"
 
@@ -157,6 +158,16 @@ TEST_F(AppDelegateNoticesTest, TappingABannerOpensTheScreenOfItsType) {
         EXPECT_STREQ(top->metaObject()->className(), c.screen);
         EXPECT_EQ(top->property(c.property).toString(), "77");
     }
+}
+
+// The chat stream taken over by a login elsewhere: the student reads why the chat went offline.
+TEST_F(AppDelegateNoticesTest, AChatStreamTakenOverElsewhereSaysSo) {
+    delegate->chatSessionReplaced();
+    bool told = false;
+    for (pf::View* v : delegate->window()->subviews()) {
+        if (auto* tip = qobject_cast<GXTipView*>(v)) told = told || tip->title() == "账号在其他地方登录";
+    }
+    EXPECT_TRUE(told);
 }
 
 TEST_F(AppDelegateNoticesTest, LatestNoticeIsRestoredAfterALogin) {

@@ -1,6 +1,7 @@
-// Two applications exchange private messages through prosody, each behind its own loopback proxy,
-// while the table's faults strike mid-stream. In every row: nothing is marked sent that the peer
-// did not store, nothing is stored twice, nothing stays in a sending state, and resending the
+// Two applications exchange private messages through prosody (stream management on), each behind
+// its own loopback proxy, while the table's faults strike mid-stream. A message is sent once the
+// server acknowledged it. In every row: nothing marked sent is missing at the peer once the
+// sessions are back, nothing is stored twice, nothing stays in a sending state, and resending the
 // failed ones delivers each exactly once.
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
@@ -143,7 +144,15 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-enum class Fault { CutBeforeWrite, CutAfterWrite, ServerRestart, ReceiverRestart, NoReceipt };
+enum class Fault {
+    CutBeforeWrite,
+    CutAfterWrite,
+    ServerRestart,
+    ReceiverRestart,
+    NoAcknowledgement,
+    PartnerOffline,
+    ShortCutResumes
+};
 
 class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
 
@@ -216,12 +225,36 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             for (int i = half + half / 2; i < kMessagesEachWay; ++i)
                 b.outbox->sendText(bToA, QString("b%1").arg(i));
             break;
-        case Fault::NoReceipt:
-            b.session->setInbox(nullptr);  // ben's application keeps nothing, so confirms nothing
+        case Fault::NoAcknowledgement:
+            // Nothing comes back from the server for longer than the wait, then the line breaks.
+            proxyA.setDroppingServerBytes(true);
             sendSome(half, half);
             testing_support::spinUntil([] { return false; }, 300);
             clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
-            b.session->setInbox(b.inbox.get());
+            proxyA.cutAll();
+            proxyA.setDroppingServerBytes(false);
+            break;
+        case Fault::PartnerOffline: {
+            // Ben is away: what ann sends is sent as soon as the server has it, and reaches ben
+            // when he logs in.
+            ASSERT_TRUE(spinUntil([&] { return b.session->pendingReceipts() == 0; }));
+            b.stop();
+            for (int i = half; i < kMessagesEachWay; ++i) a.outbox->sendText(aToB, QString("a%1").arg(i));
+            ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0; }));
+            int sentAtOnce = 0;
+            for (const ChatMsg& m : a.sent("ben")) sentAtOnce += m.m_needUpload == ChatMsg::kSent ? 1 : 0;
+            EXPECT_EQ(sentAtOnce, kMessagesEachWay);
+            b.start();
+            bToA = b.conversationWith("ann");
+            for (int i = half; i < kMessagesEachWay; ++i) b.outbox->sendText(bToA, QString("b%1").arg(i));
+            break;
+        }
+        case Fault::ShortCutResumes:
+            // Everything so far was acknowledged; the line breaks for less than the server keeps
+            // a stream, and the session resumes it.
+            ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0; }));
+            proxyA.cutAll();
+            sendSome(half, half);
             break;
     }
 
@@ -262,6 +295,12 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             }
         }
     }
+    if (fault == Fault::ShortCutResumes || fault == Fault::CutBeforeWrite ||
+        fault == Fault::NoAcknowledgement) {
+        // The cut stream was resumed, and nothing was written twice.
+        EXPECT_EQ(a.session->resumptions(), 1);
+        EXPECT_EQ(a.session->messagesWritten(), kMessagesEachWay);
+    }
     for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         SCOPED_TRACE(from->user.toStdString());
         const Tally t = tally(*from, *to);
@@ -275,7 +314,8 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
                          ::testing::Values(Fault::CutBeforeWrite, Fault::CutAfterWrite, Fault::ServerRestart,
-                                           Fault::ReceiverRestart, Fault::NoReceipt),
+                                           Fault::ReceiverRestart, Fault::NoAcknowledgement,
+                                           Fault::PartnerOffline, Fault::ShortCutResumes),
                          [](const ::testing::TestParamInfo<Fault>& info) {
                              switch (info.param) {
                                  case Fault::CutBeforeWrite:
@@ -286,8 +326,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
                                      return std::string("ServerRestarted");
                                  case Fault::ReceiverRestart:
                                      return std::string("ReceivingAppRestarted");
-                                 case Fault::NoReceipt:
-                                     return std::string("ReceiptNeverComing");
+                                 case Fault::NoAcknowledgement:
+                                     return std::string("AcknowledgementNeverComing");
+                                 case Fault::PartnerOffline:
+                                     return std::string("PartnerOfflineGetsItAtLogin");
+                                 case Fault::ShortCutResumes:
+                                     return std::string("ShortCutResumesTheStream");
                              }
                              return std::string("unknown");
                          });

@@ -11,6 +11,7 @@
 #include "chat/GXRecordingTipView.h"
 #include "chat/GXXMPPChatSession.h"
 #include "chat/ImageCell.h"
+#include "kit/GXIMMessage.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
@@ -21,8 +22,10 @@
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/MusicPlayer.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "posts/IMGBigView.h"
 
@@ -219,6 +222,69 @@ TEST_F(ChatingViewControllerTest, TheBarAndTheListMoveWithTheKeyboardAndNoBackSw
     EXPECT_TRUE(UINavigationControllerBackSwipe::gestureShouldBegin(nav));
 }
 
+// Opened by the partner's code alone (no stored partner, no name): the history comes first, then
+// the partner's profile, whose name becomes the title and the rows' partner.
+TEST_F(ChatingViewControllerTest, OpenedByCodeAloneTheProfileAfterTheHistoryNamesThePartner) {
+    server.reply(
+        "POST", kHistory,
+        HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"type", "1"},
+                                                                              {"content", "你好"},
+                                                                              {"timeSend", "1767225500000"},
+                                                                              {"codeSender", "u7"}}}}}));
+    const QString profile = "/sid/findPersonService/vid/userInfo";
+    server.reply(
+        "POST", profile,
+        HttpTestServer::Reply::ok(QJsonObject{{"codeUser", "u7"}, {"nameUser", "小红"}, {"codeSex", "2"}}));
+    registerChatScreens();
+    auto* screen = qobject_cast<ChatingViewController*>(
+        GXScreenRegistry::pushScreen(nav, "ChatingViewController", {{"userCode", "u7"}}));
+    ASSERT_NE(screen, nullptr);
+    screen->view();
+    EXPECT_EQ(screen->navbar()->title(), "");
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kHistory) == 1; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        return server.requestCount(profile) == 1 && screen->user()->f_name == "小红";
+    })) << server.requestCount(profile);
+    EXPECT_EQ(screen->navbar()->title(), "小红");
+    EXPECT_EQ(screen->user()->f_name, "小红");
+    EXPECT_EQ(screen->table()->numberOfSections(), 1);
+
+    // A partner known by name keeps the title it opened with.
+    server.clearRecord();
+    auto known = conversation("u8", 0, 1);
+    known->f_name = "小明";
+    message(known, "1", "在吗", 1000, "u8");
+    server.reply("POST", profile,
+                 HttpTestServer::Reply::ok(QJsonObject{{"codeUser", "u8"}, {"nameUser", "别名"}}));
+    auto* chat = open(known);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return known->f_name == "别名"; }));
+    EXPECT_EQ(chat->navbar()->title(), "小明");
+}
+
+// The system conversation has no input bar to see: its field draws nothing over the last card.
+// In an ordinary one, a tap on the list while typing closes the keyboard; otherwise the rows
+// take the tap.
+TEST_F(ChatingViewControllerTest, TheSystemBarIsHiddenAndATapOnTheListClosesTheKeyboard) {
+    auto* system = open(conversation("100", 0, 1));
+    EXPECT_FALSE(system->inputBar()->tfdInputbox()->isVisibleTo(system->view()));
+    EXPECT_FALSE(system->inputBar()->isUserInteractionEnabled());
+
+    auto* screen = open(conversation("u1", 0, 1));
+    ASSERT_TRUE(screen->inputBar()->tfdInputbox()->isVisibleTo(screen->view()));
+    auto taps = screen->table()->gestureRecognizers();
+    pf::TapGestureRecognizer* tap = nullptr;
+    for (pf::GestureRecognizer* g : taps)
+        if (auto* t = qobject_cast<pf::TapGestureRecognizer*>(g)) tap = t;
+    ASSERT_NE(tap, nullptr);
+    screen->inputBar()->tfdInputbox()->becomeFirstResponder();
+    clock.advance(1000);
+    ASSERT_TRUE(screen->isTextFieldEditing());
+    tap->fireForTesting(QPointF(100, 100));
+    clock.advance(1000);
+    EXPECT_FALSE(screen->isTextFieldEditing());
+    EXPECT_EQ(screen->inputBar()->frame().y(), screen->view()->bounds().height() - 48);
+}
+
 TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothing) {
     registerChatScreens();
     EXPECT_EQ(GXScreenRegistry::pushScreen(nav, "ChatingViewController", {}), nullptr);
@@ -233,6 +299,29 @@ TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothi
     auto* screen = GXScreenRegistry::pushScreen(nav, "ChatingViewController", {{"userCode", "u9"}});
     ASSERT_TRUE(screen);
     EXPECT_EQ(qobject_cast<ChatingViewController*>(screen)->user()->f_id, "u9");
+}
+
+// The shell posts the server's refusal notice as it parsed it; the open chat shows it only when it
+// concerns its own partner.
+TEST_F(ChatingViewControllerTest, APartnersRefusalShowsItsMessageAndAnotherUsersShowsNothing) {
+    open(conversation("u5", 0, kNow));
+    const auto toasts = [&] {
+        QStringList titles;
+        for (pf::View* view : window->subviews()) {
+            if (auto* tip = qobject_cast<GXTipView*>(view)) titles << tip->title();
+        }
+        return titles;
+    };
+    const auto refuse = [](const QString& code, const QString& text) {
+        auto notice =
+            GXIMMessage::imMessageFromDic(QVariantMap{{"type", "16"}, {"codeUser", code}, {"message", text}});
+        pf::NotificationCenter::defaultCenter().postNotificationName("cannotsendmsg", nullptr,
+                                                                     {{"msg", QVariant::fromValue(notice)}});
+    };
+    refuse("u6", "对方拒绝接收你的消息");
+    EXPECT_FALSE(toasts().contains("对方拒绝接收你的消息"));
+    refuse("u5", "对方已把你拉黑");
+    EXPECT_TRUE(toasts().contains("对方已把你拉黑"));
 }
 
 class RecordingTest : public ChatScreensFixture, public GXChatInputBarDelegate {

@@ -5,7 +5,10 @@
 #include "ChatScreensFixture.h"
 #include "chat/ChatingViewController.h"
 #include "chat/FriendCell.h"
+#include "kit/GXActivity.h"
 #include "kit/GXTabBarItem.h"
+#include "kit/GXTipView.h"
+#include "platform/NotificationCenter.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -178,6 +181,7 @@ namespace {
 
 const char kFeedScore[] = "/sid/feedService/vid/score/";
 const char kLatestFeed[] = "/sid/feedService/vid/getNewFriendFeedRemind";
+const char kChatFriends[] = "/sid/imService/vid/chatFriends";
 
 TEST_F(FriendViewControllerTest, ALoginBringsTheFeedThePayloadThePointsTipAndTheUserReload) {
     QStringList pushed;
@@ -281,6 +285,87 @@ TEST_F(FriendViewControllerTest, TheFeedRowsOpenTheirFeedAndClearTheirDots) {
     EXPECT_EQ(opened, (QList<int>{1, 2}));
     EXPECT_FALSE(shell.newPostNotice);
     EXPECT_EQ(item->badgeString(), "");
+}
+
+// A greeting sent from a user's page is recorded by the tab: a new partner's conversation with the
+// greeting row and its summary, and for a known partner one more greeting row and a new time.
+TEST_F(FriendViewControllerTest, AGreetingSentFromAUserPageIsRecordedInItsConversation) {
+    const auto hello = [](const QString& code, const QString& text) {
+        pf::NotificationCenter::defaultCenter().postNotificationName(
+            "hellosent", nullptr, {{"greetContent", text}, {"code", code}});
+    };
+    hello("u8", "你好呀");
+    auto chatter = inbox->getSpecificUser("u8");
+    ASSERT_TRUE(chatter);
+    EXPECT_TRUE(order().contains("u8"));
+    auto history = store->privateHistory(*chatter);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].isHello);
+    EXPECT_EQ(history[0].m_senderId, "me");
+    EXPECT_EQ(history[0].m_msgContent, "你好呀");
+    EXPECT_EQ(history[0].m_needUpload, ChatMsg::kSent);
+    auto summary = store->latestMessage(*chatter);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->m_msgContent, "你好呀");
+    EXPECT_EQ(summary->m_senderId, "me");
+
+    clock.advance(60000);
+    hello("u8", "又来打招呼");
+    chatter = inbox->getSpecificUser("u8");
+    EXPECT_EQ(store->privateHistory(*chatter).size(), 2);
+    EXPECT_EQ(chatter->f_msgTime, kNow + 60000);
+    EXPECT_EQ(store->latestMessage(*chatter)->m_msgContent, "又来打招呼");
+    EXPECT_EQ(order().count("u8"), 1);
+}
+
+// The sync shows its progress; a network failure says so once and leaves the stored list alone.
+TEST_F(FriendViewControllerTest, AFailedSyncShowsTheNetworkToastOnceAndKeepsTheList) {
+    conversation("u1", 0, kNow);
+    tab->getSectionData();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+    const auto networkToasts = [&] {
+        int n = 0;
+        for (pf::View* view : window->subviews()) {
+            if (auto* tip = qobject_cast<GXTipView*>(view))
+                n += tip->title() == "网络异常, 请稍后再试" ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = networkToasts();
+    server.reply("POST", kChatFriends, HttpTestServer::Reply::withStatus(503).delay(50));
+    tab->appDidBecomeActive();
+    EXPECT_TRUE(inbox->isUpdatingFriends());
+    EXPECT_GT(GXActivity::counter(), 0);  // the progress indicator while it runs
+    tab->appDidBecomeActive();            // a second activation meanwhile starts nothing
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !inbox->isUpdatingFriends(); }));
+    testing_support::spin();
+    EXPECT_EQ(GXActivity::counter(), 0);
+    EXPECT_EQ(networkToasts(), before + 1);
+    EXPECT_EQ(order(), QStringList{"u1"});
+
+    // A sync still running at logout ends there: no reply, no toast, no indicator left.
+    server.reply("POST", kChatFriends, HttpTestServer::Reply::withStatus(503).delay(200));
+    tab->appDidBecomeActive();
+    EXPECT_TRUE(inbox->isUpdatingFriends());
+    tab->clearRequests();
+    EXPECT_FALSE(inbox->isUpdatingFriends());
+    EXPECT_EQ(GXActivity::counter(), 0);
+    testing_support::spinUntil([] { return false; }, 400);
+    EXPECT_EQ(networkToasts(), before + 1);
+}
+
+// The friends' feed row reads the teaser the feed builds from the reply's item.
+TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaser) {
+    server.reply("GET", kLatestFeed,
+                 HttpTestServer::Reply::ok(QJsonObject{
+                     {"hasNew", 1},
+                     {"feed", QJsonObject{{"feedType", 101}, {"codeUser", "u3"}, {"nameUser", "小明"}}}}));
+    tab->getFriendLatestFeed();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return tab->hasNewFeed(); }));
+    auto* row = qobject_cast<FriendCell*>(tab->cellForRow(tab->table(), pf::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->detailTextLabel()->text(), "小明：创建了圈子");
+    delete row;
 }
 
 }  // namespace

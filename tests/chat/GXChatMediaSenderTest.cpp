@@ -182,7 +182,8 @@ TEST_F(GXChatMediaSenderTest, MediaStateMachineAgainstTheLocalPeers) {
          ChatMsg::kUploadFailed, "audio", "", "caf"},
         {"reply without a path", "2", true, uploaded(""), true, ChatMsg::kUploadFailed, "photo",
          "myphoto.jpg", "image/jpeg"},
-        {"no receipt", "2", true, uploaded("/picture/p2.jpg"), false, ChatMsg::kSendFailed, "photo",
+        // Sent means the server has it, whatever the partner's application does with it.
+        {"partner keeps nothing", "2", true, uploaded("/picture/p2.jpg"), false, ChatMsg::kSent, "photo",
          "myphoto.jpg", "image/jpeg"},
     };
     int serial = 0;

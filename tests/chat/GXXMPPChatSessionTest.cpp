@@ -2,6 +2,7 @@
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
+#include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
 #include "peers/ChatRelayBot.h"
 #include "platform/Clock.h"
@@ -45,8 +46,10 @@ public:
     void enableTip() override { tip = true; }
     void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
     void handleNoticeBody(const QVariantMap& body) override { notices << body; }
+    void chatSessionReplaced() override { ++replaced; }
 
     bool reconnect = false;
+    int replaced = 0;
     bool tip = true;
     QList<QVariantMap> notices;
 };
@@ -317,7 +320,50 @@ TEST_F(GXXMPPChatSessionTest, BackgroundSaysUnavailableFirstAndForegroundComesBa
     ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
 }
 
-TEST_F(GXXMPPChatSessionTest, SendWaitsForTheReceiptOnTheLoopAndAResendArrivesOnce) {
+// Two running instances of one student log in with the same address: the later login takes the
+// stream over once, the other one stops and says why instead of throwing it out again every 10 s.
+// Its next activation logs in again, once.
+TEST_F(GXXMPPChatSessionTest, ASecondLoginOfTheSameStudentTakesOverOnceWithoutALoop) {
+    testing_support::ManualClock clock;
+    auto first = newApp("twin");
+    const QString user = first->inbox.currentUser();
+    App second(user, "k-" + user, dir.path() + "/twin-second.sqlite", proxy->port(),
+               chat->certificates->caCertificate());
+    first->login();
+    ASSERT_TRUE(spinUntil([&] { return first->session.isOnline(); }));
+    second.login();
+    ASSERT_TRUE(spinUntil([&] { return second.session.isOnline() && first->session.isReplaced(); }));
+    EXPECT_FALSE(first->session.isOnline());
+    EXPECT_EQ(first->host.replaced, 1);
+    EXPECT_TRUE(first->host.reconnect);  // reconnection stays allowed; the clock just does not do it
+
+    const auto runFor60s = [&] {
+        for (int tick = 0; tick < 6; ++tick) {
+            clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+            testing_support::spinUntil([] { return false; }, 150);
+        }
+    };
+    runFor60s();
+    EXPECT_EQ(proxy->acceptedConnections(), 2);  // no takeover after the first
+    EXPECT_TRUE(second.session.isOnline());
+    EXPECT_FALSE(first->session.isOnline());
+    EXPECT_EQ(second.host.replaced, 0);
+
+    // The first instance becomes active again: it logs in, the other one stops in turn, and the
+    // minute after that is quiet as well.
+    EXPECT_TRUE(first->session.connect());
+    ASSERT_TRUE(spinUntil([&] { return first->session.isOnline() && second.session.isReplaced(); }));
+    EXPECT_FALSE(first->session.isReplaced());
+    runFor60s();
+    EXPECT_EQ(proxy->acceptedConnections(), 3);
+    EXPECT_TRUE(first->session.isOnline());
+    EXPECT_EQ(second.host.replaced, 1);
+    EXPECT_EQ(first->host.replaced, 1);
+}
+
+// Sent means the server has it: the state follows the server's acknowledgement, not the partner,
+// so a message to a partner who is away is sent at once and reaches them when they log in.
+TEST_F(GXXMPPChatSessionTest, SentWhenTheServerAcknowledgesItEvenWithThePartnerAway) {
     testing_support::ManualClock clock;
     auto alice = newApp("alice");
     auto bob = newApp("bob");
@@ -326,44 +372,116 @@ TEST_F(GXXMPPChatSessionTest, SendWaitsForTheReceiptOnTheLoopAndAResendArrivesOn
     alice->login();
     bob->login();
     ASSERT_TRUE(spinUntil([&] { return alice->session.isOnline() && bob->session.isOnline(); }));
+    EXPECT_TRUE(alice->session.streamManaged());
 
     QList<int> states;
     const QString id = GXXMPPChatSession::newStanzaId();
     alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "你好 bob", {}, {}), id,
                                    [&](int state) { states << state; });
-    EXPECT_TRUE(states.isEmpty());  // the wait never runs inside the call
+    EXPECT_TRUE(states.isEmpty());  // the outcome never comes inside the call
     ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));
     EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    ASSERT_TRUE(spinUntil([&] { return bob->inbox.getSpecificUser(aliceCode) != nullptr; }));
     auto conversation = bob->inbox.getSpecificUser(aliceCode);
-    ASSERT_TRUE(conversation);
-    ASSERT_EQ(bob->store.privateHistory(*conversation).size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return bob->store.privateHistory(*conversation).size() == 1; }));
     EXPECT_EQ(bob->store.privateHistory(*conversation)[0].m_msgContent, "你好 bob");
 
-    // Bob goes away: no receipt within 5 s means failed; the late receipt still arrives.
+    // Bob goes away: the server keeps the message for him, so it is sent without any wait.
     bob->session.disconnect();
-    // Let the server see bob leave; a message routed to a stream that is closing is lost there
-    // (and shows failed here), which is not what this case is about.
     ASSERT_TRUE(spinUntil([&] { return proxy->openConnections() == 1; }));
     testing_support::spinUntil([] { return false; }, 300);
-    QStringList late;
-    QObject::connect(&alice->session, &GXXMPPChatSession::lateReceipt, [&](const QString& s) { late << s; });
     const QString second = GXXMPPChatSession::newStanzaId();
     states.clear();
     alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "are you there", {}, {}), second,
                                    [&](int state) { states << state; });
-    testing_support::spinUntil([] { return false; }, 300);
-    EXPECT_TRUE(states.isEmpty());
-    clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
-    EXPECT_EQ(states, QList<int>{ChatMsg::kSendFailed});
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    EXPECT_EQ(alice->session.pendingReceipts(), 0);
     bob->session.connect();  // offline storage hands it over
-    ASSERT_TRUE(spinUntil([&] { return late.contains(second); }));
-    // The user resends the failed one: it arrives once.
+    ASSERT_TRUE(spinUntil([&] { return bob->store.privateHistory(*conversation).size() == 2; }));
+    // A resend under the same id is kept once.
     states.clear();
     alice->session.sendWithReceipt(bobCode, GXChatBody::privateMessage("1", "are you there", {}, {}), second,
                                    [&](int state) { states << state; });
     ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));
     EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    testing_support::spinUntil([] { return false; }, 300);
     EXPECT_EQ(bob->store.privateHistory(*conversation).size(), 2);
+}
+
+// A server without stream management: a message counts as sent once it was written to the TLS
+// stream, without any wait; with no session at all it fails at once.
+TEST(GXXMPPChatSessionUnmanagedTest, WithoutStreamManagementSentMeansWrittenToTheStream) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    testing_support::ManualClock clock;
+    QTemporaryDir folder;
+    TestCertificates certificates(folder.path(), "localhost");
+    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    options.streamManagement = false;
+    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+    options.key = certificates.key();
+    ProsodyServer server(options);
+    server.addAccount("plain1", "k-plain1");
+    server.addAccount("plain2", "k-plain2");
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    testing_support::ScopedApplicationContext context(chatConfiguration(server.clientPort()));
+    App a("plain1", "k-plain1", folder.path() + "/a.sqlite", server.clientPort(),
+          certificates.caCertificate());
+    App b("plain2", "k-plain2", folder.path() + "/b.sqlite", server.clientPort(),
+          certificates.caCertificate());
+    a.login();
+    b.login();
+    ASSERT_TRUE(spinUntil([&] { return a.session.isOnline() && b.session.isOnline(); }));
+    EXPECT_FALSE(a.session.streamManaged());
+    QList<int> states;
+    a.session.sendWithReceipt("plain2", GXChatBody::privateMessage("1", "plain", {}, {}),
+                              GXXMPPChatSession::newStanzaId(), [&](int state) { states << state; });
+    EXPECT_TRUE(states.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !states.isEmpty(); }));  // no clock moved: no 5 s wait
+    EXPECT_EQ(states, QList<int>{ChatMsg::kSent});
+    ASSERT_TRUE(spinUntil([&] { return b.inbox.getSpecificUser("plain1") != nullptr; }));
+    EXPECT_EQ(b.store.privateHistory(*b.inbox.getSpecificUser("plain1")).size(), 1);
+}
+
+// A failed text sent again from its bubble carries the screen's location like a first send, under
+// its own id.
+TEST_F(GXXMPPChatSessionTest, AResendCarriesTheBubblesLocation) {
+    auto alice = newApp("loc");
+    auto bob = newApp("loc");
+    const QString bobCode = bob->inbox.currentUser();
+    alice->login();
+    bob->login();
+    ASSERT_TRUE(spinUntil([&] { return alice->session.isOnline() && bob->session.isOnline(); }));
+    GXChatOutbox outbox(&alice->store, &alice->session, alice->inbox.currentUser());
+    auto partner = alice->store.newChatter();
+    partner->f_id = bobCode;
+    partner->f_receiverId = alice->inbox.currentUser();
+    alice->store.saveChatter(*partner);
+    ChatMsg failed;
+    failed.chatter = partner->rowId;
+    failed.m_msgType = "1";
+    failed.m_msgContent = "again";
+    failed.m_senderId = alice->inbox.currentUser();
+    failed.m_needUpload = ChatMsg::kSendFailed;
+    failed.m_stanzaId = GXXMPPChatSession::newStanzaId();
+    ASSERT_TRUE(alice->store.insertMessage(failed));
+    QVariantMap body;
+    const auto token = pf::NotificationCenter::defaultCenter().addObserver(
+        &body, "chatMsg", [&](const pf::Notification& note) {
+            if (note.userInfo.value("receiverId").toString() == bobCode)
+                body = GXChatBody::parse(note.userInfo.value("msgBody").toString()).value_or(QVariantMap());
+        });
+    outbox.resend(failed.rowId, 31.2, 121.5);
+    ASSERT_TRUE(spinUntil([&] { return !body.isEmpty(); }));
+    pf::NotificationCenter::defaultCenter().removeObserverToken(token);
+    EXPECT_EQ(body.value("latitude").toString(), "31.200000");
+    EXPECT_EQ(body.value("longitude").toString(), "121.500000");
+    EXPECT_EQ(body.value("message").toString(), "again");
+    ASSERT_TRUE(
+        spinUntil([&] { return alice->store.message(failed.rowId)->m_needUpload == ChatMsg::kSent; }));
 }
 
 // The TLS table: only a certificate from the trusted CA naming the chat domain connects, and no
@@ -704,8 +822,8 @@ TEST_F(GXXMPPChatSessionTest, ChatStanzasReadOffTheStreamKeepTheDefaultBodyAndAn
     target->login();
     sender->login();
     ASSERT_TRUE(spinUntil([&] { return target->session.isOnline() && sender->session.isOnline(); }));
-    QStringList receipts;  // for no message the sender is waiting for: "late"
-    QObject::connect(&sender->session, &GXXMPPChatSession::lateReceipt,
+    QStringList receipts;
+    QObject::connect(&sender->session, &GXXMPPChatSession::partnerReceipt,
                      [&](const QString& id) { receipts << id; });
     auto send = [&](const char* type, const char* id, bool withLanguageBody) {
         auto* message = new gloox::Tag("message");

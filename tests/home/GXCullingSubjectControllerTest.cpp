@@ -10,11 +10,18 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
+#include "platform/TextView.h"
+#include "platform/UserDefaults.h"
 #include "platform/WebView.h"
+#include "postdetail/CommentView.h"
+#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
+#include "usercenter/GXUserCenterModel.h"
+
+#include "peers/PostComposerPeer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,9 +36,10 @@ const QString kMore = "/sid/subjectService/vid/moreComments";
 QJsonArray comments(int count, int from = 0) {
     QJsonArray list;
     for (int i = from; i < from + count; ++i)
-        list.append(QJsonObject{{"cmtid", QString("c%1").arg(i)},
+        list.append(QJsonObject{{"idComment", QString("c%1").arg(i)},
+                                {"codeUser", i == 0 ? "me" : "u"},
                                 {"nameUser", "u"},
-                                {"content", "hi"},
+                                {"commContent", "hi"},
                                 {"timestamp", QString::number(1000 + i)}});
     return list;
 }
@@ -271,6 +279,88 @@ TEST_F(GXCullingSubjectControllerTest, FavouritesDeletingAndSharing) {
     EXPECT_EQ(share.title, "校园专题");
     EXPECT_TRUE(share.imgUrl.isEmpty());
     EXPECT_TRUE(share.shareLink.endsWith("/campus-test/subject/42"));
+}
+
+// The comment rows are the post's: a reply opens the composer on that comment, a finished comment
+// reloads the comments and closes the composer, a confirmed deletion removes the row; users and
+// links open their screens; favourites and deletions move the user centre's counters. The bar's
+// titles are grey.
+TEST_F(GXCullingSubjectControllerTest, CommentRowsDoWhatAPostsDoAndTheCountersFollow) {
+    GXUserCenterModel me;
+    me.numberComments = 5;
+    me.numberFavorites = 2;
+    GXUserCenterModel::setCurrentSource([&me] { return &me; });
+    pf::UserDefaults::standardUserDefaults().setObject(QStringLiteral("me"), QStringLiteral("username"));
+    GXScreenRegistry::registerScreens<sendCommentController>();
+    for (const char* name : {"GXUserCenterRootViewController", "GXUserDetailsViewController"}) {
+        const QString screen = name;
+        GXScreenRegistry::registerScreen(screen, [this, screen](const QVariantMap& values) {
+            opened.append({screen, values});
+            return new pf::ViewController();
+        });
+    }
+    QJsonObject json = subjectJson(2);
+    json.insert("isComment", 1);
+    server.reply("POST", kDetails, Reply::ok(json));
+    server.reply("POST", "/sid/subjectService/vid/delComment", Reply::ok());
+    server.reply("POST", "/sid/subjectService/vid/favorite", Reply::ok());
+    server.reply("POST", peers::PostComposerPeer::kCommentSubject, Reply::ok());
+    server.reply("GET", peers::PostComposerPeer::kRecordInfo,
+                 Reply::ok(QJsonObject{{"grade", 4}, {"seconds", 30}}));
+    open();
+    EXPECT_EQ(page->btnComment()->titleColor(pf::Control::Normal), QColor::fromRgbF(0.8, 0.8, 0.8));
+
+    const QList<CommentView*> rows = page->subjectView()->commentRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->delegate(), page);
+    EXPECT_EQ(rows[0]->type(), CommentView::SubjectComments);
+    EXPECT_FALSE(rows[0]->showsSplit() && rows[1]->showsSplit());
+
+    // A reply: the composer on the comment, told the user commented before.
+    rows[1]->replyButton()->sendActions(pf::Control::TouchUpInside);
+    auto* composer = qobject_cast<sendCommentController*>(nav->topViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->postID(), "42");
+    EXPECT_EQ(composer->commentID(), "c1");
+    EXPECT_TRUE(composer->everCommented());
+    composer->view();
+    composer->textView()->typeForTesting(QStringLiteral("同意"));
+    server.reply("POST", kDetails, Reply::ok(subjectJson(3)));
+    composer->sendAudioAndImage();
+    ASSERT_TRUE(waitFor(kDetails, 2));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return nav->topViewController() == page; }));
+    EXPECT_EQ(page->subjectView()->commentRows().size(), 3);
+    EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(3)");
+    EXPECT_EQ(me.numberComments, 6);
+
+    // The user's own comment is deleted from its row.
+    page->didSelectDeleteComment(page->subjectView()->commentRows()[0]);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/delComment", 1));
+    EXPECT_EQ(server.lastRequest().formFields, (peers::FieldList{{"idSubjectcomment", "c0"}}));
+    EXPECT_EQ(page->subjectView()->commentRows().size(), 2);
+    EXPECT_EQ(me.numberComments, 5);
+
+    // Favourites move the favourite counter both ways.
+    page->btnCollect()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/favorite", 1));
+    EXPECT_EQ(me.numberFavorites, 3);
+    page->btnCollect()->sendActions(pf::Control::TouchUpInside);
+    for (pf::View* v : window->subviews())
+        if (auto* a = qobject_cast<pf::AlertView*>(v)) a->tapButtonForTesting(0);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/favorite", 2));
+    EXPECT_EQ(me.numberFavorites, 2);
+
+    // Users and links.
+    GXUser own, other;
+    own.setCode("me");
+    other.setCode("u");
+    page->didClickUser(own);
+    page->didClickUser(other);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].first, "GXUserCenterRootViewController");
+    EXPECT_EQ(opened[1].first, "GXUserDetailsViewController");
+    EXPECT_EQ(opened[1].second.value("userCode").toString(), "u");
+    GXUserCenterModel::setCurrentSource(nullptr);
 }
 
 TEST_F(GXCullingSubjectControllerTest, RefusedAndFailedLoads) {

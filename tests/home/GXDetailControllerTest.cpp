@@ -171,6 +171,29 @@ TEST_F(GXDetailControllerTest, NewsAnswersAndWhatTheyShow) {
     }
 }
 
+// The info line shows server text as it comes: an author or source holding "%1" stays so.
+TEST(DetailInfoLine, ServerTextIsTakenAsData) {
+    NewsTNews news;
+    auto basic = std::make_shared<NewsTNewsBasic>();
+    basic->setAuthor(std::string("%1"));
+    basic->setSource(std::string("%2 %7"));
+    news.setBasicInfo(basic);
+    auto stat = std::make_shared<NewsTNewsStat>();
+    stat->setViewCount(12);
+    news.setStat(stat);
+    const QString newsInfo = GXNewsDetailController::contentFor(news).info;
+    EXPECT_TRUE(newsInfo.startsWith("作者:%1   来源:%2 %7   浏览:12   ")) << newsInfo.toStdString();
+
+    AnnouncementTAnnouncement announce;
+    auto detail = std::make_shared<AnnouncementTAnnouncementDetail>();
+    detail->setAuthor(std::string("%1%3"));
+    detail->setSource(std::string("教务处"));
+    detail->setViewCount(3);
+    announce.setDetailInfo(detail);
+    const QString announceInfo = GXAnnounceDetailController::contentFor(announce).info;
+    EXPECT_TRUE(announceInfo.startsWith("作者:%1%3   来源:教务处   浏览:3   ")) << announceInfo.toStdString();
+}
+
 TEST_F(GXDetailControllerTest, BodiesAttachmentsAndLinks) {
     NewsTNews news;
     news.setContent(std::string("<p>fragment</p>"));

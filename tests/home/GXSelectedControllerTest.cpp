@@ -140,10 +140,20 @@ TEST_F(SelectionTest, PagesAreMadeOnceWhenFirstShownAndTheSelectedTitleReloads) 
     EXPECT_EQ(opened.first().first, "GXDarenController");
     EXPECT_EQ(server.requestCount(CuratedPeer::kRecommend), 1);
     EXPECT_EQ(page->chuanView()->arrPost().size(), 20);
+    // Selecting the hosted pages again loads them again (through their screens' actions).
+    QStringList reloads;
+    for (const char* action : {"GXDarenController::loadData", "GXHotCircleController::loadData"}) {
+        const QString name = action;
+        GXScreenRegistry::registerAction(
+            name, [&reloads, name](pf::ViewController*, const QVariantMap&) { reloads << name; });
+    }
     pf::View* daren = page->pageView(2);
     page->didSelectedTopBar(2);
     EXPECT_EQ(page->pageView(2), daren);
     EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(reloads, QStringList{"GXDarenController::loadData"});
+    page->didSelectedTopBar(1);  // nothing registered the hot circles: a plain page, nothing to load
+    EXPECT_EQ(reloads.size(), 1);
     page->didSelectedTopBar(3);  // posts shown: nothing asked
     ASSERT_TRUE(settled());
     EXPECT_EQ(server.requestCount(CuratedPeer::kRecommend), 1);

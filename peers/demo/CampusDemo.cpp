@@ -1,0 +1,43 @@
+// The campus services of the demo: the score service (four school years of grades), the academic
+// web service's timetable and loans, the running count of the demo cards and its share picture.
+#include "demo/DemoModule.h"
+#include "peers/CampusPeer.h"
+#include "peers/ScorePeer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace peers {
+namespace {
+
+// The access key of the running service, as the client's setting "heraldappid" has it.
+constexpr char kHeraldKey[] = "7C1E9A4B2D6F8035E4A7B9C1D3F50286";
+
+QByteArray sharePicture() {
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(QColor(0xf2, 0xa0, 0x57));
+    QPainter painter(&image);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(75, 75, 150, 150));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+const DemoModule::Registration kCampus("campus", [](DemoPeers& peers) {
+    static auto score = std::make_unique<ScorePeer>();
+    score->install(peers.thrift);
+    static auto campus = std::make_unique<CampusPeer>(QString::fromLatin1(kHeraldKey));
+    campus->setSharePicture(sharePicture());
+    campus->install(peers.http);
+});
+
+}  // namespace
+}  // namespace peers

@@ -1,0 +1,214 @@
+#include "campus/CampusService.h"
+
+#include "campus/CampusMetrics.h"
+#include "campus/Config.h"
+#include "services/CommunityCall.h"
+#include "services/GXBuildManager.h"
+#include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
+#include "services/WQJSON.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkCookie>
+
+Q_LOGGING_CATEGORY(lcCampusService, "campus.service")
+
+namespace {
+
+// A JSON value as a row's text: missing, null or empty give the empty string.
+QString textOf(const QJsonValue& value) {
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble());
+    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString(QLatin1String(""));
+}
+
+// Starts a request tied to owner; done gets the finished request and its transport outcome.
+std::shared_ptr<GXHTTPRequest> start(const QObject* owner, std::shared_ptr<GXHTTPRequest> request,
+                                     std::function<void(GXHTTPRequest&, const ServiceFailure&)> done) {
+    request->setOwner(owner);
+    request->setCompletionBlock([done](GXHTTPRequest& finished) { done(finished, ServiceFailure()); });
+    request->setFailedBlock(
+        [done](GXHTTPRequest& failed) { done(failed, ServiceFailure::fromRequest(failed)); });
+    request->startAsynchronous();
+    return request;
+}
+
+}  // namespace
+
+PendingCall CampusService::callService(const QObject* owner, const QString& page, const Fields& fields,
+                                       Done<QByteArray> done) {
+    auto request = GXHTTPRequest::requestWithURL(QUrl(Config::shareSingleton().Host() + page));
+    request->setRequestMethod(QStringLiteral("POST"));
+    request->setPostValue(QStringLiteral("getjson"), QStringLiteral("type"));
+    for (const auto& field : fields) request->setPostValue(field.second, field.first);
+    request->setTimeOutSeconds(CampusMetrics::kAcademicTimeoutSeconds);
+    request->setNeedSessionCheck(false);
+    return start(owner, request, [done](GXHTTPRequest& finished, const ServiceFailure& failure) {
+        // Any reply that arrived is the page's answer; its reading decides.
+        if (failure && failure.layer() != ServiceFailure::Layer::HTTPStatus)
+            return done(QByteArray(), failure);
+        done(finished.responseData(), ServiceFailure());
+    });
+}
+
+const QStringList& CampusService::weekValues() {
+    static const QStringList values{"SUNDAY",   "MONDAY", "TUSEDAY", "WEDNESDAY",
+                                    "THURSDAY", "FIRDAY", "SATURDAY"};
+    return values;
+}
+
+const QStringList& CampusService::periodKeys() {
+    static const QStringList keys{"One", "Two",    "Three",  "Four",    "Five",   "NoonAdd",
+                                  "Six", "Seven",  "Eight",  "Nine",    "Addone", "AddTwo",
+                                  "Ten", "Eleven", "Twelve", "Thirteen"};
+    return keys;
+}
+
+CampusService::Fields CampusService::timetableFields(const QString& account, int weekIndex) {
+    Fields fields;
+    if (!account.isNull()) fields.append({QStringLiteral("Account"), account});
+    const int day = std::clamp(weekIndex, 0, 6);
+    fields.append({QStringLiteral("Week"), weekValues().at(day)});
+    return fields;
+}
+
+std::optional<QStringList> CampusService::timetableRows(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject day = document.object();
+    QStringList rows{QStringLiteral("课程")};
+    for (const QString& key : periodKeys()) rows.append(textOf(day.value(key)));
+    return rows;
+}
+
+std::optional<QStringList> CampusService::loanTexts(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
+    QStringList texts{QStringLiteral("书名"), QStringLiteral("借阅日期"), QStringLiteral("应还日期")};
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject loan = value.toObject();
+        texts << textOf(loan.value(QLatin1String("Name"))) << textOf(loan.value(QLatin1String("BDate")))
+              << textOf(loan.value(QLatin1String("RDate")));
+    }
+    return texts;
+}
+
+void CampusService::timetable(const QObject* owner, const QString& account, int weekIndex,
+                              Done<QStringList> done) {
+    callService(owner, QString::fromLatin1(kTimetablePage), timetableFields(account, weekIndex),
+                [done](const QByteArray& body, const ServiceFailure& failure) {
+                    if (failure) return done({}, failure);
+                    std::optional<QStringList> rows = timetableRows(body);
+                    if (!rows) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
+                    done(*rows, ServiceFailure());
+                });
+}
+
+void CampusService::loans(const QObject* owner, const QString& account, Done<QStringList> done) {
+    Fields fields;
+    if (!account.isNull()) fields.append({QStringLiteral("Account"), account});
+    callService(owner, QString::fromLatin1(kBookPage), fields,
+                [done](const QByteArray& body, const ServiceFailure& failure) {
+                    if (failure) return done({}, failure);
+                    std::optional<QStringList> texts = loanTexts(body);
+                    if (!texts) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
+                    done(*texts, ServiceFailure());
+                });
+}
+
+QUrl CampusService::runningURL(const QString& card, const QString& password) {
+    const auto segment = [](const QString& value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    QString host = GXBuildManager::heraldHost();
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    return QUrl(QStringLiteral("%1/%2/tyx/%3/%4/")
+                    .arg(host, segment(GXBuildManager::heraldAppID()), segment(card), segment(password)),
+                QUrl::StrictMode);
+}
+
+std::optional<CampusService::RunningAnswer> CampusService::runningAnswer(int status, const QByteArray& body) {
+    if (status != 200) return std::nullopt;
+    const QString text = QString::fromUtf8(body);
+    RunningAnswer answer;
+    if (text.contains(QLatin1String("rror"))) {
+        if (text == QLatin1String("Account Error"))
+            answer.kind = RunningAnswer::Kind::AccountError;
+        else if (text == QLatin1String("Server Error"))
+            answer.kind = RunningAnswer::Kind::ServerError;
+        else
+            answer.kind = RunningAnswer::Kind::OtherError;
+        return answer;
+    }
+    if (text.isEmpty()) return answer;  // an empty answer: the login panel, no toast
+    bool number = false;
+    const int count = text.trimmed().toInt(&number);
+    if (!number) return std::nullopt;
+    answer.kind = RunningAnswer::Kind::Count;
+    answer.count = std::max(0, count);
+    return answer;
+}
+
+void CampusService::runningCount(const QObject* owner, const QString& card, const QString& password,
+                                 Done<RunningAnswer> done) {
+    auto request = GXHTTPRequest::requestWithURL(runningURL(card, password));
+    request->setPathSecret(true);  // the card and its password are in the path
+    // A plain-text reply: no envelope, so no session check.
+    request->setNeedSessionCheck(false);
+    start(owner, request, [done](GXHTTPRequest& finished, const ServiceFailure& failure) {
+        if (failure && failure.layer() != ServiceFailure::Layer::HTTPStatus) return done({}, failure);
+        std::optional<RunningAnswer> answer =
+            runningAnswer(finished.responseStatusCode(), finished.responseData());
+        if (!answer) {
+            qCInfo(lcCampusService) << "running count: unreadable reply, status"
+                                    << finished.responseStatusCode();
+            return done({}, ServiceFailure::reply(QStringLiteral("unreadable running count")));
+        }
+        done(*answer, ServiceFailure());
+    });
+}
+
+void CampusService::runningShareImage(const QObject* owner, const QString& countText, Done<QString> done) {
+    CommunityRequest request{QUrl(GXBuildManager::mainHost() + QStringLiteral("/running/image"))};
+    request.rule = EnvelopeRule::State;
+    request.field(QStringLiteral("count"), countText);
+    CommunityCall::send<QString>(
+        owner, request,
+        [](const WQJSON& envelope) -> std::optional<QString> {
+            const QString url = WQStringForKey(envelope.data().toMap(), QStringLiteral("shareImage"));
+            if (url.isEmpty()) return std::nullopt;
+            return url;
+        },
+        std::move(done));
+}
+
+void CampusService::downloadToCache(const QObject* owner, const QString& url, Done<QString> done) {
+    const QString path = GXFileManager::filePathForURL(QUrl(url));
+    GXFileManager::download(
+        QUrl(url), path, GXHTTPRequest::defaultTimeOutSeconds(), owner,
+        [done, path](const ServiceFailure& failure) { done(failure ? QString() : path, failure); });
+}
+
+void CampusService::captchaImage(const QObject* owner, const QString& url,
+                                 const QMap<QString, QString>& cookies, Done<QByteArray> done) {
+    auto request = GXHTTPRequest::requestWithURL(QUrl(url));
+    request->setNeedSessionCheck(false);
+    request->setUseCookiePersistence(false);
+    QList<QByteArray> pairs;
+    for (auto it = cookies.cbegin(); it != cookies.cend(); ++it) {
+        const QNetworkCookie cookie(it.key().toUtf8(), it.value().toUtf8());
+        if (it.key().isEmpty()) continue;  // no cookie can be made of it
+        pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
+    }
+    if (!pairs.isEmpty()) request->addRequestHeader("Cookie", pairs.join("; "));
+    start(owner, request, [done](GXHTTPRequest& finished, const ServiceFailure& failure) {
+        if (failure) return done({}, failure);
+        done(finished.responseData(), ServiceFailure());
+    });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "services/PendingCall.h"
+#include "services/ServiceFailure.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// The requests of the campus screens: the university's academic web service (timetable, loans),
+// the outside running-exercise count and its share picture, and the grade login's captcha.
+// `done(result, failure)` runs once on the main thread, never after `owner` is destroyed (the
+// request is then cancelled on the wire).
+class CampusService final {
+public:
+    template <class T>
+    using Done = std::function<void(T result, const ServiceFailure& failure)>;
+    using Fields = QList<QPair<QString, QString>>;
+
+    static constexpr char kTimetablePage[] = "timetable.aspx";
+    static constexpr char kBookPage[] = "book.aspx";
+    // The failure of a reply that does not read as the page's JSON.
+    static constexpr char kParseError[] = "解析错误";
+
+    // One request of the academic web service (the client is called CallService there): a form
+    // POST to Config.Host + page, body "type=getjson" then the fields in order, each name and
+    // value percent-encoded; 100 s; no session check. The result is the reply body, whatever the
+    // HTTP status; only a transport failure fails.
+    static PendingCall callService(const QObject* owner, const QString& page, const Fields& fields,
+                                   Done<QByteArray> done);
+
+    // The week day values sent as "Week", index 0 = Sunday (spelled as the service expects).
+    static const QStringList& weekValues();
+    // The keys of the 16 periods of a day, in row order.
+    static const QStringList& periodKeys();
+    // The fields of a timetable request: "Account" when known, "Week" always.
+    static Fields timetableFields(const QString& account, int weekIndex);
+    // The 17 row texts of a day ("课程" then the periods); nullopt when the body is no JSON object.
+    static std::optional<QStringList> timetableRows(const QByteArray& body);
+    // The loans flattened (name, borrow date, due date per loan) after the three column titles;
+    // nullopt when the body is no JSON array.
+    static std::optional<QStringList> loanTexts(const QByteArray& body);
+
+    static void timetable(const QObject* owner, const QString& account, int weekIndex,
+                          Done<QStringList> done);
+    static void loans(const QObject* owner, const QString& account, Done<QStringList> done);
+
+    // The running count of a campus card.
+    struct RunningAnswer {
+        enum class Kind { Count, AccountError, ServerError, OtherError };
+        Kind kind = Kind::OtherError;
+        int count = 0;
+    };
+    // heraldHost + "/" + the access key + "/tyx/" + card + "/" + password + "/", each value
+    // percent-encoded as one path segment. A transport failure, a status other than 200, or a
+    // non-empty text that is neither a number nor an error text fails.
+    static QUrl runningURL(const QString& card, const QString& password);
+    static std::optional<RunningAnswer> runningAnswer(int status, const QByteArray& body);
+    static void runningCount(const QObject* owner, const QString& card, const QString& password,
+                             Done<RunningAnswer> done);
+    // The share picture's address for a count: form POST mainHost + "/running/image", "count".
+    static void runningShareImage(const QObject* owner, const QString& countText, Done<QString> done);
+
+    // Downloads url into the file cache (the picture of a share): the cached path.
+    static void downloadToCache(const QObject* owner, const QString& url, Done<QString> done);
+    // The captcha picture: GET without session check or shared cookies, with the captcha's
+    // cookies (name = key); the body.
+    static void captchaImage(const QObject* owner, const QString& url, const QMap<QString, QString>& cookies,
+                             Done<QByteArray> done);
+};

@@ -1,0 +1,196 @@
+#include "campus/GXNewGradeController.h"
+
+#include "campus/CampusMetrics.h"
+#include "campus/GradeListSource.h"
+#include "campus/GradeManager.h"
+#include "campus/GradeNavigation.h"
+#include "campus/GradeScreenLook.h"
+#include "campus/NewGradeHeadView.h"
+#include "interfaces/identity/Score.h"
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXTipView.h"
+#include "kit/UIColorHex.h"
+#include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Label.h"
+#include "platform/TableView.h"
+#include "sharing/ShareManager.h"
+#include "sharing/ShareSheet.h"
+
+namespace M = CampusMetrics;
+
+namespace {
+QString newGradeText(const std::optional<std::string>& value) {
+    if (!value) return {};
+    const QString text = QString::fromStdString(*value);
+    return text == QLatin1String("<null>") ? QString() : text;
+}
+}  // namespace
+
+GXNewGradeController::GXNewGradeController(QObject* parent) : GXController(parent) {
+    setStrPageName(QStringLiteral("最新成绩"));
+}
+
+GXNewGradeController::~GXNewGradeController() {
+    ShareHandler::sharedInstance().removeListener(this);
+    while (_progressShown > 0) hideProgress();
+    if (_table) _table->setDelegate(nullptr);
+}
+
+void GXNewGradeController::showProgress() {
+    ++_progressShown;
+    GXActivity::show(true);
+}
+
+void GXNewGradeController::hideProgress() {
+    if (_progressShown <= 0) return;
+    --_progressShown;
+    GXActivity::hide(true);
+}
+
+void GXNewGradeController::loadView() {
+    GXController::loadView();
+    GradeScreenLook::applyGradeColour(this);
+    view()->setBackgroundColor(UIColorHex::hexChangeFloat(QString::fromLatin1(M::kGradeBackground)));
+    const QRectF content = contentRect();
+    _table = new GXPullRefreshTableView(content);
+    _table->setPullDownEnabled(false);
+    _table->setLoadMoreEnabled(false);
+    view()->addSubview(_table);
+
+    _headView = new NewGradeHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));
+    _headView->label1()->setText(QStringLiteral("哇!"));
+    _headView->label2()->setText(QStringLiteral("同学"));
+    _table->table()->setTableHeaderView(_headView);
+
+    _viewButtons = new pf::View(QRectF(0, 0, content.width(), M::kNewGradeFooterHeight));
+    _viewButtons->setBackgroundColor(Qt::transparent);
+    _btnDetail = new pf::Button(
+        QRectF(M::kFooterButton[0], M::kFooterButton[1], M::kFooterButton[2], M::kFooterButton[3]),
+        _viewButtons);
+    _btnDetail->setCornerRadius(M::kFooterButtonRadius);
+    _btnDetail->setBackgroundColor(GradeManager::themeColor());
+    _btnDetail->setTitle(QStringLiteral("成绩详情"));
+    _btnDetail->setTitleColor(Qt::white);
+    _btnDetail->titleLabel()->setFont(pf::Font::systemFont(M::kFooterButtonFont));
+    _btnDetail->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {
+        GradeNavigation::navigateToGradeDetailWithScore(this, nullptr);
+    });
+    _table->table()->setTableFooterView(_viewButtons);
+    // The rows are asked for only once the header and footer are in place.
+    _table->setDelegate(this);
+}
+
+void GXNewGradeController::viewDidLoad() {
+    GXController::viewDidLoad();
+    setTitle(QStringLiteral("最新成绩"));
+    if (navbar()) navbar()->setTitle(QStringLiteral("最新成绩"));
+    _btnShare = GradeScreenLook::placeShareButton(this);
+    _btnShare->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { shareButtonClicked(); });
+    ShareHandler::sharedInstance().addListener(this);
+    _table->setHidden(true);
+    if (_scores)
+        showDetail();
+    else
+        downloadData();
+}
+
+void GXNewGradeController::viewDidAppear(bool animated) {
+    GXController::viewDidAppear(animated);
+    if (!_scores && _progressShown == 0) downloadData();
+}
+
+void GXNewGradeController::downloadData() { load(false); }
+
+void GXNewGradeController::load(bool retried) {
+    showProgress();
+    GradeManager::shareInstance().listNewScores(
+        this, [this, retried](GradeManager::Scores scores, const ServiceFailure& failure) {
+            hideProgress();
+            if (!failure) {
+                _scores = std::move(scores);
+                showDetail();
+                return;
+            }
+            if (GradeManager::retryOnExpiredSession(failure, retried, [this] { load(true); })) return;
+            if (GradeManager::isInvalidCredential(failure)) {
+                GradeManager::showWithGradeLoginErrorCode(failure.code());
+                return;
+            }
+            showDetail();
+            if (failure.layer() == ServiceFailure::Layer::Network)
+                GXTipView::tipNetworkFail();
+            else if (!failure.message().isEmpty())
+                GXTipView::showWithTitle(failure.message());
+        });
+}
+
+void GXNewGradeController::showDetail() {
+    if (!_table) return;
+    _table->setHidden(false);
+    if (_btnShare) _btnShare->setHidden(!_scores);
+    _headView->labName()->setText(GradeManager::userNameFromScores(_scores));
+    _headView->labTips()->setText(_scores ? newGradeText(_scores->comment()) : QString());
+    _headView->setNeedsLayout();
+    _table->reloadTableViewData();
+}
+
+void GXNewGradeController::back(pf::Control*) { GradeNavigation::exitGradeQuery(this); }
+
+void GXNewGradeController::shareButtonClicked() {
+    ShareSheet::presentInController(this, GradeManager::objForShareWith(_scores));
+}
+
+void GXNewGradeController::exitButtonClicked() {
+    GradeManager::exitAndClear();
+    showProgress();
+    GradeManager::shareInstance().logout(this, [this](ThriftVoid, const ServiceFailure& failure) {
+        hideProgress();
+        if (failure) {
+            GXTipView::showWithTitle(failure.message());
+            return;
+        }
+        GradeNavigation::navigateBackToGradeLogin(this);
+    });
+}
+
+void GXNewGradeController::shareManagerAuthorizeResp(const CredentialObj& credential) {
+    if (!credential.err || credential.err->code != 0) return;
+    switch (credential.type) {
+        case 0:
+            GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
+            break;
+        case 3:
+        case 4:
+            GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
+            break;
+        case 5:
+            GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
+            break;
+        default:
+            break;
+    }
+}
+
+int GXNewGradeController::numberOfSections(pf::TableView*) {
+    return GradeListSource::numberOfSections(_scores);
+}
+
+int GXNewGradeController::numberOfRows(pf::TableView*, int section) {
+    return GradeListSource::numberOfRows(_scores, section);
+}
+
+pf::TableViewCell* GXNewGradeController::cellForRow(pf::TableView* tableView,
+                                                    const pf::IndexPath& indexPath) {
+    return GradeListSource::cellForRow(_scores, tableView, indexPath);
+}
+
+double GXNewGradeController::heightForRow(pf::TableView*, const pf::IndexPath&) { return M::kGradeRowHeight; }
+
+double GXNewGradeController::heightForHeader(pf::TableView*, int) { return M::kGradeSectionHeight; }
+
+pf::View* GXNewGradeController::viewForHeader(pf::TableView* tableView, int section) {
+    return GradeListSource::viewForHeader(_scores, tableView, section, _heads);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Label.h"
+
+// A label whose text sits at the top, the middle or the bottom of its bounds.
+class UCTimeTableLabel final : public pf::Label {
+    Q_OBJECT
+public:
+    enum VerticalAlignment { Top = 0, Middle = 1, Bottom = 2 };
+    explicit UCTimeTableLabel(const QRectF& frame = {}, QWidget* parent = nullptr);
+
+    int verticalAlignment() const { return _verticalAlignment; }
+    void setVerticalAlignment(int alignment);
+    // Where the text is drawn inside bounds for a text of the given height.
+    static QRectF textRectForBounds(const QRectF& bounds, double textHeight, int alignment);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int _verticalAlignment = Middle;
+};

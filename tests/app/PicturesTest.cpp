@@ -1,0 +1,295 @@
+// Every picture the sources ask for is one the application finds: the names written out in
+// src/ (the picture families' names, and any name handed to a picture look-up) and the names the
+// kit and the screens build from a pattern ("com_list_%1_%2", "expression_%1", ...), looked up as
+// the screens look them up (the build draws them from resources/images/manifest.txt).
+#include "platform/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kSource = QStringLiteral(CAMPUS_SOURCE_DIR);
+
+// The first part of the picture names of the application ("com_bt_a1_normal", "circle_ic_boy").
+const QRegularExpression kFamilyName(
+    QStringLiteral("^(com|circle|choiceness|dynamic|expression|friend|friends|user|users|login|logon|find|"
+                   "public|serve|blank)"
+                   "_[\\p{L}\\p{N}_\\-\\[\\]%]*(\\.png|\\.jpg)?$"));
+// Any picture-like name handed straight to a look-up ("Default", "unline", "blueArrow.png").
+const QRegularExpression kPictureShape(
+    QStringLiteral("^[A-Za-z][\\p{L}\\p{N}_\\-\\[\\]%@]*(\\.png|\\.jpg)?$"));
+const QRegularExpression kLookUp(QStringLiteral(
+    "(Image::named|namedWithoutCache|imageNamedWithNoCache|imageWithName|barImage|circleImage)\\("));
+const QRegularExpression kLiteral(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+
+// Strings of the picture families that are no picture names.
+const QSet<QString> kNotPictures = {};
+
+struct Found {
+    QString name;
+    QString where;  // file:line
+};
+
+QStringList emojiNames() {
+    QFile file(kSource + QStringLiteral("/resources/KeybordExpression.json"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    QStringList names;
+    const QJsonArray rows = doc.isArray() ? doc.array() : doc.object().begin()->toArray();
+    for (const QJsonValue& row : rows) {
+        const QJsonObject o = row.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString v = it.value().toString();
+            if (v.startsWith(QLatin1Char('[')) && v.endsWith(QLatin1Char(']'))) names << v;
+        }
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList cross(const QString& pattern, const QStringList& first, const QStringList& second = {}) {
+    QStringList out;
+    for (const QString& a : first) {
+        if (second.isEmpty()) {
+            out << pattern.arg(a);
+        } else {
+            for (const QString& b : second) out << pattern.arg(a, b);
+        }
+    }
+    return out;
+}
+
+// The values each name pattern of the sources takes. A new pattern needs its line here.
+QMap<QString, QStringList> patternValues() {
+    QStringList emoji = emojiNames();
+    emoji << QStringLiteral("[扣鼻]");
+    const QStringList states = {QStringLiteral("normal"), QStringLiteral("pressed")};
+    QStringList buttons;
+    for (const char* style : {"a1", "a2", "a3", "b1", "b2"})
+        for (const QString& s : states)
+            buttons << QStringLiteral("com_bt_%1_%2").arg(QLatin1String(style), s);
+    return {
+        // The kit's grouped rows and dialog buttons (a base name and a state).
+        {QStringLiteral("com_list_%1_%2"),
+         cross(QStringLiteral("com_list_%1_%2"), {"single", "up", "middle", "down"}, {"normal", "select"})},
+        {QStringLiteral("com_bt_%1_"), buttons},
+        {QStringLiteral("expression_%1"), cross(QStringLiteral("expression_%1"), emoji)},
+        {QStringLiteral("com_bt_horn_2_%1"), cross(QStringLiteral("com_bt_horn_2_%1"), {"0", "1", "2", "3"})},
+        {QStringLiteral("circle_bt_manage_%1_normal"),
+         cross(QStringLiteral("circle_bt_manage_%1_normal"), {"up", "middle", "down"})},
+        {QStringLiteral("circle_bt_manage_%1_select"),
+         cross(QStringLiteral("circle_bt_manage_%1_select"), {"up", "middle", "down"})},
+        {QStringLiteral("user_icbg_%1_normal"),
+         cross(QStringLiteral("user_icbg_%1_normal"), {"left", "right"})},
+        {QStringLiteral("user_icbg_%1_select"),
+         cross(QStringLiteral("user_icbg_%1_select"), {"left", "right"})},
+        {QStringLiteral("choiceness_ic_top%1"),
+         cross(QStringLiteral("choiceness_ic_top%1"), {"1", "2", "3"})},
+        {QStringLiteral("img_%1"), cross(QStringLiteral("img_%1"), {"1", "2", "3"})},
+    };
+}
+
+// The text inside the parentheses that open at `open` (the index just after "("), up to the
+// first comma of that level (the picture name is the first argument).
+QString argumentAt(const QString& text, qsizetype open) {
+    int depth = 1;
+    bool inString = false;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (c == QLatin1Char('\\')) {
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            inString = true;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if ((c == QLatin1Char(')') && --depth == 0) || (c == QLatin1Char(',') && depth == 1)) {
+            return text.mid(open, i - open);
+        }
+    }
+    return {};
+}
+
+QList<Found> namesInSources() {
+    QList<Found> found;
+    QDirIterator files(kSource + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString rel = path.mid(kSource.size() + 1);
+        auto lineOf = [&](qsizetype at) {
+            return rel + QLatin1Char(':') + QString::number(text.left(at).count('\n') + 1);
+        };
+        // Names of the picture families anywhere (tables, constants, arguments).
+        for (auto it = kLiteral.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            if (kFamilyName.match(m.captured(1)).hasMatch())
+                found.append({m.captured(1), lineOf(m.capturedStart())});
+        }
+        // Any name given straight to a look-up; a name put together with "+" is a pattern of the
+        // table above, and the values handed to ".arg(" are no names.
+        for (auto it = kLookUp.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            QString argument = argumentAt(text, m.capturedEnd());
+            const qsizetype arg = argument.indexOf(QLatin1String(".arg("));
+            if (arg >= 0) argument.truncate(arg);
+            if (argument.contains(QLatin1String("+ \""))) continue;
+            for (auto lit = kLiteral.globalMatch(argument); lit.hasNext();) {
+                const QString name = lit.next().captured(1);
+                if (kPictureShape.match(name).hasMatch()) found.append({name, lineOf(m.capturedStart())});
+            }
+        }
+    }
+    return found;
+}
+
+QString bare(QString name) {
+    if (name.endsWith(QLatin1String(".png"))) name.chop(4);
+    if (name.endsWith(QLatin1String("@2x"))) name.chop(3);
+    return name;
+}
+
+TEST(Pictures, EveryNameTheSourcesAskForIsDrawn) {
+    pf::Image::clearCache();
+    const QList<Found> found = namesInSources();
+    ASSERT_GT(found.size(), 300) << "the scan of " << kSource.toStdString() << "/src found too few names";
+    const QMap<QString, QStringList> patterns = patternValues();
+    ASSERT_GT(patterns.value(QStringLiteral("expression_%1")).size(), 20) << "the emoji table was not read";
+
+    QMap<QString, QString> wanted;  // name -> first place asking for it
+    QStringList unknownPatterns;
+    for (const Found& f : found) {
+        if (kNotPictures.contains(f.name)) continue;
+        if (f.name.contains(QLatin1Char('%'))) {
+            const QString pattern = bare(f.name);
+            if (!patterns.contains(pattern)) {
+                unknownPatterns << pattern + QStringLiteral(" (") + f.where + QLatin1Char(')');
+                continue;
+            }
+            for (const QString& name : patterns.value(pattern))
+                if (!wanted.contains(name)) wanted.insert(name, f.where);
+            continue;
+        }
+        if (!wanted.contains(bare(f.name))) wanted.insert(bare(f.name), f.where);
+    }
+    EXPECT_TRUE(unknownPatterns.isEmpty()) << "name patterns without their values in patternValues(): "
+                                           << unknownPatterns.join(QStringLiteral(", ")).toStdString();
+
+    QStringList missing;
+    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+        if (pf::Image::namedWithoutCache(it.key()).isNull())
+            missing << it.key() + QStringLiteral(" (") + it.value() + ')';
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " pictures are asked for but not drawn (add them to "
+                                   << "resources/images/manifest.txt):\n  "
+                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The pictures come from the build, not from a copy in the source tree: every name of the
+// manifest is found, drawn at both scales.
+TEST(Pictures, EveryManifestLineIsDrawnAtBothScales) {
+    QFile manifest(kSource + QStringLiteral("/resources/images/manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList folders = pf::Image::pictureFolders();
+    ASSERT_FALSE(folders.isEmpty());
+    QStringList notDrawn;
+    int lines = 0;
+    for (const QString& raw : QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        ++lines;
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        if (name.endsWith(QLatin1String(".jpg"))) {
+            if (pf::Image::namedWithoutCache(name).isNull()) notDrawn << name;
+            continue;
+        }
+        const pf::Image twice = pf::Image::namedWithoutCache(name);
+        if (twice.isNull() || twice.scale() != 2.0) notDrawn << name;
+    }
+    EXPECT_GT(lines, 300);
+    EXPECT_TRUE(notDrawn.isEmpty()) << notDrawn.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing tool on a small manifest of both line forms: glyphs in their colour, rounded
+// shapes with clear corners, a head's silhouette, no grey frame; a bad line fails with its number.
+TEST(PicturesTool, DrawsBothLineFormsAndNamesABadLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile manifest(dir.filePath("manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Text));
+    manifest.write(
+        "# a comment\n"
+        "back 44x44 icon:arrow_back 00a0e9\n"
+        "button 30x30 shape ff8a00 r=8\n"
+        "head 40x40 person ffffff 7fb2e5 r=round\n"
+        "plain_bt_normal 30 30 4cd964\n"
+        "search_btn 40 27 00a0e9 ⌕\n");
+    manifest.close();
+    QProcess tool;
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    auto load = [&](const char* name) {
+        return QImage(dir.filePath(QStringLiteral("out/%1@2x.png").arg(name)));
+    };
+    auto count = [](const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) && qAlpha(image.pixel(x, y)) == 255)
+                    ++n;
+        return n;
+    };
+    const QImage back = load("back");
+    ASSERT_EQ(back.size(), QSize(88, 88));
+    EXPECT_GT(count(back, 0x00a0e9), 100);   // the arrow's strokes
+    EXPECT_EQ(qAlpha(back.pixel(2, 2)), 0);  // on a clear ground
+    const QImage button = load("button");
+    EXPECT_EQ(qAlpha(button.pixel(0, 0)), 0);  // rounded corner
+    EXPECT_EQ(button.pixel(30, 30), qRgb(0xff, 0x8a, 0x00));
+    const QImage head = load("head");
+    EXPECT_EQ(head.pixel(40, 70) & 0xffffff, 0xffffffu);  // shoulders in the lower middle
+    EXPECT_EQ(head.pixel(40, 4) & 0xffffff, 0x7fb2e5u);   // the ground above the head
+    EXPECT_EQ(qAlpha(head.pixel(1, 1)), 0);
+    // The first line form: a flat button without a frame, a symbol drawn as its glyph.
+    const QImage plain = load("plain_bt_normal");
+    EXPECT_EQ(plain.pixel(30, 1), plain.pixel(30, 30));
+    const QImage search = load("search_btn");
+    EXPECT_GT(count(search, 0xffffff), 50);
+
+    ASSERT_TRUE(manifest.open(QIODevice::Append | QIODevice::Text));
+    manifest.write("broken 10x10 icon:no_such_glyph_here 000000\n");
+    manifest.close();
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(tool.readAllStandardError()).contains(":7: no glyph named no_such_glyph_here"));
+}
+
+}  // namespace

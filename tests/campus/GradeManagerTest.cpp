@@ -1,0 +1,518 @@
+// The grade manager against the local score service: the six calls and their one typed result,
+// the headers, bad replies, the entry with its binding check and choice of screen, the retry
+// rule for an expired session, the stack helpers and the grade screens' rows and credit count.
+#include "CampusFixture.h"
+#include "campus/CampusScreens.h"
+#include "campus/DetailHeadView.h"
+#include "campus/GXGradeDetailController.h"
+#include "campus/GXGradeLoginController.h"
+#include "campus/GXNewGradeController.h"
+#include "campus/GradeDelegate.h"
+#include "campus/GradeNavigation.h"
+#include "campus/GradeQueryCell.h"
+#include "interfaces/identity/Score.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "platform/Label.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "router/GXScreenRegistry.h"
+#include "services/ServiceAPIManager.h"
+
+#include <QThread>
+
+using namespace campus_testing;
+using Fault = ThriftTestServer::Fault;
+
+namespace {
+
+constexpr char kNotBound[] = "您的账号没有绑定统一身份认证，暂时无法查询";
+constexpr char kNetworkFail[] = "网络异常, 请稍后再试";
+
+class FakeGradeDelegate final : public GradeDelegate {
+public:
+    void gradeRequestEncountError(int code, std::function<void()> block) override {
+        codes.append(code);
+        block();
+    }
+    QList<int> codes;
+};
+
+std::shared_ptr<ScoreTScores> scoresWith(std::vector<std::shared_ptr<ScoreTYearAndScores>> groups,
+                                         const char* total = nullptr) {
+    auto scores = std::make_shared<ScoreTScores>();
+    scores->setYearAndScores(std::move(groups));
+    if (total) scores->setTotalCredit(std::string(total));
+    return scores;
+}
+
+std::shared_ptr<ScoreTYearAndScores> yearWith(const char* title,
+                                              std::vector<std::shared_ptr<ScoreTScore>> scores) {
+    auto group = std::make_shared<ScoreTYearAndScores>();
+    group->setYear(std::string(title));
+    group->setScores(std::move(scores));
+    return group;
+}
+
+std::shared_ptr<ScoreTScore> course(const char* name, const char* uname = "小明") {
+    auto score = std::make_shared<ScoreTScore>();
+    score->setCourse(std::string(name));
+    score->setUname(std::string(uname));
+    return score;
+}
+
+TEST(GradeQueryTest, FailureCodesChooseTheirToasts) {
+    const struct {
+        int code;
+        ServiceFailure::Layer layer;
+        const char* tip;
+        bool invalidCredential;
+    } cases[] = {
+        {3601, ServiceFailure::Layer::Thrift, "不支持成绩抓取", true},
+        {3602, ServiceFailure::Layer::Thrift, kNotBound, true},
+        {3603, ServiceFailure::Layer::Thrift, "不支持验证码", true},
+        {3604, ServiceFailure::Layer::Thrift, "登录失败", true},
+        {3605, ServiceFailure::Layer::Thrift, "会话失效", true},
+        {3606, ServiceFailure::Layer::Thrift, "用户名或密码错误", true},
+        {3607, ServiceFailure::Layer::Thrift, "验证码错误", true},
+        {3608, ServiceFailure::Layer::Thrift, "请求超时", true},
+        {3609, ServiceFailure::Layer::Thrift, "", false},
+        {202, ServiceFailure::Layer::Thrift, "", false},
+        {0, ServiceFailure::Layer::Network, "", false},
+        {0, ServiceFailure::Layer::None, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(GradeManager::tipForGradeLoginErrorCode(c.code), QString::fromUtf8(c.tip));
+        EXPECT_EQ(GradeManager::isInvalidCredential(ServiceFailure(c.layer, c.code, {})),
+                  c.invalidCredential);
+    }
+}
+
+TEST(GradeQueryTest, UserNameComesFromTheLastYearsFirstScore) {
+    EXPECT_TRUE(GradeManager::userNameFromScores(nullptr).isNull());
+    EXPECT_TRUE(GradeManager::userNameFromScores(scoresWith({})).isNull());
+    EXPECT_EQ(
+        GradeManager::userNameFromScores(scoresWith(
+            {yearWith("a", {course("x", "甲")}), yearWith("b", {course("y", "乙"), course("z", "丙")})})),
+        "乙");
+    // The last group empty: no name, even with scores before it.
+    EXPECT_TRUE(
+        GradeManager::userNameFromScores(scoresWith({yearWith("a", {course("x", "甲")}), yearWith("b", {})}))
+            .isNull());
+}
+
+TEST(GradeQueryTest, RowsShowCreditsAndTypesAsTheListSays) {
+    const struct {
+        std::optional<std::string> credit, type;
+        const char* shownCredit;
+        const char* shownType;
+    } cases[] = {
+        {"3.5", "必修", "3.5", "必修"},
+        {"null", "", "", "--"},
+        {"4(null)", std::nullopt, "", "--"},
+        {std::nullopt, "选修", "", "选修"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownCredit);
+        EXPECT_EQ(GradeQueryCell::creditText(c.credit), QString::fromUtf8(c.shownCredit));
+        EXPECT_EQ(GradeQueryCell::typeText(c.type), QString::fromUtf8(c.shownType));
+    }
+}
+
+class GradeManagerTest : public CampusFixture {
+protected:
+    // Runs a score call and waits for its result; counts how often it came and where.
+    template <class T, class Start>
+    std::pair<T, ServiceFailure> call(Start start, int* times = nullptr) {
+        int count = 0;
+        bool onMain = true;
+        T value{};
+        ServiceFailure failure;
+        start([&](T result, const ServiceFailure& f) {
+            ++count;
+            onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
+            value = std::move(result);
+            failure = f;
+        });
+        EXPECT_TRUE(spinUntil([&] { return count > 0; }));
+        settle();
+        EXPECT_EQ(count, 1);
+        EXPECT_TRUE(onMain);
+        if (times) *times = count;
+        return {value, failure};
+    }
+    GradeManager& manager() { return GradeManager::shareInstance(); }
+    QObject owner;
+
+    // Opens the grade query as the home's link does and waits for its answer.
+    void enter(std::optional<QVariantMap> pushInfo) {
+        GradeManager::enterGradeQueryFromController(root, pushInfo);
+        settle();
+        clock.advance(1000);  // the push's animation ends: the screen has appeared
+        settle();
+    }
+    pf::ViewController* top() const { return nav->topViewController(); }
+};
+
+TEST_F(GradeManagerTest, EachScoreCallHandsOneTypedResultOnTheMainThread) {
+    const auto all = call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+    ASSERT_FALSE(all.second) << all.second.description().toStdString();
+    ASSERT_TRUE(all.first && all.first->yearAndScores());
+    EXPECT_EQ(all.first->yearAndScores()->size(), 4u);
+    EXPECT_EQ(*all.first->totalCredit(), "86.5");
+    const auto fresh = call<GradeManager::Scores>([&](auto done) { manager().listNewScores(&owner, done); });
+    EXPECT_EQ(fresh.first->yearAndScores()->size(), 1u);
+    const auto again = call<GradeManager::Scores>([&](auto done) { manager().refresh(&owner, done); });
+    EXPECT_EQ(again.first->yearAndScores()->size(), 4u);
+    const auto captcha =
+        call<std::shared_ptr<ScoreTCaptcha>>([&](auto done) { manager().getCaptcha(&owner, done); });
+    ASSERT_TRUE(captcha.first && captcha.first->cookies());
+    EXPECT_EQ(captcha.first->cookies()->at("JSESSIONID"), "captcha-session");
+    const auto login = call<ThriftVoid>([&](auto done) {
+        manager().login(ScorePeer::kAccount, ScorePeer::kPassword, QString(), &owner, done);
+    });
+    EXPECT_FALSE(login.second);
+    const auto refused = call<ThriftVoid>(
+        [&](auto done) { manager().login(ScorePeer::kAccount, "wrong", QString(), &owner, done); });
+    EXPECT_EQ(refused.second.layer(), ServiceFailure::Layer::Thrift);
+    EXPECT_EQ(refused.second.code(), 3606);
+    EXPECT_TRUE(GradeManager::isInvalidCredential(refused.second));
+    EXPECT_FALSE(call<ThriftVoid>([&](auto done) { manager().logout(&owner, done); }).second);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(GradeManagerTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsOne) {
+    const struct {
+        const char* name;
+        std::optional<QString> token;
+    } cases[] = {{"no token", std::nullopt}, {"token", QStringLiteral("session-7")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.token)
+            GXSessionState::setToken(*c.token);
+        else
+            GXSessionState::clearToken();
+        server.clearRecord();
+        call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+        const auto calls = server.calls(QString::fromLatin1(ScorePeer::kService), "listAllScores");
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_TRUE(calls[0].hasHeader("ZUL-AT"));
+        EXPECT_EQ(calls[0].header("ZUL-DM"), "campus-test");
+        EXPECT_EQ(calls[0].hasHeader("ZUL-ST"), c.token.has_value());
+        if (c.token) EXPECT_EQ(calls[0].header("ZUL-ST"), c.token->toUtf8());
+    }
+}
+
+TEST_F(GradeManagerTest, BadScoreRepliesFailOnceWithoutTheHubsFollowUps) {
+    int notices = 0;
+    QObject observer;
+    pf::NotificationCenter::defaultCenter().addObserver(
+        &observer, QString::fromLatin1(ServiceAPIManager::kSessionUpdatedNotification),
+        [&](const pf::Notification&) { ++notices; });
+    const struct {
+        const char* name;
+        Fault fault;
+        ServiceFailure::Layer layer;
+        int code;
+    } cases[] = {
+        {"HTTP 500", Fault::status(500), ServiceFailure::Layer::Network, 0},
+        {"HTML page with 200", Fault::raw("<html><body>proxy</body></html>"), ServiceFailure::Layer::Reply,
+         0},
+        {"no result", Fault::emptyResult(), ServiceFailure::Layer::Reply, 0},
+        {"connection dropped", Fault::dropped(), ServiceFailure::Layer::Network, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setFault(QString::fromLatin1(ScorePeer::kService), "listAllScores", c.fault);
+        const auto result =
+            call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+        EXPECT_EQ(result.second.layer(), c.layer) << result.second.description().toStdString();
+        EXPECT_EQ(result.first, nullptr);
+        server.clearFaults();
+    }
+    // The platform's 205 and 202 reach the caller as failures and nothing else.
+    for (int code : {205, 202}) {
+        SCOPED_TRACE(code);
+        score->setRefusal(code);
+        const auto result =
+            call<GradeManager::Scores>([&](auto done) { manager().listNewScores(&owner, done); });
+        EXPECT_EQ(result.second.code(), code);
+    }
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(GradeManagerTest, AnOwnerGoneBeforeTheResultGetsNothing) {
+    int results = 0;
+    {
+        QObject shortLived;
+        manager().listAllScores(&shortLived, [&](GradeManager::Scores, const ServiceFailure&) { ++results; });
+    }
+    settle();
+    EXPECT_EQ(score->callCount(), 1);  // the call ran to its end on the worker
+    EXPECT_EQ(results, 0);
+}
+
+TEST_F(GradeManagerTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
+    enum class Opens { NewGrades, AllGrades, Nothing };
+    const struct {
+        const char* name;
+        std::optional<Reply> binding;
+        std::optional<QVariantMap> pushInfo;
+        bool noNewScores;
+        Opens opens;
+        const char* toast;
+        const char* zulusername;  // stored afterwards ("" none)
+    } cases[] = {
+        {"bound, link", Reply::ok(QJsonObject{{"dova", 1}, {"dovaInfo", QJsonObject{{"idsNo", "S001"}}}}),
+         std::nullopt, false, Opens::AllGrades, "", "S001"},
+        {"bound as text, push",
+         Reply::ok(QJsonObject{{"dova", "1"}, {"dovaInfo", QJsonObject{{"idsNo", 42}}}}),
+         QVariantMap{{"type", "215"}}, false, Opens::NewGrades, "", "42"},
+        {"bound, empty push info", Reply::ok(QJsonObject{{"dova", 1}}), QVariantMap{}, false,
+         Opens::NewGrades, "", ""},
+        {"new grades without groups", Reply::ok(QJsonObject{{"dova", 1}}), QVariantMap{}, true,
+         Opens::AllGrades, "", ""},
+        {"not bound", Reply::ok(QJsonObject{{"dova", 0}}), std::nullopt, false, Opens::Nothing, kNotBound,
+         ""},
+        {"dova missing", Reply::ok(QJsonObject{}), std::nullopt, false, Opens::Nothing, kNotBound, ""},
+        {"no envelope", Reply::raw("<html>gateway</html>", "text/html"), std::nullopt, false, Opens::Nothing,
+         kNetworkFail, ""},
+        {"server error", Reply::withStatus(500, "oops"), std::nullopt, false, Opens::Nothing, kNetworkFail,
+         ""},
+        {"refused", Reply::envelope(0, 1, "请先登录"), std::nullopt, false, Opens::Nothing, "请先登录", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::UserDefaults::standardUserDefaults().removeObjectForKey("zulusername");
+        nav->setViewControllers({root}, false);
+        flush();
+        bindWith(*c.binding);
+        score->setNoNewScores(c.noNewScores);
+        enter(c.pushInfo);
+        switch (c.opens) {
+            case Opens::NewGrades: {
+                auto* screen = qobject_cast<GXNewGradeController*>(top());
+                ASSERT_TRUE(screen);
+                ASSERT_TRUE(screen->scores());
+                EXPECT_EQ(screen->scores()->yearAndScores()->size(), 1u);
+                break;
+            }
+            case Opens::AllGrades: {
+                auto* screen = qobject_cast<GXGradeDetailController*>(top());
+                ASSERT_TRUE(screen);
+                settle();  // without scores it loads them itself
+                ASSERT_TRUE(screen->scores());
+                EXPECT_EQ(screen->scores()->yearAndScores()->size(), 4u);
+                break;
+            }
+            case Opens::Nothing:
+                EXPECT_EQ(top(), root);
+                break;
+        }
+        EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
+        EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey("zulusername"),
+                  QString::fromUtf8(c.zulusername).isEmpty() ? QString() : QString::fromUtf8(c.zulusername));
+        EXPECT_EQ(GradeManager::shareInstance().userCode(), kStudent);
+    }
+}
+
+TEST_F(GradeManagerTest, EntryFailuresShowTheirCodesToastOrTheNetworkToast) {
+    bind(QJsonObject{{"dova", 1}});
+    const struct {
+        const char* name;
+        int refusal;
+        bool drop;
+        const char* toast;
+    } cases[] = {
+        {"3601", 3601, false, "不支持成绩抓取"}, {"3606", 3606, false, "用户名或密码错误"},
+        {"3608", 3608, false, "请求超时"},       {"3609", 3609, false, ""},
+        {"transport", 0, true, kNetworkFail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        score->setRefusal(c.refusal);
+        if (c.drop)
+            server.setFault(QString::fromLatin1(ScorePeer::kService), "listAllScores", Fault::dropped());
+        enter(std::nullopt);
+        EXPECT_EQ(top(), root);
+        EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
+        server.clearFaults();
+    }
+}
+
+TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
+    bind(QJsonObject{{"dova", 1}});
+    FakeGradeDelegate delegate;
+    const struct {
+        const char* name;
+        bool withDelegate;
+        int expiring;
+        int loginsAsked;
+        bool opens;
+        const char* toast;
+    } cases[] = {
+        {"no delegate", false, 1, 0, false, "登录失败"},
+        {"once, with delegate", true, 1, 1, true, ""},
+        {"twice, with delegate", true, 2, 1, false, "登录失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.codes.clear();
+        nav->setViewControllers({root}, false);
+        flush();
+        GradeManager::shareInstance().setDelegate(c.withDelegate ? &delegate : nullptr);
+        score->expireSession(c.expiring);
+        const int before = score->callCount();
+        enter(std::nullopt);
+        EXPECT_EQ(delegate.codes.size(), c.loginsAsked);
+        if (c.loginsAsked) EXPECT_EQ(delegate.codes.first(), 202);
+        EXPECT_EQ(qobject_cast<GXGradeDetailController*>(top()) != nullptr, c.opens);
+        EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
+        // Never more than the first ask and one repeat.
+        EXPECT_LE(score->callCount() - before, 2);
+        score->expireSession(0);
+    }
+    // A screen's own load follows the same rule: 202 twice on all grades asks once, then gives up.
+    GradeManager::shareInstance().setDelegate(&delegate);
+    delegate.codes.clear();
+    score->expireSession(2);
+    auto* screen = new GXGradeDetailController();
+    nav->pushViewController(screen, false);
+    settle();
+    EXPECT_EQ(delegate.codes.size(), 1);
+    EXPECT_EQ(toasts(), QStringList{"登录失败"});
+    EXPECT_FALSE(screen->scores());
+}
+
+TEST_F(GradeManagerTest, TheLinkAndTheChatCardGoThroughTheRegistry) {
+    registerCampusScreens();
+    bind(QJsonObject{{"dova", 1}});
+    GXScreenRegistry::performAction("GradeManager::enterGradeQueryFromController", root);
+    settle();
+    EXPECT_TRUE(qobject_cast<GXGradeDetailController*>(top()));
+    nav->setViewControllers({root}, false);
+    GXScreenRegistry::performAction("GradeManager::enterGradeQueryFromController", root,
+                                    {{"pushInfo", QVariantMap()}});
+    settle();
+    EXPECT_TRUE(qobject_cast<GXNewGradeController*>(top()));
+}
+
+TEST_F(GradeManagerTest, StackHelpersReplaceTheGradeScreens) {
+    auto* a = new GXController();
+    auto* b = new GXController();
+    const auto namesOf = [&] {
+        QStringList names;
+        for (pf::ViewController* vc : nav->viewControllers()) {
+            if (vc == root)
+                names << "root";
+            else if (vc == a)
+                names << "A";
+            else if (vc == b)
+                names << "B";
+            else if (qobject_cast<GXNewGradeController*>(vc))
+                names << "new";
+            else if (qobject_cast<GXGradeDetailController*>(vc))
+                names << "all";
+            else if (qobject_cast<GXGradeLoginController*>(vc))
+                names << "login";
+            else
+                names << "?";
+        }
+        return names;
+    };
+    const auto scores = scoresWith({yearWith("2026", {course("x")})}, "3");
+    nav->setViewControllers({root, a, b, new GXNewGradeController(), new GXGradeDetailController()}, false);
+    GradeNavigation::exitGradeQuery(nav->topViewController());
+    flush();
+    EXPECT_EQ(namesOf(), (QStringList{"root", "A", "B"}));
+
+    auto* fresh = new GXNewGradeController();
+    fresh->setScores(scores);
+    nav->setViewControllers({root, a, fresh}, false);
+    GradeNavigation::navigateToGradeDetailWithScore(fresh, scores);
+    flush();
+    EXPECT_EQ(namesOf(), (QStringList{"root", "A", "all"}));
+    GradeNavigation::navigateToNewGradeWithScore(nav->topViewController(), scores);
+    flush();
+    EXPECT_EQ(namesOf(), (QStringList{"root", "A", "new"}));
+    GradeNavigation::navigateBackToGradeLogin(nav->topViewController());
+    flush();
+    EXPECT_EQ(namesOf(), (QStringList{"root", "A", "login"}));
+    nav->pushViewController(new GXGradeDetailController(), false);
+    flush();
+    GradeNavigation::navigateBackToGradeLogin(nav->topViewController());
+    flush();
+    EXPECT_EQ(namesOf(), (QStringList{"root", "A", "login"}));
+}
+
+TEST_F(GradeManagerTest, TheCreditCountRunsOnTheClock) {
+    const struct {
+        const char* total;
+        QStringList shown;  // after 0, 1 and 30 ticks
+        bool counts;
+    } cases[] = {
+        {"0.5", {"0", "0.5", "0.5"}, true},
+        {"24", {"0", "1", "24"}, true},
+        {"0", {"0", "0", "0"}, false},
+        {nullptr, {"0", "0", "0"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total ? c.total : "absent");
+        auto* screen = new GXGradeDetailController();
+        screen->setScores(scoresWith({yearWith("2026", {course("x")})}, c.total));
+        nav->setViewControllers({root, screen}, false);
+        flush();
+        DetailHeadView* head = screen->headView();
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->isCounting(), c.counts);
+        EXPECT_EQ(head->labName()->text(), c.shown[0]);
+        const qint64 tick = head->intervalMs();
+        if (c.counts && QString(c.total) == "24") EXPECT_EQ(tick, 20);
+        clock.advance(tick);
+        EXPECT_EQ(head->labName()->text(), c.shown[1]);
+        clock.advance(tick * 30);
+        EXPECT_EQ(head->labName()->text(), c.shown[2]);
+        EXPECT_FALSE(head->isCounting());
+    }
+}
+
+TEST_F(GradeManagerTest, TheListsShowOneSectionPerYearAndTheStudentsName) {
+    auto* screen = new GXNewGradeController();
+    nav->pushViewController(screen, false);
+    settle();
+    ASSERT_TRUE(screen->scores());
+    pf::TableView* table = screen->table()->table();
+    EXPECT_FALSE(screen->table()->isHidden());
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRows(0), 3);
+    EXPECT_EQ(screen->headView()->labName()->text(), "李同学");
+    EXPECT_EQ(screen->headView()->labTips()->text(), "你有3门新成绩，继续加油！");
+    EXPECT_FALSE(screen->shareButton()->isHidden());
+    screen->shareButton()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_EQ(ShareSheet::presented().size(), 1);
+    EXPECT_EQ(ShareSheet::presented().first().type, 6);
+    EXPECT_TRUE(ShareSheet::presented().first().title.startsWith("我刚刚在\""));
+
+    // On to all grades: the "null" credit shows empty, the empty type "--".
+    screen->btnDetail()->sendActions(pf::Control::TouchUpInside);
+    settle();
+    clock.advance(1000);  // the new stack's animation ends: all grades appear and load
+    settle();
+    auto* all = qobject_cast<GXGradeDetailController*>(nav->topViewController());
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(all->scores());
+    pf::TableView* allTable = all->table()->table();
+    ASSERT_EQ(allTable->numberOfSections(), 4);
+    auto* cell = qobject_cast<GradeQueryCell*>(allTable->cellForRow(pf::IndexPath{1, 2}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->labCourse()->text(), "创新创业实践");
+    EXPECT_EQ(cell->labCredit()->text(), "");
+    EXPECT_EQ(cell->labType()->text(), "--");
+    // The logout footer is built but not in the list.
+    EXPECT_TRUE(all->btnLogout());
+    EXPECT_NE(allTable->tableFooterView(), all->viewButtons());
+}
+
+}  // namespace
