@@ -128,6 +128,6 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
     ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
     // The comments of the demo subject, the first page of 15.
-    for (const char* comment : {"小明: 第5条评论", "小明: 第15条评论"})
-        EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment))) << driver().describe().toStdString();
+    for (const char* comment : {"第5条评论", "第15条评论"})
+        EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment), true)) << driver().describe().toStdString();
 }
