@@ -278,8 +278,14 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     http.reply("POST", kCircleService + "/postCircleMemberRefuse", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postCreateCircle", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postEditCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.reply("POST", "/file/sid/circle/flagTemp/0/",
-               HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}}));
+    // The file service takes a circle icon only as one PNG part "icon".
+    http.handle("POST", "/file/sid/circle/flagTemp/0/", [](const HttpTestServer::Request& request) {
+        const HttpTestServer::Part* icon = request.part("icon");
+        if (request.parts.size() != 1 || !icon || icon->fileName != "circleIcon.png" ||
+            icon->contentType != "image/png" || !icon->data.startsWith("\x89PNG\r\n\x1a\n"))
+            return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("上传失败"));
+        return HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9101"}}});
+    });
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "account/GXLoginFormController.h"
 
 #include "account/AccountMetrics.h"
+#include "account/GXRegisterController.h"
 #include "account/GXRetrievePwdController.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
@@ -148,6 +149,12 @@ void GXLoginFormController::viewWillDisappear(bool animated) {
 
 void GXLoginFormController::forgetButtonClicked() {
     if (auto* nav = navigationController()) nav->pushViewController(new GXRetrievePwdController(), true);
+}
+
+void GXLoginFormController::registerButtonClicked() {
+    resetScroll();
+    cancelKeyboard();
+    if (auto* nav = navigationController()) nav->pushViewController(new GXRegisterController(), true);
 }
 
 void GXLoginFormController::cancelKeyboard() {

@@ -38,6 +38,8 @@ public:
     virtual void loginButtonClicked() = 0;
     // Pushes the password retrieval screen.
     void forgetButtonClicked();
+    // Puts the form back, ends the keyboard and pushes the registration screen.
+    void registerButtonClicked();
     void cancelKeyboard();
 
     bool textFieldShouldChangeCharacters(pf::TextField* field, pf::TextRange range,

@@ -1,6 +1,7 @@
 #include "account/GXLoginState.h"
 
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
@@ -23,6 +24,9 @@ GXLoginState& GXLoginState::setValue(const char* key, const QVariant& value) {
 }
 
 GXLoginState& GXLoginState::setUserCode(const QVariant& code) {
+    // A login names its user: a login as someone else ends the running user's session first, so
+    // none of that user's calls answers into the new one.
+    ApplicationContext::current().beginSession(isAbsent(code) ? QString() : code.toString());
     if (isAbsent(code)) {
         GXSessionState::clearUserCode();
     } else {

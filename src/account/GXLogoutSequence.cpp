@@ -2,11 +2,15 @@
 
 #include "account/AccountService.h"
 #include "campus/GradeManager.h"
+#include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXSessionState.h"
 #include "sharing/ShareManager.h"
+
+#include <QPointer>
 
 void GXLogoutSequence::applyDefaultsChanges() {
     auto& defaults = pf::UserDefaults::standardUserDefaults();
@@ -29,16 +33,23 @@ void GXLogoutSequence::applyDefaultsChanges() {
 
 void GXLogoutSequence::run(pf::NavigationController* nav) {
     GXAppContext* app = GXAppContext::shared();
-    if (app) app->clearConversationsForLogout();
-    if (nav) nav->popToRootViewController(false);
-    if (app) {
-        app->endUserSession();
-        app->clearOfflineCache();
-    }
-    applyDefaultsChanges();
+    const QPointer<pf::NavigationController> stack(nav);
+    // Before anything else: the user's session ends, so no call of it still running (a profile, a
+    // Thrift login, a page, a download) sends again or answers into what follows.
+    ApplicationContext::current().endSession();
+    // Their progress indicators go with them.
+    GXActivity::hideAll(true);
     AccountService::clearAllCookies();
     GXSessionState::endSession();
     GXSessionState::clearToken();
+    if (app) {
+        app->clearConversationsForLogout();
+        app->endUserSession();
+    }
+    // The old stack is cut back only now: its root finds nobody logged in and loads nothing.
+    if (stack) stack->popToRootViewController(false);
+    if (app) app->clearOfflineCache();
+    applyDefaultsChanges();
     GradeManager::saveHasUser(false);
     GradeManager::saveUsername(QString());
     GradeManager::savePassword(QString());

@@ -10,19 +10,21 @@ class NavigationController;
 
 // What a confirmed logout does, in this order:
 //
-//   1 the messages tab deletes its conversations, it and the user centre cancel their requests
-//   2 the settings stack is cut back to its first screen
-//   3 the chat session ends; the notice flags and badges are cleared; the current user is
-//     dropped; the four tabs get new roots
-//   4 the offline cache is emptied
-//   5 the user defaults of the table below, then one synchronisation
-//   6 every cookie, the community session id and the Thrift session token are forgotten, so no
+//   1 the user's session generation ends: its running calls stop on the wire and no late answer
+//     reaches a callback or a store
+//   2 every cookie, the community session id and the Thrift session token are forgotten, so no
 //     later request, community or Thrift ("ZUL-ST"), runs as the old user
-//   7 the grade account: "kUDHasGradeUser" NO, its name and password removed
-//   8 the social platforms: Sina Weibo, Qzone and Renren signed out, their credentials deleted
-//   9 a new login chooser is presented over the tabs
+//   3 the messages tab deletes its conversations, it and the user centre cancel their requests
+//   4 the current user is dropped, the chat session ends, the notice flags and badges are
+//     cleared; the four tabs get new roots
+//   5 the settings stack is cut back to its first screen
+//   6 the offline cache is emptied
+//   7 the user defaults of the table below, then one synchronisation
+//   8 the grade account: "kUDHasGradeUser" NO, its name and password removed
+//   9 the social platforms: Sina Weibo, Qzone and Renren signed out, their credentials deleted
+//  10 a new login chooser is presented over the tabs
 //
-// The shell's steps (1, 3, 9) go through the application context. Kept: "username", "loingName",
+// The shell's steps (3, 4, 6, 10) go through the application context. Kept: "username", "loingName",
 // "logintype", "hasIMEI", "pushtoken", the night-mode, privacy and version keys.
 class GXLogoutSequence final {
 public:
@@ -76,7 +78,7 @@ public:
         {ShareStep::DeleteCredential, 3},
     }};
 
-    // Steps 1 to 9; nav is the settings page's stack.
+    // Steps 1 to 10; nav is the settings page's stack.
     static void run(pf::NavigationController* nav);
     // Step 5 alone.
     static void applyDefaultsChanges();

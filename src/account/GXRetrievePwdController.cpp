@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 
 using namespace AccountMetrics;
@@ -33,6 +34,9 @@ void GXRetrievePwdController::loadView() {
                                                      QStringLiteral("请输入您注册的邮箱"));
     _tfEmail->setKeyboardType(pf::TextField::KeyboardType::EmailAddress);
     view()->addSubview(_tfEmail);
+    _backgroundTap =
+        new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { _tfEmail->resignFirstResponder(); });
+    view()->addGestureRecognizer(_backgroundTap);
     _btnClear = new pf::Button(QRectF(248, t + 20, 29, 30));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_normal")));
     _btnClear->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")), pf::Control::Highlighted);

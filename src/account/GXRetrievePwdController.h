@@ -4,6 +4,7 @@
 
 namespace pf {
 class Button;
+class TapGestureRecognizer;
 class ImageView;
 class Label;
 class TextField;
@@ -23,6 +24,8 @@ public:
     pf::Button* btnClear() const { return _btnClear; }
     pf::Label* labDesc() const { return _labDesc; }
     pf::Button* btnRetrieve() const { return _btnRetrieve; }
+    // A tap on the page's background closes the keyboard.
+    pf::TapGestureRecognizer* backgroundTap() const { return _backgroundTap; }
 
     void clearButtonClicked();
     void retrieveButtonClicked();
@@ -35,6 +38,7 @@ protected:
 private:
     pf::ImageView* _ivTextFieldBG = nullptr;
     pf::TextField* _tfEmail = nullptr;
+    pf::TapGestureRecognizer* _backgroundTap = nullptr;
     pf::Button* _btnClear = nullptr;
     pf::Label* _labDesc = nullptr;
     pf::Button* _btnRetrieve = nullptr;

@@ -15,7 +15,9 @@ public:
 
     explicit GXUserCenterAboutViewController(QObject* parent = nullptr);
 
+    pf::ImageView* ivLogo() const { return _ivLogo; }
     pf::Button* btnEdition() const { return _btnEdition; }
+    pf::ImageView* ivSloganBG() const { return _ivSloganBG; }
     pf::Label* labSlogan() const { return _labSlogan; }
     pf::Label* labCopyright() const { return _labCopyright; }
     void configureComponent();

@@ -60,6 +60,9 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
             return;
         }
         if (failure) {
+            // The service refused the stored password and token: they stay out of use, so no later
+            // request's session check logs in with them in place of what the login form holds.
+            GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
             showLoginViewController(true);
         } else {
             const QVariantMap& data = login.data;

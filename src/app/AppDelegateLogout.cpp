@@ -3,8 +3,10 @@
 #include "app/AppDelegate.h"
 
 #include "app/GXTabBar.h"
+#include "app/GXTabBarController.h"
 #include "app/GXUpgrade.h"
 #include "chat/FriendViewController.h"
+#include "kit/GXActivity.h"
 #include "kit/GXTabBarItem.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
@@ -26,22 +28,43 @@ void AppDelegate::clearConversationsForLogout() {
 }
 
 void AppDelegate::endUserSession() {
-    disconnect();
-    teardownStream();
+    // The current user goes first, then the chat session; the new tab roots come last and find
+    // nobody logged in.
     setRefreshTable(false);
-    setHasNewFan(false);
-    clearMyLatestNotice();
-    setShouldReconnect(false);
-    if (GXUserCenterRootViewController* center = userCenterRootController()) center->refreshBadge();
-    if (_tabbar && _tabbar->itemMain()) _tabbar->itemMain()->setBadgeString(QString());
+    if (_userRequest) {
+        _userRequest.cancel();
+        if (_userRequestShowsProgress) GXActivity::hide(true);
+        _userRequestShowsProgress = false;
+    }
+    _userRequest.reset();
     if (_modelUser) {
         _modelUser->arrPhoto.clear();
         _modelUser->arrVisitor.clear();
     }
     _modelUser.reset();
+    disconnect();
+    teardownStream();
+    setShouldReconnect(false);
+    setHasNewFan(false);
+    clearMyLatestNotice();
+    if (GXUserCenterRootViewController* center = userCenterRootController()) center->refreshBadge();
+    if (_tabbar && _tabbar->itemMain()) _tabbar->itemMain()->setBadgeString(QString());
     configTabViewControllers();
 }
 
-void AppDelegate::presentLoginChooser() { showLoginViewController(true); }
+void AppDelegate::presentLoginChooser() {
+    if (!_tabBarCtrl) return;
+    if (_tabBarCtrl->presentedViewController()) {
+        if (_tabBarCtrl->isTransitioning()) {
+            // A login presentation on its way in or out: the chooser comes once it has settled.
+            after(qint64(pf::ViewController::kModalTransitionDuration * 1000) + 1,
+                  [this] { presentLoginChooser(); });
+            return;
+        }
+        // A login of the session that ended is still up: it goes, and the chooser starts afresh.
+        _tabBarCtrl->dismissViewController(false);
+    }
+    showLoginViewController(true);
+}
 
 bool AppDelegate::offerVersion(const QVariant& data) { return GXUpgrade::offerCheckedVersion(data); }

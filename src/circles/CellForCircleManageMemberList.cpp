@@ -1,20 +1,32 @@
 #include "circles/CellForCircleManageMemberList.h"
 
 #include "circles/GXCircleCodes.h"
+#include "kit/UIColorHex.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 
 namespace {
-constexpr double kManageIgnoreX = 230, kManageIgnoreY = 21, kManageIgnoreW = 50, kManageIgnoreH = 28;
-constexpr double kManageOperateX = 290, kManageOperateY = 29, kManageOperateSize = 12;
+// Right of the widest name and its sex mark: the ignore button, the online mark, the chat button
+// and the expand mark side by side, inside the row's 4-pt inset.
+constexpr double kManageIgnoreX = 198, kManageIgnoreY = 21, kManageIgnoreW = 36, kManageIgnoreH = 28;
+constexpr double kManageOnlineX = 236, kManageChatX = 268, kManageButtonY = 19, kManageButtonSize = 32;
+constexpr double kManageIgnoreFont = 13;
+constexpr double kManageOperateX = 302, kManageOperateY = 29, kManageOperateSize = 12;
 }  // namespace
 
 CellForCircleManageMemberList::CellForCircleManageMemberList(const QString& reuseIdentifier)
     : CellForCircleMemberList(reuseIdentifier) {
     _btnOnline->setHidden(true);
+    _btnOnline->setFrame(QRectF(kManageOnlineX, kManageButtonY, kManageButtonSize, kManageButtonSize));
+    _btnChat->setFrame(QRectF(kManageChatX, kManageButtonY, kManageButtonSize, kManageButtonSize));
     _btnIgnore = new pf::Button(QRectF(kManageIgnoreX, kManageIgnoreY, kManageIgnoreW, kManageIgnoreH));
     _btnIgnore->setTitle(QStringLiteral("拉黑"));
+    _btnIgnore->setTitleColor(UIColorHex::hexChangeFloat(QStringLiteral("545b5e")));
+    _btnIgnore->titleLabel()->setFont(pf::Font::systemFont(kManageIgnoreFont));
+    _btnIgnore->setBorder(0.5, UIColorHex::hexChangeFloat(QStringLiteral("dddddd")));
+    _btnIgnore->setCornerRadius(3);
     _btnIgnore->setHidden(true);
     _btnOperate =
         new pf::ImageView(QRectF(kManageOperateX, kManageOperateY, kManageOperateSize, kManageOperateSize));

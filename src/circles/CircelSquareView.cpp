@@ -1,5 +1,7 @@
 #include "circles/CircelSquareView.h"
 
+#include "kit/UIImageScale.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -9,7 +11,14 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QUrl>
+
+#include <algorithm>
+
+namespace {
+constexpr double kPressFadeSeconds = 0.1;
+}  // namespace
 
 CircelSquareView::CircelSquareView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent),
@@ -20,6 +29,8 @@ CircelSquareView::CircelSquareView(const QRectF& frame, QWidget* parent)
       _labName(new pf::Label({}, _vcnt)),
       _ivDynamic(new pf::ImageView(QRectF(), _vcnt)),
       _ivChat(new pf::ImageView(QRectF(), _vcnt)),
+      _mask(new pf::View({}, this)),
+      _spinner(new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::Gray)),
       _button(new pf::Button({}, this)) {
     _ivMine->setImage(pf::Image::named(QStringLiteral("circle_dimensions_bg")));
     for (pf::Label* label : {_labTitle, _labName}) {
@@ -29,7 +40,37 @@ CircelSquareView::CircelSquareView(const QRectF& frame, QWidget* parent)
     _labTitle->setTextAlignment(pf::TextAlignment::Center);
     _labTitle->setHidden(true);
     _vcnt->setBackgroundColor(QColor::fromRgbF(0.1, 0.1, 0.1, 0.7));
-    _button->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { tap(); });
+    _mask->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.4));
+    _mask->setAlpha(0);
+    _mask->setUserInteractionEnabled(false);
+    _spinner->setHidesWhenStopped(true);
+    addSubview(_spinner);
+    // The press fades the mask in; leaving or ending the touch fades it out.
+    const auto fade = [this](double alpha) {
+        QPointer<pf::View> mask = _mask;
+        pf::View::animate(kPressFadeSeconds, [mask, alpha] {
+            if (mask) mask->setAlpha(alpha);
+        });
+    };
+    _button->addAction(pf::Control::TouchDown, [fade](pf::Control*) { fade(1); });
+    _button->addAction(pf::Control::TouchUpOutside, [fade](pf::Control*) { fade(0); });
+    _button->addAction(pf::Control::TouchCancel, [fade](pf::Control*) { fade(0); });
+    _button->addAction(pf::Control::TouchUpInside, [this, fade](pf::Control*) {
+        fade(0);
+        tap();
+    });
+}
+
+void CircelSquareView::showCircleHead(const pf::Image& image) {
+    const QSizeF tile = bounds().size();
+    const QSizeF size = image.size();
+    if (image.isNull() || tile.isEmpty()) return _ivHead->setImage(image);
+    if (size.width() > tile.width() && size.height() > tile.height()) {
+        const double side = std::min(size.width(), size.height());
+        return _ivHead->setImage(UIImageScale::cropImageToRect(
+            image, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side)));
+    }
+    _ivHead->setImage(UIImageScale::cropCenterAndScaleImageToSize(image, tile));
 }
 
 CircelSquareView::~CircelSquareView() { clearRequestAndTimer(); }
@@ -78,9 +119,9 @@ void CircelSquareView::refresh() {
     const QImage cached =
         _circle->mdlImage.isNull() && url.isValid() ? GXFileManager::imageWithURL(url) : QImage();
     if (!_circle->mdlImage.isNull()) {
-        _ivHead->setImage(pf::Image(_circle->mdlImage));
+        showCircleHead(pf::Image(_circle->mdlImage));
     } else if (!cached.isNull()) {
-        _ivHead->setImage(pf::Image(cached));
+        showCircleHead(pf::Image(cached));
     } else {
         _ivHead->setImage(pf::Image::named(QStringLiteral("circle_classification_defaultavatar")));
         _needsDownload = true;
@@ -106,12 +147,14 @@ void CircelSquareView::downloadCircleIcon() {
     // Only plain web addresses are fetched.
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return;
     _load = new QObject(this);
+    _spinner->startAnimating();
     GXFileManager::downloadToCache(url, GXFileManager::Folder::FileCache, _load, [this](const QString& path) {
         _load->deleteLater();
         _load = nullptr;
+        _spinner->stopAnimating();
         const QImage image = path.isEmpty() ? QImage() : QImage(path);
         if (image.isNull()) return;
-        _ivHead->setImage(pf::Image(image));
+        showCircleHead(pf::Image(image));
         _needsDownload = false;
     });
 }
@@ -144,6 +187,7 @@ void CircelSquareView::clearRequestAndTimer() {
     stopTimer();
     delete _load;
     _load = nullptr;
+    _spinner->stopAnimating();
 }
 
 void CircelSquareView::tap() {
@@ -164,6 +208,8 @@ void CircelSquareView::layoutSubviews() {
     const double line = QFontMetricsF(_labName->font()).height();
     _button->setFrame(b);
     _ivHead->setFrame(b);
+    _mask->setFrame(b);
+    _spinner->setFrame(QRectF(b.center() - QPointF(10, 10), QSizeF(20, 20)));
     _vcnt->setFrame(QRectF(0, b.height() - line, b.width(), line));
     _labTitle->setFrame(QRectF(3, b.height() - line, b.width() - 6, line));
     _ivMine->setFrame(QRectF(b.width() - 22, 0, 22, 22));

@@ -5,6 +5,7 @@
 #include "platform/View.h"
 
 namespace pf {
+class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
@@ -44,6 +45,13 @@ public:
     pf::ImageView* ivMine() const { return _ivMine; }
     pf::Label* labTitle() const { return _labTitle; }
     pf::Label* labName() const { return _labName; }
+    // White at 40 % over the tile while it is pressed; clear at rest.
+    pf::View* pressMask() const { return _mask; }
+    pf::ActivityIndicatorView* spinner() const { return _spinner; }
+    pf::Button* button() const { return _button; }
+    // Shows a picture of the circle: one wider and taller than the tile as the centred square of its
+    // shorter side, any other scaled and centre-cropped to the tile.
+    void showCircleHead(const pf::Image& image);
     QString chatMark() const { return _chatMark; }
     bool needsDownload() const { return _needsDownload; }
 
@@ -72,6 +80,8 @@ private:
     pf::Label* _labName;
     pf::ImageView* _ivDynamic;
     pf::ImageView* _ivChat;
+    pf::View* _mask;
+    pf::ActivityIndicatorView* _spinner;
     pf::Button* _button;
     QString _chatMark;
     bool _needsDownload = false;

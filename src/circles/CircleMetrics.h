@@ -53,6 +53,7 @@ inline constexpr double kNoticeExtraWidth = 60;
 inline constexpr double kNoticeEndGap = 50;
 inline constexpr double kNoticeDelay = 1.0;
 inline constexpr double kNoticeSpeed = 80;  // points per second
+inline constexpr double kNoticeRepeats = 999999;
 inline constexpr double kDescFont = 14, kOwnerFont = 12;
 inline constexpr char kHeaderTextColour[] = "204f5c";
 inline constexpr char kRowSelectedColour[] = "efefef";

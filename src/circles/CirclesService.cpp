@@ -180,13 +180,18 @@ void CirclesService::recommend(const QObject* owner, const QString& circleId,
     sendCircleOperation(owner, request, "recommend", std::move(done));
 }
 
-void CirclesService::uploadIcon(const QObject* owner, const QByteArray& jpeg,
-                                CommunityCall::Done<Upload> done) {
+CommunityRequest CirclesService::iconUploadRequest() {
     CommunityRequest request{QUrl(GXServiceURLs::fileUploadCircleHead())};
     request.method = QStringLiteral("POST");
-    request.timeoutSeconds = 30;
-    auto http = CommunityCall::build(request);
-    http->addData(jpeg, QStringLiteral("circle.jpg"), QStringLiteral("image/jpeg"), QStringLiteral("photo"));
+    request.timeoutSeconds = 60;
+    request.checkSession = false;
+    return request;
+}
+
+void CirclesService::uploadIcon(const QObject* owner, const QByteArray& png,
+                                CommunityCall::Done<Upload> done) {
+    auto http = CommunityCall::build(iconUploadRequest());
+    http->addData(png, QStringLiteral("circleIcon.png"), QStringLiteral("image/png"), QStringLiteral("icon"));
     auto shared = std::make_shared<CommunityCall::Done<Upload>>(std::move(done));
     http->setCompletionBlock([shared](GXHTTPRequest& finished) {
         std::unique_ptr<WQJSON> envelope;

@@ -64,13 +64,15 @@ public:
     static void refuseApplication(const QObject* owner, const QString& circleId, const QString& codeUser,
                                   CommunityCall::Done<Operation> done);
 
-    // The new icon of a circle (a JPEG file "photo"): `fileId` the stored file, empty when the
-    // service accepted without one; a refusal is an Operation with its message.
+    // The new icon of a circle (one PNG part "icon", "circleIcon.png"; 60 s, no re-login on an
+    // unknown session): `fileId` the stored file, empty when the service accepted without one; a
+    // refusal is an Operation with its message.
     struct Upload {
         Operation result;
         QString fileId;
     };
-    static void uploadIcon(const QObject* owner, const QByteArray& jpeg, CommunityCall::Done<Upload> done);
+    static CommunityRequest iconUploadRequest();
+    static void uploadIcon(const QObject* owner, const QByteArray& png, CommunityCall::Done<Upload> done);
     // Creates a circle, or edits one (the form's fields in wire order); read like an operation.
     static void createCircle(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                              CommunityCall::Done<Operation> done);

@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TextView.h"
@@ -20,6 +21,8 @@ namespace Exchange = GXCircleJoinExchange;
 constexpr double kPanelMargin = 7;
 constexpr double kBoxHeight = 180;
 constexpr double kCounter[2] = {60, 24};
+constexpr double kKeyboardGap = 14;
+constexpr double kKeyboardSlide = 0.3;
 }  // namespace
 
 GXCircleApplyJoinViewController::GXCircleApplyJoinViewController(QObject* parent) : GXController(parent) {
@@ -40,16 +43,17 @@ void GXCircleApplyJoinViewController::loadView() {
     _viewApply->setBackgroundColor(Qt::white);
     view()->addSubview(_viewApply);
     const double width = content.width() - 2 * kPanelMargin;
-    auto* box = new pf::View(QRectF(kPanelMargin, kPanelMargin, width, kBoxHeight), _viewApply);
-    box->setBorder(0.5, UIColorHex::hexChangeFloat(QStringLiteral("dddddd")));
+    _imgvApplyBg = new pf::View(QRectF(kPanelMargin, kPanelMargin, width, kBoxHeight), _viewApply);
+    _imgvApplyBg->setBorder(0.5, UIColorHex::hexChangeFloat(QStringLiteral("dddddd")));
     _txtvApply =
         new pf::TextView(QRectF(kPanelMargin + 4, kPanelMargin + 4, width - 8, kBoxHeight - 50), _viewApply);
-    _txtvApply->setFont(pf::Font::systemFont(15));
+    _txtvApply->setFont(pf::Font::systemFont(16));
+    _txtvApply->setTextColor(Qt::black);
     _txtvApply->setDelegate(this);
     _lblPlaceholder = new pf::Label(QRectF(kPanelMargin + 8, kPanelMargin + 8, width - 16, 20), _viewApply);
-    _lblPlaceholder->setText(QStringLiteral("说点什么吧，让圈主更快通过你的申请"));
+    _lblPlaceholder->setText(QStringLiteral("填写留言更容易通过申请哦！"));
     _lblPlaceholder->setTextColor(UIColorHex::hexChangeFloat(QStringLiteral("b4b4b4")));
-    _lblPlaceholder->setFont(pf::Font::systemFont(14));
+    _lblPlaceholder->setFont(_txtvApply->font());
     const double counterTop = _txtvApply->frame().bottom() + 3;
     _lblNum = new pf::Label(QRectF(width - kCounter[0] - 20, counterTop, kCounter[0] - 20, kCounter[1]),
                             _viewApply);
@@ -74,6 +78,48 @@ void GXCircleApplyJoinViewController::viewDidLoad() {
         _btnSend->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { didSendButtonTouched(); });
         bar->setRighView(_btnSend);
     }
+    // The message takes the keyboard at once.
+    _txtvApply->becomeFirstResponder();
+}
+
+void GXCircleApplyJoinViewController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_keyboardObserver) return;
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (event == pf::Keyboard::Event::WillShow) layoutForKeyboard(info.endFrame.height());
+            if (event == pf::Keyboard::Event::WillHide) layoutForKeyboard(0);
+        },
+        this);
+    // The keyboard came up before the page was on screen.
+    if (pf::Keyboard::shared().isVisible()) layoutForKeyboard(pf::Keyboard::shared().frame().height());
+}
+
+void GXCircleApplyJoinViewController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    _keyboardObserver = 0;
+}
+
+void GXCircleApplyJoinViewController::layoutForKeyboard(double keyboardHeight) {
+    if (!_viewApply || !_imgvApplyBg) return;
+    const double panel = _viewApply->frame().height();
+    const QRectF box = _imgvApplyBg->frame();
+    const double boxHeight =
+        keyboardHeight > 0 ? panel - keyboardHeight - box.x() - kKeyboardGap : panel - kKeyboardGap;
+    QPointer<GXCircleApplyJoinViewController> self(this);
+    pf::View::animate(kKeyboardSlide, [self, boxHeight] {
+        if (!self || !self->_imgvApplyBg) return;
+        const QRectF bg = self->_imgvApplyBg->frame();
+        self->_imgvApplyBg->setFrame(QRectF(bg.x(), bg.y(), bg.width(), boxHeight));
+        const QRectF input = self->_txtvApply->frame();
+        self->_txtvApply->setFrame(QRectF(input.x(), input.y(), input.width(), boxHeight - 50));
+        const double counterTop = self->_txtvApply->frame().bottom() + 3;
+        for (pf::View* v : {static_cast<pf::View*>(self->_lblNum), static_cast<pf::View*>(self->_btnNum)}) {
+            const QRectF f = v->frame();
+            v->setFrame(QRectF(f.x(), counterTop, f.width(), f.height()));
+        }
+    });
 }
 
 bool GXCircleApplyJoinViewController::isTextFieldEditing() const {

@@ -38,6 +38,8 @@ public:
     GXScreenBlock successBlock() const { return _successBlock; }
     void setSuccessBlock(GXScreenBlock block) { _successBlock = std::move(block); }
 
+    pf::View* viewApply() const { return _viewApply; }
+    pf::View* imgvApplyBg() const { return _imgvApplyBg; }
     pf::TextView* txtvApply() const { return _txtvApply; }
     pf::Label* lblNum() const { return _lblNum; }
     pf::Label* lblPlaceholder() const { return _lblPlaceholder; }
@@ -58,11 +60,18 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // The keyboard is observed while the page is on: the message box makes way for it.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    // The box, the input and the counter for a keyboard of this height (0: none), over 0.3 s.
+    void layoutForKeyboard(double keyboardHeight);
+
     QString _circleId;
     GXScreenBlock _successBlock;
     pf::View* _viewApply = nullptr;
+    pf::View* _imgvApplyBg = nullptr;
     pf::TextView* _txtvApply = nullptr;
     pf::Label* _lblPlaceholder = nullptr;
     pf::Label* _lblNum = nullptr;
@@ -70,4 +79,5 @@ private:
     pf::Button* _btnSend = nullptr;
     bool _running = false;
     QPointer<pf::ActionSheet> _clearSheet;
+    int _keyboardObserver = 0;
 };

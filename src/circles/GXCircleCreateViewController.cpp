@@ -35,7 +35,6 @@ constexpr double kCreateIconSize = 70, kCreateIconRadius = 6, kCreateFieldX = 90
 constexpr double kCreateChoiceH = 39;
 constexpr double kCreateChoiceFade = 0.3;
 constexpr double kCreateCounterW = 40, kCreateCounterH = 18;
-constexpr double kCreateJpegQuality = 0.8;
 
 QColor createHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
 
@@ -373,10 +372,9 @@ void GXCircleCreateViewController::submit() {
         sendForm(QString());
         return;
     }
-    const QByteArray jpeg = _iconImage.jpegData(kCreateJpegQuality);
     showProgress();
     CirclesService::uploadIcon(
-        this, jpeg, [this](CirclesService::Upload upload, const ServiceFailure& failure) {
+        this, _iconImage.pngData(), [this](CirclesService::Upload upload, const ServiceFailure& failure) {
             hideProgress();
             if (failure) {
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));

@@ -284,11 +284,12 @@ void GXCircleDetailsViewController::configureBasicInfo() {
 }
 
 void GXCircleDetailsViewController::downLoadIcon() {
-    // Once per model: the default picture stands in while the download runs.
-    if (_iconRequested) return;
-    _iconRequested = true;
+    // Once per model, from the first answer that names a web picture: the default picture stands
+    // in until then and while the download runs.
     const QUrl url(_model->mdlImageUrl);
-    // Only web pictures are fetched (the file manager refuses any other scheme).
+    const QString scheme = url.scheme().toLower();
+    if (_iconRequested || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
+    _iconRequested = true;
     GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, this, [this](const QImage& image) {
         if (image.isNull()) return;
         _model->mdlImage = image;
@@ -347,8 +348,9 @@ void GXCircleDetailsViewController::configureChatRoomRow() {
         // Back and forth across the button, for as long as the page shows it.
         const double target = chat->frame().width() - width - kNoticeEndGap;
         QPointer<pf::Label> label = _scrollLabel;
-        pf::Animation::animate(
-            width / kNoticeSpeed, kNoticeDelay, pf::Animation::CurveLinear, [label, target] {
+        pf::Animation::animateRepeating(
+            width / kNoticeSpeed, kNoticeDelay, pf::Animation::CurveLinear | pf::Animation::Autoreverse,
+            kNoticeRepeats, [label, target] {
                 if (label)
                     label->setFrame(QRectF(target, 0, label->frame().width(), label->frame().height()));
             });
@@ -394,7 +396,7 @@ void GXCircleDetailsViewController::refreshData() {
 
 void GXCircleDetailsViewController::loadMorePosts() {
     const Order order = _lists.current();
-    const int token = _lists.beginRequest(order);
+    const int token = _lists.beginNextPageRequest(order);
     showProgress();
     CirclesService::posts(this, _circleId, order, _lists.nextPageTime(order),
                           [this, order, token](GXCirclePostPage page, const ServiceFailure& failure) {

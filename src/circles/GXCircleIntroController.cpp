@@ -350,5 +350,7 @@ void GXCircleIntroController::didSelectRow(pf::TableView* tableView, const pf::I
     }
     if (indexPath.section == 2 && indexPath.row == 0) return pushForm();
     if (indexPath.section == 2 && indexPath.row == 1)
-        pushNamed(QStringLiteral("GXEditRoomNoticeController"), {{QStringLiteral("circleid"), m.mdlId}});
+        pushNamed(QStringLiteral("GXEditRoomNoticeController"),
+                  {{QStringLiteral("circleid"), m.mdlId},
+                   {QStringLiteral("modelDetails"), QVariant::fromValue(_detailModel)}});
 }

@@ -74,10 +74,11 @@ QString GXCircleManageLists::nextURL(const QString& mainHost) const {
 
 bool GXCircleManageLists::hasNext() const { return !nextURL(QStringLiteral("x")).isEmpty(); }
 
-GXCircleManageLists::Token GXCircleManageLists::begin(bool search) {
+GXCircleManageLists::Token GXCircleManageLists::begin(bool search, bool nextPage) {
     TabState& t = _tabs[size_t(_tab)];
-    Token token{_tab, search, ++_serial};
-    (search ? t.searchSerial : t.listSerial) = token.serial;
+    Token token{_tab, search, ++_serial, nextPage};
+    if (!nextPage) (search ? t.searchSerial : t.listSerial) = token.serial;
+    (search ? t.searchNextSerial : t.listNextSerial) = token.serial;
     return token;
 }
 
@@ -88,7 +89,10 @@ GXCircleManageLists::Members_& GXCircleManageLists::target(const Token& token) {
 
 bool GXCircleManageLists::apply(const Token& token, bool firstPage, const Page& page) {
     TabState& t = _tabs[size_t(token.tab)];
-    if ((token.search ? t.searchSerial : t.listSerial) != token.serial) return false;
+    int& nextSerial = token.search ? t.searchNextSerial : t.listNextSerial;
+    if ((token.nextPage ? nextSerial : (token.search ? t.searchSerial : t.listSerial)) != token.serial)
+        return false;
+    if (!token.nextPage) nextSerial = 0;
     Members_& members = target(token);
     if (firstPage) members.clear();
     (token.search ? t.searchNext : t.next) = page.nextPage;

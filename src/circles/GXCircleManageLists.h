@@ -56,14 +56,17 @@ public:
     bool hasNext() const;
 
     // A load (search = false) or search of the current tab starts; its reply is applied with the
-    // token, into the tab and mode it was sent for.
+    // token, into the tab and mode it was sent for. A first page overtakes every earlier request of
+    // the tab and mode; a next page only earlier next pages.
     struct Token {
         int tab = 0;
         bool search = false;
         int serial = 0;
+        bool nextPage = false;
     };
-    Token begin(bool search);
-    // False when a newer request of the same tab and mode overtook this one.
+    Token begin(bool search, bool nextPage = false);
+    // False when a newer request of the same tab and mode overtook this one. An applied first page
+    // drops the next pages asked for before it arrived (they follow the old list).
     bool apply(const Token& token, bool firstPage, const Page& page);
 
     int openRow() const { return _tabs[size_t(_tab)].openRow; }
@@ -88,6 +91,8 @@ private:
         int openRow = kNone;
         int listSerial = 0;
         int searchSerial = 0;
+        int listNextSerial = 0;
+        int searchNextSerial = 0;
     };
     Members_& target(const Token& token);
     void removeCode(Members_& members, const QString& code);

@@ -2,13 +2,16 @@
 
 #include "circles/GXCircleMemberModel.h"
 
+#include <QString>
+
 #include <memory>
 
 class ChatPartnerRecord;
 class ChatStoreAccess;
 
-// The conversation partner of a member: the last stored partner with the member's user code, or
-// exactly one new partner filled from the member and saved (a failed save is ignored).
+// The conversation partner of a member: the last stored partner of the current user with the
+// member's user code, or exactly one new partner filled from the member (sex included) for the
+// current user and saved (a failed save is ignored).
 namespace GXCircleMemberChat {
 
 struct Partner {
@@ -17,6 +20,7 @@ struct Partner {
 };
 
 // Null chatter when the store is missing or its look-up failed.
-Partner chatterForMember(ChatStoreAccess* store, const GXCircleMemberModel& member);
+Partner chatterForMember(ChatStoreAccess* store, const GXCircleMemberModel& member,
+                         const QString& currentUser);
 
 }  // namespace GXCircleMemberChat

@@ -414,10 +414,14 @@ void GXCircleMemberListViewController::didChatButtonTouched(int section) {
     if (!member) return;
     pf::NavigationController* nav = navigationController();
     if (!nav) return;
-    // One conversation partner per member: the stored one, or exactly one new one.
-    GXCircleMemberChat::chatterForMember(ApplicationContext::current().chatStore(), *member);
+    // One conversation partner per member: the stored one, or exactly one new one. The chat screen
+    // takes it (a new one opens from outside the chat list) and tells the messages list who is on
+    // screen.
+    const GXCircleMemberChat::Partner partner = GXCircleMemberChat::chatterForMember(
+        ApplicationContext::current().chatStore(), *member, GXSessionState::userCode());
     pf::ViewController* chat = GXScreenRegistry::createScreen(
-        QStringLiteral("ChatingViewController"), {{QStringLiteral("userCode"), member->mdlCode}});
+        QStringLiteral("ChatingViewController"),
+        {{QStringLiteral("userCode"), member->mdlCode}, {QStringLiteral("newPartner"), partner.inserted}});
     if (!chat) return;
     QList<pf::ViewController*> stack = nav->viewControllers();
     bool chatOnStack = false;

@@ -111,6 +111,26 @@ void GXCircleMemberManageController::loadView() {
     right->setDirection(pf::SwipeGestureRecognizer::Right);
     _table->addGestureRecognizer(left);
     _table->addGestureRecognizer(right);
+    _keyboardTap = new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
+        if (self && self->_searchBar) self->_searchBar->txfield()->resignFirstResponder();
+    });
+    _keyboardTap->setShouldBegin([self](pf::GestureRecognizer*) {
+        return self && self->_searchBar && self->_searchBar->txfield()->isEditing();
+    });
+    _table->addGestureRecognizer(_keyboardTap);
+}
+
+void GXCircleMemberManageController::pullRefreshTableViewDidScroll(pf::TableView* table) {
+    if (!table) return;
+    if (_searchBar) _searchBar->txfield()->resignFirstResponder();
+    const double offset = table->contentOffset().y();
+    const int open = _lists.openRow();
+    if (offset < _scrollOffset && open != GXCircleManageLists::kNone &&
+        table->rectForFooter(open).bottom() > offset + table->bounds().height()) {
+        _lists.closeAllOpenRows();
+        table->reloadData();
+    }
+    _scrollOffset = offset;
 }
 
 void GXCircleMemberManageController::viewDidLoad() {
@@ -150,7 +170,7 @@ void GXCircleMemberManageController::loadData(const QString& url) {
     showProgress();
     doneLoadingMore();
     const bool first = url.isEmpty();
-    const auto token = _lists.begin(false);
+    const auto token = _lists.begin(false, !first);
     const QString address = first ? CirclesService::managePageURL(_lists.tab()) : url;
     CirclesService::managePage(
         this, address, _circleId, _lists.tab(),
@@ -166,7 +186,7 @@ void GXCircleMemberManageController::searchButtonClick(const QString& url) {
     showProgress();
     doneLoadingMore();
     const bool first = url.isEmpty();
-    const auto token = _lists.begin(true);
+    const auto token = _lists.begin(true, !first);
     CirclesService::searchMembers(
         this, url, _circleId, _lists.tab(), key,
         [this, token, first](GXCircleManageLists::Page page, const ServiceFailure& failure) {

@@ -9,6 +9,7 @@
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/Button.h"
+#include "platform/TapGestureRecognizer.h"
 
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,12 @@ public:
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+    // Scrolling ends the search keyboard; moving back up closes an open row whose bar lies below
+    // the visible part.
+    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
+    // The list's tap that ends the search keyboard; it only begins while the field is editing, so
+    // that rows stay tappable otherwise.
+    pf::TapGestureRecognizer* keyboardTap() const { return _keyboardTap; }
 
 protected:
     void loadView() override;
@@ -100,4 +107,6 @@ private:
     QString _pendingCode;
     GXCircleManageLists::Token _pendingWhere;
     int _progressShown = 0;
+    double _scrollOffset = 0;
+    QPointer<pf::TapGestureRecognizer> _keyboardTap;
 };

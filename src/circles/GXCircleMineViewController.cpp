@@ -136,8 +136,9 @@ void GXCircleMineViewController::didSelectRow(pf::TableView* tableView, const pf
     if (!nav) return;
     auto* page = new GXCircleDetailsViewController();
     page->setCircleId(_rows.at(indexPath.row)->mdlId);
-    // Back from the circle page (after an edit there), the first page loads again.
-    connect(page, &QObject::destroyed, this, [this] { loadMineCircleFromServer(); });
+    // An edit on the circle page loads the first page again.
+    connect(page, &GXCircleDetailsViewController::circleEdited, this,
+            &GXCircleMineViewController::loadMineCircleFromServer);
     nav->pushViewController(page, true);
 }
 

@@ -53,6 +53,13 @@ QVariant GXCirclePostLists::pagingTime(Order order, const GXDynamicPost& post) {
 int GXCirclePostLists::beginRequest(Order order) {
     const int token = ++_nextToken;
     _lists[size_t(order)].latestToken = token;
+    _lists[size_t(order)].latestNextToken = token;
+    return token;
+}
+
+int GXCirclePostLists::beginNextPageRequest(Order order) {
+    const int token = ++_nextToken;
+    _lists[size_t(order)].latestNextToken = token;
     return token;
 }
 
@@ -73,6 +80,7 @@ void GXCirclePostLists::applySticks(const QList<GXCircleStickModel>& sticks) {
 bool GXCirclePostLists::applyFirstPage(Order order, int token, const GXCirclePostPage& page) {
     List& list = _lists[size_t(order)];
     if (token != list.latestToken) return false;
+    list.latestNextToken = 0;
     if (page.totalCount) list.counter = *page.totalCount;
     if (page.stickPosts) applySticks(*page.stickPosts);
     list.posts.clear();
@@ -85,7 +93,7 @@ bool GXCirclePostLists::applyFirstPage(Order order, int token, const GXCirclePos
 
 bool GXCirclePostLists::applyNextPage(Order order, int token, const GXCirclePostPage& page) {
     List& list = _lists[size_t(order)];
-    if (token != list.latestToken) return false;
+    if (token != list.latestNextToken) return false;
     if (page.totalCount) list.counter = *page.totalCount;
     if (page.stickPosts) _sticks = *page.stickPosts;
     if (!page.posts) return true;

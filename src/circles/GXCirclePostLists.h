@@ -41,12 +41,16 @@ public:
     Order current() const { return _current; }
     void setCurrent(Order order) { _current = order; }
 
-    // A request of the order starts; its reply is applied with the token it returns.
+    // A first-page request of the order starts; its reply is applied with the token it returns.
+    // It overtakes every earlier request of the order.
     int beginRequest(Order order);
+    // A next-page request starts: it overtakes earlier next pages, never a running first page.
+    int beginNextPageRequest(Order order);
     // The paging time of the last post of the order's list (empty without posts).
     QVariant nextPageTime(Order order) const;
 
-    // False when a newer request of the order overtook this one (the reply is dropped).
+    // False when a newer request of the order overtook this one (the reply is dropped). A first
+    // page also drops the next pages asked for before it arrived: they follow the old list.
     bool applyFirstPage(Order order, int token, const GXCirclePostPage& page);
     bool applyNextPage(Order order, int token, const GXCirclePostPage& page);
 
@@ -66,6 +70,7 @@ private:
         bool atEnd = false;
         int counter = 0;
         int latestToken = 0;
+        int latestNextToken = 0;
     };
     void applySticks(const QList<GXCircleStickModel>& sticks);
 

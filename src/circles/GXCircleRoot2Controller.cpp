@@ -2,6 +2,7 @@
 
 #include "circles/CircleTabMetrics.h"
 #include "circles/CircleTabService.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleFind3Controller.h"
 #include "home/CullingSquareView.h"
@@ -217,11 +218,13 @@ void GXCircleRoot2Controller::goAddCircleWithNum(int num, int certify, const QSt
                                                                {QStringLiteral("controllerType"), 0},
                                                                {QStringLiteral("showTipOnly"), num <= 0}});
     if (!form) return;
-    // A created circle reloads "我的圈子".
+    // A created circle reloads "我的圈子" (the form says so half a second after the service took
+    // it); a form closed without one changes nothing.
     QPointer<GXCircleMineView> mine = _circleTableView;
-    connect(form, &QObject::destroyed, this, [mine] {
-        if (mine) mine->loadCircleFromServer();
-    });
+    if (auto* create = qobject_cast<GXCircleCreateViewController*>(form))
+        connect(create, &GXCircleCreateViewController::circleSaved, this, [mine] {
+            if (mine) mine->loadCircleFromServer();
+        });
     auto* nav = new pf::NavigationController(form);
     nav->setNavigationBarHidden(true);
     presentViewController(nav, true);

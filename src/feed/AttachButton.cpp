@@ -36,16 +36,20 @@ void AttachButton::setUserInteractionEnabled(bool enabled) {
 
 int AttachButton::configureForPost(const GXPost& post, const QList<AttachButton*>& rows) {
     int count = 0;
+    // The rows only tell what the post carries; a tap on them selects the list's row.
     auto add = [&](const char* icon, const QString& title) {
         if (count >= rows.size()) return;
         AttachButton* row = rows[count++];
-        row->setImgNormal(pf::Image::named(QString::fromLatin1(icon)));
+        const pf::Image image = pf::Image::named(QString::fromLatin1(icon));
+        row->setImgNormal(image);
+        row->setImgHighlighted(image);
+        row->setUserInteractionEnabled(false);
         row->labTitle()->setText(title);
         row->setHidden(false);
     };
-    if (!post.urlAudio.isEmpty()) add("com_bt_horn_2_3", post.audioDuration);
-    if (!post.videourl.isEmpty()) add("com_bt_play_2", post.videoName);
-    if (!post.attachName.isEmpty()) add("com_ic_attachment", post.attachName);
+    if (!post.urlAudio.isEmpty()) add("com_bt_horn_1", post.audioDuration);
+    if (!post.videourl.isEmpty()) add("com_bt_video_2", post.videoName);
+    if (!post.attachName.isEmpty()) add("com_bt_pin_1", post.attachName);
     for (qsizetype i = count; i < rows.size(); ++i) rows[i]->setHidden(true);
     return count;
 }

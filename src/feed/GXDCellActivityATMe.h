@@ -8,5 +8,5 @@ class GXDCellActivityATMe : public GXDCellContentATMe {
 public:
     explicit GXDCellActivityATMe(const QString& reuseIdentifier = QStringLiteral("GXDCellActivityATMe"),
                                  QWidget* parent = nullptr)
-        : GXDCellContentATMe(reuseIdentifier, 280.0 / 113.0, parent) {}
+        : GXDCellContentATMe(reuseIdentifier, Object::Activity, parent) {}
 };

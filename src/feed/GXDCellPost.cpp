@@ -5,6 +5,7 @@
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXVoteItemView.h"
+#include "kit/UIImageScale.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -12,6 +13,10 @@
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
 #include "posts/GXEmojiLabel.h"
+
+namespace {
+constexpr double kPosterW = 96, kPosterH = 72;
+}  // namespace
 
 GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
@@ -73,6 +78,18 @@ GXDCellPost::GXDCellPost(const QString& reuseIdentifier, QWidget* parent)
     }
 }
 
+QList<GXEmojiLabel::Mention> GXDCellPost::mentionsOf(const QList<GXUser>& users) {
+    QList<GXEmojiLabel::Mention> mentions;
+    for (qsizetype i = 0; i < users.size(); ++i) mentions.append({users[i].name(), QVariant(int(i))});
+    return mentions;
+}
+
+pf::Image GXDCellPost::posterImage(const pf::Image& image) {
+    const QSizeF size = image.size();
+    if (image.isNull() || (size.width() <= kPosterW && size.height() <= kPosterH)) return image;
+    return UIImageScale::cropCenterAndScaleImageToSize(image, QSizeF(2 * kPosterW, 2 * kPosterH));
+}
+
 double GXDCellPost::heightForDynamicPost(const GXDynamicPost& item) {
     return GXDCellHeights::heightForDynamicPost(item);
 }
@@ -107,20 +124,26 @@ void GXDCellPost::refresh() {
     fillHeader(item);
     const bool blocked = item.post.postid.isEmpty();
     _labShield->setHidden(!blocked);
+    // The mentions are drawn as such; neither label takes a tap (a tap selects the row).
+    _labDesc->setArrOjbects(item.isCreate() ? QList<GXEmojiLabel::Mention>() : mentionsOf(item.arrCmtAT));
     _labDesc->setText(item.isCreate() ? QString() : item.comment);
     _labUser->setText(item.post.creator ? item.post.creator->name() : QString());
     _labTitle->setText(item.post.title);
+    _labContent->setArrOjbects(mentionsOf(item.post.arrAT));
     _labContent->setText(item.post.content);
     if (!item.post.poster.isNull() && !item.post.urlPosterMini.isEmpty()) {
         FeedImages::forget(_ivPoster);
-        _ivPoster->setImage(pf::Image(item.post.poster));
+        _ivPoster->setImage(posterImage(pf::Image(item.post.poster)));
     } else {
         const bool cached = FeedCellParts::showPicture(
             _ivPoster, item.post.urlPosterMini, 0,
             [this, shown = _item] {
-                if (shown == _item) pictureArrived(*shown);
+                if (shown != _item) return;
+                _ivPoster->setImage(posterImage(_ivPoster->image()));
+                pictureArrived(*shown);
             },
             [this] { _activity->stopAnimating(); });
+        if (cached) _ivPoster->setImage(posterImage(_ivPoster->image()));
         if (!cached && !item.post.urlPosterMini.isEmpty()) _activity->startAnimating();
     }
     _labItemVoted->setText(QString());
@@ -204,7 +227,12 @@ void GXDCellPost::layoutSubviews() {
     _labTitle->setFrame(QRectF(column, y + (titleHeight > 0 ? 10 : 0), w1, titleHeight));
     y = _labTitle->frame().bottom();
     if (!item.post.urlPosterMini.isEmpty()) {
-        _ivPoster->setFrame(QRectF(column, y + 10, 96, 72));
+        _ivPoster->setFrame(QRectF(column, y + 10, kPosterW, kPosterH));
+        // A small picture sits centred at its own size, a larger one is fitted in.
+        const QSizeF pictureSize = _ivPoster->image().size();
+        _ivPoster->setContentMode(pictureSize.width() > kPosterW || pictureSize.height() > kPosterH
+                                      ? pf::ContentMode::AspectFit
+                                      : pf::ContentMode::Center);
         _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
         const double textWidth = cx + cw - (column + 96) - (own ? 20 : 30);
         _labContent->setConstrainWidth(textWidth);

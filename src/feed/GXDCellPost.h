@@ -4,6 +4,8 @@
 #include "feed/GXDCell.h"
 #include "feed/GXDynamicPost.h"
 #include "feed/GXImgView.h"
+#include "platform/Image.h"
+#include "posts/GXEmojiLabel.h"
 
 #include <QList>
 
@@ -53,6 +55,12 @@ public:
     void clickMore();
     void clearRequest() override;
     void layoutSubviews() override;
+
+    // The mentions of a text as its label draws them (each hands back its position).
+    static QList<GXEmojiLabel::Mention> mentionsOf(const QList<GXUser>& users);
+    // What the picture view shows of a post's picture: up to 96 x 72 as it is, a larger one cut
+    // to 192 x 144 around its centre.
+    static pf::Image posterImage(const pf::Image& image);
 
 private:
     void refresh();

@@ -8,5 +8,5 @@ class GXDCellSubjectATMe : public GXDCellContentATMe {
 public:
     explicit GXDCellSubjectATMe(const QString& reuseIdentifier = QStringLiteral("GXDCellSubjectATMe"),
                                 QWidget* parent = nullptr)
-        : GXDCellContentATMe(reuseIdentifier, 280.0 / 96.0, parent) {}
+        : GXDCellContentATMe(reuseIdentifier, Object::Subject, parent) {}
 };

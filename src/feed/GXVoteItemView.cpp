@@ -2,6 +2,8 @@
 
 #include "feed/FeedCellParts.h"
 #include "feed/GXDCellHeights.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 
@@ -12,7 +14,8 @@ GXVoteItemView::GXVoteItemView(const QRectF& frame, QWidget* parent)
       _labDesc(FeedCellParts::label(10, "545b5e")),
       _ivbg(new pf::View()),
       _ivPercent(new pf::View()),
-      _labStatistic(FeedCellParts::label(10, "9c9c9c")) {
+      _labStatistic(FeedCellParts::label(10, "545b5e")),
+      _btnVote(new pf::Button()) {
     _labDesc->setNumberOfLines(0);
     _ivbg->setBackgroundColor(Qt::white);
     _ivbg->setBorder(0.5, FeedCellParts::hex("dddddd"));
@@ -24,7 +27,37 @@ GXVoteItemView::GXVoteItemView(const QRectF& frame, QWidget* parent)
     addSubview(_ivbg);
     addSubview(_ivPercent);
     addSubview(_labStatistic);
+    _labStatistic->setTextAlignment(pf::TextAlignment::Center);
+    addSubview(_btnVote);
+    _btnVote->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { click(); });
+    _btnVote->setHidden(true);
+    setVoteType(2);
     setColorType(0);
+}
+
+void GXVoteItemView::setCanVote(bool can) {
+    _canVote = can;
+    _btnVote->setHidden(!can);
+    setNeedsLayout();
+}
+
+void GXVoteItemView::setVoteType(int type) {
+    _voteType = type;
+    const QString kind = type == 2 ? QStringLiteral("com_checkbox") : QStringLiteral("com_radiobox");
+    const pf::Image normal = pf::Image::namedWithoutCache(kind + QStringLiteral("_normal"));
+    const pf::Image selected = pf::Image::namedWithoutCache(kind + QStringLiteral("_selected"));
+    _btnVote->setImage(normal);
+    _btnVote->setImage(selected, pf::Control::Highlighted);
+    _btnVote->setImage(selected, pf::Control::Selected);
+}
+
+void GXVoteItemView::click() {
+    _btnVote->setSelected(!_btnVote->isSelected());
+    if (!_delegate) return;
+    if (_btnVote->isSelected())
+        _delegate->didCheckVoteItem(_voteItem);
+    else
+        _delegate->didUnCheckVoteItem(_voteItem);
 }
 
 void GXVoteItemView::setVoteItem(const GXVoteItem& item) {
@@ -69,4 +102,9 @@ void GXVoteItemView::layoutSubviews() {
     _labStatistic->setFrame(QRectF(track.right() + 2, strip.y(), r.width() - track.width() - 2, 13));
     const QRectF bar = track.adjusted(1, 1, -1, -1);
     _ivPercent->setFrame(QRectF(bar.x(), bar.y(), bar.width() * _voteItem.percent(), bar.height()));
+    // The button takes the whole option; its picture sits at the right end.
+    const QRectF all = bounds();
+    _btnVote->setFrame(all);
+    _btnVote->setImageEdgeInsets(
+        pf::EdgeInsets(all.height() / 2 - 9, all.width() - (_canVote ? 50 : 18), 0, 0));
 }

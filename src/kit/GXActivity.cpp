@@ -37,6 +37,12 @@ void GXActivity::hide(bool animated) {
     if (before <= 1) sharedActivity()->hide(animated);
 }
 
+void GXActivity::hideAll(bool animated) {
+    if (g_counter == 0) return;
+    g_counter = 0;
+    sharedActivity()->hide(animated);
+}
+
 int GXActivity::counter() { return g_counter; }
 
 void GXActivity::resetForTesting() {

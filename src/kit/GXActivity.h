@@ -13,6 +13,9 @@ public:
     static void show(bool animated);
     // Takes one from the counter (never below 0); hides the indicator when it was 1 or less.
     static void hide(bool animated);
+    // Hides the indicator whatever the count (the calls that would have hidden it ended with the
+    // session they belonged to).
+    static void hideAll(bool animated);
     static int counter();
     // Drops the indicator and zeroes the counter (between tests).
     static void resetForTesting();

@@ -10,14 +10,14 @@ int g_running = 0;
 
 qint64 toMs(double seconds) { return qMax<qint64>(0, qRound64(seconds * 1000.0)); }
 
-// Applies the final values at once and reports completion after delay + duration.
+// Applies the final values at once and reports completion after the delay and every run.
 class ImmediateDriver final : public Animation::Driver {
 public:
     Clock::TimerId play(Animation::Request request) override {
         auto& clock = Clock::shared();
         ++g_running;
         const qint64 delay = toMs(request.delay);
-        const qint64 duration = toMs(request.duration);
+        const qint64 duration = toMs(Animation::totalDuration(request));
         auto finish = [completion = std::move(request.completion)] {
             --g_running;
             if (completion) completion(true);
@@ -57,6 +57,24 @@ Clock::TimerId Animation::animate(double duration, double delay, Options options
     r.animations = std::move(animations);
     r.completion = std::move(completion);
     return play(std::move(r));
+}
+
+Clock::TimerId Animation::animateRepeating(double duration, double delay, Options options, double repeatCount,
+                                           Block animations, Completion completion) {
+    Request r;
+    r.duration = duration;
+    r.delay = delay;
+    r.options = options | Repeat;
+    r.repeatCount = repeatCount;
+    r.animations = std::move(animations);
+    r.completion = std::move(completion);
+    return play(std::move(r));
+}
+
+double Animation::totalDuration(const Request& request) {
+    const double runs = request.options.testFlag(Repeat) ? qMax(1.0, request.repeatCount) : 1.0;
+    const double legs = request.options.testFlag(Autoreverse) ? 2.0 : 1.0;
+    return request.duration * runs * legs;
 }
 
 Clock::TimerId Animation::transition(View* view, Transition type, double duration, Block changes,

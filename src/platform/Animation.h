@@ -26,6 +26,10 @@ public:
         CurveLinear = 1 << 2,
         AllowUserInteraction = 1 << 3,
         BeginFromCurrentState = 1 << 4,
+        // Plays the animation repeatCount times (see Request).
+        Repeat = 1 << 5,
+        // Each run goes back to the start values after reaching the end ones.
+        Autoreverse = 1 << 6,
     };
     Q_DECLARE_FLAGS(Options, Option)
 
@@ -38,6 +42,8 @@ public:
         double duration = 0;  // seconds
         double delay = 0;     // seconds
         Options options;
+        // With Repeat: how many runs (each there and, with Autoreverse, back); 0 plays one run.
+        double repeatCount = 0;
         Transition transition = Transition::None;
         View* view = nullptr;  // the view a transition plays on; nullptr for block animations
         Block animations;
@@ -55,6 +61,11 @@ public:
     static Clock::TimerId animate(double duration, Block animations, Completion completion = {});
     static Clock::TimerId animate(double duration, double delay, Options options, Block animations,
                                   Completion completion = {});
+    // The same, repeated (options gain Repeat): the completion comes after every run has played.
+    static Clock::TimerId animateRepeating(double duration, double delay, Options options, double repeatCount,
+                                           Block animations, Completion completion = {});
+    // The time from the start of an animation's first run to the end of its last one.
+    static double totalDuration(const Request& request);
     // A transition of view's content (for example a screen sliding in): changes run at the start.
     static Clock::TimerId transition(View* view, Transition type, double duration, Block changes,
                                      Completion completion = {});

@@ -5,6 +5,8 @@
 #include "platform/Screen.h"
 #include "platform/View.h"
 
+#include <algorithm>
+
 namespace pf {
 
 Keyboard& Keyboard::shared() {
@@ -26,20 +28,43 @@ Keyboard::Info Keyboard::info(bool showing) const {
 
 Keyboard::ObserverId Keyboard::addObserver(Observer observer, const QObject* context) {
     const ObserverId id = _nextId++;
-    _observers.push_back({id, std::move(observer), context, context != nullptr});
+    QMetaObject::Connection watch;
+    if (context) {
+        watch = QObject::connect(context, &QObject::destroyed, context, [this, id] { removeObserver(id); });
+    }
+    _observers.push_back({id, std::move(observer), context, context != nullptr, watch});
     return id;
 }
 
 void Keyboard::removeObserver(ObserverId id) {
-    std::erase_if(_observers, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(_observers, [id](const Entry& e) {
+        if (e.id != id) return false;
+        QObject::disconnect(e.watch);
+        return true;
+    });
+}
+
+void Keyboard::forgetOwner(const QObject* owner) {
+    if (!owner) return;
+    std::erase_if(_observers, [owner](const Entry& e) {
+        if (!e.hasContext || e.context != owner) return false;
+        QObject::disconnect(e.watch);
+        return true;
+    });
 }
 
 void Keyboard::post(Event event, const Info& info) {
     std::erase_if(_observers, [](const Entry& e) { return e.hasContext && !e.context; });
-    const std::vector<Entry> copy = _observers;
-    for (const Entry& e : copy) {
-        if (e.hasContext && !e.context) continue;
-        if (e.fn) e.fn(event, info);
+    // An observer may end another one's owner: each is looked up again before it runs.
+    std::vector<ObserverId> ids;
+    ids.reserve(_observers.size());
+    for (const Entry& e : _observers) ids.push_back(e.id);
+    for (const ObserverId id : ids) {
+        const auto it =
+            std::find_if(_observers.begin(), _observers.end(), [id](const Entry& e) { return e.id == id; });
+        if (it == _observers.end() || (it->hasContext && !it->context) || !it->fn) continue;
+        const Observer fn = it->fn;
+        fn(event, info);
     }
     const char* name = event == Event::WillShow   ? kWillShowNotification
                        : event == Event::DidShow  ? kDidShowNotification

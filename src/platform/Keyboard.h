@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QRectF>
 
@@ -44,9 +45,17 @@ public:
     // Where the keyboard is (or slides to), in screen coordinates.
     QRectF frame() const;
 
-    // With a context, the observer goes when the context is destroyed.
-    ObserverId addObserver(Observer observer, const QObject* context = nullptr);
+    // The observer belongs to its owner: it goes when the owner starts being destroyed, before
+    // anything the owner holds goes (a field that has the keyboard and hides it as it goes included),
+    // so no event ever reaches an owner on its way out. Views and view controllers say so at the
+    // start of their destruction; any other owner when it is destroyed. Without an owner the
+    // observer lives until removed.
+    ObserverId addObserver(Observer observer, const QObject* owner = nullptr);
     void removeObserver(ObserverId id);
+    // Drops every observer of an owner that is being destroyed (called by View and ViewController).
+    void forgetOwner(const QObject* owner);
+    // How many observers are registered (tests).
+    int observerCount() const { return int(_observers.size()); }
 
     void show();
     void hide();
@@ -74,6 +83,7 @@ private:
         Observer fn;
         QPointer<const QObject> context;
         bool hasContext;
+        QMetaObject::Connection watch;
     };
     std::vector<Entry> _observers;
     ObserverId _nextId = 1;

@@ -18,6 +18,8 @@ View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame
 }
 
 View::~View() {
+    // Before the subviews go: a field among them that has the keyboard hides it as it goes.
+    Keyboard::shared().forgetOwner(this);
     if (auto* sv = superview()) sv->_subviews.removeAll(this);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ViewController.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TabBarController.h"
@@ -16,6 +17,8 @@ namespace pf {
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
 
 ViewController::~ViewController() {
+    // Before the view goes: a field in it that has the keyboard hides it as it goes.
+    Keyboard::shared().forgetOwner(this);
     if (_presenting && _presenting->_presented == this) _presenting->_presented = nullptr;
     if (_parentVC) _parentVC->_children.removeAll(QPointer<ViewController>(this));
     delete _view.data();

@@ -62,6 +62,8 @@ public:
     // Dismisses what this controller presents, or, when it presents nothing, itself.
     void dismissViewController(bool animated, Completion completion = {});
     ViewController* presentedViewController() const { return _presented.data(); }
+    // A presentation or dismissal of this controller is on its way.
+    bool isTransitioning() const { return _transitioning; }
     ViewController* presentingViewController() const { return _presenting.data(); }
 
     bool hidesBottomBarWhenPushed() const { return _hidesBottomBar; }

@@ -263,7 +263,7 @@ void DynamicDetailView::initRefresh() {
         dropViews(_gifBadges);
         _pictureSpinners.clear();
         dropViews(_voteViews);
-        dropViews(_voteChecks);
+        _voteChecks.clear();
         dropViews(_avatars);
         dropViews(_rows);
         return;
@@ -283,27 +283,23 @@ void DynamicDetailView::initRefresh() {
     _btnAttach->setHidden(_detail->attachName.toString().isEmpty());
 
     dropViews(_voteViews);
-    dropViews(_voteChecks);
+    _voteChecks.clear();
     _checks.reset();
     if (!_detail->arrVoteItem.isEmpty()) {
         const bool canVote = _detail->arrItemVoted.isEmpty();
         _checks.emplace(_detail->voteType, _detail->arrVoteItem);
         for (qsizetype i = 0; i < _detail->arrVoteItem.size(); ++i) {
+            // The whole option takes the tap: radio buttons for a single choice, check boxes for
+            // several.
             auto* option = new GXVoteItemView(QRectF());
             option->setVoteItem(_detail->arrVoteItem[i]);
             option->setCanVote(canVote);
+            option->setDelegate(this);
             option->setColorType(int(i) + 1);
+            option->setVoteType(_detail->voteType);
             _scroll->addSubview(option);
             _voteViews.append(option);
-            if (!canVote) continue;
-            auto* check = new pf::Button(QRectF());
-            check->setImage(pf::Image::named(QStringLiteral("com_bt_check_normal")));
-            check->setImage(pf::Image::named(QStringLiteral("com_bt_check_selected")), pf::Control::Selected);
-            check->addAction(pf::Control::TouchUpInside, [this, index = int(i)](pf::Control* sender) {
-                checkVoteItem(index, !sender->isSelected());
-            });
-            _scroll->addSubview(check);
-            _voteChecks.append(check);
+            if (canVote) _voteChecks.append(option->btnVote());
         }
     }
 
@@ -619,8 +615,6 @@ void DynamicDetailView::layoutSubviews() {
             const double height =
                 GXVoteItemView::heightForItem(_detail->arrVoteItem[i], voted ? 270 : 244, true);
             _voteViews[i]->setFrame(QRectF(20, y, 290, height));
-            if (i < _voteChecks.size())
-                _voteChecks[i]->setFrame(QRectF(20 + 290 - kVoteCheckWidth, y, kVoteCheckWidth, height));
             optionBottom = _voteViews[i]->frame().bottom();
             y = optionBottom + kMargin;
         }
@@ -750,6 +744,19 @@ void DynamicDetailView::downloadDetail(bool afterVote) {
             setNeedsLayout();
             layoutIfNeeded();
         });
+}
+
+void DynamicDetailView::didCheckVoteItem(const GXVoteItem& item) { checkVoteItem(voteIndexOf(item), true); }
+
+void DynamicDetailView::didUnCheckVoteItem(const GXVoteItem& item) {
+    checkVoteItem(voteIndexOf(item), false);
+}
+
+int DynamicDetailView::voteIndexOf(const GXVoteItem& item) const {
+    if (!_detail) return -1;
+    for (qsizetype i = 0; i < _detail->arrVoteItem.size(); ++i)
+        if (_detail->arrVoteItem[i].voteItemid() == item.voteItemid()) return int(i);
+    return -1;
 }
 
 void DynamicDetailView::checkVoteItem(int index, bool checked) {
@@ -906,31 +913,30 @@ void DynamicDetailView::didSelectDeleteComment(CommentView* row) {
     if (!row || !row->comment() || !_detail) return;
     const std::shared_ptr<GXComment> comment = row->comment();
     const std::shared_ptr<GXDynamicDetail> shown = _detail;
-    QPointer<CommentView> target(row);
-    PostDetailService::deleteComment(this, comment->cmtid,
-                                     [this, shown, comment, target](const PostDetailService::Outcome& outcome,
-                                                                    const ServiceFailure& failure) {
-                                         if (PostDetailService::isTransportFailure(failure)) {
-                                             GXTipView::tipNetworkFail();
-                                             return;
-                                         }
-                                         if (failure) {
-                                             if (!outcome.message.isEmpty())
-                                                 GXTipView::showWithTitle(outcome.message);
-                                             return;
-                                         }
-                                         if (GXUserCenterModel* me = GXUserCenterModel::current())
-                                             me->numberComments = detailCountAfter(me->numberComments, -1);
-                                         GXTipView::showWithTitle(QStringLiteral("评论已删除"));
-                                         shown->arrComment.removeAll(comment);
-                                         shown->countComments = detailCountAfter(shown->countComments, -1);
-                                         if (shown != _detail) return;
-                                         if (target) _rows.removeAll(target.data());
-                                         initRefresh();
-                                         refresh();
-                                         setNeedsLayout();
-                                         layoutIfNeeded();
-                                     });
+    PostDetailService::deleteComment(
+        this, comment->cmtid,
+        [this, shown, comment](const PostDetailService::Outcome& outcome, const ServiceFailure& failure) {
+            if (PostDetailService::isTransportFailure(failure)) {
+                GXTipView::tipNetworkFail();
+                return;
+            }
+            if (failure) {
+                if (!outcome.message.isEmpty()) GXTipView::showWithTitle(outcome.message);
+                return;
+            }
+            if (GXUserCenterModel* me = GXUserCenterModel::current())
+                me->numberComments = detailCountAfter(me->numberComments, -1);
+            GXTipView::showWithTitle(QStringLiteral("评论已删除"));
+            shown->arrComment.removeAll(comment);
+            shown->countComments = detailCountAfter(shown->countComments, -1);
+            if (shown != _detail) return;
+            // The rebuild takes every row, the deleted one included, off the
+            // scroll view.
+            initRefresh();
+            refresh();
+            setNeedsLayout();
+            layoutIfNeeded();
+        });
 }
 
 void DynamicDetailView::blimgDidTapped(GXImgView* view) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feed/GXImgView.h"
+#include "feed/GXVoteItemView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/View.h"
 #include "postdetail/CommentView.h"
@@ -22,7 +23,6 @@ class DCDelegate;
 class DynamicDetailViewDelegate;
 class GXAudioButton;
 class GXEmojiLabel;
-class GXVoteItemView;
 
 namespace pf {
 class ActivityIndicatorView;
@@ -41,7 +41,8 @@ class DynamicDetailView final : public pf::View,
                                 public pf::ScrollViewDelegate,
                                 public CommentViewDelegate,
                                 public GXImgViewDelegate,
-                                public GXEmojiDelegate {
+                                public GXEmojiDelegate,
+                                public VoteDelegate {
     Q_OBJECT
 public:
     static constexpr double kMargin = 10;
@@ -52,7 +53,6 @@ public:
     static constexpr double kRowButtonWidth = 90;
     static constexpr double kRowHeight = 30;
     static constexpr double kVoteBoxWidth = 300;
-    static constexpr double kVoteCheckWidth = 26;
     static constexpr int kMaxParticipants = 4;
     static constexpr double kParticipantSize = 35;
     static constexpr double kCircleRowHeight = 40;
@@ -96,6 +96,9 @@ public:
     bool hasNoMoreComments() const { return _noMore; }
     // Option checks by the user, in the vote's rule.
     void checkVoteItem(int index, bool checked);
+    // The option views' taps (the option's own button already toggled).
+    void didCheckVoteItem(const GXVoteItem& item) override;
+    void didUnCheckVoteItem(const GXVoteItem& item) override;
     bool isVoteItemChecked(int index) const;
 
     pf::ScrollView* scrollView() const { return _scroll; }
@@ -116,6 +119,7 @@ public:
     pf::Button* voteButton() const { return _btnVote; }
     pf::Label* votedLabel() const { return _labVoted; }
     const QList<GXVoteItemView*>& voteViews() const { return _voteViews; }
+    // The option views' check buttons while the user may vote (empty after voting).
     const QList<pf::Button*>& voteChecks() const { return _voteChecks; }
     pf::Button* placeButton() const { return _btnPlace; }
     pf::Label* placeLabel() const { return _labPlace; }
@@ -155,6 +159,7 @@ protected:
     void didMoveToSuperview() override;
 
 private:
+    int voteIndexOf(const GXVoteItem& item) const;
     void fillHeader();
     void fillPictures();
     void downloadPicture(int index);

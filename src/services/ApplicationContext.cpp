@@ -170,6 +170,15 @@ void ApplicationContext::resetHubs() {
     _zulHub.reset();
 }
 
+void ApplicationContext::beginSession(const QString& userCode) {
+    if (std::shared_ptr<SessionTicket> ended = _session.begin(userCode)) _httpQueue->cancelSession(*ended);
+}
+
+void ApplicationContext::endSession() {
+    const std::shared_ptr<SessionTicket> ended = _session.end();
+    _httpQueue->cancelSession(*ended);
+}
+
 DatabaseManager& ApplicationContext::database() {
     if (!_database)
         _database = std::make_unique<DatabaseManager>(ServiceResources::pathForResource("citys", "sqlite"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/SessionGeneration.h"
+
 #include <QString>
 
 #include <map>
@@ -90,6 +92,15 @@ public:
     // Drops both hubs; the next access makes them again from the configuration.
     void resetHubs();
 
+    // The signed-in user's generations of work (see SessionGeneration).
+    SessionGeneration& session() { return _session; }
+    // A login as userCode: a login as another user than the running generation's first ends that
+    // generation (as endSession does).
+    void beginSession(const QString& userCode);
+    // A logout, before anything else of it: the running generation ends, its HTTP requests and
+    // Thrift calls are stopped on the wire and no answer of theirs reaches a callback.
+    void endSession();
+
     // The district and school database, opened on first use.
     DatabaseManager& database();
 
@@ -135,6 +146,8 @@ private:
     QString _dataFolder;
     QString _previousDataFolder;
     bool _ownDataFolder = false;
+
+    SessionGeneration _session;
 
     // Owned, in dependency order (each may use the ones above it; they end bottom up).
     std::unique_ptr<GXBuildManager> _configuration;

@@ -6,6 +6,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -292,6 +293,22 @@ void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObjec
 
 PendingCall GXFileManager::download(const QUrl& url, const QString& destination, double timeoutSeconds,
                                     const QObject* owner, std::function<void(const ServiceFailure&)> done) {
+    // Only web addresses go out: a local file or another scheme is refused before anything opens
+    // it, reported like a failed download (later, never from inside this call).
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qCInfo(lcFileCache) << "download refused: not a web address";
+        if (done) {
+            QObject* context = owner ? const_cast<QObject*>(owner) : QCoreApplication::instance();
+            QMetaObject::invokeMethod(
+                context,
+                [done = std::move(done)] {
+                    done(ServiceFailure::network(QStringLiteral("not a web address")));
+                },
+                Qt::QueuedConnection);
+        }
+        return {};
+    }
     auto request = GXHTTPRequest::requestWithURL(url);
     if (!destination.isEmpty()) request->setDownloadDestinationPath(destination);
     request->setTimeOutSeconds(timeoutSeconds);

@@ -64,3 +64,13 @@ void GXHTTPQueue::cancelAll() {
     for (auto& request : running) request->clearDelegatesAndCancel();
     for (auto& request : waiting) request->clearDelegatesAndCancel();
 }
+
+void GXHTTPQueue::cancelSession(const SessionTicket& ticket) {
+    // Waiting ones first, so that a running one's end does not start one of them.
+    std::vector<std::shared_ptr<GXHTTPRequest>> ended;
+    for (const auto& request : _waiting)
+        if (request->sessionTicket() == &ticket) ended.push_back(request);
+    for (const auto& request : _running)
+        if (request->sessionTicket() == &ticket) ended.push_back(request);
+    for (auto& request : ended) request->clearDelegatesAndCancel();
+}

@@ -9,6 +9,7 @@
 class QNetworkAccessManager;
 class QNetworkCookieJar;
 class GXHTTPRequest;
+class SessionTicket;
 
 // The shared operation queue of the HTTP layer: requests run at most four at a time, in the order
 // they were started, on the main thread's event loop; their replies are reported there.
@@ -39,6 +40,8 @@ public:
     int waitingCount() const { return int(_waiting.size()); }
     // Stops every request without calling its blocks.
     void cancelAll();
+    // Stops every request of an ended session generation without calling its blocks.
+    void cancelSession(const SessionTicket& ticket);
 
 private:
     friend class ApplicationContext;

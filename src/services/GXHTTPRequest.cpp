@@ -10,6 +10,7 @@
 #include "services/GXServiceURLs.h"
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
+#include "services/SessionGeneration.h"
 #include "services/WQJSON.h"
 
 #include <QFile>
@@ -159,6 +160,7 @@ void GXHTTPRequest::forgetEnvelope() {
 void GXHTTPRequest::startAsynchronous() {
     if (_started || _ended) return;
     _started = true;
+    if (!_session) _session = SessionGeneration::currentTicket();
     auto self = shared_from_this();
     auto enqueue = [self] {
         self->_queue = &GXHTTPQueue::shared();
@@ -173,8 +175,9 @@ void GXHTTPRequest::startAsynchronous() {
 
 void GXHTTPRequest::startNow() {
     if (_ended) return;
-    if (_hasOwner && !_owner) {
-        // The owner went while this waited for its turn: it never goes out.
+    if ((_hasOwner && !_owner) || (_session && _session->isEnded())) {
+        // The owner, or the session it belongs to, went while this waited for its turn: it never
+        // goes out.
         clearDelegatesAndCancel();
         return;
     }
@@ -421,8 +424,20 @@ QUrl GXHTTPRequest::loginURL(const QString& name, const QString& password, const
     return QUrl::fromEncoded(text);
 }
 
+bool GXHTTPRequest::isLoginRequest(const QUrl& url) {
+    const auto same = [&url](const QString& login) {
+        const QUrl other(login);
+        return url.host() == other.host() && url.port() == other.port() && url.path() == other.path();
+    };
+    return same(GXServiceURLs::snsLogin()) || same(GXServiceURLs::snsDOVALogin()) ||
+           same(GXServiceURLs::snsAuthLogin());
+}
+
 bool GXHTTPRequest::runSessionCheck() {
     if (!_needSessionCheck) return false;
+    // A login's refusal is its screen's answer: logging in again with the stored account would send
+    // another account's name, password and token in its place.
+    if (!_isReloging && _failCount == 0 && isLoginRequest(_url)) return false;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     const QString token = defaults.stringForKey("autologinpassword");
     const QString name = defaults.stringForKey("loingName");
@@ -509,7 +524,8 @@ void GXHTTPRequest::renewSessions(const WQJSON& reply) {
 // --- endings ---
 
 bool GXHTTPRequest::blocksAllowed() const {
-    return (!_hasOwner || !_owner.isNull()) && (!_hasContext || !_context.isNull());
+    return (!_hasOwner || !_owner.isNull()) && (!_hasContext || !_context.isNull()) &&
+           (!_session || !_session->isEnded());
 }
 
 void GXHTTPRequest::setOwner(const QObject* owner) {

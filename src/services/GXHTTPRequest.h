@@ -14,6 +14,7 @@
 #include <memory>
 
 class GXHTTPQueue;
+class SessionTicket;
 class QNetworkReply;
 class QSaveFile;
 class WQJSON;
@@ -112,6 +113,12 @@ public:
         _hasContext = context;
     }
 
+    // The session generation the request belongs to: the one running when it was started, unless
+    // set before. When that generation ends (a logout), the request stops on the wire and neither
+    // block runs, whatever its owner.
+    const SessionTicket* sessionTicket() const { return _session.get(); }
+    void setSessionTicket(std::shared_ptr<SessionTicket> ticket) { _session = std::move(ticket); }
+
     // --- running ---
     // Queues the request on the shared queue (at most four run at once).
     void startAsynchronous();
@@ -140,6 +147,9 @@ public:
 
     // The re-login URL for the stored name, password and token (values percent-encoded).
     static QUrl loginURL(const QString& name, const QString& password, const QString& token);
+    // A login request of the community service ("/sns/login", the campus and the platform logins):
+    // the session check never turns one into another login.
+    static bool isLoginRequest(const QUrl& url);
     // Shows the login screen after an expired account (through the re-login hooks).
     static void showLoginController();
 
@@ -212,6 +222,7 @@ private:
     QMetaObject::Connection _ownerWatch;
     QPointer<QObject> _context;
     bool _hasContext = false;
+    std::shared_ptr<SessionTicket> _session;
 
     // The queue the request was started on (the current context's then); it reports to that one
     // even while a context ends.

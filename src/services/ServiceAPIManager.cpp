@@ -118,6 +118,9 @@ QString ServiceAPIManager::fileUplodService() const {
 
 std::shared_ptr<ThriftHTTPClient> ServiceAPIManager::httpClientWithURL(const QUrl& url) const {
     auto transport = std::make_shared<ThriftHTTPClient>(url, _config.replyLimit);
+    // The call belongs to the session generation running now (its client is made on the main
+    // thread when the call is placed).
+    transport->setSession(SessionGeneration::currentTicket());
     QVariantList headers{cookieDicWithValue(_config.zul_at, QStringLiteral("ZUL-AT"), _config.zul_domain),
                          cookieDicWithValue(_config.zul_dm, QStringLiteral("ZUL-DM"), _config.zul_domain)};
     if (const std::optional<QString> token = zul_st()) {
@@ -188,6 +191,8 @@ void ServiceAPIManager::deliver(const ServiceCompletion& completion, std::shared
 void ServiceAPIManager::handleException(std::exception_ptr exception, const ServiceCompletion& completion,
                                         bool needCheckSession) {
     qCInfo(lcServiceHub).noquote() << "exception :" << describe(exception);
+    // A call of an ended session: nobody hears of it, and it changes nothing.
+    if (completion.sessionEnded()) return;
 
     const std::optional<PlatformFailure> platform =
         needCheckSession ? platformFailure(exception) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/Dispatcher.h"
 #include "services/ServiceAccess.h"
+#include "services/SessionGeneration.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -117,7 +118,28 @@ void ThriftHTTPClient::flush() {
     }
     request.setTransferTimeout(kDefaultTimeoutMs);
 
+    const auto sessionEnded = [this] {
+        return TTransportException(TTransportException::INTERRUPTED, "The session of the call has ended");
+    };
+    if (_session && _session->isEnded()) throw sessionEnded();
+
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    // The session's end stops the exchange from the main thread: it posts the abort to this
+    // thread's loop, and is forgotten before the reply goes.
+    QNetworkReply* const running = reply.get();
+    const std::uint64_t stopId = _session ? _session->onEnd([running] {
+        QMetaObject::invokeMethod(
+            running, [running] { running->abort(); }, Qt::QueuedConnection);
+    })
+                                          : 0;
+    struct Forget {
+        SessionTicket* session;
+        std::uint64_t id;
+        ~Forget() {
+            if (session) session->forget(id);
+        }
+    } forget{_session.get(), stopId};
+    if (_session && _session->isEnded()) reply->abort();
     // The body is taken as it arrives, so no more than the limit (and one chunk) is ever held; a
     // reply announced or grown past the limit is stopped at once.
     QByteArray received;
@@ -142,6 +164,7 @@ void ThriftHTTPClient::flush() {
         loop.exec();
     }
     take();
+    if (_session && _session->isEnded()) throw sessionEnded();
     if (overLimit) {
         qCInfo(lcThriftHttp) << "reply over" << _replyLimit << "bytes from" << _url.path();
         throw tooLarge(_replyLimit);

@@ -9,6 +9,9 @@
 #include <thrift/transport/TVirtualTransport.h>
 
 #include <cstdint>
+#include <memory>
+
+class SessionTicket;
 
 // The Thrift transport over HTTP POST: the call is buffered whole and sent at flush with the
 // content type "application/x-thrift" and the extra headers and cookies set on the transport; the
@@ -47,6 +50,10 @@ public:
     // The extra headers in order, the "Cookie" header last when there is one.
     QList<QPair<QByteArray, QByteArray>> requestHeaders() const;
 
+    // The session generation the call belongs to: once it ends, the exchange is stopped (or never
+    // starts) and flush() throws an INTERRUPTED TTransportException.
+    void setSession(std::shared_ptr<SessionTicket> session) { _session = std::move(session); }
+
     bool isOpen() const override { return true; }
     bool peek() override { return _readPosition < _reply.size(); }
     void open() override {}
@@ -60,6 +67,7 @@ public:
 private:
     QUrl _url;
     std::int32_t _replyLimit;
+    std::shared_ptr<SessionTicket> _session;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QByteArray _cookieHeader;
     QByteArray _request;

@@ -5,7 +5,7 @@
 #include "platform/ImageView.h"
 
 namespace {
-constexpr double kSchoolTitleInset = 15;
+constexpr double kSchoolTitleInset = 10;
 constexpr double kSchoolTitleFont = 16;
 constexpr double kSchoolCapV = 12;
 

@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
+#include "services/GXHTTPRequest.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/GXTrimMaskView.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace M = UserCenterMetrics;
@@ -94,12 +96,32 @@ void GXSetBGView::setImage(const std::shared_ptr<OImage>& image) {
         return showPicture(pf::Image::fromData(GXFileManager::fileWithURL(url)));
     if (image->strurl.isEmpty() || !url.isValid() || url.isRelative()) return;
     GXActivity::show(true);
-    GXFileManager::download(url, GXFileManager::filePathForURL(url), GXFileManager::timeoutSeconds(), this,
-                            [this, url](const ServiceFailure&) {
-                                GXActivity::hide(true);
-                                const QByteArray bytes = GXFileManager::fileWithURL(url);
-                                if (!bytes.isEmpty()) showPicture(pf::Image::fromData(bytes));
-                            });
+    track(GXFileManager::download(url, GXFileManager::filePathForURL(url), GXFileManager::timeoutSeconds(),
+                                  this, [this, url](const ServiceFailure&) {
+                                      GXActivity::hide(true);
+                                      const QByteArray bytes = GXFileManager::fileWithURL(url);
+                                      if (!bytes.isEmpty()) showPicture(pf::Image::fromData(bytes));
+                                  }));
+}
+
+void GXSetBGView::track(const PendingCall& call) {
+    GXHTTPRequest* request = call.get();
+    if (!request || request->complete()) return;
+    ++_running;
+    // However the request ends (answered, failed, cancelled, dropped with its session), it goes.
+    connect(request, &QObject::destroyed, this, [this] {
+        --_running;
+        deleteWhenDone();
+    });
+}
+
+void GXSetBGView::deleteWhenDone() {
+    if (!_hidden || _running > 0) return;
+    // Looked at again once the current work has run: a request started right after the hiding
+    // keeps the overlay.
+    QTimer::singleShot(0, this, [this] {
+        if (_hidden && _running == 0) deleteLater();
+    });
 }
 
 void GXSetBGView::show() {
@@ -130,7 +152,11 @@ void GXSetBGView::hide() {
             if (self) self->setAlpha(M::kTrimStartAlpha);
         },
         [self](bool) {
-            if (self) self->removeFromSuperview();
+            if (!self) return;
+            self->removeFromSuperview();
+            // Nobody holds a hidden overlay: it goes as soon as its requests have ended.
+            self->_hidden = true;
+            self->deleteWhenDone();
         });
 }
 
@@ -145,15 +171,15 @@ QImage GXSetBGView::trimmedImage() const {
 void GXSetBGView::done() {
     if (!_btnDone->isEnabled()) return;
     const QImage band = trimmedImage();
-    hide();
     uploadImage(band);
+    hide();
 }
 
 void GXSetBGView::uploadImage(const QImage& image) {
     const QByteArray jpeg = setterJpeg(image);
     GXActivity::show(true);
     // The requests hold the overlay (its owner) until they end, even after it was hidden.
-    UserCenterService::uploadPicture(
+    track(UserCenterService::uploadPicture(
         this, UserCenterService::UploadKind::Background, jpeg,
         [this, jpeg](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
@@ -174,27 +200,28 @@ void GXSetBGView::uploadImage(const QImage& image) {
                 if (out.open(QIODevice::WriteOnly)) out.write(jpeg);
             }
             updateBGImage(file.fileId);
-        });
+        }));
 }
 
 void GXSetBGView::updateBGImage(const QString& fileId) {
     const QString idPhoto = _image && !_image->imageid.isEmpty() ? _image->imageid : fileId;
     GXActivity::show(true);
-    UserCenterService::setBgImg(this, idPhoto, fileId, QString(), GXFileManager::timeoutSeconds(),
-                                [this](bool, const ServiceFailure& failure) {
-                                    GXActivity::hide(true);
-                                    const QString path = _strImage;
-                                    _strImage.clear();
-                                    if (setterTransportFailure(failure)) {
-                                        GXTipView::tipNetworkFail();
-                                        return;
-                                    }
-                                    if (failure) {
-                                        GXTipView::showWithTitle(UserCenterService::refusalText(failure));
-                                        return;
-                                    }
-                                    if (GXUserCenterModel* model = GXUserCenterModel::current())
-                                        model->strbgimg = path;
-                                    if (_completion) _completion();
-                                });
+    track(UserCenterService::setBgImg(this, idPhoto, fileId, QString(), GXFileManager::timeoutSeconds(),
+                                      [this](bool, const ServiceFailure& failure) {
+                                          GXActivity::hide(true);
+                                          const QString path = _strImage;
+                                          _strImage.clear();
+                                          if (setterTransportFailure(failure)) {
+                                              GXTipView::tipNetworkFail();
+                                              return;
+                                          }
+                                          if (failure) {
+                                              GXTipView::showWithTitle(
+                                                  UserCenterService::refusalText(failure));
+                                              return;
+                                          }
+                                          if (GXUserCenterModel* model = GXUserCenterModel::current())
+                                              model->strbgimg = path;
+                                          if (_completion) _completion();
+                                      }));
 }

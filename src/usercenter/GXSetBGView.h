@@ -2,6 +2,7 @@
 
 #include "platform/View.h"
 #include "posts/OImage.h"
+#include "services/PendingCall.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ protected:
 
 private:
     void showPicture(const pf::Image& image);
+    // Counts a running request of the overlay until the request goes.
+    void track(const PendingCall& call);
+    // A hidden overlay whose requests have all ended is deleted.
+    void deleteWhenDone();
 
     pf::ImageView* _imgview;
     GXTrimMaskView* _mask;
@@ -56,4 +61,6 @@ private:
     std::shared_ptr<OImage> _image;
     QString _strImage;
     std::function<void()> _completion;
+    int _running = 0;
+    bool _hidden = false;
 };

@@ -145,19 +145,22 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
             {QStringLiteral("birthday"), _userInfo.birthday.isNull() ? QString("") : _userInfo.birthday});
     if (value.typeId() == QMetaType::QString || value.canConvert<double>())
         fields.append({key, value.toString()});
+    // What this request sends: its answer marks that as saved, whatever the rows hold by then (a
+    // later edit of the same field may be on its way, or refused already).
+    const GXUserInfo sent = _userInfoEditing;
     showProgress();
-    UserCenterService::saveUserInfo(this, fields, [this, key](bool, const ServiceFailure& failure) {
+    UserCenterService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
         if (transportFailed(failure)) return (void)GXTipView::tipNetworkFail();
         if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
         // Only the field the server took counts as saved: another field whose save failed keeps
         // showing as changed.
-        markSaved(key);
+        markSaved(key, sent);
         if (key == QLatin1String("nameUser")) {
-            if (GXUserCenterModel* me = GXUserCenterModel::current()) me->mdlNameUser = _userInfo.name;
+            if (GXUserCenterModel* me = GXUserCenterModel::current()) me->mdlNameUser = sent.name;
             pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
             if (defaults.objectForKey(QStringLiteral("autologinpassword")).isValid()) {
-                defaults.setObject(_userInfo.name, QStringLiteral("loingName"));
+                defaults.setObject(sent.name, QStringLiteral("loingName"));
                 defaults.synchronize();
             }
         }
@@ -166,9 +169,8 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     });
 }
 
-void GXUserCenterEditViewController::markSaved(const QString& key) {
+void GXUserCenterEditViewController::markSaved(const QString& key, const GXUserInfo& w) {
     GXUserInfo& s = _userInfo;
-    const GXUserInfo& w = _userInfoEditing;
     if (key == QLatin1String("nameUser"))
         s.name = w.name;
     else if (key == QLatin1String("introduction"))

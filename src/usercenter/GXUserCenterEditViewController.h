@@ -83,8 +83,8 @@ private:
     void academyChosen(const GXAcademy& academy);
     void districtChosen(const GXDistrict& district);
     void signatureFinished(const QString& text);
-    // Copies the field of key from the working copy into the saved copy.
-    void markSaved(const QString& key);
+    // Copies the field of key from `sent` (the working copy as its save sent it) into the saved copy.
+    void markSaved(const QString& key, const GXUserInfo& sent);
     void showProgress();
     void hideProgress();
 

@@ -133,7 +133,9 @@ void GXUserCenterRootViewController::fillData() {
 }
 
 void GXUserCenterRootViewController::refresh() {
-    if (GXAppContext* app = GXAppContext::shared()) app->acquireCurrentUser(true, true);
+    // Nobody to load while no user is logged in (after a logout, before the next login).
+    GXAppContext* app = GXAppContext::shared();
+    if (app && app->isRefreshTable()) app->acquireCurrentUser(true, true);
 }
 
 void GXUserCenterRootViewController::refreshBadge() {

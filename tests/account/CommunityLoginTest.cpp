@@ -2,6 +2,7 @@
 #include "account/GXCommunityLoginController.h"
 #include "account/GXLoginFormController.h"
 #include "account/GXLoginState.h"
+#include "account/GXPlatformLoginController.h"
 #include "account/loginViewController.h"
 #include "platform/Button.h"
 #include "platform/ScrollView.h"
@@ -240,6 +241,24 @@ TEST_F(CommunityLoginTest, ChooserPushesBothLogins) {
     chooser->btnPlatform()->sendActions(pf::Control::TouchUpInside);
     flush();
     EXPECT_TRUE(shell.nav->topViewController()->inherits("GXPlatformLoginController"));
+}
+
+TEST_F(CommunityLoginTest, BothLoginsOpenTheRegistration) {
+    const std::function<GXLoginFormController*()> screens[] = {
+        [this] { return open(); }, [this] { return show(new GXPlatformLoginController()); }};
+    for (const auto& make : screens) {
+        GXLoginFormController* screen = make();
+        SCOPED_TRACE(screen->metaObject()->className());
+        screen->txdEmail()->becomeFirstResponder();
+        clock.advance(400);
+        ASSERT_NE(screen->scroll()->contentOffset(), QPointF(0, 0));
+        screen->registerButtonClicked();
+        clock.advance(400);
+        flush();
+        EXPECT_FALSE(screen->txdEmail()->isEditing());
+        EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+        EXPECT_TRUE(shell.nav->topViewController()->inherits("GXRegisterController"));
+    }
 }
 
 TEST_F(CommunityLoginTest, TheFormScrollsUpWhileTheKeyboardIsUp) {

@@ -3,6 +3,7 @@
 #include "account/GXRetrievePwdController.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/WebView.h"
 
@@ -83,6 +84,10 @@ TEST_F(RetrieveTest, ClearEmptiesTheFieldAndKeepsTheKeyboard) {
     screen->btnClear()->sendActions(pf::Control::TouchUpInside);
     EXPECT_EQ(screen->tfEmail()->text(), "");
     EXPECT_TRUE(screen->tfEmail()->isEditing());
+    // A tap on the page's background closes the keyboard.
+    ASSERT_TRUE(screen->backgroundTap());
+    screen->backgroundTap()->fireForTesting();
+    EXPECT_FALSE(screen->tfEmail()->isEditing());
 }
 
 TEST_F(RetrieveTest, TheAgreementPageIsNotBlank) {

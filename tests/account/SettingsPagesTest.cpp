@@ -8,6 +8,7 @@
 #include "account/GXNoticeSettingController.h"
 #include "account/GXNoticeSettings.h"
 #include "account/GXPrivacyController.h"
+#include "account/GXUserCenterAboutViewController.h"
 #include "account/GXUserCenterNewsViewController.h"
 #include "account/GXUserCenterSettingsViewController.h"
 #include "campus/GradeManager.h"
@@ -409,10 +410,22 @@ TEST_F(SettingsPagesTest, VersionCheckOffersOrSaysCurrentAndTheBadgeFollowsLastV
     defaults().setObject(QByteArray("archive"), "lastversion");
     page->table()->reloadData();
     EXPECT_FALSE(cellAt<CellForUserCenterSettings>(page->table(), 4, 2)->ivNew()->isHidden());
+    EXPECT_FALSE(cellAt<CellForUserCenterSettings>(page->table(), 4, 2)->ivNew()->image().isNull())
+        << "the badge has its picture";
     EXPECT_TRUE(cellAt<CellForUserCenterSettings>(page->table(), 4, 1)->ivNew()->isHidden());
     defaults().removeObjectForKey("lastversion");
     page->table()->reloadData();
     EXPECT_TRUE(cellAt<CellForUserCenterSettings>(page->table(), 4, 2)->ivNew()->isHidden());
+}
+
+TEST_F(SettingsPagesTest, TheAboutPageShowsItsLogoAndAReadableVersion) {
+    auto* about = open(new GXUserCenterAboutViewController());
+    EXPECT_FALSE(about->ivLogo()->image().isNull());
+    EXPECT_GT(about->ivLogo()->frame().width(), 0);
+    // White text on its badge picture.
+    EXPECT_TRUE(about->btnEdition()->title().startsWith("版本"));
+    EXPECT_FALSE(about->btnEdition()->backgroundImage().isNull());
+    EXPECT_FALSE(about->ivSloganBG()->image().isNull());
 }
 
 TEST_F(SettingsPagesTest, FeedbackRecordIsReusedPerUser) {

@@ -6,8 +6,10 @@
 #include "CircleTabFixture.h"
 #include "circles/CellCircleSearch.h"
 #include "circles/CircleTabCache.h"
+#include "circles/CirclesScreens.h"
 #include "circles/GXCircleApplyJoinViewController.h"
 #include "circles/GXCircleClassifyController.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleIntroController.h"
 #include "circles/GXCircleListController.h"
@@ -19,8 +21,11 @@
 #include "kit/NSBundleGXExtend.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
@@ -287,6 +292,36 @@ TEST_F(CircleTabScreensTest, TabLoadsEmptyPagesOnlyAndReselectReloads) {
     EXPECT_EQ(count(kNewIndex), 3);
 }
 
+TEST_F(CircleTabScreensTest, MyCirclesReloadAfterASavedCircleOnly) {
+    server.reply("POST", kNewIndex, Reply::ok(QJsonObject{{"circleList", circlesJson(2)}}));
+    server.reply("POST", kRecent, Reply::ok(QJsonObject{{"hotList", recentPosts(3, 1700000000000LL)}}));
+    registerCirclesScreens();
+    auto* root = push(new GXCircleRoot2Controller());
+    ASSERT_EQ(count(kNewIndex), 1);
+    const auto presentedForm = [root]() -> GXCircleCreateViewController* {
+        auto* nav = qobject_cast<pf::NavigationController*>(root->presentedViewController());
+        return nav ? qobject_cast<GXCircleCreateViewController*>(nav->viewControllers().value(0)) : nullptr;
+    };
+    // Closed without a new circle: the list stays as it is.
+    root->goAddCircleWithNum(3, 1, QString(), QString());
+    GXCircleCreateViewController* form = presentedForm();
+    ASSERT_TRUE(form);
+    form->backHandling();
+    settle();
+    EXPECT_EQ(count(kNewIndex), 1);
+    // A saved circle reloads it.
+    root->goAddCircleWithNum(3, 1, QString(), QString());
+    form = presentedForm();
+    ASSERT_TRUE(form);
+    emit form->circleSaved();
+    settle();
+    EXPECT_EQ(count(kNewIndex), 2);
+    form->backHandling();
+    settle();
+    EXPECT_EQ(count(kNewIndex), 2);
+    GXScreenRegistry::resetForTesting();
+}
+
 TEST_F(CircleTabScreensTest, HotCirclesAskOnceAtATimeAndTakeTheirTitle) {
     server.reply("GET", kTop,
                  Reply::ok(QJsonObject{{"hotCircleList", circlesJson(2)},
@@ -442,6 +477,30 @@ TEST_F(CircleTabScreensTest, PickerTicksTheChoiceAndHandsItBack) {
     EXPECT_EQ(empty->labBlank()->text(), "请先加入圈子才能发帖");
 }
 
+TEST_F(CircleTabScreensTest, TheNoticeEditorSharesTheCircleOfTheIntro) {
+    QVariantMap given;
+    GXScreenRegistry::registerScreen(QStringLiteral("GXEditRoomNoticeController"),
+                                     [&given](const QVariantMap& values) -> pf::ViewController* {
+                                         given = values;
+                                         return new GXController();
+                                     });
+    auto model = std::make_shared<GXCircleDetailModel>();
+    model->mdlId = "105";
+    model->mdlName = "棋社";
+    model->mdlMemberState = 1;
+    model->relation = 4;
+    model->hasChatRoom = true;
+    auto* intro = new GXCircleIntroController();
+    intro->setDetailModel(model);
+    push(intro);
+    ASSERT_EQ(intro->numberOfRows(intro->table(), 2), 2);
+    intro->didSelectRow(intro->table(), {2, 1});
+    settle();
+    EXPECT_EQ(given.value("circleid").toString(), "105");
+    EXPECT_EQ(given.value("modelDetails").value<std::shared_ptr<GXCircleDetailModel>>(), model);
+    GXScreenRegistry::resetForTesting();
+}
+
 TEST_F(CircleTabScreensTest, IntroShowsSectionsAndTheOperationOfTheRelation) {
     struct Case {
         const char* what;
@@ -519,11 +578,27 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     EXPECT_EQ(apply->circleId(), "105");
     push(apply);
     EXPECT_EQ(apply->lblNum()->text(), "30");
+    // The message takes the keyboard at once and its box makes way for it.
+    EXPECT_TRUE(apply->txtvApply()->isEditing());
+    EXPECT_EQ(apply->lblPlaceholder()->text(), "填写留言更容易通过申请哦！");
+    EXPECT_EQ(apply->txtvApply()->font().pointSizeF(), pf::Font::systemFont(16).pointSizeF());
+    EXPECT_EQ(apply->lblPlaceholder()->font(), apply->txtvApply()->font());
+    const double panel = apply->viewApply()->frame().height();
+    const double keyboard = pf::Keyboard::shared().frame().height();
+    ASSERT_GT(keyboard, 0);
+    EXPECT_DOUBLE_EQ(apply->imgvApplyBg()->frame().height(), panel - keyboard - 7 - 14);
+    EXPECT_DOUBLE_EQ(apply->txtvApply()->frame().height(), apply->imgvApplyBg()->frame().height() - 50);
+    EXPECT_DOUBLE_EQ(apply->lblNum()->frame().top(), apply->txtvApply()->frame().bottom() + 3);
+    EXPECT_LE(apply->imgvApplyBg()->frame().bottom() + apply->viewApply()->frame().top(),
+              window->bounds().height() - keyboard);
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/circle-apply.png"));
     apply->txtvApply()->setText(QString(16, QChar(0x4E2D)));
     apply->textViewDidChange(apply->txtvApply());
     EXPECT_EQ(apply->lblNum()->text(), "-2");
     apply->didSendButtonTouched();
     settle();
+    EXPECT_DOUBLE_EQ(apply->imgvApplyBg()->frame().height(), panel - 14) << "the keyboard went";
     EXPECT_EQ(count(kJoin), 0);
     EXPECT_TRUE(toasts().contains("申请留言过长"));
 

@@ -6,10 +6,14 @@
 #include "circles/CircleCullingRoute.h"
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabService.h"
+#include "platform/ActivityIndicatorView.h"
+#include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/ChatStoreAccess.h"
 #include "services/DatabaseManager.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -206,6 +210,62 @@ TEST_F(CircelSquareViewTest, TileKindsAndTheUnreadTimerAtOneThenOneAndAHalfSecon
     EXPECT_EQ(store.asked, before + 2);
     DatabaseManager::setChatStore(nullptr);
 
+    // The press mask fades in on touch and out when the touch ends; the tap reaches the delegate.
+    struct Clicks final : CircleClicking {
+        void circelSquareViewDidSelectCircel(CircelSquareView*, const GXCirclePtr&, int type) override {
+            types << type;
+        }
+        QList<int> types;
+    } clicks;
+    tile.setDelegate(&clicks);
+    EXPECT_EQ(tile.pressMask()->alpha(), 0);
+    tile.button()->sendActions(pf::Control::TouchDown);
+    clock.advance(100);
+    EXPECT_EQ(tile.pressMask()->alpha(), 1);
+    tile.button()->sendActions(pf::Control::TouchUpOutside);
+    clock.advance(100);
+    EXPECT_EQ(tile.pressMask()->alpha(), 0);
+    tile.button()->sendActions(pf::Control::TouchDown);
+    tile.button()->sendActions(pf::Control::TouchUpInside);
+    clock.advance(100);
+    EXPECT_EQ(tile.pressMask()->alpha(), 0);
+    EXPECT_EQ(clicks.types, QList<int>{1});
+
+    // Pictures larger than the tile keep the centred square of their shorter side; others are
+    // scaled and centre-cropped to the tile.
+    struct Picture {
+        QSize size;
+        QSizeF shown;
+    };
+    for (const Picture& p :
+         {Picture{QSize(400, 200), QSizeF(200, 200)}, Picture{QSize(50, 80), QSizeF(100, 100)},
+          Picture{QSize(300, 60), QSizeF(100, 100)}}) {
+        QImage image(p.size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        tile.showCircleHead(pf::Image(image));
+        EXPECT_EQ(tile.ivHead()->image().size(), p.shown) << p.size.width() << "x" << p.size.height();
+    }
+
+    // The spinner turns while the picture downloads.
+    QImage icon(120, 120, QImage::Format_RGB32);
+    icon.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    server.reply("GET", "/fs/tile.png", Reply::raw(png, "image/png"));
+    auto remote = std::make_shared<GXCircleModel>();
+    remote->mdlImageUrl = server.url("/fs/tile.png").toString();
+    CircelSquareView loading(QRectF(0, 0, 100, 100));
+    loading.setCircle(remote);
+    loading.setViewType(1);
+    ASSERT_TRUE(loading.needsDownload());
+    loading.downloadCircleIcon();
+    EXPECT_TRUE(loading.spinner()->isAnimating());
+    EXPECT_TRUE(testing_support::spinUntil([&] { return !loading.needsDownload(); }));
+    EXPECT_FALSE(loading.spinner()->isAnimating());
+    EXPECT_EQ(loading.ivHead()->image().size(), QSizeF(120, 120));
+
     // A picture address that is no web address is never fetched.
     auto local = std::make_shared<GXCircleModel>();
     local->mdlImageUrl = "file:///etc/hosts";
@@ -213,9 +273,10 @@ TEST_F(CircelSquareViewTest, TileKindsAndTheUnreadTimerAtOneThenOneAndAHalfSecon
     other.setCircle(local);
     other.setViewType(1);
     EXPECT_TRUE(other.needsDownload());
+    const int sent = server.requestCount();
     other.downloadCircleIcon();
     settle();
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(server.requestCount(), sent);
 }
 
 }  // namespace

@@ -130,6 +130,24 @@ TEST(GXCirclePostListsTest, DelayedReplyLandsInItsOrderAndOvertakenOneIsDropped)
     EXPECT_EQ(lists.posts(Order::Best).size(), 6);
     EXPECT_FALSE(lists.atEnd(Order::Best));
 
+    // A load-more started during a pull-down leaves the pull-down's answer current; the refreshed
+    // list then drops the next page that followed the old one.
+    const int pull = lists.beginRequest(Order::Best);
+    const int more = lists.beginNextPageRequest(Order::Best);
+    EXPECT_TRUE(lists.applyFirstPage(Order::Best, pull, pageOf(5)));
+    EXPECT_FALSE(lists.applyNextPage(Order::Best, more, pageOf(10, {}, false, 100)));
+    EXPECT_EQ(lists.posts(Order::Best).size(), 5);
+    // A pull-down overtakes a running load-more; a later load-more its earlier one.
+    const int early = lists.beginNextPageRequest(Order::Best);
+    const int again = lists.beginRequest(Order::Best);
+    EXPECT_FALSE(lists.applyNextPage(Order::Best, early, pageOf(10, {}, false, 100)));
+    EXPECT_TRUE(lists.applyFirstPage(Order::Best, again, pageOf(6)));
+    const int first = lists.beginNextPageRequest(Order::Best);
+    const int second = lists.beginNextPageRequest(Order::Best);
+    EXPECT_FALSE(lists.applyNextPage(Order::Best, first, pageOf(10, {}, false, 100)));
+    EXPECT_TRUE(lists.applyNextPage(Order::Best, second, pageOf(10, {}, false, 100)));
+    EXPECT_EQ(lists.posts(Order::Best).size(), 16);
+
     lists.clearEssence();
     EXPECT_TRUE(lists.posts(Order::Best).isEmpty());
     EXPECT_EQ(lists.posts(Order::Reply).size(), 7);

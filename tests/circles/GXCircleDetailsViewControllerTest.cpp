@@ -9,8 +9,10 @@
 #include "peers/HttpTestServer.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -401,8 +405,22 @@ TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
         {"room without notice", true, true, "", "聊天室", 123},
         {"no room", false, false, "", "聊天室", 75},
     };
+    // Notes the repeating animations and plays every animation like the standard model.
+    struct RepeatRecorder final : pf::Animation::Driver {
+        QList<pf::Animation::Request> repeating;
+        RepeatRecorder() { pf::Animation::setDriver(this); }
+        ~RepeatRecorder() override { pf::Animation::setDriver(nullptr); }
+        pf::Clock::TimerId play(pf::Animation::Request r) override {
+            if (r.options.testFlag(pf::Animation::Repeat)) repeating.append(r);
+            pf::Animation::setDriver(nullptr);
+            const pf::Clock::TimerId id = pf::Animation::driver()->play(std::move(r));
+            pf::Animation::setDriver(this);
+            return id;
+        }
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        RepeatRecorder recorder;
         QJsonObject circle = circleWith(2, 1, 1);
         circle.insert("flagChat", row.room ? 1 : 0);
         circle.insert("isShowNotice", row.showNotice ? 1 : 0);
@@ -416,9 +434,47 @@ TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
             ASSERT_TRUE(page->scrollLabel());
             EXPECT_EQ(page->scrollLabel()->isHidden(), !row.showNotice);
         }
+        // A running notice goes back and forth across the button after a second, for as long as
+        // the page lives.
+        if (*row.notice && row.showNotice) {
+            ASSERT_EQ(recorder.repeating.size(), 1);
+            const pf::Animation::Request& run = recorder.repeating[0];
+            EXPECT_TRUE(run.options.testFlag(pf::Animation::Autoreverse));
+            EXPECT_TRUE(run.options.testFlag(pf::Animation::CurveLinear));
+            EXPECT_EQ(run.repeatCount, 999999);
+            EXPECT_EQ(run.delay, 1.0);
+        } else {
+            EXPECT_TRUE(recorder.repeating.isEmpty());
+        }
         EXPECT_TRUE(page->viewDetails()->btnNewMessage()->isHidden());  // nothing unread
         closePage();
     }
+}
+
+TEST_F(GXCircleDetailsToolsTest, IconLoadsOnceItsAddressArrives) {
+    QImage picture(24, 24, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.reply("GET", "/fs/circles/31.png", Reply::raw(png, "image/png"));
+    QJsonObject circle = circleWith(2, 1, 1);
+    circle.insert("imageCircle", server.url("/fs/circles/31.png").toString());
+    server.reply("POST", detailPath, Reply::ok(QJsonObject{{"circle", circle}}).delay(100));
+    auto* page = open("31");
+    // The header is filled before the answer names the icon: the default picture stands in.
+    page->configureContents();
+    EXPECT_TRUE(page->modelDetails()->mdlImage.isNull());
+    settle();
+    // The answer's address loads the icon, once.
+    EXPECT_TRUE(spinUntil([&] { return !page->modelDetails()->mdlImage.isNull(); }));
+    EXPECT_EQ(page->modelDetails()->mdlImage.size(), QSize(24, 24));
+    EXPECT_EQ(page->viewDetails()->imgvIcon()->image().size(), QSizeF(24, 24));
+    page->configureContents();
+    settle();
+    EXPECT_EQ(server.requestCount("/fs/circles/31.png"), 1);
+    closePage();
 }
 
 TEST_F(GXCircleDetailsToolsTest, FailedDetailOffersReloadThatLoadsAgain) {

@@ -114,6 +114,17 @@ TEST(GXCircleManageListsTest, LoadsAndSearchesLandInTheirTabAndMode) {
     EXPECT_FALSE(lists.apply(older, true, managePage({"stale"}, Tab::BlackList)));
     EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b2"}));
 
+    // A next page asked for during a pull-down leaves the pull-down's answer current; the
+    // refreshed list then drops that next page (it followed the old list).
+    const auto pull = lists.begin(false);
+    const auto more = lists.begin(false, true);
+    EXPECT_TRUE(lists.apply(pull, true, managePage({"b3"}, Tab::BlackList, "/next")));
+    EXPECT_FALSE(lists.apply(more, false, managePage({"old"}, Tab::BlackList)));
+    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b3"}));
+    const auto next = lists.begin(false, true);
+    EXPECT_TRUE(lists.apply(next, false, managePage({"b4"}, Tab::BlackList)));
+    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b3", "b4"}));
+
     // Each tab keeps its search text.
     lists.setTab(Tab::Members);
     EXPECT_EQ(lists.searchText(Tab::Members), "同");

@@ -246,9 +246,13 @@ public:
     void setIconUrl(const QString& url) override { _icon = url; }
     QString certifyURL() const override { return {}; }
     void setCertifyURL(const QString&) override {}
+    QString receiverId() const override { return _receiver; }
+    void setReceiverId(const QString& code) override { _receiver = code; }
+    QString gender() const override { return _gender; }
+    void setGender(const QString& sex) override { _gender = sex; }
 
 private:
-    QString _id, _name, _icon;
+    QString _id, _name, _icon, _receiver, _gender;
 };
 
 // A chat store of partners in memory, with a switch that makes the look-up fail.
@@ -280,25 +284,33 @@ public:
 
 TEST(GXCircleMemberChatTest, OnePartnerReusedOrInsertedOnce) {
     RosterChatStore store;
-    const auto member = GXCircleMemberModel::modelFromDic(
-        QJsonObject{{"codeUser", "7"}, {"nameUser", "Li"}, {"imageUser", "http://h/l.png"}}.toVariantMap());
-    const auto first = GXCircleMemberChat::chatterForMember(&store, member);
+    const auto member = GXCircleMemberModel::modelFromDic(QJsonObject{
+        {"codeUser", "7"},
+        {"nameUser", "Li"},
+        {"imageUser", "http://h/l.png"},
+        {"codeSex", 2}}.toVariantMap());
+    // Another user of this device already talks to the member: not this user's partner.
+    store.insertChatter()->setFId("7");
+    store.partners.last()->setReceiverId("10002");
+    const auto first = GXCircleMemberChat::chatterForMember(&store, member, "10001");
     ASSERT_TRUE(first.chatter);
     EXPECT_TRUE(first.inserted);
     EXPECT_EQ(first.chatter->fId(), "7");
     EXPECT_EQ(first.chatter->name(), "Li");
     EXPECT_EQ(first.chatter->iconUrl(), "http://h/l.png");
+    EXPECT_EQ(first.chatter->gender(), "2");
+    EXPECT_EQ(first.chatter->receiverId(), "10001");
     EXPECT_EQ(store.saves, 1);
 
-    const auto again = GXCircleMemberChat::chatterForMember(&store, member);
+    const auto again = GXCircleMemberChat::chatterForMember(&store, member, "10001");
     EXPECT_FALSE(again.inserted);
     EXPECT_EQ(again.chatter, first.chatter);
-    EXPECT_EQ(store.partners.size(), 1);
+    EXPECT_EQ(store.partners.size(), 2);
 
     store.failFetch = true;
-    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(&store, member).chatter);
-    EXPECT_EQ(store.partners.size(), 1) << "a failed look-up inserts nothing";
-    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(nullptr, member).chatter);
+    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(&store, member, "10001").chatter);
+    EXPECT_EQ(store.partners.size(), 2) << "a failed look-up inserts nothing";
+    EXPECT_FALSE(GXCircleMemberChat::chatterForMember(nullptr, member, "10001").chatter);
 }
 
 TEST(GXCircleApplyListTest, PendingCountNeverBelowZeroAndRowsByCode) {

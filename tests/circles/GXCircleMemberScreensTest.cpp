@@ -2,11 +2,13 @@
 // loopback peer: requests and titles per mode, the owner on top, who may act, operations that
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
 #include "circles/CellForCircleManageMemberList.h"
+#include "circles/CirclesService.h"
 #include "circles/GXCircleApplyListViewController.h"
 #include "circles/GXCircleCreateViewController.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
+#include "circles/GXCircleMemberModel.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
@@ -20,12 +22,16 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/Render.h"
 #include "platform/TableView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
 #include "router/GXScreenRegistry.h"
+#include "services/CommunityCall.h"
+#include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
@@ -205,6 +211,34 @@ TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
         list->didSelectRow(list->table()->table(), {1, 0});
         EXPECT_EQ(list->selectedIndex(), GXCircleMemberListViewController::kNoSection);
         closeAll();
+    }
+}
+
+TEST_F(CircleMemberScreensTest, ManagerRowPartsSitSideBySide) {
+    // An ordinary member with the widest name: every part of the row shown at once.
+    CellForCircleManageMemberList cell(QStringLiteral("manageMemberListCell"));
+    auto member = std::make_shared<GXCircleMemberModel>();
+    member->mdlName = QStringLiteral("一个非常非常非常长的圈子成员昵称");
+    member->mdlIsCreator = 0;
+    member->isOnline = true;
+    cell.loadMemberData(member, [](pf::Control*) {});
+    cell.btnOnline()->setHidden(false);
+    cell.btnOperate()->setHidden(false);
+    ASSERT_FALSE(cell.btnIgnore()->isHidden());
+    const QList<QPair<const char*, pf::View*>> parts = {
+        {"name", cell.lblName()},     {"sex", cell.imgvGender()}, {"ignore", cell.btnIgnore()},
+        {"online", cell.btnOnline()}, {"chat", cell.btnChat()},   {"expand", cell.btnOperate()}};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRectF a = parts[i].second->frame();
+        EXPECT_LE(a.right(), 316) << parts[i].first << " stays inside the row's inset";
+        for (qsizetype j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(a.intersects(parts[j].second->frame())) << parts[i].first << " / " << parts[j].first;
+    }
+    if (const QString folder = qEnvironmentVariable("CAMPUS_CIRCLE_SHOTS"); !folder.isEmpty()) {
+        cell.setFrame(QRectF(0, 0, 320, 70));
+        cell.btnOperate()->setImage(pf::Image::named(QStringLiteral("circle_ic_down_open")));
+        cell.layoutIfNeeded();
+        EXPECT_TRUE(pf::Render::toImage(&cell).save(folder + "/circle-manager-row.png"));
     }
 }
 
@@ -510,11 +544,25 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
         }
         if (*row.toast)
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
-        if (row.newIcon && *row.idImage) {
-            EXPECT_TRUE(server.requests().first().part("photo"));
+        if (row.newIcon) {
+            // One part "icon": the PNG of the shown icon.
+            const auto& upload = server.requests().first();
+            ASSERT_EQ(upload.parts.size(), 1);
+            EXPECT_EQ(upload.parts[0].name, "icon");
+            EXPECT_EQ(upload.parts[0].fileName, "circleIcon.png");
+            EXPECT_EQ(upload.parts[0].contentType, "image/png");
+            EXPECT_TRUE(upload.parts[0].data.startsWith("\x89PNG\r\n\x1a\n"));
         }
         closeAll();
     }
+}
+
+TEST_F(CircleMemberScreensTest, IconUploadWaitsAMinuteWithoutReLogin) {
+    const CommunityRequest request = CirclesService::iconUploadRequest();
+    EXPECT_EQ(request.url.toString(), GXServiceURLs::fileUploadCircleHead());
+    EXPECT_EQ(request.timeoutSeconds, 60.0);
+    EXPECT_FALSE(request.checkSession);
+    EXPECT_EQ(CommunityCall::build(request)->timeOutSeconds(), 60.0);
 }
 
 TEST_F(CircleMemberScreensTest, LeavingAsksOnlyWithChanges) {
@@ -621,6 +669,46 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     EXPECT_EQ(server.requests().last().formField("state"), "1");
     EXPECT_TRUE(manage->lists().shown().isEmpty());
     EXPECT_TRUE(toasts().contains("拉黑成功"));
+}
+
+TEST_F(CircleMemberScreensTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsTheKeyboard) {
+    QJsonArray rows;
+    for (int i = 0; i < 15; ++i) rows.append(screenMemberRow(QStringLiteral("M%1").arg(i)));
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()), Reply::ok(QJsonObject{{"list", rows}}));
+    auto model = std::make_shared<GXCircleDetailModel>();
+    model->mdlMemberState = 1;  // the owner
+    auto* manage = new GXCircleMemberManageController();
+    manage->setCircleId("31");
+    manage->setDetailModel(model);
+    push(manage);
+    settle();
+    ASSERT_EQ(manage->lists().shown().size(), 15);
+    pf::TableView* table = manage->table()->table();
+    // A row near the end opens; its bar lies below the visible part.
+    manage->didSelectRow(table, {12, 0});
+    ASSERT_EQ(manage->lists().openRow(), 12);
+    table->setContentOffset(QPointF(0, 200));
+    EXPECT_EQ(manage->lists().openRow(), 12) << "moving down keeps it";
+    table->setContentOffset(QPointF(0, 150));
+    EXPECT_EQ(manage->lists().openRow(), GXCircleManageLists::kNone);
+    // An open row whose bar is in view stays open going back up.
+    table->setContentOffset(QPointF(0, 0));
+    manage->didSelectRow(table, {1, 0});
+    table->setContentOffset(QPointF(0, 20));
+    table->setContentOffset(QPointF(0, 10));
+    EXPECT_EQ(manage->lists().openRow(), 1);
+
+    // The list's tap ends the search keyboard, and begins only while the field is editing.
+    pf::TapGestureRecognizer* tap = manage->keyboardTap();
+    ASSERT_TRUE(tap);
+    manage->searchBar()->txfield()->becomeFirstResponder();
+    ASSERT_TRUE(manage->searchBar()->txfield()->isEditing());
+    tap->fireForTesting();
+    EXPECT_FALSE(manage->searchBar()->txfield()->isEditing());
+    int fired = 0;
+    tap->addAction([&fired](pf::GestureRecognizer*) { ++fired; });
+    tap->fireForTesting();
+    EXPECT_EQ(fired, 0) << "rows stay tappable while the field is not editing";
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // Row heights, the vote option view, the cells' pictures and a picture of every kind of row.
+#include "feed/AttachButton.h"
 #include "feed/DynamicAllView.h"
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedCellParts.h"
@@ -8,6 +9,7 @@
 #include "feed/GXDCellActivityATMe.h"
 #include "feed/GXDCellActivityForRow.h"
 #include "feed/GXDCellCircleForRow.h"
+#include "feed/GXDCellContentATMe.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXDCellPost.h"
 #include "feed/GXDCellPostForRow.h"
@@ -35,6 +37,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "support/TestSupport.h"
+#include "users/GXUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,6 +302,92 @@ TEST(FeedCellsTest, TheAuthorLineGreyBoxAndBarOfCommentRows) {
         } else if (item->isCreate()) {
             EXPECT_DOUBLE_EQ(cell.labUser()->frame().height(), 0);
         }
+    }
+}
+
+// A post row hands its mentions to the labels, shows small pictures as they are and larger ones
+// cut to 192 x 144 and fitted in, and its attachment rows only tell (they take no tap).
+TEST(FeedCellsTest, PostRowMentionsPictureSizesAndAttachmentRows) {
+    GXUser named;
+    named.setName(QStringLiteral("小明"));
+    GXUser other;
+    other.setName(QStringLiteral("小红"));
+    auto item = parse<GXDynamicPost>(105, {{"idPost", "p"},
+                                           {"shareComments", "@小红 看这个"},
+                                           {"contentPost", "@小明 一起去"},
+                                           {"posterMinURI", "http://127.0.0.1/x.png"},
+                                           {"audioPost", "http://127.0.0.1/a.amr"},
+                                           {"videoUrl", "http://127.0.0.1/v.mp4"},
+                                           {"attachName", "课件.pdf"}});
+    item->post.arrAT = {named};
+    item->arrCmtAT = {other};
+    struct Case {
+        const char* name;
+        QSize picture;
+        QSizeF shown;
+        pf::ContentMode mode;
+    };
+    const QList<Case> cases = {
+        {"small picture", QSize(80, 60), QSizeF(80, 60), pf::ContentMode::Center},
+        {"exactly the box", QSize(96, 72), QSizeF(96, 72), pf::ContentMode::Center},
+        {"large picture", QSize(400, 300), QSizeF(192, 144), pf::ContentMode::AspectFit},
+        {"tall picture", QSize(50, 200), QSizeF(192, 144), pf::ContentMode::AspectFit},
+    };
+    GXDCellPost cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        item->post.poster = picture;
+        cell.setFrame(QRectF(0, 0, 320, GXDCellPost::heightForDynamicPost(*item)));
+        cell.setDynamicPost(item);
+        cell.layoutIfNeeded();
+        EXPECT_EQ(cell.ivPoster()->image().size(), c.shown);
+        EXPECT_EQ(cell.ivPoster()->contentMode(), c.mode);
+    }
+    ASSERT_EQ(cell.labContent()->arrOjbects().size(), 1);
+    EXPECT_EQ(cell.labContent()->arrOjbects()[0].name, "小明");
+    ASSERT_EQ(cell.labDesc()->arrOjbects().size(), 1);
+    EXPECT_EQ(cell.labDesc()->arrOjbects()[0].name, "小红");
+    EXPECT_FALSE(cell.labContent()->isATClickable());
+    const QList<AttachButton*> rows = cell.attachButtons();
+    ASSERT_EQ(rows.size(), 3);
+    const char* icons[] = {"com_bt_horn_1", "com_bt_video_2", "com_bt_pin_1"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(icons[i]);
+        EXPECT_FALSE(rows[i]->isUserInteractionEnabled());
+        EXPECT_EQ(rows[i]->imageView()->image().pixels(),
+                  pf::Image::named(QString::fromLatin1(icons[i])).pixels());
+    }
+    EXPECT_EQ(rows[2]->labTitle()->text(), "课件.pdf");
+}
+
+// The content-mention rows say "你在活动" or "你在专题" in 14 points; the named user's name in its
+// green, the rest of the sentence and the object's name in "545b5e".
+TEST(FeedCellsTest, ContentMentionRowsWordsSizesAndColours) {
+    struct Case {
+        int type;
+        const char* words;
+    };
+    for (const Case& c : QList<Case>{{405, "你在活动"}, {406, "你在专题"}}) {
+        SCOPED_TRACE(c.type);
+        GXDynamicPtr item = parse<GXDynamic>(
+            c.type,
+            {{"nameObject", "迎新晚会"}, {"atList", QVariantList{QVariantMap{{"nameUser", "小明"}}}}});
+        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*item));
+        auto* row = qobject_cast<GXDCellContentATMe*>(cell.get());
+        ASSERT_TRUE(row);
+        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+        row->setDynamic(item);
+        row->layoutIfNeeded();
+        EXPECT_EQ(row->labDesc1()->text(), QString::fromUtf8(c.words));
+        for (pf::Label* label : {row->labATUser(), row->labDesc1(), row->labDesc2()})
+            EXPECT_EQ(label->font().pointSizeF(), pf::Font::systemFont(14).pointSizeF());
+        EXPECT_EQ(row->labATUser()->textColor(), QColor(112, 170, 153));
+        EXPECT_EQ(row->labDesc1()->textColor(), FeedCellParts::hex("545b5e"));
+        EXPECT_EQ(row->labDesc2()->textColor(), FeedCellParts::hex("545b5e"));
+        EXPECT_EQ(row->btnName()->titleColor(), FeedCellParts::hex("545b5e"));
+        EXPECT_FALSE(row->btnName()->isUserInteractionEnabled());
     }
 }
 

@@ -11,23 +11,32 @@ TEST(AnimationTest, FinalValuesAtOnceAndCompletionAfterDelayPlusDuration) {
     struct Case {
         double duration, delay;
         qint64 valuesAtMs, completionAtMs;
+        pf::Animation::Options options = pf::Animation::CurveEaseInOut;
+        double repeatCount = 0;
     };
-    for (const Case& c : {Case{0.3, 0, 0, 300}, Case{0.25, 0.1, 100, 350}, Case{0, 0, 0, 0}}) {
-        SCOPED_TRACE(c.duration);
+    using A = pf::Animation;
+    for (const Case& c : {Case{0.3, 0, 0, 300}, Case{0.25, 0.1, 100, 350}, Case{0, 0, 0, 0},
+                          // Repeated runs, each there and back with auto-reverse.
+                          Case{0.25, 0.1, 100, 850, A::CurveLinear, 3},
+                          Case{0.25, 1.0, 1000, 2500, A::CurveLinear | A::Autoreverse, 3},
+                          Case{0.3, 0, 0, 600, A::Autoreverse, 0}}) {
+        SCOPED_TRACE(c.completionAtMs);
         ManualClock clock;
         pf::View view(QRectF(0, 0, 100, 100));
         int finished = 0;
         bool finishedFlag = false;
-        pf::View::animate(
-            c.duration, c.delay, pf::Animation::CurveEaseInOut,
-            [&] {
-                view.setAlpha(0);
-                view.setFrame(QRectF(-320, 0, 100, 100));
-            },
-            [&](bool f) {
-                ++finished;
-                finishedFlag = f;
-            });
+        const auto change = [&] {
+            view.setAlpha(0);
+            view.setFrame(QRectF(-320, 0, 100, 100));
+        };
+        const auto done = [&](bool f) {
+            ++finished;
+            finishedFlag = f;
+        };
+        if (c.repeatCount > 0)
+            pf::Animation::animateRepeating(c.duration, c.delay, c.options, c.repeatCount, change, done);
+        else
+            pf::View::animate(c.duration, c.delay, c.options, change, done);
         if (c.valuesAtMs > 0) {
             EXPECT_EQ(view.alpha(), 1.0);
             clock.advance(c.valuesAtMs);

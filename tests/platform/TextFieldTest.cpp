@@ -5,9 +5,13 @@
 #include "platform/TextFieldDelegate.h"
 #include "platform/TextView.h"
 #include "platform/TextViewDelegate.h"
+#include "platform/View.h"
+#include "platform/ViewController.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -155,6 +159,81 @@ TEST(TextRangeTest, ReplacedStretchLiesBetweenTheCommonPrefixAndSuffix) {
             << c.before << " > " << c.after;
         EXPECT_EQ(replacement, QString::fromUtf8(c.replacement)) << c.before << " > " << c.after;
     }
+}
+
+// Owners that watch the keyboard and hold a field: the observer reads what only a whole owner has.
+class PanelOwner final : public pf::View {
+public:
+    explicit PanelOwner(int& heard)
+        : pf::View(QRectF(0, 0, 320, 480)),
+          field(new pf::TextField(QRectF(0, 0, 100, 30), this)),
+          _state(new int(7)) {
+        pf::Keyboard::shared().addObserver(
+            [this, &heard](Event, const pf::Keyboard::Info&) { heard += *_state; }, this);
+    }
+    pf::TextField* field;
+
+private:
+    std::unique_ptr<int> _state;  // gone before the field is
+};
+
+class ScreenOwner final : public pf::ViewController {
+public:
+    explicit ScreenOwner(int& heard) : _state(new int(7)) {
+        pf::Keyboard::shared().addObserver(
+            [this, &heard](Event, const pf::Keyboard::Info&) { heard += *_state; }, this);
+    }
+    void loadView() override {
+        setView(new pf::View(QRectF(0, 0, 320, 480)));
+        field = new pf::TextField(QRectF(0, 0, 100, 30), view());
+    }
+    pf::TextField* field = nullptr;
+
+private:
+    std::unique_ptr<int> _state;
+};
+
+TEST_F(TextFieldTest, AnOwnerOnItsWayOutHearsNothingWhenItsEditingFieldHidesTheKeyboard) {
+    const int before = pf::Keyboard::shared().observerCount();
+    int heard = 0;
+    auto* panel = new PanelOwner(heard);
+    ASSERT_TRUE(panel->field->becomeFirstResponder());
+    EXPECT_EQ(heard, 7);  // the will-show
+    events.clear();
+    delete panel;
+    EXPECT_EQ(heard, 7);
+    EXPECT_EQ(events, std::vector<Event>{Event::WillHide});
+    EXPECT_FALSE(pf::Keyboard::shared().isVisible());
+
+    heard = 0;
+    auto* screen = new ScreenOwner(heard);
+    screen->view();
+    ASSERT_TRUE(screen->field->becomeFirstResponder());
+    EXPECT_EQ(heard, 7);
+    delete screen;
+    EXPECT_EQ(heard, 7);
+    EXPECT_FALSE(pf::Keyboard::shared().isVisible());
+    clock.advance(500);
+    EXPECT_EQ(pf::Keyboard::shared().observerCount(), before);
+}
+
+// An observer that ends another owner during the same news: that owner hears nothing of it.
+TEST_F(TextFieldTest, AnOwnerEndedByAnEarlierObserverIsSkipped) {
+    int heard = 0;
+    PanelOwner* victim = nullptr;
+    const pf::Keyboard::ObserverId first =
+        pf::Keyboard::shared().addObserver([&victim](Event e, const pf::Keyboard::Info&) {
+            if (e == Event::WillShow && victim) {
+                delete victim;
+                victim = nullptr;
+            }
+        });
+    victim = new PanelOwner(heard);
+    pf::TextField field(QRectF(0, 0, 100, 30));
+    ASSERT_TRUE(field.becomeFirstResponder());
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(heard, 0);
+    pf::Keyboard::shared().removeObserver(first);
 }
 
 }  // namespace

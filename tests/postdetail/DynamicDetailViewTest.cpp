@@ -4,6 +4,7 @@
 // and voting, the join button by relation and range with the refusal texts, comment paging
 // beyond the bottom and deleting a comment down to a hidden header.
 #include "feed/GXImgView.h"
+#include "feed/GXVoteItemView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
@@ -11,10 +12,12 @@
 #include "peers/PostDetailPeer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Render.h"
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "postdetail/CmtHeader.h"
@@ -88,6 +91,23 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Every request answered and its completion run.
+    // A picture of the body for a look, when CAMPUS_SHOTS_DIR names a folder.
+    static void saveShot(DynamicDetailView* view, const char* name) {
+        const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+        if (folder.isEmpty()) return;
+        view->layoutIfNeeded();
+        EXPECT_TRUE(pf::Render::toImage(view, 1).save(
+            QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(name))));
+    }
+
+    // Comment rows actually on the scroll view, whatever the view's own list says.
+    static int commentRowsOnScreen(DynamicDetailView* view) {
+        int n = 0;
+        for (pf::View* v : view->scrollView()->subviews())
+            if (qobject_cast<CommentView*>(v)) ++n;
+        return n;
+    }
+
     static void idle() {
         EXPECT_TRUE(spinUntil([] {
             return GXHTTPQueue::shared().runningCount() == 0 && GXHTTPQueue::shared().waitingCount() == 0 &&
@@ -295,6 +315,16 @@ TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
     DynamicDetailView* view = open("single");
     ASSERT_TRUE(view);
     ASSERT_EQ(view->voteChecks().size(), 2);
+    // Each option's own button covers the whole option: radio buttons for a single choice.
+    for (int i = 0; i < 2; ++i) {
+        GXVoteItemView* option = view->voteViews()[i];
+        EXPECT_EQ(view->voteChecks()[i], option->btnVote());
+        EXPECT_EQ(option->btnVote()->frame(), option->bounds());
+        EXPECT_FALSE(option->btnVote()->isHidden());
+        EXPECT_EQ(option->btnVote()->image().pixels(),
+                  pf::Image::named(QStringLiteral("com_radiobox_normal")).pixels());
+        EXPECT_EQ(option->labStatistic()->textColor(), QColor(0x54, 0x5b, 0x5e));
+    }
     view->voteButton()->sendActions(pf::Control::TouchUpInside);
     EXPECT_EQ(toasts(), QStringList{"请选择一项!"});
     EXPECT_EQ(server.requestCount(PostDetailPeer::kVote), 0);
@@ -304,6 +334,7 @@ TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
     EXPECT_TRUE(view->voteChecks()[1]->isSelected());
     view->voteChecks()[1]->sendActions(pf::Control::TouchUpInside);  // the only checked one stays
     EXPECT_TRUE(view->isVoteItemChecked(1));
+    saveShot(view, "vote-single");
     view->voteButton()->sendActions(pf::Control::TouchUpInside);
     idle();
     EXPECT_EQ(server.requests(PostDetailPeer::kVote).value(0).formField("idVoteItem"), "v12");
@@ -313,8 +344,14 @@ TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
     EXPECT_TRUE(view->voteChecks().isEmpty());
 
     view = open("multiple");
+    ASSERT_EQ(view->voteChecks().size(), 2);
+    EXPECT_EQ(view->voteViews()[0]->btnVote()->image().pixels(),
+              pf::Image::named(QStringLiteral("com_checkbox_normal")).pixels());
     view->voteChecks()[1]->sendActions(pf::Control::TouchUpInside);
     view->voteChecks()[0]->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(view->voteChecks()[0]->isSelected());
+    EXPECT_TRUE(view->voteChecks()[1]->isSelected());
+    saveShot(view, "vote-multiple");
     view->voteButton()->sendActions(pf::Control::TouchUpInside);
     idle();
     EXPECT_EQ(server.requests(PostDetailPeer::kVote).value(1).formField("idVoteItem"), "v21,v22");
@@ -436,6 +473,7 @@ TEST_F(DynamicDetailViewTest, CommentsPageBeyondTheBottomAndDeletionLowersTheCou
     idle();
     EXPECT_EQ(toasts(), QStringList{"评论已删除"});
     EXPECT_EQ(view->arrCmtView().size(), 44);
+    EXPECT_EQ(commentRowsOnScreen(view), 44);
     EXPECT_EQ(view->dynamicDetail()->countComments, 44);
     EXPECT_EQ(view->commentHeaderLabel()->text(), "评论(44)");
     EXPECT_EQ(peer.commentCount("long"), 44);
@@ -449,9 +487,13 @@ TEST_F(DynamicDetailViewTest, DeletingTheLastCommentHidesTheHeader) {
     ASSERT_TRUE(view);
     ASSERT_EQ(view->arrCmtView().size(), 1);
     EXPECT_FALSE(view->commentHeader()->isHidden());
-    view->didSelectDeleteComment(view->arrCmtView()[0]);
+    QPointer<CommentView> deleted = view->arrCmtView()[0];
+    view->didSelectDeleteComment(deleted);
     idle();
     EXPECT_TRUE(view->arrCmtView().isEmpty());
+    // The deleted row leaves the screen too: no row is left to tap or to offer "删除评论" again.
+    EXPECT_EQ(commentRowsOnScreen(view), 0);
+    EXPECT_TRUE(deleted.isNull() || !deleted->superview());
     EXPECT_TRUE(view->commentHeader()->isHidden());
     EXPECT_TRUE(view->commentHeaderLabel()->isHidden());
     EXPECT_EQ(view->scrollView()->contentSize().height(), view->commentHeader()->frame().bottom());

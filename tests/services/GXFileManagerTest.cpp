@@ -250,6 +250,31 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
         EXPECT_EQ(file.readAll(), row.content);
     }
 
+    // Only web addresses go out: a local file or another scheme is never opened, the target stays
+    // and the refusal arrives later, once.
+    const QString local = GXFileManager::pathForFileCache() + "/local-source";
+    writeFile(local, "private");
+    for (const QUrl& address : {QUrl::fromLocalFile(local), QUrl("ftp://127.0.0.1/x"), QUrl("qrc:/x")}) {
+        SCOPED_TRACE(address.toString().toStdString());
+        writeFile(destination, "old");
+        QObject owner;
+        int calls = 0;
+        ServiceFailure failure;
+        const PendingCall call =
+            GXFileManager::download(address, destination, 10, &owner, [&](const ServiceFailure& f) {
+                ++calls;
+                failure = f;
+            });
+        EXPECT_FALSE(call);
+        EXPECT_EQ(calls, 0);
+        testing_support::spin();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failure.layer(), Layer::Network);
+        QFile file(destination);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "old");
+    }
+
     // The owner goes first: the download is dropped on the wire, nothing runs, the file stays.
     writeFile(destination, "old");
     server.reply("GET", "/slow", Reply::raw("late", "application/octet-stream").delay(200));

@@ -140,6 +140,13 @@ TEST_F(GXAcademyTest, ListStatesAndTheMarkedRow) {
     }
 }
 
+TEST(CellForUserCenterSchoolTest, TheTitleSitsTenPointsInside) {
+    CellForUserCenterSchool cell;
+    cell.setFrame(QRectF(0, 0, 320, 50));
+    cell.layoutIfNeeded();
+    EXPECT_EQ(cell.lblTitle()->frame(), QRectF(10, 0, 300, 50));
+}
+
 TEST_F(GXAcademyTest, AChoiceIsHandedBackOnceAndBackHandsNothing) {
     server.reply("POST", kDepartments,
                  Reply::ok(QJsonObject{

@@ -4,6 +4,7 @@
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "usercenter/GXUserCenterEditViewController.h"
+#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterScreenTest.h"
 
 #include <QJsonObject>
@@ -118,6 +119,36 @@ TEST_F(GXUserCenterEditTest, AFailedSaveStaysChangedAfterAnotherFieldIsSaved) {
     EXPECT_EQ(lastSave(), QStringList({"birthday=", "qq=222"}));
     EXPECT_EQ(peer->profileOf(kMe).value("qq").toString(), "222");
     EXPECT_EQ(GXActivity::counter(), 0);
+}
+
+TEST_F(GXUserCenterEditTest, ASlowAcceptedSaveMarksWhatItSentNotWhatALaterRefusedEditHolds) {
+    GXUserCenterEditViewController* screen = open(QJsonObject{{"nameUser", "小明同学"}});
+    pf::UserDefaults::standardUserDefaults().setObject(QStringLiteral("x"),
+                                                       QStringLiteral("autologinpassword"));
+    pf::UserDefaults::standardUserDefaults().setObject(QStringLiteral("old@campus.local"),
+                                                       QStringLiteral("loingName"));
+    auto model = GXUserCenterModel::modelFromData(QVariantMap{{"nameUser", "小明同学"}});
+    GXUserCenterModel::setCurrentSource([&model] { return model.get(); });
+    // The first save is taken after a while; the second, sent meanwhile, is refused at once.
+    server.replySequence("POST", UserCenterPeer::kSaveUserInfo,
+                         {Reply::ok().delay(300), Reply::envelope(0, 1, "昵称已被占用")});
+    const auto type = [&](const QString& text) {
+        pf::TextField* field = screen->fieldAt({0, 0});
+        ASSERT_TRUE(field->becomeFirstResponder());
+        field->clearForTesting();
+        field->typeForTesting(text);
+        field->resignFirstResponder();
+    };
+    type(QStringLiteral("慢的名字"));
+    type(QStringLiteral("拒绝名字"));
+    settle();
+    EXPECT_EQ(saves(), 2);
+    // Saved is what the accepted request sent; the refused edit still shows as a change.
+    EXPECT_EQ(screen->userInfo().name, "慢的名字");
+    EXPECT_EQ(screen->userInfoEditing().name, "拒绝名字");
+    EXPECT_EQ(model->mdlNameUser, "慢的名字");
+    EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loingName")), "慢的名字");
+    GXUserCenterModel::setCurrentSource({});
 }
 
 }  // namespace edit_tests

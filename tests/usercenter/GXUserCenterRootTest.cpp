@@ -667,4 +667,30 @@ TEST_F(GXUserCenterRootTest, TrimmingTheBandAndSavingTheBackground) {
     EXPECT_EQ(home.uploadCount(), uploads);
 }
 
+TEST_F(GXUserCenterRootTest, AHiddenBackgroundSetterGoesOnceItsRequestsHaveEnded) {
+    auto* screen = open();
+    auto record = std::make_shared<OImage>();
+    record->image = pf::Image(picture(320, 480, Qt::blue));
+
+    // Cancelled: nothing runs, it goes once hidden.
+    screen->showBackgroundSetter(record);
+    QPointer<GXSetBGView> cancelled = screen->backgroundSetter();
+    ASSERT_TRUE(cancelled);
+    cancelled->btnCancel()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(testing_support::spinUntil([&] { return cancelled.isNull(); }));
+
+    // Saved: hidden at once, yet kept until its upload and the background change have ended.
+    const int uploads = home.uploadCount();
+    screen->showBackgroundSetter(record);
+    QPointer<GXSetBGView> saving = screen->backgroundSetter();
+    ASSERT_TRUE(saving);
+    saving->btnDone()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(testing_support::spinUntil([&] { return saving.isNull(); }));
+    EXPECT_EQ(home.uploadCount(), uploads + 1);
+    EXPECT_EQ(server.requests(UserHomePeer::kSetBgImg).size(), 1);
+    EXPECT_FALSE(home.backgroundOf(kMe).isEmpty());
+    EXPECT_TRUE(shell.model->strbgimg.endsWith(home.backgroundOf(kMe)));
+    EXPECT_EQ(GXActivity::counter(), 0);
+}
+
 }  // namespace
