@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -171,6 +172,8 @@ struct HttpTestServer::Impl {
     Reply defaultReply = Reply::notFound();
     QList<Request> record;
     QList<int> dropped;  // requests whose client went away before the reply
+    QList<Exchange> exchanges;
+    QSet<int> unrouted;  // requests the default reply answered
 
     // Owned by the server thread once started.
     QThread* thread = nullptr;
@@ -227,6 +230,8 @@ HttpTestServer::Reply HttpTestServer::Impl::route(const Request& request) {
     if (handler) return handler(request);
     Reply fileReply;
     if (serveFile(request, fileReply)) return fileReply;
+    std::lock_guard lock(mutex);
+    unrouted.insert(request.index);
     return reply;
 }
 
@@ -328,6 +333,13 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
 }
 
 void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, const Reply& reply) {
+    {
+        std::lock_guard lock(mutex);
+        const bool textual = reply.contentType.contains("json") || reply.contentType.startsWith("text/");
+        exchanges.append({request.index, request.method, request.target, request.path,
+                          reply.drop ? 0 : reply.status, !unrouted.contains(request.index),
+                          textual ? reply.body : QByteArray()});
+    }
     if (reply.drop) {
         connections.remove(socket);
         socket->abort();
@@ -503,6 +515,13 @@ void HttpTestServer::clearRecord() {
     std::lock_guard lock(_d->mutex);
     _d->record.clear();
     _d->dropped.clear();
+    _d->exchanges.clear();
+    _d->unrouted.clear();
+}
+
+QList<HttpTestServer::Exchange> HttpTestServer::exchanges() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->exchanges;
 }
 
 bool HttpTestServer::waitForRequests(int n, int timeoutMs) const {

@@ -122,6 +122,19 @@ public:
     // being held back (a delayed reply): how a test sees a request cancelled on the wire.
     QList<int> droppedRequests() const;
     void clearRecord();
+    // What the server answered, one entry per request in the order the replies went out: the
+    // status sent (0 for a dropped connection), its JSON or text body, and whether a script or a served file
+    // answered it (false: the default reply). Cleared with the record.
+    struct Exchange {
+        int index = 0;  // the request's arrival index
+        QByteArray method;
+        QByteArray target;
+        QString path;
+        int status = 0;
+        bool routed = true;
+        QByteArray body;  // the reply's body when it is JSON or text (empty for files and pictures)
+    };
+    QList<Exchange> exchanges() const;
     // Blocks the calling thread until n requests were recorded or timeoutMs passed. For clients
     // that run on other threads; Qt clients on the main thread wait with spinUntil instead.
     bool waitForRequests(int n, int timeoutMs) const;

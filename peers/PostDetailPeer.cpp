@@ -77,6 +77,7 @@ struct PostDetailPeer::State {
     QStringList boundSources;
     std::optional<Reply> detailFault;
     Caller caller;
+    PostSource source;
     std::function<QString()> linkBase;
 
     // Texts that start with the link-base marker get the base put in front.
@@ -169,6 +170,11 @@ void PostDetailPeer::addPost(const QString& postid, const Post& post) {
     _state->posts.insert(postid, record);
 }
 
+void PostDetailPeer::setPostSource(PostSource source) {
+    QMutexLocker locker(&_state->lock);
+    _state->source = std::move(source);
+}
+
 void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     _state->caller = std::move(caller);
     const std::weak_ptr<State> weak = _state;
@@ -187,6 +193,14 @@ void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     };
     const auto record = [](State& state, const QString& postid) -> PostRecord* {
         auto it = state.posts.find(postid);
+        if (it == state.posts.end() && state.source && !postid.isEmpty()) {
+            if (const std::optional<Post> made = state.source(postid)) {
+                PostRecord added;
+                added.post = *made;
+                added.nextComment = int(made->comments.size()) + 1;
+                it = state.posts.insert(postid, added);
+            }
+        }
         return it == state.posts.end() || it->post.refused ? nullptr : &*it;
     };
 

@@ -82,6 +82,10 @@ public:
     PostDetailPeer& operator=(const PostDetailPeer&) = delete;
 
     void addPost(const QString& postid, const Post& post);
+    // Posts the lists of other peers hand out (circle pages, the circle tab): asked for an id the
+    // peer does not hold, it adds the post this gives, if any. Runs with the peer's state locked.
+    using PostSource = std::function<std::optional<Post>(const QString& postid)>;
+    void setPostSource(PostSource source);
     void install(HttpTestServer& server, Caller caller);
 
     // Observations for tests.

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     parser.addOption({"thrift-port", "Campus platform (Thrift) port.", "port", "18090"});
     parser.addOption({"chat-port", "Chat server client port.", "port", "15222"});
     parser.addOption({"no-chat", "Do not start the chat server."});
+    parser.addOption({"no-notices", "Leave out the launch notices (system notices, the upgrade offer)."});
     parser.addOption({"store-login",
                       "Store a demo student's login (student1, student2) for the campus application of the "
                       "current home, then exit.",
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     chatOptions.tls = true;
     peers::ProsodyServer chat(chatOptions);
 
-    peers::DemoPeers demoPeers{http, thrift, chat, data.path()};
+    peers::DemoPeers demoPeers{http, thrift, chat, data.path(), !parser.isSet("no-notices")};
     for (const auto& [name, install] : peers::DemoModule::modules()) install(demoPeers);
 
     if (!http.start(portOption(parser, "http-port"))) {

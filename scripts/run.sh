@@ -30,7 +30,9 @@ if port_open 18080 && port_open 18090 && port_open 15222; then
   exec "$APP" "$@"
 fi
 
-"$PEERS" >"$LOG" 2>&1 &
+# CAMPUS_PEERS_ARGS: options for the peers, e.g. --no-notices (no launch notices, for screenshots).
+# shellcheck disable=SC2086
+"$PEERS" ${CAMPUS_PEERS_ARGS:-} >"$LOG" 2>&1 &
 PEERS_PID=$!
 stop_peers() {
   if kill -0 "$PEERS_PID" 2>/dev/null; then

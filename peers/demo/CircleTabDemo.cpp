@@ -2,6 +2,7 @@
 // first three and has joined the next five), my circles, 35 recent posts in pages of 20, the hot
 // and recommended circles, search, the categories in two pages, the circles a post may go to,
 // a user's circles and the create check. Icons under "/fs/circletab/".
+#include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
 
 #include <QDir>
@@ -14,41 +15,32 @@ namespace peers {
 namespace {
 
 const QString kTabCircleService = QStringLiteral("/sid/circleService/vid");
-constexpr int kTabCircles = 45;
 constexpr int kTabRecentPosts = 35;
 constexpr int kTabPage = 20;
 
-QString tabCircleId(int i) { return QString::number(40 + i); }
-
-const char* const kTabNames[] = {"篮球", "吉他", "动漫", "考研", "摄影", "桌游", "骑行", "编程", "美食"};
+using demo::kTabCircles;
+using demo::kTabNames;
+using demo::tabCircleId;
 
 QJsonObject tabCircle(int i, const QString& files) {
-    const int range = i % 7 == 3 ? 2 : 1;
-    int isJoin = 1;
-    int typeCircle = 2;
-    if (i < 3) {
-        isJoin = 4;
-        typeCircle = 1;
-    } else if (i < 8) {
-        isJoin = 0;
-        typeCircle = 2;
-    }
-    return QJsonObject{
-        {"idCircle", tabCircleId(i)},
-        {"nameCircle", QStringLiteral("%1社%2").arg(QString::fromUtf8(kTabNames[i % 9])).arg(i)},
-        {"descCircle", QStringLiteral("第%1个圈子，欢迎同学们加入交流。").arg(i)},
-        {"imageCircle", files + tabCircleId(i) + ".png"},
-        {"numPost", 10 + i * 3},
-        {"numEssence", i % 5},
-        {"numMember", 20 + i},
-        {"rangeCircle", range},
-        {"isJoin", isJoin},
-        {"typeCircle", typeCircle},
-        {"flagChat", i % 2},
-        {"flagNewFeed", i % 4 == 1 ? 1 : 0},
-        {"numApply2", i == 0 ? 3 : 0},
-        {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
-        {"codeCirclecat", i % 2 ? "c2" : "c1"}};
+    const int range = demo::tabCircleRange(i);
+    const int isJoin = demo::tabCircleRelation(i);
+    const int typeCircle = isJoin == 4 ? 1 : 2;
+    return QJsonObject{{"idCircle", tabCircleId(i)},
+                       {"nameCircle", demo::tabCircleName(i)},
+                       {"descCircle", QStringLiteral("第%1个圈子，欢迎同学们加入交流。").arg(i)},
+                       {"imageCircle", files + tabCircleId(i) + ".png"},
+                       {"numPost", 10 + i * 3},
+                       {"numEssence", i % 5},
+                       {"numMember", 20 + i},
+                       {"rangeCircle", range},
+                       {"isJoin", isJoin},
+                       {"typeCircle", typeCircle},
+                       {"flagChat", demo::tabCircleRoom(i) ? 1 : 0},
+                       {"flagNewFeed", i % 4 == 1 ? 1 : 0},
+                       {"numApply2", i == 0 ? 3 : 0},
+                       {"titlePostNewest", QStringLiteral("最新帖子 %1").arg(i)},
+                       {"codeCirclecat", i % 2 ? "c2" : "c1"}};
 }
 
 QJsonArray tabCircles(const QString& files, int from, int to, const QString& category = {},
@@ -115,7 +107,41 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     const auto files = [http] { return http->baseUrl() + "/fs/circletab/"; };
 
     http->handle("POST", kTabCircleService + "/newIndex/", [files](const HttpTestServer::Request&) {
-        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", tabCircles(files(), 0, 8)}});
+        // First the circle pages' own circles of the student (CirclesDemo.cpp): 31, which they own,
+        // and 32, where they are vice-owner.
+        const QString base = files().section(QStringLiteral("/fs/"), 0, 0) + "/fs/circles/";
+        QJsonArray mine{QJsonObject{{"idCircle", "31"},
+                                    {"nameCircle", "棋艺社"},
+                                    {"descCircle", "棋艺社的同学们在这里交流。"},
+                                    {"imageCircle", base + "31.png"},
+                                    {"numPost", 30},
+                                    {"numEssence", 10},
+                                    {"numMember", 45},
+                                    {"rangeCircle", 1},
+                                    {"isJoin", 4},
+                                    {"typeCircle", 1},
+                                    {"flagChat", 1},
+                                    {"flagNewFeed", 1},
+                                    {"numApply2", 3},
+                                    {"titlePostNewest", "帖子 1"},
+                                    {"codeCirclecat", "c1"}},
+                        QJsonObject{{"idCircle", "32"},
+                                    {"nameCircle", "摄影协会"},
+                                    {"descCircle", "摄影协会的同学们在这里交流。"},
+                                    {"imageCircle", base + "32.png"},
+                                    {"numPost", 30},
+                                    {"numEssence", 10},
+                                    {"numMember", 45},
+                                    {"rangeCircle", 2},
+                                    {"isJoin", 0},
+                                    {"typeCircle", 1},
+                                    {"flagChat", 0},
+                                    {"flagNewFeed", 0},
+                                    {"numApply2", 3},
+                                    {"titlePostNewest", "帖子 1"},
+                                    {"codeCirclecat", "c1"}}};
+        for (const QJsonValue& circle : tabCircles(files(), 0, 8)) mine.append(circle);
+        return HttpTestServer::Reply::ok(QJsonObject{{"circleList", mine}});
     });
     http->handle("GET", kTabCircleService + "/topCircle", [files](const HttpTestServer::Request&) {
         return HttpTestServer::Reply::ok(QJsonObject{{"hotCircleList", tabCircles(files(), 8, 11)},

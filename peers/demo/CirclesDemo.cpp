@@ -3,6 +3,7 @@
 // pages of posts in each order, 45 members with the owner on the second page, applications,
 // blacklist and muted members, create and edit, the icon upload, and the icons under
 // "/fs/circles/".
+#include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <map>
+#include <vector>
 
 namespace peers {
 namespace {
@@ -37,10 +39,42 @@ const DemoCircle kDemoCircles[] = {
     {"34", "读书会", 1, false, 4, 1, "10009", "#c050a0"},
 };
 
+// The circle tab's circles (CircleTabData.h) as circle pages: the student owns the first three,
+// is a member of the next five and a visitor of the rest.
+const DemoCircle* tabDemoCircle(int index) {
+    struct Table {
+        QList<QByteArray> ids, names;
+        std::vector<DemoCircle> circles;
+    };
+    static const Table table = [] {
+        Table t;
+        for (int i = 0; i < demo::kTabCircles; ++i) {
+            t.ids << demo::tabCircleId(i).toUtf8();
+            t.names << demo::tabCircleName(i).toUtf8();
+        }
+        for (int i = 0; i < demo::kTabCircles; ++i) {
+            const int relation = demo::tabCircleRelation(i);
+            t.circles.push_back(DemoCircle{t.ids.at(i).constData(), t.names.at(i).constData(),
+                                           demo::tabCircleRange(i), demo::tabCircleRoom(i),
+                                           relation == 4   ? 1
+                                           : relation == 0 ? 2
+                                                           : 4,
+                                           relation, relation == 4 ? "10001" : "10008", "#5090c0"});
+        }
+        return t;
+    }();
+    return index >= 0 && index < int(table.circles.size()) ? &table.circles[index] : nullptr;
+}
+
 const DemoCircle* demoCircle(const QString& id) {
     for (const DemoCircle& c : kDemoCircles)
         if (id == QLatin1String(c.id)) return &c;
-    return nullptr;
+    return tabDemoCircle(demo::tabCircleIndex(id));
+}
+
+// Where a circle's icon is: the tab's circles have theirs with the tab's pictures.
+QString circleFiles(const DemoCircle& c, const QString& base) {
+    return base + (demo::tabCircleIndex(QString::fromUtf8(c.id)) >= 0 ? "/fs/circletab/" : "/fs/circles/");
 }
 
 QString circleMemberCode(int i) { return QString::number(20100 + i); }
@@ -150,7 +184,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
                     const QString id = QString::fromUtf8(c->id);
                     return HttpTestServer::Reply::ok(
-                        QJsonObject{{"circle", demoCircleObject(*c, http.baseUrl() + "/fs/circles/")},
+                        QJsonObject{{"circle", demoCircleObject(*c, circleFiles(*c, http.baseUrl()))},
                                     {"post", demoCirclePosts(id, "commentType", 0)},
                                     {"stickPosts", demoStickPosts(id)},
                                     {"totalCount", 30}});

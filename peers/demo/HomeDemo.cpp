@@ -1,8 +1,8 @@
 // The home tab: the home page (three posters, the shortcut grid with news, announcements, the
 // activity list, the people search, a live event, an activity and the campus services: grades,
 // timetable, loans, running), its tap records, and the posters' and icons' pictures under
-// "/fs/home/"; subject 1 with its comments (posted and deleted ones kept while the peers run) and
-// favourite.
+// "/fs/hometab/" (the user homes' pictures have "/fs/home/"); subject 1 with its comments (posted and deleted
+// ones kept while the peers run) and favourite.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 
@@ -62,7 +62,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
-    const QString folder = peers.dataFolder + "/fs/home";
+    const QString folder = peers.dataFolder + "/fs/hometab";
     QDir().mkpath(folder);
     writeFile(folder + "/poster1.png", homePicture(320, 160, "\x00\xa0\xe9"));
     writeFile(folder + "/poster2.png", homePicture(320, 224, "\xe9\x60\x00"));
@@ -74,18 +74,18 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
 
     HttpTestServer& http = peers.http;
     http.handle("GET", "/sid/kivHomeService/vid/index", [&http](const HttpTestServer::Request&) {
-        const QString files = http.baseUrl() + "/fs/home/";
+        const QString files = http.baseUrl() + "/fs/hometab/";
         const QJsonArray posters{
             QJsonObject{{"id", "p1"},
                         {"fileUrl", files + "poster1.png"},
                         {"title", "新生专题"},
                         {"index", 1},
-                        {"url", "sns://subject/1"}},
+                        {"url", "sns://campus/subject/1"}},
             QJsonObject{{"id", "p2"},
                         {"fileUrl", files + "poster2.png"},
                         {"title", "校园影集"},
                         {"index", 2},
-                        {"url", "sns://album/1"}},
+                        {"url", "sns://campus/album/1"}},
             QJsonObject{{"id", "p3"},
                         {"fileUrl", files + "poster3.png"},
                         {"title", "校园网"},
@@ -96,13 +96,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             QJsonObject{{"id", "s1"},
                         {"name", "校园新闻"},
                         {"image", files + "icon1.png"},
-                        {"url", "sns://news"},
+                        {"url", "sns://campus/news"},
                         {"newMessage", "0"},
                         {"position", "1"}},
             QJsonObject{{"id", "s2"},
                         {"name", "教务公告"},
                         {"image", files + "icon2.png"},
-                        {"url", "sns://announcement"},
+                        {"url", "sns://campus/announcement"},
                         {"idApp", 1},
                         {"newMessage", "0"},
                         {"position", "2"}},
@@ -115,7 +115,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             QJsonObject{{"id", "s4"},
                         {"name", "找人"},
                         {"image", files + "icon4.png"},
-                        {"url", "sns://findPerson"},
+                        {"url", "sns://campus/findPerson"},
                         {"position", "4"}},
             QJsonObject{{"id", "s5"},
                         {"name", "校园直播"},
@@ -165,7 +165,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
     http.handle(
         "POST", "/sid/subjectService/vid/details",
         [&http, subjectComments](const HttpTestServer::Request& request) {
-            const QString files = http.baseUrl() + "/fs/home/";
+            const QString files = http.baseUrl() + "/fs/hometab/";
             QJsonArray comments;
             int count = 22;
             {
@@ -247,6 +247,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                     if (id.startsWith("sc")) subjectComments->deleted.insert(id);
                     return HttpTestServer::Reply::ok();
                 });
+    // The third poster's web page.
+    http.reply("GET", "/web/about.html",
+               HttpTestServer::Reply::raw(
+                   QString::fromUtf8("<html><head><title>校园网</title></head><body><h1>江城大学"
+                                     "</h1><p>欢迎访问校园网。</p></body></html>")
+                       .toUtf8(),
+                   "text/html; charset=utf-8"));
     http.reply("POST", "/sid/kivHomeService/vid/hitShortcut", HttpTestServer::Reply::ok());
     http.reply("POST", "/sid/kivHomeService/vid/hitPoster", HttpTestServer::Reply::ok());
 });

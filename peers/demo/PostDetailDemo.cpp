@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace peers {
 namespace {
@@ -121,11 +122,13 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     single.voteType = 1;
     single.voteOptions = {{"v11", "一食堂"}, {"v12", "二食堂"}, {"v13", "清真食堂"}};
     single.comments = demoComments(3, "20003", kStart - 3 * kDay);
+    single.participants = QJsonArray{participants[3], participants[4]};
     peer.addPost("p2", single);
 
     PostDetailPeer::Post multiple = basePost("20004", "同学4", "周末活动", "可以多选", kStart - 4 * kDay, fs);
     multiple.voteType = 2;
     multiple.voteOptions = {{"v21", "爬山"}, {"v22", "看电影"}, {"v23", "自习"}, {"v24", "打球"}};
+    multiple.participants = QJsonArray{participants[5], participants[6], participants[7]};
     peer.addPost("p3", multiple);
 
     PostDetailPeer::Post applied =
@@ -135,6 +138,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     applied.rangeCircle = 2;
     applied.moderators = {"20005"};
     applied.comments = demoComments(2, "20005", kStart - 5 * kDay);
+    applied.participants = QJsonArray{participants[8], participants[9]};
     peer.addPost("p4", applied);
 
     PostDetailPeer::Post removed = basePost("20006", "同学6", "", "", kStart - 6 * kDay, fs);
@@ -146,8 +150,70 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             basePost(QString::number(20001 + i), QStringLiteral("同学%1").arg(i + 1), {},
                      QStringLiteral("第%1条动态").arg(i + 1), kStart - i * kDay, fs);
         post.comments = demoComments(i, QString::number(20001 + i), kStart - i * kDay);
+        post.participants = QJsonArray{participants[i], participants[i + 10]};
         peer.addPost(QStringLiteral("p%1").arg(i), post);
     }
+
+    // The posts of the circle pages ("<circle>-<order>-<n>", "<circle>-top1") and of the circle
+    // tab's recent list ("recent-<n>"), as those lists describe them.
+    peer.setPostSource([fs](const QString& postid) -> std::optional<PostDetailPeer::Post> {
+        static const QRegularExpression circlePost(QStringLiteral("^(\\d+)-([A-Za-z]+)-(\\d+)$"));
+        static const QRegularExpression stickPost(QStringLiteral("^(\\d+)-top([12])$"));
+        static const QRegularExpression recentPost(QStringLiteral("^recent-(\\d+)$"));
+        if (const auto m = circlePost.match(postid); m.hasMatch()) {
+            const int n = m.captured(3).toInt();
+            PostDetailPeer::Post post =
+                basePost(QString::number(20100 + n % 45), QStringLiteral("同学%1").arg(n % 45),
+                         QStringLiteral("帖子 %1").arg(n),
+                         QStringLiteral("%1 的第 %2 篇帖子").arg(m.captured(2)).arg(n),
+                         1700000000000LL - n * 60000LL, fs);
+            post.circleId = m.captured(1);
+            post.comments = demoComments(n % 5, post.fields.value("codeCreator").toString(),
+                                         1700000000000LL - n * 60000LL);
+            return post;
+        }
+        if (const auto m = stickPost.match(postid); m.hasMatch()) {
+            const bool rules = m.captured(2) == QLatin1String("1");
+            PostDetailPeer::Post post = basePost("10001", "小明", rules ? "圈规" : "活动通知",
+                                                 rules ? "请友善交流" : "周末活动", 1700000000000LL, fs);
+            post.circleId = m.captured(1);
+            return post;
+        }
+        if (const auto m = recentPost.match(postid); m.hasMatch()) {
+            const int n = m.captured(1).toInt();
+            PostDetailPeer::Post post =
+                basePost(QString::number(20100 + n), QStringLiteral("同学%1").arg(n),
+                         QStringLiteral("刚刚发生的事 %1").arg(n),
+                         QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n),
+                         1700000000000LL - n * 600000LL, fs);
+            post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),
+                                         1700000000000LL - n * 600000LL);
+            return post;
+        }
+        // The feed's further posts ("p<n>" past the ones above) and its vote posts ("v<n>"), as its
+        // rows show them.
+        static const QRegularExpression feedPost(QStringLiteral("^p(\\d+)$"));
+        static const QRegularExpression votePost(QStringLiteral("^v(\\d+)$"));
+        if (const auto m = feedPost.match(postid); m.hasMatch()) {
+            PostDetailPeer::Post post = basePost(
+                "20002", "同学2", "周末去紫金山[微笑]",
+                "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", kStart - kDay, fs);
+            post.circleId = "c1";
+            post.comments = demoComments(3, "20002", kStart - kDay);
+            for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i, fs));
+            return post;
+        }
+        if (const auto m = votePost.match(postid); m.hasMatch()) {
+            PostDetailPeer::Post post =
+                basePost("20003", "同学3", "去哪里自习？", "投票选一个地方", kStart - 3 * kDay, fs);
+            post.circleId = "c2";
+            post.voteType = 2;
+            post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
+            for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i, fs));
+            return post;
+        }
+        return std::nullopt;
+    });
 
     peer.install(peers.http, [](const HttpTestServer::Request& request) {
         const QByteArray session = request.cookie("idSession");

@@ -90,7 +90,17 @@ HttpTestServer::Reply accuse(const HttpTestServer::Request& request) {
 }
 
 const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peers) {
-    peers.http.handlePrefix("GET", kVersionPath, versionCheck);
+    if (peers.notices) {
+        peers.http.handlePrefix("GET", kVersionPath, versionCheck);
+        peers.http.handlePrefix("POST", kNoticePath, systemNotices);
+    } else {
+        peers.http.handlePrefix("GET", kVersionPath, [](const HttpTestServer::Request&) {
+            return HttpTestServer::Reply::ok(QJsonObject{{"upgradeType", 0}});
+        });
+        peers.http.handlePrefix("POST", kNoticePath, [](const HttpTestServer::Request&) {
+            return HttpTestServer::Reply::ok(QJsonObject{{"count", 0}, {"list", QJsonArray()}});
+        });
+    }
     // "现在升级" opens this page in the browser.
     peers.http.handlePrefix("GET", "/download/", [](const HttpTestServer::Request&) {
         return HttpTestServer::Reply::raw(
@@ -99,7 +109,6 @@ const DemoModule::Registration kShellNotices("shell notices", [](DemoPeers& peer
                 .toUtf8(),
             "text/html; charset=utf-8");
     });
-    peers.http.handlePrefix("POST", kNoticePath, systemNotices);
     peers.http.handle("POST", "/sid/accuseService/vid/postAccuse", accuse);
     peers.http.reply("POST", "/sid/bestService/vid/posterToURL", HttpTestServer::Reply::ok());
     peers.http.reply("*", "/sid/postService/vid/boundList",

@@ -42,7 +42,10 @@ void GXObjectJumpController::jumpWithURL(const QString& link, const QString& nam
         return;
     }
     QStringList parts = GXURLJump::pathParts(link);
-    if (parts.size() < 2) return;
+    if (parts.size() < 2) {
+        GXScreenRegistry::reportUnresolved(QStringLiteral("link ") + link);
+        return;
+    }
     parts.removeFirst();  // the domain
     const QString module = parts.at(0);
     const QString id = parts.size() > 1 ? parts.at(1) : QString();
@@ -88,6 +91,8 @@ void GXObjectJumpController::jumpWithURL(const QString& link, const QString& nam
         jumpToGradeQueryWithURL(link, source);
     } else if (module == QLatin1String("news")) {
         jumpToNewsWithURL(link, source);
+    } else {
+        GXScreenRegistry::reportUnresolved(QStringLiteral("link ") + link);
     }
 }
 
@@ -187,6 +192,8 @@ void GXObjectJumpController::jumpWithObject(const ObjectLink& object, const QStr
             jumpToExternalLinkWith(object, source);
             break;
         default:
+            GXScreenRegistry::reportUnresolved(
+                QStringLiteral("object of type %1").arg(object.linkedObjtype()));
             break;
     }
 }
@@ -247,6 +254,9 @@ void GXObjectJumpController::pushController(pf::ViewController* screen) {
     if (!screen) return;
     pf::NavigationController* nav = navigationController();
     if (!nav) {
+        GXScreenRegistry::reportUnresolved(QStringLiteral("screen ") +
+                                           QString::fromLatin1(screen->metaObject()->className()) +
+                                           QStringLiteral(" without a navigation controller"));
         delete screen;
         return;
     }

@@ -21,7 +21,7 @@ void GXScreenRegistry::registerScreen(const QString& className, Factory factory)
 pf::ViewController* GXScreenRegistry::createScreen(const QString& className, const QVariantMap& values) {
     const auto it = registry().screens.constFind(className);
     if (it == registry().screens.constEnd() || !*it) {
-        qCWarning(lcRegistry) << "no screen registered for" << className;
+        reportUnresolved(QStringLiteral("screen ") + className);
         return nullptr;
     }
     return (*it)(values);
@@ -35,7 +35,7 @@ bool GXScreenRegistry::performAction(const QString& name, pf::ViewController* fr
                                      const QVariantMap& values) {
     const auto it = registry().actions.constFind(name);
     if (it == registry().actions.constEnd() || !*it) {
-        qCWarning(lcRegistry) << "no action registered for" << name;
+        reportUnresolved(QStringLiteral("action ") + name);
         return false;
     }
     (*it)(from, values);
@@ -44,7 +44,11 @@ bool GXScreenRegistry::performAction(const QString& name, pf::ViewController* fr
 
 pf::ViewController* GXScreenRegistry::pushScreen(pf::NavigationController* nav, const QString& className,
                                                  const QVariantMap& values) {
-    if (!nav) return nullptr;
+    if (!nav) {
+        reportUnresolved(QStringLiteral("screen ") + className +
+                         QStringLiteral(" without a navigation controller"));
+        return nullptr;
+    }
     pf::ViewController* screen = createScreen(className, values);
     if (screen) nav->pushViewController(screen, true);
     return screen;
@@ -57,6 +61,15 @@ void GXScreenRegistry::applyValues(pf::ViewController* screen, const QVariantMap
             qCWarning(lcRegistry) << screen->metaObject()->className() << "has no property" << it.key();
         }
     }
+}
+
+void GXScreenRegistry::setUnresolvedObserver(UnresolvedObserver observer) {
+    registry().unresolved = std::move(observer);
+}
+
+void GXScreenRegistry::reportUnresolved(const QString& what) {
+    qCWarning(lcRegistry) << "opened nothing:" << what;
+    if (registry().unresolved) registry().unresolved(what);
 }
 
 void GXScreenRegistry::resetForTesting() {

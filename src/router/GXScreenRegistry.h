@@ -60,6 +60,13 @@ public:
         };
     }
 
+    // A link or a screen that opened nothing (no folder registered the class, no navigation
+    // controller to push onto, a link no module answers): logged, and told to the observer, by
+    // which tests see a dead road.
+    using UnresolvedObserver = std::function<void(const QString& what)>;
+    static void setUnresolvedObserver(UnresolvedObserver observer);
+    static void reportUnresolved(const QString& what);
+
     // Forgets every registration (tests).
     static void resetForTesting();
 
@@ -67,6 +74,7 @@ private:
     struct Registry {
         QHash<QString, Factory> screens;
         QHash<QString, Action> actions;
+        UnresolvedObserver unresolved;
     };
     static Registry& registry();
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The circle tab's 45 demo circles (ids 40 to 84), shared by the tab's lists and the circle page.
+namespace peers::demo {
+
+inline constexpr int kTabCircles = 45;
+inline constexpr const char* kTabNames[] = {"篮球", "吉他", "动漫", "考研", "摄影",
+                                            "桌游", "骑行", "编程", "美食"};
+
+inline QString tabCircleId(int i) { return QString::number(40 + i); }
+inline QString tabCircleName(int i) {
+    return QStringLiteral("%1社%2").arg(QString::fromUtf8(kTabNames[i % 9])).arg(i);
+}
+// The index of a tab circle's id, or -1.
+inline int tabCircleIndex(const QString& id) {
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok && n >= 40 && n < 40 + kTabCircles ? n - 40 : -1;
+}
+// "isJoin": the current user manages the first three and has joined the next five.
+inline int tabCircleRelation(int i) { return i < 3 ? 4 : i < 8 ? 0 : 1; }
+inline int tabCircleRange(int i) { return i % 7 == 3 ? 2 : 1; }
+inline bool tabCircleRoom(int i) { return i % 2 == 1; }
+
+}  // namespace peers::demo

@@ -1,0 +1,375 @@
+#include "support/TourDriver.h"
+
+#include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
+#include "platform/TabBarController.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "platform/WindowCapture.h"
+#include "posts/GXEmojiLabel.h"
+#include "support/TestSupport.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace testing_support {
+
+namespace {
+
+// One step of the application's clock while settling: short enough for the taps and fades of the
+// screens, long enough that a second of the application's time takes few real waits.
+constexpr int kStepMs = 100;
+
+// The rectangle of the view that its ancestors let show, in window points.
+QRectF clippedRect(const pf::View* view, const QWidget* window) {
+    QRectF rect(QPointF(view->mapTo(window, QPoint(0, 0))), QSizeF(view->size()));
+    for (const QWidget* up = view->parentWidget(); up && up != window; up = up->parentWidget()) {
+        rect &= QRectF(QPointF(up->mapTo(window, QPoint(0, 0))), QSizeF(up->size()));
+    }
+    return rect & QRectF(window->rect());
+}
+
+// The widget drawn on top at a point of parent (in its coordinates): the last shown child there,
+// searched down to the deepest. A view faded out entirely still counts: it still takes the taps.
+const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
+    const QObjectList& children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* child = qobject_cast<const QWidget*>(*it);
+        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
+            continue;
+        return drawnAt(child, point - child->pos());
+    }
+    return parent;
+}
+
+// A finger's press and release on a widget (Qt passes them up to the parent that takes them).
+void press(QWidget* target, const QPoint& at) {
+    QMouseEvent event(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      {});
+    QCoreApplication::sendEvent(target, &event);
+}
+void release(QWidget* target, const QPoint& at) {
+    QMouseEvent event(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      {});
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// The window's direct child a widget lies in.
+const QWidget* layerOf(const QWidget* widget, const QWidget* window) {
+    while (widget && widget->parentWidget() != window) widget = widget->parentWidget();
+    return widget;
+}
+
+}  // namespace
+
+TourDriver::TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet)
+    : _clock(clock), _requestCount(std::move(requestCount)), _quiet(std::move(quiet)) {
+    // Toasts go into whichever window is first: watched on the whole application.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+TourDriver::~TourDriver() { QCoreApplication::instance()->removeEventFilter(this); }
+
+pf::Window* TourDriver::window() const {
+    pf::Application* app = pf::Application::shared();
+    return app ? app->keyWindow() : nullptr;
+}
+
+bool TourDriver::eventFilter(QObject* watched, QEvent* event) {
+    if (qobject_cast<pf::Window*>(watched) && event->type() == QEvent::ChildAdded) {
+        if (auto* tip = qobject_cast<GXTipView*>(static_cast<QChildEvent*>(event)->child())) {
+            _toasts << tip->title();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString TourDriver::textOf(const pf::View* view) {
+    if (auto* label = qobject_cast<const pf::Label*>(view)) return label->text();
+    if (auto* button = qobject_cast<const pf::Button*>(view)) return button->currentTitle();
+    if (auto* field = qobject_cast<const pf::TextField*>(view)) {
+        return field->text().isEmpty() ? field->placeholder() : field->text();
+    }
+    if (auto* textView = qobject_cast<const pf::TextView*>(view)) return textView->text();
+    // The posts' text with its emoji codes ("[微笑]") and links, as the server sent it.
+    if (auto* emoji = qobject_cast<const GXEmojiLabel*>(view)) return emoji->text();
+    return {};
+}
+
+bool TourDriver::isVisible(const pf::View* view) const {
+    pf::Window* const win = window();
+    if (!win || !view || !view->isVisible() || view->isHidden()) return false;
+    if (view != win && !win->isAncestorOf(view)) return false;
+    if (view->effectiveAlpha() < 0.02) return false;
+    const QRectF rect = clippedRect(view, win);
+    if (rect.width() < 1 || rect.height() < 1) return false;
+    // What is drawn there belongs to the same layer of the window (the screens, or one overlay):
+    // a transparent button over its own label covers nothing, a dialog or a toast over a screen does.
+    const QWidget* hit = drawnAt(win, rect.center().toPoint());
+    return hit != win && layerOf(hit, win) == layerOf(view, win);
+}
+
+QPointF TourDriver::centreInWindow(const pf::View* view) const {
+    return clippedRect(view, window()).center();
+}
+
+QList<pf::View*> TourDriver::visibleViews() const {
+    pf::Window* const win = window();
+    QList<pf::View*> views;
+    if (!win) return views;
+    for (pf::View* view : win->findChildren<pf::View*>()) {
+        if (isVisible(view)) views << view;
+    }
+    std::stable_sort(views.begin(), views.end(), [win](pf::View* a, pf::View* b) {
+        const QPointF pa = a->mapTo(win, QPoint(0, 0));
+        const QPointF pb = b->mapTo(win, QPoint(0, 0));
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return views;
+}
+
+QStringList TourDriver::texts() const {
+    QStringList all;
+    for (pf::View* view : visibleViews()) {
+        const QString text = textOf(view).trimmed();
+        if (!text.isEmpty()) all << text;
+    }
+    return all;
+}
+
+pf::View* TourDriver::find(const QString& text, bool contains) const {
+    for (pf::View* view : visibleViews()) {
+        const QString shown = textOf(view);
+        if (contains ? shown.contains(text) : shown.trimmed() == text) return view;
+    }
+    return nullptr;
+}
+
+QList<pf::View*> TourDriver::findAll(const char* className) const {
+    QList<pf::View*> found;
+    for (pf::View* view : visibleViews()) {
+        if (view->inherits(className)) found << view;
+    }
+    return found;
+}
+
+pf::View* TourDriver::findClass(const char* className) const {
+    const QList<pf::View*> found = findAll(className);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+pf::ViewController* TourDriver::screen() const {
+    pf::Window* const win = window();
+    if (!win) return nullptr;
+    pf::ViewController* top = win->rootViewController();
+    while (top) {
+        if (top->presentedViewController()) {
+            top = top->presentedViewController();
+        } else if (auto* tabs = qobject_cast<pf::TabBarController*>(top);
+                   tabs && tabs->selectedViewController()) {
+            top = tabs->selectedViewController();
+        } else if (auto* nav = qobject_cast<pf::NavigationController*>(top);
+                   nav && nav->topViewController()) {
+            top = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return top;
+}
+
+QString TourDriver::screenClass() const {
+    pf::ViewController* top = screen();
+    return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
+}
+
+void TourDriver::tap(pf::View* view) {
+    pf::Window* const win = window();
+    if (!view || !win || !win->windowHandle()) return;
+    _lastTapped = view;
+    const QPoint at = centreInWindow(view).toPoint();
+    // The widget Qt hands the press to (the top one there that takes the mouse); the release goes
+    // to the same one, as a finger's does.
+    QWidget* target = win->childAt(at);
+    if (!target) target = win;
+    const QPoint local = target->mapFrom(win, at);
+    press(target, local);
+    release(target, local);
+    settle();
+}
+
+bool TourDriver::tap(const QString& text, bool contains) {
+    // A student waits for what covers the screen for a moment (a progress indicator, a tip).
+    waitFor([&] { return find(text, contains) != nullptr; }, 3000);
+    pf::View* view = find(text, contains);
+    if (!view && scrollTo(text, contains)) view = find(text, contains);
+    if (!view) return false;
+    tap(view);
+    return true;
+}
+
+bool TourDriver::type(const QString& text) {
+    pf::Window* const win = window();
+    if (!win) return false;
+    const QList<pf::View*> views = visibleViews();
+    const auto isEntry = [](pf::View* view) {
+        return qobject_cast<pf::TextField*>(view) || qobject_cast<pf::TextView*>(view);
+    };
+    // The field a student tapped last takes the keys (the offscreen window is never active, so it
+    // is given the keyboard here when the tap could not); else the one editing.
+    pf::View* entry = nullptr;
+    if (_lastTapped) {
+        for (pf::View* view : views) {
+            if (isEntry(view) &&
+                (view == _lastTapped || view->isAncestorOf(_lastTapped) || _lastTapped->isAncestorOf(view))) {
+                entry = view;
+                break;
+            }
+        }
+    }
+    for (pf::View* view : views) {
+        if (entry) break;
+        auto* field = qobject_cast<pf::TextField*>(view);
+        auto* textView = qobject_cast<pf::TextView*>(view);
+        if ((field && field->isEditing()) || (textView && textView->isFirstResponder())) entry = view;
+    }
+    if (!entry) return false;
+    if (!entry->isFirstResponder()) entry->becomeFirstResponder();
+    if (auto* field = qobject_cast<pf::TextField*>(entry)) {
+        field->clearForTesting();
+        field->typeForTesting(text);
+    } else if (auto* textView = qobject_cast<pf::TextView*>(entry)) {
+        textView->setText(QString());
+        textView->typeForTesting(text);
+    }
+    settle(200);
+    return true;
+}
+
+void TourDriver::swipe(const QPointF& from, const QPointF& to) {
+    pf::Window* const win = window();
+    if (!win || !win->windowHandle()) return;
+    QWidget* target = win->childAt(from.toPoint());
+    if (!target) target = win;
+    const auto local = [&](const QPointF& at) { return target->mapFrom(win, at.toPoint()); };
+    press(target, local(from));
+    for (int i = 1; i <= 8; ++i) {
+        const QPoint at = local(from + (to - from) * (i / 8.0));
+        QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+    }
+    release(target, local(to));
+    settle();
+}
+
+bool TourDriver::scrollTo(const QString& text, bool contains) {
+    for (int round = 0; round < 30; ++round) {
+        if (find(text, contains)) return true;
+        bool moved = false;
+        for (pf::View* view : visibleViews()) {
+            auto* scroll = qobject_cast<pf::ScrollView*>(view);
+            if (!scroll || scroll->bounds().height() < 120) continue;
+            const double bottom = std::max(0.0, scroll->contentSize().height() - scroll->bounds().height());
+            const QPointF offset = scroll->contentOffset();
+            if (offset.y() >= bottom - 0.5) continue;
+            scroll->setContentOffset(
+                QPointF(offset.x(), std::min(bottom, offset.y() + scroll->bounds().height() * 0.6)));
+            moved = true;
+            break;
+        }
+        if (!moved) return false;
+        settle(300);
+    }
+    return find(text, contains) != nullptr;
+}
+
+bool TourDriver::back() {
+    for (pf::View* view : findAll("GXNavigationBar")) {
+        auto* bar = static_cast<GXNavigationBar*>(view);
+        if (bar->leftView() && isVisible(bar->leftView())) {
+            tap(bar->leftView());
+            settle(800);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TourDriver::dismissNotices() {
+    int dismissed = 0;
+    for (int round = 0; round < 8; ++round) {
+        pf::View* button = find(QStringLiteral("知道了"));
+        if (!button) button = find(QStringLiteral("稍后再说"));
+        if (!button) break;
+        tap(button);
+        settle(800);
+        ++dismissed;
+    }
+    return dismissed;
+}
+
+void TourDriver::waitQuiet() {
+    // The replies of the loopback peers: wait until every request is answered and no new one came
+    // for a moment (the application sends its next request from the reply of the last one).
+    QElapsedTimer timer;
+    timer.start();
+    int last = _requestCount ? _requestCount() : 0;
+    QElapsedTimer still;
+    still.start();
+    while (timer.elapsed() < 5000) {
+        spinUntil([] { return false; }, 5);
+        const int now = _requestCount ? _requestCount() : 0;
+        if (now != last) {
+            last = now;
+            still.restart();
+            continue;
+        }
+        if ((!_quiet || _quiet()) && still.elapsed() >= 30) break;
+    }
+    // What the event loop does between two events: posted work, then the views let go.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TourDriver::settle(int ms) {
+    waitQuiet();
+    for (int done = 0; done < ms; done += kStepMs) {
+        _clock.advance(std::min(kStepMs, ms - done));
+        waitQuiet();
+    }
+}
+
+bool TourDriver::waitFor(const std::function<bool()>& done, int ms) {
+    waitQuiet();
+    for (int spent = 0; !done() && spent < ms; spent += kStepMs) {
+        _clock.advance(kStepMs);
+        waitQuiet();
+    }
+    return done();
+}
+
+bool TourDriver::waitForText(const QString& text, bool contains, int ms) {
+    return waitFor([&] { return find(text, contains) != nullptr; }, ms);
+}
+
+QString TourDriver::describe() const {
+    return QStringLiteral("screen %1 shows: %2").arg(screenClass(), texts().join(QStringLiteral(" | ")));
+}
+
+bool TourDriver::saveScreenshot(const QString& path) const {
+    pf::Window* const win = window();
+    return win && pf::WindowCapture::save(win, path);
+}
+
+}  // namespace testing_support

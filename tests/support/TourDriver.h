@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace pf {
+class View;
+class ViewController;
+}  // namespace pf
+
+namespace testing_support {
+
+class ManualClock;
+
+// Walks the running application as a student does: finds a control by its text or its class among
+// what the window shows (visible, on top at its centre, inside the window), taps it with real mouse
+// presses, types into the field being edited, scrolls and swipes, goes back with the bar's back
+// button and dismisses the launch notices. Every step then settles: the application's clock moves
+// on (animations, delays) and the replies of the loopback peers arrive (quiet() says when none is
+// outstanding). The toasts the window shows are collected on the way.
+class TourDriver final : public QObject {
+    Q_OBJECT
+public:
+    // quiet: whether every request the peers received was answered (the driver also waits until
+    // the count of requests stops moving).
+    TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet);
+    ~TourDriver() override;
+
+    // The application's key window (the splash's, then the main one).
+    pf::Window* window() const;
+
+    // What a view shows as text: a label's text, a button's title, a field's text or placeholder.
+    static QString textOf(const pf::View* view);
+    // Whether a student sees the view: shown, not transparent, inside the window and on top at its
+    // centre (no other screen or overlay covers it).
+    bool isVisible(const pf::View* view) const;
+
+    // The texts the window shows, top to bottom (for the rows of a screen and for messages).
+    QStringList texts() const;
+    // The visible view showing exactly this text (contains: the first text holding it); nullptr
+    // when none does.
+    pf::View* find(const QString& text, bool contains = false) const;
+    // The visible views of a class (by Qt class name, subclasses included), top to bottom.
+    QList<pf::View*> findAll(const char* className) const;
+    pf::View* findClass(const char* className) const;
+    template <class T>
+    T* find() const {
+        return qobject_cast<T*>(findClass(T::staticMetaObject.className()));
+    }
+
+    // The screen on top: the presented one over the tabs, the selected tab, a stack's top.
+    pf::ViewController* screen() const;
+    QString screenClass() const;
+
+    // Taps the centre of the view (real press and release), then settles.
+    void tap(pf::View* view);
+    // Finds the text (scrolling the lists down to it when needed) and taps it; false when it is
+    // nowhere to be found.
+    bool tap(const QString& text, bool contains = false);
+    // Types into the view that is editing (a text field or text view), replacing what it holds.
+    bool type(const QString& text);
+    // A finger drawn across the window from one point to another (window points).
+    void swipe(const QPointF& from, const QPointF& to);
+    // Scrolls the visible lists until the text shows; false when it never does.
+    bool scrollTo(const QString& text, bool contains = false);
+    // The back button of the bar on top; false when there is none.
+    bool back();
+    // Taps the buttons of the launch notices ("知道了", "稍后再说") while one shows.
+    int dismissNotices();
+
+    // Moves the clock on by ms in steps, letting the peers answer in between.
+    void settle(int ms = 600);
+    // Settles until done() holds, for at most ms of the application's clock; returns done().
+    bool waitFor(const std::function<bool()>& done, int ms = 8000);
+    bool waitForText(const QString& text, bool contains = false, int ms = 8000);
+
+    // Every toast title seen since the driver started.
+    QStringList toasts() const { return _toasts; }
+    // The texts of the screen for a failure message.
+    QString describe() const;
+    // A picture of the window.
+    bool saveScreenshot(const QString& path) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void waitQuiet();
+    QPointF centreInWindow(const pf::View* view) const;
+    QList<pf::View*> visibleViews() const;
+
+    ManualClock& _clock;
+    std::function<int()> _requestCount;
+    std::function<bool()> _quiet;
+    QStringList _toasts;
+    QPointer<pf::View> _lastTapped;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,274 @@
+#include "support/TourFixture.h"
+
+#include "app/AppDelegate.h"
+#include "campus/GradeManager.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "kit/GXActivity.h"
+#include "peers/HttpTestServer.h"
+#include "peers/ProsodyServer.h"
+#include "peers/ThriftTestServer.h"
+#include "platform/Analytics.h"
+#include "platform/Application.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Dispatcher.h"
+#include "platform/PushService.h"
+#include "platform/Reachability.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "router/GXScreenRegistry.h"
+#include "services/GXBuildManager.h"
+#include "services/ServiceAccess.h"
+#include "sharing/ShareManager.h"
+#include "support/ScopedApplicationContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace testing_support {
+
+namespace {
+
+// The texts of the toasts that say something failed.
+const QStringList kFailureWords{QStringLiteral("网络异常"), QStringLiteral("失败"), QStringLiteral("不存在"),
+                                QStringLiteral("错误"), QStringLiteral("请先登录")};
+
+struct RunningPeers {
+    QTemporaryDir data{testing_support::temporaryHome() + "/tour-peers-XXXXXX"};
+    peers::HttpTestServer http;
+    peers::ThriftTestServer thrift;
+    std::unique_ptr<peers::ProsodyServer> chat;
+    std::unique_ptr<peers::DemoPeers> demo;
+    std::unique_ptr<TourPeers> handles;
+};
+
+RunningPeers*& runningPeers() {
+    static RunningPeers* peers = nullptr;
+    return peers;
+}
+
+// Stops the peers while the event loop can still run the relay users' logout.
+class TourPeersEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        RunningPeers* peers = runningPeers();
+        if (!peers) return;
+        // The demo's relay users leave with the loop's end, as in the peers executable.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        peers->chat->stop();
+        peers->thrift.stop();
+        peers->http.stop();
+        delete peers;
+        runningPeers() = nullptr;
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TourPeersEnvironment);
+
+// The checked-in configuration (the run command's developer build) moved to this run's ports.
+std::unique_ptr<GXBuildManager> tourConfiguration(RunningPeers& peers) {
+    QFile source(QStringLiteral(CAMPUS_SOURCE_RESOURCES) + "/configurations.json");
+    if (!source.open(QIODevice::ReadOnly)) return nullptr;
+    QByteArray text = source.readAll();
+    text.replace("http://127.0.0.1:18080", peers.http.baseUrl().toUtf8());
+    text.replace("http://127.0.0.1:18090", peers.thrift.baseUrl().toUtf8());
+    text.replace("\"15222\"", "\"" + QByteArray::number(peers.chat->clientPort()) + "\"");
+    text.replace("\"campus-peers-chat-ca.crt\"", "\"" + peers.chat->caCertificatePath().toUtf8() + "\"");
+    const QString path = peers.data.path() + "/configurations.json";
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(text) != text.size()) return nullptr;
+    target.close();
+    return GXBuildManager::fromFile(path);
+}
+
+}  // namespace
+
+TourPeers* tourPeers() {
+    if (RunningPeers* running = runningPeers()) return running->handles.get();
+    if (!peers::ProsodyServer::available()) return nullptr;
+    // The demo publishes its chat CA in the temporary folder: one of this process's own, so tours
+    // running side by side keep theirs.
+    const QString tmp = testing_support::temporaryHome() + "/tmp";
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toUtf8());
+
+    auto* peers = new RunningPeers;
+    peers::ProsodyServer::Options options;
+    options.tls = true;
+    peers->chat = std::make_unique<peers::ProsodyServer>(options);
+    peers->demo = std::make_unique<peers::DemoPeers>(
+        peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
+    for (const auto& [name, install] : peers::DemoModule::modules()) install(*peers->demo);
+    if (!peers->http.start() || !peers->thrift.start() || !peers->chat->start()) {
+        ADD_FAILURE() << "the demo peers did not start: " << peers->chat->errorString().toStdString();
+        delete peers;
+        return nullptr;
+    }
+    peers::DemoModule::chatStarted();
+    peers->handles = std::make_unique<TourPeers>(TourPeers{peers->http, peers->thrift, *peers->chat});
+    runningPeers() = peers;
+    return peers->handles.get();
+}
+
+TourTest::TourTest() = default;
+TourTest::~TourTest() = default;
+
+peers::HttpTestServer& TourTest::http() { return tourPeers()->http; }
+
+QString TourTest::screenshotFolder() { return QStringLiteral(CAMPUS_TOUR_SHOTS); }
+
+void TourTest::SetUp() {
+    TourPeers* peers = tourPeers();
+    if (!peers) GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    auto configuration = tourConfiguration(*runningPeers());
+    ASSERT_TRUE(configuration) << "no configuration";
+    _context =
+        std::make_unique<ScopedApplicationContext>(configuration->dictionary(), configuration->options());
+    ServiceAccess::setUp();
+    pf::PushService::resetForTesting();
+    pf::SystemSound::resetForTesting();
+    pf::Analytics::resetForTesting();
+    pf::Reachability::resetForTesting();
+    pf::DeviceInfo::resetForTesting();
+    ShareManager::instance().resetForTesting();
+    GradeManager::shareInstance().resetForTesting();
+    if (!student().isEmpty()) {
+        ASSERT_TRUE(peers::demo::storeLoginForApplication(student().toUtf8()))
+            << "no demo student " << student().toStdString();
+    } else {
+        pf::UserDefaults::standardUserDefaults().setBool(true, "clearlastuser");
+    }
+    GXScreenRegistry::setUnresolvedObserver([this](const QString& what) { _unresolved << what; });
+    _firstExchange = peers->http.exchanges().size();
+    launch();
+}
+
+void TourTest::launch() {
+    _application = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
+    _delegate = AppDelegate::app();
+    ASSERT_TRUE(_application->launch({}));
+    TourPeers* peers = tourPeers();
+    _driver = std::make_unique<TourDriver>(
+        _clock, [peers] { return peers->http.requestCount() + peers->thrift.callCount(); },
+        [peers] { return peers->http.exchanges().size() >= peers->http.requestCount(); });
+    // The splash hands over to the tabs; the launch notices (the system notices, the upgrade offer)
+    // follow the login's replies, one dialog after another.
+    _driver->settle(2000);
+    const auto noticeShows = [this] {
+        return _driver->find(QStringLiteral("知道了")) || _driver->find(QStringLiteral("稍后再说"));
+    };
+    // A points tip may lie over them for its 3 s first.
+    int waitMs = student().isEmpty() ? 1500 : 6000;
+    for (int round = 0; round < 6 && _driver->waitFor(noticeShows, waitMs); ++round) {
+        _driver->dismissNotices();
+        waitMs = 3500;
+    }
+}
+
+void TourTest::shutDown() {
+    _driver.reset();
+    _application.reset();
+    _delegate = nullptr;
+    spin();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 5000);
+    GXActivity::resetForTesting();
+}
+
+void TourTest::relaunch() {
+    shutDown();
+    launch();
+}
+
+void TourTest::TearDown() {
+    if (!_context) return;
+    if (_driver) {
+        // The checks of every tour.
+        const auto lines = [](const QStringList& list) { return list.join(QLatin1Char('\n')).toStdString(); };
+        EXPECT_TRUE(refusedRequests().isEmpty()) << "requests the peers refused or could not route:\n"
+                                                 << lines(refusedRequests());
+        EXPECT_TRUE(unresolvedLinks().isEmpty()) << "links that opened nothing:\n"
+                                                 << lines(unresolvedLinks());
+        EXPECT_TRUE(failureToasts().isEmpty()) << "failure toasts:\n" << lines(failureToasts());
+        if (HasFailure()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            QDir().mkpath(screenshotFolder());
+            const QString path = QStringLiteral("%1/%2.%3.png")
+                                     .arg(screenshotFolder(), QString::fromLatin1(info->test_suite_name()),
+                                          QString::fromLatin1(info->name()));
+            if (_driver->saveScreenshot(path)) {
+                std::printf("[ tour ] picture of the screen it stopped on: %s\n", qPrintable(path));
+            }
+            std::printf("[ tour ] %s\n", qPrintable(_driver->describe()));
+        }
+    }
+    shutDown();
+    GXScreenRegistry::setUnresolvedObserver({});
+    _context.reset();
+}
+
+QStringList TourTest::refusedRequests() const {
+    QStringList refused;
+    const auto exchanges = tourPeers()->http.exchanges();
+    for (qsizetype i = _firstExchange; i < exchanges.size(); ++i) {
+        const auto& exchange = exchanges.at(i);
+        if (exchange.status >= 400 || !exchange.routed) {
+            refused << QStringLiteral("%1 %2 -> %3%4")
+                           .arg(QString::fromLatin1(exchange.method), QString::fromUtf8(exchange.target))
+                           .arg(exchange.status)
+                           .arg(exchange.routed ? QString() : QStringLiteral(" (no route)"));
+        }
+    }
+    return refused;
+}
+
+QStringList TourTest::failureToasts() const {
+    QStringList failures;
+    if (!_driver) return failures;
+    for (const QString& toast : _driver->toasts()) {
+        for (const QString& word : kFailureWords) {
+            if (toast.contains(word)) {
+                failures << toast;
+                break;
+            }
+        }
+    }
+    return failures;
+}
+
+QByteArray TourTest::peersAnswer(const QByteArray& method, const QString& path) const {
+    const auto exchanges = tourPeers()->http.exchanges();
+    for (qsizetype i = exchanges.size() - 1; i >= _firstExchange; --i) {
+        const auto& exchange = exchanges.at(i);
+        if ((method.isEmpty() || exchange.method == method) && exchange.path == path) return exchange.body;
+    }
+    return {};
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+QStringList TourTest::answeredTexts(const QString& path, const QString& key, const QString& listKey) const {
+    const QJsonObject root = QJsonDocument::fromJson(peersAnswer({}, path)).object();
+    // The community service's envelope: {"json": {"state", "status", "msg", "data"}}.
+    const QJsonValue data = root.value(QStringLiteral("json")).toObject().value(QStringLiteral("data"));
+    const QJsonArray list = data.isArray() ? data.toArray() : data.toObject().value(listKey).toArray();
+    QStringList texts;
+    for (const QJsonValue& item : list) {
+        const QJsonValue value = item.toObject().value(key);
+        texts << (value.isString() ? value.toString() : QString::number(value.toDouble()));
+    }
+    return texts;
+}
+
+}  // namespace testing_support

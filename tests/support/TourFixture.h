@@ -1,0 +1,94 @@
+#pragma once
+
+// The tours: the real application, made and launched as the process entry does (the shell, its
+// application context, the chat session over TLS), on the demo peers of the run command (HTTP,
+// Thrift and a real chat server, in this process on free loopback ports), logged in as a demo
+// student, walked by a TourDriver. Every tour ends with the checks a student's walk needs: no
+// request the peers refused (4xx/5xx) or could not route, no failure toast, no link that opened
+// nothing. A failing tour leaves a picture of the screen it stopped on in the tours' output folder.
+#include "support/TestSupport.h"
+#include "support/TourDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace peers {
+class HttpTestServer;
+class ProsodyServer;
+class ThriftTestServer;
+}  // namespace peers
+
+namespace pf {
+class Application;
+}
+
+class AppDelegate;
+
+namespace testing_support {
+
+class ScopedApplicationContext;
+
+// The demo peers of this process: made at first use with every demo module installed, kept for
+// the process's other tours, stopped at its end. nullptr (the tour skips) where the chat server
+// cannot run.
+struct TourPeers {
+    peers::HttpTestServer& http;
+    peers::ThriftTestServer& thrift;
+    peers::ProsodyServer& chat;
+};
+TourPeers* tourPeers();
+
+class TourTest : public ::testing::Test {
+protected:
+    TourTest();
+    ~TourTest() override;
+
+    // Starts the application logged in as this demo student ("student1", "student2"; empty: no
+    // stored login, the login chooser shows), past the splash and the launch notices.
+    void SetUp() override;
+    void TearDown() override;
+    virtual QString student() const { return QStringLiteral("student1"); }
+
+    TourDriver& driver() { return *_driver; }
+    AppDelegate* app() const { return _delegate; }
+    peers::HttpTestServer& http();
+    ManualClock& clock() { return _clock; }
+
+    // Stops the application and starts it again in the same home (the stored login stays).
+    void relaunch();
+
+    // The requests of this tour that the peers answered with 4xx or 5xx, or could not route.
+    QStringList refusedRequests() const;
+    // The links and screens that opened nothing during this tour.
+    QStringList unresolvedLinks() const { return _unresolved; }
+    // The failure toasts (network failure, refusals) seen during this tour.
+    QStringList failureToasts() const;
+    // The body of the peers' last answer (during this tour) to a request for this path (method
+    // empty: any), for comparing a screen's rows with the demo data it was given.
+    QByteArray peersAnswer(const QByteArray& method, const QString& path) const;
+    // The texts under "list" (or the array itself) of that answer's "data", by key.
+    QStringList answeredTexts(const QString& path, const QString& key,
+                              const QString& listKey = QStringLiteral("list")) const;
+
+    // A failure's picture goes here: the tours' output folder, named after the tour.
+    static QString screenshotFolder();
+
+private:
+    void launch();
+    void shutDown();
+
+    ManualClock _clock;
+    std::unique_ptr<ScopedApplicationContext> _context;
+    std::unique_ptr<pf::Application> _application;
+    AppDelegate* _delegate = nullptr;
+    std::unique_ptr<TourDriver> _driver;
+    int _firstExchange = 0;
+    QStringList _unresolved;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,62 @@
+// The circle tab as a student walks it: my circles, a circle page of each role, a post, the
+// categories to a circle the student has not joined.
+#include "support/TourFixture.h"
+
+using testing_support::TourTest;
+
+class CircleTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << driver().describe().toStdString();
+    }
+};
+
+TEST_F(CircleTour, MyCirclesListTheStudentsOwnAndEachOpensItsPage) {
+    // The student's own circles of the circle pages first, then the tab's circles they manage or
+    // joined.
+    for (const char* name : {"棋艺社", "摄影协会", "篮球社0", "吉他社1"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(driver().waitForText(QString::fromUtf8(name), true)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QString::fromUtf8(name), true));
+        EXPECT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << driver().describe().toStdString();
+        EXPECT_TRUE(driver().waitForText(QString::fromUtf8(name), true)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleRoot2Controller"; }))
+            << driver().describe().toStdString();
+    }
+}
+
+TEST_F(CircleTour, ACirclePageThenAPost) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << driver().describe().toStdString();
+    // The page's posts are the demo's: the newest first.
+    // A post's row, tapped on its time (the name opens its writer's page).
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("今天"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("今天"), true)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << driver().describe().toStdString();
+    // The post the row named, with its writer: every post a circle page lists has its detail.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("同学"), true)) << driver().describe().toStdString();
+    EXPECT_FALSE(driver().find(QStringLiteral("帖子不存在"), true)) << driver().describe().toStdString();
+}
+
+TEST_F(CircleTour, FindMoreCirclesThenAVisitorsCirclePage) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("发现更多圈子"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != "GXCircleRoot2Controller"; }))
+        << driver().describe().toStdString();
+    EXPECT_EQ(driver().screenClass(), "GXCircleFind3Controller");
+    // A category's circles, then one the student has not joined.
+    ASSERT_TRUE(driver().tap(QStringLiteral("兴趣"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("美食社8"), true)) << driver().describe().toStdString();
+    const QString list = driver().screenClass();
+    ASSERT_TRUE(driver().tap(QStringLiteral("美食社8"), true));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != list; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("美食社8"), true)) << driver().describe().toStdString();
+}

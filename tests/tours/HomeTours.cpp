@@ -1,0 +1,133 @@
+// The home tab as a student walks it from the run command: the news, each shortcut and poster,
+// the announcements and the curated subject with its comments.
+#include "support/TourFixture.h"
+
+#include "platform/ScrollView.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+
+#include <QSet>
+
+using testing_support::TourTest;
+
+namespace {
+
+// The first news of the demo's campus source and its summary (peers/demo/BusinessDemoData.cpp).
+const QString kFirstNews = QStringLiteral("我校举行2026级新生开学典礼");
+
+}  // namespace
+
+class HomeTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
+    }
+
+    // Taps the poster on screen; the screen it opened.
+    QString tapPosterShown() {
+        pf::View* poster = nullptr;
+        if (!driver().waitFor([&] { return (poster = driver().findClass("MainAdView")) != nullptr; }))
+            return {};
+        const QString home = driver().screenClass();
+        driver().tap(poster);
+        driver().waitFor([&] { return driver().screenClass() != home; });
+        return driver().screenClass();
+    }
+    // The posters moved to the one before, as a swipe leaves them (the carousel has moved on to the
+    // last one; on the desktop a press on a poster is the poster's, so the strip is moved itself).
+    void swipePosters() {
+        pf::View* poster = driver().findClass("MainAdView");
+        auto* strip = poster ? qobject_cast<pf::ScrollView*>(poster->superview()) : nullptr;
+        if (!strip) return;
+        const double width = strip->frame().width();
+        const double x = strip->contentOffset().x();
+        strip->setContentOffset(QPointF(x >= width ? x - width : strip->contentSize().width() - width, 0));
+        driver().settle(300);
+    }
+};
+
+TEST_F(HomeTour, NewsThenANewsDetailThenBack) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXNewsController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(kFirstNews)) << driver().describe().toStdString();
+    // The rows are the demo's news of the first subscribed source, newest first.
+    for (const char* title : {"南湖校区新图书馆正式开放", "校运会将于十月下旬举行"}) {
+        EXPECT_TRUE(driver().find(QString::fromUtf8(title))) << title << "\n"
+                                                             << driver().describe().toStdString();
+    }
+    ASSERT_TRUE(driver().tap(kFirstNews));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXNewsDetailController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(kFirstNews)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    EXPECT_EQ(driver().screenClass(), "GXNewsController");
+    ASSERT_TRUE(driver().back());
+    EXPECT_EQ(driver().screenClass(), "GXMainPageController");
+}
+
+TEST_F(HomeTour, EveryShortcutOpensItsScreen) {
+    const struct {
+        const char* name;
+        const char* screen;
+    } shortcuts[] = {
+        {"校园新闻", "GXNewsController"},         {"教务公告", "GXAnnounceController"},
+        {"校园活动", "GXActivityListController"}, {"找人", "FriendSearch3Controller"},
+        {"校园直播", "GXDirectDetailController"}, {"热门活动", "GXActivityDetailsViewController"},
+    };
+    for (const auto& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.name);
+        ASSERT_TRUE(driver().tap(QString::fromUtf8(shortcut.name))) << driver().describe().toStdString();
+        EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == shortcut.screen; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXMainPageController"; }))
+            << driver().describe().toStdString();
+    }
+}
+
+TEST_F(HomeTour, EveryPosterOpensItsTarget) {
+    // Three posters: the subject, the album, the campus web page.
+    const QSet<QString> targets{"GXCullingSubjectController", "GXCullingAlbumController",
+                                "GXWebviewController"};
+    QSet<QString> opened;
+    for (int round = 0; round < 8 && opened != targets; ++round) {
+        const QString screen = tapPosterShown();
+        EXPECT_TRUE(targets.contains(screen)) << driver().describe().toStdString();
+        opened << screen;
+        ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXMainPageController"; }))
+            << driver().describe().toStdString();
+        swipePosters();
+    }
+    EXPECT_EQ(opened, targets);
+}
+
+TEST_F(HomeTour, AnnouncementsThenOneAnnouncement) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("教务公告")));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXAnnounceController"; }))
+        << driver().describe().toStdString();
+    const QString first = QStringLiteral("关于2026-2027学年第一学期选课的通知");
+    ASSERT_TRUE(driver().waitForText(first)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(QStringLiteral("期中教学检查工作安排"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(first));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXAnnounceDetailController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(first)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    EXPECT_EQ(driver().screenClass(), "GXAnnounceController");
+}
+
+TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
+    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
+        ASSERT_TRUE(driver().back());
+        swipePosters();
+    }
+    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
+    // The comments of the demo subject, the first page of 15.
+    for (const char* comment : {"第5条评论", "第15条评论"})
+        EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment), true)) << driver().describe().toStdString();
+}

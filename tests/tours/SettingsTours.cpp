@@ -1,0 +1,78 @@
+// The settings as a student walks them: every row, then logging out and in again.
+#include "support/TourFixture.h"
+
+#include "kit/GXNavigationBar.h"
+
+using testing_support::TourTest;
+
+namespace {
+
+// The settings' rows that open a screen of their own.
+const char* const kRows[] = {"个人资料（编辑昵称、签名）",
+                             "账号设置（编辑邮箱、密码）",
+                             "消息设置",
+                             "提醒设置",
+                             "夜间模式设置",
+                             "隐私设置",
+                             "黑名单管理",
+                             "意见反馈",
+                             "关于产品"};
+
+}  // namespace
+
+class SettingsTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
+        ASSERT_TRUE(
+            driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
+        auto* bar = driver().find<GXNavigationBar>();
+        ASSERT_TRUE(bar && bar->righView()) << driver().describe().toStdString();
+        driver().tap(bar->righView());
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXUserCenterSettingsViewController";
+        })) << driver().describe().toStdString();
+    }
+};
+
+TEST_F(SettingsTour, EveryRowOpensItsScreen) {
+    for (const char* row : kRows) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(driver().tap(QString::fromUtf8(row))) << driver().describe().toStdString();
+        EXPECT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() != "GXUserCenterSettingsViewController";
+        })) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXUserCenterSettingsViewController";
+        })) << driver().describe().toStdString();
+    }
+}
+
+TEST_F(SettingsTour, LogoutThenLogInAgainWithTheCommunityAccount) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("注销登录"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "loginViewController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("社区账号登录")));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCommunityLoginController"; }))
+        << driver().describe().toStdString();
+    const QList<pf::View*> fields = driver().findAll("pf::TextField");
+    ASSERT_GE(fields.size(), 2) << driver().describe().toStdString();
+    driver().tap(fields.at(0));
+    ASSERT_TRUE(driver().type(QStringLiteral("student1")));
+    driver().tap(fields.at(1));
+    ASSERT_TRUE(driver().type(QStringLiteral("campus123")));
+    ASSERT_TRUE(driver().tap(QStringLiteral("登 录"))) << driver().describe().toStdString();
+    // Back on the tabs as the same student, the chat session online again.
+    ASSERT_TRUE(driver().waitFor(
+        [&] {
+            return driver().find(QStringLiteral("广场")) &&
+                   driver().screenClass() != "GXCommunityLoginController";
+        },
+        15000))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("我")));
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("小明"), true)) << driver().describe().toStdString();
+}
