@@ -651,11 +651,14 @@ void GXActivityDetailsViewController::sortClicked() {
         pf::Button* sort = _view->btnSort();
         const bool forward = _model.sortType == 0;
         sort->setTitle(forward ? QStringLiteral("正序查看") : QStringLiteral("倒序查看"));
-        const QString stem =
-            forward ? QStringLiteral("com_bt_tab_positive_") : QStringLiteral("com_bt_tab_inverted_");
-        sort->setImage(pf::Image::named(stem + "normal"));
-        sort->setImage(pf::Image::named(stem + "selected"), pf::Control::Highlighted);
-        sort->setImage(pf::Image::named(stem + "no"), pf::Control::Disabled);
+        sort->setImage(pf::Image::named(forward ? QStringLiteral("com_bt_tab_positive_normal")
+                                                : QStringLiteral("com_bt_tab_inverted_normal")));
+        sort->setImage(pf::Image::named(forward ? QStringLiteral("com_bt_tab_positive_selected")
+                                                : QStringLiteral("com_bt_tab_inverted_selected")),
+                       pf::Control::Highlighted);
+        sort->setImage(pf::Image::named(forward ? QStringLiteral("com_bt_tab_positive_no")
+                                                : QStringLiteral("com_bt_tab_inverted_no")),
+                       pf::Control::Disabled);
     }
     refreshComments();
 }

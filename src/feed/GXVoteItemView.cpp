@@ -43,9 +43,11 @@ void GXVoteItemView::setCanVote(bool can) {
 
 void GXVoteItemView::setVoteType(int type) {
     _voteType = type;
-    const QString kind = type == 2 ? QStringLiteral("com_checkbox") : QStringLiteral("com_radiobox");
-    const pf::Image normal = pf::Image::namedWithoutCache(kind + QStringLiteral("_normal"));
-    const pf::Image selected = pf::Image::namedWithoutCache(kind + QStringLiteral("_selected"));
+    const bool several = type == 2;
+    const pf::Image normal = pf::Image::namedWithoutCache(several ? QStringLiteral("com_checkbox_normal")
+                                                                  : QStringLiteral("com_radiobox_normal"));
+    const pf::Image selected = pf::Image::namedWithoutCache(
+        several ? QStringLiteral("com_checkbox_selected") : QStringLiteral("com_radiobox_selected"));
     _btnVote->setImage(normal);
     _btnVote->setImage(selected, pf::Control::Highlighted);
     _btnVote->setImage(selected, pf::Control::Selected);
