@@ -158,20 +158,8 @@ void GXNewGradeController::exitButtonClicked() {
 
 void GXNewGradeController::shareManagerAuthorizeResp(const CredentialObj& credential) {
     if (!credential.err || credential.err->code != 0) return;
-    switch (credential.type) {
-        case 0:
-            GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
-            break;
-        case 3:
-        case 4:
-            GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
-            break;
-        case 5:
-            GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
-            break;
-        default:
-            break;
-    }
+    if (const QString tip = ShareHandler::cancelledAuthorizationText(credential.type); !tip.isEmpty())
+        GXTipView::showWithTitle(tip);
 }
 
 int GXNewGradeController::numberOfSections(pf::TableView*) {

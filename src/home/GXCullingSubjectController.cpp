@@ -112,37 +112,12 @@ void GXCullingSubjectController::getBingList() {
 void GXCullingSubjectController::shareManagerAuthorizeResp(const CredentialObj& credential) {
     if (credential.err) {
         if (credential.err->code != 0) return;
-        switch (credential.type) {
-            case 0:
-                GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
-                break;
-            case 3:
-            case 4:
-                GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
-                break;
-            case 5:
-                GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
-                break;
-            default:
-                break;
-        }
+        if (const QString tip = ShareHandler::cancelledAuthorizationText(credential.type); !tip.isEmpty())
+            GXTipView::showWithTitle(tip);
         return;
     }
-    QString platform;
-    switch (credential.type) {
-        case 0:
-            platform = QStringLiteral("03");
-            break;
-        case 3:
-        case 4:
-            platform = QStringLiteral("07");
-            break;
-        case 5:
-            platform = QStringLiteral("01");
-            break;
-        default:
-            return;
-    }
+    const QString platform = ShareHandler::boundPlatformCode(credential.type);
+    if (platform.isEmpty()) return;
     PostDetailService::addBound(
         this, platform, credential.userID, credential.accessToken, credential.expirationDate,
         [this, platform](const PostDetailService::Outcome& outcome, const ServiceFailure&) {

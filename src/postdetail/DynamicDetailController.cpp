@@ -570,15 +570,11 @@ void DynamicDetailController::share() {
 void DynamicDetailController::shareManagerAuthorizeResp(const CredentialObj& resp) {
     if (resp.err) {
         if (resp.err->code != 0) return;
-        if (resp.type == 0) GXTipView::showWithTitle(QStringLiteral("已取消人人授权"));
-        if (resp.type == 3 || resp.type == 4) GXTipView::showWithTitle(QStringLiteral("已取消QQ授权"));
-        if (resp.type == 5) GXTipView::showWithTitle(QStringLiteral("已取消微博授权"));
+        if (const QString tip = ShareHandler::cancelledAuthorizationText(resp.type); !tip.isEmpty())
+            GXTipView::showWithTitle(tip);
         return;
     }
-    QString source;
-    if (resp.type == 0) source = QStringLiteral("03");
-    if (resp.type == 3 || resp.type == 4) source = QStringLiteral("07");
-    if (resp.type == 5) source = QStringLiteral("01");
+    const QString source = ShareHandler::boundPlatformCode(resp.type);
     if (source.isEmpty()) return;
     PostDetailService::addBound(this, source, resp.userID, resp.accessToken, resp.expirationDate,
                                 [](const PostDetailService::Outcome&, const ServiceFailure& failure) {

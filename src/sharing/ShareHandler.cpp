@@ -38,3 +38,31 @@ void ShareHandler::shareManagerShareResp(const ShareObj& share) {
     for (ShareHandlerListener* listener : listeners)
         if (_listeners.contains(listener)) listener->shareManagerShareResp(share);
 }
+
+QString ShareHandler::cancelledAuthorizationText(int type) {
+    switch (type) {
+        case 0:
+            return QStringLiteral("已取消人人授权");
+        case 3:
+        case 4:
+            return QStringLiteral("已取消QQ授权");
+        case 5:
+            return QStringLiteral("已取消微博授权");
+        default:
+            return {};
+    }
+}
+
+QString ShareHandler::boundPlatformCode(int type) {
+    switch (type) {
+        case 0:
+            return QStringLiteral("03");
+        case 3:
+        case 4:
+            return QStringLiteral("07");
+        case 5:
+            return QStringLiteral("01");
+        default:
+            return {};
+    }
+}

@@ -3,6 +3,7 @@
 #include "sharing/ShareManagerDelegate.h"
 
 #include <QList>
+#include <QString>
 
 // Who hears of authorisations and shares: screens add themselves while they exist.
 class ShareHandlerListener {
@@ -27,6 +28,13 @@ public:
     // "分享成功" without an error (or code 0), "取消分享" for 1, "不支持的分享类型" for 2, no tip
     // for other codes; then the listeners.
     void shareManagerShareResp(const ShareObj& share) override;
+
+    // The tip for an authorisation the student cancelled on a platform ("已取消人人授权",
+    // "已取消QQ授权" for QQ and Qzone, "已取消微博授权"); empty for the others.
+    static QString cancelledAuthorizationText(int type);
+    // The community service's code of a bound platform ("/addBound"): "03" Renren, "07" QQ and
+    // Qzone, "01" Sina Weibo; empty for the others.
+    static QString boundPlatformCode(int type);
 
 private:
     ShareHandler() = default;
