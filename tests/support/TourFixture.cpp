@@ -1,6 +1,7 @@
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
+#include "campus/Config.h"
 #include "campus/GradeManager.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -134,6 +135,8 @@ void TourTest::SetUp() {
     _context =
         std::make_unique<ScopedApplicationContext>(configuration->dictionary(), configuration->options());
     ServiceAccess::setUp();
+    // The academic pages' address comes from its own resource: moved to this run's port too.
+    Config::shareSingleton().setHost(peers->http.baseUrl() + QStringLiteral("/academic/"));
     pf::PushService::resetForTesting();
     pf::SystemSound::resetForTesting();
     pf::Analytics::resetForTesting();

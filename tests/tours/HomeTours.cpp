@@ -76,6 +76,8 @@ TEST_F(HomeTour, EveryShortcutOpensItsScreen) {
         {"校园新闻", "GXNewsController"},         {"教务公告", "GXAnnounceController"},
         {"校园活动", "GXActivityListController"}, {"找人", "FriendSearch3Controller"},
         {"校园直播", "GXDirectDetailController"}, {"热门活动", "GXActivityDetailsViewController"},
+        {"我的课表", "UCATimeTableController"},   {"借阅信息", "UCABookController"},
+        {"跑操", "GXHeraldController"},           {"成绩查询", "GXGradeDetailController"},
     };
     for (const auto& shortcut : shortcuts) {
         SCOPED_TRACE(shortcut.name);
