@@ -44,7 +44,7 @@ mkdir -p "$LOGS"
 pids=()
 for target in "${TARGETS[@]}"; do
   binary="$(find "$ASAN_BUILD_DIR/tests" -type f -name "$target" -perm -u+x | head -1)"
-  ( "$binary" --gtest_filter="${FILTER}" >"$LOGS/$target.log" 2>&1; echo $? >"$LOGS/$target.rc" ) &
+  ( set +e; "$binary" --gtest_filter="${FILTER}" >"$LOGS/$target.log" 2>&1; echo $? >"$LOGS/$target.rc" ) &
   pids+=($!)
 done
 wait "${pids[@]}"

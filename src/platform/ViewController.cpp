@@ -17,8 +17,11 @@ namespace pf {
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
 
 ViewController::~ViewController() {
-    // Before the view goes: a field in it that has the keyboard hides it as it goes.
+    // Before the view goes: a field in it that has the keyboard hides it as it goes. The views of
+    // the controllers this one holds (a stack's screens) go with it, before those controllers do,
+    // so their observers are dropped now too.
     Keyboard::shared().forgetOwner(this);
+    for (ViewController* held : findChildren<ViewController*>()) Keyboard::shared().forgetOwner(held);
     if (_presenting && _presenting->_presented == this) _presenting->_presented = nullptr;
     if (_parentVC) _parentVC->_children.removeAll(QPointer<ViewController>(this));
     delete _view.data();

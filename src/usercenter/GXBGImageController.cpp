@@ -26,7 +26,9 @@ GXBGImageController::GXBGImageController(QObject* parent) : GXController(parent)
 }
 
 GXBGImageController::~GXBGImageController() {
-    if (_scroll) _scroll->setDelegate(nullptr);
+    // The pages live on the scroll view: once it has gone with the view, so have they.
+    if (!_scroll) return;
+    _scroll->setDelegate(nullptr);
     for (OISingleView* page : std::as_const(_pages)) page->setDelegate(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "posts/OIDelegate.h"
 #include "posts/OImage.h"
@@ -53,7 +54,8 @@ private:
     int _initIndex = 0;
     OImage::List _arrImages;
     QList<OISingleView*> _pages;
-    pf::ScrollView* _scroll = nullptr;
+    // The page's scroll view, gone with the view, which may go before this controller.
+    QPointer<pf::ScrollView> _scroll;
     QSizeF _pageSize;
     QPointer<GXSetBGView> _setter;
 };

@@ -737,7 +737,8 @@ TEST_F(GXXMPPChatSessionTest, RoomTrafficGoesThroughTheRelayAndIsStoredByTheRout
                                    record);
     bob->session.sendWithReceipt("103", GXChatBody::roomJoin("c9"), GXXMPPChatSession::newStanzaId(), record);
     ASSERT_TRUE(spinUntil([&] { return states.size() == 2; }));
-    EXPECT_EQ(relay.members("c9").size(), 2);
+    // Sent means the server has the joins; the relay reads them a moment later.
+    ASSERT_TRUE(spinUntil([&] { return relay.members("c9").size() == 2; }));
 
     QStringList posted;
     pf::NotificationCenter::defaultCenter().addObserver(&posted, "chatroomMsgc9",

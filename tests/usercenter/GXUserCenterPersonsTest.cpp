@@ -642,7 +642,7 @@ TEST_F(GXUserCenterPersonsTest, RowAvatarsComeFromThePersonTheCacheOrADownload) 
         return p;
     };
     auto shows = [](CellForUserCenterPersons& cell, QRgb colour) {
-        const QImage& pixels = cell.imgvIcon()->image().pixels();
+        const QImage pixels = cell.imgvIcon()->image().pixels();  // a copy: image() is a temporary
         return !pixels.isNull() && pixels.pixel(0, 0) == colour;
     };
     CellForUserCenterPersons cell(QStringLiteral("personsCell"));
