@@ -10,7 +10,6 @@
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/GXTrimMaskView.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -100,14 +99,12 @@ void GXSetBGView::setImage(const std::shared_ptr<OImage>& image) {
 }
 
 void GXSetBGView::track(const PendingCall& call) {
-    GXHTTPRequest* request = call.get();
-    if (!request || request->complete()) return;
-    ++_running;
     // However the request ends (answered, failed, cancelled, dropped with its session), it goes.
-    connect(request, &QObject::destroyed, this, [this] {
-        --_running;
-        deleteWhenDone();
-    });
+    if (call.whenGone(this, [this] {
+            --_running;
+            deleteWhenDone();
+        }))
+        ++_running;
 }
 
 void GXSetBGView::deleteWhenDone() {
