@@ -149,9 +149,14 @@ void GXHeraldController::loginWithName(const QString& name, const QString& passw
     showProgress();
     CampusService::runningCount(
         this, name, password,
-        [this, name, password, autoLogin](CampusService::RunningAnswer answer,
-                                          const ServiceFailure& failure) {
+        [this, name, password, autoLogin, account = _account](CampusService::RunningAnswer answer,
+                                                              const ServiceFailure& failure) {
             hideProgress();
+            if (account != _account) {
+                // The card was logged out while this count was on its way.
+                if (_isDownRefreshing) finishPullingDown();
+                return;
+            }
             if (failure) {
                 // Nothing counted and nothing saved: the panels stay as they were.
                 GXTipView::showWithTitle(QString::fromUtf8(kServerUnreachable));
@@ -197,30 +202,35 @@ void GXHeraldController::configWithCount(int count) {
 void GXHeraldController::getShareImageURL(bool interactive) {
     if (interactive) showProgress();
     // The count itself: the label is still climbing when the address is first asked for.
-    CampusService::runningShareImage(this, QString::number(_infoView->viewCount()->count()),
-                                     [this, interactive](const QString& url, const ServiceFailure& failure) {
-                                         if (!failure) {
-                                             _imgurl = url;
-                                             const QByteArray cached = GXFileManager::fileWithURL(QUrl(url));
-                                             if (!cached.isEmpty()) _image = pf::Image::fromData(cached);
-                                         }
-                                         if (!interactive) return;
-                                         hideProgress();
-                                         if (failure) {
-                                             GXTipView::tipNetworkFail();
-                                             return;
-                                         }
-                                         if (!_image.isNull())
-                                             showShare();
-                                         else
-                                             downloadImage(true, true);
-                                     });
+    CampusService::runningShareImage(
+        this, QString::number(_infoView->viewCount()->count()),
+        [this, interactive, account = _account](const QString& url, const ServiceFailure& failure) {
+            if (interactive) hideProgress();
+            if (account != _account) return;
+            if (!failure) {
+                _imgurl = url;
+                const QByteArray cached = GXFileManager::fileWithURL(QUrl(url));
+                if (!cached.isEmpty()) _image = pf::Image::fromData(cached);
+            }
+            if (!interactive) return;
+            if (failure) {
+                GXTipView::tipNetworkFail();
+                return;
+            }
+            if (!_image.isNull())
+                showShare();
+            else
+                downloadImage(true, true);
+        });
 }
 
 void GXHeraldController::downloadImage(bool share, bool showActivity) {
     if (showActivity) showProgress();
     CampusService::downloadToCache(
-        this, _imgurl, [this, share, showActivity](const QString& path, const ServiceFailure& failure) {
+        this, _imgurl,
+        [this, share, showActivity, account = _account](const QString& path, const ServiceFailure& failure) {
+            if (showActivity) hideProgress();
+            if (account != _account) return;
             if (!failure) {
                 _image = pf::Image::fromFile(path);
                 if (_image.isNull()) _image = pf::Image::named(QStringLiteral("app_icon"));
@@ -228,7 +238,6 @@ void GXHeraldController::downloadImage(bool share, bool showActivity) {
                 _image = pf::Image::named(QStringLiteral("app_icon"));
             }
             if (share) showShare();
-            if (showActivity) hideProgress();
         });
 }
 
@@ -266,6 +275,8 @@ void GXHeraldController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
 }
 
 void GXHeraldController::logout() {
+    // Answers still on their way belong to the card that just left.
+    ++_account;
     HeraldAccountManager::clear();
     if (navbar()) navbar()->setRighView(nullptr);
     _scroll->setScrollEnabled(false);

@@ -78,4 +78,5 @@ private:
     QString _imgurl;
     pf::Image _image;
     int _progressShown = 0;
+    int _account = 0;
 };

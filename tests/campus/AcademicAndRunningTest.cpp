@@ -21,6 +21,7 @@
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
+#include "services/GXHTTPQueue.h"
 #include "services/GXHTTPRequest.h"
 
 #include <QBuffer>
@@ -357,10 +358,23 @@ TEST_F(RunningTest, AStoredCardCountsAtOnceAndLogoutKeepsTheCard) {
     campus->setRunningFault(std::nullopt);
     toasts();
 
+    // A count answered just before the logout asks for its share address; the address answers
+    // after the logout and changes nothing.
+    const QString late = server.baseUrl() + CampusPeer::kSharePictures + "late.png";
+    campus->setShareFault(Reply::ok(QJsonObject{{"shareImage", late}}).delay(150));
+    const int asked = server.http().requestCount(CampusPeer::kShareImage);
+    screen->refreshTableHeaderDidTriggerRefresh(screen->viewPullDown());
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return server.http().requestCount(CampusPeer::kShareImage) > asked; }));
     screen->infoView()->btnLogout()->sendActions(pf::Control::TouchUpInside);
     ASSERT_TRUE(screen->logoutAlert());
     screen->logoutAlert()->tapButtonForTesting(0);
     flush();
+    ASSERT_TRUE(spinUntil([] {
+        return GXHTTPQueue::shared().runningCount() == 0 && GXHTTPQueue::shared().waitingCount() == 0;
+    }));
+    flush();
+    campus->setShareFault(std::nullopt);
     EXPECT_EQ(HeraldAccountManager::name(), "213120012");
     EXPECT_TRUE(storedPassword().isEmpty());
     EXPECT_FALSE(screen->loginView()->isHidden());
