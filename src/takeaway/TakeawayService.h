@@ -23,6 +23,17 @@ public:
     // ---- Home, categories and shop lists ------------------------------------------------------
 
     // ---- Shop page, shop information and shop comments ----------------------------------------
+    // The shop's index: the shop with its details and its goods by menu category.
+    using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
+    static void getShopIndex(const QObject* owner, qint32 shopId, Done<ShopIndex> done);
+    // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
+    using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
+    static void getShopComments(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
+                                Done<ShopComments> done);
+    // The address of a picture of the file service (business key type, file id); empty for no id.
+    static QString shopFileURL(qint32 businessType, qint64 fileId);
+    // The services' base address: the base of the shop introductions' HTML.
+    static QString shopPageBaseURL();
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
 
