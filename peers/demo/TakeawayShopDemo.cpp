@@ -8,13 +8,13 @@
 namespace peers {
 namespace {
 
-constexpr int64_t kMinute = 60 * 1000;
+constexpr int64_t kCommentGap = 7 * 60 * 1000;  // seven minutes between comments
 
 constexpr int64_t kCanteen = 2601;
 constexpr int64_t kNewShop = 2602;
 constexpr int64_t kFirstDish = 36001;
 
-struct MenuDish {
+struct ShopPageDish {
     const char* name;
     const char* title;
     double originalPrice;
@@ -22,7 +22,7 @@ struct MenuDish {
 };
 
 // Fifteen, fifteen and ten dishes; the fourth category has none.
-const MenuDish kSignature[] = {
+const ShopPageDish kShopPageSignature[] = {
     {"红烧肉盖饭", "肥而不腻，配时蔬", 18, 15},   {"宫保鸡丁盖饭", "微辣，花生香脆", 16, 14},
     {"鱼香肉丝盖饭", "酸甜微辣", 16, 13.5},       {"番茄炒蛋盖饭", "家常味道", 12, 10},
     {"麻婆豆腐盖饭", "麻辣鲜香", 12, 11},         {"回锅肉盖饭", "川味经典", 18, 16},
@@ -32,26 +32,26 @@ const MenuDish kSignature[] = {
     {"孜然羊肉盖饭", "新疆风味", 24, 21},         {"水煮肉片盖饭", "重辣", 20, 18},
     {"梅菜扣肉盖饭", "咸香软糯", 20, 17.5},
 };
-const MenuDish kDaily[] = {
+const ShopPageDish kShopPageDaily[] = {
     {"清炒时蔬", "当日新鲜蔬菜", 8, 6}, {"凉拌黄瓜", "爽口开胃", 6, 5},    {"紫菜蛋花汤", "暖胃", 4, 3},
     {"酸辣土豆丝", "酸辣脆爽", 8, 7},   {"蒜蓉西兰花", "少油少盐", 10, 8}, {"白米饭", "东北大米", 2, 1.5},
     {"荷包蛋", "溏心", 2, 2},           {"卤鸡腿", "秘制卤汁", 6, 5},      {"卤蛋", "入味", 2, 1.5},
     {"手撕包菜", "干锅风味", 10, 8.5},  {"拍黄瓜", "蒜香", 6, 5},          {"西红柿鸡蛋汤", "酸甜", 5, 4},
     {"炸酱面", "老北京风味", 12, 10},   {"葱油拌面", "葱香浓郁", 10, 8},   {"馒头", "手工老面", 1, 1},
 };
-const MenuDish kDrinks[] = {
+const ShopPageDish kShopPageDrinks[] = {
     {"冰豆浆", "现磨", 3, 2.5},   {"绿豆汤", "消暑", 3, 2},  {"银耳莲子羹", "滋润", 6, 5},
     {"双皮奶", "顺德风味", 9, 8}, {"红豆沙", "绵密", 6, 5},  {"柠檬蜂蜜水", "清爽", 7, 6},
     {"酸奶", "原味", 5, 4.5},     {"芒果布丁", "Q弹", 8, 7}, {"杨枝甘露", "芒果西柚", 14, 12},
     {"椰汁西米露", "冰镇", 8, 7},
 };
 
-const char* const kNicknames[] = {"干饭人",     "南湖小馋猫", "梅园阿强", "食堂常客",
-                                  "晚自习饿了", "小鹿",       "不吃香菜", "学霸也要吃饭"};
-const char* const kDepartments[] = {
+const char* const kShopPageNicknames[] = {"干饭人",     "南湖小馋猫", "梅园阿强", "食堂常客",
+                                          "晚自习饿了", "小鹿",       "不吃香菜", "学霸也要吃饭"};
+const char* const kShopPageDepartments[] = {
     "计算机科学与技术学院", "",           "文学院",        "经济与管理学院", "",
     "生命科学学院",         "外国语学院", "数学与统计学院"};
-const char* const kComments[] = {
+const char* const kShopPageComments[] = {
     "分量足，味道好，下次还点。",
     "送得很快，饭还是热的。",
     "有点咸，其他都不错。",
@@ -119,11 +119,11 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
     const struct {
         int64_t listId;
         const char* name;
-        const MenuDish* dishes;
+        const ShopPageDish* dishes;
         int count;
-    } menu[] = {{4601, "招牌盖饭", kSignature, 15},
-                {4602, "", kDaily, 15},
-                {4603, "饮品甜点", kDrinks, 10},
+    } menu[] = {{4601, "招牌盖饭", kShopPageSignature, 15},
+                {4602, "", kShopPageDaily, 15},
+                {4603, "饮品甜点", kShopPageDrinks, 10},
                 {4604, "夜宵套餐", nullptr, 0}};
     int64_t productId = kFirstDish - 1;
     int32_t listIndex = 100;
@@ -135,7 +135,7 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
         list.key = "shop-" + std::to_string(kCanteen) + "-" + std::to_string(category.listId);
         list.index = ++listIndex;
         for (int i = 0; i < category.count; ++i) {
-            const MenuDish& dish = category.dishes[i];
+            const ShopPageDish& dish = category.dishes[i];
             Product::TProduct p;
             p.id = ++productId;
             p.shop = canteen;
@@ -180,11 +180,11 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
         a.id = 96001 + i;
         a.product = *dish;
         a.score = (i * 2 + 5) % 6;
-        a.comment = kComments[i % 7];
-        a.commentTime = nowMs - (i + 1) * 7 * kMinute;
+        a.comment = kShopPageComments[i % 7];
+        a.commentTime = nowMs - (i + 1) * kCommentGap;
         a.user.id = 21001 + i % 8;
-        a.user.nickname = kNicknames[i % 8];
-        a.user.departmentName = kDepartments[i % 8];
+        a.user.nickname = kShopPageNicknames[i % 8];
+        a.user.departmentName = kShopPageDepartments[i % 8];
         a.user.rank = static_cast<int16_t>(i % 5);
         a.user.avatar = 600000 + a.user.id;
         d.assessments.push_back(a);
