@@ -8,12 +8,10 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
-#include "platform/UserDefaults.h"
 #include "takeaway/ShopPageMetrics.h"
 #include "takeaway/ShopPageText.h"
 #include "takeaway/TakeawayService.h"
-
-#include <QRegularExpression>
+#include "takeaway/ZuzOraCommenController.h"
 
 namespace M = ShopPageMetrics;
 
@@ -77,19 +75,6 @@ void ShopDetailGoodsCell::tapGesture(const QPointF& pointInButton) {
     if (!_purchaseButton->isEnabled()) return;
     pf::View* root = _parentView ? _parentView.data() : nullptr;
     const QPointF inRoot = root ? _purchaseButton->mapTo(root, pointInButton.toPoint()) : pointInButton;
-    auto& defaults = pf::UserDefaults::standardUserDefaults();
-    defaults.setObject(textOfPoint(inRoot), QString::fromLatin1(kCartStartKey));
-    defaults.synchronize();
+    ZuzOraCommenController::storeCartButtonCenter(inRoot);
     purchaseButtonClick();
-}
-
-QString ShopDetailGoodsCell::textOfPoint(const QPointF& point) {
-    return QStringLiteral("{%1, %2}").arg(point.x()).arg(point.y());
-}
-
-QPointF ShopDetailGoodsCell::pointOfText(const QString& text) {
-    static const QRegularExpression pair(QStringLiteral(R"(\{\s*([-0-9.eE+]+)\s*,\s*([-0-9.eE+]+)\s*\})"));
-    const auto m = pair.match(text);
-    if (!m.hasMatch()) return {};
-    return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
 }

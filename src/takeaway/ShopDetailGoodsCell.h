@@ -23,13 +23,11 @@ public:
 };
 
 // A goods row of a shop: picture, name, subtitle, the price line, the rating and the add-to-cart
-// button. A tap on the button keeps where the finger touched (in the screen's root view, under
-// "zuzoraCartButtonCenter") for the flight into the cart, then tells the delegate.
+// button. A tap on the button keeps where the finger touched (in the screen's root view) as the
+// start of the flight into the cart, then tells the delegate.
 class ShopDetailGoodsCell final : public GXCell {
     Q_OBJECT
 public:
-    static constexpr const char* kCartStartKey = "zuzoraCartButtonCenter";
-
     explicit ShopDetailGoodsCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
     std::shared_ptr<ProductTProduct> productItem() const { return _productItem; }
@@ -50,10 +48,6 @@ public:
     void purchaseButtonClick();
     // A tap on the add-to-cart button at a point of the button.
     void tapGesture(const QPointF& pointInButton);
-
-    // The point form kept in the defaults ("{x, y}") and back.
-    static QString textOfPoint(const QPointF& point);
-    static QPointF pointOfText(const QString& text);
 
 private:
     std::shared_ptr<ProductTProduct> _productItem;

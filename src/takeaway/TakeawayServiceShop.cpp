@@ -19,7 +19,7 @@ void TakeawayService::getShopComments(const QObject* owner, qint32 shopId, qint3
 
 QString TakeawayService::shopFileURL(qint32 businessType, qint64 fileId) {
     if (fileId <= 0) return {};
-    return ServiceAPIManager::shareManager().urlWithZuzOraService(businessType, fileId);
+    return pictureAddress(businessType, fileId);
 }
 
 QString TakeawayService::shopPageBaseURL() { return ServiceAPIManager::shareManager().serviceIP(); }

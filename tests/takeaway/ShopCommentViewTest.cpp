@@ -16,8 +16,8 @@
 namespace {
 
 using shop_test::kCanteen;
+using shop_test::kInternalError;
 using shop_test::kNewShop;
-constexpr int kInternalError = 6;  // the Thrift application exception's type
 
 class Host : public ShopCommentViewDelegate {
 public:

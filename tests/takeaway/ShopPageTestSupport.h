@@ -22,6 +22,7 @@ constexpr int64_t kCanteen = 2601;         // forty goods in four categories, 31
 constexpr int64_t kNewShop = 2602;         // no goods, no comments, no telephone
 constexpr int64_t kClosedShop = 2005;      // closed for orders
 constexpr int64_t kFirstDish = 36001;
+constexpr int kInternalError = 6;  // the Thrift application exception's type
 
 // Saves a picture of a screen when CAMPUS_SHOTS_DIR names a folder (for looking at, never kept).
 inline void keepShot(const QImage& shot, const QString& name) {

@@ -3,6 +3,10 @@
 #include "kit/GXMarkupLabel.h"
 #include "platform/Application.h"
 #include "platform/Font.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
 #include "platform/Window.h"
 #include "takeaway/ShopPageText.h"
 
@@ -166,6 +170,41 @@ TEST(GXMarkupLabel, TapsOnLinksOnlyAndHeightGrowsWithLines) {
     EXPECT_GT(oneLine, 0);
     EXPECT_GT(label.heightForWidth(40), 1.5 * oneLine);
     EXPECT_EQ(GXMarkupLabel().heightForWidth(320), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Sections with a header view each.
+class TwoSections : public pf::TableViewDataSource, public pf::TableViewDelegate {
+public:
+    int sections = 0;
+    int numberOfSections(pf::TableView*) override { return sections; }
+    int numberOfRows(pf::TableView*, int) override { return 3; }
+    pf::TableViewCell* cellForRow(pf::TableView*, const pf::IndexPath&) override {
+        return new pf::TableViewCell();
+    }
+    double heightForHeader(pf::TableView*, int) override { return 20; }
+    pf::View* viewForHeader(pf::TableView*, int) override { return new pf::View(); }
+};
+
+TEST(TableView, FooterSetAfterTheDataSourceLaysOutItsSections) {
+    pf::Application app;
+    TwoSections source;
+    pf::TableView table(QRectF(0, 0, 320, 480));
+    table.setDataSource(&source);
+    table.setDelegate(&source);
+    table.reloadData();
+    // The sections change (an answer came) and the footer is set before the rows are reloaded.
+    source.sections = 2;
+    auto* footer = new pf::View(QRectF(0, 0, 320, 60));
+    table.setTableFooterView(footer);
+    table.reloadData();
+    EXPECT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(footer->frame().top(), 2 * (20 + 3 * table.rowHeight()));
+    table.setDataSource(nullptr);
+    table.setDelegate(nullptr);
 }
 
 }  // namespace
