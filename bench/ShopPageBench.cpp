@@ -1,9 +1,9 @@
 // A takeaway shop page of 10,000 goods (four menu categories of 2,500) beside a plain QListView of
-// the same goods' names, in one run: the first frame with rows (the shop index read from a
-// loopback Thrift server and painted, against the same reply's bytes decoded into a string model
-// and painted) and the time of each frame while scrolling (p50 and p99). Prints both, their ratio
-// and whether the page stays within 3x of the first frame and within 16.7 ms at p99. Offscreen,
-// with its own temporary home.
+// the same goods' names, in one run: the first frame with rows (the shop index asked of a loopback
+// Thrift server and painted, against the same request posted to the same server by a bare network
+// manager, its reply decoded into a string model and painted) and the time of each frame while
+// scrolling (p50 and p99). Prints both, their ratio and whether the page stays within 3x of the
+// first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
 #include "ListBench.h"
 #include "interfaces/commerce/ShopIndex.h"
@@ -28,6 +28,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QScrollBar>
 #include <QStringListModel>
 
@@ -81,27 +84,27 @@ peers::BusinessData bigShop() {
     return d;
 }
 
-// The reply's bytes as the service sends them (the index written by our classes).
-QByteArray replyBytes(const std::shared_ptr<ShopIndexTShopIndex>& index) {
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    index->write(&protocol);
-    return QByteArray::fromStdString(buffer->getBufferAsString());
-}
-
-// The floor: the bytes decoded into the goods' names of a string model in a plain QListView,
-// painted, then scrolled as the page was.
-void plainRun(const QByteArray& bytes, listbench::Figures& figures) {
+// The floor: the page's request posted to the same service by a bare network manager, the reply
+// decoded into the goods' names of a string model in a plain QListView, painted, then scrolled as
+// the page was.
+void plainRun(const QString& serviceUrl, const QByteArray& request, listbench::Figures& figures) {
     QElapsedTimer timer;
     timer.start();
+    QNetworkAccessManager network;
+    QNetworkRequest post{QUrl(serviceUrl)};
+    post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-thrift");
+    QNetworkReply* reply = network.post(post, request);
+    listbench::spinUntil([&] { return reply->isFinished(); });
+    const QByteArray bytes = reply->readAll();
+    reply->deleteLater();
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
         reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.constData())),
         static_cast<uint32_t>(bytes.size()));
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    ShopIndexTShopIndex index;
-    index.read(&protocol);
+    ShopIndexOShopIndexServiceClient client(
+        std::make_shared<apache::thrift::protocol::TBinaryProtocol>(buffer));
+    const std::shared_ptr<ShopIndexTShopIndex> index = client.recv_index();
     QStringList texts;
-    for (const auto& category : *index.categorys())
+    for (const auto& category : *index->categorys())
         for (const auto& product : *category->products())
             texts << QString::fromStdString(*product->base()->name());
     QStringListModel model(texts);
@@ -144,7 +147,7 @@ int main(int argc, char** argv) {
     pf::Application app;
 
     listbench::Figures list, plain;
-    QByteArray bytes;
+    QByteArray request;
     for (int run = 0; run < kRuns; ++run) {
         {
             pf::Window window(QRectF(0, 0, 320, 568));
@@ -162,12 +165,12 @@ int main(int argc, char** argv) {
             });
             window.repaint();
             list.first.push_back(listbench::ms(timer));
-            if (bytes.isEmpty()) bytes = replyBytes(screen->shopModel());
+            if (request.isEmpty()) request = server.calls("oShopIndexService", "index").last().message;
             listbench::scrollFrames(window, screen->dataTable()->table(), kScrollFrames, kScrollStepPx, list);
             window.setRootViewController(nullptr);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        plainRun(bytes, plain);
+        plainRun(server.serviceUrl("oShopIndexService"), request, plain);
     }
 
     std::printf("a shop page of %d goods in %d categories, %d runs, %d scroll frames of %d px each\n",
