@@ -76,10 +76,7 @@ GXChatCell::GXChatCell(const QString& reuseIdentifier) : GXCell(Style::Default, 
 
 GXChatCell::~GXChatCell() = default;
 
-QString GXChatCell::relativeTimeWithInterval(double x) {
-    if (x >= 0 && pf::Clock::shared().wallSeconds() - x <= 0) qCDebug(lcChatCell) << "时间是负的:" << x;
-    return NSDateExtend::relativeTimeWithInterval(x);
-}
+QString GXChatCell::relativeTimeWithInterval(double x) { return NSDateExtend::relativeTimeWithInterval(x); }
 
 QColor GXChatCell::nameColorForManager(int isManager) {
     switch (isManager) {

@@ -5,13 +5,14 @@
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
-    GXScreenRegistry::registerScreens<ZuzOraWebController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(
