@@ -408,8 +408,6 @@ void TableView::placeSupplementary() {
             if (sec.top > bottom) break;
             if (sec.top + sec.height() < top) continue;
         }
-        // A header or footer set on the table rebuilds the sections before their views are made.
-        if (s >= int(_headerViews.size()) || s >= int(_footerViews.size())) break;
         if (View* header = _headerViews[s]) {
             QRectF r = rectForHeader(s);
             // Plain tables keep the header of the section in view at the top.
