@@ -80,6 +80,8 @@ campus_library(campus_peers_business
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
 # The pictures of the takeaway home and the shop lists.
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
-# The shop pages' pictures on the file server
+# The shop pages' pictures on the file server (compiled on its own: the demo modules' batches stay
+# as they were)
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayShopFilesDemo.cpp)
+set_source_files_properties(demo/TakeawayShopFilesDemo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -1,18 +1,17 @@
-// The takeaway shop pages as a student walks them on the demo peers: a shop's page with its menu,
-// the shop's information and comments, the map of its address, a goods page from a comment.
+// The takeaway shop pages as a student walks them on the demo peers: from the home tab's shortcut
+// to the takeaway home, a hot shop's page with its menu, the shop's information and comments, and
+// the map of its address.
 #include "support/TourFixture.h"
 
-#include "platform/NavigationController.h"
+#include "kit/SideDrawerController.h"
 #include "platform/ViewController.h"
-#include "router/GXScreenRegistry.h"
 
 using testing_support::TourTest;
 
 namespace {
 
-// The demo's canteen (peers/demo/TakeawayShopDemo.cpp).
-const QString kCanteen = QStringLiteral("南湖一食堂小炒窗口");
-constexpr qint64 kCanteenId = 2601;
+// The demo's most commented shop, first among the home's hot shops (peers/demo/BusinessDemoData.cpp).
+const QString kShop = QStringLiteral("一点点奶茶（南湖店）");
 
 }  // namespace
 
@@ -23,49 +22,52 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     }
-
-    bool waitForScreen(const char* name) {
-        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
-    }
-
-    // The canteen's page, opened as a shop link of the home opens it.
-    void openCanteen() {
+    // The screen on top, looking into the takeaway's drawer container for its centre.
+    QString shownClass() {
         pf::ViewController* top = driver().screen();
-        ASSERT_NE(top, nullptr);
-        ASSERT_NE(top->navigationController(), nullptr);
-        GXScreenRegistry::pushScreen(top->navigationController(), QStringLiteral("ShopDetailController"),
-                                     {{QStringLiteral("shopId"), kCanteenId}});
-        ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().waitForText(kCanteen)) << driver().describe().toStdString();
+        if (auto* drawer = qobject_cast<SideDrawerController*>(top); drawer && drawer->centerViewController())
+            top = drawer->centerViewController();
+        return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
+    }
+    bool waitForScreen(const char* name) {
+        return driver().waitFor([&] { return shownClass() == QLatin1String(name); });
     }
 };
 
-TEST_F(TakeawayShopTour, AShopItsMenuItsInformationAndComments) {
-    openCanteen();
-    // The menu: the first category's heading and dishes, the order terms of the header.
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("-招牌盖饭- 更多 >>")))
+TEST_F(TakeawayShopTour, AHotShopItsMenuInformationCommentsAndMap) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园外卖"))) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsRecommendController")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("人气店铺"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(kShop)) << driver().describe().toStdString();
+
+    // The shop's page: its name on the bar, the header's terms, a category and its goods.
+    ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(kShop)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("-招牌推荐- 更多 >>")))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(QStringLiteral("红烧肉盖饭"))) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(QStringLiteral("起送价"), true)) << driver().describe().toStdString();
+    for (const char* goods : {"珍珠奶茶", "四季春玛奇朵"})
+        EXPECT_TRUE(driver().find(QString::fromUtf8(goods))) << goods << "\n"
+                                                             << driver().describe().toStdString();
 
     // The header row opens the information; the comments are its second page.
-    ASSERT_TRUE(driver().tap(QStringLiteral("起送价"), true));
+    ASSERT_TRUE(driver().tap(QStringLiteral("起送价"), true)) << driver().describe().toStdString();
     ASSERT_TRUE(waitForScreen("ShopInfoController")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("营业时间 :"))) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(QStringLiteral("027-87651234,13900001111")))
-        << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("客户点评(31)"))) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("有31位同学点评了")))
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("09:00-22:30"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(QStringLiteral("027-87650002"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("客户点评"), true)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("有1位同学点评了"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("珍珠煮得刚好，少糖很合口味。")))
         << driver().describe().toStdString();
 
-    // The address link opens the map with the shop's bubble.
-    ASSERT_TRUE(driver().tap(QStringLiteral("商户信息"), true));
-    ASSERT_TRUE(driver().tap(QStringLiteral("南湖校区一食堂二楼小炒窗口"), true));
+    // Back to the information; its address link opens the map with the shop's bubble.
+    ASSERT_TRUE(driver().tap(QStringLiteral("商户信息"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("南湖校区商业街12号"), true))
+        << driver().describe().toStdString();
     ASSERT_TRUE(waitForScreen("ShopMapController")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(kCanteen)) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().find(QStringLiteral("027-87651234"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(kShop)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(QStringLiteral("027-87650002"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
-    ASSERT_TRUE(waitForScreen("ShopInfoController"));
+    ASSERT_TRUE(waitForScreen("ShopInfoController")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
-    ASSERT_TRUE(waitForScreen("ShopDetailController"));
+    ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
 }
