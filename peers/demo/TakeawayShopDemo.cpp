@@ -1,6 +1,7 @@
 // The shop pages' part of the demo data: a canteen with forty goods in four menu categories (one
 // without a name, one empty), two telephone numbers and thirty-one comments on its goods, and a
-// new shop with no goods, no comments and no telephone.
+// new shop with no goods, no comments and no telephone. Neither is filed under a shop category (the
+// categories' lists stay as the home's demo sets them); links and the search reach them.
 #include "peers/BusinessData.h"
 
 #include <string>
@@ -89,7 +90,6 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
     canteen.detail.longtitude = 114.3612;
     canteen.detail.latitude = 30.5355;
     d.shops.push_back(canteen);
-    d.shopCategoryKeys[kCanteen] = {"kuaican"};
 
     Shop::TShop fresh;
     fresh.shopId = kNewShop;
@@ -108,7 +108,6 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
     fresh.detail.longtitude = 114.3710;
     fresh.detail.latitude = 30.5412;
     d.shops.push_back(fresh);
-    d.shopCategoryKeys[kNewShop] = {"kuaican"};
     if (!d.deliveryTimes.empty()) {
         const Shop::TDeliveryTime times = d.deliveryTimes.begin()->second;
         d.deliveryTimes[kCanteen] = times;
