@@ -71,6 +71,8 @@ public:
     static void deliveryTime(const QObject* owner, qint32 shopId, Done<DeliveryTime> done);
     // One text per reason of a refused preparation or batch, as the sheets list them.
     static QStringList batchProblems(const OrderTOrderBatchException& exception);
+    // The address of a goods item's icon (file business type 13).
+    static QString goodsIconUrl(qint64 iconId);
     // The host probed before the cart deletes goods: the setting "cartprobehost", else a public host.
     static QString cartProbeHost();
 

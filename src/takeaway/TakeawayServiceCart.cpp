@@ -44,3 +44,7 @@ QString TakeawayService::cartProbeHost() {
     const QString host = GXBuildManager::parameterForKey(QStringLiteral("cartprobehost"));
     return host.isEmpty() ? QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost) : host;
 }
+
+QString TakeawayService::goodsIconUrl(qint64 iconId) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(13, iconId);
+}
