@@ -11,10 +11,13 @@
 #include "takeaway/OrderAddressController.h"
 #include "takeaway/OrderContactController.h"
 #include "takeaway/ShopDetailController.h"
+#include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/ZuzOraWebController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController>();
     // The cart, and the receiving persons and addresses (the user centre opens both lists).
     GXScreenRegistry::registerScreens<CartController, OrderContactController, OrderAddContactController,
                                       OrderAddressController, OrderAddAddressController>();
@@ -23,9 +26,7 @@ void registerTakeawayScreens() {
     GXScreenRegistry::registerScreen(
         GoodsRecommendController::staticMetaObject.className(),
         [](const QVariantMap& values) -> pf::ViewController* {
-            auto* home = new GoodsRecommendController();
-            auto* categories = new GoodsRecommendSideController();
-            auto* container = new SideDrawerController(home, categories);
+            SideDrawerController* container = ZuzOraCommenController::newTakeawayHome();
             if (values.contains("maximumRightDrawerWidth"))
                 container->setMaximumRightDrawerWidth(values.value("maximumRightDrawerWidth").toDouble());
             if (values.contains("openDrawerGestureMask"))
@@ -34,9 +35,6 @@ void registerTakeawayScreens() {
             if (values.contains("closeDrawerGestureMask"))
                 container->setCloseDrawerGestureMask(SideDrawerController::GestureMask::fromInt(
                     values.value("closeDrawerGestureMask").toInt()));
-            home->setDrawerController(container);
-            categories->setDrawerController(container);
-            categories->setMainController(home);
             return container;
         });
 }

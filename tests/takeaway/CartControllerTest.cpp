@@ -83,6 +83,7 @@ TEST_F(CartControllerTest, EveryLoadTicksEveryGoodsAndTheBarCountsTheTicked) {
 
     // A tap on a row unticks it: the unchanged quantity goes to the server, the total drops.
     peer.clearCalls();
+    row(2, 1);
     table()->tapRowForTesting(pf::IndexPath{2, 2});
     settle();
     EXPECT_FALSE(screen->isSelected(5304));
@@ -134,6 +135,7 @@ TEST_F(CartControllerTest, PlusAndMinusSendTheQuantityWithinTheLimit) {
 TEST_F(CartControllerTest, DeletingTheTickedGoodsPrunesTheCartWithoutALoad) {
     open();
     // Keep one line of the first shop.
+    row(0, 0);
     table()->tapRowForTesting(pf::IndexPath{0, 1});
     settle();
     screen->clearButton()->sendActions(pf::Control::TouchUpInside);
@@ -237,6 +239,7 @@ TEST_F(CartControllerTest, PreparationListsRefusalsOrOpensTheConfirmationWithThe
     clearWindow();
 
     // Without them: one preparation, lines in cart order, a second tap meanwhile does nothing.
+    row(2, 1);
     table()->tapRowForTesting(pf::IndexPath{2, 2});
     settle();
     peer.clearCalls();
