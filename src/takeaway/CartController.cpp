@@ -17,15 +17,16 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "takeaway/TakeawayOrderValues.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 namespace {
 
-constexpr double kBarHeight = 55;
+using namespace TakeawayPickLook;
 
-pf::Image named(const char* name) { return pf::Image::named(QString::fromLatin1(name)); }
+constexpr double kBarHeight = 55;
 
 }  // namespace
 

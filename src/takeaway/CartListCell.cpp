@@ -12,6 +12,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 #include "takeaway/TakeawayService.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
+using namespace TakeawayPickLook;
 
 pf::Label* smallLabel(const QRectF& frame) {
     auto* label = new pf::Label(frame);
@@ -27,12 +28,6 @@ pf::Label* smallLabel(const QRectF& frame) {
     label->setTextColor(hex("adadad"));
     label->setBackgroundColor(Qt::transparent);
     return label;
-}
-
-pf::Image named(const char* name) { return pf::Image::named(QString::fromLatin1(name)); }
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
 }
 
 }  // namespace

@@ -14,18 +14,15 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "services/TakeawayOrderText.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 namespace {
 
+using namespace TakeawayPickLook;
+
 constexpr double kKeyboardHeight = 216;
-
-QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
 
 }  // namespace
 

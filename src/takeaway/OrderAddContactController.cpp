@@ -13,15 +13,16 @@
 #include "platform/TableView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 namespace {
 
-constexpr double kKeyboardHeight = 216;
+using namespace TakeawayPickLook;
 
-QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
+constexpr double kKeyboardHeight = 216;
 
 pf::Label* caption(const QString& text) {
     auto* label = new pf::Label(QRectF(14, 14, 150, 15));
@@ -42,14 +43,6 @@ pf::TextField* formField(const QString& placeholder) {
     field->setPlaceholder(placeholder);
     field->setBackgroundColor(Qt::white);
     return field;
-}
-
-pf::Image stretched(const char* name) {
-    return pf::Image::named(QString::fromLatin1(name)).resizable({5, 5, 5, 5});
-}
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
 }
 
 }  // namespace
@@ -150,6 +143,7 @@ void OrderAddContactController::viewDidLoad() {
 
 void OrderAddContactController::viewWillAppear(bool animated) {
     ZuzOraCommenController::viewWillAppear(animated);
+    view();  // the fields are made with the view
     if (_personItem) {
         _nameField->setText(text(_personItem->name()));
         _phoneField->setText(text(_personItem->telephone()));

@@ -4,6 +4,11 @@
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
+#include "takeaway/TakeawayPickLook.h"
+
+namespace {
+using namespace TakeawayPickLook;
+}  // namespace
 
 OrderAddressCell::OrderAddressCell(const QString& reuseIdentifier)
     : OrderSwipeCell(reuseIdentifier, kHeight) {

@@ -11,14 +11,13 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "takeaway/OrderAddAddressController.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 namespace {
 
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
+using namespace TakeawayPickLook;
 
 }  // namespace
 
@@ -87,6 +86,7 @@ void OrderAddressController::viewWillAppear(bool animated) {
 }
 
 void OrderAddressController::loadData(bool fresh) {
+    view();  // the list is made with the view
     if (!_list) return;
     if (_list->rowCount() == 0) showLoadingView();
     // A fresh load overtakes whatever runs; the overtaken answer is dropped, so rows never double.

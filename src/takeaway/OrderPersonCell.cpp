@@ -8,11 +8,12 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 
 namespace {
 
-QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
+using namespace TakeawayPickLook;
 
 pf::Button* stripButton(const QString& title, const QColor& colour, double x, double height) {
     auto* button = new pf::Button(QRectF(x, 0, 70, height));

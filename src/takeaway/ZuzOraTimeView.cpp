@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TapGestureRecognizer.h"
+#include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 
 #include <QDateTime>
@@ -21,15 +22,11 @@
 
 namespace {
 
+using namespace TakeawayPickLook;
+
 constexpr char kCellId[] = "dateCell";
 constexpr char kHighlight[] = "e8462d";
 constexpr char kPlain[] = "b6b6b6";
-
-QColor hex(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
-
-pf::Image stretched(const char* name) {
-    return pf::Image::named(QString::fromLatin1(name)).resizable(pf::EdgeInsets{5, 5, 5, 5});
-}
 
 }  // namespace
 

@@ -170,7 +170,7 @@ TEST_F(CartControllerTest, DeletionOfflineOrRefusedChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearWindow();
+        clearMessages();
         pf::Reachability::shared().setStatusForTesting(
             c.offline ? pf::Reachability::NetworkStatus::NotReachable
                       : pf::Reachability::NetworkStatus::ReachableViaWiFi);
@@ -236,7 +236,7 @@ TEST_F(CartControllerTest, PreparationListsRefusalsOrOpensTheConfirmationWithThe
     EXPECT_TRUE(alert()->message().startsWith("1 : "));
     EXPECT_TRUE(alert()->message().contains("进口车厘子"));
     EXPECT_EQ(openings, 0);
-    clearWindow();
+    clearMessages();
 
     // Without them: one preparation, lines in cart order, a second tap meanwhile does nothing.
     row(2, 1);

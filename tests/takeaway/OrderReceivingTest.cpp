@@ -189,7 +189,7 @@ TEST_F(OrderReceivingTest, SavingAPersonSendsItsIdsAndACodeOnlyWhereTheNumberIsN
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearWindow();
+        clearMessages();
         auto* form = new OrderAddContactController();
         form->setIsAdd(c.add);
         if (!c.add) form->setPersonItem(std::make_shared<ReceivingTReceivingPerson>(*edited));
@@ -246,14 +246,14 @@ TEST_F(OrderReceivingTest, TheFormChecksNameAndNumberBeforeAnyCall) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toast);
-        clearWindow();
+        clearMessages();
         form->nameField()->setText(QString::fromUtf8(c.name));
         form->phoneField()->setText(QString::fromUtf8(c.phone));
         tap(form->okButton());
         EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(c.toast)});
     }
     // A wrong number asks for no code either.
-    clearWindow();
+    clearMessages();
     tap(form->cellCode()->button());
     EXPECT_EQ(toasts(), QStringList{"您输入的手机号不正确"});
     EXPECT_EQ(peer.calls("oReceivingService", "savePerson").size() +
@@ -287,7 +287,7 @@ TEST_F(OrderReceivingTest, TheCodeButtonWaitsThirtyTicksAfterEveryRequest) {
     EXPECT_EQ(button->title(), "发送验证码");
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(form->leftSeconds(), 0);
-    clearWindow();
+    clearMessages();
     tap(button);
     EXPECT_TRUE(toasts().contains("验证码发送成功"));
     EXPECT_EQ(peer.calls("oReceivingService", "sendVerificationCode").size(), 1u);
@@ -312,7 +312,7 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
     ASSERT_TRUE(form->chooser());
     form->didClickAlertButton(0);
     EXPECT_EQ(form->areaField()->text(), "");
-    clearWindow();
+    clearMessages();
     tap(form->okButton());
     EXPECT_TRUE(toasts().contains("请选择校区"));
     form->openCampusChooser();
@@ -358,7 +358,7 @@ TEST_F(OrderReceivingTest, EditingShowsThePlaceAfterTheLeadingSchoolAndCampusOnl
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        clearWindow();
+        clearMessages();
         auto address =
             std::make_shared<ReceivingTReceivingAddress>(5201, 10001, c.school, c.campus, c.stored);
         auto* form = new OrderAddAddressController();

@@ -64,6 +64,15 @@ protected:
     size_t calls(const std::string& service, const std::string& method) const {
         return peer.calls(service, method).size();
     }
+    // Removes the toasts and alerts from the window (the screens stay).
+    void clearMessages() {
+        for (pf::View* v : window->subviews()) {
+            if (!qobject_cast<GXTipView*>(v) && !qobject_cast<pf::AlertView*>(v)) continue;
+            v->removeFromSuperview();
+            v->deleteLater();
+        }
+        flush();
+    }
     // The system alert on the window, if any.
     pf::AlertView* alert() const {
         const auto alerts = shown<pf::AlertView>();

@@ -117,7 +117,7 @@ TEST_F(ZuzOraTimeViewTest, ColumnsSnapUnderTheBandAndTheDayColumnLeadsTheTimes) 
 
     // While the day column is dragged the time column has no rows; the settled day shows its own.
     sheet->dateView()->beginDragForTesting();
-    EXPECT_EQ(sheet->timeView()->numberOfRows(0), 0);
+    EXPECT_EQ(sheet->numberOfRows(sheet->timeView(), 0), 0);
     sheet->dateView()->dragToForTesting(QPointF(0, 83));
     sheet->dateView()->endDragForTesting(false);
     clock.advance(1000);
