@@ -70,6 +70,8 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The takeaway home's shops of a category long enough to page (peers/demo/TakeawayTkbaseDemo.cpp).
+void addTakeawayHomeDemo(BusinessData& d);
 // The demo's schools, more receiving persons and addresses, and a cart over three shops with goods
 // off sale and a purchase limit.
 void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId);

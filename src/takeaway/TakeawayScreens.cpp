@@ -10,6 +10,7 @@
 #include "takeaway/OrderAddContactController.h"
 #include "takeaway/OrderAddressController.h"
 #include "takeaway/OrderContactController.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
@@ -17,7 +18,7 @@
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
-    GXScreenRegistry::registerScreens<ZuzOraWebController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
     // The cart, and the receiving persons and addresses (the user centre opens both lists).
     GXScreenRegistry::registerScreens<CartController, OrderContactController, OrderAddContactController,
                                       OrderAddressController, OrderAddAddressController>();
