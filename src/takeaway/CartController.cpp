@@ -26,7 +26,7 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-constexpr double kBarHeight = 55;
+constexpr double kCartBarHeight = 55;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void CartController::loadView() {
     _dataTable->setLoadMoreEnabled(false);
     view()->addSubview(_dataTable);
 
-    _bottomView = new CartBottomView(QRectF(0, rootHeight - kBarHeight, 320, kBarHeight));
+    _bottomView = new CartBottomView(QRectF(0, rootHeight - kCartBarHeight, 320, kCartBarHeight));
     _bottomView->purchaseButton()->setBackgroundImage(named("com_ic_gray_normal.png").resizable({5, 5, 5, 5}),
                                                       pf::Control::Disabled);
     _bottomView->purchaseButton()->addAction(pf::Control::TouchUpInside,

@@ -22,7 +22,7 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-pf::Label* smallLabel(const QRectF& frame) {
+pf::Label* cartSmallLabel(const QRectF& frame) {
     auto* label = new pf::Label(frame);
     label->setFont(pf::Font::systemFont(12));
     label->setTextColor(hex("adadad"));
@@ -51,9 +51,9 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     _nameLabel->setTextColor(hex("696969"));
     _nameLabel->setBackgroundColor(Qt::transparent);
     contentView()->addSubview(_nameLabel);
-    _priceLabel = smallLabel(QRectF(83, 36, 180, 15));
-    _stateLabel = smallLabel(QRectF(83, 53, 180, 15));
-    _sumLabel = smallLabel(QRectF(83, 70, 180, 15));
+    _priceLabel = cartSmallLabel(QRectF(83, 36, 180, 15));
+    _stateLabel = cartSmallLabel(QRectF(83, 53, 180, 15));
+    _sumLabel = cartSmallLabel(QRectF(83, 70, 180, 15));
     contentView()->addSubview(_priceLabel);
     contentView()->addSubview(_stateLabel);
     contentView()->addSubview(_sumLabel);

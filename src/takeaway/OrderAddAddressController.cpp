@@ -22,7 +22,7 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-constexpr double kKeyboardHeight = 216;
+constexpr double kAddressKeyboardHeight = 216;
 
 }  // namespace
 
@@ -207,7 +207,7 @@ bool OrderAddAddressController::textFieldShouldReturn(pf::TextField* textField) 
 void OrderAddAddressController::textFieldDidBeginEditing(pf::TextField* textField) {
     if (textField != _addressField) return;
     // The place stays 90 points above the keyboard.
-    const double visible = _scrollView->frame().height() - kKeyboardHeight;
+    const double visible = _scrollView->frame().height() - kAddressKeyboardHeight;
     const double y = std::max(0.0, textField->frame().bottom() + 90 - visible);
     _scrollView->setContentOffset(QPointF(0, y));
 }

@@ -22,9 +22,9 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-constexpr double kKeyboardHeight = 216;
+constexpr double kContactKeyboardHeight = 216;
 
-pf::Label* caption(const QString& text) {
+pf::Label* contactCaption(const QString& text) {
     auto* label = new pf::Label(QRectF(14, 14, 150, 15));
     label->setFont(pf::Font::systemFont(14));
     label->setTextColor(hex("9c958d"));
@@ -33,7 +33,7 @@ pf::Label* caption(const QString& text) {
     return label;
 }
 
-pf::TextField* formField(const QString& placeholder) {
+pf::TextField* contactField(const QString& placeholder) {
     auto* field = new pf::TextField(QRectF(0, 36, 320, 48));
     field->setLeftView(new pf::View(QRectF(0, 0, 18, 48)));
     field->setLeftViewMode(pf::TextField::ViewMode::Always);
@@ -50,9 +50,9 @@ pf::TextField* formField(const QString& placeholder) {
 CodeCell::CodeCell(const QString& reuseIdentifier) : pf::TableViewCell(Style::Default, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::transparent);
-    _label = caption(QStringLiteral("验证码"));
+    _label = contactCaption(QStringLiteral("验证码"));
     contentView()->addSubview(_label);
-    _txd = formField(QStringLiteral("输入验证码"));
+    _txd = contactField(QStringLiteral("输入验证码"));
     _txd->setKeyboardType(pf::TextField::KeyboardType::NumbersAndPunctuation);
     contentView()->addSubview(_txd);
     _button = new pf::Button(QRectF(7, 123, 306, 42));
@@ -93,7 +93,7 @@ pf::TableViewCell* OrderAddContactController::fieldCell(const QString& identifie
     auto* cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, identifier);
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(Qt::transparent);
-    cell->contentView()->addSubview(caption(title));
+    cell->contentView()->addSubview(contactCaption(title));
     field->setDelegate(this);
     cell->contentView()->addSubview(field);
     return cell;
@@ -114,8 +114,8 @@ void OrderAddContactController::loadView() {
     _table->addGestureRecognizer(tap);
     view()->addSubview(_table);
 
-    _nameField = formField(QStringLiteral("输入姓名"));
-    _phoneField = formField(QStringLiteral("输入手机号"));
+    _nameField = contactField(QStringLiteral("输入姓名"));
+    _phoneField = contactField(QStringLiteral("输入手机号"));
     _phoneField->setKeyboardType(pf::TextField::KeyboardType::NumberPad);
     connect(_phoneField, &pf::TextField::textDidChange, this, [this] { phoneChanged(); });
     _nameCell = fieldCell(QStringLiteral("nameCell"), QStringLiteral("姓名"), _nameField);
@@ -201,7 +201,7 @@ void OrderAddContactController::textFieldDidBeginEditing(pf::TextField* textFiel
     // The code field stays 40 points clear of the keyboard.
     const double bottom = _table->frame().top() + _table->rectForRow(pf::IndexPath{0, codeIndex()}).top() -
                           _table->contentOffset().y() + textField->frame().bottom();
-    const double overlap = bottom + 40 - (view()->frame().height() - kKeyboardHeight);
+    const double overlap = bottom + 40 - (view()->frame().height() - kContactKeyboardHeight);
     if (overlap >= 1) moveTable(-(overlap + 5));
 }
 

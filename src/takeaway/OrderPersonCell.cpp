@@ -15,7 +15,7 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-pf::Button* stripButton(const QString& title, const QColor& colour, double x, double height) {
+pf::Button* swipeStripButton(const QString& title, const QColor& colour, double x, double height) {
     auto* button = new pf::Button(QRectF(x, 0, 70, height));
     button->setBackgroundColor(colour);
     button->setTitle(title);
@@ -48,8 +48,8 @@ OrderSwipeCell::OrderSwipeCell(const QString& reuseIdentifier, double height)
         if (_delegate) _delegate->addressCellTapped(_index);
     }));
     contentView()->addSubview(_container);
-    _editButton = stripButton(QStringLiteral("编辑"), hex("a0a0a0"), 320, height - 1);
-    _deleteButton = stripButton(QStringLiteral("删除"), hex("f3492f"), 390, height - 1);
+    _editButton = swipeStripButton(QStringLiteral("编辑"), hex("a0a0a0"), 320, height - 1);
+    _deleteButton = swipeStripButton(QStringLiteral("删除"), hex("f3492f"), 390, height - 1);
     _container->addSubview(_editButton);
     _container->addSubview(_deleteButton);
 }

@@ -24,9 +24,9 @@ namespace {
 
 using namespace TakeawayPickLook;
 
-constexpr char kCellId[] = "dateCell";
-constexpr char kHighlight[] = "e8462d";
-constexpr char kPlain[] = "b6b6b6";
+constexpr char kTimeCellId[] = "dateCell";
+constexpr char kTimeHighlight[] = "e8462d";
+constexpr char kTimePlain[] = "b6b6b6";
 
 }  // namespace
 
@@ -134,7 +134,7 @@ int ZuzOraTimeView::numberOfRows(pf::TableView* tableView, int) {
 }
 
 pf::TableViewCell* ZuzOraTimeView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    const QString identifier = QString::fromLatin1(kCellId);
+    const QString identifier = QString::fromLatin1(kTimeCellId);
     auto* cell = tableView->dequeueReusableCell(identifier);
     if (!cell) {
         cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, identifier);
@@ -156,7 +156,7 @@ pf::TableViewCell* ZuzOraTimeView::cellForRow(pf::TableView* tableView, const pf
     }
     cell->textLabel()->setText(text);
     const int highlighted = date ? _dateColorIndex : _timeColorIndex;
-    cell->textLabel()->setTextColor(hex(indexPath.row == highlighted ? kHighlight : kPlain));
+    cell->textLabel()->setTextColor(hex(indexPath.row == highlighted ? kTimeHighlight : kTimePlain));
     return cell;
 }
 
@@ -207,7 +207,7 @@ QString ZuzOraTimeView::highlightedText(pf::TableView* column, int index) const 
     // The text of the row drawn in the highlight colour, as the user sees it.
     if (index == kNone) return {};
     auto* cell = column->cellForRow(pf::IndexPath{0, index});
-    if (!cell || cell->textLabel()->textColor() != hex(kHighlight)) return {};
+    if (!cell || cell->textLabel()->textColor() != hex(kTimeHighlight)) return {};
     return cell->textLabel()->text();
 }
 
