@@ -164,6 +164,7 @@ TEST_F(OrderReceivingTest, ChoosingForAnOrderHandsBackThePersonOrTheAddressAndLe
         EXPECT_NE(lastArguments("getAddressByUser", 0).find("shopId=2001"), std::string::npos);
         auto* row = cellAt<OrderAddressCell>(screen->list()->table(), 0);
         EXPECT_EQ(row->addressLabel()->text(), "江城大学 南湖校区 梅园3栋502");
+        EXPECT_TRUE(drawn(screen->view()));
         screen->addressCellTapped(0);
         flush();
         ASSERT_TRUE(chooser.address);
