@@ -24,8 +24,6 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 constexpr double kCartBarHeight = 55;
 
 }  // namespace
@@ -42,8 +40,8 @@ void CartController::loadView() {
     ZuzOraCommenController::loadView();
     navbar()->setTitle(QStringLiteral("购物车"));
     _clearButton = new pf::Button(QRectF(276, 3.5, 43, 36.5));
-    _clearButton->setImage(named("com_bt_delete_normal.png"));
-    _clearButton->setImage(named("com_bt_delete_pressed.png"), pf::Control::Highlighted);
+    _clearButton->setImage(TakeawayPickLook::named("com_bt_delete_normal.png"));
+    _clearButton->setImage(TakeawayPickLook::named("com_bt_delete_pressed.png"), pf::Control::Highlighted);
     _clearButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { clearButtonClick(); });
     _clearButton->setEnabled(false);
     navbar()->addSubview(_clearButton);
@@ -63,14 +61,14 @@ void CartController::loadView() {
     view()->addSubview(_dataTable);
 
     _bottomView = new CartBottomView(QRectF(0, rootHeight - kCartBarHeight, 320, kCartBarHeight));
-    _bottomView->purchaseButton()->setBackgroundImage(named("com_ic_gray_normal.png").resizable({5, 5, 5, 5}),
-                                                      pf::Control::Disabled);
+    _bottomView->purchaseButton()->setBackgroundImage(
+        TakeawayPickLook::named("com_ic_gray_normal.png").resizable({5, 5, 5, 5}), pf::Control::Disabled);
     _bottomView->purchaseButton()->addAction(pf::Control::TouchUpInside,
                                              [this](pf::Control*) { comfirmButtonClick(); });
     view()->addSubview(_bottomView);
 
     _emptyView = new pf::ImageView(QRectF(80, content.top() + 130, 160, 114));
-    _emptyView->setImage(named("com_bg_commodity.png"));
+    _emptyView->setImage(TakeawayPickLook::named("com_bg_commodity.png"));
     _emptyView->setHidden(true);
     view()->addSubview(_emptyView);
     cartListNumChanged(0);

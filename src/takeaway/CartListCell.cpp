@@ -20,12 +20,10 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 pf::Label* cartSmallLabel(const QRectF& frame) {
     auto* label = new pf::Label(frame);
     label->setFont(pf::Font::systemFont(12));
-    label->setTextColor(hex("adadad"));
+    label->setTextColor(TakeawayPickLook::hex("adadad"));
     label->setBackgroundColor(Qt::transparent);
     return label;
 }
@@ -36,19 +34,19 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     : pf::TableViewCell(Style::Default, reuseIdentifier) {
     setFrame(QRectF(0, 0, 320, kHeight));
     auto* background = new pf::ImageView(QRectF(0, 0, 320, kHeight));
-    background->setImage(named("com_bg_list_shoppingchat_normal.png"));
+    background->setImage(TakeawayPickLook::named("com_bg_list_shoppingchat_normal.png"));
     setBackgroundView(background);
     auto* selectedBackground = new pf::ImageView(QRectF(0, 0, 320, kHeight));
-    selectedBackground->setImage(named("com_bg_list_shoppingchat_pressed.png"));
+    selectedBackground->setImage(TakeawayPickLook::named("com_bg_list_shoppingchat_pressed.png"));
     setSelectedBackgroundView(selectedBackground);
 
     _imageView = new GXCachedImageView(QRectF(6.5, 14, 71, 69));
-    _imageView->setDefaultImage(named("com_bg_shopping_tx.png"));
-    _imageView->setImage(named("com_bg_shopping_tx.png"));
+    _imageView->setDefaultImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
+    _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
     contentView()->addSubview(_imageView);
     _nameLabel = new pf::Label(QRectF(83, 14, 180, 18));
     _nameLabel->setFont(pf::Font::boldSystemFont(16));
-    _nameLabel->setTextColor(hex("696969"));
+    _nameLabel->setTextColor(TakeawayPickLook::hex("696969"));
     _nameLabel->setBackgroundColor(Qt::transparent);
     contentView()->addSubview(_nameLabel);
     _priceLabel = cartSmallLabel(QRectF(83, 36, 180, 15));
@@ -59,7 +57,7 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     contentView()->addSubview(_sumLabel);
 
     _selectedButton = new pf::Button(QRectF(243, 40, 22, 24));
-    _selectedButton->setImage(named("com_bt_no_select.png"));
+    _selectedButton->setImage(TakeawayPickLook::named("com_bt_no_select.png"));
     _selectedButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { selectButtonClick(); });
     contentView()->addSubview(_selectedButton);
 
@@ -68,21 +66,21 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     column->addGestureRecognizer(new pf::TapGestureRecognizer());
     contentView()->addSubview(column);
     _addButton = new pf::Button(QRectF(6, 13, 44, 30));
-    _addButton->setImage(named("com_bt_add.png"));
-    _addButton->setImage(named("com_bt_add.png"), pf::Control::Highlighted);
-    _addButton->setImage(named("com_bt_add_no_pressed.png"), pf::Control::Disabled);
+    _addButton->setImage(TakeawayPickLook::named("com_bt_add.png"));
+    _addButton->setImage(TakeawayPickLook::named("com_bt_add.png"), pf::Control::Highlighted);
+    _addButton->setImage(TakeawayPickLook::named("com_bt_add_no_pressed.png"), pf::Control::Disabled);
     _addButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { addButtonClick(); });
     column->addSubview(_addButton);
     _numLabel = new pf::Label(QRectF(6, 45, 44, 15));
     _numLabel->setTextAlignment(pf::TextAlignment::Center);
     _numLabel->setFont(pf::Font::systemFont(14));
-    _numLabel->setTextColor(hex("a6a6a6"));
+    _numLabel->setTextColor(TakeawayPickLook::hex("a6a6a6"));
     _numLabel->setBackgroundColor(Qt::transparent);
     column->addSubview(_numLabel);
     _minusButton = new pf::Button(QRectF(6, 62, 44, 30));
-    _minusButton->setImage(named("com_bt_minus.png"));
-    _minusButton->setImage(named("com_bt_minus.png"), pf::Control::Highlighted);
-    _minusButton->setImage(named("com_bt_minus_no_pressed.png"), pf::Control::Disabled);
+    _minusButton->setImage(TakeawayPickLook::named("com_bt_minus.png"));
+    _minusButton->setImage(TakeawayPickLook::named("com_bt_minus.png"), pf::Control::Highlighted);
+    _minusButton->setImage(TakeawayPickLook::named("com_bt_minus_no_pressed.png"), pf::Control::Disabled);
     _minusButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { minusButtonClick(); });
     column->addSubview(_minusButton);
     setNum(1);
@@ -97,12 +95,12 @@ std::shared_ptr<ProductTProduct> CartListCell::product() const {
 
 void CartListCell::show(const ProductTProduct& product, double amount) {
     const auto& base = product.base();
-    _imageView->setImage(named("com_bg_shopping_tx.png"));
+    _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
     if (base && base->iconId() != 0) _imageView->setUrl(QUrl(TakeawayService::goodsIconUrl(base->iconId())));
-    _nameLabel->setText(base ? text(base->name()) : QString());
+    _nameLabel->setText(base ? TakeawayPickLook::text(base->name()) : QString());
     _priceLabel->setText(QStringLiteral("单价:¥%1 / %2")
                              .arg(base ? base->currentPrice() : 0.0, 0, 'f', 2)
-                             .arg(base ? text(base->unit()) : QString()));
+                             .arg(base ? TakeawayPickLook::text(base->unit()) : QString()));
     setSubtotal(_sumLabel, amount);
 }
 
@@ -176,7 +174,7 @@ void CartListCell::setNum(int n) {
 
 void CartListCell::setTicked(bool ticked) {
     _ticked = ticked;
-    _selectedButton->setImage(named(ticked ? "com_bt_select.png" : "com_bt_no_select.png"));
+    _selectedButton->setImage(TakeawayPickLook::named(ticked ? "com_bt_select.png" : "com_bt_no_select.png"));
 }
 
 void CartListCell::addButtonClick() {
@@ -218,7 +216,7 @@ void CartListCell::setSubtotal(pf::Label* label, double amount) {
     pf::Label::Run run;
     run.start = static_cast<int>(text.size() - money.size());
     run.length = static_cast<int>(money.size());
-    run.color = hex("f3492f");
+    run.color = TakeawayPickLook::hex("f3492f");
     run.font = pf::Font::systemFont(16);
     run.hasFont = GXController::isIOS7();
     label->setRuns({run});
@@ -227,7 +225,7 @@ void CartListCell::setSubtotal(pf::Label* label, double amount) {
 CartListHeaderView::CartListHeaderView(const QString& reuseIdentifier)
     : pf::TableViewCell(Style::Default, reuseIdentifier) {
     setFrame(QRectF(0, 0, 320, kHeight));
-    setBackgroundColor(hex("efeeec"));
+    setBackgroundColor(TakeawayPickLook::hex("efeeec"));
     setSelectionStyle(SelectionStyle::None);
     _titleButton = new pf::Button(QRectF(80, 12, 160, 21.5));
     _titleButton->setUserInteractionEnabled(false);
@@ -247,7 +245,8 @@ void CartListHeaderView::setTitle(const QString& title) {
 void CartListHeaderView::setIndex(int index) {
     _index = index;
     _titleButton->setBackgroundImage(
-        named(index % 2 == 0 ? "com_bg_yellow.png" : "com_bg_red.png").resizable({10, 10, 10, 10}));
+        TakeawayPickLook::named(index % 2 == 0 ? "com_bg_yellow.png" : "com_bg_red.png")
+            .resizable({10, 10, 10, 10}));
 }
 
 CartEmptyCell::CartEmptyCell(const QString& reuseIdentifier)
@@ -255,24 +254,25 @@ CartEmptyCell::CartEmptyCell(const QString& reuseIdentifier)
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
     _picture = new pf::ImageView(QRectF(80, 132, 161, 115));
-    _picture->setImage(named("com_bg_commodity.png"));
+    _picture->setImage(TakeawayPickLook::named("com_bg_commodity.png"));
     contentView()->addSubview(_picture);
 }
 
 CartBottomView::CartBottomView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     auto* background = new pf::ImageView(QRectF(QPointF(0, 0), frame.size()));
-    background->setImage(named("com_tab_down.png"));
+    background->setImage(TakeawayPickLook::named("com_tab_down.png"));
     background->setUserInteractionEnabled(true);
     addSubview(background);
     _priceLabel = new pf::Label(QRectF(10, 22, 196, 18));
     _priceLabel->setBackgroundColor(Qt::transparent);
     _priceLabel->setFont(pf::Font::boldSystemFont(16));
-    _priceLabel->setTextColor(hex("504e53"));
+    _priceLabel->setTextColor(TakeawayPickLook::hex("504e53"));
     addSubview(_priceLabel);
     _purchaseButton = new pf::Button(QRectF(215, 9, 97, 40));
-    _purchaseButton->setBackgroundImage(named("com_ic_buy_normal.png").resizable({5, 5, 5, 5}));
-    _purchaseButton->setBackgroundImage(named("com_ic_buy_pressed.png").resizable({5, 5, 5, 5}),
-                                        pf::Control::Highlighted);
+    _purchaseButton->setBackgroundImage(
+        TakeawayPickLook::named("com_ic_buy_normal.png").resizable({5, 5, 5, 5}));
+    _purchaseButton->setBackgroundImage(
+        TakeawayPickLook::named("com_ic_buy_pressed.png").resizable({5, 5, 5, 5}), pf::Control::Highlighted);
     _purchaseButton->setTitle(QStringLiteral("确定购买"));
     _purchaseButton->titleLabel()->setFont(pf::Font::systemFont(18));
     addSubview(_purchaseButton);
@@ -286,13 +286,13 @@ void CartBottomView::setTotalPrice(float total, int points) {
     pf::Label::Run moneyRun;
     moneyRun.start = static_cast<int>(text.indexOf(money));
     moneyRun.length = static_cast<int>(money.size());
-    moneyRun.color = hex("fc623c");
+    moneyRun.color = TakeawayPickLook::hex("fc623c");
     QList<pf::Label::Run> runs{moneyRun};
     if (!pointsText.isEmpty()) {
         pf::Label::Run pointsRun;
         pointsRun.start = static_cast<int>(text.size() - pointsText.size());
         pointsRun.length = static_cast<int>(pointsText.size());
-        pointsRun.color = hex("c07b44");
+        pointsRun.color = TakeawayPickLook::hex("c07b44");
         pointsRun.font = pf::Font::systemFont(12);
         pointsRun.hasFont = GXController::isIOS7();
         runs.append(pointsRun);

@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 constexpr double kAddressKeyboardHeight = 216;
 
 }  // namespace
@@ -48,7 +46,7 @@ void OrderAddAddressController::applyIsAdd() {
 
 void OrderAddAddressController::loadView() {
     ZuzOraCommenController::loadView();
-    view()->setBackgroundColor(hex("efeeec"));
+    view()->setBackgroundColor(TakeawayPickLook::hex("efeeec"));
     const QRectF content = contentRect();
     _scrollView = new pf::ScrollView(content);
     _scrollView->setContentSize(QSizeF(320, std::max(content.height(), 380.0)));
@@ -58,7 +56,7 @@ void OrderAddAddressController::loadView() {
     const auto addField = [this](const QString& title, double y, const QString& placeholder) {
         auto* label = new pf::Label(QRectF(14, y, 150, 15));
         label->setFont(pf::Font::systemFont(14));
-        label->setTextColor(hex("9c958d"));
+        label->setTextColor(TakeawayPickLook::hex("9c958d"));
         label->setBackgroundColor(Qt::transparent);
         label->setText(title);
         _scrollView->addSubview(label);
@@ -116,26 +114,27 @@ void OrderAddAddressController::schoolsArrived(std::shared_ptr<DomainTSchoolPage
             for (const auto& school : *schools) {
                 if (!school || school->schoolId() != _addressItem->schoolId()) continue;
                 _currentSchool = school;
-                _schoolField->setText(text(school->name()));
+                _schoolField->setText(TakeawayPickLook::text(school->name()));
                 if (school->campus())
                     for (const auto& campus : *school->campus()) {
                         if (!campus || campus->campusId() != _addressItem->campusId()) continue;
                         _currentCampus = campus;
-                        _areaField->setText(text(campus->name()));
+                        _areaField->setText(TakeawayPickLook::text(campus->name()));
                         // Only the leading school and campus come off: a place that names them
                         // again keeps its words.
-                        _addressField->setText(TakeawayOrderText::addressDetail(
-                            text(_addressItem->address()), _schoolField->text(), _areaField->text()));
+                        _addressField->setText(
+                            TakeawayOrderText::addressDetail(TakeawayPickLook::text(_addressItem->address()),
+                                                             _schoolField->text(), _areaField->text()));
                         break;
                     }
                 break;
             }
     } else if (schools && !schools->empty() && schools->front()) {
         _currentSchool = schools->front();
-        _schoolField->setText(text(_currentSchool->name()));
+        _schoolField->setText(TakeawayPickLook::text(_currentSchool->name()));
         if (_currentSchool->campus() && !_currentSchool->campus()->empty()) {
             _currentCampus = _currentSchool->campus()->front();
-            _areaField->setText(text(_currentCampus->name()));
+            _areaField->setText(TakeawayPickLook::text(_currentCampus->name()));
         }
     }
     hideLoadingView();
@@ -157,7 +156,7 @@ void OrderAddAddressController::openSchoolChooser() {
     QStringList names;
     if (_schoolPage && _schoolPage->items())
         for (const auto& school : *_schoolPage->items())
-            names.append(school ? text(school->name()) : QString());
+            names.append(school ? TakeawayPickLook::text(school->name()) : QString());
     if (_chooser) _chooser->setDelegate(nullptr);
     _chooser = new ZuzOraAlertView(QStringLiteral("选择学校"), names);
     _chooser->setDelegate(this);
@@ -173,7 +172,7 @@ void OrderAddAddressController::openCampusChooser() {
     QStringList names;
     if (_currentSchool->campus())
         for (const auto& campus : *_currentSchool->campus())
-            names.append(campus ? text(campus->name()) : QString());
+            names.append(campus ? TakeawayPickLook::text(campus->name()) : QString());
     if (_chooser) _chooser->setDelegate(nullptr);
     _chooser = new ZuzOraAlertView(QStringLiteral("选择校区"), names);
     _chooser->setDelegate(this);
@@ -186,7 +185,7 @@ void OrderAddAddressController::didClickAlertButton(int index) {
         if (!_schoolPage || !_schoolPage->items() || index < 0 || index >= int(_schoolPage->items()->size()))
             return;
         _currentSchool = _schoolPage->items()->at(index);
-        _schoolField->setText(_currentSchool ? text(_currentSchool->name()) : QString());
+        _schoolField->setText(_currentSchool ? TakeawayPickLook::text(_currentSchool->name()) : QString());
         // Another school always clears the campus.
         _currentCampus.reset();
         _areaField->setText(QString());
@@ -195,7 +194,7 @@ void OrderAddAddressController::didClickAlertButton(int index) {
             index >= int(_currentSchool->campus()->size()))
             return;
         _currentCampus = _currentSchool->campus()->at(index);
-        _areaField->setText(_currentCampus ? text(_currentCampus->name()) : QString());
+        _areaField->setText(_currentCampus ? TakeawayPickLook::text(_currentCampus->name()) : QString());
     }
 }
 
@@ -230,8 +229,9 @@ void OrderAddAddressController::okButtonClick() {
         GXTipView::showWithTitle(QStringLiteral("请输入地址"));
         return;
     }
-    const QString address = TakeawayOrderText::addressText(
-        text(_currentSchool->name()), text(_currentCampus->name()), _addressField->text());
+    const QString address =
+        TakeawayOrderText::addressText(TakeawayPickLook::text(_currentSchool->name()),
+                                       TakeawayPickLook::text(_currentCampus->name()), _addressField->text());
     const qint32 id = _addressItem ? static_cast<qint32>(_addressItem->id0()) : -1;
     const qint32 userId = _addressItem ? static_cast<qint32>(_addressItem->userId()) : -1;
     const bool editing = _addressItem != nullptr;

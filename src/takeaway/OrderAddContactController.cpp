@@ -20,14 +20,12 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 constexpr double kContactKeyboardHeight = 216;
 
 pf::Label* contactCaption(const QString& text) {
     auto* label = new pf::Label(QRectF(14, 14, 150, 15));
     label->setFont(pf::Font::systemFont(14));
-    label->setTextColor(hex("9c958d"));
+    label->setTextColor(TakeawayPickLook::hex("9c958d"));
     label->setBackgroundColor(Qt::transparent);
     label->setText(text);
     return label;
@@ -56,8 +54,9 @@ CodeCell::CodeCell(const QString& reuseIdentifier) : pf::TableViewCell(Style::De
     _txd->setKeyboardType(pf::TextField::KeyboardType::NumbersAndPunctuation);
     contentView()->addSubview(_txd);
     _button = new pf::Button(QRectF(7, 123, 306, 42));
-    _button->setBackgroundImage(stretched("com_bt_addbuy_normal.png"));
-    _button->setBackgroundImage(stretched("com_bt_addbuy_pressed.png"), pf::Control::Highlighted);
+    _button->setBackgroundImage(TakeawayPickLook::stretched("com_bt_addbuy_normal.png"));
+    _button->setBackgroundImage(TakeawayPickLook::stretched("com_bt_addbuy_pressed.png"),
+                                pf::Control::Highlighted);
     _button->setTitle(QStringLiteral("发送验证码"));
     _button->setTitle(QStringLiteral("发送验证码"), pf::Control::Disabled);
     contentView()->addSubview(_button);
@@ -101,7 +100,7 @@ pf::TableViewCell* OrderAddContactController::fieldCell(const QString& identifie
 
 void OrderAddContactController::loadView() {
     ZuzOraCommenController::loadView();
-    view()->setBackgroundColor(hex("efeeec"));
+    view()->setBackgroundColor(TakeawayPickLook::hex("efeeec"));
     _table = new pf::TableView(contentRect());
     _table->setBackgroundColor(Qt::transparent);
     _table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
@@ -127,8 +126,9 @@ void OrderAddContactController::loadView() {
     _okCell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     _okCell->setBackgroundColor(Qt::transparent);
     _okButton = new pf::Button(QRectF(7, 20, 306, 42));
-    _okButton->setBackgroundImage(stretched("com_bt_payment_normal.png"));
-    _okButton->setBackgroundImage(stretched("com_bt_payment_pressed.png"), pf::Control::Highlighted);
+    _okButton->setBackgroundImage(TakeawayPickLook::stretched("com_bt_payment_normal.png"));
+    _okButton->setBackgroundImage(TakeawayPickLook::stretched("com_bt_payment_pressed.png"),
+                                  pf::Control::Highlighted);
     _okButton->setTitle(QStringLiteral("确认"));
     _okButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { okButtonClick(); });
     _okCell->contentView()->addSubview(_okButton);
@@ -145,8 +145,8 @@ void OrderAddContactController::viewWillAppear(bool animated) {
     ZuzOraCommenController::viewWillAppear(animated);
     view();  // the fields are made with the view
     if (_personItem) {
-        _nameField->setText(text(_personItem->name()));
-        _phoneField->setText(text(_personItem->telephone()));
+        _nameField->setText(TakeawayPickLook::text(_personItem->name()));
+        _phoneField->setText(TakeawayPickLook::text(_personItem->telephone()));
     }
 }
 
@@ -187,7 +187,7 @@ bool OrderAddContactController::textFieldShouldReturn(pf::TextField*) {
 
 void OrderAddContactController::phoneChanged() {
     if (_isAdd || !_personItem || !_phoneField->isEditing()) return;
-    const bool differs = _phoneField->text() != text(_personItem->telephone());
+    const bool differs = _phoneField->text() != TakeawayPickLook::text(_personItem->telephone());
     if (differs == _showVerifyCode) return;
     _showVerifyCode = differs;
     _table->reloadData();

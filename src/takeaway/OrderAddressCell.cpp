@@ -6,10 +6,6 @@
 #include "platform/ScrollView.h"
 #include "takeaway/TakeawayPickLook.h"
 
-namespace {
-using namespace TakeawayPickLook;
-}  // namespace
-
 OrderAddressCell::OrderAddressCell(const QString& reuseIdentifier)
     : OrderSwipeCell(reuseIdentifier, kHeight) {
     _addressLabel = new pf::Label(QRectF(10, 0, 310, kHeight - 1));

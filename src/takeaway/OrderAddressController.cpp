@@ -15,12 +15,6 @@
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
-namespace {
-
-using namespace TakeawayPickLook;
-
-}  // namespace
-
 OrderAddressController::OrderAddressController(QObject* parent) : ZuzOraCommenController(parent) {}
 
 OrderAddressController::~OrderAddressController() {
@@ -107,7 +101,7 @@ pf::TableViewCell* OrderAddressController::makeCell(pf::TableView* table, const 
                                         [this, cell](pf::Control*) { deleteButtonClick(cell); });
     }
     cell->setIndex(row);
-    cell->setAddressStr(text(address->address()));
+    cell->setAddressStr(TakeawayPickLook::text(address->address()));
     return cell;
 }
 

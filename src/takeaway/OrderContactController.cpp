@@ -15,12 +15,6 @@
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
-namespace {
-
-using namespace TakeawayPickLook;
-
-}  // namespace
-
 OrderContactController::OrderContactController(QObject* parent) : ZuzOraCommenController(parent) {}
 
 OrderContactController::~OrderContactController() {
@@ -105,7 +99,7 @@ pf::TableViewCell* OrderContactController::makeCell(pf::TableView* table, const 
                                         [this, cell](pf::Control*) { deleteButtonClick(cell); });
     }
     cell->setIndex(row);
-    cell->setName(text(person->name()), text(person->telephone()));
+    cell->setName(TakeawayPickLook::text(person->name()), TakeawayPickLook::text(person->telephone()));
     return cell;
 }
 

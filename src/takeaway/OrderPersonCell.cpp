@@ -13,8 +13,6 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 pf::Button* swipeStripButton(const QString& title, const QColor& colour, double x, double height) {
     auto* button = new pf::Button(QRectF(x, 0, 70, height));
     button->setBackgroundColor(colour);
@@ -48,8 +46,9 @@ OrderSwipeCell::OrderSwipeCell(const QString& reuseIdentifier, double height)
         if (_delegate) _delegate->addressCellTapped(_index);
     }));
     contentView()->addSubview(_container);
-    _editButton = swipeStripButton(QStringLiteral("编辑"), hex("a0a0a0"), 320, height - 1);
-    _deleteButton = swipeStripButton(QStringLiteral("删除"), hex("f3492f"), 390, height - 1);
+    _editButton = swipeStripButton(QStringLiteral("编辑"), TakeawayPickLook::hex("a0a0a0"), 320, height - 1);
+    _deleteButton =
+        swipeStripButton(QStringLiteral("删除"), TakeawayPickLook::hex("f3492f"), 390, height - 1);
     _container->addSubview(_editButton);
     _container->addSubview(_deleteButton);
 }
@@ -75,11 +74,11 @@ void OrderSwipeCell::scrollViewDidEndDecelerating(pf::ScrollView*) { settle(); }
 OrderPersonCell::OrderPersonCell(const QString& reuseIdentifier) : OrderSwipeCell(reuseIdentifier, kHeight) {
     _nameLabel = new pf::Label(QRectF(10, 0, 150, kHeight - 1));
     _nameLabel->setFont(pf::Font::systemFont(16));
-    _nameLabel->setTextColor(hex("4b4b4b"));
+    _nameLabel->setTextColor(TakeawayPickLook::hex("4b4b4b"));
     _container->addSubview(_nameLabel);
     _phoneLabel = new pf::Label(QRectF(160, 0, 150, kHeight - 1));
     _phoneLabel->setFont(pf::Font::systemFont(14));
-    _phoneLabel->setTextColor(hex("818181"));
+    _phoneLabel->setTextColor(TakeawayPickLook::hex("818181"));
     _phoneLabel->setTextAlignment(pf::TextAlignment::Right);
     _container->addSubview(_phoneLabel);
 }

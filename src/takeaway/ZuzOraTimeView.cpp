@@ -22,8 +22,6 @@
 
 namespace {
 
-using namespace TakeawayPickLook;
-
 constexpr char kTimeCellId[] = "dateCell";
 constexpr char kTimeHighlight[] = "e8462d";
 constexpr char kTimePlain[] = "b6b6b6";
@@ -41,13 +39,13 @@ ZuzOraTimeView::ZuzOraTimeView(const QString& title, std::shared_ptr<ShopTDelive
     }
 
     _bgView = new pf::ImageView(QRectF(35, (height - 202) / 2 - 20, 250, 202));
-    _bgView->setImage(stretched("com_bg_tip.png"));
+    _bgView->setImage(TakeawayPickLook::stretched("com_bg_tip.png"));
     _bgView->setUserInteractionEnabled(true);
     addSubview(_bgView);
 
     _titleLabel = new pf::Label(QRectF(8, 10, 180, 15));
     _titleLabel->setFont(pf::Font::systemFont(12));
-    _titleLabel->setTextColor(hex("f7968a"));
+    _titleLabel->setTextColor(TakeawayPickLook::hex("f7968a"));
     _titleLabel->setText(_title);
     _bgView->addSubview(_titleLabel);
 
@@ -59,7 +57,7 @@ ZuzOraTimeView::ZuzOraTimeView(const QString& title, std::shared_ptr<ShopTDelive
     _bgView->addSubview(_closeButton);
 
     _bgViewWhite = new pf::ImageView(QRectF(6.5, 35, 237, 160));
-    _bgViewWhite->setImage(stretched("com_bg_tip_whit.png"));
+    _bgViewWhite->setImage(TakeawayPickLook::stretched("com_bg_tip_whit.png"));
     _bgView->addSubview(_bgViewWhite);
 
     const auto makeColumn = [this](const QRectF& frame) {
@@ -84,14 +82,15 @@ ZuzOraTimeView::ZuzOraTimeView(const QString& title, std::shared_ptr<ShopTDelive
     _bgView->addSubview(band);
 
     auto* divider = new pf::View(QRectF(6.5, 156, 237, 1));
-    divider->setBackgroundColor(hex("d5d5d5"));
+    divider->setBackgroundColor(TakeawayPickLook::hex("d5d5d5"));
     _bgView->addSubview(divider);
 
     _okButton = new pf::Button(QRectF(10, 161, 230, 30));
-    _okButton->setBackgroundImage(stretched("com_bt_tip_normal.png"));
-    _okButton->setBackgroundImage(stretched("com_bt_tip_normal.png"), pf::Control::Highlighted);
+    _okButton->setBackgroundImage(TakeawayPickLook::stretched("com_bt_tip_normal.png"));
+    _okButton->setBackgroundImage(TakeawayPickLook::stretched("com_bt_tip_normal.png"),
+                                  pf::Control::Highlighted);
     _okButton->setTitle(QStringLiteral("确认"));
-    _okButton->setTitleColor(hex("6c6c6c"));
+    _okButton->setTitleColor(TakeawayPickLook::hex("6c6c6c"));
     _okButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { okButtonClick(); });
     _bgView->addSubview(_okButton);
 
@@ -156,7 +155,8 @@ pf::TableViewCell* ZuzOraTimeView::cellForRow(pf::TableView* tableView, const pf
     }
     cell->textLabel()->setText(text);
     const int highlighted = date ? _dateColorIndex : _timeColorIndex;
-    cell->textLabel()->setTextColor(hex(indexPath.row == highlighted ? kTimeHighlight : kTimePlain));
+    cell->textLabel()->setTextColor(
+        TakeawayPickLook::hex(indexPath.row == highlighted ? kTimeHighlight : kTimePlain));
     return cell;
 }
 
@@ -207,7 +207,7 @@ QString ZuzOraTimeView::highlightedText(pf::TableView* column, int index) const 
     // The text of the row drawn in the highlight colour, as the user sees it.
     if (index == kNone) return {};
     auto* cell = column->cellForRow(pf::IndexPath{0, index});
-    if (!cell || cell->textLabel()->textColor() != hex(kTimeHighlight)) return {};
+    if (!cell || cell->textLabel()->textColor() != TakeawayPickLook::hex(kTimeHighlight)) return {};
     return cell->textLabel()->text();
 }
 
