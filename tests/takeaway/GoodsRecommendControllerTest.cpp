@@ -20,6 +20,12 @@
 
 #include "TakeawayFixture.h"
 
+#include "platform/WindowCapture.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+
 namespace {
 
 using namespace takeaway_testing;
@@ -254,6 +260,40 @@ TEST_F(GoodsRecommendControllerTest, DrawerChoicesCloseFirstThenOpenTheCategory)
     clock.advance(500);
     flush();
     EXPECT_EQ(nav->topViewController(), container);
+}
+
+// The home, its open drawer and a shop list as a student sees them; the pictures go to
+// $CAMPUS_TAKEAWAY_SHOTS when set (kept for a look), else to a temporary folder.
+TEST_F(GoodsRecommendControllerTest, ScreensDrawTheirContentOffscreen) {
+    QTemporaryDir temp;
+    const QString folder = qEnvironmentVariableIsSet("CAMPUS_TAKEAWAY_SHOTS")
+                               ? qEnvironmentVariable("CAMPUS_TAKEAWAY_SHOTS")
+                               : temp.path();
+    QDir().mkpath(folder);
+    const auto colours = [](const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
+        return int(seen.size());
+    };
+    const auto shoot = [&](const char* file) {
+        SCOPED_TRACE(file);
+        settle();
+        clock.advance(1000);
+        flush();
+        window->repaint();
+        const QImage picture = pf::WindowCapture::capture(window.get());
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GT(colours(picture), 20);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(file))));
+    };
+    open();
+    shoot("takeaway-home.png");
+    container->openRightDrawer(false);
+    shoot("takeaway-drawer.png");
+    side->didSelectRow(side->dataTable(), pf::IndexPath::forRow(1, 0));
+    clock.advance(300);
+    shoot("takeaway-shop-list.png");
 }
 
 }  // namespace
