@@ -51,7 +51,7 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     contentView()->addSubview(_nameLabel);
     _priceLabel = cartSmallLabel(QRectF(83, 36, 180, 15));
     _stateLabel = cartSmallLabel(QRectF(83, 53, 180, 15));
-    _sumLabel = cartSmallLabel(QRectF(83, 70, 180, 15));
+    _sumLabel = cartSmallLabel(QRectF(83, 67, 180, 20));  // tall enough for the 16-point amount
     contentView()->addSubview(_priceLabel);
     contentView()->addSubview(_stateLabel);
     contentView()->addSubview(_sumLabel);
