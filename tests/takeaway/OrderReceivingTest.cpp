@@ -174,6 +174,34 @@ TEST_F(OrderReceivingTest, ChoosingForAnOrderHandsBackThePersonOrTheAddressAndLe
     }
 }
 
+TEST_F(OrderReceivingTest, AnAddressRowStaysOpenBehindItsQuestionAndLeavesOnConfirmation) {
+    auto* screen = push(new OrderAddressController());
+    auto* row = cellAt<OrderAddressCell>(screen->list()->table(), 0);
+    ASSERT_NE(row, nullptr);
+    row->deleteButton()->sendActions(pf::Control::TouchUpInside);
+    flush();
+    EXPECT_EQ(alert(), nullptr);
+    swipe(row, 100);
+    row->deleteButton()->sendActions(pf::Control::TouchUpInside);
+    flush();
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_TRUE(row->isShowingEdit());
+    // "取消" keeps everything.
+    alert()->tapButtonForTesting(0);
+    settle();
+    EXPECT_EQ(peer.calls("oReceivingService", "deleteAddress").size(), 0u);
+    row->deleteButton()->sendActions(pf::Control::TouchUpInside);
+    flush();
+    alert()->tapButtonForTesting(1);
+    settle();
+    flush();
+    EXPECT_EQ(lastArguments("deleteAddress", 0), "5201");
+    EXPECT_EQ(screen->list()->rowCount(), 14);
+    EXPECT_EQ(peer.data().addresses.size(), 15u);
+    // A refilled row is closed.
+    EXPECT_FALSE(cellAt<OrderAddressCell>(screen->list()->table(), 0)->isShowingEdit());
+}
+
 TEST_F(OrderReceivingTest, SavingAPersonSendsItsIdsAndACodeOnlyWhereTheNumberIsNew) {
     const auto edited = std::make_shared<ReceivingTReceivingPerson>(5101, 10001, "小明", "13812345678");
     const struct {
