@@ -1,8 +1,10 @@
 #pragma once
 
 #include "kit/SideDrawerController.h"
+#include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
