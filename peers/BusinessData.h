@@ -49,6 +49,7 @@ struct BusinessData {
     std::vector<Receiving::TReceivingAddress> addresses;
     std::vector<Receiving::TReceivingPerson> persons;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
+    std::set<int64_t> shopsWithoutLastChoice;      // shops whose prepared order names no last person or address
 
     // News and announcements.
     std::vector<News::TSubscribeSource> newsSources;
@@ -65,5 +66,8 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The order lists' demo orders: a screenful and more of open orders, every status, an order of two
+// goods, and a shop the user has never ordered from.
+void addTakeawayOrderDemo(BusinessData& data);
 
 }  // namespace peers
