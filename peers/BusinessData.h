@@ -49,7 +49,7 @@ struct BusinessData {
     std::vector<Receiving::TReceivingAddress> addresses;
     std::vector<Receiving::TReceivingPerson> persons;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
-    std::set<int64_t> shopsWithoutLastChoice;      // shops whose prepared order names no last person or address
+    std::set<int64_t> shopsWithoutLastChoice;  // shops whose prepared order names no last person or address
 
     // News and announcements.
     std::vector<News::TSubscribeSource> newsSources;

@@ -20,7 +20,8 @@ OrderDetailGoodsContactCell::OrderDetailGoodsContactCell(const QString& reuseIde
     : pf::TableViewCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundView(L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_normal.png"))));
+    setBackgroundView(
+        L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_normal.png"))));
     setSelectedBackgroundView(
         L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_pressed.png"))));
     _captionLabel = L::label(contentView(), QRectF(15, 8, 65, 17), 13, "ababab");

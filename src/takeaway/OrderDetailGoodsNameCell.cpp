@@ -9,7 +9,6 @@ namespace L = TakeawayOrderLook;
 
 namespace {
 
-
 QString titleOf(const OrderTOrderItem* item) {
     if (!item || !item->product() || !item->product()->base()) return {};
     return L::text(item->product()->base()->title());
@@ -23,7 +22,8 @@ constexpr double kNarrowName = 240;
 OrderDetailGoodsNameCell::OrderDetailGoodsNameCell(const QString& reuseIdentifier, QWidget* parent)
     : pf::TableViewCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::transparent);
-    setBackgroundView(L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_normal.png"))));
+    setBackgroundView(
+        L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_normal.png"))));
     setSelectedBackgroundView(
         L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_2_pressed.png"))));
     setAccessoryType(AccessoryType::DisclosureIndicator);
@@ -38,7 +38,8 @@ OrderDetailGoodsNameCell::OrderDetailGoodsNameCell(const QString& reuseIdentifie
     _btnComment->titleLabel()->setFont(pf::Font::systemFont(15));
     _btnComment->setBackgroundImage(L::stretched(QStringLiteral("con_bt_evaluate.png")));
     _btnComment->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { commentButtonClicked(); });
-    _btnCommentBG->addAction(pf::Control::TouchDown, [this](pf::Control*) { _btnComment->setHighlighted(true); });
+    _btnCommentBG->addAction(pf::Control::TouchDown,
+                             [this](pf::Control*) { _btnComment->setHighlighted(true); });
     _btnCommentBG->addAction(pf::Control::TouchCancel | pf::Control::TouchUpOutside,
                              [this](pf::Control*) { _btnComment->setHighlighted(false); });
     _btnCommentBG->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {

@@ -20,7 +20,8 @@ OrderDetailInfoCell::OrderDetailInfoCell(const QString& reuseIdentifier, QWidget
     setSelectionStyle(SelectionStyle::None);
     auto* heading = L::label(contentView(), QRectF(10, 17, 150, 15), 13, "ababab");
     heading->setText(QStringLiteral("商家地址"));
-    _strip = L::imageView(contentView(), QRectF(0, 37, 320, 33), L::rowBackground(QStringLiteral("com_bg_list_2_normal.png")));
+    _strip = L::imageView(contentView(), QRectF(0, 37, 320, 33),
+                          L::rowBackground(QStringLiteral("com_bg_list_2_normal.png")));
     _addressLabel = L::label(contentView(), QRectF(10, 37, 300, 33), 14, "595959");
     _addressLabel->setNumberOfLines(0);
 }

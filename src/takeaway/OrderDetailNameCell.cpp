@@ -11,7 +11,6 @@ namespace L = TakeawayOrderLook;
 
 namespace {
 
-
 pf::Label* centredCardLabel(pf::View* parent, const QRectF& frame, double size, const char* colour) {
     auto* label = L::label(parent, frame, size, colour);
     label->setTextAlignment(pf::TextAlignment::Center);
@@ -58,7 +57,8 @@ void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order
     _numLabel->setRuns({L::run(numberHead.size(), number.size(), red, pf::Font::systemFont(16))});
     _timeLabel->setText(QStringLiteral("下单时间 : ") + timeText(base ? base->createTime() : 0));
     const auto& delivery = order->delivery();
-    _ariveLabel->setText(QStringLiteral("配送时间 : ") + timeText(delivery ? delivery->predictedArrivedTime() : 0));
+    _ariveLabel->setText(QStringLiteral("配送时间 : ") +
+                         timeText(delivery ? delivery->predictedArrivedTime() : 0));
 
     const QString fee = QString::number(base ? base->deliveryAmount() : 0, 'f', 2);
     const QString total = QString::number(base ? base->factAmount() : 0, 'f', 2);
@@ -73,7 +73,8 @@ void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order
     if (!base) return;
     if (const auto button = TakeawayOrderRules::buttonForStatus(base->status())) {
         setButton(button->title, button->picture,
-                  button->titleColor.isEmpty() ? QColor(Qt::white) : L::hex(button->titleColor.toLatin1().constData()),
+                  button->titleColor.isEmpty() ? QColor(Qt::white)
+                                               : L::hex(button->titleColor.toLatin1().constData()),
                   button->active);
     }
 }

@@ -21,7 +21,8 @@ const char kManagePlaceholder[] = "com_bg__img_normal.png";
 OrderManageCell::OrderManageCell(const QString& reuseIdentifier, QWidget* parent)
     : pf::TableViewCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::transparent);
-    setBackgroundView(L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_normal.png"))));
+    setBackgroundView(
+        L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_normal.png"))));
     setSelectedBackgroundView(
         L::imageView(nullptr, QRectF(), L::rowBackground(QStringLiteral("com_bg_list_pressed.png"))));
     _imageView = new GXCachedImageView(QRectF(12, 9, 59, 59), contentView());
@@ -57,12 +58,14 @@ void OrderManageCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
     const QString middle = QStringLiteral("   数量: ");
     _priceLabel->setText(head + a + middle + n);
     const QColor red = L::hex("f34a2f");
-    _priceLabel->setRuns({L::run(head.size(), a.size(), red), L::run(head.size() + a.size() + middle.size(), n.size(), red)});
+    _priceLabel->setRuns(
+        {L::run(head.size(), a.size(), red), L::run(head.size() + a.size() + middle.size(), n.size(), red)});
 
     const double created = order->base() ? order->base()->createTime() / 1000.0 : -1;
     _timeLabel->setText(GXChatCell::relativeTimeWithInterval(created));
     if (order->base())
-        if (const auto badge = TakeawayOrderRules::badgeForStatus(order->base()->status())) setState(badge->style);
+        if (const auto badge = TakeawayOrderRules::badgeForStatus(order->base()->status()))
+            setState(badge->style);
 }
 
 void OrderManageCell::setState(int style) {
@@ -72,10 +75,11 @@ void OrderManageCell::setState(int style) {
         if (!badge || badge->style != style) continue;
         _stateButton->setBackgroundImage(L::stretched(badge->picture));
         _stateButton->setTitle(badge->text);
-        _stateButton->setTitleColor(badge->textColor.isEmpty() ? QColor(Qt::white)
-                                                               : L::hex(badge->textColor.toLatin1().constData()));
+        _stateButton->setTitleColor(
+            badge->textColor.isEmpty() ? QColor(Qt::white) : L::hex(badge->textColor.toLatin1().constData()));
         _stateButton->titleLabel()->setFont(pf::Font::systemFont(badge->fontSize));
         break;
     }
-    _stateButton->setBackgroundImage(_stateButton->backgroundImage(pf::Control::Normal), pf::Control::Highlighted);
+    _stateButton->setBackgroundImage(_stateButton->backgroundImage(pf::Control::Normal),
+                                     pf::Control::Highlighted);
 }

@@ -3,5 +3,5 @@
 #include "takeaway/TakeawayOrderRules.h"
 
 OrderManageFinishView::OrderManageFinishView(const QRectF& frame, QWidget* parent)
-    : OrderManageListView(frame, TakeawayOrderRules::finishedStatuses(), TakeawayOrderRules::kFinishedSort, false,
-                          parent) {}
+    : OrderManageListView(frame, TakeawayOrderRules::finishedStatuses(), TakeawayOrderRules::kFinishedSort,
+                          false, parent) {}

@@ -18,16 +18,17 @@ OrderManageListView::OrderManageListView(const QRectF& frame, std::vector<qint32
         return (at.replaces ? 0 : before) + count >= _totalCount;
     });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
-        TakeawayService::orderPage(this, _statuses, at.isNewer() ? 0 : at.offset, _sort,
-                                   [this, done](std::shared_ptr<OrderTOrderPage> page, const ServiceFailure& failure) {
-                                       QList<Order> orders;
-                                       if (!failure && page) {
-                                           _totalCount = static_cast<qint32>(page->total());
-                                           if (page->items())
-                                               for (const auto& order : *page->items()) orders.append(order);
-                                       }
-                                       done(orders, failure);
-                                   });
+        TakeawayService::orderPage(
+            this, _statuses, at.isNewer() ? 0 : at.offset, _sort,
+            [this, done](std::shared_ptr<OrderTOrderPage> page, const ServiceFailure& failure) {
+                QList<Order> orders;
+                if (!failure && page) {
+                    _totalCount = static_cast<qint32>(page->total());
+                    if (page->items())
+                        for (const auto& order : *page->items()) orders.append(order);
+                }
+                done(orders, failure);
+            });
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (!_reportsLoads || !_delegate) return;

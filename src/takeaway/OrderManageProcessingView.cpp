@@ -3,4 +3,5 @@
 #include "takeaway/TakeawayOrderRules.h"
 
 OrderManageProcessingView::OrderManageProcessingView(const QRectF& frame, QWidget* parent)
-    : OrderManageListView(frame, TakeawayOrderRules::openStatuses(), TakeawayOrderRules::kOpenSort, true, parent) {}
+    : OrderManageListView(frame, TakeawayOrderRules::openStatuses(), TakeawayOrderRules::kOpenSort, true,
+                          parent) {}

@@ -10,8 +10,6 @@ namespace L = TakeawayOrderLook;
 
 namespace {
 
-
-
 constexpr qint32 kCashOnDelivery = 1;
 constexpr qint32 kDelivered = 2;
 
@@ -31,15 +29,27 @@ std::optional<TakeawayOrderRules::Badge> TakeawayOrderRules::badgeForStatus(int 
     const QString wait = QStringLiteral("con_bt_wait.png");
     const QString grey = QStringLiteral("9a9a9a");
     switch (status) {
-    case 1: return Badge{true, 1, QStringLiteral("付款"), QStringLiteral("com_ic_buy_pressed.png"), QString(), 15};
-    case 2:
-    case 3: return Badge{true, 2, QStringLiteral("待发货"), wait, grey, 10};
-    case 4: return Badge{true, 3, QStringLiteral("已发货"), wait, grey, 10};
-    case 5:
-        return Badge{false, 7, QStringLiteral("交易完成"), QStringLiteral("con_bt_ship.png"), QStringLiteral("75c844"), 9};
-    case 6: return Badge{false, 8, QStringLiteral("交易关闭"), wait, grey, 9};
-    case 0: return Badge{false, 9, QStringLiteral("交易关闭"), wait, grey, 9};
-    default: return std::nullopt;
+        case 1:
+            return Badge{true,      1, QStringLiteral("付款"), QStringLiteral("com_ic_buy_pressed.png"),
+                         QString(), 15};
+        case 2:
+        case 3:
+            return Badge{true, 2, QStringLiteral("待发货"), wait, grey, 10};
+        case 4:
+            return Badge{true, 3, QStringLiteral("已发货"), wait, grey, 10};
+        case 5:
+            return Badge{false,
+                         7,
+                         QStringLiteral("交易完成"),
+                         QStringLiteral("con_bt_ship.png"),
+                         QStringLiteral("75c844"),
+                         9};
+        case 6:
+            return Badge{false, 8, QStringLiteral("交易关闭"), wait, grey, 9};
+        case 0:
+            return Badge{false, 9, QStringLiteral("交易关闭"), wait, grey, 9};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -47,25 +57,33 @@ std::optional<TakeawayOrderRules::StatusButton> TakeawayOrderRules::buttonForSta
     const QString tip = QStringLiteral("com_bt_tip_normal.png");
     const QString colour = QStringLiteral("9f9177");
     switch (status) {
-    case 1:
-    case 2:
-        return StatusButton{QString::fromUtf8(kCancelTitle), QStringLiteral("con_bt_evaluate.png"), QString(), true};
-    case 3: return StatusButton{QStringLiteral("待发货"), tip, colour, false};
-    case 4: return StatusButton{QStringLiteral("已发货"), tip, colour, false};
-    case 5: return StatusButton{QStringLiteral("交易完成"), tip, colour, false};
-    case 6:
-    case 0: return StatusButton{QStringLiteral("交易关闭"), tip, colour, false};
-    default: return std::nullopt;
+        case 1:
+        case 2:
+            return StatusButton{QString::fromUtf8(kCancelTitle), QStringLiteral("con_bt_evaluate.png"),
+                                QString(), true};
+        case 3:
+            return StatusButton{QStringLiteral("待发货"), tip, colour, false};
+        case 4:
+            return StatusButton{QStringLiteral("已发货"), tip, colour, false};
+        case 5:
+            return StatusButton{QStringLiteral("交易完成"), tip, colour, false};
+        case 6:
+        case 0:
+            return StatusButton{QStringLiteral("交易关闭"), tip, colour, false};
+        default:
+            return std::nullopt;
     }
 }
 
 QStringList TakeawayOrderRules::cancelReasons() {
-    return {QStringLiteral("不想买了"), QStringLiteral("  信息填写错误，重新下订单"), QStringLiteral("  其它原因")};
+    return {QStringLiteral("不想买了"), QStringLiteral("  信息填写错误，重新下订单"),
+            QStringLiteral("  其它原因")};
 }
 
 QString TakeawayOrderRules::batchSheetText(const QStringList& messages) {
     QString text;
-    for (int i = 0; i < messages.size(); ++i) text += QStringLiteral("%1 : %2\n").arg(i + 1).arg(messages.at(i));
+    for (int i = 0; i < messages.size(); ++i)
+        text += QStringLiteral("%1 : %2\n").arg(i + 1).arg(messages.at(i));
     return text;
 }
 
@@ -87,9 +105,8 @@ std::shared_ptr<OrderTOrderCreate> TakeawayOrderRules::orderForPrepare(const Ord
         for (const auto& item : *prepare.orderItems()) {
             if (!item) continue;
             const auto& product = item->product();
-            lines.push_back(OrderTProductItem::initWithProductId(product ? product->id0() : 0,
-                                                                 product ? product->snapshotId() : 0,
-                                                                 item->quantity()));
+            lines.push_back(OrderTProductItem::initWithProductId(
+                product ? product->id0() : 0, product ? product->snapshotId() : 0, item->quantity()));
         }
     }
     order->setProductItems(std::move(lines));

@@ -6,9 +6,21 @@
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
 #include "takeaway/ShopDetailController.h"
+// Orders: confirmation, completion, order lists, order detail and rating.
+#include "takeaway/CartComfirmController.h"
+#include "takeaway/CartCompleteController.h"
+#include "takeaway/CartPrepareController.h"
+#include "takeaway/GoodsCommentController.h"
+#include "takeaway/OrderDetailController.h"
+#include "takeaway/OrderManageController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
+    // Orders: the chat's order cards open the detail with orderId, the user centre the lists with
+    // openIndex, the goods page buy-now with product and the rating with productId.
+    GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
+                                      CartComfirmController, CartCompleteController,
+                                      GoodsCommentController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(

@@ -52,6 +52,9 @@ public:
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
                              Done<std::shared_ptr<OrderTOrderReturn>> done);
+    // Removes ordered goods from the server cart by their cart item ids.
+    static void removeOrderedCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
+                                       Changed done);
     // The messages of a batch refusal, one per error: product errors first, then shop errors.
     static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
     // The days and time slots a shop delivers in, for the confirmation's time picker.

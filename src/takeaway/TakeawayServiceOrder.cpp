@@ -39,21 +39,31 @@ TakeawayService::Done<T> orderLogged(const char* what, TakeawayService::Done<T> 
 
 }  // namespace
 
-void TakeawayService::prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> lines,
+void TakeawayService::prepareOrders(const QObject* owner,
+                                    std::vector<std::shared_ptr<OrderTProductItem>> lines,
                                     Done<std::shared_ptr<OrderTOrderPrepareReturn>> done) {
     ServiceAPIManager::shareManager().getOrderPrepares(
-        std::move(lines),
-        thriftResult<std::shared_ptr<OrderTOrderPrepareReturn>>(owner, orderLogged("prepare", std::move(done))));
+        std::move(lines), thriftResult<std::shared_ptr<OrderTOrderPrepareReturn>>(
+                              owner, orderLogged("prepare", std::move(done))));
 }
 
-void TakeawayService::createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
+void TakeawayService::createOrders(const QObject* owner,
+                                   std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
                                    Done<std::shared_ptr<OrderTOrderReturn>> done) {
     ServiceAPIManager::shareManager().batchCrteateOder(
         std::move(orders),
         thriftResult<std::shared_ptr<OrderTOrderReturn>>(owner, orderLogged("batch", std::move(done))));
 }
 
-QStringList TakeawayService::batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception) {
+void TakeawayService::removeOrderedCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
+                                             Changed done) {
+    ServiceAPIManager::shareManager().removeProductInCart(
+        itemIds,
+        thriftResult<std::monostate>(owner, orderLogged<std::monostate>("cart removal", std::move(done))));
+}
+
+QStringList TakeawayService::batchExceptionTexts(
+    const std::shared_ptr<OrderTOrderBatchException>& exception) {
     if (!exception) return {};
     return ServiceAPIManager::errorStrForBatchException(*exception);
 }
@@ -61,8 +71,8 @@ QStringList TakeawayService::batchExceptionTexts(const std::shared_ptr<OrderTOrd
 void TakeawayService::orderDeliveryTime(const QObject* owner, qint64 shopId,
                                         Done<std::shared_ptr<ShopTDeliveryTime>> done) {
     ServiceAPIManager::shareManager().getShopDeliveryTime(
-        shopId,
-        thriftResult<std::shared_ptr<ShopTDeliveryTime>>(owner, orderLogged("delivery time", std::move(done))));
+        shopId, thriftResult<std::shared_ptr<ShopTDeliveryTime>>(
+                    owner, orderLogged("delivery time", std::move(done))));
 }
 
 void TakeawayService::orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,
@@ -79,15 +89,16 @@ void TakeawayService::order(const QObject* owner, qint64 orderId, Done<std::shar
 
 void TakeawayService::cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done) {
     ServiceAPIManager::shareManager().cancelOrder(
-        orderId, memo, thriftResult<std::monostate>(owner, orderLogged<std::monostate>("cancel", std::move(done))));
+        orderId, memo,
+        thriftResult<std::monostate>(owner, orderLogged<std::monostate>("cancel", std::move(done))));
 }
 
 void TakeawayService::rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
                                 std::vector<qint32> targets,
                                 Done<std::shared_ptr<ProductTProductAssessing>> done) {
-    ServiceAPIManager::shareManager().commentGoods(
-        productId, score, comment, std::move(targets),
-        thriftResult<std::shared_ptr<ProductTProductAssessing>>(owner, orderLogged("rating", std::move(done))));
+    ServiceAPIManager::shareManager().commentGoods(productId, score, comment, std::move(targets),
+                                                   thriftResult<std::shared_ptr<ProductTProductAssessing>>(
+                                                       owner, orderLogged("rating", std::move(done))));
 }
 
 QString TakeawayService::orderPictureUrl(qint32 type, qint64 fileId) {
@@ -107,7 +118,8 @@ void TakeawayService::ratingBindings(const QObject* owner, Done<std::optional<Ra
                                  bindings = RatingBindings{ratingBoundFlag(data, QStringLiteral("sina")),
                                                            ratingBoundFlag(data, QStringLiteral("renren"))};
                              }
-                             if (failure) qCInfo(lcTakeawayOrder) << "bound list" << qPrintable(failure.description());
+                             if (failure)
+                                 qCInfo(lcTakeawayOrder) << "bound list" << qPrintable(failure.description());
                              done(bindings, failure);
                          });
 }
@@ -123,10 +135,12 @@ void TakeawayService::bindRatingAccount(const QObject* owner, const QString& sou
         .field(QStringLiteral("tokenSecret"), QString(QLatin1String("")))
         .field(QStringLiteral("expiresIn"), expiresIn);
     // Only the failure's description is orderLogged: the fields carry the platform's token.
-    CommunityCall::start(owner, request, [done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
-        if (!failure && (!envelope || !envelope->state()))
-            failure = envelope ? ServiceFailure::refused(envelope->message()) : ServiceFailure::noEnvelope();
-        if (failure) qCInfo(lcTakeawayOrder) << "bind" << qPrintable(failure.description());
-        done(std::monostate{}, failure);
-    });
+    CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
+            if (!failure && (!envelope || !envelope->state()))
+                failure =
+                    envelope ? ServiceFailure::refused(envelope->message()) : ServiceFailure::noEnvelope();
+            if (failure) qCInfo(lcTakeawayOrder) << "bind" << qPrintable(failure.description());
+            done(std::monostate{}, failure);
+        });
 }

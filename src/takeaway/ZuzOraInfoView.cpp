@@ -40,7 +40,8 @@ ZuzOraInfoView::ZuzOraInfoView(const QString& title, const QString& info, QWidge
     _closeButton->setImage(L::picture(QStringLiteral("com_ic_close_normal.png")));
     _closeButton->setImage(L::picture(QStringLiteral("com_ic_close_pressed.png")), pf::Control::Highlighted);
     _closeButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { closeButtonClick(); });
-    _bgViewWhite = L::imageView(_bgView, QRectF(6.5, 30, 237, m + 62), L::stretched(QStringLiteral("com_bg_tip_whit.png")));
+    _bgViewWhite = L::imageView(_bgView, QRectF(6.5, 30, 237, m + 62),
+                                L::stretched(QStringLiteral("com_bg_tip_whit.png")));
     _bgViewWhite->setUserInteractionEnabled(true);
     _infoLabel = new pf::TextView(QRectF(6, 10, kInfoMessageWidth, m), _bgViewWhite);
     _infoLabel->setEditable(false);
@@ -50,10 +51,12 @@ ZuzOraInfoView::ZuzOraInfoView(const QString& title, const QString& info, QWidge
     _infoLabel->setText(info);
     _okButton = new pf::Button(QRectF(72, m + 53, 101, 36), _bgView);
     _okButton->setBackgroundImage(L::stretched(QStringLiteral("com_bt_addbuy_normal.png")));
-    _okButton->setBackgroundImage(L::stretched(QStringLiteral("com_bt_addbuy_pressed.png")), pf::Control::Highlighted);
+    _okButton->setBackgroundImage(L::stretched(QStringLiteral("com_bt_addbuy_pressed.png")),
+                                  pf::Control::Highlighted);
     _okButton->setTitle(QStringLiteral("确认"));
     _okButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { closeButtonClick(); });
-    addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { closeButtonClick(); }));
+    addGestureRecognizer(
+        new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { closeButtonClick(); }));
 }
 
 QString ZuzOraInfoView::info() const { return _infoLabel->text(); }

@@ -118,8 +118,8 @@ TEST(TakeawayOrderRules, BatchRefusalsReadAsNumberedLines) {
         QStringLiteral("【老王煎饼】已暂停营业，暂时不能提供服务，请选择其他店铺购买。"),
     };
     EXPECT_EQ(messages, expected);
-    EXPECT_EQ(Rules::batchSheetText(messages), QStringLiteral("1 : %1\n2 : \n3 : %2\n4 : %3\n")
-                                                   .arg(expected[0], expected[2], expected[3]));
+    EXPECT_EQ(Rules::batchSheetText(messages),
+              QStringLiteral("1 : %1\n2 : \n3 : %2\n4 : %3\n").arg(expected[0], expected[2], expected[3]));
     EXPECT_TRUE(TakeawayService::batchExceptionTexts(nullptr).isEmpty());
     EXPECT_EQ(Rules::batchSheetText({}), QString());
 }
@@ -139,7 +139,8 @@ TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices)
     EXPECT_EQ((*fresh->productItems())[0]->snapshotId(), 30010);
     EXPECT_EQ((*fresh->productItems())[0]->quantity(), 2);
     // Fields 1, 11 and 12 go out always; person, address and memo only once chosen.
-    EXPECT_TRUE(fresh->shopIdIsSet() && fresh->predictedSendTimeIsSet() && fresh->predictedArrivedTimeIsSet());
+    EXPECT_TRUE(fresh->shopIdIsSet() && fresh->predictedSendTimeIsSet() &&
+                fresh->predictedArrivedTimeIsSet());
     EXPECT_FALSE(fresh->recipientNameIsSet() || fresh->recipientAddressIsSet() || fresh->memoIsSet() ||
                  fresh->recipientPostcodeIsSet() || fresh->couponsIsSet());
     EXPECT_EQ(Rules::missingChoice({fresh}), QStringLiteral("请选择收货地址"));
