@@ -50,6 +50,7 @@ void OrderDetailGoodsContactCell::setShowLine(bool show) {
 
 void OrderDetailGoodsContactCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
+    if (!_lineView) return;  // laid out while being built
     if (backgroundView()) backgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
     const double height = std::max(contactValueHeight(_valueLabel->text()), 17.0);

@@ -77,6 +77,7 @@ void OrderDetailGoodsNameCell::commentButtonClicked() {
 
 void OrderDetailGoodsNameCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
+    if (!_lineView) return;  // laid out while being built
     if (backgroundView()) backgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
     const double width = _btnComment->isHidden() ? kWideName : kNarrowName;

@@ -39,6 +39,7 @@ void OrderDetailInfoCell::setAddress(const QString& address) {
 
 void OrderDetailInfoCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
+    if (!_addressLabel) return;  // laid out while being built
     const double height = std::max(33.0, shopAddressBlock(_addressLabel->text()));
     _strip->setFrame(QRectF(0, 37, 320, height));
     _addressLabel->setFrame(QRectF(10, 37, 300, height));

@@ -112,11 +112,12 @@ std::shared_ptr<OrderTOrderCreate> TakeawayOrderRules::orderForPrepare(const Ord
     order->setProductItems(std::move(lines));
     order->setPaymentType(kCashOnDelivery);
     order->setDeliveryType(kDelivered);
-    if (prepare.lastAddress()) {
+    // A last choice the server sends empty counts as none.
+    if (!L::text(prepare.lastAddress()).isEmpty()) {
         order->setRecipientAddress(prepare.lastAddress());
         order->setRecipientAddressId(prepare.lastAddressId());
     }
-    if (prepare.lastContacter()) {
+    if (!L::text(prepare.lastContacter()).isEmpty()) {
         order->setRecipientName(prepare.lastContacter());
         order->setRecipientTel(prepare.lastTel());
         order->setRecipientUserId(prepare.lastContacterId());

@@ -109,19 +109,17 @@ void TakeawayService::ratingBindings(const QObject* owner, Done<std::optional<Ra
     CommunityRequest request{QUrl(GXServiceURLs::postBoundList())};
     request.method = QStringLiteral("GET");
     request.rule = EnvelopeRule::Any;
-    CommunityCall::start(owner, request,
-                         [done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
-                             std::optional<RatingBindings> bindings;
-                             if (envelope && envelope->state() && envelope->data().isValid() &&
-                                 envelope->data().typeId() == QMetaType::QVariantMap) {
-                                 const QVariantMap data = envelope->data().toMap();
-                                 bindings = RatingBindings{ratingBoundFlag(data, QStringLiteral("sina")),
-                                                           ratingBoundFlag(data, QStringLiteral("renren"))};
-                             }
-                             if (failure)
-                                 qCInfo(lcTakeawayOrder) << "bound list" << qPrintable(failure.description());
-                             done(bindings, failure);
-                         });
+    CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
+            std::optional<RatingBindings> bindings;
+            if (envelope && envelope->state() && envelope->data().canConvert<QVariantMap>()) {
+                const QVariantMap data = envelope->data().toMap();
+                bindings = RatingBindings{ratingBoundFlag(data, QStringLiteral("sina")),
+                                          ratingBoundFlag(data, QStringLiteral("renren"))};
+            }
+            if (failure) qCInfo(lcTakeawayOrder) << "bound list" << qPrintable(failure.description());
+            done(bindings, failure);
+        });
 }
 
 void TakeawayService::bindRatingAccount(const QObject* owner, const QString& source, const QString& accountId,
