@@ -24,8 +24,8 @@ void OrderManageController::loadView() {
     const double barBottom = navbar()->frame().bottom();
     _segmentControl = new ShopSegmentControl(QRectF(7, barBottom + 7, 306, 28));
     _segmentControl->setNumberOfSegments(2);
-    _segmentControl->insertSegmentWithTitle(QStringLiteral("未完成"));
-    _segmentControl->insertSegmentWithTitle(QStringLiteral("已完成"));
+    _segmentControl->insertTitle(QStringLiteral("未完成"));
+    _segmentControl->insertTitle(QStringLiteral("已完成"));
     _segmentControl->setSelectedSegmentIndex(0);
     _segmentControl->setDelegate(this);
     view()->addSubview(_segmentControl);

@@ -6,6 +6,8 @@
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
 #include "takeaway/ShopDetailController.h"
+#include "takeaway/ZuzOraCommenController.h"
+#include "takeaway/ZuzOraWebController.h"
 // Orders: confirmation, completion, order lists, order detail and rating.
 #include "takeaway/CartComfirmController.h"
 #include "takeaway/CartCompleteController.h"
@@ -16,6 +18,7 @@
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController>();
     // Orders: the chat's order cards open the detail with orderId, the user centre the lists with
     // openIndex, the goods page buy-now with product and the rating with productId.
     GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
@@ -26,9 +29,7 @@ void registerTakeawayScreens() {
     GXScreenRegistry::registerScreen(
         GoodsRecommendController::staticMetaObject.className(),
         [](const QVariantMap& values) -> pf::ViewController* {
-            auto* home = new GoodsRecommendController();
-            auto* categories = new GoodsRecommendSideController();
-            auto* container = new SideDrawerController(home, categories);
+            SideDrawerController* container = ZuzOraCommenController::newTakeawayHome();
             if (values.contains("maximumRightDrawerWidth"))
                 container->setMaximumRightDrawerWidth(values.value("maximumRightDrawerWidth").toDouble());
             if (values.contains("openDrawerGestureMask"))
@@ -37,9 +38,6 @@ void registerTakeawayScreens() {
             if (values.contains("closeDrawerGestureMask"))
                 container->setCloseDrawerGestureMask(SideDrawerController::GestureMask::fromInt(
                     values.value("closeDrawerGestureMask").toInt()));
-            home->setDrawerController(container);
-            categories->setDrawerController(container);
-            categories->setMainController(home);
             return container;
         });
 }

@@ -17,6 +17,7 @@
 #include "takeaway/OrderManageFinishView.h"
 #include "takeaway/OrderManageProcessingView.h"
 #include "takeaway/TakeawayOrderRules.h"
+#include "takeaway/ZuzOraLoadingView.h"
 
 namespace {
 
@@ -119,9 +120,12 @@ TEST_F(OrderScreensTest, TheFailureViewsTapReloadsTheOpenList) {
     auto* screen = openLists();
     EXPECT_TRUE(screen->processingView()->orderArray().isEmpty());
     EXPECT_TRUE(orderCalls("query").empty());
+    ASSERT_TRUE(screen->loadingView()->isErrorState());
+    EXPECT_FALSE(screen->loadingView()->isHidden());
     proxy.setRefusing(false);
-    screen->loadData(true);  // what the failure view's tap runs
+    screen->reloadData();  // what the failure view's tap runs
     settle();
+    EXPECT_TRUE(screen->loadingView()->isHidden());
     EXPECT_EQ(screen->processingView()->orderArray().size(), 15);
 }
 
