@@ -21,6 +21,12 @@
 #include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
 
+#if __has_include("takeaway/OrderContactController.h") && __has_include("takeaway/OrderAddressController.h")
+#include "interfaces/commerce/Receiving.h"
+#include "takeaway/OrderAddressController.h"
+#include "takeaway/OrderContactController.h"
+#define TAKEAWAY_HAS_RECEIVING_PICKERS 1
+#endif
 #if __has_include("takeaway/ZuzOraTimeView.h")
 #include "takeaway/ZuzOraTimeView.h"
 #define TAKEAWAY_HAS_TIME_VIEW 1
@@ -230,6 +236,51 @@ void CartComfirmController::didSelectRow(pf::TableView* table, const pf::IndexPa
     if (indexPath.section % 3 == 2 && indexPath.row == 0) chooseTime(k);
 }
 
+#ifdef TAKEAWAY_HAS_RECEIVING_PICKERS
+// The pickers hand the choice back with the shop's id as the order entry; an answer for a
+// confirmation that is gone reaches nobody.
+namespace {
+
+class ReceivingAnswer final : public QObject,
+                              public OrderContactControllerDelegate,
+                              public OrderAddressControllerDelegate {
+public:
+    ReceivingAnswer(CartComfirmController* screen, QObject* picker) : QObject(picker), _screen(screen) {}
+    void didSelectContact(const std::shared_ptr<ReceivingTReceivingPerson>& person,
+                          const QVariant& order) override {
+        if (_screen && person)
+            _screen->didSelectContact(order.toLongLong(), person->id0(), L::text(person->name()),
+                                      L::text(person->telephone()));
+    }
+    void didSelectAddress(const std::shared_ptr<ReceivingTReceivingAddress>& address,
+                          const QVariant& order) override {
+        if (_screen && address)
+            _screen->didSelectAddress(order.toLongLong(), address->id0(), L::text(address->address()));
+    }
+
+private:
+    QPointer<CartComfirmController> _screen;
+};
+
+}  // namespace
+
+void CartComfirmController::choosePerson(int k) {
+    if (!navigationController()) return;
+    auto* picker = new OrderContactController();
+    picker->setOrderItem(QVariant::fromValue(shopIdOf(k)));
+    picker->setDelegate(new ReceivingAnswer(this, picker));
+    navigationController()->pushViewController(picker, true);
+}
+
+void CartComfirmController::chooseAddress(int k) {
+    if (!navigationController()) return;
+    auto* picker = new OrderAddressController();
+    picker->setOrderItem(QVariant::fromValue(shopIdOf(k)));
+    picker->setShopId(static_cast<qint32>(shopIdOf(k)));
+    picker->setDelegate(new ReceivingAnswer(this, picker));
+    navigationController()->pushViewController(picker, true);
+}
+#else
 // The pickers of persons and addresses are opened by name: they hand the choice back through the
 // block, holding it in their "chosenPerson" / "chosenAddress" value.
 void CartComfirmController::choosePerson(int k) {
@@ -262,6 +313,7 @@ void CartComfirmController::chooseAddress(int k) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("OrderAddressController"),
                                      {{"shopId", shopId}, {"choiceBlock", QVariant::fromValue(chosen)}});
 }
+#endif
 
 void CartComfirmController::chooseTime(int k) {
     const qint64 shopId = shopIdOf(k);

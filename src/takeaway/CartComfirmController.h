@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/commerce/Order.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/TextFieldDelegate.h"
 #include "services/ServiceFailure.h"
@@ -26,8 +27,14 @@ class Label;
 class TextField;
 }  // namespace pf
 
+// What the openers hand over by name: the goods lines asked for and the prepared orders.
+#if __has_include("takeaway/TakeawayOrderValues.h")
+#include "takeaway/TakeawayOrderValues.h"
+#else
+using TakeawayProductItems = std::vector<std::shared_ptr<OrderTProductItem>>;
+using TakeawayOrderPrepares = std::vector<std::shared_ptr<OrderTOrderPrepare>>;
+#endif
 using OrderPrepareList = QList<std::shared_ptr<OrderTOrderPrepare>>;
-Q_DECLARE_METATYPE(OrderPrepareList)
 
 // The order confirmation: one order per prepared shop order, each with its goods, payment and
 // delivery terms, a receiving person, an address, an arrival time and a remark; "确定" checks that
@@ -37,17 +44,21 @@ class CartComfirmController final : public ZuzOraCommenController,
                                     public pf::TextFieldDelegate,
                                     public ZuzOraInfoViewDelegate {
     Q_OBJECT
-    Q_PROPERTY(OrderPrepareList prepareArray READ prepareArray WRITE setPrepareArray)
+    Q_PROPERTY(TakeawayProductItems goodsArray READ goodsArray WRITE setGoodsArray)
+    Q_PROPERTY(TakeawayOrderPrepares prepareArray READ prepareVector WRITE setPrepareVector)
 public:
     explicit CartComfirmController(QObject* parent = nullptr);
     ~CartComfirmController() override;
 
     // The goods lines the preparation was asked for (kept, not read).
-    void setGoodsArray(std::vector<std::shared_ptr<OrderTProductItem>> goods) {
-        _goodsArray = std::move(goods);
-    }
+    TakeawayProductItems goodsArray() const { return _goodsArray; }
+    void setGoodsArray(TakeawayProductItems goods) { _goodsArray = std::move(goods); }
     const OrderPrepareList& prepareArray() const { return _prepareArray; }
     void setPrepareArray(OrderPrepareList prepares) { _prepareArray = std::move(prepares); }
+    TakeawayOrderPrepares prepareVector() const { return {_prepareArray.begin(), _prepareArray.end()}; }
+    void setPrepareVector(const TakeawayOrderPrepares& prepares) {
+        _prepareArray = {prepares.begin(), prepares.end()};
+    }
     // Cart items to remove after a successful batch; no opener sets them.
     void setCartIdArray(QSet<qint64> ids) { _cartIdArray = std::move(ids); }
 

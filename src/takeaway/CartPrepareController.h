@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/commerce/Product.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "takeaway/ZuzOraCommenController.h"
 
@@ -8,28 +9,31 @@
 #include <memory>
 
 class GXPullRefreshTableView;
-class ProductTProduct;
 
 namespace pf {
 class Button;
 class Label;
 }  // namespace pf
 
-using TakeawayProductPointer = std::shared_ptr<ProductTProduct>;
-Q_DECLARE_METATYPE(TakeawayProductPointer)
+// The goods as the openers hand it over by name.
+#if __has_include("takeaway/TakeawayGoodsValue.h")
+#include "takeaway/TakeawayGoodsValue.h"
+#else
+using TakeawayGoods = std::shared_ptr<ProductTProduct>;
+#endif
 
 // Buying one goods item at once: its shop, the goods row with its tick and quantity (local until
 // the preparation), the total and the buy button, which prepares the order and goes on to the
 // confirmation.
 class CartPrepareController final : public ZuzOraCommenController, public GXPullRefreshTableViewDelegate {
     Q_OBJECT
-    Q_PROPERTY(TakeawayProductPointer product READ product WRITE setProduct)
+    Q_PROPERTY(TakeawayGoods product READ product WRITE setProduct)
 public:
     explicit CartPrepareController(QObject* parent = nullptr);
     ~CartPrepareController() override;
 
-    TakeawayProductPointer product() const { return _product; }
-    void setProduct(TakeawayProductPointer product) { _product = std::move(product); }
+    TakeawayGoods product() const { return _product; }
+    void setProduct(TakeawayGoods product) { _product = std::move(product); }
 
     int num() const { return _num; }
     bool isSelected() const { return _selected; }
@@ -63,7 +67,7 @@ private:
     void showProgress();
     void hideProgress();
 
-    TakeawayProductPointer _product;
+    TakeawayGoods _product;
     int _num = 1;
     bool _selected = true;
     bool _quantityTouched = false;

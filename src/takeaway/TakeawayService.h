@@ -79,8 +79,8 @@ public:
 
     // The orders one per shop the server prepares for the goods lines; succeeds whenever the call
     // returns (a refusal is the result's isHaveException with its reasons).
-    static void prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> lines,
-                              Done<std::shared_ptr<OrderTOrderPrepareReturn>> done);
+    static void prepareOrderLines(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> lines,
+                                  Done<std::shared_ptr<OrderTOrderPrepareReturn>> done);
     // Creates every order of the batch; a result with isHaveException fails and still hands the
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,

@@ -39,9 +39,9 @@ TakeawayService::Done<T> orderLogged(const char* what, TakeawayService::Done<T> 
 
 }  // namespace
 
-void TakeawayService::prepareOrders(const QObject* owner,
-                                    std::vector<std::shared_ptr<OrderTProductItem>> lines,
-                                    Done<std::shared_ptr<OrderTOrderPrepareReturn>> done) {
+void TakeawayService::prepareOrderLines(const QObject* owner,
+                                        std::vector<std::shared_ptr<OrderTProductItem>> lines,
+                                        Done<std::shared_ptr<OrderTOrderPrepareReturn>> done) {
     ServiceAPIManager::shareManager().getOrderPrepares(
         std::move(lines), thriftResult<std::shared_ptr<OrderTOrderPrepareReturn>>(
                               owner, orderLogged("prepare", std::move(done))));

@@ -9,10 +9,12 @@
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "router/GXScreenRegistry.h"
 #include "takeaway/CartComfirmController.h"
 #include "takeaway/CartCompleteController.h"
 #include "takeaway/CartConfirmRemarkCell.h"
 #include "takeaway/CartPrepareController.h"
+#include "takeaway/TakeawayScreens.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraInfoView.h"
 
@@ -26,22 +28,28 @@ std::shared_ptr<OrderTProductItem> goods(int64_t productId, int32_t quantity) {
 
 class OrderConfirmTest : public TakeawayOrderTest {
 protected:
+    void SetUp() override {
+        TakeawayOrderTest::SetUp();
+        registerTakeawayScreens();
+    }
     // Prepares the goods on the peer and opens the confirmation with the answer.
     CartComfirmController* confirm(std::vector<std::shared_ptr<OrderTProductItem>> lines) {
         std::shared_ptr<OrderTOrderPrepareReturn> prepared;
         bool answered = false;
-        TakeawayService::prepareOrders(root, lines, [&](auto result, const ServiceFailure& failure) {
+        TakeawayService::prepareOrderLines(root, lines, [&](auto result, const ServiceFailure& failure) {
             EXPECT_FALSE(failure) << failure.description().toStdString();
             prepared = result;
             answered = true;
         });
         if (!testing_support::spinUntil([&] { return answered; }) || !prepared) return nullptr;
         EXPECT_FALSE(prepared->isHaveException());
-        auto* screen = new CartComfirmController();
-        screen->setGoodsArray(lines);
-        OrderPrepareList prepares;
-        for (const auto& p : *prepared->orderPrepares()) prepares.append(p);
-        screen->setPrepareArray(prepares);
+        // Opened by name, as the cart does.
+        auto* screen = qobject_cast<CartComfirmController*>(GXScreenRegistry::createScreen(
+            QStringLiteral("CartComfirmController"),
+            {{"goodsArray", QVariant::fromValue(TakeawayProductItems(lines))},
+             {"prepareArray", QVariant::fromValue(TakeawayOrderPrepares(*prepared->orderPrepares()))}}));
+        if (!screen) return nullptr;
+        EXPECT_EQ(screen->goodsArray().size(), lines.size());
         return push(screen);
     }
     std::string sentBatch() const {
