@@ -1,9 +1,9 @@
 #include "takeaway/OrderManageCell.h"
 
-#include "chat/GXChatCell.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
+#include "kit/NSDateExtend.h"
 #include "platform/Button.h"
 #include "takeaway/TakeawayOrderLook.h"
 #include "takeaway/TakeawayOrderRules.h"
@@ -62,7 +62,7 @@ void OrderManageCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
         {L::run(head.size(), a.size(), red), L::run(head.size() + a.size() + middle.size(), n.size(), red)});
 
     const double created = order->base() ? order->base()->createTime() / 1000.0 : -1;
-    _timeLabel->setText(GXChatCell::relativeTimeWithInterval(created));
+    _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(created));
     if (order->base())
         if (const auto badge = TakeawayOrderRules::badgeForStatus(order->base()->status()))
             setState(badge->style);

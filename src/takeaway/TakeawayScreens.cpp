@@ -5,6 +5,7 @@
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
@@ -18,7 +19,7 @@
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
-    GXScreenRegistry::registerScreens<ZuzOraWebController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
     // Orders: the chat's order cards open the detail with orderId, the user centre the lists with
     // openIndex, the goods page buy-now with product and the rating with productId.
     GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
