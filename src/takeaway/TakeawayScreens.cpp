@@ -2,12 +2,18 @@
 
 #include "kit/SideDrawerController.h"
 #include "router/GXScreenRegistry.h"
+#include "takeaway/CartController.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/OrderAddAddressController.h"
+#include "takeaway/OrderAddContactController.h"
+#include "takeaway/OrderAddressController.h"
+#include "takeaway/OrderContactController.h"
 #include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraCommenController.h"
+#include "takeaway/ZuzOraLoadingView.h"
 #include "takeaway/ZuzOraWebController.h"
 // Orders: confirmation, completion, order lists, order detail and rating.
 #include "takeaway/CartComfirmController.h"
@@ -20,6 +26,9 @@
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
     GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
+    // The cart, and the receiving persons and addresses (the user centre opens both lists).
+    GXScreenRegistry::registerScreens<CartController, OrderContactController, OrderAddContactController,
+                                      OrderAddressController, OrderAddAddressController>();
     // Orders: the chat's order cards open the detail with orderId, the user centre the lists with
     // openIndex, the goods page buy-now with product and the rating with productId.
     GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
