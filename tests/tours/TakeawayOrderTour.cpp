@@ -16,12 +16,6 @@ const QString kRecommended = QStringLiteral("招牌麻辣香锅");
 
 class TakeawayOrderTour : public TourTest {
 protected:
-    // Taps the first of the texts on screen; false when none is there.
-    bool tapAny(const QStringList& texts) {
-        for (const QString& text : texts)
-            if (driver().find(text, true)) return driver().tap(text, true);
-        return false;
-    }
     bool reached(const char* screen) {
         return driver().waitFor([&] { return driver().screenClass() == QLatin1String(screen); });
     }
@@ -30,8 +24,7 @@ protected:
 TEST_F(TakeawayOrderTour, BuyNowThenTheCompletionThenTheOrdersThenAnOrder) {
     ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     // The home tab's way into the takeaway.
-    if (!tapAny({QStringLiteral("校园外卖"), QStringLiteral("外卖")}))
-        GTEST_SKIP() << "the home tab offers no way into the takeaway on these peers yet";
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园外卖"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitForText(kRecommended, true)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(kRecommended, true));
     ASSERT_TRUE(reached("GoodsDetaillController")) << driver().describe().toStdString();
