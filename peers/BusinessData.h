@@ -50,6 +50,7 @@ struct BusinessData {
     std::vector<Receiving::TReceivingAddress> addresses;
     std::vector<Receiving::TReceivingPerson> persons;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
+    std::set<int64_t> shopsWithoutLastChoice;  // shops whose prepared order names no last person or address
 
     // Schools with their campuses that shops deliver to: a shop's own list, else `schools`.
     std::vector<Domain::TSchool> schools;
@@ -77,5 +78,8 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs);
 // The demo's schools, more receiving persons and addresses, and a cart over three shops with goods
 // off sale and a purchase limit.
 void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId);
+// The order lists' demo orders: a screenful and more of open orders, every status, an order of two
+// goods, and a shop the user has never ordered from.
+void addTakeawayOrderDemo(BusinessData& data);
 
 }  // namespace peers

@@ -227,12 +227,13 @@ private:
             prepare.deliveryTypes = {2};
             prepare.paymentTypes = {1};
             prepare.orderItems = lines(shopId, items, errors, &prepare.total);
-            if (!d.persons.empty()) {
+            const bool lastChoice = d.shopsWithoutLastChoice.count(shopId) == 0;
+            if (lastChoice && !d.persons.empty()) {
                 prepare.lastContacter = d.persons.front().name;
                 prepare.lastTel = d.persons.front().telephone;
                 prepare.lastContacterId = d.persons.front().id;
             }
-            if (!d.addresses.empty()) {
+            if (lastChoice && !d.addresses.empty()) {
                 prepare.lastAddress = d.addresses.front().address;
                 prepare.lastAddressId = d.addresses.front().id;
             }

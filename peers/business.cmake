@@ -78,6 +78,8 @@ campus_library(campus_peers_business
     demo/TakeawayShopDemo.cpp
     # Schools of the delivery addresses; the cart and receiving demo rows
     BusinessPeerTkcart.cpp demo/TakeawayTkcartDemo.cpp
+    # The order lists' demo orders
+    demo/TakeawayOrderDemo.cpp
   BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 

@@ -541,6 +541,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
     addTakeawayHomeDemo(d);
     addShopPageDemo(d, nowMs);
     addTakeawayTkcartDemo(d, nowMs, userId);
+    addTakeawayOrderDemo(d);
     return d;
 }
 

@@ -15,6 +15,13 @@
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
 #include "takeaway/ZuzOraWebController.h"
+// Orders: confirmation, completion, order lists, order detail and rating.
+#include "takeaway/CartComfirmController.h"
+#include "takeaway/CartCompleteController.h"
+#include "takeaway/CartPrepareController.h"
+#include "takeaway/GoodsCommentController.h"
+#include "takeaway/OrderDetailController.h"
+#include "takeaway/OrderManageController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
@@ -22,6 +29,11 @@ void registerTakeawayScreens() {
     // The cart, and the receiving persons and addresses (the user centre opens both lists).
     GXScreenRegistry::registerScreens<CartController, OrderContactController, OrderAddContactController,
                                       OrderAddressController, OrderAddAddressController>();
+    // Orders: the chat's order cards open the detail with orderId, the user centre the lists with
+    // openIndex, the goods page buy-now with product and the rating with productId.
+    GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
+                                      CartComfirmController, CartCompleteController,
+                                      GoodsCommentController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(

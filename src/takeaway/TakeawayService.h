@@ -15,12 +15,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
 // Home, categories and shop lists.
 class IndexTakeawayIndex;
 class ShopTShopPage;
+// Order confirmation, order lists and detail, rating.
+class OrderTOrder;
+class OrderTOrderBatchException;
+class OrderTOrderCreate;
+class OrderTOrderPage;
+class OrderTOrderPrepareReturn;
+class OrderTOrderReturn;
+class OrderTProductItem;
+class ProductTProductAssessing;
+class ShopTDeliveryTime;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
 // comments and search, the server cart, orders and the receiving persons and addresses. Every call
@@ -121,6 +132,44 @@ public:
     static QString cartProbeHost();
 
     // ---- Order confirmation, completion, order lists, order detail and rating ------------------
+
+    // The orders one per shop the server prepares for the goods lines; succeeds whenever the call
+    // returns (a refusal is the result's isHaveException with its reasons).
+    static void prepareOrderLines(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> lines,
+                                  Done<std::shared_ptr<OrderTOrderPrepareReturn>> done);
+    // Creates every order of the batch; a result with isHaveException fails and still hands the
+    // result over (its reasons: batchExceptionTexts()).
+    static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
+                             Done<std::shared_ptr<OrderTOrderReturn>> done);
+    // Removes ordered goods from the server cart by their cart item ids.
+    static void removeOrderedCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
+                                       Changed done);
+    // The messages of a batch refusal, one per error: product errors first, then shop errors.
+    static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
+    // The days and time slots a shop delivers in, for the confirmation's time picker.
+    static void orderDeliveryTime(const QObject* owner, qint64 shopId,
+                                  Done<std::shared_ptr<ShopTDeliveryTime>> done);
+    // A page of the user's orders of every shop with one of the statuses, sorted by `sort`.
+    static constexpr int kOrderPageSize = 15;
+    static void orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,
+                          qint32 sort, Done<std::shared_ptr<OrderTOrderPage>> done);
+    static void order(const QObject* owner, qint64 orderId, Done<std::shared_ptr<OrderTOrder>> done);
+    static void cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done);
+    // Saves a rating; targets: 0 the dynamics feed, 1 Sina Weibo, 2 Renren.
+    static void rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
+                          std::vector<qint32> targets, Done<std::shared_ptr<ProductTProductAssessing>> done);
+    // The address of a picture of the commerce file service (business key type, file id).
+    static QString orderPictureUrl(qint32 type, qint64 fileId);
+    // Which platforms the community account is bound to (the rating screen's switches).
+    struct RatingBindings {
+        bool sina = false;
+        bool renren = false;
+    };
+    static void ratingBindings(const QObject* owner, Done<std::optional<RatingBindings>> done);
+    // Binds a platform account ("01" Sina Weibo, "03" Renren) to the community account; a refusal
+    // carries the server's message. The token goes on the wire only, never into a log.
+    static void bindRatingAccount(const QObject* owner, const QString& source, const QString& accountId,
+                                  const QString& accessToken, const QString& expiresIn, Changed done);
 
     // ---- Account binding of the share flows -----------------------------------------------------
 };

@@ -1,0 +1,141 @@
+// The open-orders list (the kit's paged list with the order rows) holding 10,000 orders beside a
+// plain QListView of the same names, in one run on the offscreen platform: the first frame (the
+// list made, filled and drawn) as a ratio to the plain list's, and the time of each frame while
+// scrolling (its 99th percentile, beside the plain list's). Prints the figures and exits 1 when
+// the first frame takes more than 3 times the plain list's or a scrolled frame's p99 passes 16.7 ms.
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "platform/Render.h"
+#include "platform/TableView.h"
+#include "platform/TestMode.h"
+#include "takeaway/OrderManageProcessingView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kOrders = 10000;
+constexpr int kScrollFrames = 300;
+
+QList<std::shared_ptr<OrderTOrder>> orders(int count) {
+    QList<std::shared_ptr<OrderTOrder>> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto base = std::make_shared<ProductTProductBase>();
+        base->setName("招牌麻辣香锅（单人份）第" + std::to_string(i) + "份");
+        auto product = std::make_shared<ProductTProduct>();
+        product->setId0(3000 + i);
+        product->setBase(base);
+        auto item = std::make_shared<OrderTOrderItem>();
+        item->setProduct(product);
+        item->setQuantity(1 + i % 3);
+        auto orderBase = std::make_shared<OrderTOrderBase>();
+        orderBase->setStatus(1 + i % 4);
+        orderBase->setOrderAmount(28.0 + i % 7);
+        orderBase->setCreateTime(1789000000000LL - i * 60000LL);
+        auto order = std::make_shared<OrderTOrder>();
+        order->setId0(5000 + i);
+        order->setBase(orderBase);
+        order->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{item});
+        rows.append(order);
+    }
+    return rows;
+}
+
+double p99(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[size_t(double(samples.size() - 1) * 0.99)];
+}
+
+struct Figures {
+    double firstFrameMs = 0;
+    double scrollP99Ms = 0;
+    int rowsShown = 0;
+    bool drawn = true;
+};
+
+Figures measureOrderList(const QList<std::shared_ptr<OrderTOrder>>& rows) {
+    Figures f;
+    QElapsedTimer timer;
+    timer.start();
+    OrderManageProcessingView view(QRectF(0, 0, 320, 464));
+    view.list()->setRows(rows);
+    const QImage first = pf::Render::toImage(&view, 1);
+    f.firstFrameMs = timer.nsecsElapsed() / 1e6;
+    f.rowsShown = int(view.list()->table()->visibleCells().size());
+    f.drawn = !pf::Render::isBlank(first);
+    std::vector<double> frames;
+    pf::TableView* table = view.list()->table();
+    for (int i = 1; i <= kScrollFrames; ++i) {
+        timer.restart();
+        table->setContentOffset(QPointF(0, i * 30.0));
+        table->layoutIfNeeded();
+        const QImage frame = pf::Render::toImage(&view, 1);
+        frames.push_back(timer.nsecsElapsed() / 1e6);
+        if (i == kScrollFrames) f.drawn = f.drawn && !pf::Render::isBlank(frame);
+    }
+    f.scrollP99Ms = p99(frames);
+    return f;
+}
+
+Figures measurePlainList() {
+    Figures f;
+    QElapsedTimer timer;
+    timer.start();
+    QStringList names;
+    names.reserve(kOrders);
+    for (int i = 0; i < kOrders; ++i) names << QStringLiteral("招牌麻辣香锅（单人份）第%1份").arg(i);
+    QStringListModel model(names);
+    QListView view;
+    view.resize(320, 464);
+    view.setModel(&model);
+    view.grab();
+    f.firstFrameMs = timer.nsecsElapsed() / 1e6;
+    std::vector<double> frames;
+    for (int i = 1; i <= kScrollFrames; ++i) {
+        timer.restart();
+        view.verticalScrollBar()->setValue(i);
+        view.grab();
+        frames.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    f.scrollP99Ms = p99(frames);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    pf::TestMode::setOn(true);
+    QApplication app(argc, argv);
+
+    // The orders come as the service hands them over; making them is not the list's work.
+    const auto rows = orders(kOrders);
+    measurePlainList();  // warm both paths once (fonts, caches)
+    measureOrderList(rows);
+    const Figures plain = measurePlainList();
+    const Figures list = measureOrderList(rows);
+    const double ratio = list.firstFrameMs / plain.firstFrameMs;
+    std::printf("first frame: order list %.2f ms, plain QListView %.2f ms, ratio %.2f (limit 3)\n",
+                list.firstFrameMs, plain.firstFrameMs, ratio);
+    std::printf("scroll frame p99: order list %.2f ms, plain QListView %.2f ms (limit 16.7 ms)\n",
+                list.scrollP99Ms, plain.scrollP99Ms);
+    std::printf("order list rows on screen: %d, frames drawn: %s\n", list.rowsShown,
+                list.drawn ? "yes" : "no");
+    const bool ok = ratio <= 3.0 && list.scrollP99Ms <= 16.7 && list.rowsShown > 0 && list.drawn;
+    std::printf("%s\n", ok ? "within limits" : "OUT OF LIMITS");
+    return ok ? 0 : 1;
+}

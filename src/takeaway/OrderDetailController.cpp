@@ -1,0 +1,282 @@
+#include "takeaway/OrderDetailController.h"
+
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/Shop.h"
+#include "kit/GXActivity.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXTipView.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "takeaway/GoodsCommentController.h"
+#include "takeaway/GoodsDetaillController.h"
+#include "takeaway/OrderDetailGoodsContactCell.h"
+#include "takeaway/OrderDetailInfoCell.h"
+#include "takeaway/OrderDetailInfoListCell.h"
+#include "takeaway/OrderDetailNameCell.h"
+#include "takeaway/TakeawayOrderLook.h"
+#include "takeaway/TakeawayService.h"
+
+namespace L = TakeawayOrderLook;
+using Sections = TakeawayOrderRules::DetailSections;
+
+namespace {
+
+constexpr double kHeaderCardHeight = 205;
+constexpr double kGoodsHeaderHeight = 5.5;
+constexpr double kRemarkHeight = 40;
+constexpr int kPullDownDelayMs = 500;
+
+QString personText(const OrderTOrderDelivery* delivery) {
+    if (!delivery) return {};
+    return QStringLiteral("%1 %2").arg(L::text(delivery->recipientName()), L::text(delivery->recipientTel()));
+}
+
+QString addressOf(const OrderTOrderDelivery* delivery) {
+    return delivery ? L::text(delivery->recipientAddress()) : QString();
+}
+
+QString shopAddressOf(const OrderTOrder& order) {
+    return order.shop() && order.shop()->detail() ? L::text(order.shop()->detail()->address()) : QString();
+}
+
+template <class Cell>
+Cell* reused(pf::TableView* table, const char* identifier, bool* made) {
+    const QString id = QString::fromLatin1(identifier);
+    auto* cell = qobject_cast<Cell*>(table->dequeueReusableCell(id));
+    *made = !cell;
+    if (cell) return cell;
+    if constexpr (std::is_same_v<Cell, pf::TableViewCell>) {
+        return new Cell(pf::TableViewCell::Style::Default, id);
+    } else {
+        return new Cell(id);
+    }
+}
+
+}  // namespace
+
+OrderDetailController::OrderDetailController(QObject* parent) : ZuzOraCommenController(parent) {}
+
+OrderDetailController::~OrderDetailController() {
+    while (_progressShown > 0) {
+        --_progressShown;
+        GXActivity::hide(true);
+    }
+    if (_reasonSheet) _reasonSheet->setDelegate(nullptr);
+}
+
+qint64 OrderDetailController::addressedOrderId() const {
+    if (_orderId != 0) return _orderId;
+    if (_orderArray.isEmpty() || !_orderArray.first()) return 0;
+    return static_cast<qint32>(_orderArray.first()->id0());
+}
+
+void OrderDetailController::loadView() {
+    ZuzOraCommenController::loadView();
+    navbar()->setTitle(QStringLiteral("订单详情"));
+    _dataTable = new GXPullRefreshTableView(contentRect());
+    _dataTable->setBackgroundColor(Qt::transparent);
+    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _dataTable->setDelegate(this);
+    _dataTable->setLoadMoreEnabled(false);
+    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
+    view()->addSubview(_dataTable);
+}
+
+void OrderDetailController::viewDidLoad() {
+    ZuzOraCommenController::viewDidLoad();
+    initHomeButton();
+    if (_orderArray.isEmpty() && _orderId != 0) {
+        loadData(true);
+    } else {
+        loadSectionIndex();
+        finishLoading();
+    }
+}
+
+void OrderDetailController::loadData(bool) {
+    if (_orderArray.isEmpty()) showLoadingView();
+    TakeawayService::order(this, addressedOrderId(), [this](Order order, const ServiceFailure& failure) {
+        if (!failure && order) {
+            _orderArray = {order};
+            loadSectionIndex();
+            finishLoading();
+        } else if (!_orderArray.isEmpty()) {
+            finishLoading();
+        } else {
+            _dataTable->pullRefreshTableViewDidFinishedLoading();
+            showErrorView();
+        }
+    });
+}
+
+void OrderDetailController::loadSectionIndex() {
+    _sections = TakeawayOrderRules::detailSections(_orderArray);
+}
+
+void OrderDetailController::finishLoading() {
+    initHomeButton();
+    hideLoadingView();
+    _dataTable->pullRefreshTableViewDidFinishedLoading();
+}
+
+void OrderDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
+    pf::Clock::shared().schedule(
+        kPullDownDelayMs, [this] { loadData(true); }, static_cast<const QObject*>(this));
+}
+
+Sections::Place OrderDetailController::placeOf(int section) const {
+    return _sections.place(section, _orderArray);
+}
+
+std::shared_ptr<OrderTOrderItem> OrderDetailController::itemOf(const Sections::Place& place) const {
+    if (place.order < 0 || place.order >= _orderArray.size() || place.item < 0) return {};
+    const auto& items = _orderArray.at(place.order)->orderItems();
+    if (!items || place.item >= static_cast<int>(items->size())) return {};
+    return items->at(place.item);
+}
+
+int OrderDetailController::numberOfSections(pf::TableView*) { return _sections.total; }
+
+int OrderDetailController::numberOfRows(pf::TableView*, int section) {
+    switch (placeOf(section).type) {
+        case Sections::Header:
+            return 1;
+        case Sections::Goods:
+            return 3;
+        case Sections::Shop:
+            return 2;
+    }
+    return 0;
+}
+
+double OrderDetailController::heightForHeader(pf::TableView*, int section) {
+    return placeOf(section).type == Sections::Goods ? kGoodsHeaderHeight : 0;
+}
+
+pf::View* OrderDetailController::viewForHeader(pf::TableView*, int section) {
+    return placeOf(section).type == Sections::Goods ? new pf::View() : nullptr;
+}
+
+double OrderDetailController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
+    const auto place = placeOf(indexPath.section);
+    if (place.order < 0) return 0;
+    const auto& order = *_orderArray.at(place.order);
+    const auto* delivery = order.delivery().get();
+    switch (place.type) {
+        case Sections::Header:
+            return kHeaderCardHeight;
+        case Sections::Goods:
+            if (indexPath.row == 0) return OrderDetailGoodsNameCell::heightForGoodsCell(itemOf(place).get());
+            if (indexPath.row == 1) return OrderDetailGoodsContactCell::heightForValue(addressOf(delivery));
+            return OrderDetailGoodsContactCell::heightForValue(delivery ? personText(delivery) : QString());
+        case Sections::Shop:
+            return indexPath.row == 0 ? OrderDetailInfoCell::heightForAddress(shopAddressOf(order))
+                                      : kRemarkHeight;
+    }
+    return 0;
+}
+
+pf::TableViewCell* OrderDetailController::cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) {
+    const auto place = placeOf(indexPath.section);
+    bool made = false;
+    if (place.order < 0) return reused<pf::TableViewCell>(table, "cell", &made);
+    const Order& order = _orderArray.at(place.order);
+    const auto* delivery = order->delivery().get();
+    if (place.type == Sections::Header) {
+        auto* cell = reused<OrderDetailNameCell>(table, "nameCell", &made);
+        if (made)
+            cell->completeButton()->addAction(pf::Control::TouchUpInside,
+                                              [this](pf::Control*) { cancelButton(); });
+        cell->setOrderItem(order);
+        return cell;
+    }
+    if (place.type == Sections::Goods) {
+        if (indexPath.row == 0) {
+            auto* cell = reused<OrderDetailGoodsNameCell>(table, "goodsNameCell", &made);
+            if (made) cell->setDelegate(this);
+            const bool completed = order->base() && order->base()->status() == 5;
+            cell->btnComment()->setHidden(!completed);
+            cell->btnCommentBG()->setHidden(!completed);
+            cell->setAccessoryType(completed ? pf::TableViewCell::AccessoryType::None
+                                             : pf::TableViewCell::AccessoryType::DisclosureIndicator);
+            cell->setOrderItem(itemOf(place));
+            return cell;
+        }
+        if (indexPath.row == 1) {
+            auto* cell = reused<OrderDetailGoodsContactCell>(table, "addressCell", &made);
+            if (made) cell->setCaption(QStringLiteral("送货地址"));
+            cell->setValue(addressOf(delivery));
+            return cell;
+        }
+        auto* cell = reused<OrderDetailGoodsContactCell>(table, "personCell", &made);
+        if (made) {
+            cell->setCaption(QStringLiteral("联系人"));
+            cell->setShowLine(false);
+        }
+        cell->setValue(personText(delivery));
+        return cell;
+    }
+    if (indexPath.row == 0) {
+        auto* cell = reused<OrderDetailInfoCell>(table, "infoCell", &made);
+        cell->setAddress(shopAddressOf(*order));
+        return cell;
+    }
+    auto* cell = reused<OrderDetailInfoListCell>(table, "infoListCell", &made);
+    cell->titleLabel()->setText(QStringLiteral("买家备注 :"));
+    cell->valueLabel()->setText(order->base() ? L::text(order->base()->memo()) : QString());
+    return cell;
+}
+
+void OrderDetailController::didSelectRow(pf::TableView* table, const pf::IndexPath& indexPath) {
+    table->deselectRow(indexPath, true);
+    const auto place = placeOf(indexPath.section);
+    if (place.type != Sections::Goods || indexPath.row != 0) return;
+    const auto item = itemOf(place);
+    if (!item || !item->product() || !navigationController()) return;
+    auto* goods = new GoodsDetaillController();
+    goods->setProductId(static_cast<qint32>(item->product()->id0()));  // the low 32 bits, widened again
+    navigationController()->pushViewController(goods, true);
+}
+
+void OrderDetailController::goodsNameCellDidClickCommentButton(OrderDetailGoodsNameCell* cell) {
+    if (!cell || !cell->orderItem() || !cell->orderItem()->product() || !navigationController()) return;
+    auto* rating = new GoodsCommentController();
+    rating->setProductId(static_cast<qint32>(cell->orderItem()->product()->id0()));
+    navigationController()->pushViewController(rating, true);
+}
+
+void OrderDetailController::cancelButton() {
+    if (_orderArray.isEmpty()) return;
+    const auto button = TakeawayOrderRules::buttonForStatus(
+        _orderArray.first()->base() ? _orderArray.first()->base()->status() : -1);
+    if (!button || !button->active) return;
+    if (_reasonSheet) _reasonSheet->setDelegate(nullptr);
+    _reasonSheet =
+        new ZuzOraAlertView(QStringLiteral("请选择一个取消原因"), TakeawayOrderRules::cancelReasons());
+    _reasonSheet->setButtonFont(pf::Font::systemFont(14));
+    _reasonSheet->setDelegate(this);
+    view()->addSubview(_reasonSheet);
+}
+
+void OrderDetailController::didClickAlertButton(int index) {
+    const QStringList reasons = TakeawayOrderRules::cancelReasons();
+    if (index < 0 || index >= reasons.size()) return;
+    ++_progressShown;
+    GXActivity::show(true);
+    TakeawayService::cancelOrder(this, addressedOrderId(), reasons.at(index),
+                                 [this](std::monostate, const ServiceFailure& failure) {
+                                     if (_progressShown > 0) {
+                                         --_progressShown;
+                                         GXActivity::hide(true);
+                                     }
+                                     if (failure) return;
+                                     if (_delegate && _delegateObject) _delegate->didSuccessCancelOrder();
+                                     if (navigationController())
+                                         navigationController()->popViewController(true);
+                                     GXTipView::showWithTitle(QStringLiteral("您已成功取消订单"));
+                                 });
+}

@@ -1,0 +1,80 @@
+#include "takeaway/OrderDetailNameCell.h"
+
+#include "interfaces/commerce/Order.h"
+#include "platform/Button.h"
+#include "takeaway/TakeawayOrderLook.h"
+#include "takeaway/TakeawayOrderRules.h"
+
+#include <QDateTime>
+
+namespace L = TakeawayOrderLook;
+
+namespace {
+
+pf::Label* centredCardLabel(pf::View* parent, const QRectF& frame, double size, const char* colour) {
+    auto* label = L::label(parent, frame, size, colour);
+    label->setTextAlignment(pf::TextAlignment::Center);
+    return label;
+}
+
+}  // namespace
+
+OrderDetailNameCell::OrderDetailNameCell(const QString& reuseIdentifier, QWidget* parent)
+    : pf::TableViewCell(Style::Default, reuseIdentifier, parent) {
+    setBackgroundColor(Qt::transparent);
+    setSelectionStyle(SelectionStyle::None);
+    _numLabel = centredCardLabel(contentView(), QRectF(20, 35, 280, 20), 12, "9d958c");
+    _numLabel->setAdjustsFontSizeToFitWidth(true);
+    _timeLabel = centredCardLabel(contentView(), QRectF(20, 70, 280, 15), 11, "b7a789");
+    _ariveLabel = centredCardLabel(contentView(), QRectF(20, 85, 280, 15), 11, "b7a789");
+    _moneyLabel = centredCardLabel(contentView(), QRectF(20, 121, 280, 20), 15, "ae9775");
+    _moneyLabel->setAdjustsFontSizeToFitWidth(true);
+    _completeButton = new pf::Button(QRectF(7.5, 149, 305, 37), contentView());
+    setButton(QStringLiteral("交易完成"), QStringLiteral("com_bt_tip_normal.png"), L::hex("9f9177"), false);
+}
+
+QString OrderDetailNameCell::timeText(qint64 milliseconds) {
+    return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void OrderDetailNameCell::setButton(const QString& title, const QString& picture, const QColor& colour,
+                                    bool active) {
+    _completeButton->setTitle(title);
+    _completeButton->setBackgroundImage(L::stretched(picture));
+    _completeButton->setTitleColor(colour);
+    _completeButton->setUserInteractionEnabled(active);
+}
+
+void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
+    _orderItem = order;
+    if (!order) return;
+    const auto& base = order->base();
+    const QColor red = L::hex("f34a2f");
+
+    const QString number = base ? L::text(base->no0()) : QString();
+    const QString numberHead = QStringLiteral("订单号 : ");
+    _numLabel->setText(numberHead + number);
+    _numLabel->setRuns({L::run(numberHead.size(), number.size(), red, pf::Font::systemFont(16))});
+    _timeLabel->setText(QStringLiteral("下单时间 : ") + timeText(base ? base->createTime() : 0));
+    const auto& delivery = order->delivery();
+    _ariveLabel->setText(QStringLiteral("配送时间 : ") +
+                         timeText(delivery ? delivery->predictedArrivedTime() : 0));
+
+    const QString fee = QString::number(base ? base->deliveryAmount() : 0, 'f', 2);
+    const QString total = QString::number(base ? base->factAmount() : 0, 'f', 2);
+    const QString first = QStringLiteral("运费 : %1元   ").arg(fee);
+    const QString second = QStringLiteral("总金额 : %1元").arg(total);
+    _moneyLabel->setText(first + second);
+    // Each amount searched from the end of its part.
+    const int feeAt = first.lastIndexOf(fee);
+    const int totalAt = first.size() + second.lastIndexOf(total);
+    _moneyLabel->setRuns({L::run(feeAt, fee.size(), red), L::run(totalAt, total.size(), red)});
+
+    if (!base) return;
+    if (const auto button = TakeawayOrderRules::buttonForStatus(base->status())) {
+        setButton(button->title, button->picture,
+                  button->titleColor.isEmpty() ? QColor(Qt::white)
+                                               : L::hex(button->titleColor.toLatin1().constData()),
+                  button->active);
+    }
+}

@@ -1,0 +1,7 @@
+#include "takeaway/OrderManageFinishView.h"
+
+#include "takeaway/TakeawayOrderRules.h"
+
+OrderManageFinishView::OrderManageFinishView(const QRectF& frame, QWidget* parent)
+    : OrderManageListView(frame, TakeawayOrderRules::finishedStatuses(), TakeawayOrderRules::kFinishedSort,
+                          false, parent) {}

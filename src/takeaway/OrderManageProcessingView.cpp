@@ -1,0 +1,7 @@
+#include "takeaway/OrderManageProcessingView.h"
+
+#include "takeaway/TakeawayOrderRules.h"
+
+OrderManageProcessingView::OrderManageProcessingView(const QRectF& frame, QWidget* parent)
+    : OrderManageListView(frame, TakeawayOrderRules::openStatuses(), TakeawayOrderRules::kOpenSort, true,
+                          parent) {}

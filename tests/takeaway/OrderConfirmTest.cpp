@@ -1,0 +1,201 @@
+// From prepared orders to a batch: the records the confirmation builds and sends, the checks
+// before it, refusals, the remark still being typed, a double tap; and the buy-now screen.
+#include "TakeawayOrderFixture.h"
+
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "platform/Button.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "router/GXScreenRegistry.h"
+#include "takeaway/CartComfirmController.h"
+#include "takeaway/CartCompleteController.h"
+#include "takeaway/CartConfirmRemarkCell.h"
+#include "takeaway/CartPrepareController.h"
+#include "takeaway/TakeawayScreens.h"
+#include "takeaway/TakeawayService.h"
+#include "takeaway/ZuzOraInfoView.h"
+
+namespace {
+
+std::shared_ptr<OrderTProductItem> goods(int64_t productId, int32_t quantity) {
+    return OrderTProductItem::initWithProductId(productId, 0, quantity);
+}
+
+}  // namespace
+
+class OrderConfirmTest : public TakeawayOrderTest {
+protected:
+    void SetUp() override {
+        TakeawayOrderTest::SetUp();
+        registerTakeawayScreens();
+    }
+    // Prepares the goods on the peer and opens the confirmation with the answer.
+    CartComfirmController* confirm(std::vector<std::shared_ptr<OrderTProductItem>> lines) {
+        std::shared_ptr<OrderTOrderPrepareReturn> prepared;
+        bool answered = false;
+        TakeawayService::prepareOrderLines(root, lines, [&](auto result, const ServiceFailure& failure) {
+            EXPECT_FALSE(failure) << failure.description().toStdString();
+            prepared = result;
+            answered = true;
+        });
+        if (!testing_support::spinUntil([&] { return answered; }) || !prepared) return nullptr;
+        EXPECT_FALSE(prepared->isHaveException());
+        // Opened by name, as the cart does.
+        auto* screen = qobject_cast<CartComfirmController*>(GXScreenRegistry::createScreen(
+            QStringLiteral("CartComfirmController"),
+            {{"goodsArray", QVariant::fromValue(TakeawayProductItems(lines))},
+             {"prepareArray", QVariant::fromValue(TakeawayOrderPrepares(*prepared->orderPrepares()))}}));
+        if (!screen) return nullptr;
+        EXPECT_EQ(screen->goodsArray().size(), lines.size());
+        return push(screen);
+    }
+    std::string sentBatch() const {
+        const auto batches = orderCalls("batchCreateOrderWithEx");
+        return batches.empty() ? std::string() : batches.back().arguments[0];
+    }
+    QList<ZuzOraInfoView*> sheets(pf::ViewController* screen) const {
+        QList<ZuzOraInfoView*> found;
+        for (pf::View* v : screen->view()->subviews())
+            if (auto* sheet = qobject_cast<ZuzOraInfoView*>(v)) found.append(sheet);
+        return found;
+    }
+};
+
+TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
+    // 3001 from a shop bought from before, 3010 from the supermarket (no last choices).
+    auto* screen = confirm({goods(3001, 2), goods(3010, 1)});
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->orderCreateArray().size(), 2);
+    auto* table = screen->dataTable()->table();
+    EXPECT_EQ(screen->numberOfSections(table), 6);
+    const auto& known = *screen->orderCreateArray()[0].create;
+    const auto& fresh = *screen->orderCreateArray()[1].create;
+    EXPECT_EQ(*known.recipientName(), peer.data().persons.front().name);
+    EXPECT_EQ(*known.recipientAddress(), peer.data().addresses.front().address);
+    EXPECT_FALSE(fresh.recipientNameIsSet() || fresh.recipientAddressIsSet());
+    EXPECT_TRUE(nonBlank(screen));
+
+    // Checked in order: the first shop's time, then the second shop's address, person, time.
+    struct Step {
+        const char* toast;
+        std::function<void()> then;
+    };
+    const Step steps[] = {
+        {"请选择配送时间",
+         [&] { screen->didSelectDate(2001, 1418968800, QStringLiteral("2014-12-19 14:00")); }},
+        {"请选择收货地址",
+         [&] { screen->didSelectAddress(2004, 5202, QStringLiteral("江城大学 东湖校区 竹园1栋101")); }},
+        {"请选择收货人",
+         [&] {
+             screen->didSelectContact(2004, 5102, QStringLiteral("王同学"), QStringLiteral("13987654321"));
+         }},
+        {"请选择配送时间",
+         [&] { screen->didSelectDate(2004, 1418972400.9, QStringLiteral("2014-12-19 15:00")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.toast);
+        clearWindow();
+        screen->purchaseButtonClick();
+        settle();
+        EXPECT_EQ(toasts(), QStringList{QString::fromUtf8(step.toast)});
+        EXPECT_TRUE(orderCalls("batchCreateOrderWithEx").empty());
+        step.then();
+    }
+    EXPECT_EQ(screen->orderCreateArray()[1].tempDateStr, QStringLiteral("2014-12-19 15:00"));
+
+    // A remark being typed when "确定" is tapped (twice) goes with the one batch.
+    auto* remark =
+        qobject_cast<CartConfirmRemarkCell*>(screen->cellForRow(table, pf::IndexPath::forRow(1, 5)));
+    ASSERT_TRUE(remark);
+    remark->remarkField()->becomeFirstResponder();
+    screen->textFieldDidBeginEditing(remark->remarkField());
+    remark->remarkField()->setText(QStringLiteral("放门口"));
+    screen->purchaseButtonClick();
+    screen->purchaseButtonClick();
+    settle();
+    ASSERT_EQ(orderCalls("batchCreateOrderWithEx").size(), 1u);
+    const std::string batch = sentBatch();
+    EXPECT_NE(batch.find("memo=放门口"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("predictedArrivedTime=1418968800000"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("predictedArrivedTime=1418972400900"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("predictedSendTime=0"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("recipientAddressId=5202"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("paymentType=1"), std::string::npos) << batch;
+    // The first shop's remark was never touched: not set, so not sent.
+    EXPECT_FALSE(screen->orderCreateArray()[0].create->memoIsSet());
+    EXPECT_EQ(*screen->orderCreateArray()[1].create->memo(), "放门口");
+
+    auto* complete = qobject_cast<CartCompleteController*>(nav->topViewController());
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->orderArray().size(), 2);
+    EXPECT_FALSE(screen->isSubmitting());
+}
+
+TEST_F(OrderConfirmTest, RefusedBatchShowsItsReasonsAndKeepsTheChoices) {
+    auto* screen = confirm({goods(3007, 1)});  // 22.00 at a shop whose minimum is 20.00
+    ASSERT_TRUE(screen);
+    screen->didSelectDate(2003, 1418968800, QStringLiteral("2014-12-19 14:00"));
+    // The shop closes and the goods run out before the batch.
+    peer.edit([](peers::BusinessData& d) {
+        for (auto& s : d.shops)
+            if (s.shopId == 2003) s.status = 1;
+        d.stock[3007] = 0;
+    });
+    screen->purchaseButtonClick();
+    settle();
+    const auto shown = sheets(screen);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->title(), QStringLiteral("提示"));
+    EXPECT_EQ(shown[0]->info(),
+              QStringLiteral("1 : 您购买的【精选果切拼盘】已超出库存数量，请修改后重新购买。\n"
+                             "2 : 【校园鲜果铺】已暂停营业，暂时不能提供服务，请选择其他店铺购买。\n"));
+    EXPECT_EQ(screen->orderCreateArray()[0].tempDateStr, QStringLiteral("2014-12-19 14:00"));
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_FALSE(screen->isSubmitting());
+    shown[0]->closeButtonClick();
+    flush();
+    EXPECT_TRUE(sheets(screen).isEmpty());
+}
+
+TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
+    const auto* product = peer.data().product(3006);  // three left
+    ASSERT_TRUE(product);
+    auto* buy = new CartPrepareController();
+    auto item = std::make_shared<ProductTProduct>();
+    auto base = std::make_shared<ProductTProductBase>();
+    base->setName(product->base.name);
+    base->setCurrentPrice(product->base.currentPrice);
+    item->setBase(base);
+    item->setId0(product->id);
+    item->setSnapshotId(0);
+    buy->setProduct(item);
+    push(buy);
+    auto* table = buy->dataTable()->table();
+    buy->cellForRow(table, pf::IndexPath::forRow(1, 0));
+    EXPECT_FLOAT_EQ(buy->total(), 15.0f);
+    buy->selectButtonClick();
+    EXPECT_FLOAT_EQ(buy->total(), 0.0f);
+    EXPECT_FALSE(buy->purchaseButton()->isEnabled());
+    buy->selectButtonClick();
+    EXPECT_TRUE(buy->purchaseButton()->isEnabled());
+    for (int i = 0; i < 4; ++i) buy->plusButton()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_EQ(buy->num(), 5);
+    // Beyond the stock: the refusal sheet, and the user stays.
+    buy->comfirmButtonClick();
+    settle();
+    ASSERT_EQ(sheets(buy).size(), 1);
+    EXPECT_EQ(sheets(buy)[0]->info(),
+              QStringLiteral("1 : 您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。\n"));
+    EXPECT_EQ(nav->topViewController(), buy);
+    for (int i = 0; i < 3; ++i) buy->minusButton()->sendActions(pf::Control::TouchUpInside);
+    buy->comfirmButtonClick();
+    settle();
+    auto* confirmation = qobject_cast<CartComfirmController*>(nav->topViewController());
+    ASSERT_TRUE(confirmation);
+    ASSERT_EQ(confirmation->prepareArray().size(), 1);
+    EXPECT_EQ((*confirmation->prepareArray()[0]->orderItems())[0]->quantity(), 2);
+    EXPECT_TRUE(nonBlank(buy));
+}

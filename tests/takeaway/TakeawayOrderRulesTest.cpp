@@ -1,0 +1,227 @@
+// The order screens' rules without a screen: statuses in the lists and the detail, batch texts,
+// the checks before a batch, the order records made from prepared orders, detail sections and the
+// rating's values.
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "services/ServiceAPIManager.h"
+#include "takeaway/TakeawayOrderRules.h"
+#include "takeaway/TakeawayService.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+namespace {
+
+using Rules = TakeawayOrderRules;
+
+std::shared_ptr<OrderTOrderItem> line(int64_t productId, int32_t quantity, double fee = -1,
+                                      const std::string& title = "") {
+    auto product = std::make_shared<ProductTProduct>();
+    product->setId0(productId);
+    product->setSnapshotId(productId * 10);
+    auto base = std::make_shared<ProductTProductBase>();
+    base->setName("goods " + std::to_string(productId));
+    if (!title.empty()) base->setTitle(title);
+    product->setBase(base);
+    if (fee >= 0) {
+        auto other = std::make_shared<ProductTProductDelivery>();
+        other->setDeliveryType(1);
+        other->setFee(9);
+        auto delivered = std::make_shared<ProductTProductDelivery>();
+        delivered->setDeliveryType(2);
+        delivered->setFee(fee);
+        product->setProductDelivery(std::vector<std::shared_ptr<ProductTProductDelivery>>{other, delivered});
+    }
+    auto item = std::make_shared<OrderTOrderItem>();
+    item->setProduct(product);
+    item->setQuantity(quantity);
+    return item;
+}
+
+std::shared_ptr<OrderTOrder> orderOf(std::vector<std::shared_ptr<OrderTOrderItem>> items) {
+    auto order = std::make_shared<OrderTOrder>();
+    order->setOrderItems(std::move(items));
+    return order;
+}
+
+}  // namespace
+
+TEST(TakeawayOrderRules, StatusesGoToTheirListWithTheirBadgeAndButton) {
+    struct Case {
+        int status;
+        bool open;
+        int style;
+        const char* badge;
+        const char* picture;
+        const char* colour;
+        int font;
+        const char* button;
+        bool cancels;
+    } cases[] = {
+        {1, true, 1, "付款", "com_ic_buy_pressed.png", "", 15, "取消订单", true},
+        {2, true, 2, "待发货", "con_bt_wait.png", "9a9a9a", 10, "取消订单", true},
+        {3, true, 2, "待发货", "con_bt_wait.png", "9a9a9a", 10, "待发货", false},
+        {4, true, 3, "已发货", "con_bt_wait.png", "9a9a9a", 10, "已发货", false},
+        {5, false, 7, "交易完成", "con_bt_ship.png", "75c844", 9, "交易完成", false},
+        {6, false, 8, "交易关闭", "con_bt_wait.png", "9a9a9a", 9, "交易关闭", false},
+        {0, false, 9, "交易关闭", "con_bt_wait.png", "9a9a9a", 9, "交易关闭", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const auto badge = Rules::badgeForStatus(c.status);
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->open, c.open);
+        EXPECT_EQ(badge->style, c.style);
+        EXPECT_EQ(badge->text, QString::fromUtf8(c.badge));
+        EXPECT_EQ(badge->picture, QString::fromUtf8(c.picture));
+        EXPECT_EQ(badge->textColor, QString::fromUtf8(c.colour));
+        EXPECT_EQ(badge->fontSize, c.font);
+        const auto& statuses = c.open ? Rules::openStatuses() : Rules::finishedStatuses();
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.status), statuses.end());
+        const auto button = Rules::buttonForStatus(c.status);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->title, QString::fromUtf8(c.button));
+        EXPECT_EQ(button->active, c.cancels);
+    }
+    EXPECT_FALSE(Rules::badgeForStatus(7));
+    EXPECT_FALSE(Rules::buttonForStatus(-1));
+    EXPECT_EQ(Rules::openStatuses(), (std::vector<qint32>{1, 2, 4, 3}));
+    EXPECT_EQ(Rules::finishedStatuses(), (std::vector<qint32>{5, 0, 6}));
+}
+
+TEST(TakeawayOrderRules, BatchRefusalsReadAsNumberedLines) {
+    auto object = [](int64_t shopId, const char* shop, int64_t productId, const char* product) {
+        auto o = std::make_shared<OrderTOrderErrorObject>();
+        o->setShopId(shopId);
+        o->setShopName(std::string(shop));
+        o->setProductId(productId);
+        o->setProductName(std::string(product));
+        return o;
+    };
+    auto error = [](int type, std::vector<std::shared_ptr<OrderTOrderErrorObject>> objects) {
+        auto e = std::make_shared<OrderTOrderBatchError>();
+        e->setType(type);
+        e->setObjs(std::move(objects));
+        return e;
+    };
+    auto exception = std::make_shared<OrderTOrderBatchException>();
+    exception->setShopErrors(std::vector<std::shared_ptr<OrderTOrderBatchError>>{
+        error(3, {object(1, "校园鲜果铺", 7, "果切")}), error(11, {object(2, "老王煎饼", 8, "煎饼")})});
+    exception->setProductErrors(std::vector<std::shared_ptr<OrderTOrderBatchError>>{
+        error(6, {object(1, "校园鲜果铺", 7, "果切"), object(1, "校园鲜果铺", 9, "橙子")}), error(42, {})});
+    const QStringList messages = TakeawayService::batchExceptionTexts(exception);
+    const QStringList expected{
+        QStringLiteral("您购买的【果切、橙子】已超出库存数量，请修改后重新购买。"),
+        QString(""),
+        QStringLiteral("您选购的商品未达到【校园鲜果铺】起送价，请再挑选一些。"),
+        QStringLiteral("【老王煎饼】已暂停营业，暂时不能提供服务，请选择其他店铺购买。"),
+    };
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(Rules::batchSheetText(messages),
+              QStringLiteral("1 : %1\n2 : \n3 : %2\n4 : %3\n").arg(expected[0], expected[2], expected[3]));
+    EXPECT_TRUE(TakeawayService::batchExceptionTexts(nullptr).isEmpty());
+    EXPECT_EQ(Rules::batchSheetText({}), QString());
+}
+
+TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices) {
+    auto prepare = std::make_shared<OrderTOrderPrepare>();
+    prepare->setShopId(2001);
+    prepare->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{line(3001, 2, 2), line(3003, 1, 2)});
+    prepare->setTotal(60);
+    auto fresh = Rules::orderForPrepare(*prepare);
+    EXPECT_EQ(fresh->shopId(), 2001);
+    EXPECT_EQ(fresh->paymentType(), 1);
+    EXPECT_EQ(fresh->deliveryType(), 2);
+    ASSERT_TRUE(fresh->productItems());
+    ASSERT_EQ(fresh->productItems()->size(), 2u);
+    EXPECT_EQ((*fresh->productItems())[0]->productId(), 3001);
+    EXPECT_EQ((*fresh->productItems())[0]->snapshotId(), 30010);
+    EXPECT_EQ((*fresh->productItems())[0]->quantity(), 2);
+    // Fields 1, 11 and 12 go out always; person, address and memo only once chosen.
+    EXPECT_TRUE(fresh->shopIdIsSet() && fresh->predictedSendTimeIsSet() &&
+                fresh->predictedArrivedTimeIsSet());
+    EXPECT_FALSE(fresh->recipientNameIsSet() || fresh->recipientAddressIsSet() || fresh->memoIsSet() ||
+                 fresh->recipientPostcodeIsSet() || fresh->couponsIsSet());
+    EXPECT_EQ(Rules::missingChoice({fresh}), QStringLiteral("请选择收货地址"));
+
+    prepare->setLastContacter(std::string("小明"));
+    prepare->setLastTel(std::string("13812345678"));
+    prepare->setLastContacterId(5101);
+    prepare->setLastAddress(std::string("江城大学 南湖校区 梅园3栋502"));
+    prepare->setLastAddressId(5201);
+    auto known = Rules::orderForPrepare(*prepare);
+    EXPECT_EQ(*known->recipientName(), "小明");
+    EXPECT_EQ(*known->recipientTel(), "13812345678");
+    EXPECT_EQ(known->recipientUserId(), 5101);
+    EXPECT_EQ(*known->recipientAddress(), "江城大学 南湖校区 梅园3栋502");
+    EXPECT_EQ(known->recipientAddressId(), 5201);
+
+    // Checked record by record: address, then person, then time.
+    EXPECT_EQ(Rules::missingChoice({known}), QStringLiteral("请选择配送时间"));
+    known->setPredictedArrivedTime(1418968800000);
+    struct Case {
+        const char* name;
+        bool address, person, time;
+        const char* toast;
+    } cases[] = {{"nothing", false, false, false, "请选择收货地址"},
+                 {"no address", false, true, true, "请选择收货地址"},
+                 {"no person", true, false, true, "请选择收货人"},
+                 {"no time", true, true, false, "请选择配送时间"},
+                 {"complete", true, true, true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto order = std::make_shared<OrderTOrderCreate>();
+        if (c.address) order->setRecipientAddress(std::string("a"));
+        if (c.person) order->setRecipientName(std::string("p"));
+        if (c.time) order->setPredictedArrivedTime(1);
+        EXPECT_EQ(Rules::missingChoice({known, order}), QString::fromUtf8(c.toast));
+    }
+
+    // The total: prepared totals plus each line's freight of type 2 once, whatever its quantity.
+    auto second = std::make_shared<OrderTOrderPrepare>();
+    second->setTotal(11.5);
+    second->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{line(3004, 3)});
+    EXPECT_FLOAT_EQ(Rules::confirmTotal({prepare, second}), 60 + 4 + 11.5f);
+    EXPECT_DOUBLE_EQ(Rules::deliveryFee(line(1, 1).get()->product().get()), 0);
+}
+
+TEST(TakeawayOrderRules, DetailSectionsGiveEachGoodsItemItsOwnSection) {
+    const QList<std::shared_ptr<OrderTOrder>> orders{orderOf({line(1, 1), line(2, 3)})};
+    const auto sections = Rules::detailSections(orders);
+    EXPECT_EQ(sections.total, 4);
+    EXPECT_EQ(sections.starts, QList<int>{0});
+    using T = Rules::DetailSections;
+    const struct {
+        int section;
+        T::Type type;
+        int item;
+    } cases[] = {{0, T::Header, -1}, {1, T::Goods, 0}, {2, T::Goods, 1}, {3, T::Shop, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const auto place = sections.place(c.section, orders);
+        EXPECT_EQ(place.order, 0);
+        EXPECT_EQ(place.type, c.type);
+        EXPECT_EQ(place.item, c.item);
+    }
+    // An order without goods still has its header and shop sections.
+    EXPECT_EQ(Rules::detailSections({orderOf({})}).total, 2);
+}
+
+TEST(TakeawayOrderRules, RatingValues) {
+    EXPECT_EQ(Rules::starsForTap(24), 1);
+    EXPECT_EQ(Rules::starsForTap(25), 2);
+    EXPECT_EQ(Rules::starsForTap(110), 5);
+    EXPECT_EQ(Rules::shareTargets(true, false, false), (std::vector<qint32>{0}));
+    EXPECT_EQ(Rules::shareTargets(true, true, true), (std::vector<qint32>{0, 1, 2}));
+    EXPECT_TRUE(Rules::shareTargets(false, false, false).empty());
+    EXPECT_EQ(Rules::expiryText(QDateTime::fromMSecsSinceEpoch(12600, Qt::UTC)), QStringLiteral("13"));
+    EXPECT_EQ(Rules::expiryText(QDateTime::fromMSecsSinceEpoch(1789000000400, Qt::UTC)),
+              QStringLiteral("1789000000"));
+}
+
+TEST(TakeawayOrderRules, OrderRowCountsEveryItem) {
+    const auto order = orderOf({line(1, 1), line(2, 2), line(3, 3)});
+    EXPECT_EQ(Rules::itemCount(*order), 6);
+    EXPECT_EQ(Rules::amountText(12.5), QStringLiteral("¥12.50"));
+}
