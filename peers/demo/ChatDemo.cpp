@@ -4,7 +4,9 @@
 #include "ChatRelayBot.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/ProsodyServer.h"
+#include "peers/UserCenterPeer.h"
 #include "services/GXBuildManager.h"
 
 #include <QCoreApplication>
@@ -87,6 +89,14 @@ HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
     }
     for (const auto& account : demo::kServerUsers) {
         if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
+    }
+    // Every other person the demo lists (a fan greeted, a schoolmate written to).
+    if (const auto person = userCenterDemoPeer().personOf(code)) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
+                                                     {"nameUser", person->name},
+                                                     {"codeSex", person->sex},
+                                                     {"iconUser", ""},
+                                                     {"flagUserCertify", 0}});
     }
     return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
 }
