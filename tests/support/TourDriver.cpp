@@ -311,6 +311,14 @@ bool TourDriver::scrollTo(const QString& text, bool contains) {
     return find(text, contains) != nullptr;
 }
 
+void TourDriver::scrollToTop() {
+    for (pf::View* view : visibleViews()) {
+        auto* scroll = qobject_cast<pf::ScrollView*>(view);
+        if (scroll && scroll->bounds().height() >= 120) scroll->setContentOffset(QPointF(0, 0));
+    }
+    settle(300);
+}
+
 bool TourDriver::back() {
     for (pf::View* view : findAll("GXNavigationBar")) {
         auto* bar = static_cast<GXNavigationBar*>(view);
