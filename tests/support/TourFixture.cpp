@@ -110,7 +110,7 @@ TourPeers* tourPeers() {
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
     peers->demo = std::make_unique<peers::DemoPeers>(
         peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
-    for (const auto& [name, install] : peers::DemoModule::modules()) install(*peers->demo);
+    peers::DemoModule::installAll(*peers->demo);
     if (!peers->http.start() || !peers->thrift.start() || !peers->chat->start()) {
         ADD_FAILURE() << "the demo peers did not start: " << peers->chat->errorString().toStdString();
         delete peers;
