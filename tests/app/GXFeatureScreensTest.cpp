@@ -11,6 +11,7 @@
 #include "router/GXWebviewController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/ShopCategoryController.h"
 
 #include <functional>
 
