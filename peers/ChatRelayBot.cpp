@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace peers {
 
@@ -61,8 +62,11 @@ void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
     if (!_online) return;
     const QString text =
         QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact));
-    _client->send(gloox::Message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
-                                 text.toStdString()));
+    gloox::Message message(gloox::Message::Chat, gloox::JID((toCode + "@" + _domain).toStdString()),
+                           text.toStdString());
+    // Each message its own id, as every client gives them (the receiver keeps one copy per id).
+    message.setID(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    _client->send(message);
 }
 
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
@@ -76,6 +80,17 @@ QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fr
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
     out.insert("isCircleManager", role == 2 ? "1" : "0");
     return out;
+}
+
+QString ChatRelayBot::answerTo(const QVariantMap& body) {
+    const QString type = body.value("type").toString();
+    if (type == QLatin1String("1")) {
+        const QString text = body.value("message").toString().trimmed();
+        return text.isEmpty() ? QString() : QStringLiteral("收到：“%1”，我晚点回你～").arg(text.left(40));
+    }
+    if (type == QLatin1String("2")) return QStringLiteral("照片收到了，拍得真好！");
+    if (type == QLatin1String("3")) return QStringLiteral("语音收到了，我这会儿不方便听，打字吧～");
+    return {};
 }
 
 void ChatRelayBot::received(const QString& fromCode, const QString& text, const QString& id,
@@ -101,6 +116,14 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
                 _client->send(message);
             }
             ++_relayed;
+        }
+    }
+    if (_answers && circle.isEmpty()) {
+        const QString answer = answerTo(body);
+        if (!answer.isEmpty()) {
+            // No time of its own: the receiver dates it on arrival, after what it answers.
+            send(fromCode, {{"type", "1"}, {"message", answer}});
+            ++_answered;
         }
     }
     if (wantsReceipt && !id.isEmpty()) {

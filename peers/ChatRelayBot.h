@@ -20,6 +20,9 @@ class ChatRelayBotHandlers;
 // One relay user of the chat server, logged in on the Qt loop: "103" fans circle chat-room
 // packets out to the room's members, "100" and "102" send system messages and notices on demand.
 //
+// A chat partner (setAnswersPrivateChats): answers every private text, picture and voice note at once
+// with a text of its own, as a schoolmate who happens to be online would.
+//
 // Room packets (to "103"): type "101" joins the sender to the body's circle, "102" quits it, any
 // other type goes to every other member as a message from "103" with the sender's code, name and
 // the time added, under the sender's stanza id (so a resend is recognised). A packet that asks for
@@ -38,6 +41,12 @@ public:
     // Connects to the server at 127.0.0.1:port.
     void start(quint16 port);
     bool isOnline() const { return _online; }
+
+    // Answers the private messages it receives (texts, pictures, voice notes) with a text.
+    void setAnswersPrivateChats(bool answers) { _answers = answers; }
+    // The text it answers a private message body with (empty: no answer).
+    static QString answerTo(const QVariantMap& body);
+    int answered() const { return _answered; }
 
     // Sends body from this user to the user code.
     void send(const QString& toCode, const QVariantMap& body);
@@ -70,7 +79,9 @@ private:
     QHash<QString, QString> _names;
     QHash<QString, QHash<QString, int>> _roles;
     bool _online = false;
+    bool _answers = false;
     int _relayed = 0;
+    int _answered = 0;
 };
 
 }  // namespace peers

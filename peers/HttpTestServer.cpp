@@ -444,6 +444,14 @@ void HttpTestServer::handle(const QByteArray& method, const QString& path, Handl
     _d->exact[normalizedMethod(method)][path] = script;
 }
 
+HttpTestServer::Handler HttpTestServer::handlerFor(const QByteArray& method, const QString& path) const {
+    std::lock_guard lock(_d->mutex);
+    const auto scripts = _d->exact.find(normalizedMethod(method));
+    if (scripts == _d->exact.end()) return {};
+    const auto script = scripts->second.find(path);
+    return script == scripts->second.end() ? Handler() : script->second.handler;
+}
+
 void HttpTestServer::handlePrefix(const QByteArray& method, const QString& prefix, Handler handler) {
     std::lock_guard lock(_d->mutex);
     Impl::Script script;

@@ -103,6 +103,8 @@ public:
     void reply(const QByteArray& method, const QString& path, const Reply& reply);
     void replySequence(const QByteArray& method, const QString& path, const QList<Reply>& replies);
     void handle(const QByteArray& method, const QString& path, Handler handler);
+    // The handler registered for exactly this method and path (empty: none, or a scripted reply).
+    Handler handlerFor(const QByteArray& method, const QString& path) const;
     void handlePrefix(const QByteArray& method, const QString& prefix, Handler handler);
     // GET and HEAD under urlPrefix answer the file of the same relative path in folder.
     void serveFiles(const QString& urlPrefix, const QString& folder);

@@ -175,6 +175,24 @@ void PostDetailPeer::setPostSource(PostSource source) {
     _state->source = std::move(source);
 }
 
+bool PostDetailPeer::addComment(const QString& postid, Comment comment) {
+    QMutexLocker locker(&_state->lock);
+    auto it = _state->posts.find(postid);
+    if (it == _state->posts.end() && _state->source && !postid.isEmpty()) {
+        if (const std::optional<Post> made = _state->source(postid)) {
+            PostRecord added;
+            added.post = *made;
+            added.nextComment = int(made->comments.size()) + 1;
+            it = _state->posts.insert(postid, added);
+        }
+    }
+    if (it == _state->posts.end()) return false;
+    if (comment.id.isEmpty()) comment.id = QStringLiteral("c%1").arg(it->nextComment);
+    ++it->nextComment;
+    it->post.comments.append(comment);
+    return true;
+}
+
 void PostDetailPeer::install(HttpTestServer& server, Caller caller) {
     _state->caller = std::move(caller);
     const std::weak_ptr<State> weak = _state;

@@ -87,6 +87,10 @@ public:
     using PostSource = std::function<std::optional<Post>(const QString& postid)>;
     void setPostSource(PostSource source);
     void install(HttpTestServer& server, Caller caller);
+    // A comment taken by another endpoint (the composer's): added after the post's others, under
+    // the next floor's id when it has none; false when the peer holds no such post and its source
+    // makes none.
+    bool addComment(const QString& postid, Comment comment);
 
     // Observations for tests.
     bool exists(const QString& postid) const;

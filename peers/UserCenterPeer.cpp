@@ -133,6 +133,13 @@ void UserCenterPeer::addPerson(const Person& person) {
     _state->people.insert(person.code, person);
 }
 
+std::optional<UserCenterPeer::Person> UserCenterPeer::personOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    const auto found = _state->people.constFind(code);
+    if (found == _state->people.constEnd()) return std::nullopt;
+    return *found;
+}
+
 void UserCenterPeer::follow(const QString& from, const QString& to, std::optional<qint64> timestamp) {
     std::lock_guard lock(_state->mutex);
     _state->follow(from, to, timestamp);

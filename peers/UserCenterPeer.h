@@ -88,6 +88,7 @@ public:
     UserCenterPeer& operator=(const UserCenterPeer&) = delete;
 
     void addPerson(const Person& person);
+    std::optional<Person> personOf(const QString& code) const;
     // from follows to, at the given time stamp (later ones are newer); without one, now.
     void follow(const QString& from, const QString& to, std::optional<qint64> timestamp = std::nullopt);
     bool follows(const QString& from, const QString& to) const;

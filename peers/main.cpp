@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     peers::ProsodyServer chat(chatOptions);
 
     peers::DemoPeers demoPeers{http, thrift, chat, data.path(), !parser.isSet("no-notices")};
-    for (const auto& [name, install] : peers::DemoModule::modules()) install(demoPeers);
+    peers::DemoModule::installAll(demoPeers);
 
     if (!http.start(portOption(parser, "http-port"))) {
         std::fprintf(stderr, "campus-peers: cannot listen on 127.0.0.1:%s\n",

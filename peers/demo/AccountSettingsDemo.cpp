@@ -18,8 +18,10 @@ AccountSettingsPeer& settingsPeer() {
 const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers& peers) {
     AccountSettingsPeer& peer = settingsPeer();
     for (const auto& account : demo::kStudents) {
+        // The password the student logs in with: the password dialog asks for it as the old one.
         peer.addUser({QString::fromLatin1(account.userCode), QString::fromUtf8(account.nickname),
-                      QString::fromLatin1(account.userCode) + "@school.example", QString()});
+                      QString::fromLatin1(account.userCode) + "@school.example",
+                      QString::fromLatin1(account.password)});
     }
     // The school's departments for the department picker.
     QJsonArray departments;

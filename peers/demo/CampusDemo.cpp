@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonObject>
 #include <QPainter>
 
 #include <memory>
@@ -36,6 +37,16 @@ const DemoModule::Registration kCampus("campus", [](DemoPeers& peers) {
     score->install(peers.thrift);
     static auto campus = std::make_unique<CampusPeer>(QString::fromLatin1(kHeraldKey));
     campus->setSharePicture(sharePicture());
+    // The weekend of a student of the demo: the club in the morning, the library and the class
+    // meeting later (the run command opens the timetable on today's day).
+    QJsonObject sunday;
+    for (const char* period : {"One", "Two", "Three", "Four", "Five", "NoonAdd", "Six", "Seven", "Eight",
+                               "Nine", "Addone", "AddTwo", "Ten", "Eleven", "Twelve", "Thirteen"})
+        sunday.insert(QLatin1String(period), QString());
+    sunday["Three"] = sunday["Four"] = QStringLiteral("社团活动\n学生活动中心");
+    sunday["Seven"] = sunday["Eight"] = QStringLiteral("自习\n图书馆三楼");
+    sunday["Ten"] = QStringLiteral("班会\n教3-101");
+    campus->setDay(QStringLiteral("SUNDAY"), sunday);
     campus->install(peers.http);
 });
 

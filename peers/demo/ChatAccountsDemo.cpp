@@ -9,6 +9,7 @@ namespace {
 const DemoModule::Registration kChatAccounts("chat accounts", [](DemoPeers& peers) {
     for (const auto& account : demo::kStudents) peers.chat.addAccount(account.userCode, account.chatKey);
     for (const auto& account : demo::kServerUsers) peers.chat.addAccount(account.userCode, account.chatKey);
+    peers.chat.addAccount(demo::kChatPartner.userCode, demo::kChatPartner.chatKey);
 });
 
 }  // namespace

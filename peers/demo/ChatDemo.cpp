@@ -1,10 +1,14 @@
 // The chat side of the demo: the relay users logged in (room fan-out by "103"; "100" and "102"
 // send on demand through "/demo/chat/send"), the chat-friend list and the profile look-up of the
 // community service, and the test CA published where the developer build looks for it.
+#include "demo/ChatDemo.h"
+
 #include "ChatRelayBot.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/ProsodyServer.h"
+#include "peers/UserCenterPeer.h"
 #include "services/GXBuildManager.h"
 
 #include <QCoreApplication>
@@ -17,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace peers {
 namespace {
@@ -61,8 +66,21 @@ QJsonObject profile(const demo::Account& account) {
             {"flagUserCertify", 0}};
 }
 
+std::mutex& chatFriendsFaultMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::optional<HttpTestServer::Reply>& chatFriendsFault() {
+    static std::optional<HttpTestServer::Reply> fault;
+    return fault;
+}
+
 // The other demo students as the chat-friend list: one conversation each, never deleted.
 HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
+    {
+        std::lock_guard lock(chatFriendsFaultMutex());
+        if (chatFriendsFault()) return *chatFriendsFault();
+    }
     const demo::Account* me = studentBySession(request);
     QJsonArray list;
     for (const auto& account : demo::kStudents) {
@@ -76,6 +94,15 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
                                 {"flagRs", "1"},
                                 {"flagDel", "0"}});
     }
+    // The schoolmate who answers at once.
+    list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
+                            {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
+                            {"codeSex", 1},
+                            {"iconUser", ""},
+                            {"lastMsg", ""},
+                            {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
+                            {"flagRs", "1"},
+                            {"flagDel", "0"}});
     return HttpTestServer::Reply::ok(
         QJsonObject{{"updateTime", QString::number(QDateTime::currentMSecsSinceEpoch())}, {"list", list}});
 }
@@ -88,17 +115,23 @@ HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
     for (const auto& account : demo::kServerUsers) {
         if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
     }
+    // Every other person the demo lists (a fan greeted, a schoolmate written to).
+    if (const auto person = userCenterDemoPeer().personOf(code)) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
+                                                     {"nameUser", person->name},
+                                                     {"codeSex", person->sex},
+                                                     {"iconUser", ""},
+                                                     {"flagUserCertify", 0}});
+    }
     return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
 }
 
 // Sends a body from a relay user: from ("100", "102" or "103"), to (a user code), body (JSON).
 HttpTestServer::Reply sendFromRelay(const HttpTestServer::Request& request) {
-    const auto bot = bots().find(requestField(request, "from"));
-    if (bot == bots().end() || !bot->second->isOnline())
-        return HttpTestServer::Reply::envelope(0, 1, "relay offline");
     const QVariantMap body =
         QJsonDocument::fromJson(requestField(request, "body").toUtf8()).object().toVariantMap();
-    bot->second->send(requestField(request, "to"), body);
+    if (!demo::sendChatFrom(requestField(request, "from"), requestField(request, "to"), body))
+        return HttpTestServer::Reply::envelope(0, 1, "relay offline");
     return HttpTestServer::Reply::ok();
 }
 
@@ -130,8 +163,30 @@ const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers
             bot->start(chat->clientPort());
             bots()[account.userCode] = std::move(bot);
         }
+        const demo::Account& partner = demo::kChatPartner;
+        auto bot = std::make_unique<ChatRelayBot>(partner.userCode, partner.chatKey, chat->host());
+        bot->setCaCertificates({ca});
+        bot->setAnswersPrivateChats(true);
+        bot->start(chat->clientPort());
+        bots()[partner.userCode] = std::move(bot);
     });
 });
 
 }  // namespace
+
+namespace demo {
+
+bool sendChatFrom(const QString& from, const QString& to, const QVariantMap& body) {
+    const auto bot = bots().find(from);
+    if (bot == bots().end() || !bot->second->isOnline()) return false;
+    bot->second->send(to, body);
+    return true;
+}
+
+void setChatFriendsFault(std::optional<HttpTestServer::Reply> fault) {
+    std::lock_guard lock(chatFriendsFaultMutex());
+    chatFriendsFault() = std::move(fault);
+}
+
+}  // namespace demo
 }  // namespace peers

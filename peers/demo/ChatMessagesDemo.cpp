@@ -119,7 +119,8 @@ void chatSeedMedia(const QString& folder) {
     if (voice.open(QIODevice::WriteOnly)) voice.write("campus-voice 4000");
 }
 
-// One card of every kind from the system user "100".
+// One card of every kind from the system user "100", each naming something the demo holds (a feed
+// post, an activity, one of the circle pages, a student).
 QList<QVariantMap> chatCards(const QString& host) {
     const auto card = [&](const char* text, int type, const char* title, const char* content, const char* url,
                           const QString& image = {}, const char* posts = "0") {
@@ -136,16 +137,21 @@ QList<QVariantMap> chatCards(const QString& host) {
                                                      {"url", QString::fromUtf8(url)}}}};
     };
     const QString photo = chatMediaAddress(host, "demo-photo.jpg");
+    // The web page card names a page of this file server, on the port the client reached.
+    QVariantMap webPage = card("推荐一个网页", 9, "", "", "");
+    QVariantMap webExtension = webPage.value("extension").toMap();
+    webExtension.insert("content", host + "fs/sys-message/1");
+    webPage.insert("extension", webExtension);
     return {
-        card("你的帖子被推荐了", 1, "周末去看樱花", "图书馆门口的樱花开了，一起去吧。", "9001", photo),
-        card("新活动开始报名", 2, "校园十佳歌手", "", "301", photo),
+        card("你的帖子被推荐了", 1, "社团招新视频", "欢迎大家来看看", "p1", photo),
+        card("新活动开始报名", 2, "校园十佳歌手", "", "a1", photo),
         card("本周专题", 3, "毕业季", "", "41", photo),
         card("精选相册更新", 4, "秋日校园", "", "52"),
-        card("你关注的圈子有新动态", 5, "摄影社", "", "7"),
+        card("你关注的圈子有新动态", 5, "摄影协会", "", "32"),
         card("有人关注了你", 6, "小红", "", "10002"),
         card("直播即将开始", 7, "迎新晚会直播", "", "88", photo),
         card("你收藏的商品降价了", 8, "鲜榨橙汁", "新鲜现榨 一杯", "12", photo, "12.5"),
-        card("推荐一个网页", 9, "", "http://127.0.0.1:18080/fs/sys-message/1", ""),
+        webPage,
         card("新店开张", 10, "二食堂小炒", "营业时间 10:00-22:00", "3", photo),
         card("订单已送达", 11, "订单 20261213", "鲜榨橙汁 ×2", "5001", photo, "25.00"),
         card("成绩已公布，点击查询", 12, "", "", ""),
@@ -172,8 +178,10 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
     peers.http.handle("GET", "/fileserver/file/", chatDownload);
 
     // The system cards wait on the chat server (offline delivery) until each student logs in.
-    const QString host = peers.http.baseUrl() + "/";
-    DemoModule::whenRelayOnline("100", [host](ChatRelayBot& bot) {
+    HttpTestServer* http = &peers.http;
+    DemoModule::whenRelayOnline("100", [http](ChatRelayBot& bot) {
+        // The file server's address once it listens.
+        const QString host = http->baseUrl() + "/";
         for (const auto& student : demo::kStudents) {
             for (const QVariantMap& body : chatCards(host))
                 bot.send(QString::fromLatin1(student.userCode), body);

@@ -198,14 +198,23 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         {"stickPosts", demoStickPosts(id)},
                         {"totalCount", order == QLatin1String("best") ? 10 : 30}});
                 });
-    http.handle("POST", kCircleService + "/postJoinCircle", [](const HttpTestServer::Request& request) {
-        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
-        // The circle tab's circles (ids from 40) take every join, quit and application.
-        if (!c && requestField(request, "idCircle").toInt() >= 40)
+    // Joining: the post details and the live events answer it too, for the circles of their posts
+    // and events. Whichever module came last, the circle pages and the tab's circles are answered
+    // here and every other circle by the handler that was there before.
+    DemoModule::whenAllInstalled([server = &http] {
+        const QString path = kCircleService + "/postJoinCircle";
+        const HttpTestServer::Handler before = server->handlerFor("POST", path);
+        server->handle("POST", path, [before](const HttpTestServer::Request& request) {
+            const QString id = requestField(request, "idCircle");
+            const DemoCircle* c = demoCircle(id);
+            if (!c && before) return before(request);
+            // The circle tab's circles (ids from 40) take every join, quit and application.
+            if (!c && id.toInt() >= 40) return HttpTestServer::Reply::envelope(1, 1);
+            if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
+            if (c->range == 4)
+                return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
             return HttpTestServer::Reply::envelope(1, 1);
-        if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
-        if (c->range == 4) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
-        return HttpTestServer::Reply::envelope(1, 1);
+        });
     });
 
     // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest.

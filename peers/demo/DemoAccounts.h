@@ -32,6 +32,11 @@ inline constexpr std::array<Account, 3> kServerUsers{{
     {"103", "", "", "notice-103", "圈子聊天室"},
 }};
 
+// A schoolmate of the demo students who is always online on the chat server and answers every
+// private message at once (the chat relay's partner): the first schoolmate of the user centre's
+// people, in every student's chat-friend list.
+inline constexpr Account kChatPartner{"20001", "", "", "chat-20001", "王子涵"};
+
 // The community login's session id ("idSession" cookie) of a demo person: this prefix and the
 // user code.
 inline constexpr char kSessionPrefix[] = "demo-session-";

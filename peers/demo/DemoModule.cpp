@@ -1,5 +1,7 @@
 #include "demo/DemoModule.h"
 
+#include <utility>
+
 namespace peers {
 
 namespace {
@@ -16,6 +18,21 @@ DemoModule::Registration::Registration(const char* name, Install install) {
 }
 
 const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
+
+namespace {
+QList<std::function<void()>>& finalWork() {
+    static QList<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::whenAllInstalled(std::function<void()> work) { finalWork().append(std::move(work)); }
+
+void DemoModule::installAll(DemoPeers& peers) {
+    for (const auto& [name, install] : modules()) install(peers);
+    const QList<std::function<void()>> work = std::exchange(finalWork(), {});
+    for (const auto& step : work) step();
+}
 
 namespace {
 QList<std::function<void()>>& chatWork() {

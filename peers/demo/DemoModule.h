@@ -36,6 +36,11 @@ public:
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();
 
+    // Installs every module, then runs the work left for the end (whenAllInstalled).
+    static void installAll(DemoPeers& peers);
+    // Work that must come after every module's own (an endpoint several modules answer).
+    static void whenAllInstalled(std::function<void()> work);
+
     // Work that needs the running chat server (relay users logging in); run by chatStarted().
     static void whenChatStarted(std::function<void()> work);
     static void chatStarted();

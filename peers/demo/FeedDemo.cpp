@@ -90,7 +90,9 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         case 302:
         case 401:
         case 402:
-            o["idPost"] = index == 9 ? "" : QString("p%1").arg(index);  // one blocked post
+            // One blocked post; the others are the post details' feed posts, which read as these rows
+            // do (the details' own posts p0 to p8 are other posts).
+            o["idPost"] = index == 9 ? "" : QString("p%1").arg(100 + index);
             o["titlePost"] = "周末去紫金山[微笑]";
             o["contentPost"] = "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名";
             o["shareComments"] = "说得好[得意]";

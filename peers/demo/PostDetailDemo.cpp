@@ -4,8 +4,10 @@
 // post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "peers/PostComposerPeer.h"
 #include "peers/PostDetailPeer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -199,6 +201,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 "20002", "同学2", "周末去紫金山[微笑]",
                 "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", kStart - kDay, fs);
             post.circleId = "c1";
+            post.fields["nameCircle"] = "户外";
+            // A sign-up post: its participants show under it.
+            post.fields["typePost"] = 2;
             post.comments = demoComments(3, "20002", kStart - kDay);
             for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i, fs));
             return post;
@@ -215,11 +220,34 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         return std::nullopt;
     });
 
-    peer.install(peers.http, [](const HttpTestServer::Request& request) {
+    const auto caller = [](const HttpTestServer::Request& request) {
         const QByteArray session = request.cookie("idSession");
         for (const auto& account : demo::kStudents)
             if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
         return QString();
+    };
+    peer.install(peers.http, caller);
+
+    // A comment the composers' endpoint takes shows under its post afterwards.
+    DemoModule::whenAllInstalled([server = &peers.http, caller] {
+        const QString path = QString::fromLatin1(PostComposerPeer::kCommentPost);
+        const HttpTestServer::Handler before = server->handlerFor("POST", path);
+        server->handle("POST", path, [before, caller](const HttpTestServer::Request& request) {
+            const HttpTestServer::Reply reply =
+                before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
+            const QString code = caller(request);
+            if (reply.status != 200 || !reply.body.contains("\"state\":1") || code.isEmpty()) return reply;
+            QString name = code;
+            for (const auto& account : demo::kStudents)
+                if (code == QLatin1String(account.userCode)) name = QString::fromUtf8(account.nickname);
+            PostDetailPeer::Comment comment;
+            comment.codeUser = code;
+            comment.nameUser = name;
+            comment.content = requestField(request, "comments");
+            comment.timestamp = QDateTime::currentMSecsSinceEpoch();
+            demoPeer().addComment(requestField(request, "idPost"), comment);
+            return reply;
+        });
     });
 });
 

@@ -10,6 +10,8 @@
 #include "people/PeopleScreens.h"
 #include "postdetail/PostDetailScreens.h"
 #include "posts/PostsScreens.h"
+#include "router/GXScreenRegistry.h"
+#include "router/GXWebviewController.h"
 #include "takeaway/TakeawayScreens.h"
 #include "usercenter/UserCenterScreens.h"
 
@@ -26,4 +28,6 @@ void GXFeatureScreens::registerAll() {
     registerTakeawayScreens();
     registerAccountScreens();
     registerChatScreens();
+    // The web page of the router, opened by name from the chat, the subjects and the live events.
+    GXScreenRegistry::registerScreens<GXWebviewController>();
 }

@@ -132,6 +132,15 @@ void FriendViewController::helloSent(const QVariantMap& info) {
     _inbox->helloSent(info);
     getSectionData();
     if (_table) _table->reloadData();
+    // A user's page on this tab's stack shows the greeting's outcome too: the first one found
+    // rebuilds its sections (the page belongs to another feature, reached by its class name).
+    if (pf::NavigationController* stack = navigationController()) {
+        for (pf::ViewController* screen : stack->viewControllers()) {
+            if (qstrcmp(screen->metaObject()->className(), "GXUserDetailsViewController") != 0) continue;
+            QMetaObject::invokeMethod(screen, "getSectionData");
+            break;
+        }
+    }
 }
 
 void FriendViewController::rearrange(QList<std::shared_ptr<Chatter>>& list, GXChatStore* store) {

@@ -131,15 +131,26 @@ QString GXChatInputBar::recordingPath() {
     return GXFileManager::documentPath() + QStringLiteral("/%1.caf").arg(QStringLiteral("chatter"));
 }
 
+namespace {
+
+// The main host as the file server's base: the configuration names it without the closing slash.
+QString fileServerBase() {
+    QString host = GXBuildManager::mainHost();
+    if (!host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
+    return host;
+}
+
+}  // namespace
+
 QString GXChatInputBar::pictureAddress(qint64 ms, const QSizeF& size) {
     return QString::asprintf("%sfileserver/file/?filePath=/picture/%.0f.jpg&w=%.0f&h=%.0f",
-                             qPrintable(GXBuildManager::mainHost()), static_cast<double>(ms), size.width(),
+                             qPrintable(fileServerBase()), static_cast<double>(ms), size.width(),
                              size.height());
 }
 
 QString GXChatInputBar::audioAddress(qint64 ms) {
-    return QString::asprintf("%sfileserver/file/?filePath=/audio/%.0f.caf",
-                             qPrintable(GXBuildManager::mainHost()), static_cast<double>(ms));
+    return QString::asprintf("%sfileserver/file/?filePath=/audio/%.0f.caf", qPrintable(fileServerBase()),
+                             static_cast<double>(ms));
 }
 
 double GXChatInputBar::maximumRecordingSeconds() {

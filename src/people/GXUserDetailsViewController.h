@@ -71,6 +71,8 @@ public:
     void loadUser();
     void loadNextFeedPage();
     void configureUI();
+    // Rebuilds the page's sections from the model (the messages tab asks after a greeting).
+    Q_INVOKABLE void getSectionData() { configureUI(); }
     void reloadTableView();
     void doneLoadingMore();
 

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/ViewController.h"
 
@@ -15,6 +16,11 @@ Window::Window(const QRectF& frame) : View(frame.isEmpty() ? Screen::mainScreen(
 }
 
 Window::~Window() {
+    // The window's views go before the screens that show them: a field of this window that has the
+    // keyboard takes it along quietly, so no screen hears of the keyboard while its views go.
+    if (View* responder = Keyboard::shared().firstResponder();
+        responder && (responder == this || isAncestorOf(responder)))
+        Keyboard::shared().reset();
     if (auto* app = Application::shared()) app->removeWindow(this);
 }
 

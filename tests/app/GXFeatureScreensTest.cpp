@@ -11,6 +11,7 @@
 #include "router/GXWebviewController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/ShopCategoryController.h"
 
 #include <functional>
 
@@ -253,6 +254,13 @@ TEST_F(GXFeatureScreensTest, TheMessagesTabsTargetsAreRegistered) {
     EXPECT_TRUE(picker);
     delete picker;
     EXPECT_TRUE(GXScreenRegistry::performAction("GXGradeTipView::show", nullptr, {{"content", "x"}}));
+    // The web page a system card, a chat link or a subject's link opens by name.
+    pf::ViewController* web = GXScreenRegistry::createScreen(
+        "GXWebviewController", {{"url", "http://127.0.0.1/page"}, {"navtitle", "网页"}});
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->property("url").toString(), "http://127.0.0.1/page");
+    EXPECT_EQ(web->property("navtitle").toString(), "网页");
+    delete web;
 }
 
 }  // namespace

@@ -351,6 +351,24 @@ protected:
     std::unique_ptr<pf::View> host;
 };
 
+// A picture's and a voice note's address lie on the main host's file server whether the
+// configuration ends the host with a slash or not (the checked-in one does not), and name a file
+// of the chat folder.
+TEST_F(RecordingTest, MediaAddressesLieOnTheMainHostsFileServer) {
+    const QString base = server.baseUrl();
+    for (const QString& host : {base, base + "/"}) {
+        SCOPED_TRACE(host.toStdString());
+        context.reset();
+        context.emplace(QVariantMap{{"mainservicehost", host}});
+        const QString picture = GXChatInputBar::pictureAddress(1700000000000, QSizeF(640, 480));
+        EXPECT_EQ(picture, base + "/fileserver/file/?filePath=/picture/1700000000000.jpg&w=640&h=480");
+        EXPECT_FALSE(GXFileManager::chatFilePathForURL(QUrl(picture)).isEmpty());
+        const QString voice = GXChatInputBar::audioAddress(1700000000000);
+        EXPECT_EQ(voice, base + "/fileserver/file/?filePath=/audio/1700000000000.caf");
+        EXPECT_FALSE(GXFileManager::chatFilePathForURL(QUrl(voice)).isEmpty());
+    }
+}
+
 TEST_F(RecordingTest, ShortRecordingsAreDiscardedLongerOnesSentOnce) {
     struct Row {
         const char* name;

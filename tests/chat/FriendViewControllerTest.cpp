@@ -18,6 +18,19 @@ namespace {
 
 using peers::HttpTestServer;
 
+}  // namespace
+
+// Stands for another user's page of the people screens on the tab's stack: the tab finds it by
+// its class name and asks it to rebuild its sections.
+class GXUserDetailsViewController final : public pf::ViewController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void getSectionData() { ++rebuilt; }
+    int rebuilt = 0;
+};
+
+namespace {
+
 class FriendViewControllerTest : public ChatScreensFixture {
 protected:
     void SetUp() override {
@@ -294,7 +307,15 @@ TEST_F(FriendViewControllerTest, AGreetingSentFromAUserPageIsRecordedInItsConver
         pf::NotificationCenter::defaultCenter().postNotificationName(
             "hellosent", nullptr, {{"greetContent", text}, {"code", code}});
     };
+    // Two user pages on the tab's stack: the first one found rebuilds its sections.
+    auto* page = new GXUserDetailsViewController();
+    auto* later = new GXUserDetailsViewController();
+    nav->pushViewController(page, false);
+    nav->pushViewController(later, false);
     hello("u8", "你好呀");
+    EXPECT_EQ(page->rebuilt, 1);
+    EXPECT_EQ(later->rebuilt, 0);
+    nav->popToViewController(tab, false);
     auto chatter = inbox->getSpecificUser("u8");
     ASSERT_TRUE(chatter);
     EXPECT_TRUE(order().contains("u8"));
@@ -369,3 +390,5 @@ TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaser) {
 }
 
 }  // namespace
+
+#include "FriendViewControllerTest.moc"

@@ -7,6 +7,7 @@
 #include "platform/TextViewDelegate.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "platform/Window.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,28 @@ TEST_F(TextFieldTest, AnOwnerOnItsWayOutHearsNothingWhenItsEditingFieldHidesTheK
     EXPECT_FALSE(pf::Keyboard::shared().isVisible());
     clock.advance(500);
     EXPECT_EQ(pf::Keyboard::shared().observerCount(), before);
+}
+
+// A window going with an editing field in it: the screen whose view it showed outlives its views
+// (the application's screens go after their window) and hears nothing of the keyboard meanwhile.
+TEST_F(TextFieldTest, AWindowGoingTakesItsKeyboardAlongQuietly) {
+    int heard = 0;
+    auto screen = std::make_unique<pf::ViewController>();
+    pf::Keyboard::shared().addObserver([&heard](Event, const pf::Keyboard::Info&) { ++heard; }, screen.get());
+    auto* window = new pf::Window(QRectF(0, 0, 320, 480));
+    window->addSubview(screen->view());
+    auto* text = new pf::TextView(QRectF(0, 0, 200, 80));
+    screen->view()->addSubview(text);
+    ASSERT_TRUE(text->becomeFirstResponder());
+    EXPECT_EQ(heard, 1);
+    events.clear();
+    delete window;
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(pf::Keyboard::shared().isVisible());
+    EXPECT_EQ(pf::Keyboard::shared().firstResponder(), nullptr);
+    clock.advance(500);
+    EXPECT_EQ(heard, 1);
 }
 
 // An observer that ends another owner during the same news: that owner hears nothing of it.

@@ -288,10 +288,35 @@ bool TourDriver::scrollTo(const QString& text, bool contains) {
             moved = true;
             break;
         }
-        if (!moved) return false;
+        if (!moved) {
+            // At the end of every list: a finger drawn up past the end asks a paged list for its
+            // next page; the text may be on it.
+            pf::ScrollView* list = nullptr;
+            for (pf::View* view : visibleViews()) {
+                auto* scroll = qobject_cast<pf::ScrollView*>(view);
+                if (scroll && scroll->bounds().height() >= 120 &&
+                    (!list || scroll->bounds().height() > list->bounds().height()))
+                    list = scroll;
+            }
+            if (!list) return false;
+            const double before = list->contentSize().height();
+            const QRectF area = clippedRect(list, window());
+            swipe(QPointF(area.center().x(), area.bottom() - 20),
+                  QPointF(area.center().x(), area.top() + area.height() * 0.3));
+            waitFor([&] { return list->contentSize().height() > before + 0.5; }, 2000);
+            if (list->contentSize().height() <= before + 0.5) return find(text, contains) != nullptr;
+        }
         settle(300);
     }
     return find(text, contains) != nullptr;
+}
+
+void TourDriver::scrollToTop() {
+    for (pf::View* view : visibleViews()) {
+        auto* scroll = qobject_cast<pf::ScrollView*>(view);
+        if (scroll && scroll->bounds().height() >= 120) scroll->setContentOffset(QPointF(0, 0));
+    }
+    settle(300);
 }
 
 bool TourDriver::back() {

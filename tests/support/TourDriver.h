@@ -71,6 +71,8 @@ public:
     void swipe(const QPointF& from, const QPointF& to);
     // Scrolls the visible lists until the text shows; false when it never does.
     bool scrollTo(const QString& text, bool contains = false);
+    // Scrolls the visible lists back to their top.
+    void scrollToTop();
     // The back button of the bar on top; false when there is none.
     bool back();
     // Taps the buttons of the launch notices ("知道了", "稍后再说") while one shows.

@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace testing_support {
 
 namespace {
@@ -108,7 +110,7 @@ TourPeers* tourPeers() {
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
     peers->demo = std::make_unique<peers::DemoPeers>(
         peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
-    for (const auto& [name, install] : peers::DemoModule::modules()) install(*peers->demo);
+    peers::DemoModule::installAll(*peers->demo);
     if (!peers->http.start() || !peers->thrift.start() || !peers->chat->start()) {
         ADD_FAILURE() << "the demo peers did not start: " << peers->chat->errorString().toStdString();
         delete peers;
@@ -224,6 +226,7 @@ QStringList TourTest::refusedRequests() const {
     const auto exchanges = tourPeers()->http.exchanges();
     for (qsizetype i = _firstExchange; i < exchanges.size(); ++i) {
         const auto& exchange = exchanges.at(i);
+        if (_expectedRefusals.contains(exchange.path)) continue;
         if (exchange.status >= 400 || !exchange.routed) {
             refused << QStringLiteral("%1 %2 -> %3%4")
                            .arg(QString::fromLatin1(exchange.method), QString::fromUtf8(exchange.target))
@@ -234,10 +237,18 @@ QStringList TourTest::refusedRequests() const {
     return refused;
 }
 
+void TourTest::expectFailure(const QString& path, const QString& toast) {
+    if (!path.isEmpty()) _expectedRefusals << path;
+    if (!toast.isEmpty()) _expectedToasts << toast;
+}
+
 QStringList TourTest::failureToasts() const {
     QStringList failures;
     if (!_driver) return failures;
     for (const QString& toast : _driver->toasts()) {
+        if (std::any_of(_expectedToasts.begin(), _expectedToasts.end(),
+                        [&](const QString& expected) { return toast.contains(expected); }))
+            continue;
         for (const QString& word : kFailureWords) {
             if (toast.contains(word)) {
                 failures << toast;

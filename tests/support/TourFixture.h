@@ -75,6 +75,10 @@ protected:
     QStringList answeredTexts(const QString& path, const QString& key,
                               const QString& listKey = QStringLiteral("list")) const;
 
+    // A failure this tour brings about on purpose: the peers' refusals of this path (empty: none)
+    // and the toasts holding this text (empty: none) are not counted by the checks of every tour.
+    void expectFailure(const QString& path, const QString& toast);
+
     // A failure's picture goes here: the tours' output folder, named after the tour.
     static QString screenshotFolder();
 
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<TourDriver> _driver;
     int _firstExchange = 0;
     QStringList _unresolved;
+    QStringList _expectedRefusals;
+    QStringList _expectedToasts;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,38 @@
+// The account settings as a demo student walks them: changing the password asks for the one they
+// log in with.
+#include "support/TourFixture.h"
+
+#include "kit/GXNavigationBar.h"
+#include "peers/AccountSettingsPeer.h"
+
+using testing_support::TourTest;
+
+TEST_F(TourTest, ThePasswordChangeAsksForTheOneTheStudentLogsInWith) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().tap(QStringLiteral("账号设置（编辑邮箱、密码）")))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXMyAcountController"; }));
+    // The rows are the student's own.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("10001@school.example")))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("密码设置"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("原密码"))) << driver().describe().toStdString();
+    const QList<pf::View*> fields = driver().findAll("pf::TextField");
+    ASSERT_EQ(fields.size(), 3) << driver().describe().toStdString();
+    const char* const texts[] = {"campus123", "campus456", "campus456"};
+    for (int i = 0; i < 3; ++i) {
+        driver().tap(fields.at(i));
+        ASSERT_TRUE(driver().type(QString::fromLatin1(texts[i])));
+    }
+    ASSERT_TRUE(driver().tap(QStringLiteral("确定"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return !driver().find(QStringLiteral("原密码")); }))
+        << driver().describe().toStdString();
+    // The peers took the old password as the student's own.
+    EXPECT_TRUE(QString::fromUtf8(
+                    peersAnswer("POST", QString::fromLatin1(peers::AccountSettingsPeer::kSaveAccountInfo)))
+                    .contains(QStringLiteral("修改成功")));
+}

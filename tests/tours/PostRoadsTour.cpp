@@ -1,0 +1,95 @@
+// A post of the friends' feed as a student walks it: its participants, then a comment of their own.
+#include "support/TourFixture.h"
+
+#include "kit/GXNavigationBar.h"
+#include "platform/Button.h"
+#include "postdetail/DynamicDetailController.h"
+#include "postdetail/DynamicDetailView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using testing_support::TourTest;
+
+namespace {
+QString TourDriverText(const pf::View* view) { return testing_support::TourDriver::textOf(view); }
+}  // namespace
+
+class PostRoadsTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().scrollTo(QStringLiteral("周末去紫金山"), true))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("周末去紫金山"), true));
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+            << driver().describe().toStdString();
+    }
+};
+
+// The post the feed's row named; its participants, the ones the peers listed; a comment of the
+// student's own appears under it.
+TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("天气很好，一起去爬山吧"), true))
+        << driver().describe().toStdString();
+    auto* detail = qobject_cast<DynamicDetailController*>(driver().screen());
+    ASSERT_TRUE(detail && detail->body());
+    pf::Button* more = detail->body()->moreParticipantsButton();
+    ASSERT_TRUE(more && driver().isVisible(more)) << driver().describe().toStdString();
+    driver().tap(more);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ParticipantController"; }))
+        << driver().describe().toStdString();
+    // The rows are the participants the peers answered.
+    QStringList names;
+    ASSERT_TRUE(driver().waitFor([&] {
+        const auto exchanges = http().exchanges();
+        for (qsizetype i = exchanges.size() - 1; i >= 0; --i) {
+            if (!exchanges.at(i).target.contains("moreJoin") && !exchanges.at(i).path.contains("Join"))
+                continue;
+            const QJsonObject data = QJsonDocument::fromJson(exchanges.at(i).body)
+                                         .object()
+                                         .value("json")
+                                         .toObject()
+                                         .value("data")
+                                         .toObject();
+            names.clear();
+            for (const QJsonValue& user : data.value("list").toArray())
+                names << user.toObject().value("nameUser").toString();
+            return !names.isEmpty();
+        }
+        return false;
+    })) << driver().describe().toStdString();
+    for (const QString& name : names.mid(0, 4))
+        EXPECT_TRUE(driver().scrollTo(name))
+            << name.toStdString() << ": " << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }));
+
+    // A comment from the tool bar's "评论".
+    const QList<pf::View*> buttons = driver().findAll("pf::Button");
+    pf::View* comment = nullptr;
+    for (pf::View* view : buttons)
+        if (TourDriverText(view) == QStringLiteral("评论")) comment = view;
+    ASSERT_TRUE(comment) << driver().describe().toStdString();
+    driver().tap(comment);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != "DynamicDetailController"; }))
+        << driver().describe().toStdString();
+    EXPECT_EQ(driver().screenClass(), "sendCommentController");
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(QStringLiteral("算我一个，几点出发？")));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << driver().describe().toStdString();
+    // The comment is under the post, and the count took it.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("算我一个，几点出发？")))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(QStringLiteral("评论(4)"))) << driver().describe().toStdString();
+}

@@ -1,0 +1,81 @@
+// Another user's page as a student reaches it from their fans: follow, greet, then a private chat;
+// the greeting and the chat wait in the messages tab afterwards.
+#include "support/TourFixture.h"
+
+#include "people/GXUserDetailsViewController.h"
+#include "platform/Button.h"
+#include "usercenter/CellUserHome.h"
+
+using testing_support::TourTest;
+
+namespace {
+
+// A fan of the demo student whom the student does not follow back, online and not yet greeted.
+const QString kFan = QStringLiteral("赵子涵");
+
+}  // namespace
+
+class UserPageTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("粉丝"), true)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXUserCenterPersonsViewController";
+        })) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().scrollTo(kFan)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(kFan));
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr; }))
+            << driver().describe().toStdString();
+    }
+    GXUserDetailsViewController* page() {
+        return qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    }
+};
+
+TEST_F(UserPageTour, FollowThenGreetThenChatAndTheMessagesTabHoldsBoth) {
+    // The page names the fan the list showed.
+    EXPECT_TRUE(driver().find(kFan)) << driver().describe().toStdString();
+
+    // Follow: the button turns into "取消关注" on the peers' word.
+    pf::Button* follow = page()->headerCell()->btnFollowing();
+    ASSERT_EQ(follow->title(), QStringLiteral("关注"));
+    driver().tap(follow);
+    EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
+        << driver().describe().toStdString();
+
+    // Greet: the peers accept, the button goes.
+    pf::Button* hello = page()->btnHello();
+    ASSERT_TRUE(hello && driver().isVisible(hello)) << driver().describe().toStdString();
+    driver().tap(hello);
+    EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("打招呼成功")); }))
+        << driver().toasts().join(' ').toStdString();
+    EXPECT_TRUE(hello->isHidden());
+
+    // Chat: the private chat with the fan, the greeting its first row; a text sent.
+    driver().tap(page()->headerCell()->btnChat());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(kFan)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("你好，认识一下吧！"), true))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(QStringLiteral("你也喜欢摄影吗？")));
+    ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    EXPECT_EQ(driver().screenClass(), "GXUserDetailsViewController");
+
+    // The messages tab lists the fan's conversation with the text last sent.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "FriendViewController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(kFan)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("你也喜欢摄影吗？"), true))
+        << driver().describe().toStdString();
+}
