@@ -139,7 +139,7 @@ void ShopCategoryController::makeLists() {
         shops->setTap([this](const Shop& shop, int) {
             if (!shop || !navigationController()) return;
             GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                         {{"shopId", qint64(qint32(shop->shopId()))}});
+                                         {{"shopId", qint64(shop->shopId())}});
         });
         shops->setHidden(order != _currentSortOrder);
         _listArea->addSubview(shops);
