@@ -175,7 +175,7 @@ void GoodsRecommendController::todayRecommendPageChanged(int page) {
 void GoodsRecommendController::todayRecommendTapped(int page) {
     if (page < 0 || page >= todayCount()) return;
     const auto item = (*_model->recommendProductList()->items())[page];
-    const qint64 id = item && item->product() ? qint32(item->product()->id0()) : 0;
+    const qint64 id = item && item->product() ? qint64(item->product()->id0()) : 0;
     if (pf::NavigationController* nav = navigationController())
         GXScreenRegistry::pushScreen(nav, QStringLiteral("GoodsDetaillController"), {{"productId", id}});
 }
@@ -196,8 +196,7 @@ int GoodsRecommendController::hotShopCount() const {
 
 void GoodsRecommendController::openShop(qint64 shopId) {
     if (pf::NavigationController* nav = navigationController())
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("ShopDetailController"),
-                                     {{"shopId", qint64(qint32(shopId))}});
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("ShopDetailController"), {{"shopId", shopId}});
 }
 
 void GoodsRecommendController::didSelectCategory(const QString& key, const QString& title) {

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class GXPullRefreshTableView;
 class IndexTakeawayIndex;
 class ProductListTProductListItem;
 

@@ -94,6 +94,7 @@ void ShopCategoryController::makeLists() {
     for (int order = 0; order < kOrderCount; ++order) {
         auto* shops = new List(frame, GXPageCursor::Shape::Offset);
         shops->setPageSize(kPageSize);
+        shops->setPullDownDelay(kPullReloadDelay);
         shops->setBackgroundColor(Qt::transparent);
         shops->table()->setBackgroundColor(Qt::transparent);
         shops->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
@@ -138,7 +139,7 @@ void ShopCategoryController::makeLists() {
         shops->setTap([this](const Shop& shop, int) {
             if (!shop || !navigationController()) return;
             GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                         {{"shopId", qint64(qint32(shop->shopId()))}});
+                                         {{"shopId", qint64(shop->shopId())}});
         });
         shops->setHidden(order != _currentSortOrder);
         _listArea->addSubview(shops);

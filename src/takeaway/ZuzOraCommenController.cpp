@@ -331,8 +331,9 @@ pf::ViewController* ZuzOraCommenController::controllerForURL(const QString& link
     const QStringList parts = link.split(QLatin1Char('/'));
     if (parts.size() == 5) {
         const QString& module = parts[3];
-        // The services' ids are 64-bit; the takeaway screens keep the low 32 bits.
-        const qint64 id = qint32(parts[4].toLongLong());
+        // Ids stay 64-bit from the link to the screen: cutting them to 32 bits would open another
+        // record.
+        const qint64 id = parts[4].toLongLong();
         if (module == QLatin1String("product"))
             return GXScreenRegistry::createScreen(QStringLiteral("GoodsDetaillController"),
                                                   {{"productId", id}});

@@ -45,9 +45,8 @@ TEST(TakeawayLinkReader, FivePartsNameAModuleOtherLinksNeedAWebMark) {
         {"head://domain/shop/7", Kind::Shop, 7, nullptr},
         {"head://domain/post/7", Kind::None, 0, nullptr},
         {"head://domain/shop/abc", Kind::Shop, 0, nullptr},
-        // A 64-bit id is kept as its low 32 bits, sign-extended.
-        {"head://domain/product/4294967297", Kind::Goods, 1, nullptr},
-        {"head://domain/product/2147483648", Kind::Goods, -2147483648LL, nullptr},
+        // Ids beyond 32 bits stay whole.
+        {"head://domain/product/4294967297", Kind::Goods, 4294967297LL, nullptr},
         // A web link of exactly five parts reads as a module link.
         {"http://www.host.cn/a/b", Kind::None, 0, nullptr},
         {"http://www.host.cn/a", Kind::Web, 0, "http://www.host.cn/a"},
