@@ -14,7 +14,7 @@ namespace {
 Share shareRecord(const ShareObj& object) {
     Share share;
     share.setContent(object.getMessage());
-    share.setUrl(object.shareLink);
+    if (!object.shareLink.isNull()) share.setUrl(object.shareLink);
     if (!object.imgUrl.isNull()) share.setImageUrl(object.imgUrl);
     if (!object.userId.isNull()) share.setUserId(object.userId);
     if (!object.owner.isNull()) share.setOwner(object.owner);

@@ -233,6 +233,24 @@ void contentViewController::back() {
     dismissViewController(true);
 }
 
+void contentViewController::initImageView(pf::View* container) {
+    _container = container;
+    if (!container) return;
+    auto* thumbnail = new shareImageView(QRectF(20, 0, 280, 180));
+    thumbnail->setTag(100);
+    thumbnail->mainImage()->setImage(pf::Image::fromData(_shareObj.imgData));
+    thumbnail->setDelegate(this);
+    container->addSubview(thumbnail);
+}
+
+void contentViewController::ClickDeleBtn(int) {
+    if (!_container) return;
+    if (pf::View* thumbnail = _container->viewWithTag(100)) {
+        thumbnail->removeFromSuperview();
+        thumbnail->deleteLater();
+    }
+}
+
 bool contentViewController::isBusy() const { return _activityView && _activityView->superview(); }
 
 void contentViewController::showActivity(bool show) {

@@ -3,6 +3,7 @@
 #include "platform/TextViewDelegate.h"
 #include "platform/ViewController.h"
 #include "sharing/ShareObj.h"
+#include "sharing/shareImageView.h"
 
 #include <QPointer>
 
@@ -22,7 +23,9 @@ class View;
 // title in "【" "】", then the content), kept within 100 characters (UTF-16 units) with two
 // counters, sent through the share module; success closes it, failure leaves it open with
 // "分享失败", the back button cancels the share.
-class contentViewController final : public pf::ViewController, public pf::TextViewDelegate {
+class contentViewController final : public pf::ViewController,
+                                    public pf::TextViewDelegate,
+                                    public shareImageDelegate {
     Q_OBJECT
 public:
     static constexpr int kLimit = 100;
@@ -62,6 +65,11 @@ public:
     // both marks in that order the whole text is the content.
     static void splitText(const QString& text, QString* title, QString* content);
 
+    // The thumbnail of the share's picture with its delete button, and that button's answer: kept
+    // ready, not shown by the editor.
+    void initImageView(pf::View* container);
+    void ClickDeleBtn(int index) override;
+
     // pf::TextViewDelegate
     bool textViewShouldChangeText(pf::TextView* textView, pf::TextRange range,
                                   const QString& replacement) override;
@@ -94,4 +102,5 @@ private:
     pf::View* _textNumView = nullptr;
     pf::View* _textNumViewDown = nullptr;
     QPointer<pf::View> _activityView;
+    QPointer<pf::View> _container;
 };
