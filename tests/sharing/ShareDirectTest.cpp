@@ -39,7 +39,8 @@ protected:
     QString share(int code, const ShareObj& object) {
         QString result = "pending";
         manager().shareTo(code, object, [&](const ShareObj& s) {
-            result = s.responseErr ? QString::number(*s.responseErr) + (s.responseMsg.isEmpty() ? "" : ":" + s.responseMsg)
+            result = s.responseErr ? QString::number(*s.responseErr) +
+                                         (s.responseMsg.isEmpty() ? "" : ":" + s.responseMsg)
                                    : QStringLiteral("ok");
             delegate.heard << "block";
         });
@@ -99,7 +100,8 @@ TEST_F(ShareDirectTest, QQResultsAndAnswers) {
     EXPECT_FALSE(script().lastQQ.news);
     EXPECT_EQ(script().lastQQ.text, "【标题】内容http://share/p1");
     const QStringList sends = script().calls.filter("qq.send");
-    EXPECT_EQ(sends.mid(sends.size() - 3), (QStringList{"qq.send:qq:news", "qq.send:qzone:news", "qq.send:qq:text"}));
+    EXPECT_EQ(sends.mid(sends.size() - 3),
+              (QStringList{"qq.send:qq:news", "qq.send:qzone:news", "qq.send:qq:text"}));
 }
 
 TEST_F(ShareDirectTest, WeChatRequestsAndAnswers) {
@@ -167,7 +169,8 @@ TEST_F(ShareDirectTest, DirectSharesAreRecordedAfterSuccessOnly) {
         QString answer;
         QString thirdparty;  // empty: not recorded
     };
-    const Case cases[] = {{4, 0, "0", "1"}, {3, 0, "-1", ""}, {2, 0, "0", "4"}, {1, -2, "0", ""}, {1, 0, "0", "4"}};
+    const Case cases[] = {
+        {4, 0, "0", "1"}, {3, 0, "-1", ""}, {2, 0, "0", "4"}, {1, -2, "0", ""}, {1, 0, "0", "4"}};
     int expected = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -181,9 +184,10 @@ TEST_F(ShareDirectTest, DirectSharesAreRecordedAfterSuccessOnly) {
         const auto record = sharePeer->received().last();
         EXPECT_EQ(record.operation, "recordShare");
         EXPECT_EQ(record.part("thirdparty"), c.thirdparty);
-        EXPECT_EQ(record.part("userAuthorize"), c.code >= 3 ? R"({"accessToken":"token-qq-open","uid":"qq-open"})"
-                                                            : "{}");
-        EXPECT_EQ(record.part("appAuthorize"), c.code >= 3 ? R"({"appKey":"qq-key"})" : R"({"appId":"wx-id"})");
+        EXPECT_EQ(record.part("userAuthorize"),
+                  c.code >= 3 ? R"({"accessToken":"token-qq-open","uid":"qq-open"})" : "{}");
+        EXPECT_EQ(record.part("appAuthorize"),
+                  c.code >= 3 ? R"({"appKey":"qq-key"})" : R"({"appId":"wx-id"})");
     }
     testing_support::spin();
     EXPECT_EQ(sharePeer->received().size(), 3);

@@ -13,7 +13,8 @@ class ShareManagerTest : public ShareFixture {};
 TEST_F(ShareManagerTest, RegistrationAtLaunch) {
     EXPECT_TRUE(manager().isRegistered());
     EXPECT_EQ(manager().supportArray(), (QList<int>{5, 0, 3, 4, 1, 2}));
-    for (int code = -1; code <= 6; ++code) EXPECT_EQ(manager().isSupport(code), code >= 0 && code <= 5) << code;
+    for (int code = -1; code <= 6; ++code)
+        EXPECT_EQ(manager().isSupport(code), code >= 0 && code <= 5) << code;
     // The service address is the commerce services' base, not the share links' host.
     EXPECT_EQ(manager().serviceHost(), thrift.baseUrl());
     EXPECT_EQ(manager().serviceAppKey(), QString(""));
@@ -138,29 +139,47 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
     };
     const QDateTime expiry = QDateTime::fromMSecsSinceEpoch(1800000000000LL);
     const Case cases[] = {
-        {"sina 0", 5, [&](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{0, "t", "w9", expiry}; },
+        {"sina 0", 5,
+         [&](auto& s) {
+             s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{0, "t", "w9", expiry};
+         },
          "5:w9", true},
-        {"sina -1 cancelled", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{-1}; }, "5:0", false},
-        {"sina other failed", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{21330}; }, "5:1",
-         false},
+        {"sina -1 cancelled", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{-1}; },
+         "5:0", false},
+        {"sina other failed", 5, [](auto& s) { s.sinaAnswer = ScriptedShareLibraries::SinaAnswer{21330}; },
+         "5:1", false},
         {"renren succeeded", 0,
-         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Succeeded, "r9", "t", 3600}; },
+         [](auto& s) {
+             s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Succeeded, "r9", "t", 3600};
+         },
          "0:r9", true},
-        {"renren cancelled", 0, [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Cancelled}; },
-         "0:0", false},
-        {"renren failed", 0, [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Failed}; },
-         "0:2", false},
+        {"renren cancelled", 0,
+         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Cancelled}; }, "0:0", false},
+        {"renren failed", 0,
+         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Failed}; }, "0:2", false},
         {"renren token invalid", 0,
-         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::TokenInvalid}; }, "0:2", false},
+         [](auto& s) { s.renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::TokenInvalid}; }, "0:2",
+         false},
         {"qq logged in as 4", 4,
-         [&](auto& s) { s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn, "t", "o9", expiry}; },
+         [&](auto& s) {
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn, "t", "o9", expiry};
+         },
          "4:o9", true},
         {"qq logged in without a token", 3,
-         [](auto& s) { s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn}; }, "3:1", false},
-        {"qq cancelled", 3, [](auto& s) { s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::Cancelled}; },
+         [](auto& s) {
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::LoggedIn};
+         },
+         "3:1", false},
+        {"qq cancelled", 3,
+         [](auto& s) {
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::Cancelled};
+         },
          "3:0", false},
         // Ended without the user cancelling: completed as a failure rather than left waiting.
-        {"qq not logged in", 4, [](auto& s) { s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::NotLoggedIn}; },
+        {"qq not logged in", 4,
+         [](auto& s) {
+             s.qqAnswer = ScriptedShareLibraries::QQAnswer{false, QL::NotLoggedIn};
+         },
          "4:1", false},
     };
     for (const Case& c : cases) {
@@ -172,7 +191,9 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
         c.script(script());
         QStringList& heard = delegate.heard;
         manager().loginTo(c.code, [&heard](const CredentialObj& cr) {
-            heard << QStringLiteral("block:%1:%2").arg(cr.type).arg(cr.err ? QString::number(cr.err->code) : cr.userID);
+            heard << QStringLiteral("block:%1:%2")
+                         .arg(cr.type)
+                         .arg(cr.err ? QString::number(cr.err->code) : cr.userID);
         });
         EXPECT_TRUE(heard.isEmpty());
         testing_support::spin();
@@ -185,13 +206,16 @@ TEST_F(ShareManagerTest, AuthorisationOutcomesReachTheBlockThenTheDelegate) {
     script().renrenAnswer = ScriptedShareLibraries::RenrenAnswer{RL::Succeeded, "r", "t", 3600};
     manager().loginTo(0, {});
     testing_support::spin();
-    EXPECT_EQ(manager().credentialForType(0)->expirationDate.toMSecsSinceEpoch(), 1700000000000LL + 3600 * 1000);
+    EXPECT_EQ(manager().credentialForType(0)->expirationDate.toMSecsSinceEpoch(),
+              1700000000000LL + 3600 * 1000);
 }
 
 TEST_F(ShareManagerTest, WeChatQQRefusalsAndUnknownCodes) {
     QStringList heard;
     const auto record = [&heard](const CredentialObj& c) {
-        heard << QStringLiteral("%1:%2:%3").arg(c.type).arg(c.err ? QString::number(c.err->code) : "ok", c.accessToken);
+        heard << QStringLiteral("%1:%2:%3")
+                     .arg(c.type)
+                     .arg(c.err ? QString::number(c.err->code) : "ok", c.accessToken);
     };
     // WeChat: at once, no token, no delegate, nothing stored.
     manager().loginTo(1, record);
@@ -273,8 +297,9 @@ TEST_F(ShareManagerTest, SignOutsKeepTheirOwnPlatform) {
     manager().deleteThird(5);
     manager().loginout(5, {});
     EXPECT_TRUE(script().sinaLogoutToken.isEmpty());
-    EXPECT_EQ(manager().recordedCalls(), (QStringList{"loginout:5", "loginTo:0", "loginout:3", "loginout:0",
-                                                      "loginout:5", "loginout:2", "deleteThird:5", "loginout:5"}));
+    EXPECT_EQ(manager().recordedCalls(),
+              (QStringList{"loginout:5", "loginTo:0", "loginout:3", "loginout:0", "loginout:5", "loginout:2",
+                           "deleteThird:5", "loginout:5"}));
 }
 
 TEST_F(ShareManagerTest, ProfilesAreCompleted) {
@@ -321,7 +346,8 @@ TEST_F(ShareManagerTest, SinaProfileFromTheWeiboHost) {
     manager().setCredentialObj(credential(5, "w1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        thrift.http().reply("GET", "/2/users/show.json", peers::HttpTestServer::Reply::raw(c.body, "application/json"));
+        thrift.http().reply("GET", "/2/users/show.json",
+                            peers::HttpTestServer::Reply::raw(c.body, "application/json"));
         std::optional<QVariant> heard;
         manager().getUserInfo(5, [&](const QVariant& p) { heard = p; });
         ASSERT_TRUE(testing_support::spinUntil([&] { return heard.has_value(); }));

@@ -30,7 +30,9 @@ protected:
             if (auto* p = qobject_cast<MenuActionView*>(v)) return p;
         return nullptr;
     }
-    contentViewController* editor() const { return qobject_cast<contentViewController*>(root->presentedViewController()); }
+    contentViewController* editor() const {
+        return qobject_cast<contentViewController*>(root->presentedViewController());
+    }
     void choose(int type) {
         ASSERT_TRUE(picker());
         picker()->buttonForType(type)->sendActions(pf::Control::TouchUpInside);
@@ -112,7 +114,7 @@ TEST_F(SharePickerEditorTest, WeiboAndRenrenAuthoriseUnlessValidThenEdit) {
     struct Case {
         const char* name;
         int type;
-        std::optional<qint64> storedExpiry;  // ms; none: nothing stored
+        std::optional<qint64> storedExpiry;   // ms; none: nothing stored
         std::optional<CredentialObj> answer;  // the authorisation's answer
         bool asked;
         bool editor;
@@ -154,7 +156,8 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
     EXPECT_EQ(screen->counterText(false), "0");
     EXPECT_FALSE(saveShot("share-editor.png").isEmpty());
     // A tap on the keyboard bar's counter empties the text.
-    auto* clear = qobject_cast<pf::TapGestureRecognizer*>(screen->textNumView()->gestureRecognizers().first());
+    auto* clear =
+        qobject_cast<pf::TapGestureRecognizer*>(screen->textNumView()->gestureRecognizers().first());
     clear->fireForTesting();
     EXPECT_TRUE(text->text().isEmpty());
     EXPECT_EQ(screen->counterText(true), "100");
@@ -171,8 +174,10 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
         {"an emoji counts two units", [&] { text->typeForTesting(QString::fromUtf8("😀")); }, 100, "0"},
         {"deleting is always allowed", [&] { text->backspaceForTesting(); }, 99, "1"},
         {"composing leaves the text alone", [&] { text->composeForTesting("zhongwen"); }, 99, "1"},
-        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中")); }, 100, "0"},
-        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100, "0"},
+        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中")); },
+         100, "0"},
+        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100,
+         "0"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -48,9 +48,11 @@ TEST_F(ShareServiceTest, WeiboAndRenrenSharesCarryCompactJsonFullyEncoded) {
         QString uid;
     };
     const Case cases[] = {
-        {5, "putWeibo", QJsonObject{{"appKey", "sina-key"}, {"appSecret", "sina-secret"}, {"redirectUrl", "https://r"}},
+        {5, "putWeibo",
+         QJsonObject{{"appKey", "sina-key"}, {"appSecret", "sina-secret"}, {"redirectUrl", "https://r"}},
          "w1"},
-        {0, "shareToRenren", QJsonObject{{"appId", "rr-id"}, {"appKey", "rr-key"}, {"appSecret", "rr-secret"}}, "r1"},
+        {0, "shareToRenren",
+         QJsonObject{{"appId", "rr-id"}, {"appKey", "rr-key"}, {"appSecret", "rr-secret"}}, "r1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation.toStdString());
@@ -65,7 +67,8 @@ TEST_F(ShareServiceTest, WeiboAndRenrenSharesCarryCompactJsonFullyEncoded) {
         EXPECT_EQ(json(got.part("userAuthorize")),
                   (QJsonObject{{"uid", c.uid}, {"accessToken", "token-" + c.uid}}));
         // No app key registered: an appKey member with the empty text.
-        EXPECT_EQ(json(got.part("zulAuthorize")), (QJsonObject{{"appKey", ""}, {"domainKey", "campus-test"}}));
+        EXPECT_EQ(json(got.part("zulAuthorize")),
+                  (QJsonObject{{"appKey", ""}, {"domainKey", "campus-test"}}));
         // The share text arrives intact: spaces, "&", "+", "=", "%", quotes and Chinese.
         const QString shareText = got.part("share");
         EXPECT_FALSE(shareText.contains('\n'));
@@ -92,9 +95,11 @@ TEST_F(ShareServiceTest, RecordsOfDirectShares) {
     testing_support::spin();
     EXPECT_EQ(sharePeer->received().size(), 2);
     QList<peers::SharePeer::Received> got = sharePeer->received("recordShare");
-    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.part("thirdparty") > b.part("thirdparty"); });
+    std::sort(got.begin(), got.end(),
+              [](const auto& a, const auto& b) { return a.part("thirdparty") > b.part("thirdparty"); });
     ASSERT_EQ(got.size(), 2);
-    EXPECT_EQ(got[0].partNames(), (QStringList{"thirdparty", "appAuthorize", "userAuthorize", "zulAuthorize", "share"}));
+    EXPECT_EQ(got[0].partNames(),
+              (QStringList{"thirdparty", "appAuthorize", "userAuthorize", "zulAuthorize", "share"}));
     EXPECT_EQ(got[0].part("thirdparty"), "4");
     EXPECT_TRUE(got[0].body.startsWith("thirdparty=4&appAuthorize="));
     EXPECT_TRUE(got[0].body.contains("&userAuthorize=%7B%7D&"));  // WeChat: an empty credential
@@ -110,26 +115,30 @@ TEST_F(ShareServiceTest, OnlyCodeZeroIsSuccess) {
         A answer;
         QString result;
     };
-    const Case cases[] = {{"code 0", A::Code0, "ok"},  {"code 1", A::Code1, "3"},  {"no code", A::NoCode, "3"},
-                          {"empty", A::Empty, "3"},    {"junk", A::Junk, "3"},     {"dropped", A::Dropped, "3"}};
+    const Case cases[] = {{"code 0", A::Code0, "ok"},  {"code 1", A::Code1, "3"},
+                          {"no code", A::NoCode, "3"}, {"empty", A::Empty, "3"},
+                          {"junk", A::Junk, "3"},      {"dropped", A::Dropped, "3"}};
     manager().setCredentialObj(credential(5, "w1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sharePeer->setAnswer(c.answer);
         delegate.heard.clear();
         EXPECT_EQ(share(5, tricky()), c.result);
-        EXPECT_EQ(delegate.heard, QStringList{"delegate:share:5:" + (c.result == "ok" ? QString("ok") : c.result)});
+        EXPECT_EQ(delegate.heard,
+                  QStringList{"delegate:share:5:" + (c.result == "ok" ? QString("ok") : c.result)});
     }
     // The service's own operation reports the same as a boolean, once.
     sharePeer->setAnswer(A::Code1);
     QList<bool> heard;
-    manager().recordShare(1, AppAuthorize(), UserAuthorize(), ZulAuthorize(), Share(), [&](bool ok) { heard << ok; });
+    manager().recordShare(1, AppAuthorize(), UserAuthorize(), ZulAuthorize(), Share(),
+                          [&](bool ok) { heard << ok; });
     ASSERT_TRUE(testing_support::spinUntil([&] { return !heard.isEmpty(); }));
     testing_support::spin();
     EXPECT_EQ(heard, QList<bool>{false});
     for (const QByteArray& body : {QByteArray(R"({"code":0})"), QByteArray(R"({"code":0.0,"x":1})")})
         EXPECT_TRUE(SharingService::isSuccessReply(body));
-    for (const QByteArray& body : {QByteArray(R"({"code":"0"})"), QByteArray("[0]"), QByteArray(R"({"code":2})")})
+    for (const QByteArray& body :
+         {QByteArray(R"({"code":"0"})"), QByteArray("[0]"), QByteArray(R"({"code":2})")})
         EXPECT_FALSE(SharingService::isSuccessReply(body));
 }
 
@@ -159,7 +168,8 @@ TEST_F(ShareServiceTest, RecordsFlagsDescriptionsAndArchives) {
     EXPECT_FALSE(share.contentIsSet());
     EXPECT_EQ(AppAuthorize("i", "k", "s", "r").description(),
               R"(TAppAuthorize(appId:"i",appKey:"k",appSecret:"s",redirectUrl:"r"))");
-    EXPECT_EQ(UserAuthorize("u", "t", "r").description(), R"(TUserAuthorize(uid:"u",accessToken:"t",refreshToken:"r"))");
+    EXPECT_EQ(UserAuthorize("u", "t", "r").description(),
+              R"(TUserAuthorize(uid:"u",accessToken:"t",refreshToken:"r"))");
     EXPECT_EQ(ZulAuthorize("d", "k").description(), R"(TZulAuthorize(domainKey:"d",appKey:"k"))");
 }
 

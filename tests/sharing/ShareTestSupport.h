@@ -30,7 +30,9 @@ namespace share_testing {
 class DelegateLog final : public ShareManagerDelegate {
 public:
     void shareManagerAuthorizeResp(const CredentialObj& c) override {
-        heard << QStringLiteral("delegate:auth:%1:%2").arg(c.type).arg(c.err ? QString::number(c.err->code) : c.userID);
+        heard << QStringLiteral("delegate:auth:%1:%2")
+                     .arg(c.type)
+                     .arg(c.err ? QString::number(c.err->code) : c.userID);
     }
     void shareManagerShareResp(const ShareObj& s) override {
         heard << QStringLiteral("delegate:share:%1:%2")
@@ -45,13 +47,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(thrift.start());
         sharePeer = std::make_unique<peers::SharePeer>(thrift);
-        QVariantMap extra{{"sinappkey", "sina-key"},       {"sinaappsecret", "sina-secret"},
+        QVariantMap extra{{"sinappkey", "sina-key"},        {"sinaappsecret", "sina-secret"},
                           {"sinaredirecturi", "https://r"}, {"renrenappid", "rr-id"},
-                          {"renrenappkey", "rr-key"},      {"renrenappsecretkey", "rr-secret"},
-                          {"tencentappid", "qq-id"},       {"tencentappkey", "qq-key"},
-                          {"weixinappid", "wx-id"},        {"weixinappdesc", "wx-desc"},
-                          {"zul_at", "app-token"},         {"sinaapihost", thrift.baseUrl()}};
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(thrift.baseUrl(), extra));
+                          {"renrenappkey", "rr-key"},       {"renrenappsecretkey", "rr-secret"},
+                          {"tencentappid", "qq-id"},        {"tencentappkey", "qq-key"},
+                          {"weixinappid", "wx-id"},         {"weixinappdesc", "wx-desc"},
+                          {"zul_at", "app-token"},          {"sinaapihost", thrift.baseUrl()}};
+        context.emplace(
+            testing_support::ScopedApplicationContext::testConfiguration(thrift.baseUrl(), extra));
         app = std::make_unique<pf::Application>();
         window = std::make_unique<pf::Window>();
         window->makeKeyAndVisible();

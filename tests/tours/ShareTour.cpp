@@ -20,7 +20,8 @@ protected:
     // The share service's requests so far, by operation ("_m") and with the "thirdparty" part.
     QStringList serviceCalls() const {
         QStringList calls;
-        for (const auto& request : testing_support::tourPeers()->thrift.http().requests("/service/oShareService")) {
+        for (const auto& request :
+             testing_support::tourPeers()->thrift.http().requests("/service/oShareService")) {
             QString call = request.queryItem("_m");
             if (request.body.startsWith("thirdparty=")) call += ":" + request.body.mid(11, 1);
             calls << call;
@@ -57,14 +58,14 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
 
     struct Target {
         const char* name;
-        bool consent;   // asked on the consent sheet first
-        bool editor;    // edited, then posted by the share service
-        QString call;   // what the share service then received
+        bool consent;  // asked on the consent sheet first
+        bool editor;   // edited, then posted by the share service
+        QString call;  // what the share service then received
     };
     const Target targets[] = {
-        {"微博", true, true, "putWeibo"},          {"人人网", true, true, "shareToRenren"},
-        {"QQ", true, false, "recordShare:1"},      {"Qzone", false, false, "recordShare:1"},
-        {"微信", false, false, "recordShare:4"},  {"微信朋友圈", false, false, "recordShare:4"},
+        {"微博", true, true, "putWeibo"},        {"人人网", true, true, "shareToRenren"},
+        {"QQ", true, false, "recordShare:1"},    {"Qzone", false, false, "recordShare:1"},
+        {"微信", false, false, "recordShare:4"}, {"微信朋友圈", false, false, "recordShare:4"},
     };
     bool pickerShot = false;
     for (const Target& target : targets) {
@@ -84,7 +85,8 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
             ASSERT_TRUE(driver().waitFor([&] {
                 return (editor = qobject_cast<contentViewController*>(driver().screen())) != nullptr;
             })) << driver().describe().toStdString();
-            EXPECT_TRUE(driver().waitForText(QStringLiteral("周末去紫金山"), true)) << driver().describe().toStdString();
+            EXPECT_TRUE(driver().waitForText(QStringLiteral("周末去紫金山"), true))
+                << driver().describe().toStdString();
             EXPECT_TRUE(saveShot(QStringLiteral("ShareTour.editor.%1.png").arg(target.name)));
             driver().tap(editor->sendButton());
             ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
