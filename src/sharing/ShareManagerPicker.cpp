@@ -30,6 +30,8 @@ void ShareManager::presentShareViewInController(pf::ViewController* controller, 
     picker->setMenuDelegate(this);
     picker->setShareobj(object);
     picker->show();
+    // Without a window to show it in, nobody would own it.
+    if (!picker->superview()) delete picker;
 }
 
 void ShareManager::presentShareViewInController(pf::ViewController* controller, const ShareObj& object) {

@@ -172,12 +172,11 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
         {"typed up to 98", [&] { text->typeForTesting(ninetyEight); }, 98, "2"},
         {"a paste past 100 refused whole", [&] { text->typeForTesting("xyz"); }, 98, "2"},
         {"an emoji counts two units", [&] { text->typeForTesting(QString::fromUtf8("😀")); }, 100, "0"},
-        {"deleting is always allowed", [&] { text->backspaceForTesting(); }, 99, "1"},
-        {"composing leaves the text alone", [&] { text->composeForTesting("zhongwen"); }, 99, "1"},
-        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中")); },
-         100, "0"},
-        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100,
+        {"deleting takes the whole emoji", [&] { text->backspaceForTesting(); }, 98, "2"},
+        {"composing leaves the text alone", [&] { text->composeForTesting("zhongwen"); }, 98, "2"},
+        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中文")); }, 100,
          "0"},
+        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100, "0"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -242,7 +241,9 @@ TEST_F(SharePickerEditorTest, SendingFailingRetryingAndCancelling) {
     QPointer<contentViewController> alive(screen);
     screen->sendPost();
     clock.advance(300);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return sharePeer->received().size() == 2 && !editor(); }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return sharePeer->received().size() == 2 && !screen->isSending(); }));
+    clock.advance(500);  // the editor slides away
+    EXPECT_FALSE(editor());
     EXPECT_EQ(QJsonDocument::fromJson(sharePeer->received().last().part("share").toUtf8())
                   .object()
                   .value("content")
