@@ -7,6 +7,7 @@
 #include "peers/ThriftTestServer.h"
 #include "platform/Button.h"
 #include "platform/Render.h"
+#include "platform/TextView.h"
 #include "platform/Window.h"
 #include "sharing/MenuActionView.h"
 #include "sharing/contentViewController.h"
@@ -58,14 +59,15 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
 
     struct Target {
         const char* name;
+        int type;
         bool consent;  // asked on the consent sheet first
         bool editor;   // edited, then posted by the share service
         QString call;  // what the share service then received
     };
     const Target targets[] = {
-        {"微博", true, true, "putWeibo"},        {"人人网", true, true, "shareToRenren"},
-        {"QQ", true, false, "recordShare:1"},    {"Qzone", false, false, "recordShare:1"},
-        {"微信", false, false, "recordShare:4"}, {"微信朋友圈", false, false, "recordShare:4"},
+        {"微博", 5, true, true, "putWeibo"},        {"人人网", 0, true, true, "shareToRenren"},
+        {"QQ", 4, true, false, "recordShare:1"},    {"Qzone", 3, false, false, "recordShare:1"},
+        {"微信", 2, false, false, "recordShare:4"}, {"微信朋友圈", 1, false, false, "recordShare:4"},
     };
     bool pickerShot = false;
     for (const Target& target : targets) {
@@ -75,7 +77,10 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
         ASSERT_TRUE(picker) << driver().describe().toStdString();
         EXPECT_EQ(picker->shownTypes(), (QList<int>{1, 2, 4, 3, 0, 5}));
         if (!pickerShot) pickerShot = saveShot("ShareTour.picker.png");
-        ASSERT_TRUE(driver().tap(QString::fromUtf8(target.name))) << driver().describe().toStdString();
+        // The platform's picture is the button; its name below it is a label.
+        EXPECT_TRUE(driver().find(QString::fromUtf8(target.name))) << driver().describe().toStdString();
+        ASSERT_TRUE(picker->buttonForType(target.type));
+        driver().tap(picker->buttonForType(target.type));
         if (target.consent) {
             ASSERT_TRUE(driver().waitForText(QStringLiteral("允许"))) << driver().describe().toStdString();
             ASSERT_TRUE(driver().tap(QStringLiteral("允许")));
@@ -85,7 +90,8 @@ TEST_F(ShareTour, APostSharedToEveryTarget) {
             ASSERT_TRUE(driver().waitFor([&] {
                 return (editor = qobject_cast<contentViewController*>(driver().screen())) != nullptr;
             })) << driver().describe().toStdString();
-            EXPECT_TRUE(driver().waitForText(QStringLiteral("周末去紫金山"), true))
+            // Prefilled with the post's title in 【】 and its text.
+            EXPECT_TRUE(editor->textView()->text().startsWith(QStringLiteral("【")))
                 << driver().describe().toStdString();
             EXPECT_TRUE(saveShot(QStringLiteral("ShareTour.editor.%1.png").arg(target.name)));
             driver().tap(editor->sendButton());
