@@ -65,5 +65,7 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The takeaway home's shops of a category long enough to page (peers/demo/TakeawayTkbaseDemo.cpp).
+void addTakeawayHomeDemo(BusinessData& d);
 
 }  // namespace peers
