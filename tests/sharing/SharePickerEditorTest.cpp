@@ -174,9 +174,10 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
         {"an emoji counts two units", [&] { text->typeForTesting(QString::fromUtf8("😀")); }, 100, "0"},
         {"deleting takes the whole emoji", [&] { text->backspaceForTesting(); }, 98, "2"},
         {"composing leaves the text alone", [&] { text->composeForTesting("zhongwen"); }, 98, "2"},
-        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中文")); }, 100,
+        {"the composition commits within the limit", [&] { text->commitForTesting(QStringLiteral("中文")); },
+         100, "0"},
+        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100,
          "0"},
-        {"a commit past the limit is refused", [&] { text->commitForTesting(QStringLiteral("文")); }, 100, "0"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -241,7 +242,8 @@ TEST_F(SharePickerEditorTest, SendingFailingRetryingAndCancelling) {
     QPointer<contentViewController> alive(screen);
     screen->sendPost();
     clock.advance(300);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return sharePeer->received().size() == 2 && !screen->isSending(); }));
+    ASSERT_TRUE(testing_support::spinUntil(
+        [&] { return sharePeer->received().size() == 2 && !screen->isSending(); }));
     clock.advance(500);  // the editor slides away
     EXPECT_FALSE(editor());
     EXPECT_EQ(QJsonDocument::fromJson(sharePeer->received().last().part("share").toUtf8())
