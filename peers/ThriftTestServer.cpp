@@ -226,7 +226,9 @@ bool ThriftTestServer::readMessageHeader(const QByteArray& message, Call& call) 
         auto buffer = std::make_shared<TMemoryBuffer>(
             reinterpret_cast<uint8_t*>(const_cast<char*>(message.constData())),
             static_cast<uint32_t>(message.size()), TMemoryBuffer::OBSERVE);
-        TBinaryProtocol protocol(buffer, 0, 0, false, true);
+        // A name can be no longer than the message: a body that is no Thrift message (a form) must not
+        // make the reader reserve gigabytes for the "name" its first bytes would announce.
+        TBinaryProtocol protocol(buffer, static_cast<int32_t>(message.size()), 0, false, true);
         TMessageType type;
         const uint32_t headerSize = protocol.readMessageBegin(call.method, type, call.seqid);
         call.messageType = type;

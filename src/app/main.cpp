@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
 #include "router/GXScreenRegistry.h"
+#include "sharing/ShareManager.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         // Pictures come from a file dialog on the desktop.
         if (!pf::ImagePicker::shared().hasSource())
             pf::ImagePicker::shared().setSource(std::make_unique<pf::FileDialogImageSource>());
+        // No platform application runs on the desktop: the share module asks on a consent sheet.
+        ShareManager::instance().useDesktopLibraries();
         return std::make_unique<AppDelegate>();
     });
 }

@@ -5,10 +5,13 @@
 #include "platform/TextViewDelegate.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 namespace pf {
 
@@ -166,6 +169,24 @@ bool TextView::eventFilter(QObject* watched, QEvent* event) {
 void TextView::typeForTesting(const QString& text) {
     if (!_editing && !becomeFirstResponder()) return;
     _edit->insertPlainText(text);
+}
+
+bool TextView::hasMarkedText() const {
+    const QTextBlock block = _edit->textCursor().block();
+    return block.isValid() && block.layout() && !block.layout()->preeditAreaText().isEmpty();
+}
+
+void TextView::composeForTesting(const QString& preedit) {
+    if (!_editing && !becomeFirstResponder()) return;
+    QInputMethodEvent event(preedit, {});
+    QCoreApplication::sendEvent(_edit, &event);
+}
+
+void TextView::commitForTesting(const QString& text) {
+    if (!_editing && !becomeFirstResponder()) return;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(_edit, &event);
 }
 
 void TextView::backspaceForTesting() {

@@ -48,6 +48,11 @@ public:
 
     // Typing at the cursor and Backspace as the user does them, for tests.
     void typeForTesting(const QString& text);
+    // Text an input method is still composing (not yet part of the text).
+    bool hasMarkedText() const;
+    // What an input method does: composes preedit (empty: ends it), or commits text in its place.
+    void composeForTesting(const QString& preedit);
+    void commitForTesting(const QString& text);
     void backspaceForTesting();
 
     void layoutSubviews() override;

@@ -208,6 +208,7 @@ void GXHTTPRequest::applyCookieHeader() {
         cookie.setPath("/");
         _requestCookies.append(cookie);
     }
+    _requestCookies += _ownCookies;
     if (_useCookiePersistence) {
         _requestCookies += (_queue ? *_queue : GXHTTPQueue::shared()).cookieStore().cookiesForUrl(_url);
     }

@@ -79,6 +79,8 @@ public:
     QList<QPair<QByteArray, QByteArray>> requestHeaders() const { return _headers; }
     // Cookies sent ahead of the stored ones.
     QList<QNetworkCookie> requestCookies() const { return _requestCookies; }
+    // A cookie of this request alone, sent after the application's own.
+    void addRequestCookie(const QNetworkCookie& cookie) { _ownCookies.append(cookie); }
 
     // Form POST: fields (urlencoded), or with any file a multipart body.
     void setPostValue(const QString& value, const QString& key);
@@ -204,6 +206,7 @@ private:
     bool _pathSecret = false;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QList<QNetworkCookie> _requestCookies;
+    QList<QNetworkCookie> _ownCookies;
     QList<QPair<QString, QString>> _postFields;
     QList<FilePart> _files;
     QByteArray _postBody;

@@ -23,6 +23,8 @@ public:
     void addListener(ShareHandlerListener* listener);
     void removeListener(ShareHandlerListener* listener);
     bool hasListener(const ShareHandlerListener* listener) const;
+    // The listeners in the order they were added (not owned).
+    const QList<ShareHandlerListener*>& arrListener() const { return _listeners; }
 
     void shareManagerAuthorizeResp(const CredentialObj& credential) override;
     // "分享成功" without an error (or code 0), "取消分享" for 1, "不支持的分享类型" for 2, no tip

@@ -16,11 +16,31 @@ struct SheetState {
     QPointer<pf::ViewController> asker;
     ShareSheet::Done done;
     bool answered = true;
+    int serial = 0;
 };
 
 SheetState& sheetState() {
     static SheetState state;
     return state;
+}
+
+// The asker hears once; false when it was answered already.
+bool answer(const ShareSheet::Result& result) {
+    SheetState& state = sheetState();
+    if (state.answered || state.presented.isEmpty()) return false;
+    state.answered = true;
+    const ShareSheet::Done done = std::move(state.done);
+    state.done = {};
+    if (state.asker && done) done(result);
+    return true;
+}
+
+ShareSheet::Result resultOf(const ShareObj& share) {
+    ShareSheet::Result result;
+    result.shared = !share.responseErr || *share.responseErr == 0;
+    result.code = share.responseErr.value_or(-1);
+    result.message = share.responseMsg;
+    return result;
 }
 
 }  // namespace
@@ -31,7 +51,12 @@ void ShareSheet::presentInController(pf::ViewController* controller, const Share
     state.asker = controller;
     state.done = std::move(done);
     state.answered = false;
+    const int serial = ++state.serial;
     qCInfo(lcShareSheet) << "share offered, type" << object.type;
+    ShareManager::presentInController(controller, object, [serial](const ShareObj& share) {
+        // A later presentation has its own asker.
+        if (sheetState().serial == serial) answer(resultOf(share));
+    });
 }
 
 QList<ShareObj> ShareSheet::presented() { return sheetState().presented; }
@@ -39,14 +64,11 @@ QList<ShareObj> ShareSheet::presented() { return sheetState().presented; }
 void ShareSheet::deliverResult(const Result& result) {
     SheetState& state = sheetState();
     if (state.answered || state.presented.isEmpty()) return;
-    state.answered = true;
-    ShareObj answer = state.presented.last();
-    if (!result.shared) answer.responseErr = result.code;
-    const Done done = std::move(state.done);
-    state.done = {};
-    if (state.asker && done) done(result);
+    ShareObj share = state.presented.last();
+    if (!result.shared) share.responseErr = result.code;
+    answer(result);
     if (ShareManagerDelegate* delegate = ShareManager::instance().delegate())
-        delegate->shareManagerShareResp(answer);
+        delegate->shareManagerShareResp(share);
 }
 
 void ShareSheet::resetForTesting() { sheetState() = SheetState(); }

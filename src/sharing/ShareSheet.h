@@ -10,16 +10,16 @@ namespace pf {
 class ViewController;
 }
 
-// The share choice offered from a screen. The social platforms are stand-ins: the sheet keeps
-// what it was asked to share, and a result (success or the platform's refusal) is handed to the
-// one who asked, never after it is gone, and then to the share module's delegate.
+// The share choice offered from a screen: the share module's target picker over the window. The
+// result of the share it starts (success, the platform's refusal, a cancellation) is handed to the
+// one who asked, never after it is gone; the share module's delegate hears it as well.
 class ShareSheet final {
 public:
     struct Result {
         bool shared = false;
         QString message;
-        // The platform's code when not shared: 1 cancelled, 2 a kind it does not take; others
-        // (the default) are told nothing.
+        // The platform's code when not shared: 1 cancelled, 2 a kind it does not take, 3 failed;
+        // -1 (the default) none.
         int code = -1;
     };
     using Done = std::function<void(const Result& result)>;
@@ -28,8 +28,8 @@ public:
 
     // What was presented so far, oldest first.
     static QList<ShareObj> presented();
-    // Hands the result of the last presentation to its asker and the share module's delegate (what
-    // a platform does when it answers); a presentation is answered once.
+    // Hands a result to the asker of the last presentation and to the share module's delegate (what
+    // a platform's answer does); a presentation is answered once.
     static void deliverResult(const Result& result);
     static void resetForTesting();
 };

@@ -145,6 +145,8 @@ void TourTest::SetUp() {
     pf::Reachability::resetForTesting();
     pf::DeviceInfo::resetForTesting();
     ShareManager::instance().resetForTesting();
+    // As on the run command: the platforms ask on the desktop's consent sheet.
+    ShareManager::instance().useDesktopLibraries();
     GradeManager::shareInstance().resetForTesting();
     if (!student().isEmpty()) {
         ASSERT_TRUE(peers::demo::storeLoginForApplication(student().toUtf8()))
