@@ -65,5 +65,7 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The goods pages' part of the demo: goods off sale, bare or sold out, and a goods item's comments.
+void addTakeawayGoodsDemo(BusinessData& d);
 
 }  // namespace peers

@@ -71,6 +71,8 @@ campus_library(campus_peers_business
     BusinessPeer.h BusinessPeer.cpp BusinessPeerHandlers.h
     BusinessPeerContent.cpp BusinessPeerShop.cpp BusinessPeerOrder.cpp
     demo/BusinessDemoData.cpp
+    # The goods pages' demo data
+    demo/TakeawayTkgoodsDemo.cpp
   BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 
