@@ -2,4 +2,4 @@
 
 #include "kit/SideDrawerController.h"
 
-GoodsRecommendController::GoodsRecommendController(QObject* parent) : GXController(parent) {}
+GoodsRecommendController::GoodsRecommendController(QObject* parent) : ZuzOraCommenController(parent) {}

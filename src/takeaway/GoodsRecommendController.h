@@ -1,13 +1,13 @@
 #pragma once
 
-#include "kit/GXController.h"
 #include "kit/SideDrawerController.h"
+#include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
 
 // The takeaway home, the centre of a side-drawer container whose right drawer holds the
 // categories. An empty screen so far.
-class GoodsRecommendController : public GXController {
+class GoodsRecommendController : public ZuzOraCommenController {
     Q_OBJECT
 public:
     explicit GoodsRecommendController(QObject* parent = nullptr);

@@ -3,4 +3,5 @@
 #include "kit/SideDrawerController.h"
 #include "takeaway/GoodsRecommendController.h"
 
-GoodsRecommendSideController::GoodsRecommendSideController(QObject* parent) : GXController(parent) {}
+GoodsRecommendSideController::GoodsRecommendSideController(QObject* parent)
+    : ZuzOraCommenController(parent) {}

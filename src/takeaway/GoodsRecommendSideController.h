@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/GXController.h"
 #include "kit/SideDrawerController.h"
+#include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
 
@@ -9,7 +9,7 @@ class GoodsRecommendController;
 
 // The takeaway categories: the right drawer of the takeaway home's container. An empty screen so
 // far.
-class GoodsRecommendSideController : public GXController {
+class GoodsRecommendSideController : public ZuzOraCommenController {
     Q_OBJECT
 public:
     explicit GoodsRecommendSideController(QObject* parent = nullptr);
