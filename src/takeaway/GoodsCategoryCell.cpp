@@ -54,5 +54,5 @@ void GoodsCategoryCell::purchaseButtonClick() {
 
 void GoodsCategoryCell::layoutSubviews() {
     GXCell::layoutSubviews();
-    _bgView->setFrame(GoodsRowLook::rect(M::kRowBackground));
+    if (_bgView) _bgView->setFrame(GoodsRowLook::rect(M::kRowBackground));
 }

@@ -31,19 +31,21 @@ void GoodsCategoryController::loadView() {
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         const int start = at.isNewer() ? 0 : at.offset;
         if (_shopId != 0) {
-            TakeawayService::shopGoods(this, _shopId, start,
-                                       [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
-                                           List::Rows rows;
-                                           if (page)
-                                               for (const auto& goods : page->items().value_or(std::vector<Row>()))
-                                                   if (goods) rows.append(goods);
-                                           _answerTotal = page ? qint32(page->total()) : 0;
-                                           done(rows, failure);
-                                       });
+            TakeawayService::shopGoods(
+                this, _shopId, start,
+                [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
+                    List::Rows rows;
+                    if (page)
+                        for (const auto& goods : page->items().value_or(std::vector<Row>()))
+                            if (goods) rows.append(goods);
+                    _answerTotal = page ? qint32(page->total()) : 0;
+                    done(rows, failure);
+                });
             return;
         }
         TakeawayService::listGoods(
-            this, _categoryId, start, [this, done](TakeawayService::GoodsListPage page, const ServiceFailure& failure) {
+            this, _categoryId, start,
+            [this, done](TakeawayService::GoodsListPage page, const ServiceFailure& failure) {
                 List::Rows rows;
                 if (page)
                     for (const auto& entry :
@@ -67,7 +69,8 @@ void GoodsCategoryController::loadView() {
         hideLoadingView();
     });
     _list->setCellMaker([this](pf::TableView* table, const Row& goods, int) -> pf::TableViewCell* {
-        auto* cell = static_cast<GoodsCategoryCell*>(table->dequeueReusableCell(QStringLiteral("goodsCategoryCell")));
+        auto* cell =
+            static_cast<GoodsCategoryCell*>(table->dequeueReusableCell(QStringLiteral("goodsCategoryCell")));
         if (!cell) cell = new GoodsCategoryCell();
         cell->onPurchase = [this](GoodsCategoryCell* tapped) { goodsPurchase(tapped); };
         cell->purchaseButton()->setEnabled(_shopOpen);
@@ -113,8 +116,8 @@ void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {
     const QRectF rowRect = _list->table()->rectForRow(pf::IndexPath::forRow(row, 0));
     const QRectF button = cell->purchaseButton()->frame();
     const QPointF start(button.x() + button.width() / 2, rowRect.y() + _list->frame().y() -
-                                                             _list->table()->contentOffset().y() + button.y() +
-                                                             button.height() / 2);
+                                                             _list->table()->contentOffset().y() +
+                                                             button.y() + button.height() / 2);
     storeCartButtonCenter(start);
     addToCart(goods->id0(), goods->base() ? goods->base()->iconId() : 0);
 }

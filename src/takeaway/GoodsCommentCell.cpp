@@ -92,6 +92,7 @@ void GoodsCommentCell::setShowLine(bool show) {
 
 void GoodsCommentCell::layoutSubviews() {
     GXCell::layoutSubviews();
+    if (!_lineView) return;  // still being built
     const double nameWidth =
         std::min(M::kCommentNameMaxWidth, pf::Font::widthOfText(_nameLabel->text(), _nameLabel->font()));
     _nameLabel->setFrame(QRectF(68, 6, nameWidth, 15));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/WebView.h"
 #include "platform/WebViewDelegate.h"
 #include "takeaway/ZuzOraCommenController.h"
+
+#include <QPointer>
 
 namespace pf {
 class WebView;
@@ -30,5 +33,5 @@ protected:
 
 private:
     QString _descStr;
-    pf::WebView* _webView = nullptr;
+    QPointer<pf::WebView> _webView;
 };

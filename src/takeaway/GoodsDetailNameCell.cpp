@@ -46,6 +46,7 @@ void GoodsDetailNameCell::setProductItem(std::shared_ptr<ProductTProduct> goods)
 
 void GoodsDetailNameCell::layoutSubviews() {
     GXCell::layoutSubviews();
+    if (!_descLabel) return;  // still being built
     _nameLabel->setFrame(QRectF(7, 7, 300, wrappedHeight(_nameLabel->text(), 16, 300)));
     _descLabel->setFrame(
         QRectF(7, _nameLabel->frame().bottom() + 3, 306, wrappedHeight(_descLabel->text(), 12, 306)));

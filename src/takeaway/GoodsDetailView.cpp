@@ -5,6 +5,7 @@
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
@@ -14,7 +15,7 @@
 #include "takeaway/GoodsDetailNameCell.h"
 #include "takeaway/GoodsDetailViewDelegate.h"
 #include "takeaway/GoodsInfoCell.h"
-#include "takeaway/GoodsPostCell.h"
+#include "takeaway/GoodsPicturesCell.h"
 #include "takeaway/GoodsRowLook.h"
 #include "takeaway/GoodsShouldKnowCell.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
@@ -33,12 +34,13 @@ GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::Vie
     setBackgroundColor(Qt::white);
     _dataTable = new GXPullRefreshTableView(bounds());
     _dataTable->setBackgroundColor(Qt::white);
-    _dataTable->setDelegate(this);
     _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kScreenWidth, 10)));
     _dataTable->setLoadMoreEnabled(false);
     if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
     addSubview(_dataTable);
+    _dataTable->setDelegate(this);
+    _dataTable->reloadTableViewData();
 }
 
 GoodsDetailView::~GoodsDetailView() {
@@ -77,9 +79,9 @@ int GoodsDetailView::numberOfRows(pf::TableView*, int section) {
 pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::IndexPath& at) {
     const auto reuse = [table](const QString& id) { return table->dequeueReusableCell(id); };
     if (at.section == 0 && at.row == 0) {
-        auto* cell = static_cast<GoodsPostCell*>(reuse(QStringLiteral("goodsPostCell")));
+        auto* cell = static_cast<GoodsPicturesCell*>(reuse(QStringLiteral("goodsPostCell")));
         if (!cell) {
-            cell = new GoodsPostCell(QStringLiteral("goodsPostCell"));
+            cell = new GoodsPicturesCell();
             cell->setCellHeight(M::kPostRowHeight);
             cell->onPost = [this](qint64 fileId) {
                 if (_delegate) _delegate->didClickOnPost(fileId);
@@ -101,8 +103,10 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
         auto* cell = static_cast<GoodsDetailInfoCell*>(reuse(QStringLiteral("goodsInfoPriceCell")));
         if (!cell) {
             cell = new GoodsDetailInfoCell();
-            cell->purchaseButton()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { purchurse(); });
-            cell->cartButton()->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { cartButtonClick(); });
+            cell->purchaseButton()->addAction(pf::Control::TouchUpInside,
+                                              [this](pf::Control*) { purchurse(); });
+            cell->cartButton()->addAction(pf::Control::TouchUpInside,
+                                          [this](pf::Control*) { cartButtonClick(); });
         }
         cell->setProductItem(_productItem);
         return cell;
@@ -112,8 +116,7 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
         if (!cell) cell = new GoodsDescCell();
         cell->onHeight = [this](double height) { goodDescReloadHeight(height); };
         // A fresh row gets the text (which reports its height); a row with a text gets the height.
-        if (cell->descStr().isEmpty() && _productItem && cell->descHeight() == 0)
-            cell->setDescStr(_descStr);
+        if (cell->descStr().isEmpty() && _productItem && cell->descHeight() == 0) cell->setDescStr(_descStr);
         cell->setDescHeight(_descHeight);
         return cell;
     }
@@ -171,7 +174,8 @@ void GoodsDetailView::didSelectRow(pf::TableView* tableView, const pf::IndexPath
     tableView->deselectRow(at, true);
     if (!_delegate) return;
     if (at.section == 0 && at.row == 3)
-        _delegate->navigateToGoodsDesc(_productItem ? GoodsRowLook::text(_productItem->description0()) : QString());
+        _delegate->navigateToGoodsDesc(_productItem ? GoodsRowLook::text(_productItem->description0())
+                                                    : QString());
     else if (at.section == 1 && at.row == 0)
         _delegate->navigateToShopDetail();
     else if (at.section == 1 && at.row == 1)
@@ -181,21 +185,26 @@ void GoodsDetailView::didSelectRow(pf::TableView* tableView, const pf::IndexPath
 }
 
 void GoodsDetailView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(M::kPullDelayMs, [this] { reloadTableviewBegin(); }, this);
+    pf::Clock::shared().schedule(
+        M::kPullDelayMs, [this] { reloadTableviewBegin(); }, this);
 }
 
 void GoodsDetailView::reloadTableviewBegin() {
     if (_delegate) _delegate->loadData(true);
 }
 
+// A row reports its height while the table lays it out: the table shows the new height once that
+// layout is over.
 void GoodsDetailView::goodDescReloadHeight(double height) {
+    if (height == _descHeight) return;
     _descHeight = height;
-    _dataTable->reloadTableViewData();
+    pf::Dispatcher::main([this] { _dataTable->reloadTableViewData(); }, this);
 }
 
 void GoodsDetailView::goodShouldKnowReloadHeight(double height) {
+    if (height == _shouldKnowHeight) return;
     _shouldKnowHeight = height;
-    _dataTable->reloadTableViewData();
+    pf::Dispatcher::main([this] { _dataTable->reloadTableViewData(); }, this);
 }
 
 void GoodsDetailView::purchurse() {
@@ -219,7 +228,8 @@ void GoodsDetailView::cartButtonClick() {
 
 QStringList GoodsDetailView::phoneNumbers() const {
     const auto& shop = _productItem ? _productItem->shop() : nullptr;
-    const QString telephone = shop && shop->detail() ? GoodsRowLook::text(shop->detail()->telephone()) : QString();
+    const QString telephone =
+        shop && shop->detail() ? GoodsRowLook::text(shop->detail()->telephone()) : QString();
     if (telephone.isEmpty()) return {};
     return telephone.split(QLatin1Char(','));
 }

@@ -62,7 +62,8 @@ void GoodsDetaillController::loadView() {
     navbar()->setTitle(QStringLiteral("商品详情"));
     _shareButton = new pf::Button(QRectF(276, 3.5, 43, 36.5), navbar());
     _shareButton->setImage(pf::Image::named(QStringLiteral("com_bt_share_two_normal")));
-    _shareButton->setImage(pf::Image::named(QStringLiteral("com_bt_share_two_pressed")), pf::Control::Highlighted);
+    _shareButton->setImage(pf::Image::named(QStringLiteral("com_bt_share_two_pressed")),
+                           pf::Control::Highlighted);
     _shareButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { shareButtonClick(); });
 
     const double barBottom = navbar()->frame().bottom();
@@ -71,9 +72,11 @@ void GoodsDetaillController::loadView() {
     _segmentControl->setDelegate(this);
     _segmentControl->setNumberOfSegments(2);
     _segmentControl->insertImage(pf::Image::named(QStringLiteral("com_ic_detail_normal")),
-                                 pf::Image::named(QStringLiteral("com_ic_detail_pressed")), QStringLiteral("商品介绍"));
+                                 pf::Image::named(QStringLiteral("com_ic_detail_pressed")),
+                                 QStringLiteral("商品介绍"));
     _segmentControl->insertImage(pf::Image::named(QStringLiteral("com_ic_comments_normal")),
-                                 pf::Image::named(QStringLiteral("com_ic_comments_pressed")), QStringLiteral("评价"));
+                                 pf::Image::named(QStringLiteral("com_ic_comments_pressed")),
+                                 QStringLiteral("评价"));
     _segmentControl->setSelectedSegmentIndex(0);
     view()->addSubview(_segmentControl);
 
@@ -128,15 +131,15 @@ void GoodsDetaillController::loadData(bool) {
 
 void GoodsDetaillController::getBingList() {
     showLoadingView();
-    TakeawayService::boundPlatforms(this, [this](TakeawayService::BoundPlatforms bound,
-                                                 const ServiceFailure& failure) {
-        // Whichever of this and the goods ends first takes the loading view down.
-        hideLoadingView();
-        if (failure) return;
-        _isQQBinded = bound.qq;
-        _isSinaBinded = bound.sina;
-        _isRenRenBinded = bound.renren;
-    });
+    TakeawayService::boundPlatforms(
+        this, [this](TakeawayService::BoundPlatforms bound, const ServiceFailure& failure) {
+            // Whichever of this and the goods ends first takes the loading view down.
+            hideLoadingView();
+            if (failure) return;
+            _isQQBinded = bound.qq;
+            _isSinaBinded = bound.sina;
+            _isRenRenBinded = bound.renren;
+        });
 }
 
 void GoodsDetaillController::didGetCommentsCount(int count) {
@@ -200,11 +203,11 @@ void GoodsDetaillController::navigateToChat() {
 }
 
 void GoodsDetaillController::commentButtonClick() {
-    GXScreenRegistry::pushScreen(
-        navigationController(), QStringLiteral("GoodsCommentController"),
-        {{"productId", _productId}, {"successBlock", QVariant::fromValue(GXScreenBlock([self = QPointer(this)] {
-             if (self) self->commentSuccess();
-         }))}});
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsCommentController"),
+                                 {{"productId", _productId},
+                                  {"successBlock", QVariant::fromValue(GXScreenBlock([self = QPointer(this)] {
+                                       if (self) self->commentSuccess();
+                                   }))}});
 }
 
 void GoodsDetaillController::commentSuccess() { _commentView->loadData(true); }
@@ -232,7 +235,8 @@ void GoodsDetaillController::didClickOnPost(qint64 fileId) {
 }
 
 void GoodsDetaillController::shareButtonClick() {
-    pf::Clock::shared().schedule(M::kShareDelayMs, [this] { delayShowShare(); }, this);
+    pf::Clock::shared().schedule(
+        M::kShareDelayMs, [this] { delayShowShare(); }, this);
 }
 
 ShareObj GoodsDetaillController::shareObject() const {
@@ -249,7 +253,8 @@ ShareObj GoodsDetaillController::shareObject() const {
                           .arg(_productId);
     share.userId = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
     if (_productItem && _productItem->images() && !_productItem->images()->empty()) {
-        share.imgUrl = TakeawayService::goodsFileUrl(M::kProductDetailType, qint32(_productItem->images()->front()));
+        share.imgUrl =
+            TakeawayService::goodsFileUrl(M::kProductDetailType, qint32(_productItem->images()->front()));
         share.imgData = cachedJpeg(share.imgUrl);
     }
     if (share.imgData.isEmpty()) share.imgData = pf::Image::named(QStringLiteral("app_icon")).pngData();
@@ -283,7 +288,8 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
 }
 
 void GoodsDetaillController::addBound(const QString& source, const QString& accountId, const QString& token,
-                                      const QString& reToken, const QString& tokenSecret, const QString& expire) {
+                                      const QString& reToken, const QString& tokenSecret,
+                                      const QString& expire) {
     GXActivity::show(true);
     TakeawayService::addBound(this, source, accountId, token, reToken, tokenSecret, expire,
                               [this, source](std::monostate, const ServiceFailure& failure) {

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "sharing/ShareHandler.h"
 #include "sharing/ShareObj.h"
+#include "takeaway/GoodsCommentView.h"
 #include "takeaway/GoodsCommentViewDelegate.h"
+#include "takeaway/GoodsDetailView.h"
 #include "takeaway/GoodsDetailViewDelegate.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/ZuzOraCommenController.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
-class GoodsCommentView;
-class GoodsDetailView;
 class ProductTProduct;
 
 namespace pf {
 class Button;
-class ScrollView;
-}  // namespace pf
+}
 
 // The page of one goods item: two tabs side by side, the goods ("商品介绍") and their comments
 // ("评价"). From here the goods go into the cart or are bought at once, are shared, and lead to
@@ -81,15 +83,16 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void addBound(const QString& source, const QString& accountId, const QString& token, const QString& reToken,
-                  const QString& tokenSecret, const QString& expire);
+    void addBound(const QString& source, const QString& accountId, const QString& token,
+                  const QString& reToken, const QString& tokenSecret, const QString& expire);
 
     qint32 _productId = 0;
     std::shared_ptr<ProductTProduct> _productItem;
-    ShopSegmentControl* _segmentControl = nullptr;
-    pf::ScrollView* _scrollView = nullptr;
-    GoodsDetailView* _goodsDetailView = nullptr;
-    GoodsCommentView* _commentView = nullptr;
+    // Views go with the screen's view, which may go first.
+    QPointer<ShopSegmentControl> _segmentControl;
+    QPointer<pf::ScrollView> _scrollView;
+    QPointer<GoodsDetailView> _goodsDetailView;
+    QPointer<GoodsCommentView> _commentView;
     pf::Button* _shareButton = nullptr;
     bool _isQQBinded = false;
     bool _isSinaBinded = false;

@@ -17,7 +17,7 @@
 #include "router/GXScreenRegistry.h"
 #include "takeaway/GoodsRowLook.h"
 #include "takeaway/GoodsSearchCell.h"
-#include "takeaway/ShopCategoryCell.h"
+#include "takeaway/ShopSearchResultCell.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
 #include "takeaway/TakeawayService.h"
 
@@ -50,16 +50,16 @@ void ShopSearchController::loadView() {
     const double barBottom = navbar()->frame().bottom();
 
     // The title is the mode chooser: a tap on it opens the choice.
-    _titleLabel = new pf::Label(QRectF((M::kScreenWidth - 200) / 2, navbar()->height() - 37, 200, 30), navbar());
+    _titleLabel =
+        new pf::Label(QRectF((M::kScreenWidth - 200) / 2, navbar()->height() - 37, 200, 30), navbar());
     _titleLabel->setFont(pf::Font::systemFont(22));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setTextAlignment(pf::TextAlignment::Center);
     _titleLabel->setUserInteractionEnabled(true);
     auto* triangle = new pf::ImageView(QRectF(140, 10, 11, 11), _titleLabel);
     triangle->setImage(pf::Image::named(QStringLiteral("com_ic_triangle")));
-    _titleLabel->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
-        openModeChooser();
-    }));
+    _titleLabel->addGestureRecognizer(
+        new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { openModeChooser(); }));
 
     auto* strip = new pf::ImageView(QRectF(0, barBottom - 9, M::kScreenWidth, 43), view());
     strip->setImage(pf::Image::named(QStringLiteral("com_ttb_navigate")));
@@ -76,7 +76,8 @@ void ShopSearchController::loadView() {
     _subTitleLabel->setTextAlignment(pf::TextAlignment::Center);
     const double cloudTop = _subTitleLabel->frame().bottom() + 20;
     _itemView = new ShopHotItemView(
-        QRectF(0, cloudTop, M::kScreenWidth, view()->height() - _subTitleLabel->frame().bottom() + 20), view());
+        QRectF(0, cloudTop, M::kScreenWidth, view()->height() - _subTitleLabel->frame().bottom() + 20),
+        view());
     _itemView->setDelegate(this);
 
     _tableContainer = new pf::View(QRectF(0, barEnd, M::kScreenWidth, view()->height() - barEnd), view());
@@ -89,25 +90,25 @@ void ShopSearchController::loadView() {
     _shopList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _shopList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _shopList->setLoader([this](const GXPageCursor& at, ShopList::Done done) {
-        TakeawayService::searchShops(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-                                     [this, done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
-                                         ShopList::Rows rows;
-                                         if (page)
-                                             for (const auto& shop : page->items().value_or(std::vector<Shop>()))
-                                                 if (shop) rows.append(shop);
-                                         _answerTotal = page ? qint32(page->total()) : 0;
-                                         done(rows, failure);
-                                     });
+        TakeawayService::searchShops(
+            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+            [this, done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
+                ShopList::Rows rows;
+                if (page)
+                    for (const auto& shop : page->items().value_or(std::vector<Shop>()))
+                        if (shop) rows.append(shop);
+                _answerTotal = page ? qint32(page->total()) : 0;
+                done(rows, failure);
+            });
     });
     _shopList->setEndRule([this](const GXPageCursor&, int, int, bool) {
         _shopTotal = _answerTotal;
         return _shopList->rowCount() == 0 || _shopList->rowCount() >= _shopTotal;
     });
     _shopList->setCellMaker([](pf::TableView* table, const Shop& shop, int) -> pf::TableViewCell* {
-        auto* cell = static_cast<ShopCategoryCell*>(table->dequeueReusableCell(QStringLiteral("categoryCell")));
-        if (!cell) cell = new ShopCategoryCell(QStringLiteral("categoryCell"));
-        cell->setIsSearchCell(true);
-        GoodsRowLook::styleRow(cell);
+        auto* cell =
+            static_cast<ShopSearchResultCell*>(table->dequeueReusableCell(QStringLiteral("categoryCell")));
+        if (!cell) cell = new ShopSearchResultCell();
         cell->setShopEntity(shop);
         return cell;
     });
@@ -124,15 +125,16 @@ void ShopSearchController::loadView() {
     _goodsList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _goodsList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _goodsList->setLoader([this](const GXPageCursor& at, DishList::Done done) {
-        TakeawayService::searchGoods(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-                                     [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
-                                         DishList::Rows rows;
-                                         if (page)
-                                             for (const auto& dish : page->items().value_or(std::vector<Dish>()))
-                                                 if (dish) rows.append(dish);
-                                         _answerTotal = page ? qint32(page->total()) : 0;
-                                         done(rows, failure);
-                                     });
+        TakeawayService::searchGoods(
+            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+            [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
+                DishList::Rows rows;
+                if (page)
+                    for (const auto& dish : page->items().value_or(std::vector<Dish>()))
+                        if (dish) rows.append(dish);
+                _answerTotal = page ? qint32(page->total()) : 0;
+                done(rows, failure);
+            });
     });
     _goodsList->setEndRule([this](const GXPageCursor&, int, int, bool) {
         _goodsTotal = _answerTotal;
@@ -224,12 +226,13 @@ void ShopSearchController::loadData(bool) {
 }
 
 bool ShopSearchController::online() {
-    const auto status =
-        pf::Reachability::shared().statusForHostName(QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost));
+    const auto status = pf::Reachability::shared().statusForHostName(
+        QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost));
     if (status != pf::Reachability::NetworkStatus::NotReachable) return true;
     GXTipView::showWithTitle(QStringLiteral("网络不给力哦，请检查网络设置"));
     hideLoadingView();
-    for (GXPagedListBase* list : {static_cast<GXPagedListBase*>(_shopList), static_cast<GXPagedListBase*>(_goodsList)})
+    for (GXPagedListBase* list :
+         {static_cast<GXPagedListBase*>(_shopList), static_cast<GXPagedListBase*>(_goodsList)})
         list->tableView()->pullRefreshTableViewDidFinishedLoading();
     return false;
 }
@@ -279,7 +282,8 @@ void ShopSearchController::resignSearchField() { _searchBar->txfield()->resignFi
 void ShopSearchController::openModeChooser() {
     _searchBar->txfield()->resignFirstResponder();
     if (_alertView) _alertView->setDelegate(nullptr);
-    _alertView = new ZuzOraAlertView(QStringLiteral("选择搜索方式"), {QStringLiteral("餐厅"), QStringLiteral("美食")});
+    _alertView =
+        new ZuzOraAlertView(QStringLiteral("选择搜索方式"), {QStringLiteral("餐厅"), QStringLiteral("美食")});
     _alertView->setSelectedIndex(_selectedTitleIndex);
     _alertView->setDelegate(this);
     view()->addSubview(_alertView);

@@ -82,8 +82,8 @@ private:
     int _answerTotal = 0;
     // The hot-word load whose answer is awaited; earlier answers are dropped.
     quint64 _hotWordsSeq = 0;
-    GXSearchBar* _searchBar = nullptr;
-    ShopHotItemView* _itemView = nullptr;
+    QPointer<GXSearchBar> _searchBar;
+    QPointer<ShopHotItemView> _itemView;
     pf::Label* _titleLabel = nullptr;
     pf::Label* _subTitleLabel = nullptr;
     pf::View* _tableContainer = nullptr;

@@ -2,16 +2,21 @@
 
 #include "kit/SideDrawerController.h"
 #include "router/GXScreenRegistry.h"
+#include "takeaway/GoodsCategoryController.h"
+#include "takeaway/GoodsDescController.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
 #include "takeaway/ShopDetailController.h"
+#include "takeaway/ShopSearchController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
     GXScreenRegistry::registerScreens<ZuzOraWebController>();
+    // Goods lists, goods pages, descriptions and the search.
+    GXScreenRegistry::registerScreens<GoodsCategoryController, GoodsDescController, ShopSearchController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(

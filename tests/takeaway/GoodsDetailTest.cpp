@@ -164,9 +164,8 @@ TEST_F(GoodsPageTest, ShopRowsTelephoneDescriptionAndBuyingNow) {
 
     // Buying at once opens the order confirmation by name.
     infoCell(screen)->purchaseButton()->sendActions(pf::Control::TouchUpInside);
-    screen->goodsDetailView()->purchurse();
     flush();
-    EXPECT_TRUE(unresolved.contains("CartPrepareController")) << unresolved.join(",").toStdString();
+    EXPECT_EQ(unresolved, QStringList{"screen CartPrepareController"});
     GXScreenRegistry::setUnresolvedObserver({});
 }
 
@@ -195,7 +194,8 @@ TEST_F(GoodsPageTest, SharingTheGoods) {
     auto* nameless = openGoods(3001);
     EXPECT_EQ(nameless->shareObject().title, "精彩分享");
     EXPECT_EQ(nameless->shareObject().content, "精彩分享");
-    EXPECT_TRUE(nameless->shareObject().imgUrl.endsWith("/fs/product-detail/403001")) << nameless->shareObject().imgUrl.toStdString();
+    EXPECT_TRUE(nameless->shareObject().imgUrl.endsWith("/fs/product-detail/403001"))
+        << nameless->shareObject().imgUrl.toStdString();
 }
 
 TEST_F(GoodsPageTest, BoundListFlags) {
@@ -204,9 +204,11 @@ TEST_F(GoodsPageTest, BoundListFlags) {
         Reply reply;
         bool qq, sina, renren;
     } lists[] = {
-        {"all bound", Reply::ok(QJsonObject{{"qq", true}, {"sina", true}, {"renren", true}}), true, true, true},
-        {"empty text and null", Reply::ok(QJsonObject{{"qq", true}, {"sina", ""}, {"renren", QJsonValue::Null}}),
-         true, false, false},
+        {"all bound", Reply::ok(QJsonObject{{"qq", true}, {"sina", true}, {"renren", true}}), true, true,
+         true},
+        {"empty text and null",
+         Reply::ok(QJsonObject{{"qq", true}, {"sina", ""}, {"renren", QJsonValue::Null}}), true, false,
+         false},
         {"no data", Reply::ok(), false, false, false},
         {"refused", Reply::envelope(0, 1, "no"), false, false, false},
         {"server error", Reply::withStatus(500), false, false, false},

@@ -51,7 +51,9 @@ void fortyGoods(BusinessData& d) {
     d.productLists.push_back(list);
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -76,12 +78,21 @@ TEST_F(GoodsListTest, PagesFollowTheServersTotalInBothModes) {
         QVariantMap values;
         std::string service, method, request;
     } modes[] = {
-        {"all goods of the shop", {{"shopId", kShop}, {"title", "全部"}, {"shopOpen", true}}, "oProductService",
-         "queryProduct", "shopIds=[2004], orders=[2]"},
-        {"a goods list", {{"categoryId", kList}, {"title", "全部零食"}, {"shopOpen", true}}, "oProductListService",
-         "queryProductListItem", "definitionId=4900, orders=[3]"},
-        {"both ids: the shop wins", {{"shopId", kShop}, {"categoryId", kList}, {"shopOpen", true}}, "oProductService",
-         "queryProduct", "shopIds=[2004]"},
+        {"all goods of the shop",
+         {{"shopId", kShop}, {"title", "全部"}, {"shopOpen", true}},
+         "oProductService",
+         "queryProduct",
+         "shopIds=[2004], orders=[2]"},
+        {"a goods list",
+         {{"categoryId", kList}, {"title", "全部零食"}, {"shopOpen", true}},
+         "oProductListService",
+         "queryProductListItem",
+         "definitionId=4900, orders=[3]"},
+        {"both ids: the shop wins",
+         {{"shopId", kShop}, {"categoryId", kList}, {"shopOpen", true}},
+         "oProductService",
+         "queryProduct",
+         "shopIds=[2004]"},
     };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
@@ -131,9 +142,7 @@ TEST_F(GoodsListTest, AStaleAnswerIsDroppedAndOverlappingLoadsAddNoRows) {
 }
 
 TEST_F(GoodsListTest, RowsShowTheGoodsAndTheirButtonsFollowTheShop) {
-    const struct {
-        bool open;
-    } shops[] = {{true}, {false}};
+    const struct { bool open; } shops[] = {{true}, {false}};
     for (const auto& s : shops) {
         SCOPED_TRACE(s.open);
         auto* screen = openList({{"shopId", 2001}, {"title", "全部"}, {"shopOpen", s.open}});
@@ -231,7 +240,8 @@ TEST_F(GoodsCommentsTest, LatestCommentsPageByTheTimeOfTheLastOne) {
             EXPECT_TRUE(contains(sent, "assessingTime=<null>") || !contains(sent, "compareType=2")) << sent;
         } else {
             EXPECT_TRUE(contains(sent, "offset=" + std::to_string(before.size()))) << sent;
-            EXPECT_TRUE(contains(sent, "compareType=2, value=" + std::to_string(before.last()->commentTime())))
+            EXPECT_TRUE(
+                contains(sent, "compareType=2, value=" + std::to_string(before.last()->commentTime())))
                 << sent;
         }
         EXPECT_EQ(view->latestComments().size(), steps[i].latest);
@@ -315,7 +325,7 @@ TEST_F(GoodsSearchTest, HotWordsThenResultsOfEachMode) {
     EXPECT_EQ(screen->titleLabel()->text(), "搜索美食");
     EXPECT_EQ(screen->subTitleLabel()->text(), "-热搜美食-");
     EXPECT_TRUE(contains(lastArguments("oProductService", "searchProduct"), "keyWord=奶茶"));
-    EXPECT_EQ(screen->goodsList()->rowCount(), 1);
+    EXPECT_EQ(screen->goodsList()->rowCount(), 3);  // the dishes of the tea shop
     EXPECT_EQ(screen->shopList()->rowCount(), 1);
     EXPECT_FALSE(screen->goodsList()->isHidden());
     EXPECT_TRUE(screen->shopList()->isHidden());

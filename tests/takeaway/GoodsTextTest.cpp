@@ -4,8 +4,8 @@
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/content/WordList.h"
 #include "platform/Application.h"
-#include "platform/Window.h"
 #include "platform/Button.h"
+#include "platform/Window.h"
 #include "support/TestSupport.h"
 #include "takeaway/GoodsText.h"
 #include "takeaway/ShopHotItemView.h"
@@ -123,7 +123,8 @@ TEST(GoodsText, BuyableIntroductionSourcesAndCommentHeights) {
 
     // Platform types: 0 Renren, 1 and 2 WeChat, 3 Qzone, 4 QQ, 5 Sina Weibo.
     const QStringList sources{"03", "", "", "07", "07", "01", ""};
-    for (int type = 0; type < sources.size(); ++type) EXPECT_EQ(GoodsText::boundSource(type), sources[type]) << type;
+    for (int type = 0; type < sources.size(); ++type)
+        EXPECT_EQ(GoodsText::boundSource(type), sources[type]) << type;
 
     ProductTProductAssessing comment;
     comment.setUser(std::make_shared<EcomTEcomUser>());
@@ -194,5 +195,6 @@ TEST_F(HotCloudTest, AWordWithoutRoomEndsTheCloud) {
     for (pf::Button* b : shown) EXPECT_NE(b->title(), "果");
     EXPECT_LE(shown.size(), 1);
     EXPECT_EQ(cloud.currentTitleIndex(), shown.size());
-    EXPECT_EQ(cloud.createHotButton("一个非常非常非常非常非常非常非常非常非常非常长的热门搜索词语", 0), QRectF());
+    EXPECT_EQ(cloud.createHotButton("一个非常非常非常非常非常非常非常非常非常非常长的热门搜索词语", 0),
+              QRectF());
 }

@@ -7,8 +7,8 @@
 #include "kit/NoticesTestSupport.h"
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
-#include "platform/Dispatcher.h"
 #include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "platform/NavigationController.h"
 #include "platform/Reachability.h"
 #include "platform/Render.h"
@@ -39,10 +39,8 @@ protected:
             return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
         };
         const QVariantMap config{
-            {"mainservicehost", hosts(base)},
-            {"ecomserviceip", hosts(thrift.baseUrl())},
-            {"ecomfileserverip", hosts(base)},
-            {"sharehost", hosts("http://share.example")},
+            {"mainservicehost", hosts(base)},     {"ecomserviceip", hosts(thrift.baseUrl())},
+            {"ecomfileserverip", hosts(base)},    {"sharehost", hosts("http://share.example")},
             {"tarvelproductcode", "campus-test"},
         };
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
@@ -72,9 +70,8 @@ protected:
     }
     // Waits until no call runs and the progress indicator is down.
     static bool settle() {
-        return testing_support::spinUntil([] {
-            return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0;
-        });
+        return testing_support::spinUntil(
+            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
     }
     int calls(const std::string& service, const std::string& method) const {
         return int(peer.calls(service, method).size());
