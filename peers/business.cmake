@@ -77,4 +77,6 @@ campus_library(campus_peers_business
   LIBS campus_peers peers_thrift_business)
 
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
+# The pictures of the goods pages.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkgoodsFiles.cpp)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

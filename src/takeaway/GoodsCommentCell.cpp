@@ -67,7 +67,9 @@ void GoodsCommentCell::setAssessingItem(std::shared_ptr<ProductTProductAssessing
     _assessingItem = std::move(comment);
     if (!_assessingItem) return;
     const auto& user = _assessingItem->user();
-    _iconView->setUrl(QUrl(TakeawayService::goodsFileUrl(M::kUserAvatarType, user ? user->avatar() : 0)));
+    const qint64 avatar = user ? user->avatar() : 0;
+    GoodsRowLook::showPicture(
+        _iconView, avatar > 0 ? TakeawayService::goodsFileUrl(M::kUserAvatarType, avatar) : QString());
     _nameLabel->setText(user ? GoodsRowLook::text(user->nickname()) : QString());
     const bool certified =
         user && user->userCerts() && !user->userCerts()->empty() && user->userCerts()->front();

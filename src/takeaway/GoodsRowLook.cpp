@@ -10,6 +10,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableViewCell.h"
+#include "services/GXFileManager.h"
 #include "takeaway/GoodsText.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
 #include "takeaway/TakeawayService.h"
@@ -63,7 +64,8 @@ QString GoodsRowLook::iconUrl(const ProductTProduct& goods) {
 void GoodsRowLook::fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name,
                         pf::Label* desc, pf::Label* stars) {
     image->setDefaultImage(pf::Image::named(QStringLiteral("com_bg__img_normal")));
-    image->setUrl(QUrl(iconUrl(goods)));
+    const qint64 iconId = goods.base() ? goods.base()->iconId() : 0;
+    showPicture(image, iconId > 0 ? iconUrl(goods) : QString());
     const auto& base = goods.base();
     name->setText(base ? text(base->name()) : QString());
     desc->setText(base ? text(base->title()) : QString());
@@ -80,4 +82,10 @@ QString GoodsRowLook::text(const std::optional<std::string>& value) {
 
 pf::Image GoodsRowLook::capped(const char* name, double top, double left, double bottom, double right) {
     return pf::Image::named(QString::fromLatin1(name)).resizable(pf::EdgeInsets(top, left, bottom, right));
+}
+
+void GoodsRowLook::showPicture(GXCachedImageView* view, const QString& address) {
+    const QUrl url(address);
+    view->setLocalFilePath(address.isEmpty() ? QString() : GXFileManager::filePathForURL(url));
+    view->setUrl(url);
 }

@@ -30,6 +30,9 @@ public:
     // Picture (file of the goods' icon, the placeholder meanwhile), name, subtitle and stars.
     static void fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name, pf::Label* desc,
                      pf::Label* stars);
+    // Shows the picture at the address through the file cache (the placeholder meanwhile); an empty
+    // address shows the placeholder alone.
+    static void showPicture(GXCachedImageView* view, const QString& address);
     // The address of the goods' icon: the key its cached picture is found by.
     static QString iconUrl(const ProductTProduct& goods);
 

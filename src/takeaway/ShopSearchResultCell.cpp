@@ -42,7 +42,9 @@ ShopSearchResultCell::ShopSearchResultCell(const QString& reuseIdentifier, QWidg
 void ShopSearchResultCell::setShopEntity(std::shared_ptr<ShopTShop> shop) {
     _shop = std::move(shop);
     if (!_shop) return;
-    _logoView->setUrl(QUrl(TakeawayService::goodsFileUrl(kShopIconType, _shop->logoId())));
+    GoodsRowLook::showPicture(_logoView, _shop->logoId() > 0
+                                             ? TakeawayService::goodsFileUrl(kShopIconType, _shop->logoId())
+                                             : QString());
     _nameLabel->setText(GoodsRowLook::text(_shop->name()));
     _featureLabel->setText(GoodsRowLook::text(_shop->feature()));
     _deliveryLabel->setText(QStringLiteral("起送 %1  送达 %2分钟")
