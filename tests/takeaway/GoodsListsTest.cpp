@@ -288,6 +288,14 @@ TEST_F(GoodsCommentsTest, AGoodsItemWithoutCommentsShowsTheButtonOnly) {
 
 class GoodsSearchTest : public TakeawayGoodsTest {
 protected:
+    // The texts of the bottom message boxes on the window.
+    QStringList messages() const {
+        QStringList texts;
+        for (pf::View* box : window->subviews())
+            for (pf::View* inside : box->subviews())
+                if (auto* label = qobject_cast<pf::Label*>(inside)) texts << label->text();
+        return texts;
+    }
     ShopSearchController* openSearch() {
         auto* screen = open<ShopSearchController>("ShopSearchController", {});
         settle();
@@ -352,10 +360,14 @@ TEST_F(GoodsSearchTest, NothingFoundClosedShopsOfflineAndStaleAnswers) {
     settle();
     EXPECT_EQ(calls("oProductService", "getSearchWords"), 1);
 
-    // Nothing found: the mode's message once.
+    // Nothing found: the mode's message once; a later page that brings nothing says nothing.
     searchFor(screen, "不存在的菜");
     EXPECT_EQ(screen->goodsList()->rowCount(), 0);
     EXPECT_FALSE(screen->goodsList()->hasMore());
+    EXPECT_EQ(messages().count("没有搜索到商品"), 1);
+    screen->search(false);
+    settle();
+    EXPECT_EQ(messages().count("没有搜索到商品"), 1);
 
     // A dish of a closed shop cannot be added.
     searchFor(screen, "煎饼");
