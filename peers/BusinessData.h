@@ -65,6 +65,8 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The takeaway home's shops of a category long enough to page (peers/demo/TakeawayTkbaseDemo.cpp).
+void addTakeawayHomeDemo(BusinessData& d);
 // The goods pages' part of the demo: goods off sale, bare or sold out, and a goods item's comments.
 void addTakeawayGoodsDemo(BusinessData& d);
 

@@ -71,12 +71,15 @@ campus_library(campus_peers_business
     BusinessPeer.h BusinessPeer.cpp BusinessPeerHandlers.h
     BusinessPeerContent.cpp BusinessPeerShop.cpp BusinessPeerOrder.cpp
     demo/BusinessDemoData.cpp
+    demo/TakeawayTkbaseDemo.cpp
     # The goods pages' demo data
     demo/TakeawayTkgoodsDemo.cpp
   BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
+# The pictures of the takeaway home and the shop lists.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
 # The pictures of the goods pages.
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkgoodsFiles.cpp)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -538,6 +538,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         item.status = 0;
         d.announcements.push_back(item);
     }
+    addTakeawayHomeDemo(d);
     addTakeawayGoodsDemo(d);
     return d;
 }

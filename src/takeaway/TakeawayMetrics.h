@@ -130,6 +130,8 @@ inline constexpr char kCartButtonCenterKey[] = "zuzoraCartButtonCenter";
 
 // Texts.
 inline constexpr char kAddedToCart[] = "加入购物车成功";
+// The drawer's first row: the takeaway home itself.
+inline constexpr char kAllCategories[] = "热门推荐";
 // Lists load this many items per page.
 inline constexpr int kPageSize = 15;
 // A pull-down reloads this long after the pull.

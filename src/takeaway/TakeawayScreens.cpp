@@ -7,6 +7,7 @@
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ShopSearchController.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -14,7 +15,7 @@
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
-    GXScreenRegistry::registerScreens<ZuzOraWebController>();
+    GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
     // Goods lists, goods pages, descriptions and the search.
     GXScreenRegistry::registerScreens<GoodsCategoryController, GoodsDescController, ShopSearchController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on

@@ -80,6 +80,10 @@ void ZuzOraCommenController::loadView() {
         if (self) self->back(sender);
     });
     _navbar->setFrame(QRectF(0, strip->frame().bottom(), kScreenWidth, kNavBarHeight));
+    // The takeaway's bar is red like its strip.
+    _navbar->setBackgroundColor(baseColor(kStatusStripColor));
+    _navbar->imgView()->setImage(pf::Image());
+    _navbar->imgView()->setBackgroundColor(baseColor(kStatusStripColor));
     root->addSubview(_navbar);
 
     const double barBottom = _navbar->frame().bottom();

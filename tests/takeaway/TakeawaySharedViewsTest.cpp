@@ -18,6 +18,7 @@
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/TakeawayScreens.h"
+#include "takeaway/TakeawayText.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
@@ -306,6 +307,48 @@ TEST(TakeawayFlyToCart, KeyFramesFollowTheArcTheScalesAndTheFade) {
     }
     // The arc rises above both ends.
     EXPECT_LT(pf::Animation::keyframeState(frames, 0.5).center.y(), 400);
+}
+
+TEST(TakeawayTexts, StarsPricesAndShopLines) {
+    struct StarCase {
+        int score;
+        int red;  // how many of the five are red
+    } stars[] = {{0, 0}, {3, 3}, {5, 5}, {7, 5}, {-2, 0}};
+    for (const StarCase& c : stars) {
+        SCOPED_TRACE(c.score);
+        const auto text = TakeawayText::starText(c.score);
+        EXPECT_EQ(text.text, QStringLiteral("★★★★★"));
+        const int red = text.runs.isEmpty() ? 0 : text.runs[0].length;
+        EXPECT_EQ(red, c.red);
+    }
+    EXPECT_EQ(TakeawayText::shopComment(3, 0).text, QStringLiteral("★★★★★"));
+    EXPECT_EQ(TakeawayText::shopComment(3, 12).text, QStringLiteral("★★★★★ (12)"));
+    struct PriceCase {
+        double yuan;
+        const char* plain;
+        const char* spaced;
+    } prices[] = {{0, "¥0.00", "¥ 0.00"},
+                  {5, "¥5.00", "¥ 5.00"},
+                  {12.5, "¥12.50", "¥ 12.50"},
+                  {1234.25, "¥1234.25", "¥ 1234.25"}};
+    for (const PriceCase& c : prices) {
+        EXPECT_EQ(TakeawayText::price(c.yuan), QString::fromUtf8(c.plain));
+        EXPECT_EQ(TakeawayText::spacedPrice(c.yuan), QString::fromUtf8(c.spaced));
+    }
+    // The goods price line ends after the former price and its two spaces when nothing was sold.
+    EXPECT_EQ(TakeawayText::goodsPriceLine(12.5, 18, 0, true).text, QStringLiteral("¥ 12.50  ¥ 18.00  "));
+    const auto sold = TakeawayText::goodsPriceLine(12.5, 18, 25, false);
+    EXPECT_EQ(sold.text, QStringLiteral("¥ 12.50  ¥ 18.00  25人购买"));
+    ASSERT_EQ(sold.runs.size(), 3);
+    EXPECT_TRUE(sold.runs[1].font.strikeOut());
+    EXPECT_EQ(sold.runs[1].start, 9);
+    const auto info = TakeawayText::shopInfo(15, 35);
+    EXPECT_EQ(info.text, QStringLiteral("起送 : ¥15.00   送餐时间 : 35`"));
+    ASSERT_EQ(info.runs.size(), 2);
+    EXPECT_EQ(info.text.mid(info.runs[0].start, info.runs[0].length), QStringLiteral("¥15.00"));
+    EXPECT_EQ(info.text.mid(info.runs[1].start, info.runs[1].length), QStringLiteral("35`"));
+    EXPECT_EQ(TakeawayText::shopState(0), QStringLiteral("营业中..."));
+    EXPECT_EQ(TakeawayText::shopState(2), QStringLiteral("已停业"));
 }
 
 }  // namespace
