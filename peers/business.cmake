@@ -82,4 +82,6 @@ list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
 # The pictures of the goods pages.
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkgoodsFiles.cpp)
+# Compiled on its own, so that the other demo files keep their batches.
+set_source_files_properties(demo/TakeawayTkgoodsFiles.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -4,12 +4,10 @@
 #include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
+#include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
-#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
-
-#include <QDateTime>
 
 #include <algorithm>
 
@@ -130,18 +128,6 @@ double GoodsText::commentHeight(const ProductTProductAssessing& comment) {
            (department ? M::kCommentExtraWithDepartment : M::kCommentExtra);
 }
 
-QString GoodsText::relativeTime(double x) {
-    if (x < 0) return {};
-    const double now = pf::Clock::shared().wallSeconds();
-    if (now - x <= 0) return QStringLiteral("刚刚");
-    const QDateTime then = QDateTime::fromMSecsSinceEpoch(qint64(x * 1000));
-    const QDateTime current = QDateTime::fromMSecsSinceEpoch(qint64(now * 1000));
-    const bool sameHour = then.date() == current.date() && then.time().hour() == current.time().hour();
-    if (sameHour) {
-        const int minutes = int((now - x) / 60);
-        if (minutes < 5) return QStringLiteral("刚刚");
-        return QStringLiteral("%1分钟前").arg(minutes);
-    }
-    if (then.date() == current.date()) return then.toString(QStringLiteral("HH:mm"));
-    return then.toString(QStringLiteral("yy-MM-dd HH:mm"));
+QString GoodsText::relativeTime(double secondsSince1970) {
+    return NSDateExtend::relativeTimeWithInterval(secondsSince1970);
 }

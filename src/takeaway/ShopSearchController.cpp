@@ -17,7 +17,7 @@
 #include "router/GXScreenRegistry.h"
 #include "takeaway/GoodsRowLook.h"
 #include "takeaway/GoodsSearchCell.h"
-#include "takeaway/ShopSearchResultCell.h"
+#include "takeaway/ShopCategoryCell.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
 #include "takeaway/TakeawayService.h"
 
@@ -107,8 +107,10 @@ void ShopSearchController::loadView() {
     });
     _shopList->setCellMaker([](pf::TableView* table, const Shop& shop, int) -> pf::TableViewCell* {
         auto* cell =
-            static_cast<ShopSearchResultCell*>(table->dequeueReusableCell(QStringLiteral("categoryCell")));
-        if (!cell) cell = new ShopSearchResultCell();
+            static_cast<ShopCategoryCell*>(table->dequeueReusableCell(QStringLiteral("categoryCell")));
+        if (!cell) cell = new ShopCategoryCell(QStringLiteral("categoryCell"));
+        cell->setIsSearchCell(true);
+        GoodsRowLook::styleRow(cell);
         cell->setShopEntity(shop);
         return cell;
     });
