@@ -39,6 +39,7 @@ GoodsDescCell::GoodsDescCell(const QString& reuseIdentifier, QWidget* parent)
 }
 
 void GoodsDescCell::setDescStr(const QString& text) {
+    _hasText = true;
     _descStr = text.size() > M::kSummaryLimit ? text.left(M::kSummaryLimit) : text;
     // The introduction, then " >> " and the link text in the link's own colour.
     const QString link = QStringLiteral("查看更多");

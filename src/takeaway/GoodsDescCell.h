@@ -19,6 +19,8 @@ public:
                            QWidget* parent = nullptr);
 
     const QString& descStr() const { return _descStr; }
+    // Whether the row was given its text.
+    bool hasText() const { return _hasText; }
     void setDescStr(const QString& text);
     double descHeight() const { return _descHeight; }
     void setDescHeight(double height);
@@ -29,6 +31,7 @@ public:
 
 private:
     QString _descStr;
+    bool _hasText = false;
     double _descHeight = 0;
     pf::Label* _webView = nullptr;
     pf::Label* _titleLabel2 = nullptr;

@@ -39,10 +39,10 @@ GoodsDetailInfoCell::GoodsDetailInfoCell(const QString& reuseIdentifier, QWidget
     : GXCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::white);
     setSelectionStyle(SelectionStyle::None);
-    _priceLabel = new pf::Label(QRectF(7, 8, 158, 25), contentView());
-    _priceLabel->setFont(pf::Font::systemFont(11));
+    // As high as the big digits of the current price need, around the same centre.
+    _priceLabel = new pf::Label(QRectF(7, 3, 158, 35), contentView());
+    _priceLabel->setFont(pf::Font::boldSystemFont(25));
     _priceLabel->setTextColor(GoodsRowLook::hex("b8b8b8"));
-    _priceLabel->setAdjustsFontSizeToFitWidth(true);
     _purchaseButton = button(contentView(), QRectF(168, 3, 64, 32), QStringLiteral("立即购买"),
                              "com_bt_payment_normal", "com_bt_payment_pressed");
     _cartButton = button(contentView(), QRectF(244, 3, 64, 32), QStringLiteral("加入购物车"),

@@ -116,7 +116,7 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
         if (!cell) cell = new GoodsDescCell();
         cell->onHeight = [this](double height) { goodDescReloadHeight(height); };
         // A fresh row gets the text (which reports its height); a row with a text gets the height.
-        if (cell->descStr().isEmpty() && _productItem && cell->descHeight() == 0) cell->setDescStr(_descStr);
+        if (!cell->hasText() && _productItem) cell->setDescStr(_descStr);
         cell->setDescHeight(_descHeight);
         return cell;
     }

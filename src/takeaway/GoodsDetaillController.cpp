@@ -135,6 +135,7 @@ void GoodsDetaillController::getBingList() {
         this, [this](TakeawayService::BoundPlatforms bound, const ServiceFailure& failure) {
             // Whichever of this and the goods ends first takes the loading view down.
             hideLoadingView();
+            _boundListAnswered = true;
             if (failure) return;
             _isQQBinded = bound.qq;
             _isSinaBinded = bound.sina;

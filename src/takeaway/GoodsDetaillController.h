@@ -53,6 +53,8 @@ public:
     bool isQQBinded() const { return _isQQBinded; }
     bool isSinaBinded() const { return _isSinaBinded; }
     bool isRenRenBinded() const { return _isRenRenBinded; }
+    // Whether the bound-platform list has answered (or failed).
+    bool boundListAnswered() const { return _boundListAnswered; }
     // Whether this page's share sheet is open (its authorisations may be bound).
     bool shareFlowOpen() const;
 
@@ -97,6 +99,7 @@ private:
     bool _isQQBinded = false;
     bool _isSinaBinded = false;
     bool _isRenRenBinded = false;
+    bool _boundListAnswered = false;
     // The share this page presented and whose sheet has not answered yet.
     std::optional<ShareObj> _openShare;
 };

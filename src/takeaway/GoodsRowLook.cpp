@@ -42,8 +42,9 @@ void GoodsRowLook::styleLabels(pf::Label* name, pf::Label* desc, pf::Label* pric
     name->setTextColor(hex(M::kNameColour));
     desc->setFont(pf::Font::systemFont(11));
     desc->setTextColor(hex(M::kDescColour));
-    price->setFont(pf::Font::systemFont(11));
-    price->setAdjustsFontSizeToFitWidth(true);
+    // The line's own runs set its fonts; the label's font is its largest, so that the line's height
+    // holds the big digits of the current price.
+    price->setFont(pf::Font::boldSystemFont(25));
     stars->setFont(pf::Font::systemFont(10));
     stars->setTextColor(hex(M::kStarGrey));
     stars->setTextAlignment(pf::TextAlignment::Center);

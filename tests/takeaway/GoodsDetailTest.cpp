@@ -36,6 +36,8 @@ protected:
     GoodsDetaillController* openGoods(qint32 id) {
         auto* screen = open<GoodsDetaillController>("GoodsDetaillController", {{"productId", id}});
         settle();
+        // The bound list is a community request: its answer is awaited apart.
+        if (screen) testing_support::spinUntil([&] { return screen->boundListAnswered(); });
         return screen;
     }
     GoodsDetailInfoCell* infoCell(GoodsDetaillController* screen) {
@@ -217,6 +219,7 @@ TEST_F(GoodsPageTest, BoundListFlags) {
         SCOPED_TRACE(l.name);
         server.reply("GET", kBoundList, l.reply);
         auto* screen = openGoods(3001);
+        ASSERT_TRUE(screen->boundListAnswered());
         EXPECT_EQ(screen->isQQBinded(), l.qq);
         EXPECT_EQ(screen->isSinaBinded(), l.sina);
         EXPECT_EQ(screen->isRenRenBinded(), l.renren);

@@ -90,7 +90,18 @@ protected:
         flush();
         return screen;
     }
-    static bool nonBlank(QWidget* widget) { return !pf::Render::isBlank(pf::Render::toImage(widget, 1)); }
+    // Whether the widget draws something; the picture is kept in CAMPUS_SHOTS_DIR when that names a
+    // folder (for looking at, never kept in the tree).
+    static bool nonBlank(QWidget* widget) {
+        const QImage shot = pf::Render::toImage(widget, 1);
+        if (const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR"); !folder.isEmpty()) {
+            static int taken = 0;
+            shot.save(QStringLiteral("%1/goods-%2-%3.png")
+                          .arg(folder, QString::fromLatin1(widget->metaObject()->className()))
+                          .arg(++taken));
+        }
+        return !pf::Render::isBlank(shot);
+    }
 
     static constexpr char kBoundList[] = "/sid/postService/vid/boundList";
     static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
