@@ -539,6 +539,8 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         d.announcements.push_back(item);
     }
     addTakeawayHomeDemo(d);
+    addShopPageDemo(d, nowMs);
+    addTakeawayTkcartDemo(d, nowMs, userId);
     addTakeawayGoodsDemo(d);
     return d;
 }

@@ -2,20 +2,29 @@
 
 #include "kit/SideDrawerController.h"
 #include "router/GXScreenRegistry.h"
+#include "takeaway/CartController.h"
 #include "takeaway/GoodsCategoryController.h"
 #include "takeaway/GoodsDescController.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
+#include "takeaway/OrderAddAddressController.h"
+#include "takeaway/OrderAddContactController.h"
+#include "takeaway/OrderAddressController.h"
+#include "takeaway/OrderContactController.h"
 #include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ShopSearchController.h"
 #include "takeaway/ZuzOraCommenController.h"
+#include "takeaway/ZuzOraLoadingView.h"
 #include "takeaway/ZuzOraWebController.h"
 
 void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<ShopDetailController, GoodsDetaillController>();
     GXScreenRegistry::registerScreens<ZuzOraWebController, ShopCategoryController>();
+    // The cart, and the receiving persons and addresses (the user centre opens both lists).
+    GXScreenRegistry::registerScreens<CartController, OrderContactController, OrderAddContactController,
+                                      OrderAddressController, OrderAddAddressController>();
     // Goods lists, goods pages, descriptions and the search.
     GXScreenRegistry::registerScreens<GoodsCategoryController, GoodsDescController, ShopSearchController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
