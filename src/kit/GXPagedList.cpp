@@ -4,6 +4,7 @@
 #include "kit/GXController.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXTipView.h"
+#include "platform/Clock.h"
 #include "platform/TableView.h"
 
 GXPagedListBase::GXPagedListBase(const QRectF& frame, Shape shape, pf::TableView::Style style)
@@ -209,7 +210,12 @@ void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath
 
 void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
     // While a newer page runs, its answer ends this pull-down too.
-    loadNewer();
+    if (_pullDownDelay <= 0) {
+        loadNewer();
+        return;
+    }
+    pf::Clock::shared().schedule(
+        qRound64(_pullDownDelay * 1000), [this] { loadNewer(); }, this);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }

@@ -93,6 +93,9 @@ public:
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
+    // A pull-down loads this long after the pull (seconds; 0, the default: at once).
+    double pullDownDelay() const { return _pullDownDelay; }
+    void setPullDownDelay(double seconds) { _pullDownDelay = seconds; }
     QString blankText() const { return _blankText; }
     // The text of the empty list; shown at once when the list is empty and has answered.
     void setBlankText(const QString& text);
@@ -192,6 +195,7 @@ private:
     bool _refreshFromStart = false;
     bool _neverEnds = false;
     bool _showsProgress = true;
+    double _pullDownDelay = 0;
     QString _blankText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
     std::function<bool(const GXPageCursor&)> _canLoad;

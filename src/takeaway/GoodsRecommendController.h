@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/SideDrawerController.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 
 #include <memory>
 
-class GXPullRefreshTableView;
 class IndexTakeawayIndex;
 class ProductListTProductListItem;
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "kit/SideDrawerController.h"
+#include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "takeaway/GoodsRecommendController.h"
+#include "takeaway/ShopCategoryController.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
@@ -11,12 +14,6 @@
 #include <vector>
 
 class CategoryTCategory;
-class GoodsRecommendController;
-class ShopCategoryController;
-
-namespace pf {
-class TableView;
-}
 
 // The takeaway's category drawer: "热门推荐" and the shop categories. In home mode (the drawer of
 // the takeaway home) a choice goes to the home; in category mode (the drawer of a shop list) it

@@ -94,6 +94,7 @@ void ShopCategoryController::makeLists() {
     for (int order = 0; order < kOrderCount; ++order) {
         auto* shops = new List(frame, GXPageCursor::Shape::Offset);
         shops->setPageSize(kPageSize);
+        shops->setPullDownDelay(kPullReloadDelay);
         shops->setBackgroundColor(Qt::transparent);
         shops->table()->setBackgroundColor(Qt::transparent);
         shops->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);

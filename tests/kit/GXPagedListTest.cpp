@@ -544,6 +544,24 @@ TEST_F(GXPagedListTest, GesturesLoadOnceAtATime) {
     EXPECT_EQ(tapped, (QList<int>{20, 1}));
 }
 
+// A list that waits after the pull: the newer page goes out only once the delay has passed.
+TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
+    make(Shape::Offset, 10, 400);
+    list->setPullDownDelay(0.5);
+    list->loadFirstPage();
+    answer({1, 2, 3});
+    list->table()->beginDragForTesting();
+    list->table()->dragToForTesting(QPointF(0, -70));
+    list->table()->endDragForTesting(false);
+    EXPECT_EQ(calls.size(), 1);
+    clock.advance(499);
+    EXPECT_EQ(calls.size(), 1);
+    clock.advance(1);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls.last().cursor.isNewer());
+    EXPECT_EQ(calls.last().cursor.offset, 0);
+}
+
 TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {
     using L = ServiceFailure::Layer;
     for (L layer : {L::None, L::Network, L::HTTPStatus, L::Envelope, L::Session, L::Reply, L::Thrift}) {

@@ -122,7 +122,11 @@ TEST_F(ShopCategoryControllerTest, SortsAskTheirOrderOnceAndComeBackFromMemory) 
         SCOPED_TRACE(s.what);
         if (s.tap >= 0) tapSegment(s.tap);
         if (s.tap == -1) {
-            screen->dataTable()->loadNewer();
+            // A pull-down: the reload goes out half a second after the pull.
+            screen->dataTable()->pullRefreshTableViewDidTriggerDownRefresh(screen->dataTable()->tableView());
+            settle();
+            EXPECT_TRUE(queries().empty());
+            clock.advance(500);
             settle();
         }
         const auto asked = queries();
