@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 }  // namespace
 
@@ -20,13 +20,13 @@ GoodsCategoryCell::GoodsCategoryCell(const QString& reuseIdentifier, QWidget* pa
     : GXCell(Style::Default, reuseIdentifier, parent) {
     GoodsRowLook::styleRow(this);
     _bgView = GoodsRowLook::rowBackground(contentView());
-    _imageView = new GXCachedImageView(GoodsRowLook::rect(M::kRowIcon), contentView());
-    _nameLabel = new pf::Label(GoodsRowLook::rect(M::kRowName), contentView());
-    _descLabel = new pf::Label(GoodsRowLook::rect(M::kRowDesc), contentView());
-    _priceLabel = new pf::Label(GoodsRowLook::rect(M::kRowPrice), contentView());
-    _starView = new pf::Label(GoodsRowLook::rect(M::kRowStars), contentView());
+    _imageView = new GXCachedImageView(GoodsRowLook::rect(GM::kRowIcon), contentView());
+    _nameLabel = new pf::Label(GoodsRowLook::rect(GM::kRowName), contentView());
+    _descLabel = new pf::Label(GoodsRowLook::rect(GM::kRowDesc), contentView());
+    _priceLabel = new pf::Label(GoodsRowLook::rect(GM::kRowPrice), contentView());
+    _starView = new pf::Label(GoodsRowLook::rect(GM::kRowStars), contentView());
     GoodsRowLook::styleLabels(_nameLabel, _descLabel, _priceLabel, _starView);
-    _purchaseButton = new pf::Button(GoodsRowLook::rect(M::kRowPurchase), contentView());
+    _purchaseButton = new pf::Button(GoodsRowLook::rect(GM::kRowPurchase), contentView());
     GoodsRowLook::stylePurchaseButton(_purchaseButton);
     _purchaseButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { purchaseButtonClick(); });
 }
@@ -54,5 +54,5 @@ void GoodsCategoryCell::purchaseButtonClick() {
 
 void GoodsCategoryCell::layoutSubviews() {
     GXCell::layoutSubviews();
-    if (_bgView) _bgView->setFrame(GoodsRowLook::rect(M::kRowBackground));
+    if (_bgView) _bgView->setFrame(GoodsRowLook::rect(GM::kRowBackground));
 }

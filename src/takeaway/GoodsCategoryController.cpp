@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 }  // namespace
 
@@ -23,9 +23,9 @@ GoodsCategoryController::~GoodsCategoryController() = default;
 void GoodsCategoryController::loadView() {
     ZuzOraCommenController::loadView();
     const double top = navbar()->frame().bottom() + 3;
-    _list = new List(QRectF(0, top, M::kScreenWidth, view()->height() - top), GXPageCursor::Shape::Offset);
+    _list = new List(QRectF(0, top, GM::kScreenWidth, view()->height() - top), GXPageCursor::Shape::Offset);
     _list->setPageSize(TakeawayService::kGoodsPageSize);
-    _list->setBackgroundColor(GoodsRowLook::hex(M::kListBackground));
+    _list->setBackgroundColor(GoodsRowLook::hex(GM::kListBackground));
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->setCanLoad([this](const GXPageCursor&) { return _shopId != 0 || _categoryId != 0; });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
@@ -77,7 +77,7 @@ void GoodsCategoryController::loadView() {
         cell->setProductItem(goods);
         return cell;
     });
-    _list->setRowHeight(M::kGoodsRowHeight);
+    _list->setRowHeight(GM::kGoodsRowHeight);
     _list->setTap([this](const Row& goods, int) { openGoods(goods); });
     view()->addSubview(_list);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 pf::Label* label(pf::View* parent, const QRectF& frame, double size, const char* colour) {
     auto* l = new pf::Label(frame, parent);
@@ -48,7 +48,7 @@ GoodsCommentCell::GoodsCommentCell(const QString& reuseIdentifier, QWidget* pare
     _timeLabel->setTextAlignment(pf::TextAlignment::Right);
     _tagLabel = label(contentView(), QRectF(68, 24, 200, 15), 11, "bababa");
     _starLabel = label(contentView(), QRectF(68, 24, 200, 15), 11, "bababa");
-    _commentLabel = label(contentView(), QRectF(68, 40, 240, 20), M::kCommentFont, M::kNameColour);
+    _commentLabel = label(contentView(), QRectF(68, 40, 240, 20), GM::kCommentFont, GM::kNameColour);
     _commentLabel->setNumberOfLines(0);
     _lineView = new pf::ImageView(QRectF(7, 74, 306, 1), contentView());
     _lineView->setImage(pf::Image::named(QStringLiteral("com_bg_line")));
@@ -69,7 +69,7 @@ void GoodsCommentCell::setAssessingItem(std::shared_ptr<ProductTProductAssessing
     const auto& user = _assessingItem->user();
     const qint64 avatar = user ? user->avatar() : 0;
     GoodsRowLook::showPicture(
-        _iconView, avatar > 0 ? TakeawayService::goodsFileUrl(M::kUserAvatarType, avatar) : QString());
+        _iconView, avatar > 0 ? TakeawayService::goodsFileUrl(GM::kUserAvatarType, avatar) : QString());
     _nameLabel->setText(user ? GoodsRowLook::text(user->nickname()) : QString());
     const bool certified =
         user && user->userCerts() && !user->userCerts()->empty() && user->userCerts()->front();
@@ -96,7 +96,7 @@ void GoodsCommentCell::layoutSubviews() {
     GXCell::layoutSubviews();
     if (!_lineView) return;  // still being built
     const double nameWidth =
-        std::min(M::kCommentNameMaxWidth, pf::Font::widthOfText(_nameLabel->text(), _nameLabel->font()));
+        std::min(GM::kCommentNameMaxWidth, pf::Font::widthOfText(_nameLabel->text(), _nameLabel->font()));
     _nameLabel->setFrame(QRectF(68, 6, nameWidth, 15));
     if (!_certLabel->isHidden())
         _certLabel->setFrame(QRectF(_nameLabel->frame().right() + 4, 6,
@@ -108,9 +108,9 @@ void GoodsCommentCell::layoutSubviews() {
     const double commentHeight = _commentLabel->text().isEmpty()
                                      ? 0
                                      : pf::Font::sizeOfText(_commentLabel->text(), _commentLabel->font(),
-                                                            QSizeF(M::kCommentWidth, pf::Font::kUnbounded))
+                                                            QSizeF(GM::kCommentWidth, pf::Font::kUnbounded))
                                            .height();
-    _commentLabel->setFrame(QRectF(68, starTop + 18, M::kCommentWidth, commentHeight));
+    _commentLabel->setFrame(QRectF(68, starTop + 18, GM::kCommentWidth, commentHeight));
     _lineView->setFrame(QRectF(7, _commentLabel->frame().bottom() + 9.5, 306, 0.5));
     _lineView->setHidden(!_showLine);
 }

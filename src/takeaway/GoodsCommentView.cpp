@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 using Comment = std::shared_ptr<ProductTProductAssessing>;
 using Kind = GoodsCommentRow::Kind;
 
@@ -30,7 +30,7 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setBackgroundColor(Qt::transparent);
 
-    auto* header = new pf::View(QRectF(0, 0, M::kScreenWidth, 60));
+    auto* header = new pf::View(QRectF(0, 0, GM::kScreenWidth, 60));
     _commentButton = new pf::Button(QRectF(9, 13, 302, 32), header);
     _commentButton->setBackgroundImage(GoodsRowLook::capped("com_bt_bg_view_normal", 5, 5, 5, 5));
     _commentButton->setBackgroundImage(GoodsRowLook::capped("com_bt_bg_view_pressed", 5, 5, 5, 5),
@@ -39,7 +39,7 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
     _commentButton->titleLabel()->setFont(pf::Font::systemFont(14));
     _commentButton->setTitleEdgeInsets(pf::EdgeInsets(-1, 0, 1, 0));
     _list->table()->setTableHeaderView(header);
-    _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kScreenWidth, 10)));
+    _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
 
     // The latest comments page on from the last one held: its count and its time.
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
@@ -93,7 +93,7 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
         return cell;
     });
     _list->setRowHeight([](const GoodsCommentRow& row, int) {
-        if (!row.comment) return M::kCommentHeaderHeight;
+        if (!row.comment) return GM::kCommentHeaderHeight;
         return GoodsCommentCell::heightForCommentCell(*row.comment);
     });
     addSubview(_list);

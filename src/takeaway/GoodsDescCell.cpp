@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 pf::Label* heading(pf::View* parent, const QRectF& frame, const QString& text) {
     auto* l = new pf::Label(frame, parent);
@@ -40,7 +40,7 @@ GoodsDescCell::GoodsDescCell(const QString& reuseIdentifier, QWidget* parent)
 
 void GoodsDescCell::setDescStr(const QString& text) {
     _hasText = true;
-    _descStr = text.size() > M::kSummaryLimit ? text.left(M::kSummaryLimit) : text;
+    _descStr = text.size() > GM::kSummaryLimit ? text.left(GM::kSummaryLimit) : text;
     // The introduction, then " >> " and the link text in the link's own colour.
     const QString link = QStringLiteral("查看更多");
     const QString shown = _descStr + QStringLiteral(" >> ") + link;
@@ -56,12 +56,12 @@ void GoodsDescCell::setDescStr(const QString& text) {
     _webView->setRuns({run});
     const double height =
         pf::Font::sizeOfText(shown, _webView->font(), QSizeF(306, pf::Font::kUnbounded)).height();
-    if (onHeight) onHeight(height + M::kDescExtra);
+    if (onHeight) onHeight(height + GM::kDescExtra);
 }
 
 void GoodsDescCell::setDescHeight(double height) {
     _descHeight = height;
-    _webView->setFrame(QRectF(7, 39, 306, std::max(0.0, height - M::kDescExtra)));
+    _webView->setFrame(QRectF(7, 39, 306, std::max(0.0, height - GM::kDescExtra)));
     _titleLabel2->setFrame(QRectF(0, height - 19, 320, 15));
     _lineView2->setFrame(QRectF(7, height - 1, 306, 1));
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 Q_LOGGING_CATEGORY(lcGoodsDetail, "campus.takeaway.goods")
 
 }  // namespace
@@ -35,7 +35,7 @@ GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::Vie
     _dataTable = new GXPullRefreshTableView(bounds());
     _dataTable->setBackgroundColor(Qt::white);
     _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kScreenWidth, 10)));
+    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
     _dataTable->setLoadMoreEnabled(false);
     if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
     addSubview(_dataTable);
@@ -82,7 +82,7 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
         auto* cell = static_cast<GoodsPicturesCell*>(reuse(QStringLiteral("goodsPostCell")));
         if (!cell) {
             cell = new GoodsPicturesCell();
-            cell->setCellHeight(M::kPostRowHeight);
+            cell->setCellHeight(GM::kPostRowHeight);
             cell->onPost = [this](qint64 fileId) {
                 if (_delegate) _delegate->didClickOnPost(fileId);
             };
@@ -90,7 +90,7 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
         std::vector<qint64> images;
         if (_productItem && _productItem->images())
             for (const int64_t id : *_productItem->images()) images.push_back(id);
-        cell->setImageArray(images, M::kProductDetailType);
+        cell->setImageArray(images, GM::kProductDetailType);
         return cell;
     }
     if (at.section == 0 && at.row == 1) {
@@ -145,25 +145,25 @@ double GoodsDetailView::heightForRow(pf::TableView*, const pf::IndexPath& at) {
     if (at.section == 0) {
         switch (at.row) {
             case 0:
-                return M::kPostRowHeight;
+                return GM::kPostRowHeight;
             case 1:
                 return _productItem ? GoodsDetailNameCell::heightFor(*_productItem) : 10;
             case 2:
-                return M::kInfoRowHeight;
+                return GM::kInfoRowHeight;
             default:
                 return _descHeight;
         }
     }
-    return at.section == 1 ? M::kShopRowHeight : _shouldKnowHeight;
+    return at.section == 1 ? GM::kShopRowHeight : _shouldKnowHeight;
 }
 
 double GoodsDetailView::heightForHeader(pf::TableView*, int section) {
-    return section == 2 ? M::kNotesHeaderHeight : 0;
+    return section == 2 ? GM::kNotesHeaderHeight : 0;
 }
 
 pf::View* GoodsDetailView::viewForHeader(pf::TableView*, int section) {
     if (section != 2) return nullptr;
-    auto* header = new pf::View(QRectF(0, 0, M::kScreenWidth, M::kNotesHeaderHeight));
+    auto* header = new pf::View(QRectF(0, 0, GM::kScreenWidth, GM::kNotesHeaderHeight));
     header->setBackgroundColor(Qt::white);
     auto* tag = new pf::ImageView(QRectF(0, 11, 70, 28), header);
     tag->setImage(pf::Image::named(QStringLiteral("com_tag_know_bg")));
@@ -186,7 +186,7 @@ void GoodsDetailView::didSelectRow(pf::TableView* tableView, const pf::IndexPath
 
 void GoodsDetailView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
     pf::Clock::shared().schedule(
-        M::kPullDelayMs, [this] { reloadTableviewBegin(); }, this);
+        GM::kPullDelayMs, [this] { reloadTableviewBegin(); }, this);
 }
 
 void GoodsDetailView::reloadTableviewBegin() {
@@ -219,8 +219,8 @@ void GoodsDetailView::cartButtonClick() {
     for (pf::TableViewCell* cell : table->visibleCells())
         if (auto* info = qobject_cast<GoodsDetailInfoCell*>(cell)) button = info->cartButton()->frame();
     const QPointF start(button.x() + button.width() / 2, button.y() + row.y() + _dataTable->frame().y() -
-                                                             table->contentOffset().y() + M::kCartStartExtra +
-                                                             button.height() / 2);
+                                                             table->contentOffset().y() +
+                                                             GM::kCartStartExtra + button.height() / 2);
     qCDebug(lcGoodsDetail) << "cellFrame:" << row;
     ZuzOraCommenController::storeCartButtonCenter(start);
     if (_delegate) _delegate->addToCart(_productItem);

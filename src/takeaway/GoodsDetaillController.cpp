@@ -28,7 +28,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 // A cached picture of the address, as a JPEG of quality 0.8 read back; empty when none is cached.
 QByteArray cachedJpeg(const QString& address) {
@@ -68,7 +68,7 @@ void GoodsDetaillController::loadView() {
 
     const double barBottom = navbar()->frame().bottom();
     _segmentControl = new ShopSegmentControl(
-        QRectF(M::kSegmentInset, barBottom + M::kSegmentInset, M::kSegmentWidth, M::kSegmentHeight));
+        QRectF(GM::kSegmentInset, barBottom + GM::kSegmentInset, GM::kSegmentWidth, GM::kSegmentHeight));
     _segmentControl->setDelegate(this);
     _segmentControl->setNumberOfSegments(2);
     _segmentControl->insertImage(pf::Image::named(QStringLiteral("com_ic_detail_normal")),
@@ -81,9 +81,9 @@ void GoodsDetaillController::loadView() {
     view()->addSubview(_segmentControl);
 
     const double top = _segmentControl->frame().bottom() + 8;
-    _scrollView = new pf::ScrollView(QRectF(0, top, M::kScreenWidth, view()->height() - top));
+    _scrollView = new pf::ScrollView(QRectF(0, top, GM::kScreenWidth, view()->height() - top));
     _scrollView->setDelegate(this);
-    _scrollView->setContentSize(QSizeF(2 * M::kScreenWidth, _scrollView->height()));
+    _scrollView->setContentSize(QSizeF(2 * GM::kScreenWidth, _scrollView->height()));
     _scrollView->setPagingEnabled(true);
     _scrollView->setShowsHorizontalScrollIndicator(false);
     view()->addSubview(_scrollView);
@@ -92,7 +92,7 @@ void GoodsDetaillController::loadView() {
     _goodsDetailView = new GoodsDetailView(page);
     _goodsDetailView->setDelegate(this);
     _scrollView->addSubview(_goodsDetailView);
-    _commentView = new GoodsCommentView(page.translated(M::kScreenWidth, 0));
+    _commentView = new GoodsCommentView(page.translated(GM::kScreenWidth, 0));
     _commentView->setDelegate(this);
     _commentView->commentButton()->addAction(pf::Control::TouchUpInside,
                                              [this](pf::Control*) { commentButtonClick(); });
@@ -149,7 +149,7 @@ void GoodsDetaillController::didGetCommentsCount(int count) {
 
 void GoodsDetaillController::scrollViewDidScroll(pf::ScrollView* scrollView) {
     if (scrollView != _scrollView) return;
-    const int index = int(scrollView->contentOffset().x() / M::kScreenWidth);
+    const int index = int(scrollView->contentOffset().x() / GM::kScreenWidth);
     if (index != _segmentControl->selectedSegmentIndex()) {
         // Moving the selection only: the delegate hears nothing of it.
         ShopSegmentControlDelegate* delegate = _segmentControl->delegate();
@@ -160,10 +160,10 @@ void GoodsDetaillController::scrollViewDidScroll(pf::ScrollView* scrollView) {
 }
 
 void GoodsDetaillController::segmentControlChanged(int index) {
-    _scrollView->setContentOffset(QPointF(index * M::kScreenWidth, 0), false);
+    _scrollView->setContentOffset(QPointF(index * GM::kScreenWidth, 0), false);
     if (index == 1) {
         _commentView->loadIfEmpty();
-        view()->setBackgroundColor(GoodsRowLook::hex(M::kListBackground));
+        view()->setBackgroundColor(GoodsRowLook::hex(GM::kListBackground));
     } else {
         view()->setBackgroundColor(Qt::white);
     }
@@ -219,7 +219,7 @@ void GoodsDetaillController::didClickOnPost(qint64 fileId) {
     int initIndex = 0;
     QVariantList pictures;
     for (size_t i = 0; i < images.size(); ++i) {
-        const QString big = TakeawayService::goodsFileUrl(M::kProductDetailType, qint32(images[i]));
+        const QString big = TakeawayService::goodsFileUrl(GM::kProductDetailType, qint32(images[i]));
         QVariantMap picture{{"big", big}};
         const QImage cached = QImage::fromData(GXFileManager::fileWithURL(QUrl(big)));
         if (!cached.isNull()) picture.insert("imgbig", cached);
@@ -237,7 +237,7 @@ void GoodsDetaillController::didClickOnPost(qint64 fileId) {
 
 void GoodsDetaillController::shareButtonClick() {
     pf::Clock::shared().schedule(
-        M::kShareDelayMs, [this] { delayShowShare(); }, this);
+        GM::kShareDelayMs, [this] { delayShowShare(); }, this);
 }
 
 ShareObj GoodsDetaillController::shareObject() const {
@@ -255,7 +255,7 @@ ShareObj GoodsDetaillController::shareObject() const {
     share.userId = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
     if (_productItem && _productItem->images() && !_productItem->images()->empty()) {
         share.imgUrl =
-            TakeawayService::goodsFileUrl(M::kProductDetailType, qint32(_productItem->images()->front()));
+            TakeawayService::goodsFileUrl(GM::kProductDetailType, qint32(_productItem->images()->front()));
         share.imgData = cachedJpeg(share.imgUrl);
     }
     if (share.imgData.isEmpty()) share.imgData = pf::Image::named(QStringLiteral("app_icon")).pngData();

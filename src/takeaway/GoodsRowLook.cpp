@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void GoodsRowLook::styleRow(pf::TableViewCell* cell) {
 
 pf::ImageView* GoodsRowLook::rowBackground(pf::View* parent) {
     auto* view = new pf::ImageView(
-        QRectF(M::kRowBackground[0], M::kRowBackground[1], M::kRowBackground[2], M::kRowBackground[3]),
+        QRectF(GM::kRowBackground[0], GM::kRowBackground[1], GM::kRowBackground[2], GM::kRowBackground[3]),
         parent);
     view->setImage(pf::Image::named(QStringLiteral("com_bg_list_normal")));
     view->setHighlightedImage(pf::Image::named(QStringLiteral("com_bg_list_pressed")));
@@ -39,14 +39,14 @@ pf::ImageView* GoodsRowLook::rowBackground(pf::View* parent) {
 
 void GoodsRowLook::styleLabels(pf::Label* name, pf::Label* desc, pf::Label* price, pf::Label* stars) {
     name->setFont(pf::Font::systemFont(16));
-    name->setTextColor(hex(M::kNameColour));
+    name->setTextColor(hex(GM::kNameColour));
     desc->setFont(pf::Font::systemFont(11));
-    desc->setTextColor(hex(M::kDescColour));
+    desc->setTextColor(hex(GM::kDescColour));
     // The line's own runs set its fonts; the label's font is its largest, so that the line's height
     // holds the big digits of the current price.
     price->setFont(pf::Font::boldSystemFont(25));
     stars->setFont(pf::Font::systemFont(10));
-    stars->setTextColor(hex(M::kStarGrey));
+    stars->setTextColor(hex(GM::kStarGrey));
     stars->setTextAlignment(pf::TextAlignment::Center);
 }
 
@@ -59,7 +59,7 @@ void GoodsRowLook::stylePurchaseButton(pf::Button* button) {
 }
 
 QString GoodsRowLook::iconUrl(const ProductTProduct& goods) {
-    return TakeawayService::goodsFileUrl(M::kProductIconType, goods.base() ? goods.base()->iconId() : 0);
+    return TakeawayService::goodsFileUrl(GM::kProductIconType, goods.base() ? goods.base()->iconId() : 0);
 }
 
 void GoodsRowLook::fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name,
@@ -70,7 +70,7 @@ void GoodsRowLook::fill(const ProductTProduct& goods, GXCachedImageView* image, 
     const auto& base = goods.base();
     name->setText(base ? text(base->name()) : QString());
     desc->setText(base ? text(base->title()) : QString());
-    const GoodsText::Styled line = GoodsText::stars(base ? base->ratingScore() : 0, hex(M::kStarGrey));
+    const GoodsText::Styled line = GoodsText::stars(base ? base->ratingScore() : 0, hex(GM::kStarGrey));
     stars->setText(line.text);
     stars->setRuns(line.runs);
 }

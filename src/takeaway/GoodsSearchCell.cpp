@@ -13,24 +13,24 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 }  // namespace
 
 GoodsSearchCell::GoodsSearchCell(const QString& reuseIdentifier, QWidget* parent)
     : GXCell(Style::Default, reuseIdentifier, parent) {
     GoodsRowLook::styleRow(this);
-    _imageView = new GXCachedImageView(GoodsRowLook::rect(M::kRowIcon), contentView());
-    _nameLabel = new pf::Label(GoodsRowLook::rect(M::kRowName), contentView());
-    _descLabel = new pf::Label(GoodsRowLook::rect(M::kRowDesc), contentView());
-    _priceLabel = new pf::Label(GoodsRowLook::rect(M::kSearchRowPrice), contentView());
-    _starLabel = new pf::Label(GoodsRowLook::rect(M::kSearchRowStars), contentView());
+    _imageView = new GXCachedImageView(GoodsRowLook::rect(GM::kRowIcon), contentView());
+    _nameLabel = new pf::Label(GoodsRowLook::rect(GM::kRowName), contentView());
+    _descLabel = new pf::Label(GoodsRowLook::rect(GM::kRowDesc), contentView());
+    _priceLabel = new pf::Label(GoodsRowLook::rect(GM::kSearchRowPrice), contentView());
+    _starLabel = new pf::Label(GoodsRowLook::rect(GM::kSearchRowStars), contentView());
     GoodsRowLook::styleLabels(_nameLabel, _descLabel, _priceLabel, _starLabel);
-    _shopLabel = new pf::Label(GoodsRowLook::rect(M::kSearchRowShop), contentView());
+    _shopLabel = new pf::Label(GoodsRowLook::rect(GM::kSearchRowShop), contentView());
     _shopLabel->setFont(pf::Font::systemFont(11));
-    _shopLabel->setTextColor(GoodsRowLook::hex(M::kShopLineColour));
+    _shopLabel->setTextColor(GoodsRowLook::hex(GM::kShopLineColour));
     _shopLabel->setAdjustsFontSizeToFitWidth(true);
-    _purchaseButton = new pf::Button(GoodsRowLook::rect(M::kRowPurchase), contentView());
+    _purchaseButton = new pf::Button(GoodsRowLook::rect(GM::kRowPurchase), contentView());
     GoodsRowLook::stylePurchaseButton(_purchaseButton);
 }
 
@@ -54,7 +54,7 @@ void GoodsSearchCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
         pf::Label::Run grey;
         grey.start = int(shop.size()) + 2;
         grey.length = int(buyers.size());
-        grey.color = GoodsRowLook::hex(M::kPriceGrey);
+        grey.color = GoodsRowLook::hex(GM::kPriceGrey);
         _shopLabel->setRuns({grey});
     } else {
         _shopLabel->setText(shop);

@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 pf::Label::Run run(int start, int length, const QColor& color, const QFont& font = QFont(),
                    bool hasFont = false) {
@@ -35,7 +35,7 @@ GoodsText::Styled GoodsText::priceLine(double current, double original, const QS
     const QString o = price(original);
     Styled line;
     line.text = c + QStringLiteral("  ") + o + QStringLiteral("  ") + sold;
-    const QColor red = GoodsRowLook::hex(M::kPriceRed);
+    const QColor red = GoodsRowLook::hex(GM::kPriceRed);
     QFont sign(QStringLiteral("Helvetica"));
     sign.setBold(true);
     sign.setPixelSize(10);
@@ -47,15 +47,15 @@ GoodsText::Styled GoodsText::priceLine(double current, double original, const QS
     small.setStrikeOut(true);
     QFont rest = pf::Font::systemFont(12);
     rest.setStrikeOut(true);
-    const QColor grey = GoodsRowLook::hex(M::kPriceGrey);
+    const QColor grey = GoodsRowLook::hex(GM::kPriceGrey);
     line.runs << run(at, 2, grey, small, true) << run(at + 2, int(o.size()) - 2, grey, rest, true);
     if (!sold.isEmpty())
-        line.runs << run(at + int(o.size()) + 2, int(sold.size()), GoodsRowLook::hex(M::kSoldColour),
+        line.runs << run(at + int(o.size()) + 2, int(sold.size()), GoodsRowLook::hex(GM::kSoldColour),
                          pf::Font::boldSystemFont(10), true);
     return line;
 }
 
-int GoodsText::clampedScore(int score) { return std::clamp(score, 0, M::kMaxScore); }
+int GoodsText::clampedScore(int score) { return std::clamp(score, 0, GM::kMaxScore); }
 
 GoodsText::Styled GoodsText::stars(int score, const QColor& grey, const QString& prefix, const QFont& font,
                                    bool hasFont) {
@@ -63,8 +63,8 @@ GoodsText::Styled GoodsText::stars(int score, const QColor& grey, const QString&
     line.text = prefix + QStringLiteral("★★★★★");
     const int red = clampedScore(score);
     const int at = int(prefix.size());
-    if (red > 0) line.runs << run(at, red, GoodsRowLook::hex(M::kStarRed), font, hasFont);
-    if (red < M::kMaxScore) line.runs << run(at + red, M::kMaxScore - red, grey, font, hasFont);
+    if (red > 0) line.runs << run(at, red, GoodsRowLook::hex(GM::kStarRed), font, hasFont);
+    if (red < GM::kMaxScore) line.runs << run(at + red, GM::kMaxScore - red, grey, font, hasFont);
     return line;
 }
 
@@ -97,7 +97,7 @@ bool GoodsText::buyable(const ProductTProduct& goods) {
 }
 
 QString GoodsText::introductionMarkup(const QString& summary) {
-    const QString cut = summary.size() > M::kSummaryLimit ? summary.left(M::kSummaryLimit) : summary;
+    const QString cut = summary.size() > GM::kSummaryLimit ? summary.left(GM::kSummaryLimit) : summary;
     return QStringLiteral("%1 >> <a href=''><font color='#94825e'>查看更多</font></a>")
         .arg(cut.toHtmlEscaped());
 }
@@ -120,12 +120,12 @@ double GoodsText::commentHeight(const ProductTProductAssessing& comment) {
     const QString body = GoodsRowLook::text(comment.comment());
     const double wrapped = body.isEmpty()
                                ? 0
-                               : pf::Font::sizeOfText(body, pf::Font::systemFont(M::kCommentFont),
-                                                      QSizeF(M::kCommentWidth, pf::Font::kUnbounded))
+                               : pf::Font::sizeOfText(body, pf::Font::systemFont(GM::kCommentFont),
+                                                      QSizeF(GM::kCommentWidth, pf::Font::kUnbounded))
                                      .height();
     const bool department = comment.user() && !GoodsRowLook::text(comment.user()->departmentName()).isEmpty();
-    return std::max(wrapped, M::kCommentMinHeight) +
-           (department ? M::kCommentExtraWithDepartment : M::kCommentExtra);
+    return std::max(wrapped, GM::kCommentMinHeight) +
+           (department ? GM::kCommentExtraWithDepartment : GM::kCommentExtra);
 }
 
 QString GoodsText::relativeTime(double secondsSince1970) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace M = TakeawayGoodsMetrics;
+namespace GM = TakeawayGoodsMetrics;
 
 struct ModeTexts {
     const char* title;
@@ -46,12 +46,12 @@ ShopSearchController::~ShopSearchController() {
 
 void ShopSearchController::loadView() {
     ZuzOraCommenController::loadView();
-    view()->setBackgroundColor(GoodsRowLook::hex(M::kListBackground));
+    view()->setBackgroundColor(GoodsRowLook::hex(GM::kListBackground));
     const double barBottom = navbar()->frame().bottom();
 
     // The title is the mode chooser: a tap on it opens the choice.
     _titleLabel =
-        new pf::Label(QRectF((M::kScreenWidth - 200) / 2, navbar()->height() - 37, 200, 30), navbar());
+        new pf::Label(QRectF((GM::kScreenWidth - 200) / 2, navbar()->height() - 37, 200, 30), navbar());
     _titleLabel->setFont(pf::Font::systemFont(22));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setTextAlignment(pf::TextAlignment::Center);
@@ -61,9 +61,9 @@ void ShopSearchController::loadView() {
     _titleLabel->addGestureRecognizer(
         new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) { openModeChooser(); }));
 
-    auto* strip = new pf::ImageView(QRectF(0, barBottom - 9, M::kScreenWidth, 43), view());
+    auto* strip = new pf::ImageView(QRectF(0, barBottom - 9, GM::kScreenWidth, 43), view());
     strip->setImage(pf::Image::named(QStringLiteral("com_ttb_navigate")));
-    _searchBar = new GXSearchBar(QRectF(0, barBottom - 9, M::kScreenWidth, 48), view());
+    _searchBar = new GXSearchBar(QRectF(0, barBottom - 9, GM::kScreenWidth, 48), view());
     _searchBar->setDelegate(this);
     _searchBar->ivBackground()->setImage(pf::Image::named(QStringLiteral("com_ttb_navigate")));
     _searchBar->ivTxdBackground()->setImage(GoodsRowLook::capped("com_bg_search", 5, 15, 5, 15));
@@ -76,11 +76,11 @@ void ShopSearchController::loadView() {
     _subTitleLabel->setTextAlignment(pf::TextAlignment::Center);
     const double cloudTop = _subTitleLabel->frame().bottom() + 20;
     _itemView = new ShopHotItemView(
-        QRectF(0, cloudTop, M::kScreenWidth, view()->height() - _subTitleLabel->frame().bottom() + 20),
+        QRectF(0, cloudTop, GM::kScreenWidth, view()->height() - _subTitleLabel->frame().bottom() + 20),
         view());
     _itemView->setDelegate(this);
 
-    _tableContainer = new pf::View(QRectF(0, barEnd, M::kScreenWidth, view()->height() - barEnd), view());
+    _tableContainer = new pf::View(QRectF(0, barEnd, GM::kScreenWidth, view()->height() - barEnd), view());
     _tableContainer->setHidden(true);
     const QRectF inside(QPointF(), _tableContainer->frame().size());
 
@@ -114,7 +114,7 @@ void ShopSearchController::loadView() {
         cell->setShopEntity(shop);
         return cell;
     });
-    _shopList->setRowHeight(M::kGoodsRowHeight);
+    _shopList->setRowHeight(GM::kGoodsRowHeight);
     _shopList->setTap([this](const Shop& shop, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
                                      {{"shopId", qint32(shop->shopId())}});
@@ -153,7 +153,7 @@ void ShopSearchController::loadView() {
         cell->setProductItem(dish);
         return cell;
     });
-    _goodsList->setRowHeight(M::kGoodsRowHeight);
+    _goodsList->setRowHeight(GM::kGoodsRowHeight);
     _goodsList->setTap([this](const Dish& dish, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
                                      {{"productId", qint32(dish->id0())}});
@@ -316,7 +316,7 @@ void ShopSearchController::purchaseButtonClick(pf::Button* button) {
     const QRectF frame = button->frame();
     const QPointF start(frame.x() + frame.width() / 2,
                         rowRect.y() + _goodsList->frame().y() - _goodsList->table()->contentOffset().y() +
-                            M::kSearchCartStartExtra + frame.y() + frame.height() / 2);
+                            GM::kSearchCartStartExtra + frame.y() + frame.height() / 2);
     storeCartButtonCenter(start);
     addToCart(qint32(dish->id0()), dish->base() ? dish->base()->iconId() : 0);
 }
