@@ -81,5 +81,7 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId);
 // The order lists' demo orders: a screenful and more of open orders, every status, an order of two
 // goods, and a shop the user has never ordered from.
 void addTakeawayOrderDemo(BusinessData& data);
+// The goods pages' part of the demo: goods off sale, bare or sold out, and a goods item's comments.
+void addTakeawayGoodsDemo(BusinessData& d);
 
 }  // namespace peers

@@ -260,18 +260,29 @@ public:
                                 const Product::TProductAssessingQuery& query) override {
         Lock lock(_s->mutex);
         _s->record(kService, "queryTProductAssessing", {text(query)});
-        std::vector<Product::TProductAssessing> matching;
+        // Top reviewers (rank 3 and up) come with the first page only; the latest comments page
+        // newest first, from the offset or, when a time is given, from the first comment before it
+        // (the time is the cursor and the offset is not used); the total counts all the latest.
+        const bool after = query.__isset.assessingTime && query.assessingTime.compareType == 2 &&
+                           query.assessingTime.value != 0;
+        std::vector<Product::TProductAssessing> latest;
         for (const auto& a : _s->data.assessments) {
             if (a.product.id != query.productId) continue;
-            // compare type 2: comments older than the given time (the next page)
-            if (query.__isset.assessingTime && query.assessingTime.compareType == 2 &&
-                a.commentTime >= query.assessingTime.value)
+            if (a.user.rank >= 3) {
+                if (!after) out.darenItems.push_back(a);
                 continue;
-            matching.push_back(a);
+            }
+            latest.push_back(a);
         }
-        for (const auto& a : page(matching, query.offset, query.limit))
-            (a.user.rank >= 3 ? out.darenItems : out.commonItems).push_back(a);
-        out.total = static_cast<int64_t>(matching.size());
+        std::stable_sort(latest.begin(), latest.end(),
+                         [](const auto& a, const auto& b) { return a.commentTime > b.commentTime; });
+        out.total = static_cast<int64_t>(latest.size());
+        if (after) {
+            std::erase_if(latest, [&](const auto& a) { return a.commentTime >= query.assessingTime.value; });
+            out.commonItems = page(latest, 0, query.limit);
+        } else {
+            out.commonItems = page(latest, query.offset, query.limit);
+        }
     }
 
 private:

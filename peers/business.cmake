@@ -80,6 +80,8 @@ campus_library(campus_peers_business
     BusinessPeerTkcart.cpp demo/TakeawayTkcartDemo.cpp
     # The order lists' demo orders
     demo/TakeawayOrderDemo.cpp
+    # The goods pages' demo data
+    demo/TakeawayTkgoodsDemo.cpp
   BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 
@@ -90,4 +92,8 @@ list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
 # as they were)
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayShopFilesDemo.cpp)
 set_source_files_properties(demo/TakeawayShopFilesDemo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The pictures of the goods pages.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkgoodsFiles.cpp)
+# Compiled on its own, so that the other demo files keep their batches.
+set_source_files_properties(demo/TakeawayTkgoodsFiles.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -539,6 +539,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         d.announcements.push_back(item);
     }
     addTakeawayHomeDemo(d);
+    addTakeawayGoodsDemo(d);
     addShopPageDemo(d, nowMs);
     addTakeawayTkcartDemo(d, nowMs, userId);
     addTakeawayOrderDemo(d);

@@ -21,16 +21,10 @@
 #include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
 
-#if __has_include("takeaway/OrderContactController.h") && __has_include("takeaway/OrderAddressController.h")
 #include "interfaces/commerce/Receiving.h"
 #include "takeaway/OrderAddressController.h"
 #include "takeaway/OrderContactController.h"
-#define TAKEAWAY_HAS_RECEIVING_PICKERS 1
-#endif
-#if __has_include("takeaway/ZuzOraTimeView.h")
 #include "takeaway/ZuzOraTimeView.h"
-#define TAKEAWAY_HAS_TIME_VIEW 1
-#endif
 
 namespace L = TakeawayOrderLook;
 
@@ -236,7 +230,6 @@ void CartComfirmController::didSelectRow(pf::TableView* table, const pf::IndexPa
     if (indexPath.section % 3 == 2 && indexPath.row == 0) chooseTime(k);
 }
 
-#ifdef TAKEAWAY_HAS_RECEIVING_PICKERS
 // The pickers hand the choice back with the shop's id as the order entry; an answer for a
 // confirmation that is gone reaches nobody.
 namespace {
@@ -280,40 +273,6 @@ void CartComfirmController::chooseAddress(int k) {
     picker->setDelegate(new ReceivingAnswer(this, picker));
     navigationController()->pushViewController(picker, true);
 }
-#else
-// The pickers of persons and addresses are opened by name: they hand the choice back through the
-// block, holding it in their "chosenPerson" / "chosenAddress" value.
-void CartComfirmController::choosePerson(int k) {
-    const qint64 shopId = shopIdOf(k);
-    QPointer<CartComfirmController> self(this);
-    auto picker = std::make_shared<QPointer<pf::ViewController>>();
-    const GXScreenBlock chosen = [self, picker, shopId] {
-        if (!self || !*picker) return;
-        const QVariantMap person = (*picker)->property("chosenPerson").toMap();
-        self->didSelectContact(shopId, person.value(QStringLiteral("id0")).toLongLong(),
-                               person.value(QStringLiteral("name")).toString(),
-                               person.value(QStringLiteral("telephone")).toString());
-    };
-    *picker =
-        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("OrderContactController"),
-                                     {{"shopId", shopId}, {"choiceBlock", QVariant::fromValue(chosen)}});
-}
-
-void CartComfirmController::chooseAddress(int k) {
-    const qint64 shopId = shopIdOf(k);
-    QPointer<CartComfirmController> self(this);
-    auto picker = std::make_shared<QPointer<pf::ViewController>>();
-    const GXScreenBlock chosen = [self, picker, shopId] {
-        if (!self || !*picker) return;
-        const QVariantMap address = (*picker)->property("chosenAddress").toMap();
-        self->didSelectAddress(shopId, address.value(QStringLiteral("id0")).toLongLong(),
-                               address.value(QStringLiteral("address")).toString());
-    };
-    *picker =
-        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("OrderAddressController"),
-                                     {{"shopId", shopId}, {"choiceBlock", QVariant::fromValue(chosen)}});
-}
-#endif
 
 void CartComfirmController::chooseTime(int k) {
     const qint64 shopId = shopIdOf(k);
@@ -333,7 +292,6 @@ void CartComfirmController::chooseTime(int k) {
 
 void CartComfirmController::presentTimePicker(qint64 shopId,
                                               const std::shared_ptr<ShopTDeliveryTime>& times) {
-#ifdef TAKEAWAY_HAS_TIME_VIEW
     // Answers come back keyed by the shop the sheet was opened for.
     class Answer final : public QObject, public ZuzOraTimeViewDelegate {
     public:
@@ -349,20 +307,6 @@ void CartComfirmController::presentTimePicker(qint64 shopId,
     sheet->setShopId(shopId);
     sheet->setDelegate(new Answer(this, sheet));
     view()->addSubview(sheet);
-#else
-    // Until the picker sheet is built, the first day's first time is taken.
-    if (!times->dateNames() || times->dateNames()->empty() || !times->deliveryTimes()) return;
-    const auto& [key, dayName] = *times->dateNames()->begin();
-    const auto daySlots = times->deliveryTimes()->find(key);
-    if (daySlots == times->deliveryTimes()->end() || daySlots->second.empty()) return;
-    const QString slot = QString::fromStdString(daySlots->second.front());
-    const QDateTime now = QDateTime::currentDateTime();
-    QDateTime when = QDateTime(now.date(), QTime::fromString(slot, QStringLiteral("HH:mm")));
-    if (!when.isValid()) when = now.addSecs(3600);
-    didSelectDate(shopId, when.toMSecsSinceEpoch() / 1000.0,
-                  when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    Q_UNUSED(dayName);
-#endif
 }
 
 void CartComfirmController::didSelectContact(qint64 shopId, qint64 personId, const QString& name,

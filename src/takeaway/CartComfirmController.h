@@ -28,12 +28,7 @@ class TextField;
 }  // namespace pf
 
 // What the openers hand over by name: the goods lines asked for and the prepared orders.
-#if __has_include("takeaway/TakeawayOrderValues.h")
 #include "takeaway/TakeawayOrderValues.h"
-#else
-using TakeawayProductItems = std::vector<std::shared_ptr<OrderTProductItem>>;
-using TakeawayOrderPrepares = std::vector<std::shared_ptr<OrderTOrderPrepare>>;
-#endif
 using OrderPrepareList = QList<std::shared_ptr<OrderTOrderPrepare>>;
 
 // The order confirmation: one order per prepared shop order, each with its goods, payment and

@@ -16,11 +16,7 @@ class Label;
 }  // namespace pf
 
 // The goods as the openers hand it over by name.
-#if __has_include("takeaway/TakeawayGoodsValue.h")
 #include "takeaway/TakeawayGoodsValue.h"
-#else
-using TakeawayGoods = std::shared_ptr<ProductTProduct>;
-#endif
 
 // Buying one goods item at once: its shop, the goods row with its tick and quantity (local until
 // the preparation), the total and the buy button, which prepares the order and goes on to the

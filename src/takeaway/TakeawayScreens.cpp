@@ -3,6 +3,8 @@
 #include "kit/SideDrawerController.h"
 #include "router/GXScreenRegistry.h"
 #include "takeaway/CartController.h"
+#include "takeaway/GoodsCategoryController.h"
+#include "takeaway/GoodsDescController.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/GoodsRecommendController.h"
 #include "takeaway/GoodsRecommendSideController.h"
@@ -12,6 +14,7 @@
 #include "takeaway/OrderContactController.h"
 #include "takeaway/ShopCategoryController.h"
 #include "takeaway/ShopDetailController.h"
+#include "takeaway/ShopSearchController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
 #include "takeaway/ZuzOraWebController.h"
@@ -34,6 +37,8 @@ void registerTakeawayScreens() {
     GXScreenRegistry::registerScreens<OrderDetailController, OrderManageController, CartPrepareController,
                                       CartComfirmController, CartCompleteController,
                                       GoodsCommentController>();
+    // Goods lists, goods pages, descriptions and the search.
+    GXScreenRegistry::registerScreens<GoodsCategoryController, GoodsDescController, ShopSearchController>();
     // The takeaway home opens as the centre of a side-drawer container with its categories on
     // the right; the router's values set the drawer's width and gesture masks.
     GXScreenRegistry::registerScreen(

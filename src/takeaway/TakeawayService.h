@@ -88,6 +88,34 @@ public:
     static QString shopPageBaseURL();
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
+    // Goods lists, comments and search results come 15 to a page.
+    static constexpr int kGoodsPageSize = 15;
+    using GoodsPage = std::shared_ptr<class ProductTProductPage>;
+    using GoodsListPage = std::shared_ptr<class ProductListTProductListItemPage>;
+    using Goods = std::shared_ptr<class ProductTProduct>;
+    using GoodsCommentPage = std::shared_ptr<class ProductTProductAssessingPage>;
+    using ShopPage = std::shared_ptr<class ShopTShopPage>;
+    using HotWords = std::vector<std::shared_ptr<class WordListTWordItem>>;
+
+    // All goods of a shop, in the shop's order, from `start`.
+    static void shopGoods(const QObject* owner, qint32 shopId, int start, Done<GoodsPage> done);
+    // The goods of one of a shop's goods lists (a product-list definition), from `start`.
+    static void listGoods(const QObject* owner, qint32 definitionId, int start, Done<GoodsListPage> done);
+    // One goods item with everything about it (pictures, limits, deliveries, its shop).
+    static void goods(const QObject* owner, qint32 productId, Done<Goods> done);
+    // A page of a goods item's comments: from the newest (time 0) or before `time` (ms).
+    static void goodsComments(const QObject* owner, qint32 productId, int start, qint64 time,
+                              Done<GoodsCommentPage> done);
+    static void searchShops(const QObject* owner, const QString& keyword, int start, Done<ShopPage> done);
+    static void searchGoods(const QObject* owner, const QString& keyword, int start, Done<GoodsPage> done);
+    static void shopHotWords(const QObject* owner, Done<HotWords> done);
+    static void goodsHotWords(const QObject* owner, Done<HotWords> done);
+    // One more piece of a goods item in the server cart.
+    static void putGoodsInCart(const QObject* owner, qint32 productId, Changed done);
+    // The download address of a file of the takeaway's file server (business-key type, file id).
+    static QString goodsFileUrl(int type, qint64 fileId);
+    // The base address of the takeaway services (relative addresses of a description).
+    static QString goodsServiceBase();
 
     // ---- Receiving persons and delivery addresses ----------------------------------------------
 
@@ -172,4 +200,16 @@ public:
                                   const QString& accessToken, const QString& expiresIn, Changed done);
 
     // ---- Account binding of the share flows -----------------------------------------------------
+    // The social platforms the community account is bound to, as the community server says.
+    struct BoundPlatforms {
+        bool qq = false;
+        bool sina = false;
+        bool renren = false;
+    };
+    static void boundPlatforms(const QObject* owner, Done<BoundPlatforms> done);
+    // Binds a platform account ("01" Sina Weibo, "03" Renren, "07" QQ) to the community account.
+    // A refusal is an Envelope failure with the server's message. The token never reaches a log.
+    static void addBound(const QObject* owner, const QString& source, const QString& accountId,
+                         const QString& accessToken, const QString& reAccessToken, const QString& tokenSecret,
+                         const QString& expiresIn, Changed done);
 };

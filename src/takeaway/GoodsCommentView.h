@@ -1,0 +1,66 @@
+#pragma once
+
+#include "kit/GXPagedList.h"
+#include "platform/View.h"
+
+#include <memory>
+
+class GoodsCommentViewDelegate;
+class ProductTProductAssessing;
+
+namespace pf {
+class Button;
+}
+
+// A row of the comment list: a section heading or a comment of one of the two sections (the
+// comments the server singles out, and the latest comments, which the paging counts).
+struct GoodsCommentRow {
+    enum class Kind { TopHeading, Top, LatestHeading, Latest };
+    Kind kind = Kind::Latest;
+    std::shared_ptr<ProductTProductAssessing> comment;
+    bool showLine = true;
+};
+
+// The comments on one goods item, under the button "我要点评": the singled-out comments and the
+// latest ones, each opened by a heading; the latest are paged by the time of the last one held.
+// The number the server reports goes to the delegate.
+class GoodsCommentView final : public pf::View {
+    Q_OBJECT
+public:
+    using List = GXPagedList<GoodsCommentRow>;
+
+    explicit GoodsCommentView(const QRectF& frame, QWidget* parent = nullptr);
+    ~GoodsCommentView() override;
+
+    qint32 productId() const { return _productId; }
+    void setProductId(qint32 productId) { _productId = productId; }
+    GoodsCommentViewDelegate* delegate() const { return _delegate; }
+    void setDelegate(GoodsCommentViewDelegate* delegate) { _delegate = delegate; }
+
+    // Loads from the start while no latest comment is held and the goods are known.
+    void loadIfEmpty();
+    // From the start (true) or the next page of latest comments (false).
+    void loadData(bool refresh);
+    // A comment put in front of the latest ones.
+    void insertComment(std::shared_ptr<ProductTProductAssessing> comment);
+
+    pf::Button* commentButton() const { return _commentButton; }
+    List* list() const { return _list; }
+    int totalCount() const { return _totalCount; }
+    QList<std::shared_ptr<ProductTProductAssessing>> topComments() const;
+    QList<std::shared_ptr<ProductTProductAssessing>> latestComments() const;
+
+    void layoutSubviews() override;
+
+private:
+    void place(List::Rows& rows, const QList<std::shared_ptr<ProductTProductAssessing>>& top,
+               const QList<std::shared_ptr<ProductTProductAssessing>>& latest);
+
+    List* _list = nullptr;
+    pf::Button* _commentButton = nullptr;
+    GoodsCommentViewDelegate* _delegate = nullptr;
+    qint32 _productId = 0;
+    int _totalCount = 0;
+    // The total of the page being answered, taken only when the list takes the page.
+    int _answerTotal = 0;
+};

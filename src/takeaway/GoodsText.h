@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Label.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class ProductTProduct;
+class ProductTProductAssessing;
+
+// The texts of the goods rows, the goods page and the comments, worked out apart from the views
+// that show them: the price line, the stars, the stock, the fee, the sold count, the introduction
+// markup, the share-source codes and the comment heights.
+class GoodsText final {
+public:
+    // A text with its coloured (and fonted, struck) stretches, as a label shows it.
+    struct Styled {
+        QString text;
+        QList<pf::Label::Run> runs;
+    };
+
+    // "¥ 8.00": two decimals after the sign and a blank.
+    static QString price(double yuan);
+    // The price line of a goods row: current price, two blanks, the struck original price, two
+    // blanks, then the sold text (empty for none, e.g. "12人购买").
+    static Styled priceLine(double current, double original, const QString& sold = QString());
+    // "★★★★★" with the first score stars red; the score is held within 0 to 5.
+    static Styled stars(int score, const QColor& grey, const QString& prefix = QString(),
+                        const QFont& font = QFont(), bool hasFont = false);
+    static int clampedScore(int score);
+    // The remaining stock of a goods item: the last type-1 limit less the pieces ordered (never
+    // below 0) and the unit; "不限" without such a limit.
+    static QString remaining(const ProductTProduct& goods);
+    // The delivery fee of the first delivery entry ("¥ 0.00" without one).
+    static QString fee(const ProductTProduct& goods);
+    // "%lld %@": the pieces sold and the unit.
+    static QString sold(const ProductTProduct& goods);
+    // Whether the goods can be bought: the shop takes orders (0) and the goods are on sale (1).
+    static bool buyable(const ProductTProduct& goods);
+    // The markup of the introduction row: the summary cut to 100 characters, " >> " and the link.
+    static QString introductionMarkup(const QString& summary);
+    // The community service's code of an authorised platform ("03" Renren, "07" QQ and Qzone,
+    // "01" Sina Weibo); empty for the others.
+    static QString boundSource(int platformType);
+    // The comment row's height: the comment wrapped to 240 in 14 pt (at least 15) plus 55, or 70
+    // with a department.
+    static double commentHeight(const ProductTProductAssessing& comment);
+    // A short time relative to now ("刚刚", "%d分钟前", "HH:mm", "YY-MM-dd HH:mm").
+    static QString relativeTime(double secondsSince1970);
+};
