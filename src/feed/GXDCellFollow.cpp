@@ -50,6 +50,8 @@ GXDCellFollow::GXDCellFollow(const QString& reuseIdentifier, QWidget* parent)
             pf::Image::named(QStringLiteral("com_bt_light_pressed")).stretchable(12, 11),
             pf::Control::Highlighted);
         button->setImage(pf::Image::named(QStringLiteral("com_ic_friends_bt")));
+        // The mark at the button's left end, the name after it.
+        button->setContentHorizontalAlignment(pf::Button::ContentHorizontalAlignment::Left);
         button->addAction(pf::Control::TouchUpInside, [this, i](pf::Control*) {
             if (_item && i < _item->arrSameFriends.size()) clickuser(_item->arrSameFriends[i]);
         });

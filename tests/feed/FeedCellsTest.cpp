@@ -471,6 +471,11 @@ TEST(FeedCellsTest, FollowCircleActivityAndLiveRowsColoursSizesAndPictures) {
         EXPECT_DOUBLE_EQ(button->frame().width(), t < 55 ? t + 30 : 85);
         EXPECT_EQ(button->titleEdgeInsets(), pf::EdgeInsets(0, 5, 2, 5));
         EXPECT_EQ(button->imageEdgeInsets(), pf::EdgeInsets(0, 5, 0, button->frame().width() - 23));
+        // The mark at the left end inside the button, the name after it.
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame().x(), 5);
+        EXPECT_GE(button->titleLabel()->frame().x(), button->imageView()->frame().right());
+        EXPECT_LE(button->titleLabel()->frame().right(), button->frame().width());
     }
     EXPECT_TRUE(buttons[2]->isHidden());
     EXPECT_TRUE(samePicture(follow.btnMore()->image(), "com_arrows_right"));
@@ -897,7 +902,11 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
         {"idVote", "1"},
         {"attentList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
         {"joinCircleList", QVariantList{QVariantMap{{"idCircle", "c2"}, {"nameCircle", "篮球"}}}},
-        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}}};
+        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
+        {"sameFriend",
+         QVariantMap{{"list", QVariantList{QVariantMap{{"codeUser", "2"}, {"nameUser", "小刚"}},
+                                           QVariantMap{{"codeUser", "3"}, {"nameUser", "王小丽"}}}},
+                     {"more", "/friends?id=1"}}}};
     const QList<QPair<int, int>> kinds = {{101, 201}, {104, 204}, {107, 207}, {105, 205}, {106, 206},
                                           {108, 208}, {117, 213}, {302, 302}, {403, 403}, {404, 404},
                                           {405, 405}, {406, 406}, {112, 112}, {113, 113}, {115, 115},
