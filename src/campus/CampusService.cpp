@@ -2,10 +2,18 @@
 
 #include "campus/CampusMetrics.h"
 #include "campus/Config.h"
+#include "interfaces/identity/Identity.h"
+#include "interfaces/identity/IdentityService.h"
+#include "interfaces/identity/Profiles.h"
+#include "platform/Dispatcher.h"
 #include "services/CommunityCall.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ServiceObject.h"
+#include "services/ThriftHTTPClient.h"
+#include "services/ThriftResult.h"
 #include "services/WQJSON.h"
 
 #include <QJsonArray>
@@ -210,5 +218,51 @@ void CampusService::captchaImage(const QObject* owner, const QString& url,
     start(owner, request, [done](GXHTTPRequest& finished, const ServiceFailure& failure) {
         if (failure) return done({}, failure);
         done(finished.responseData(), ServiceFailure());
+    });
+}
+
+void CampusService::profileText(const QObject* owner, qint32 type, Done<QString> done) {
+    ServiceAPIManager::shareManager().getProfile(
+        type, thriftResult<std::shared_ptr<ProfilesTProfiles>>(
+                  owner, [done = std::move(done)](std::shared_ptr<ProfilesTProfiles> profile,
+                                                  const ServiceFailure& failure) {
+                      QString text;
+                      if (profile && profile->content()) text = QString::fromStdString(*profile->content());
+                      done(text, failure);
+                  }));
+}
+
+void CampusService::departmentText(const QObject* owner, qint64 departmentId, Done<QString> done) {
+    ServiceAPIManager::shareManager().getDept(departmentId, thriftResult<QString>(owner, std::move(done)));
+}
+
+void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL, const QString& username,
+                                  const QString& password, Done<std::shared_ptr<IdentityOUser>> done) {
+    const QString appToken = ServiceAPIManager::shareManager().zul_at();
+    ServiceCompletion completion = thriftResult<std::shared_ptr<IdentityOUser>>(owner, std::move(done));
+    pf::Dispatcher::background([identityURL, username, password, appToken, completion] {
+        std::shared_ptr<ServiceObject> result;
+        try {
+            const auto cookie = [](const QString& name, const QString& value) {
+                return QVariantMap{{ThriftHTTPClient::kName, name},
+                                   {ThriftHTTPClient::kValue, value},
+                                   {ThriftHTTPClient::kPath, QStringLiteral("/")}};
+            };
+            auto transport = std::make_shared<ThriftHTTPClient>(identityURL);
+            transport->setCookies({cookie(QStringLiteral("ZUL_AT"), appToken)});
+            IdentityOIdentityServiceClient client(ServiceAPIManager::protocolOn(transport));
+            const auto credential = IdentityTCredential::initWithId0(
+                0, 0, kAcademicCredentialType, username.toStdString(), password.toStdString(), std::nullopt);
+            const std::string token = client.login(credential, kAcademicLoginTtlMs);
+            transport->setCookies({cookie(QStringLiteral("ZUL_ST"), QString::fromStdString(token)),
+                                   cookie(QStringLiteral("ZUL_AT"), appToken)});
+            result = ServiceObject::objectWithState<std::shared_ptr<IdentityOUser>>(1, client.getSimpleUser(),
+                                                                                    nullptr);
+        } catch (const std::exception&) {
+            result = ServiceObject::objectWithException(std::current_exception());
+            qCInfo(lcCampusService).noquote()
+                << "academic login failed:" << (result->error() ? result->error()->message() : QString());
+        }
+        ServiceAPIManager::deliver(completion, std::move(result));
     });
 }

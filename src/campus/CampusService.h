@@ -13,6 +13,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+
+class IdentityOUser;
 
 // The requests of the campus screens: the university's academic web service (timetable, loans),
 // the outside running-exercise count and its share picture, and the grade login's captcha.
@@ -74,4 +77,20 @@ public:
     // cookies (name = key); the body.
     static void captchaImage(const QObject* owner, const QString& url, const QMap<QString, QString>& cookies,
                              Done<QByteArray> done);
+
+    // ---- The web page and the academic login; nothing in the application opens them ----------
+
+    // A profile's text (the profile service's "content"; empty when it has none).
+    static void profileText(const QObject* owner, qint32 type, Done<QString> done);
+    // A department's description.
+    static void departmentText(const QObject* owner, qint64 departmentId, Done<QString> done);
+
+    static constexpr qint32 kAcademicCredentialType = 7;
+    static constexpr qint64 kAcademicLoginTtlMs = 2592000000LL;  // 30 days
+    // A login at the identity service at identityURL: credential type 7 with the user name and
+    // password, the application token as the cookie "ZUL_AT", a 30-day session; then the user,
+    // asked with the returned session token as the cookie "ZUL_ST" beside "ZUL_AT". A refusal
+    // fails with the service's message. Neither the password nor a token is logged.
+    static void academicLogin(const QObject* owner, const QUrl& identityURL, const QString& username,
+                              const QString& password, Done<std::shared_ptr<IdentityOUser>> done);
 };

@@ -88,6 +88,7 @@ void TableView::setTableHeaderView(View* view) {
     _tableHeaderView = view;
     if (view) addSubview(view);
     computeGeometry();
+    followSectionCount();
     layoutVisible();
 }
 
@@ -97,6 +98,7 @@ void TableView::setTableFooterView(View* view) {
     _tableFooterView = view;
     if (view) addSubview(view);
     computeGeometry();
+    followSectionCount();
     layoutVisible();
 }
 
@@ -129,6 +131,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths) {
         _visible.erase(it);
     }
     computeGeometry();
+    followSectionCount();
     layoutVisible();
 }
 
@@ -157,6 +160,13 @@ int TableView::numberOfRows(int section) {
 bool TableView::isValid(const IndexPath& ip) const {
     return ip.section >= 0 && ip.section < int(_sections.size()) && ip.row >= 0 &&
            ip.row < _sections[ip.section].rows();
+}
+
+void TableView::followSectionCount() {
+    // The section count changed without a reload (a header view set, rows reloaded): the section
+    // headers and footers follow the new count.
+    if (_headerViews.size() != _sections.size() || _footerViews.size() != _sections.size())
+        refreshSupplementaryViews();
 }
 
 void TableView::computeGeometry() {
@@ -300,7 +310,10 @@ void TableView::layoutSubviews() {
         return;
     }
     // Row heights are asked again only by a reload or when the positions no longer fit.
-    if (geometryOutdated()) computeGeometry();
+    if (geometryOutdated()) {
+        computeGeometry();
+        followSectionCount();
+    }
     layoutVisible();
 }
 

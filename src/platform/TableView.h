@@ -137,6 +137,7 @@ private:
 
     void ensureLoaded();
     void computeGeometry();
+    void followSectionCount();
     // Whether the positions worked out last no longer fit the table (a new width, a table header
     // or footer of another height, other default heights).
     bool geometryOutdated() const;

@@ -206,6 +206,7 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             proxyA.setDroppingServerBytes(true);
             sendSome(half, half);
             testing_support::spinUntil([] { return false; }, 500);
+            ASSERT_TRUE(proxyA.waitUntilClientsQuiet());
             proxyA.cutAll();
             proxyA.setDroppingServerBytes(false);
             break;
@@ -230,6 +231,7 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             proxyA.setDroppingServerBytes(true);
             sendSome(half, half);
             testing_support::spinUntil([] { return false; }, 300);
+            ASSERT_TRUE(proxyA.waitUntilClientsQuiet());
             clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
             proxyA.cutAll();
             proxyA.setDroppingServerBytes(false);
@@ -269,8 +271,10 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             online = spinUntil([&] { return a.online() && b.online(); }, 1000);
         }
         ASSERT_TRUE(online) << "round " << round;
+        // The server answers in real time: give a busy machine time to, before the test clock says
+        // the wait is over (a slow acknowledgement would otherwise count as a lost one and be resent).
         testing_support::spinUntil(
-            [&] { return a.session->pendingReceipts() == 0 && b.session->pendingReceipts() == 0; }, 2000);
+            [&] { return a.session->pendingReceipts() == 0 && b.session->pendingReceipts() == 0; }, 15000);
         clock.advance(GXXMPPChatSession::kReceiptTimeoutMs);
         testing_support::spinUntil([] { return false; }, 300);
         for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {

@@ -18,11 +18,12 @@ using pf::IndexPath;
 
 // Two sections of 100 rows; row heights 40, 50, 60 in turn; titled headers and a footer.
 struct Source : pf::TableViewDataSource, pf::TableViewDelegate {
-    int rows[2] = {100, 100};
+    int sections = 2;
+    int rows[3] = {100, 100, 100};
     int made = 0;
     std::vector<IndexPath> selected;
     std::vector<IndexPath> deleted;
-    int numberOfSections(pf::TableView*) override { return 2; }
+    int numberOfSections(pf::TableView*) override { return sections; }
     int numberOfRows(pf::TableView*, int section) override { return rows[section]; }
     pf::TableViewCell* cellForRow(pf::TableView* tv, const IndexPath& ip) override {
         auto* cell = tv->dequeueReusableCell("row");
@@ -69,6 +70,19 @@ protected:
     pf::TableView table{QRectF(0, 0, 320, 480)};
     Source source;
 };
+
+TEST_F(TableViewTest, ANewHeaderViewAfterTheSectionCountChangedWithoutAReload) {
+    table.layoutIfNeeded();
+    for (const int count : {3, 1, 2}) {
+        SCOPED_TRACE(count);
+        source.sections = count;
+        table.setTableHeaderView(new pf::View(QRectF(0, 0, 320, 60)));
+        table.setContentOffset(QPointF(0, 0));
+        table.layoutIfNeeded();
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(table.headerViewForSection(s) != nullptr, s < count) << s;
+        EXPECT_EQ(table.rectForHeader(0).top(), 60);
+    }
+}
 
 TEST_F(TableViewTest, GeometryComesFromTheDelegateHeights) {
     // 100 rows of 40/50/60: 34×40 + 33×50 + 33×60 = 4990 per section.

@@ -1,5 +1,7 @@
 #include "support/TcpProxy.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 namespace testing_support {
@@ -20,6 +22,34 @@ int TcpProxy::openConnections() const {
         if (pair->client && pair->client->state() == QAbstractSocket::ConnectedState) ++open;
     }
     return open;
+}
+
+qint64 TcpProxy::pendingUpstreamBytes() const {
+    qint64 pending = 0;
+    for (const Pair* pair : _pairs) {
+        pending += pair->early.size();
+        if (pair->upstream) pending += pair->upstream->bytesToWrite();
+        if (pair->client) pending += pair->client->bytesAvailable();
+    }
+    return pending;
+}
+
+bool TcpProxy::waitUntilClientsQuiet(int quietMs, int timeoutMs) const {
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 seen = _clientBytes.size();
+    while (total.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (_clientBytes.size() != seen || pendingUpstreamBytes() > 0) {
+            seen = _clientBytes.size();
+            quiet.restart();
+        } else if (quiet.elapsed() >= quietMs) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TcpProxy::cutAll() {

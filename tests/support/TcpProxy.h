@@ -27,6 +27,11 @@ public:
     int acceptedConnections() const { return _accepted; }
     // Everything clients sent, in order, over all connections.
     QByteArray clientBytes() const { return _clientBytes; }
+    // Client bytes taken in but not yet written out to the server.
+    qint64 pendingUpstreamBytes() const;
+    // Waits (spinning the loop, at most timeoutMs) until the clients have sent nothing new for
+    // quietMs and everything they sent went on to the server: a cut after it loses no write.
+    bool waitUntilClientsQuiet(int quietMs = 300, int timeoutMs = 20000) const;
     // Closes every connection at once (both sides).
     void cutAll();
     // Refuses new connections while set (they are closed at once).
