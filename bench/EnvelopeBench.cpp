@@ -53,8 +53,10 @@ void BM_EnvelopeAndGetters(benchmark::State& state) {
         qint64 total = 0;
         for (const QVariant& item : envelope->data().toList()) {
             const QVariantMap map = item.toMap();
-            total += WQStringForKey(map, "codeUser").size() + WQStringForKey(map, "nameUser").size() +
-                     WQStringForKey(map, "content").size() + WQStringForKey(map, "pics").size();
+            total += WQStringForKey(map, QStringLiteral("codeUser")).size() +
+                     WQStringForKey(map, QStringLiteral("nameUser")).size() +
+                     WQStringForKey(map, QStringLiteral("content")).size() +
+                     WQStringForKey(map, QStringLiteral("pics")).size();
         }
         benchmark::DoNotOptimize(total);
     }

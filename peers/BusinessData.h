@@ -7,6 +7,7 @@
 #include "Announcement_types.h"
 #include "Cart_types.h"
 #include "Category_types.h"
+#include "Domain_types.h"
 #include "ImageList_types.h"
 #include "News_types.h"
 #include "Order_types.h"
@@ -50,6 +51,10 @@ struct BusinessData {
     std::vector<Receiving::TReceivingPerson> persons;
     std::map<std::string, std::string> sentCodes;  // mobile -> verification code sent
 
+    // Schools with their campuses that shops deliver to: a shop's own list, else `schools`.
+    std::vector<Domain::TSchool> schools;
+    std::map<int64_t, std::vector<Domain::TSchool>> shopSchools;
+
     // News and announcements.
     std::vector<News::TSubscribeSource> newsSources;
     std::vector<News::TNews> news;
@@ -65,5 +70,12 @@ struct BusinessData {
 // `nowMs`, a cart, orders, addresses and receiving persons of the user `userId`, news and
 // announcement sources with their items, and the takeaway home's posters.
 BusinessData businessDemoData(int64_t nowMs, int64_t userId);
+// The takeaway home's shops of a category long enough to page (peers/demo/TakeawayTkbaseDemo.cpp).
+void addTakeawayHomeDemo(BusinessData& d);
+// The shop pages' canteen of forty goods with its comments, and a new shop without goods.
+void addShopPageDemo(BusinessData& d, int64_t nowMs);
+// The demo's schools, more receiving persons and addresses, and a cart over three shops with goods
+// off sale and a purchase limit.
+void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId);
 
 }  // namespace peers

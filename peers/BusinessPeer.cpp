@@ -31,6 +31,7 @@ void BusinessPeer::install(ThriftTestServer& server) {
     installContent(server, _state);
     installShop(server, _state);
     installOrder(server, _state);
+    installTkcart(server, _state);
 }
 
 std::vector<BusinessPeer::Call> BusinessPeer::calls() const {

@@ -55,6 +55,7 @@ private:
     static void installContent(ThriftTestServer& server, const std::shared_ptr<State>& state);
     static void installShop(ThriftTestServer& server, const std::shared_ptr<State>& state);
     static void installOrder(ThriftTestServer& server, const std::shared_ptr<State>& state);
+    static void installTkcart(ThriftTestServer& server, const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> _state;
 };

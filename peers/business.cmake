@@ -60,7 +60,9 @@ foreach(name IN LISTS commerce_idl)
   list(APPEND business_idl ${idl_root}/commerce/${name}.thrift)
 endforeach()
 peers_apache_thrift(apache_business ${business_idl})
-add_library(peers_thrift_business STATIC ${apache_business})
+# The schools and campuses that delivery addresses are chosen from.
+peers_apache_thrift(apache_domain ${idl_root}/identity/Domain.thrift)
+add_library(peers_thrift_business STATIC ${apache_business} ${apache_domain})
 target_link_libraries(peers_thrift_business PUBLIC peers_thrift_identity_types)
 target_compile_options(peers_thrift_business PRIVATE -w -g0)
 
@@ -71,8 +73,19 @@ campus_library(campus_peers_business
     BusinessPeer.h BusinessPeer.cpp BusinessPeerHandlers.h
     BusinessPeerContent.cpp BusinessPeerShop.cpp BusinessPeerOrder.cpp
     demo/BusinessDemoData.cpp
+    demo/TakeawayTkbaseDemo.cpp
+    # The shop pages' demo shops, goods and comments
+    demo/TakeawayShopDemo.cpp
+    # Schools of the delivery addresses; the cart and receiving demo rows
+    BusinessPeerTkcart.cpp demo/TakeawayTkcartDemo.cpp
   BASE ${PROJECT_SOURCE_DIR}
   LIBS campus_peers peers_thrift_business)
 
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
+# The pictures of the takeaway home and the shop lists.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
+# The shop pages' pictures on the file server (compiled on its own: the demo modules' batches stay
+# as they were)
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayShopFilesDemo.cpp)
+set_source_files_properties(demo/TakeawayShopFilesDemo.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND PEERS_DEMO_EXTRA_LIBS campus_peers_business)

@@ -538,6 +538,9 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         item.status = 0;
         d.announcements.push_back(item);
     }
+    addTakeawayHomeDemo(d);
+    addShopPageDemo(d, nowMs);
+    addTakeawayTkcartDemo(d, nowMs, userId);
     return d;
 }
 

@@ -148,6 +148,12 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                         {"image", files + "icon8.png"},
                         {"url", "sns://campus/running"},
                         {"position", "10"}},
+            // The takeaway.
+            QJsonObject{{"id", "s11"},
+                        {"name", "校园外卖"},
+                        {"image", files + "icon2.png"},
+                        {"url", "sns://campus/ecom"},
+                        {"position", "11"}},
         };
         return HttpTestServer::Reply::ok(QJsonObject{{"posters", posters}, {"shortCuts", shortcuts}});
     });

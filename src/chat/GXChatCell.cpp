@@ -76,21 +76,7 @@ GXChatCell::GXChatCell(const QString& reuseIdentifier) : GXCell(Style::Default, 
 
 GXChatCell::~GXChatCell() = default;
 
-QString GXChatCell::relativeTimeWithInterval(double x) {
-    if (x < 0) return {};
-    const double now = pf::Clock::shared().wallSeconds();
-    if (now - x <= 0) {
-        qCDebug(lcChatCell) << "时间是负的:" << x;
-        return QStringLiteral("刚刚");
-    }
-    const QDateTime then = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x * 1000));
-    const QDateTime current = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now * 1000));
-    if (then.date() != current.date()) return then.toString(QStringLiteral("yy-MM-dd HH:mm"));
-    if (then.time().hour() != current.time().hour()) return then.toString(QStringLiteral("HH:mm"));
-    const int minutes = std::abs(current.time().minute() - then.time().minute());
-    if (minutes < 5) return QStringLiteral("刚刚");
-    return QStringLiteral("%1分钟前").arg(minutes);
-}
+QString GXChatCell::relativeTimeWithInterval(double x) { return NSDateExtend::relativeTimeWithInterval(x); }
 
 QColor GXChatCell::nameColorForManager(int isManager) {
     switch (isManager) {

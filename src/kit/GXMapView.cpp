@@ -35,6 +35,13 @@ std::vector<const GXAnnotation*> GXMapView::annotations() const {
     return all;
 }
 
+void GXMapView::removeAnnotation(const GXAnnotation* annotation) {
+    if (!annotation) return;
+    if (_selected == annotation) _selected = nullptr;
+    std::erase_if(_annotations, [annotation](const auto& a) { return a.get() == annotation; });
+    update();
+}
+
 GXPinAppearance GXMapView::appearanceForAnnotation(const GXAnnotation* annotation) {
     if (_delegate) {
         if (auto look = _delegate->mapViewViewForAnnotation(this, annotation)) return *look;
@@ -46,6 +53,7 @@ void GXMapView::setRegion(const Region& region, bool) {
     _region = region;
     ++_regionChanges;
     update();
+    if (_delegate) _delegate->mapViewRegionDidChange(this);
 }
 
 void GXMapView::selectAnnotation(const GXAnnotation* annotation, bool) {
@@ -79,6 +87,7 @@ void GXMapView::panBy(const QPointF& distance) {
     _region.center.longitude = std::remainder(_region.center.longitude, 360.0);
     ++_regionChanges;
     update();
+    if (_delegate) _delegate->mapViewRegionDidChange(this);
 }
 
 void GXMapView::zoomBy(double factor) {
@@ -87,12 +96,26 @@ void GXMapView::zoomBy(double factor) {
     _region.longitudeDelta = std::clamp(_region.longitudeDelta / factor, kMinDelta, kMaxLongitudeDelta);
     ++_regionChanges;
     update();
+    if (_delegate) _delegate->mapViewRegionDidChange(this);
 }
 
 void GXMapView::tapAt(const QPointF& point) {
     // The pin's head is what can be touched; the last drawn pin lies on top.
     for (auto it = _annotations.rbegin(); it != _annotations.rend(); ++it) {
-        const QPointF head = pointForCoordinate((*it)->coordinate()) - QPointF(0, kPinStem);
+        const GXPinAppearance look = appearanceForAnnotation(it->get());
+        if (look.hidden) continue;
+        const QPointF tip = pointForCoordinate((*it)->coordinate());
+        if (!look.image.isNull()) {
+            const QSizeF size = look.image.size();
+            if (QRectF(tip - QPointF(size.width() / 2, size.height()), size)
+                    .adjusted(-kTapSlop, -kTapSlop, kTapSlop, kTapSlop)
+                    .contains(point)) {
+                selectAnnotation(it->get(), true);
+                return;
+            }
+            continue;
+        }
+        const QPointF head = tip - QPointF(0, kPinStem);
         if (QLineF(head, point).length() <= kPinRadius + kTapSlop) {
             selectAnnotation(it->get(), true);
             return;
@@ -140,6 +163,13 @@ void GXMapView::paintEvent(QPaintEvent* event) {
     }
     for (const auto& a : _annotations) {
         const GXPinAppearance look = appearanceForAnnotation(a.get());
+        if (look.hidden) continue;
+        if (!look.image.isNull()) {
+            const QSizeF size = look.image.size();
+            const QPointF at = pointForCoordinate(a->coordinate());
+            look.image.draw(p, QRectF(at - QPointF(size.width() / 2, size.height()), size));
+            continue;
+        }
         QColor color = look.color == GXPinAppearance::Color::Green    ? QColor(0x2e, 0xb8, 0x4b)
                        : look.color == GXPinAppearance::Color::Purple ? QColor(0x8e, 0x44, 0xad)
                                                                       : QColor(0xd9, 0x3a, 0x2b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/GXAnnotation.h"
+#include "platform/Image.h"
 #include "platform/View.h"
 
 #include <memory>
@@ -15,6 +16,10 @@ struct GXPinAppearance {
     QString reuseIdentifier;
     bool animatesDrop = false;
     Color color = Color::Red;
+    // A picture in place of the drawn pin, standing on the point; a hidden annotation is not drawn
+    // and cannot be touched (a place the screen marks with a view of its own).
+    pf::Image image;
+    bool hidden = false;
 };
 
 // What a map view asks about its pins and tells about selection. Every operation is optional.
@@ -27,6 +32,8 @@ public:
         return std::nullopt;
     }
     virtual void mapViewDidSelectAnnotationView(GXMapView* map, const GXAnnotation* annotation) {}
+    // The region shown changed (set, panned or zoomed).
+    virtual void mapViewRegionDidChange(GXMapView* map) {}
 };
 
 // Our map stand-in: a plain view that draws a coordinate grid and its pins, and keeps the region
@@ -50,6 +57,8 @@ public:
     // The map takes the annotation.
     void addAnnotation(std::unique_ptr<GXAnnotation> annotation);
     std::vector<const GXAnnotation*> annotations() const;
+    // Takes the annotation off the map (a selected one is deselected first).
+    void removeAnnotation(const GXAnnotation* annotation);
     // The pin look the delegate chose for an annotation.
     GXPinAppearance appearanceForAnnotation(const GXAnnotation* annotation);
 

@@ -178,3 +178,16 @@ QDateTime NSDateExtend::acquireTimeFromDate(const QDateTime& date) {
 int NSDateExtend::acquireWeekDayFromDate(const QDateTime& date) {
     return date.toLocalTime().date().dayOfWeek() % 7 + 1;
 }
+
+QString NSDateExtend::relativeTimeWithInterval(double x) {
+    if (x < 0) return {};
+    const double current = pf::Clock::shared().wallSeconds();
+    if (current - x <= 0) return QStringLiteral("刚刚");
+    const QDateTime then = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x * 1000));
+    const QDateTime nowTime = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(current * 1000));
+    if (then.date() != nowTime.date()) return then.toString(QStringLiteral("yy-MM-dd HH:mm"));
+    if (then.time().hour() != nowTime.time().hour()) return then.toString(QStringLiteral("HH:mm"));
+    const int minutes = std::abs(nowTime.time().minute() - then.time().minute());
+    if (minutes < 5) return QStringLiteral("刚刚");
+    return QStringLiteral("%1分钟前").arg(minutes);
+}

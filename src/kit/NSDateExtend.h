@@ -13,6 +13,11 @@ public:
     // List and feed time: "今天HH:mm" today, "MM-dd HH:mm" this year, else "yyyy-MM-dd HH:mm";
     // null for 0 or less.
     static QString relativeTimeString(double secondsSince1970);
+    // A moment relative to now (pf::Clock's wall time), by calendar fields of the local time: a
+    // null text for a negative time; "刚刚" when it is not in the past or lies in the current clock
+    // hour less than 5 minutes away; "%d分钟前" in the current hour; "HH:mm" today; else
+    // "yy-MM-dd HH:mm". The chat rows and the takeaway's comment and order rows show times so.
+    static QString relativeTimeWithInterval(double secondsSince1970);
     // The moment ms / 1000 formatted with the pattern in the device's time zone.
     static QString stringWithTimestamp(double millisecondsSince1970, const QString& format);
     // Age text of t against the reference time: the full date for an age of 0 or less or another

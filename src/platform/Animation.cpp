@@ -1,5 +1,8 @@
 #include "platform/Animation.h"
 
+#include "platform/View.h"
+
+#include <QPointer>
 #include <QtGlobal>
 
 namespace pf {
@@ -84,6 +87,44 @@ Clock::TimerId Animation::transition(View* view, Transition type, double duratio
     r.transition = type;
     r.view = view;
     r.animations = std::move(changes);
+    r.completion = std::move(completion);
+    return play(std::move(r));
+}
+
+Animation::KeyframeState Animation::keyframeState(const Keyframes& frames, double t) {
+    t = qBound(0.0, t, 1.0);
+    const double u = 1.0 - t;
+    KeyframeState state;
+    state.center = u * u * frames.start + 2 * u * t * frames.control + t * t * frames.end;
+    const int n = int(frames.scales.size());
+    if (n == 1) state.scale = frames.scales.first();
+    if (n > 1) {
+        // n values split the time into n - 1 equal legs, each a straight line between two values.
+        const double position = t * (n - 1);
+        const int leg = qMin(int(position), n - 2);
+        const double within = position - leg;
+        state.scale = frames.scales[leg] + (frames.scales[leg + 1] - frames.scales[leg]) * within;
+    }
+    state.alpha = frames.fromAlpha + (frames.toAlpha - frames.fromAlpha) * t;
+    return state;
+}
+
+Clock::TimerId Animation::animateKeyframes(View* view, double duration, Keyframes frames,
+                                           Completion completion) {
+    QPointer<View> target(view);
+    const QSizeF size = view ? view->frame().size() : QSizeF();
+    auto apply = [target, size, frames](double progress) {
+        if (!target) return;
+        const KeyframeState state = keyframeState(frames, progress);
+        const QSizeF scaled = size * state.scale;
+        target->setFrame(QRectF(state.center - QPointF(scaled.width() / 2, scaled.height() / 2), scaled));
+        target->setAlpha(state.alpha);
+    };
+    Request r;
+    r.duration = duration;
+    r.options = CurveLinear;
+    r.frame = apply;
+    r.animations = [apply] { apply(1.0); };
     r.completion = std::move(completion);
     return play(std::move(r));
 }

@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 
 #include <QFlags>
+#include <QList>
+#include <QPointF>
 
 #include <functional>
 
@@ -48,7 +50,30 @@ public:
         View* view = nullptr;  // the view a transition plays on; nullptr for block animations
         Block animations;
         Completion completion;
+        // Key-frame animations also say where they stand at a progress from 0 to 1, for drivers
+        // that draw the frames in between; animations applies the state at 1.
+        std::function<void(double progress)> frame;
     };
+
+    // Key frames of one view played together as one group, holding their end state: the centre
+    // along a quadratic curve from start to end bent towards control, a uniform scale through
+    // values evenly spaced in time (none: the view keeps its size), and the alpha from one value
+    // to another.
+    struct Keyframes {
+        QPointF start;
+        QPointF control;
+        QPointF end;
+        QList<double> scales;
+        double fromAlpha = 1.0;
+        double toAlpha = 1.0;
+    };
+    struct KeyframeState {
+        QPointF center;
+        double scale = 1.0;
+        double alpha = 1.0;
+    };
+    // Where the key frames stand at progress t (clamped to 0..1).
+    static KeyframeState keyframeState(const Keyframes& frames, double t);
 
     // Something that plays animations; the default applies final values at once.
     class Driver {
@@ -69,6 +94,11 @@ public:
     // A transition of view's content (for example a screen sliding in): changes run at the start.
     static Clock::TimerId transition(View* view, Transition type, double duration, Block changes,
                                      Completion completion = {});
+
+    // Plays the key frames on view for duration seconds: its centre, size (the size it has now
+    // times the scale) and alpha follow the frames; the completion comes once they end.
+    static Clock::TimerId animateKeyframes(View* view, double duration, Keyframes frames,
+                                           Completion completion = {});
 
     // Replaces the driver (nullptr restores the standard one); the caller keeps ownership.
     static void setDriver(Driver* driver);

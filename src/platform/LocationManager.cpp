@@ -15,6 +15,7 @@ struct Registry {
     std::vector<LocationManager*> updating;
     std::optional<Coordinate> simulatedFix;
     int starts = 0;
+    bool enabled = true;
 };
 
 Registry& registry() {
@@ -92,9 +93,14 @@ int LocationManager::updatingCount() { return static_cast<int>(registry().updati
 
 int LocationManager::startCount() { return registry().starts; }
 
+bool LocationManager::locationServicesEnabled() { return registry().enabled; }
+
+void LocationManager::setLocationServicesEnabled(bool enabled) { registry().enabled = enabled; }
+
 void LocationManager::resetForTesting() {
     registry().simulatedFix.reset();
     registry().starts = 0;
+    registry().enabled = true;
 }
 
 }  // namespace pf

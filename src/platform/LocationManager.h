@@ -54,6 +54,10 @@ public:
     // The latest fix, Coordinate::invalid() before the first.
     Coordinate location() const { return _location; }
 
+    // Whether the user lets applications ask for the position (a setting of the device; on by
+    // default). Screens ask before they start a manager.
+    static bool locationServicesEnabled();
+    static void setLocationServicesEnabled(bool enabled);
     // The fix a started manager receives on the desktop; none means it fails.
     static void setSimulatedFix(std::optional<Coordinate> fix);
     static std::optional<Coordinate> simulatedFix();
@@ -64,7 +68,7 @@ public:
     static int updatingCount();
     // How many times managers were started since the last reset.
     static int startCount();
-    // Clears the simulated fix and the start count.
+    // Clears the simulated fix and the start count, and enables the location services again.
     static void resetForTesting();
 
 private:

@@ -1,5 +1,7 @@
 #include "services/WQJSON.h"
 
+#include "services/JsonVariantReader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -60,16 +62,24 @@ qint64 integerValue(const QVariant& value) {
 
 std::unique_ptr<WQJSON> WQJSON::wqjsonFromData(const QByteArray& body) {
     if (body.isEmpty()) return nullptr;
-    // Text that is not valid UTF-8 holds no envelope (the JSON reader would replace bad bytes).
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(body);
-    if (decoder.hasError()) return nullptr;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return nullptr;
-    const QJsonValue json = doc.object().value("json");
-    if (!json.isObject()) return nullptr;
-    const QVariantMap map = json.toObject().toVariantMap();
+    QVariantMap map;
+    if (const std::optional<QVariantMap> read = JsonVariantReader::readObject(body)) {
+        // The common case: strict JSON read in one pass.
+        const QVariant json = read->value(QStringLiteral("json"));
+        if (json.typeId() != QMetaType::QVariantMap) return nullptr;
+        map = json.toMap();
+    } else {
+        // Text that is not valid UTF-8 holds no envelope (the JSON reader would replace bad bytes).
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        (void)decoder.decode(body);
+        if (decoder.hasError()) return nullptr;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) return nullptr;
+        const QJsonValue json = doc.object().value("json");
+        if (!json.isObject()) return nullptr;
+        map = json.toObject().toVariantMap();
+    }
 
     auto envelope = std::make_unique<WQJSON>();
     envelope->_state = integerValue(map.value("state")) == 1;

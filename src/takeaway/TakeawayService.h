@@ -2,13 +2,25 @@
 
 #include "services/ServiceFailure.h"
 
+#include "interfaces/commerce/Cart.h"
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Receiving.h"
+#include "interfaces/commerce/Shop.h"
+#include "interfaces/identity/Domain.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
+
+// Home, categories and shop lists.
+class IndexTakeawayIndex;
+class ShopTShopPage;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
 // comments and search, the server cart, orders and the receiving persons and addresses. Every call
@@ -22,13 +34,91 @@ public:
 
     // ---- Home, categories and shop lists ------------------------------------------------------
 
+    // Kinds of the takeaway's pictures on the file server.
+    enum PictureKind {
+        kPoster = 10,
+        kShopIcon = 11,
+        kShopBackground = 12,
+        kGoodsIcon = 13,
+        kGoodsPicture = 14
+    };
+    // The download address of a picture of the file server.
+    static QString pictureAddress(int kind, qint64 fileId);
+    // The takeaway home: posters, today's goods, the hot shops and the shop categories.
+    static void home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done);
+    // Counts a tap on a home poster (the image item's id).
+    static void hitPoster(const QObject* owner, qint64 imageId, Changed done);
+    // Where the device is; 0, 0 until a position is known.
+    struct Position {
+        double latitude = 0;
+        double longitude = 0;
+    };
+    // A page of the shops of a category in one of the eight orders (0/1 popularity, 2/3 rating,
+    // 4/5 price, 6/7 distance; even codes descending), from start.
+    static void shops(const QObject* owner, const QString& categoryKey, Position at, int start, int limit,
+                      int order, Done<std::shared_ptr<ShopTShopPage>> done);
+    // The number of goods in the server cart (the cart button's badge).
+    static void cartBadge(const QObject* owner, Done<qint32> done);
+    // Puts one piece of the goods into the server cart. With a null owner the call runs to its end
+    // whatever becomes of the screen that asked.
+    static void addItem(const QObject* owner, qint64 productId, Changed done);
+
     // ---- Shop page, shop information and shop comments ----------------------------------------
+    // The shop's index: the shop with its details and its goods by menu category.
+    using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
+    static void getShopIndex(const QObject* owner, qint32 shopId, Done<ShopIndex> done);
+    // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
+    using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
+    static void getShopComments(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
+                                Done<ShopComments> done);
+    // The address of a picture of the file service (business key type, file id); empty for no id.
+    static QString shopFileURL(qint32 businessType, qint64 fileId);
+    // The services' base address: the base of the shop introductions' HTML.
+    static QString shopPageBaseURL();
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
 
     // ---- Receiving persons and delivery addresses ----------------------------------------------
 
+    // Receiving persons and addresses page 15 at a time from an offset.
+    static constexpr int kReceivingPageSize = 15;
+    using PersonPage = std::shared_ptr<ReceivingTPersonPage>;
+    using AddressPage = std::shared_ptr<ReceivingTAddressPage>;
+    using SchoolPage = std::shared_ptr<DomainTSchoolPage>;
+    static void personPage(const QObject* owner, int start, Done<PersonPage> done);
+    static void deletePerson(const QObject* owner, qint32 personId, Changed done);
+    // id and user id −1 save a new person; a new person, or a changed number, needs the code.
+    static void savePerson(const QObject* owner, qint32 personId, qint32 userId, const QString& name,
+                           const QString& telephone, const QString& code, Changed done);
+    static void sendPhoneCode(const QObject* owner, const QString& telephone, Changed done);
+    // The addresses of the shop's schools (0: every address of the user).
+    static void addressPage(const QObject* owner, qint32 shopId, int start, Done<AddressPage> done);
+    static void deleteAddress(const QObject* owner, qint32 addressId, Changed done);
+    static void saveAddress(const QObject* owner, qint32 addressId, qint32 userId, qint32 schoolId,
+                            qint32 campusId, const QString& address, Changed done);
+    // The schools that the shop delivers to, with their campuses (the first 15).
+    static void schools(const QObject* owner, qint32 shopId, Done<SchoolPage> done);
+
     // ---- Cart and the delivery-time picker ------------------------------------------------------
+
+    using Cart = std::shared_ptr<CartTCart>;
+    using Prepared = std::shared_ptr<OrderTOrderPrepareReturn>;
+    using DeliveryTime = std::shared_ptr<ShopTDeliveryTime>;
+    static void cart(const QObject* owner, Done<Cart> done);
+    // The quantity of the goods in the cart.
+    static void setCartQuantity(const QObject* owner, qint32 productId, qint32 quantity, Changed done);
+    static void removeCartItems(const QObject* owner, const QList<qint32>& itemIds, Changed done);
+    // One prepared order per shop of the goods lines; refused goods and shops come in its batch
+    // exception, which is part of a successful answer.
+    static void prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> items,
+                              Done<Prepared> done);
+    static void deliveryTime(const QObject* owner, qint32 shopId, Done<DeliveryTime> done);
+    // One text per reason of a refused preparation or batch, as the sheets list them.
+    static QStringList batchProblems(const OrderTOrderBatchException& exception);
+    // The address of a goods item's icon (file business type 13).
+    static QString goodsIconUrl(qint64 iconId);
+    // The host probed before the cart deletes goods: the setting "cartprobehost", else a public host.
+    static QString cartProbeHost();
 
     // ---- Order confirmation, completion, order lists, order detail and rating ------------------
 

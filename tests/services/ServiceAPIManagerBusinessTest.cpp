@@ -322,7 +322,7 @@ std::vector<Row> businessRows() {
         {"getCartNum", [](M& m, C c) { m.getCartNum(c); }, "oCartService", "total", "{}", 1, true, kNoError,
          [](const ServiceObject& o) {
              ASSERT_NE(o.dataAs<qint32>(), nullptr);
-             EXPECT_EQ(*o.dataAs<qint32>(), 3);  // 1 + 2 in the demo cart
+             EXPECT_EQ(*o.dataAs<qint32>(), 7);  // 1 + 2 + 1 + 1 + 2 in the demo cart
          }},
         {"addProductToCart", [](M& m, C c) { m.addProductToCart(3002, 2, c); }, "oCartService", "addItem",
          "{1:3002L,2:2}", 1, false},

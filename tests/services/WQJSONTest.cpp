@@ -1,8 +1,16 @@
 #include "services/WQJSON.h"
 
+#include "services/JsonVariantReader.h"
+
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -124,6 +132,122 @@ INSTANTIATE_TEST_SUITE_P(
                       GetterCase{"lowest64Bits", R"({"k":-9223372036854775808})", -9223372036854775808.0,
                                  "-9223372036854775808"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Same type and value all the way down (QVariant's == calls 1 and 1.0 equal).
+bool sameVariant(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId()) return false;
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap ma = a.toMap(), mb = b.toMap();
+        if (ma.keys() != mb.keys()) return false;
+        for (auto it = ma.cbegin(); it != ma.cend(); ++it)
+            if (!sameVariant(it.value(), mb.value(it.key()))) return false;
+        return true;
+    }
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList la = a.toList(), lb = b.toList();
+        if (la.size() != lb.size()) return false;
+        for (qsizetype i = 0; i < la.size(); ++i)
+            if (!sameVariant(la[i], lb[i])) return false;
+        return true;
+    }
+    if (a.typeId() == QMetaType::Double)
+        return a.toDouble() == b.toDouble() && std::signbit(a.toDouble()) == std::signbit(b.toDouble());
+    return a == b;
+}
+
+// What the one-pass reader gives for a body: nothing (left to the document reader) or exactly
+// what QJsonDocument gives.
+void expectSameAsTheDocumentReader(const QByteArray& body, bool expectRead) {
+    SCOPED_TRACE(body.toStdString());
+    const std::optional<QVariantMap> read = JsonVariantReader::readObject(body);
+    EXPECT_EQ(read.has_value(), expectRead);
+    if (!read) return;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    ASSERT_TRUE(doc.isObject());
+    EXPECT_TRUE(sameVariant(QVariant(*read), QVariant(doc.object().toVariantMap())));
+}
+
+TEST(JsonVariantReader, ReadsStrictJsonAsTheDocumentReaderDoesAndLeavesTheRestToIt) {
+    const struct {
+        const char* body;
+        bool read;
+    } cases[] = {
+        {R"({"a":1,"b":1.0,"c":-0,"d":1e2,"e":null,"f":true,"g":false,"k":-1.5e-3,"l":0.1,"m":2.5E+3})",
+         true},
+        {R"({"big":123456789012345678,"neg":-123456789012345678,"half":4.5e15,"frac":1e-7})", true},
+        {R"({"h":"x","i":[1,"2",[],{}],"j":{"z":{"y":[null]}},"":""})", true},
+        {R"(  {"a" : [ 1 , 2 ] ,"b":	{ } }  )", true},
+        {R"({"a":1,"a":2,"b":{"c":1},"b":[3]})", true},
+        {R"({"t":"中文\"\\\/\b\f\n\r\t\u00e9\u4e2d","u":"同学"})", true},
+        {R"({"json":{"state":1,"status":1,"msg":"","data":[{"id":1},{"id":2,"x":"y"}]}})", true},
+        // Left to the document reader: outside the strict grammar or the integer range, escaped
+        // surrogates and NUL, raw control characters, unknown escapes, anything after the object.
+        {R"({"g":12345678901234567890})", false},
+        {R"({"g":1e300})", false},
+        {R"({"z":1.})", false},
+        {R"({"z":.5})", false},
+        {R"({"z":01})", false},
+        {R"({"x":"\ud83d\ude00"})", false},
+        {R"({"x":"\u0000"})", false},
+        {"{\"z\":\"a\tb\"}", false},
+        {R"({"z":"\x"})", false},
+        {R"({"z":1} x)", false},
+        {R"([1,2])", false},
+        {"{\"z\":\"\xff\"}", false},
+        {R"({"z":tru})", false},
+        {R"({"z":1,})", false},
+    };
+    for (const auto& c : cases) expectSameAsTheDocumentReader(QByteArray(c.body), c.read);
+}
+
+TEST(JsonVariantReader, RandomDocumentsReadAsTheDocumentReaderReadsThem) {
+    QRandomGenerator random(20261213);
+    const QStringList words{"id", "名字", "a\"b", "x\\y", "", "tab\tin", "é", "content", "id"};
+    std::function<QJsonValue(int)> value = [&](int depth) -> QJsonValue {
+        switch (random.bounded(depth > 3 ? 5 : 7)) {
+            case 0:
+                return QJsonValue(qint64(random.generate64() >> random.bounded(1, 40)) *
+                                  (random.bounded(2) ? 1 : -1));
+            case 1:
+                return QJsonValue((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 16)));
+            case 2:
+                return QJsonValue(words[random.bounded(words.size())] + QString::number(random.bounded(3)));
+            case 3:
+                return random.bounded(2) ? QJsonValue(true) : QJsonValue(QJsonValue::Null);
+            case 4:
+                return QJsonValue(false);
+            case 5: {
+                QJsonArray list;
+                for (int i = random.bounded(4); i > 0; --i) list.append(value(depth + 1));
+                return list;
+            }
+            default: {
+                QJsonObject object;
+                for (int i = random.bounded(5); i > 0; --i)
+                    object.insert(words[random.bounded(words.size())], value(depth + 1));
+                return object;
+            }
+        }
+    };
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+        QJsonObject object;
+        for (int i = random.bounded(1, 6); i > 0; --i)
+            object.insert(words[random.bounded(words.size())], value(1));
+        const QByteArray body =
+            QJsonDocument(object).toJson(round % 2 ? QJsonDocument::Compact : QJsonDocument::Indented);
+        const std::optional<QVariantMap> fast = JsonVariantReader::readObject(body);
+        if (!fast) continue;
+        ++read;
+        ASSERT_TRUE(
+            sameVariant(QVariant(*fast), QVariant(QJsonDocument::fromJson(body).object().toVariantMap())))
+            << body.toStdString();
+    }
+    // Documents written by Qt are strict JSON: the one-pass reader reads nearly all of them.
+    EXPECT_GT(read, 250);
+}
 
 TEST(WQJSONCount, CountsWideCharactersTwice) {
     const struct {

@@ -1,0 +1,316 @@
+#include "services/JsonVariantReader.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Deeper documents go to QJsonDocument, whose own limit then decides.
+constexpr int kMaxDepth = 256;
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView body) : _p(body.data()), _end(body.data() + body.size()) {}
+
+    std::optional<QVariantMap> document() {
+        skipSpace();
+        if (!consume('{')) return std::nullopt;
+        QVariant object;
+        if (!readObject(object)) return std::nullopt;
+        skipSpace();
+        if (_p != _end) return std::nullopt;
+        return object.toMap();
+    }
+
+private:
+    void skipSpace() {
+        while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    }
+    bool consume(char c) {
+        if (_p < _end && *_p == c) {
+            ++_p;
+            return true;
+        }
+        return false;
+    }
+
+    // After "{".
+    bool readObject(QVariant& out) {
+        if (++_depth > kMaxDepth) return false;
+        std::map<QString, QVariant> members;
+        int slot = 0;
+        skipSpace();
+        if (!consume('}')) {
+            for (;;) {
+                skipSpace();
+                if (!consume('"')) return false;
+                QString key;
+                if (!readKey(key, slot++)) return false;
+                skipSpace();
+                if (!consume(':')) return false;
+                skipSpace();
+                if (_p >= _end) return false;
+                // Members mostly come in key order: try the end first. A repeated key keeps its
+                // last value, as QJsonObject does.
+                auto at = members.end();
+                if (members.empty() || std::prev(at)->first < key) {
+                    at = members.emplace_hint(at, std::move(key), QVariant());
+                } else {
+                    at = members.insert_or_assign(std::move(key), QVariant()).first;
+                }
+                if (!readValue(at->second)) return false;
+                skipSpace();
+                if (consume(',')) continue;
+                if (consume('}')) break;
+                return false;
+            }
+        }
+        --_depth;
+        out = QVariant(QVariantMap(std::move(members)));
+        return true;
+    }
+
+    // After "[".
+    bool readArray(QVariant& out) {
+        if (++_depth > kMaxDepth) return false;
+        QVariantList items;
+        skipSpace();
+        if (!consume(']')) {
+            for (;;) {
+                items.emplace_back();
+                if (!readValue(items.back())) return false;
+                skipSpace();
+                if (consume(',')) continue;
+                if (consume(']')) break;
+                return false;
+            }
+        }
+        --_depth;
+        out = QVariant(std::move(items));
+        return true;
+    }
+
+    bool readValue(QVariant& out) {
+        skipSpace();
+        if (_p >= _end) return false;
+        switch (*_p) {
+            case '{':
+                ++_p;
+                return readObject(out);
+            case '[':
+                ++_p;
+                return readArray(out);
+            case '"': {
+                ++_p;
+                QString text;
+                if (!readString(text)) return false;
+                out = QVariant(std::move(text));
+                return true;
+            }
+            case 't':
+                return literal("true", QVariant(true), out);
+            case 'f':
+                return literal("false", QVariant(false), out);
+            case 'n':
+                return literal("null", QVariant::fromValue(nullptr), out);
+            default:
+                return readNumber(out);
+        }
+    }
+
+    bool literal(const char* word, QVariant value, QVariant& out) {
+        const size_t length = std::strlen(word);
+        if (size_t(_end - _p) < length || std::memcmp(_p, word, length) != 0) return false;
+        _p += length;
+        out = std::move(value);
+        return true;
+    }
+
+    // The strict grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool readNumber(QVariant& out) {
+        const char* start = _p;
+        bool negative = consume('-');
+        if (_p >= _end || *_p < '0' || *_p > '9') return false;
+        const char* digits = _p;
+        if (*_p == '0') {
+            ++_p;
+            if (_p < _end && *_p >= '0' && *_p <= '9') return false;
+        } else {
+            while (_p < _end && *_p >= '0' && *_p <= '9') ++_p;
+        }
+        const char* integerEnd = _p;
+        bool whole = true;
+        if (_p < _end && *_p == '.') {
+            whole = false;
+            ++_p;
+            if (_p >= _end || *_p < '0' || *_p > '9') return false;
+            while (_p < _end && *_p >= '0' && *_p <= '9') ++_p;
+        }
+        if (_p < _end && (*_p == 'e' || *_p == 'E')) {
+            whole = false;
+            ++_p;
+            if (_p < _end && (*_p == '+' || *_p == '-')) ++_p;
+            if (_p >= _end || *_p < '0' || *_p > '9') return false;
+            while (_p < _end && *_p >= '0' && *_p <= '9') ++_p;
+        }
+        if (whole) {
+            // Up to 18 digits always fit; longer ones are left to the document reader.
+            if (integerEnd - digits > 18) return false;
+            qint64 value = 0;
+            for (const char* d = digits; d < integerEnd; ++d) value = value * 10 + (*d - '0');
+            out = QVariant(qlonglong(negative ? -value : value));
+            return true;
+        }
+        bool ok = false;
+        const double value = QByteArrayView(start, _p - start).toDouble(&ok);
+        if (!ok || !std::isfinite(value)) return false;
+        // A whole number is kept as an integer, as QJsonValue keeps it.
+        if (value == std::trunc(value)) {
+            if (std::fabs(value) >= 4611686018427387904.0) return false;  // 2^62: left to the document reader
+            out = QVariant(qlonglong(value));
+            return true;
+        }
+        out = QVariant(value);
+        return true;
+    }
+
+    // After the opening quote; the text up to the closing one.
+    bool readString(QString& out) {
+        const char* start = _p;
+        while (_p < _end) {
+            const unsigned char c = static_cast<unsigned char>(*_p);
+            if (c == '"') {
+                out = QString::fromUtf8(start, _p - start);
+                ++_p;
+                return true;
+            }
+            if (c == '\\') return readEscapedString(start, out);
+            if (c < 0x20) return false;
+            ++_p;
+        }
+        return false;
+    }
+
+    bool readEscapedString(const char* start, QString& out) {
+        QByteArray plain;
+        plain.reserve(_end - start);
+        plain.append(start, _p - start);
+        while (_p < _end) {
+            const unsigned char c = static_cast<unsigned char>(*_p);
+            if (c == '"') {
+                ++_p;
+                out = QString::fromUtf8(plain);
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c != '\\') {
+                plain.append(char(c));
+                ++_p;
+                continue;
+            }
+            if (++_p >= _end) return false;
+            switch (*_p++) {
+                case '"':
+                    plain.append('"');
+                    break;
+                case '\\':
+                    plain.append('\\');
+                    break;
+                case '/':
+                    plain.append('/');
+                    break;
+                case 'b':
+                    plain.append('\b');
+                    break;
+                case 'f':
+                    plain.append('\f');
+                    break;
+                case 'n':
+                    plain.append('\n');
+                    break;
+                case 'r':
+                    plain.append('\r');
+                    break;
+                case 't':
+                    plain.append('\t');
+                    break;
+                case 'u': {
+                    if (_end - _p < 4) return false;
+                    char32_t unit = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const char h = *_p++;
+                        unit <<= 4;
+                        if (h >= '0' && h <= '9')
+                            unit |= char32_t(h - '0');
+                        else if (h >= 'a' && h <= 'f')
+                            unit |= char32_t(h - 'a' + 10);
+                        else if (h >= 'A' && h <= 'F')
+                            unit |= char32_t(h - 'A' + 10);
+                        else
+                            return false;
+                    }
+                    // Surrogates (pairs or lone ones) and NUL are left to the document reader.
+                    if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+                    plain.append(QString(QChar(char16_t(unit))).toUtf8());
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return false;
+    }
+
+    // Keys repeat from item to item, mostly in the same order: the key met last at the same depth
+    // and position is tried first, then every distinct key met so far; each is made once and shared.
+    bool readKey(QString& out, int slot) {
+        const char* start = _p;
+        while (_p < _end && *_p != '"' && *_p != '\\' && static_cast<unsigned char>(*_p) >= 0x20) ++_p;
+        if (_p >= _end) return false;
+        if (*_p != '"') {
+            _p = start;
+            return readString(out);
+        }
+        const QByteArrayView raw(start, _p - start);
+        ++_p;
+        Guess* guess = nullptr;
+        if (_depth < kGuessDepth && slot < kGuessSlots) {
+            guess = &_guesses[_depth][slot];
+            if (guess->raw.size() == raw.size() &&
+                std::memcmp(guess->raw.data(), raw.data(), raw.size()) == 0) {
+                out = guess->key;
+                return true;
+            }
+        }
+        auto it = _keys.constFind(raw);
+        if (it == _keys.constEnd()) it = _keys.insert(raw, QString::fromUtf8(raw));
+        out = *it;
+        if (guess) *guess = Guess{raw, *it};
+        return true;
+    }
+
+    struct Guess {
+        QByteArrayView raw;
+        QString key;
+    };
+    static constexpr int kGuessDepth = 8;
+    static constexpr int kGuessSlots = 32;
+    Guess _guesses[kGuessDepth][kGuessSlots];
+
+    const char* _p;
+    const char* _end;
+    int _depth = 0;
+    QHash<QByteArrayView, QString> _keys;
+};
+
+}  // namespace
+
+std::optional<QVariantMap> JsonVariantReader::readObject(QByteArrayView body) {
+    if (!body.isValidUtf8()) return std::nullopt;
+    return Reader(body).document();
+}

@@ -1,0 +1,7 @@
+#include "takeaway/ShopHotRecommendCell.h"
+
+ShopHotRecommendCell::ShopHotRecommendCell(const QString& reuseIdentifier)
+    : ShopCategoryCell(reuseIdentifier) {
+    placeLine(7, 306);
+    setInfoWidth(230);
+}

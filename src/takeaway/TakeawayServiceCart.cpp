@@ -1,0 +1,50 @@
+// The server cart, the preparation of its ticked goods and a shop's delivery times.
+#include "takeaway/TakeawayService.h"
+
+#include "kit/ScreenMetrics.h"
+#include "services/GXBuildManager.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ThriftResult.h"
+
+#include <set>
+
+void TakeawayService::cart(const QObject* owner, Done<Cart> done) {
+    ServiceAPIManager::shareManager().getCart(thriftResult<Cart>(owner, std::move(done)));
+}
+
+void TakeawayService::setCartQuantity(const QObject* owner, qint32 productId, qint32 quantity, Changed done) {
+    ServiceAPIManager::shareManager().updateProductInCart(productId, quantity,
+                                                          thriftResult<ThriftVoid>(owner, std::move(done)));
+}
+
+void TakeawayService::removeCartItems(const QObject* owner, const QList<qint32>& itemIds, Changed done) {
+    // A set: each line once, in increasing order.
+    const std::set<qint64> unique(itemIds.begin(), itemIds.end());
+    ServiceAPIManager::shareManager().removeProductInCart(std::vector<qint64>(unique.begin(), unique.end()),
+                                                          thriftResult<ThriftVoid>(owner, std::move(done)));
+}
+
+void TakeawayService::prepareOrders(const QObject* owner,
+                                    std::vector<std::shared_ptr<OrderTProductItem>> items,
+                                    Done<Prepared> done) {
+    ServiceAPIManager::shareManager().getOrderPrepares(std::move(items),
+                                                       thriftResult<Prepared>(owner, std::move(done)));
+}
+
+void TakeawayService::deliveryTime(const QObject* owner, qint32 shopId, Done<DeliveryTime> done) {
+    ServiceAPIManager::shareManager().getShopDeliveryTime(shopId,
+                                                          thriftResult<DeliveryTime>(owner, std::move(done)));
+}
+
+QStringList TakeawayService::batchProblems(const OrderTOrderBatchException& exception) {
+    return ServiceAPIManager::errorStrForBatchException(exception);
+}
+
+QString TakeawayService::cartProbeHost() {
+    const QString host = GXBuildManager::parameterForKey(QStringLiteral("cartprobehost"));
+    return host.isEmpty() ? QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost) : host;
+}
+
+QString TakeawayService::goodsIconUrl(qint64 iconId) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(13, iconId);
+}

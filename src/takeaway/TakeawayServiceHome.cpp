@@ -1,0 +1,46 @@
+// The takeaway home, poster hits, shop lists and the cart badge and adds the shared screen base
+// makes.
+#include "takeaway/TakeawayService.h"
+
+#include "interfaces/commerce/OTakeawayIndex.h"
+#include "interfaces/commerce/Shop.h"
+#include "services/ServiceAPIManager.h"
+#include "services/ThriftResult.h"
+
+namespace {
+
+constexpr qint32 kOneItem = 1;
+
+}  // namespace
+
+QString TakeawayService::pictureAddress(int kind, qint64 fileId) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(kind, fileId);
+}
+
+void TakeawayService::home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done) {
+    ServiceAPIManager::shareManager().getRoot(
+        thriftResult<std::shared_ptr<IndexTakeawayIndex>>(owner, std::move(done)));
+}
+
+void TakeawayService::hitPoster(const QObject* owner, qint64 imageId, Changed done) {
+    ServiceAPIManager::shareManager().hitImage(imageId, thriftResult<ThriftVoid>(owner, std::move(done)));
+}
+
+void TakeawayService::shops(const QObject* owner, const QString& categoryKey, Position at, int start,
+                            int limit, int order, Done<std::shared_ptr<ShopTShopPage>> done) {
+    ServiceAPIManager::Coordinate location;
+    location.latitude = at.latitude;
+    location.longitude = at.longitude;
+    ServiceAPIManager::shareManager().queryShop(
+        categoryKey, location, start, limit, order,
+        thriftResult<std::shared_ptr<ShopTShopPage>>(owner, std::move(done)));
+}
+
+void TakeawayService::cartBadge(const QObject* owner, Done<qint32> done) {
+    ServiceAPIManager::shareManager().getCartNum(thriftResult<qint32>(owner, std::move(done)));
+}
+
+void TakeawayService::addItem(const QObject* owner, qint64 productId, Changed done) {
+    ServiceAPIManager::shareManager().addProductToCart(productId, kOneItem,
+                                                       thriftResult<ThriftVoid>(owner, std::move(done)));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// The takeaway's commerce services on a local Thrift server with the demo data, an application
+// with a key window, and a navigation stack the screens under test are pushed on.
+#include "kit/GXActivity.h"
+#include "kit/GXController.h"
+#include "kit/NoticesTestSupport.h"
+#include "peers/BusinessPeer.h"
+#include "peers/ThriftTestServer.h"
+#include "platform/AlertView.h"
+#include "platform/Dispatcher.h"
+#include "platform/NavigationController.h"
+#include "platform/Render.h"
+#include "services/GXBuildManager.h"
+#include "services/ServiceAPIManager.h"
+
+#include <QImage>
+
+#include <memory>
+
+class TakeawayCartTest : public NoticesTest {
+protected:
+    static constexpr int64_t kNow = 1789000000000;
+
+    void SetUp() override {
+        NoticesTest::SetUp();
+        ASSERT_TRUE(thrift.start());
+        peer.install(thrift);
+        const QString base = server.baseUrl();
+        auto hosts = [](const QString& url) {
+            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
+        };
+        const QVariantMap config{
+            {"mainservicehost", hosts(base)},
+            {"ecomserviceip", hosts(thrift.baseUrl())},
+            {"ecomfileserverip", hosts(base)},
+        };
+        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
+        ServiceAPIManager::resetSharedForTesting();
+        nav = std::make_unique<pf::NavigationController>(new GXController());
+        window->setRootViewController(nav.get());
+    }
+    void TearDown() override {
+        settle();
+        nav.reset();
+        flush();
+        ServiceAPIManager::resetSharedForTesting();
+        NoticesTest::TearDown();
+    }
+    // Waits until no call runs and the progress indicator is down.
+    static bool settle() {
+        return testing_support::spinUntil(
+            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
+    }
+    // Pushes the screen and waits for the calls its appearance makes.
+    template <class Screen>
+    Screen* push(Screen* screen) {
+        nav->pushViewController(screen, false);
+        flush();
+        settle();
+        flush();
+        return screen;
+    }
+    size_t calls(const std::string& service, const std::string& method) const {
+        return peer.calls(service, method).size();
+    }
+    // Removes the toasts and alerts from the window (the screens stay).
+    void clearMessages() {
+        for (pf::View* v : window->subviews()) {
+            if (!qobject_cast<GXTipView*>(v) && !qobject_cast<pf::AlertView*>(v)) continue;
+            v->removeFromSuperview();
+            v->deleteLater();
+        }
+        flush();
+    }
+    // The system alert on the window, if any.
+    pf::AlertView* alert() const {
+        const auto alerts = shown<pf::AlertView>();
+        return alerts.isEmpty() ? nullptr : alerts.last();
+    }
+    // The screen drawn offscreen is not blank.
+    static bool drawn(pf::View* view) { return !pf::Render::isBlank(pf::Render::toImage(view, 1)); }
+
+    peers::ThriftTestServer thrift;
+    peers::BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
+    std::unique_ptr<pf::NavigationController> nav;
+};

@@ -1,0 +1,185 @@
+// The rules of the receiving forms, the cart and the delivery-time sheet, as tables.
+#include "interfaces/commerce/Cart.h"
+#include "interfaces/commerce/Product.h"
+#include "takeaway/TakeawayPickRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TakeawayPickRules;
+
+const QString kCharacters = QStringLiteral("姓名仅支持中文、字母、数字以及\"_\"，\".\",空格及其混搭形式");
+const QString kEmpty = QStringLiteral("姓名长度不能为空");
+const QString kLong = QStringLiteral("姓名长度为15个字以内");
+
+TEST(TakeawayPickRules, NamesAreCheckedForCharactersThenEmptinessThenLength) {
+    const struct {
+        QString name;
+        QString problem;
+    } cases[] = {
+        {QString(15, QChar(u'王')), {}},
+        {QString(16, QChar(u'王')), kLong},
+        {QStringLiteral("abcdefghijklmno"), {}},
+        {QStringLiteral("abcdefghijklmnop"), kLong},
+        {QStringLiteral("   "), kEmpty},
+        {QString(), kEmpty},
+        {QStringLiteral("Li Lei 2"), {}},
+        {QStringLiteral("王_小.明"), {}},
+        {QStringLiteral("Mary-Ann"), kCharacters},
+        {QStringLiteral("小明!"), kCharacters},
+        // Leading and trailing blanks are trimmed before the checks.
+        {QStringLiteral("  ") + QString(15, QChar(u'李')) + QStringLiteral("  "), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(nameProblem(c.name), c.problem);
+    }
+}
+
+TEST(TakeawayPickRules, MobileNumbersAreElevenDigits) {
+    const struct {
+        const char* number;
+        bool valid;
+    } cases[] = {
+        {"13812345678", true},  {"1381234567", false},  {"138123456789", false},
+        {"1381234567a", false}, {"138 1234567", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(isMobileNumber(QString::fromLatin1(c.number)), c.valid);
+    }
+}
+
+TEST(TakeawayPickRules, ASwipeRowOpensOnlyPastFiftyPoints) {
+    const struct {
+        double offset;
+        double rest;
+    } cases[] = {{0, 0}, {30, 0}, {50, 0}, {50.5, 140}, {90, 140}, {140, 140}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(swipeRestOffset(c.offset), c.rest);
+    }
+}
+
+std::shared_ptr<ProductTProduct> goods(double price, std::optional<std::pair<int64_t, int64_t>> limit) {
+    auto product = std::make_shared<ProductTProduct>();
+    auto base = std::make_shared<ProductTProductBase>();
+    base->setCurrentPrice(price);
+    product->setBase(base);
+    if (limit) {
+        auto other = std::make_shared<ProductTProductLimit>();
+        other->setType(2);
+        other->setT1(1);
+        auto stock = std::make_shared<ProductTProductLimit>();
+        stock->setType(1);
+        stock->setT1(limit->first);
+        product->setProductLimit(std::vector<std::shared_ptr<ProductTProductLimit>>{stock, other});
+        product->setOrderCount(limit->second);
+    }
+    return product;
+}
+
+TEST(TakeawayPickRules, ThePlusButtonStopsAtTheStockLimitLessWhatWasOrdered) {
+    const auto limited = goods(1, std::pair<int64_t, int64_t>{5, 2});
+    const auto unlimited = goods(1, std::nullopt);
+    const struct {
+        int n;
+        bool limitedRaise;
+    } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(canRaise(*limited, c.n), c.limitedRaise);
+        EXPECT_TRUE(canRaise(*unlimited, c.n));
+    }
+    EXPECT_EQ(purchaseLimit(*limited), 3);
+    EXPECT_TRUE(canRaise(*unlimited, 1000));
+}
+
+TEST(TakeawayPickRules, TheCountTakesTickedLinesAndIgnoresEmptyOnes) {
+    auto cart = std::make_shared<CartTCart>();
+    auto shop = std::make_shared<CartTCartShopItem>();
+    std::vector<std::shared_ptr<CartTCartItem>> items;
+    const struct {
+        int64_t id;
+        double price;
+        int quantity;
+    } lines[] = {{1, 12.5, 2}, {2, 3.3, 3}, {3, 7, 0}};
+    for (const auto& line : lines) {
+        auto item = std::make_shared<CartTCartItem>();
+        item->setItemId(line.id);
+        item->setProduct(goods(line.price, std::nullopt));
+        item->setQuantity(line.quantity);
+        items.push_back(item);
+    }
+    shop->setItems(items);
+    cart->setShopItems(std::vector<std::shared_ptr<CartTCartShopItem>>{shop});
+    const struct {
+        QHash<qint64, bool> ticks;
+        float total;
+        int chosen;
+    } cases[] = {
+        {{{1, true}, {2, true}, {3, true}}, 34.9f, 2},
+        {{{1, true}}, 25.0f, 1},
+        {{{2, true}, {1, false}}, 9.9f, 1},
+        // Only a line without pieces: nothing is chosen and the total is 0.
+        {{{3, true}}, 0.0f, 0},
+        {{}, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        const auto count = countCart(cart.get(), c.ticks);
+        EXPECT_FLOAT_EQ(count.total, c.total);
+        EXPECT_EQ(count.chosen, c.chosen);
+    }
+    EXPECT_EQ(countCart(nullptr, {}).chosen, 0);
+}
+
+TEST(TakeawayPickRules, AReleasedColumnSnapsToTheRowUnderTheBand) {
+    const struct {
+        double y;
+        int rows;
+        int row;
+        double offset;
+    } cases[] = {
+        {130, 6, 2, 123},                                     // row 2's top lies 28 below the edge
+        {45, 6, 0, 43},   {29, 6, 0, 45},                     // near the top: back to 45 with the first row
+        {0, 6, 0, 45},    {83, 6, 1, 83}, {2000, 6, 5, 243},  // far past the end: the last row, never beyond
+        {2000, 0, 0, 43},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        const auto snap = snapColumn(c.y, c.rows);
+        EXPECT_EQ(snap.row, c.row);
+        EXPECT_EQ(snap.offset, c.offset);
+    }
+}
+
+TEST(TakeawayPickRules, TheArrivalIsTheNextSuchDayAndItsTextCarriesThatYear) {
+    const QDateTime newYearsEve(QDate(2026, 12, 31), QTime(20, 0));
+    const struct {
+        const char* day;
+        const char* time;
+        QDateTime now;
+        QDateTime when;
+        const char* text;
+    } cases[] = {
+        {"12月31日 周四", "21:30", newYearsEve, QDateTime(QDate(2026, 12, 31), QTime(21, 30)),
+         "2026-12-31  21:30"},
+        // Chosen on 31 December, 1 January is next year's, in the text too.
+        {"01月01日 周五", "11:30", newYearsEve, QDateTime(QDate(2027, 1, 1), QTime(11, 30)),
+         "2027-01-01  11:30"},
+        {"12月20日周六", "10:00", QDateTime(QDate(2014, 12, 19), QTime(9, 0)),
+         QDateTime(QDate(2014, 12, 20), QTime(10, 0)), "2014-12-20 10:00"},
+        // Texts that cannot be read: no instant, the text all the same with this year.
+        {"明天", "中午", newYearsEve, QDateTime(), "2026-明天 中午"},
+        {"12月31日 周四", "", newYearsEve, QDateTime(), "2026-12-31  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const auto arrival = arrivalFor(QString::fromUtf8(c.day), QString::fromUtf8(c.time), c.now);
+        EXPECT_EQ(arrival.when, c.when);
+        EXPECT_EQ(arrival.text, QString::fromUtf8(c.text));
+    }
+}
+
+}  // namespace
