@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
 
 #include <QFontMetricsF>
 
@@ -46,13 +47,14 @@ void GXUserCenterAboutViewController::loadView() {
     _ivSloganBG->setImage(pf::Image::named(QStringLiteral("users_about_bg.png")));
     view()->addSubview(_ivSloganBG);
 
-    // A plain label; the emoji label takes its place once the posts folder offers it to others.
-    _labSlogan = new pf::Label(
-        QRectF(M::kSloganLeft, sloganTop + M::kSloganTop, width - 2 * M::kSloganLeft, M::kSloganHeight));
+    const double sloganWidth = width - 2 * M::kSloganLeft;
+    _labSlogan =
+        new GXEmojiLabel(QRectF(M::kSloganLeft, sloganTop + M::kSloganTop, sloganWidth, M::kSloganHeight));
+    _labSlogan->setConstrainWidth(sloganWidth);
     _labSlogan->setFont(pf::Font::systemFont(M::kSloganFont));
     _labSlogan->setTextColor(UIColorHex::hexChangeFloat(QString::fromLatin1(M::kSloganColor)));
     _labSlogan->setBackgroundColor(Qt::transparent);
-    _labSlogan->setNumberOfLines(0);
+    _labSlogan->setLineSpace(M::kSloganLineSpace);
     view()->addSubview(_labSlogan);
 
     const double lineHeight = QFontMetricsF(pf::Font::systemFont(8)).height();

@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "posts/GXEmojiLabel.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ public:
     pf::ImageView* ivLogo() const { return _ivLogo; }
     pf::Button* btnEdition() const { return _btnEdition; }
     pf::ImageView* ivSloganBG() const { return _ivSloganBG; }
-    pf::Label* labSlogan() const { return _labSlogan; }
+    GXEmojiLabel* labSlogan() const { return _labSlogan; }
     pf::Label* labCopyright() const { return _labCopyright; }
     void configureComponent();
 
@@ -30,6 +31,6 @@ private:
     QPointer<pf::ImageView> _ivLogo;
     QPointer<pf::Button> _btnEdition;
     QPointer<pf::ImageView> _ivSloganBG;
-    QPointer<pf::Label> _labSlogan;
+    QPointer<GXEmojiLabel> _labSlogan;
     QPointer<pf::Label> _labCopyright;
 };

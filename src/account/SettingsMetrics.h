@@ -69,6 +69,7 @@ constexpr double kSloganLeft = 48;
 constexpr double kSloganTop = 45;
 constexpr double kSloganHeight = 80;
 constexpr double kSloganFont = 11;
+constexpr double kSloganLineSpace = 3;
 constexpr char kSloganColor[] = "666666";
 constexpr double kCopyrightBottom = 15;
 constexpr double kCopyrightFont = 7;

@@ -1,15 +1,20 @@
 #include "circles/GXCircleApplyJoinViewController.h"
 
+#include "circles/CircleMetrics.h"
 #include "circles/CircleTabService.h"
 #include "circles/GXCircleJoinExchange.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXActivity.h"
+#include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
+#include "kit/GXThemeManager.h"
 #include "kit/GXTipView.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -20,12 +25,15 @@ namespace {
 namespace Exchange = GXCircleJoinExchange;
 constexpr double kPanelMargin = 7;
 constexpr double kBoxHeight = 180;
-constexpr double kCounter[2] = {60, 24};
+constexpr double kCounterWidth = 90;
+constexpr double kCounterHeight = 30;
+constexpr double kCounterLabelWidth = 45;
 constexpr double kKeyboardGap = 14;
 constexpr double kKeyboardSlide = 0.3;
 }  // namespace
 
-GXCircleApplyJoinViewController::GXCircleApplyJoinViewController(QObject* parent) : GXController(parent) {
+GXCircleApplyJoinViewController::GXCircleApplyJoinViewController(QObject* parent)
+    : GXCircleCommonViewController(parent) {
     setStrPageName(QStringLiteral("申请加入%1").arg(QStringLiteral("圈子")));
 }
 
@@ -37,53 +45,89 @@ GXCircleApplyJoinViewController::~GXCircleApplyJoinViewController() {
 }
 
 void GXCircleApplyJoinViewController::loadView() {
-    GXController::loadView();
-    const QRectF content = contentRect();
-    _viewApply = new pf::View(content);
-    _viewApply->setBackgroundColor(Qt::white);
+    GXCircleCommonViewController::loadView();
+    view()->setBackgroundColor(GXThemeManager::controllerBackgroundColor());
+    // The panel fills the view under the bar as it stands below the status bar; a view that also
+    // covers the status bar moves the panel down under its strip (configureComponent()).
+    const QRectF b = view()->bounds();
+    const double strip = GXController::isIOS7() ? ScreenMetrics::kStatusStripHeight : 0;
+    const double top = CircleMetrics::kCommonBarHeight;
+    _viewApply = new pf::View(QRectF(0, top, b.width(), b.height() - strip - top));
     view()->addSubview(_viewApply);
-    const double width = content.width() - 2 * kPanelMargin;
+    const double width = b.width() - 2 * kPanelMargin;
     _imgvApplyBg = new pf::View(QRectF(kPanelMargin, kPanelMargin, width, kBoxHeight), _viewApply);
     _imgvApplyBg->setBorder(0.5, UIColorHex::hexChangeFloat(QStringLiteral("dddddd")));
     _txtvApply =
         new pf::TextView(QRectF(kPanelMargin + 4, kPanelMargin + 4, width - 8, kBoxHeight - 50), _viewApply);
-    _txtvApply->setFont(pf::Font::systemFont(16));
-    _txtvApply->setTextColor(Qt::black);
     _txtvApply->setDelegate(this);
     _lblPlaceholder = new pf::Label(QRectF(kPanelMargin + 8, kPanelMargin + 8, width - 16, 20), _viewApply);
-    _lblPlaceholder->setText(QStringLiteral("填写留言更容易通过申请哦！"));
-    _lblPlaceholder->setTextColor(UIColorHex::hexChangeFloat(QStringLiteral("b4b4b4")));
-    _lblPlaceholder->setFont(_txtvApply->font());
-    const double counterTop = _txtvApply->frame().bottom() + 3;
-    _lblNum = new pf::Label(QRectF(width - kCounter[0] - 20, counterTop, kCounter[0] - 20, kCounter[1]),
+    // The counter under the box's right end: units left, then the clear button.
+    _viewNum = new pf::View(QRectF(kPanelMargin + width - kCounterWidth, _txtvApply->frame().bottom() + 3,
+                                   kCounterWidth, kCounterHeight),
                             _viewApply);
+    _imgvNum = new pf::ImageView(QRectF(0, 0, kCounterWidth, kCounterHeight), _viewNum);
+    _lblNum = new pf::Label(QRectF(0, 0, kCounterLabelWidth, kCounterHeight), _viewNum);
     _lblNum->setTextAlignment(pf::TextAlignment::Right);
-    _lblNum->setFont(pf::Font::systemFont(13));
-    _btnNum = new pf::Button(QRectF(width - 30, counterTop, kCounter[1], kCounter[1]), _viewApply);
-    _btnNum->setTitle(QStringLiteral("×"));
-    _btnNum->setTitleColor(Qt::gray);
+    _btnNum = new pf::Button(
+        QRectF(kCounterLabelWidth, 0, kCounterWidth - kCounterLabelWidth, kCounterHeight), _viewNum);
     _btnNum->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { didClearButtonTouched(); });
-    textViewDidChange(_txtvApply);
 }
 
-void GXCircleApplyJoinViewController::viewDidLoad() {
-    GXController::viewDidLoad();
-    if (GXNavigationBar* bar = navbar()) {
+void GXCircleApplyJoinViewController::configure() {
+    GXCircleCommonViewController::configure();
+    configureComponent();
+}
+
+void GXCircleApplyJoinViewController::configureComponent() {
+    if (GXController::isIOS7()) {
+        auto* strip =
+            new pf::View(QRectF(0, 0, CircleMetrics::kCommonBarWidth, ScreenMetrics::kStatusStripHeight));
+        strip->setBackgroundColor(GXThemeManager::themeColor());
+        view()->addSubview(strip);
+        if (GXNavigationBar* bar = nvbNavigationBar()) {
+            const QRectF f = bar->frame();
+            bar->setFrame(
+                QRectF(0, ScreenMetrics::kStatusStripHeight, CircleMetrics::kCommonBarWidth, f.height()));
+        }
+        const QRectF panel = _viewApply->frame();
+        _viewApply->setFrame(QRectF(0, panel.y() + ScreenMetrics::kStatusStripHeight,
+                                    CircleMetrics::kCommonBarWidth, panel.height()));
+    }
+    _viewApply->setBackgroundColor(Qt::white);
+    if (GXNavigationBar* bar = nvbNavigationBar()) {
         bar->setTitle(QStringLiteral("申请留言"));
-        bar->setLeftView(GXNavigationBar::backButtonTarget([this](pf::Control*) { didBackButtonTouched(); }));
+        QPointer<GXCircleApplyJoinViewController> self(this);
+        bar->setLeftView(GXNavigationBar::backButtonTarget([self](pf::Control*) {
+            if (self) self->didBackButtonTouched();
+        }));
         _btnSend = new pf::Button(QRectF(0, 0, 44, 44));
         _btnSend->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_ttb_finish_normal")));
         _btnSend->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_ttb_finish_pressed")),
                                      pf::Control::Highlighted);
-        _btnSend->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { didSendButtonTouched(); });
+        _btnSend->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
+            if (self) self->didSendButtonTouched();
+        });
         bar->setRighView(_btnSend);
     }
+    _txtvApply->setFont(pf::Font::systemFont(16));
+    _txtvApply->setTextColor(Qt::black);
+    _lblPlaceholder->setFont(_txtvApply->font());
+    _lblPlaceholder->setTextColor(UIColorHex::hexChangeFloat(QStringLiteral("b4b4b4")));
+    _lblPlaceholder->setText(QStringLiteral("填写留言更容易通过申请哦！"));
+    _imgvNum->setImage(pf::Image::named(QStringLiteral("circle_wordnumber_bg")));
+    _btnNum->setImage(pf::Image::named(QStringLiteral("logon_ic_close_normal")));
+    _btnNum->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")), pf::Control::Highlighted);
+    _btnNum->setImageEdgeInsets(pf::EdgeInsets(0, 20, 0, 0));
+    _lblNum->setFont(pf::Font::systemFont(16));
+    _lblNum->setTextColor(UIColorHex::hexChangeFloat(QStringLiteral("b4b4b4")));
+    _lblNum->setText(QStringLiteral("30"));
+    textViewDidChange(_txtvApply);
     // The message takes the keyboard at once.
     _txtvApply->becomeFirstResponder();
 }
 
 void GXCircleApplyJoinViewController::viewWillAppear(bool animated) {
-    GXController::viewWillAppear(animated);
+    GXCircleCommonViewController::viewWillAppear(animated);
     if (_keyboardObserver) return;
     _keyboardObserver = pf::Keyboard::shared().addObserver(
         [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
@@ -96,7 +140,7 @@ void GXCircleApplyJoinViewController::viewWillAppear(bool animated) {
 }
 
 void GXCircleApplyJoinViewController::viewWillDisappear(bool animated) {
-    GXController::viewWillDisappear(animated);
+    GXCircleCommonViewController::viewWillDisappear(animated);
     if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
     _keyboardObserver = 0;
 }
@@ -114,11 +158,9 @@ void GXCircleApplyJoinViewController::layoutForKeyboard(double keyboardHeight) {
         self->_imgvApplyBg->setFrame(QRectF(bg.x(), bg.y(), bg.width(), boxHeight));
         const QRectF input = self->_txtvApply->frame();
         self->_txtvApply->setFrame(QRectF(input.x(), input.y(), input.width(), boxHeight - 50));
-        const double counterTop = self->_txtvApply->frame().bottom() + 3;
-        for (pf::View* v : {static_cast<pf::View*>(self->_lblNum), static_cast<pf::View*>(self->_btnNum)}) {
-            const QRectF f = v->frame();
-            v->setFrame(QRectF(f.x(), counterTop, f.width(), f.height()));
-        }
+        const QRectF counter = self->_viewNum->frame();
+        self->_viewNum->setFrame(
+            QRectF(counter.x(), self->_txtvApply->frame().bottom() + 3, counter.width(), counter.height()));
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/GXController.h"
+#include "circles/GXCircleCommonViewController.h"
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/TextViewDelegate.h"
@@ -12,6 +12,7 @@
 
 namespace pf {
 class Button;
+class ImageView;
 class Label;
 class TextView;
 class View;
@@ -19,8 +20,8 @@ class View;
 
 // "申请留言": the message of an application to join a circle that asks for one, at most 30 display
 // units (a Latin-1 character 1, any other 2); a successful application runs the opener's block and
-// the page pops itself 1.6 s later.
-class GXCircleApplyJoinViewController final : public GXController,
+// the page pops itself 1.6 s later. The circle screens' own bar sits over the message panel.
+class GXCircleApplyJoinViewController final : public GXCircleCommonViewController,
                                               public pf::TextViewDelegate,
                                               public pf::ActionSheetDelegate {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
 
     pf::View* viewApply() const { return _viewApply; }
     pf::View* imgvApplyBg() const { return _imgvApplyBg; }
+    // The counter: its background, the units left and the clear button.
+    pf::View* viewNum() const { return _viewNum; }
+    pf::ImageView* imgvNum() const { return _imgvNum; }
     pf::TextView* txtvApply() const { return _txtvApply; }
     pf::Label* lblNum() const { return _lblNum; }
     pf::Label* lblPlaceholder() const { return _lblPlaceholder; }
@@ -59,12 +63,14 @@ public:
 
 protected:
     void loadView() override;
-    void viewDidLoad() override;
+    // The bar comes from the circle base; then the bar's title and buttons and the message panel.
+    void configure() override;
     // The keyboard is observed while the page is on: the message box makes way for it.
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
+    void configureComponent();
     // The box, the input and the counter for a keyboard of this height (0: none), over 0.3 s.
     void layoutForKeyboard(double keyboardHeight);
 
@@ -74,6 +80,8 @@ private:
     pf::View* _imgvApplyBg = nullptr;
     pf::TextView* _txtvApply = nullptr;
     pf::Label* _lblPlaceholder = nullptr;
+    pf::View* _viewNum = nullptr;
+    pf::ImageView* _imgvNum = nullptr;
     pf::Label* _lblNum = nullptr;
     pf::Button* _btnNum = nullptr;
     pf::Button* _btnSend = nullptr;

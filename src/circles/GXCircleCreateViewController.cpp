@@ -7,6 +7,7 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXThemeManager.h"
 #include "kit/GXTipView.h"
+#include "kit/ScreenMetrics.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageScale.h"
 #include "platform/ActionSheet.h"
@@ -17,8 +18,10 @@
 #include "platform/Font.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
@@ -35,6 +38,9 @@ constexpr double kCreateIconSize = 70, kCreateIconRadius = 6, kCreateFieldX = 90
 constexpr double kCreateChoiceH = 39;
 constexpr double kCreateChoiceFade = 0.3;
 constexpr double kCreateCounterW = 40, kCreateCounterH = 18;
+// Writing the description scrolls the form this far; the keyboard leaves over this many seconds.
+constexpr double kCreateDescriptionScroll = 100;
+constexpr double kCreateKeyboardSlide = 0.3;
 
 QColor createHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
 
@@ -73,9 +79,12 @@ void GXCircleCreateViewController::hideProgress() {
 void GXCircleCreateViewController::loadView() {
     GXController::loadView();
     const QRectF content = contentRect();
-    auto* form = new pf::View(content);
+    auto* form = new pf::ScrollView(content);
     form->setBackgroundColor(GXThemeManager::controllerBackgroundColor());
+    form->setContentSize(content.size());
     view()->addSubview(form);
+    _form = form;
+    _baseContentSize = content.size();
     double y = kCreateTop;
 
     pf::View* basic = createRow(form, y, kCreateBasicH);
@@ -214,6 +223,45 @@ void GXCircleCreateViewController::viewDidLoad() {
     const int left = GXCircleCreateForm::descriptionCounter(m.mdlDescription);
     _counter->setText(left >= 1 ? QString::number(left) : QStringLiteral("0"));
     _placeholder->setHidden(!m.mdlDescription.isEmpty());
+}
+
+void GXCircleCreateViewController::viewWillAppear(bool animated) {
+    GXController::viewWillAppear(animated);
+    if (_keyboardObserver) return;
+    _keyboardObserver = pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (event == pf::Keyboard::Event::WillShow) keyboardWillShow(info.endFrame.height());
+            if (event == pf::Keyboard::Event::WillHide) keyboardWillHide();
+        },
+        this);
+}
+
+void GXCircleCreateViewController::viewWillDisappear(bool animated) {
+    GXController::viewWillDisappear(animated);
+    if (_keyboardObserver) pf::Keyboard::shared().removeObserver(_keyboardObserver);
+    _keyboardObserver = 0;
+}
+
+void GXCircleCreateViewController::keyboardWillShow(double keyboardHeight) {
+    if (!_form) return;
+    const double strip = isIOS7() ? ScreenMetrics::kStatusStripHeight : 0;
+    _form->setContentSize(
+        QSizeF(_baseContentSize.width(), _baseContentSize.height() + keyboardHeight + strip));
+    if (_description->isEditing() && !_nameField->isEditing())
+        _form->setContentOffset(QPointF(0, kCreateDescriptionScroll), true);
+}
+
+void GXCircleCreateViewController::keyboardWillHide() {
+    if (!_form) return;
+    QPointer<pf::ScrollView> form(_form);
+    pf::View::animate(
+        kCreateKeyboardSlide,
+        [form] {
+            if (form) form->setContentOffset(QPointF(0, 0));
+        },
+        [form](bool) {
+            if (form) form->setContentSize(form->frame().size());
+        });
 }
 
 void GXCircleCreateViewController::openVisibilityChoice() {

@@ -19,6 +19,7 @@
 #include <optional>
 
 namespace pf {
+class ScrollView;
 class Button;
 class ImageView;
 class Label;
@@ -92,6 +93,8 @@ public:
     pf::ImageView* iconView() const { return _icon; }
     pf::Button* doneButton() const { return _done; }
     pf::View* choiceList() const { return _choiceList; }
+    // The form's rows, scrolled out of the keyboard's way.
+    pf::ScrollView* tblCreate() const { return _form; }
     pf::AlertView* discardAlert() const { return _discardAlert; }
 
     // The user's actions.
@@ -121,8 +124,16 @@ signals:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // The keyboard is observed while the form is on screen.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    // The form grows by the keyboard's height (and the status strip's) while it is up; writing
+    // the description alone scrolls it into view. As the keyboard goes the form scrolls back to
+    // its top over 0.3 s and takes its own size again.
+    void keyboardWillShow(double keyboardHeight);
+    void keyboardWillHide();
     void showProgress();
     void hideProgress();
     void sendForm(const QString& imageId);
@@ -147,6 +158,10 @@ private:
     QString _placeId;
     pf::Image _iconImage;
 
+    pf::ScrollView* _form = nullptr;
+    // The form's size when first laid out; the keyboard adds to it.
+    QSizeF _baseContentSize;
+    int _keyboardObserver = 0;
     pf::ImageView* _icon = nullptr;
     pf::TextField* _nameField = nullptr;
     pf::Label* _rangeLabel = nullptr;

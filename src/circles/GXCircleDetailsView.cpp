@@ -19,6 +19,7 @@ GXCircleDetailsView::GXCircleDetailsView(const QRectF& frame, QWidget* parent) :
     _viewNavigationRight->addSubview(_btnPost);
     _viewNavigationRight->addSubview(_btnMore);
     _viewNavigationRight->addSubview(_btnNumApply);
+    holdNavigationRight();
 
     _cellBasicInfo =
         new pf::TableViewCell(pf::TableViewCell::Style::Default, QStringLiteral("basicInfoCell"));
@@ -50,4 +51,10 @@ GXCircleDetailsView::GXCircleDetailsView(const QRectF& frame, QWidget* parent) :
                         static_cast<pf::View*>(_labMember), static_cast<pf::View*>(_btnChatRoom),
                         static_cast<pf::View*>(_btnNewMessage)})
         content->addSubview(v);
+}
+
+void GXCircleDetailsView::holdNavigationRight() {
+    if (!_viewNavigationRight) return;
+    _viewNavigationRight->setHidden(true);
+    if (_viewNavigationRight->superview() != this) addSubview(_viewNavigationRight);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/View.h"
 
+#include <QPointer>
+
 namespace pf {
 class Button;
 class ImageView;
@@ -18,6 +20,9 @@ public:
     explicit GXCircleDetailsView(const QRectF& frame = {}, QWidget* parent = nullptr);
 
     pf::View* viewNavigationRight() const { return _viewNavigationRight; }
+    // Takes the navigation group back, hidden, while the bar's right slot is empty: the bar lets go
+    // of what leaves its slot, and the group is needed again when the page reloads.
+    void holdNavigationRight();
     pf::Button* btnMore() const { return _btnMore; }
     pf::Button* btnPost() const { return _btnPost; }
     pf::Button* btnNumApply() const { return _btnNumApply; }
@@ -31,7 +36,7 @@ public:
     pf::Button* btnNewMessage() const { return _btnNewMessage; }
 
 private:
-    pf::View* _viewNavigationRight = nullptr;
+    QPointer<pf::View> _viewNavigationRight;
     pf::Button* _btnMore = nullptr;
     pf::Button* _btnPost = nullptr;
     pf::Button* _btnNumApply = nullptr;

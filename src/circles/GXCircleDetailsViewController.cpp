@@ -195,6 +195,7 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
     showProgress();
     if (_table) _table->setHidden(true);
     if (navbar()) navbar()->setRighView(nullptr);
+    if (_viewDetails) _viewDetails->holdNavigationRight();
     _lists.setCurrent(Order::Reply);
     const int token = _lists.beginRequest(Order::Reply);
     CirclesService::circleDetail(
@@ -223,7 +224,10 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
             }
             _detailLoaded = true;
             if (_table) _table->setHidden(false);
-            if (navbar()) navbar()->setRighView(_viewDetails->viewNavigationRight());
+            if (pf::View* group = _viewDetails->viewNavigationRight(); group && navbar()) {
+                group->setHidden(false);
+                navbar()->setRighView(group);
+            }
             if (detail.numPost) _lists.setCounter(Order::Reply, *detail.numPost);
             if (!detail.circle.isEmpty()) _model->fillFromDetailDict(detail.circle);
             _postHeights.clear();

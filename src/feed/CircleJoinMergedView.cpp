@@ -31,7 +31,7 @@ void CircleJoinMergedView::setCircle(const GXCircle& circle) {
         FeedImages::forget(_ivHead);
         _ivHead->setImage(pf::Image(circle.head));
     } else {
-        _ivHead->setImage(pf::Image::named(QStringLiteral("com_ic_defaultcircle")));
+        _ivHead->setImage(pf::Image::named(QStringLiteral("circle_ic_defaultavatar_140")));
         FeedImages::load(_ivHead, circle.urlHead, GXFileManager::Folder::Head,
                          [this](const QImage& image) { _ivHead->setImage(pf::Image(image)); });
     }

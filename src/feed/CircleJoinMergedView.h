@@ -24,6 +24,7 @@ public:
     DCDelegate* delegate() const { return _delegate; }
     void setDelegate(DCDelegate* delegate) { _delegate = delegate; }
     pf::Label* labName() const { return _labName; }
+    pf::ImageView* ivHead() const { return _ivHead; }
     pf::Button* button() const { return _button; }
     void layoutSubviews() override;
 

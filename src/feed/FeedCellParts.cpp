@@ -42,6 +42,21 @@ pf::Button* nameButton() {
     return button;
 }
 
+pf::Button* nameTag(bool light) {
+    auto* button = new pf::Button();
+    button->titleLabel()->setFont(pf::Font::systemFont(12));
+    button->setTitleColor(hex("545b5e"));
+    button->setTitleEdgeInsets(pf::EdgeInsets(2, 0, 0, 0));
+    if (light) {
+        const pf::Image background =
+            pf::Image::named(QStringLiteral("com_bt_light_normal")).stretchable(12, 11);
+        button->setBackgroundImage(background);
+        button->setBackgroundImage(background, pf::Control::Highlighted);
+    }
+    button->setUserInteractionEnabled(false);
+    return button;
+}
+
 pf::ImageView* pictureView() {
     auto* view = new pf::ImageView();
     view->setContentMode(pf::ContentMode::AspectFit);

@@ -36,6 +36,9 @@ QImage cropToRatio(const QImage& image, double ratio);
 // `ended` runs when that download ends either way.
 bool showPicture(pf::ImageView* view, const QUrl& url, double ratio = 0, std::function<void()> arrived = {},
                  std::function<void()> ended = {});
+// The tag of an object's name: 12-pt title in "545b5e" 2 points below the top, no taps; drawn on the
+// light background (stretched with caps 12 / 11, pressed or not) when `light`, else bare.
+pf::Button* nameTag(bool light);
 // The width of a name button's title plus 18 (18 without a title).
 double nameButtonWidth(const QString& title);
 

@@ -9,7 +9,7 @@ class GXDCellAT : public GXDCellCmtObject {
 public:
     explicit GXDCellAT(const QString& reuseIdentifier = QStringLiteral("GXDCellAT"),
                        QWidget* parent = nullptr)
-        : GXDCellCmtObject(reuseIdentifier, false, parent) {}
+        : GXDCellCmtObject(reuseIdentifier, false, Form::Mention, parent) {}
 
     static double heightForDynamicAT(const GXDynamicAT& item);
 

@@ -4,6 +4,7 @@
 #include "feed/GXDynamicActivity.h"
 
 namespace pf {
+class ActivityIndicatorView;
 class ImageView;
 class Label;
 }  // namespace pf
@@ -20,6 +21,8 @@ public:
     void setDynamic(const GXDynamicPtr& item) override;
     pf::Label* labDesc() const { return _labDesc; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
+    // Turns while the poster downloads.
+    pf::ActivityIndicatorView* activity() const { return _activity; }
     void clearRequest() override;
     void layoutSubviews() override;
 
@@ -27,4 +30,5 @@ private:
     std::shared_ptr<GXDynamicActivity> _item;
     pf::Label* _labDesc;
     pf::ImageView* _ivPoster;
+    pf::ActivityIndicatorView* _activity;
 };

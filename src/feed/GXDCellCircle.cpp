@@ -52,8 +52,10 @@ void GXDCellCircle::didClickCircle(const GXCircle& circle) {
 
 void GXDCellCircle::layoutSubviews() {
     GXDCell::layoutSubviews();
+    const QRectF box = viewbg()->frame();
     const double lh = pf::Font::lineHeight(_labDesc->font());
-    _labDesc->setFrame(QRectF(15, 60, frame().width() - 30, lh));
-    _mergedView->setFrame(QRectF(15, _labDesc->frame().bottom() + 10, 140, 40));
-    _labShield->setFrame(QRectF(5, 60, frame().width() - 10, 22));
+    _labDesc->setFrame(QRectF(box.x() + 10, ivFrame()->frame().bottom() + 10,
+                              pf::Font::widthOfText(_labDesc->text(), _labDesc->font()), lh));
+    _mergedView->setFrame(QRectF(box.x() + 10, _labDesc->frame().bottom() + 10, 142, 40));
+    _labShield->setFrame(QRectF(box.x(), ivUserHead()->frame().bottom() + 10, box.width(), 22));
 }

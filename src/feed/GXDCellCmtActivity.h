@@ -9,7 +9,7 @@ class GXDCellCmtActivity : public GXDCellCmtObject {
 public:
     explicit GXDCellCmtActivity(const QString& reuseIdentifier = QStringLiteral("GXDCellCmtActivity"),
                                 QWidget* parent = nullptr)
-        : GXDCellCmtObject(reuseIdentifier, false, parent) {}
+        : GXDCellCmtObject(reuseIdentifier, false, Form::Comment, parent) {}
 
     static double heightForDynamic(const GXDynamicAT& item) {
         return GXDCellHeights::heightForCmtActivity(item);

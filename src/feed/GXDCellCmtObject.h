@@ -12,18 +12,23 @@ class View;
 class GXEmojiLabel;
 
 // The row of a comment on an activity or a subject, or of a mention in one: the comment, then a grey box
-// with the object's kind, its name and its poster. The kinds differ only in the object they name.
+// with the object's kind, its name and its poster. A mention's name sits on the light tag background and
+// its poster is 270 wide; a comment's name is bare, an activity's poster follows the row's width and a
+// subject's sits under the name.
 class GXDCellCmtObject : public GXDCell {
     Q_OBJECT
 public:
-    GXDCellCmtObject(const QString& reuseIdentifier, bool subject, QWidget* parent = nullptr);
+    enum class Form { Comment, Mention };
+    GXDCellCmtObject(const QString& reuseIdentifier, bool subject, Form form, QWidget* parent = nullptr);
 
     void setDynamic(const GXDynamicPtr& item) override;
     GXEmojiLabel* labComment() const { return _labComment; }
     pf::Label* labTitle() const { return _labTitle; }
     pf::Button* btnName() const { return _btnName; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
-    // Shows the picture of a cached file cut to the cell's ratio; false when it is not one.
+    pf::View* ivbg() const { return _ivbg; }
+    // Shows the picture of a cached file cut to the cell's ratio; false when it is not one (an
+    // activity comment's row also deletes such a file).
     bool loadLocalPoster(const QString& path);
     void clearRequest() override;
     void layoutSubviews() override;
@@ -35,6 +40,7 @@ protected:
 
 private:
     const bool _subject;
+    const Form _form;
     std::shared_ptr<GXDynamicAT> _item;
     GXEmojiLabel* _labComment;
     pf::View* _ivbg;

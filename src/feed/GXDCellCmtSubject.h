@@ -9,7 +9,7 @@ class GXDCellCmtSubject : public GXDCellCmtObject {
 public:
     explicit GXDCellCmtSubject(const QString& reuseIdentifier = QStringLiteral("GXDCellCmtSubject"),
                                QWidget* parent = nullptr)
-        : GXDCellCmtObject(reuseIdentifier, true, parent) {}
+        : GXDCellCmtObject(reuseIdentifier, true, Form::Comment, parent) {}
 
     static double heightForDynamic(const GXDynamicAT& item) {
         return GXDCellHeights::heightForCmtSubject(item);

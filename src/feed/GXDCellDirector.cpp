@@ -3,6 +3,8 @@
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
 #include "feed/GXDCellHeights.h"
+#include "feed/GXHotButton.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -11,13 +13,17 @@
 GXDCellDirector::GXDCellDirector(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
       _labDesc(FeedCellParts::label(13, "686868")),
-      _btnName(FeedCellParts::nameButton()),
-      _ivPoster(FeedCellParts::pictureView()) {
+      _btnName(FeedCellParts::nameTag(true)),
+      _ivPoster(FeedCellParts::pictureView()),
+      _activity(new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::Gray)) {
+    hotButton()->setHidden(true);
     vcnt()->setHidden(true);
     _labDesc->setText(QStringLiteral("参加了活动"));
+    _activity->setHidesWhenStopped(true);
     addSubview(_labDesc);
     addSubview(_btnName);
     addSubview(_ivPoster);
+    addSubview(_activity);
 }
 
 double GXDCellDirector::heightForDynamicDirector(const GXDynamicDirector& item) {
@@ -26,12 +32,22 @@ double GXDCellDirector::heightForDynamicDirector(const GXDynamicDirector& item) 
 
 void GXDCellDirector::setDynamic(const GXDynamicPtr& item) {
     _item = std::dynamic_pointer_cast<GXDynamicDirector>(item);
+    _activity->stopAnimating();
     if (_item) {
         fillHeader(*_item);
         _btnName->setTitle(_item->directorname);
-        FeedCellParts::showPicture(_ivPoster, QUrl(_item->posterurl), 280.0 / 113.0, [this, shown = _item] {
-            if (shown == _item) pictureArrived(*shown);
-        });
+        const QUrl url(_item->posterurl);
+        if (url.isEmpty()) {
+            FeedImages::forget(_ivPoster);
+            _ivPoster->setImage(pf::Image::named(QStringLiteral("com_addpicture_big")));
+        } else if (!FeedCellParts::showPicture(
+                       _ivPoster, url, 280.0 / 113.0,
+                       [this, shown = _item] {
+                           if (shown == _item) pictureArrived(*shown);
+                       },
+                       [this] { _activity->stopAnimating(); })) {
+            _activity->startAnimating();
+        }
     }
     setNeedsLayout();
 }
@@ -52,4 +68,5 @@ void GXDCellDirector::layoutSubviews() {
         QRectF(d.right() + 5, d.y() - 3, FeedCellParts::nameButtonWidth(_btnName->title()), d.height() + 6));
     _ivPoster->setFrame(
         QRectF(d.x(), _btnName->frame().bottom() + 10, 290, GXDCellHeights::kActivityPosterHeight));
+    _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
 }

@@ -4,6 +4,7 @@
 #include "feed/GXDynamicDirector.h"
 
 namespace pf {
+class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
@@ -20,6 +21,9 @@ public:
     void setDynamic(const GXDynamicPtr& item) override;
     pf::Button* btnName() const { return _btnName; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
+    pf::Label* labDesc() const { return _labDesc; }
+    // Turns while the poster downloads.
+    pf::ActivityIndicatorView* activity() const { return _activity; }
     void clearRequest() override;
     void layoutSubviews() override;
 
@@ -28,4 +32,5 @@ private:
     pf::Label* _labDesc;
     pf::Button* _btnName;
     pf::ImageView* _ivPoster;
+    pf::ActivityIndicatorView* _activity;
 };

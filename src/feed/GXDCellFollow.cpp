@@ -12,25 +12,28 @@
 
 GXDCellFollow::GXDCellFollow(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent),
-      _labDesc(FeedCellParts::label(13, "686868")),
+      _labDesc(FeedCellParts::label(13, "545b5e")),
       _ivSubFrame(new pf::ImageView()),
-      _ivFriendHead(FeedCellParts::pictureView()),
-      _labFriendName(FeedCellParts::label(16, "41abbb")),
-      _labFriendFrom(FeedCellParts::label(10, "9c9c9c")),
-      _ivSplit2(new pf::View()),
+      _ivFriendHead(new pf::ImageView()),
+      _labFriendName(FeedCellParts::label(16, "cd951e")),
+      _labFriendFrom(FeedCellParts::label(10, "0191d8")),
+      _ivSplit2(new pf::ImageView()),
       _btnMore(new pf::Button()) {
     hotButton()->setHidden(true);
-    _ivSubFrame->setBorder(0.5, FeedCellParts::hex("dddddd"));
-    _ivSplit2->setBackgroundColor(FeedCellParts::hex("eeeeee"));
+    _ivSubFrame->setImage(pf::Image::named(QStringLiteral("dynamic_avatar_recommend_bg")));
+    _ivSplit2->setImage(pf::Image::named(QStringLiteral("com_splitline_long")));
+    _ivFriendHead->setCornerRadius(3);
+    _ivFriendHead->setClipsToBounds(true);
     _ivFriendHead->addGestureRecognizer(new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (_item) clickuser(_item->followed);
     }));
     for (pf::View* view : {static_cast<pf::View*>(_labDesc), static_cast<pf::View*>(_ivSubFrame),
                            static_cast<pf::View*>(_ivFriendHead), static_cast<pf::View*>(_labFriendName),
-                           static_cast<pf::View*>(_labFriendFrom), _ivSplit2}) {
+                           static_cast<pf::View*>(_labFriendFrom), static_cast<pf::View*>(_ivSplit2)}) {
         addSubview(view);
     }
-    for (const char* colour : {"9c9c9c", "41abbb", "9c9c9c"}) {
+    // "我和" <name> "的共同好友": the name in the card's name colour.
+    for (const char* colour : {"545b5e", "cd951e", "545b5e"}) {
         auto* label = FeedCellParts::label(14, colour);
         _labShares.append(label);
         addSubview(label);
@@ -40,15 +43,22 @@ GXDCellFollow::GXDCellFollow(const QString& reuseIdentifier, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         auto* button = new pf::Button();
         button->titleLabel()->setFont(pf::Font::systemFont(12));
-        button->setTitleColor(FeedCellParts::hex("41abbb"));
-        button->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_light_normal")).stretchable(5, 5));
+        button->setTitleColor(FeedCellParts::hex("545b5e"));
+        button->setBackgroundImage(
+            pf::Image::named(QStringLiteral("com_bt_light_normal")).stretchable(12, 11));
+        button->setBackgroundImage(
+            pf::Image::named(QStringLiteral("com_bt_light_pressed")).stretchable(12, 11),
+            pf::Control::Highlighted);
+        button->setImage(pf::Image::named(QStringLiteral("com_ic_friends_bt")));
+        // The mark at the button's left end, the name after it.
+        button->setContentHorizontalAlignment(pf::Button::ContentHorizontalAlignment::Left);
         button->addAction(pf::Control::TouchUpInside, [this, i](pf::Control*) {
             if (_item && i < _item->arrSameFriends.size()) clickuser(_item->arrSameFriends[i]);
         });
         _btnFriends.append(button);
         addSubview(button);
     }
-    _btnMore->setImage(pf::Image::named(QStringLiteral("com_ic_arrow")));
+    _btnMore->setImage(pf::Image::named(QStringLiteral("com_arrows_right")));
     _btnMore->addAction(pf::Control::TouchUpInside, [this](pf::Control*) {
         if (_item && delegate()) delegate()->didClickMore(_item->urlMore, QStringLiteral("共同好友"));
     });
@@ -134,8 +144,12 @@ void GXDCellFollow::layoutSubviews() {
         const double w = i < 2 ? (t < 55 ? t + 30 : 85) : (t < 55 ? t + 33 : 88);
         const bool shown = !button->isHidden();
         button->setFrame(QRectF(x, b, shown ? w : 0, shown ? bh : 0));
+        // The friends mark at the left, the name after it.
+        button->setTitleEdgeInsets(pf::EdgeInsets(0, 5, 2, 5));
+        button->setImageEdgeInsets(pf::EdgeInsets(0, 5, 0, button->frame().width() - (i < 2 ? 23 : 28)));
         x = button->frame().right() + 4;
     }
     _btnMore->setFrame(QRectF(box.right() - 35, b, 35, bh));
+    _btnMore->setImageEdgeInsets(pf::EdgeInsets(6, 14, 6, 14));
     vcnt()->setFrame(QRectF(box.x(), _btnFriends[0]->frame().bottom(), box.width(), 0));
 }

@@ -27,6 +27,10 @@ public:
     pf::ImageView* ivFriendHead() const { return _ivFriendHead; }
     QList<pf::Button*> friendButtons() const { return _btnFriends; }
     pf::Button* btnMore() const { return _btnMore; }
+    pf::Label* labDesc() const { return _labDesc; }
+    pf::ImageView* ivSubFrame() const { return _ivSubFrame; }
+    pf::ImageView* ivSplit2() const { return _ivSplit2; }
+    QList<pf::Label*> labShares() const { return _labShares; }
     void clickuser(const GXUser& user);
     void clearRequest() override;
     void layoutSubviews() override;
@@ -38,7 +42,7 @@ private:
     pf::ImageView* _ivFriendHead;
     pf::Label* _labFriendName;
     pf::Label* _labFriendFrom;
-    pf::View* _ivSplit2;
+    pf::ImageView* _ivSplit2;
     QList<pf::Label*> _labShares;
     QList<pf::Button*> _btnFriends;
     pf::Button* _btnMore;

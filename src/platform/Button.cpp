@@ -105,6 +105,12 @@ QSizeF Button::sizeThatFits(const QSizeF&) const {
     return QSizeF(w, h);
 }
 
+void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+    if (_horizontalAlignment == alignment) return;
+    _horizontalAlignment = alignment;
+    setNeedsLayout();
+}
+
 void Button::layoutSubviews() {
     const QRectF content = _contentInsets.inset(QRectF(QPointF(0, 0), frame().size()));
     // A picture larger than the room its insets leave is shrunk to fit, keeping its proportions.
@@ -126,6 +132,12 @@ void Button::layoutSubviews() {
                         (_imageInsets.top - _imageInsets.bottom) / 2);
     titleRect.translate((_titleInsets.left - _titleInsets.right) / 2,
                         (_titleInsets.top - _titleInsets.bottom) / 2);
+    if (_horizontalAlignment == ContentHorizontalAlignment::Left) {
+        imageRect.moveLeft(content.left() + _imageInsets.left);
+        titleRect.moveLeft(content.left() + imageSize.width() + _titleInsets.left);
+        titleRect.setWidth(
+            qMax(0.0, qMin(titleRect.width(), content.right() - _titleInsets.right - titleRect.left())));
+    }
     _imageView->setFrame(imageRect);
     _titleLabel->setFrame(titleRect);
     _imageView->setHidden(imageSize.isEmpty());

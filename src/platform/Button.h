@@ -50,6 +50,12 @@ public:
     // Dim the image while highlighted when there is no highlighted image (on by default).
     bool adjustsImageWhenHighlighted() const { return _adjustsImage; }
     void setAdjustsImageWhenHighlighted(bool adjusts) { _adjustsImage = adjusts; }
+    // Where the image and title sit across the content: centred (the default), each inset moving
+    // its part by half its difference; or from the left edge, the image at its left inset and the
+    // title after the image at the title's left inset.
+    enum class ContentHorizontalAlignment { Center, Left };
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return _horizontalAlignment; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void layoutSubviews() override;
@@ -74,6 +80,7 @@ private:
     EdgeInsets _titleInsets;
     EdgeInsets _imageInsets;
     bool _adjustsImage = true;
+    ContentHorizontalAlignment _horizontalAlignment = ContentHorizontalAlignment::Center;
 };
 
 }  // namespace pf

@@ -53,6 +53,8 @@ public:
     void showLocalImage();
     // Undoes the zoom.
     void reset();
+    // A pinch left the picture zoomed (until reset()).
+    bool isZoomed() const { return _zoomed; }
 
     // rect scaled by scale about anchor when anchor lies in it; else rect.
     static QRectF scaledRect(const QRectF& rect, const QPointF& anchor, double scale);

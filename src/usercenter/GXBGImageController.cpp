@@ -1,12 +1,16 @@
 #include "usercenter/GXBGImageController.h"
 
 #include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "posts/OISingleView.h"
+#include "posts/PostsService.h"
 #include "services/GXFileManager.h"
+#include "services/ServiceFailure.h"
 #include "usercenter/GXSetBGView.h"
 
 #include <QColor>
@@ -50,25 +54,61 @@ void GXBGImageController::loadView() {
     _scroll->setBackgroundColor(Qt::transparent);
     _scroll->setDelegate(this);
     view()->addSubview(_scroll);
+    _activity = new pf::ActivityIndicatorView(pf::ActivityIndicatorView::Style::White);
+    _activity->setHidesWhenStopped(true);
+    _activity->setCenter(b.center());
+    view()->addSubview(_activity);
     if (vStatusBarBG()) view()->bringSubviewToFront(vStatusBarBG());
     if (navbar()) view()->bringSubviewToFront(navbar());
 }
 
 void GXBGImageController::viewDidLoad() {
     GXController::viewDidLoad();
+    configNavItems();
+    // The pictures come in under a bar that fades away; a tap brings it back.
+    oiSingleDidTapped(nullptr);
+    if (_arrUrls.isEmpty()) return download();
     for (const QVariant& entry : std::as_const(_arrUrls))
         if (auto image = OImage::oimageFromUrlDictionary(entry.toMap())) _arrImages.append(image);
     show();
 }
 
+void GXBGImageController::configNavItems() {
+    GXNavigationBar* bar = navbar();
+    if (!bar) return;
+    bar->setTitle(kBgViewerTitle);
+    bar->setLeftView(GXNavigationBar::backButtonTarget([this](pf::Control* sender) { back(sender); }));
+    if (!_arrImages.isEmpty() && !bar->righView())
+        bar->setRighView(GXNavigationBar::setBGButtonTarget([this](pf::Control*) { setbg(); }));
+}
+
 void GXBGImageController::show() {
-    if (GXNavigationBar* bar = navbar()) {
-        bar->setTitle(kBgViewerTitle);
-        bar->setLeftView(GXNavigationBar::backButtonTarget([this](pf::Control* sender) { back(sender); }));
-        if (!_arrImages.isEmpty())
-            bar->setRighView(GXNavigationBar::setBGButtonTarget([this](pf::Control*) { setbg(); }));
-    }
+    configNavItems();
+    // With nothing to show the bar stays, so that the user can leave.
+    if (_arrImages.isEmpty() && navbar()) navbar()->setAlpha(1);
     tiledWithIndex(_initIndex);
+}
+
+void GXBGImageController::download() {
+    if (!_arrUrls.isEmpty()) return;
+    _activity->startAnimating();
+    PostsService::imageList(this, _module, _objid,
+                            [this](OImage::List images, const ServiceFailure& failure) {
+                                _activity->stopAnimating();
+                                if (failure.isTransport()) {
+                                    GXTipView::tipNetworkFail();
+                                    oiSingleDidTapped(nullptr);
+                                    return;
+                                }
+                                if (failure) {
+                                    if (!failure.message().isEmpty())
+                                        GXTipView::showWithTitle(failure.message());
+                                    oiSingleDidTapped(nullptr);
+                                } else {
+                                    _arrImages.append(images);
+                                }
+                                show();
+                            });
 }
 
 void GXBGImageController::tiledWithIndex(int index) {
@@ -109,6 +149,17 @@ void GXBGImageController::scrollViewDidScroll(pf::ScrollView* scrollView) {
     _pages[page]->download();
     if (navbar())
         navbar()->setTitle(QStringLiteral("%1(%2/%3)").arg(kBgViewerTitle).arg(page + 1).arg(_pages.size()));
+}
+
+void GXBGImageController::scrollViewDidEndDecelerating(pf::ScrollView* scrollView) {
+    const double width = scrollView->bounds().width();
+    const int count = int(_pages.size());
+    if (count <= 1 || count != _arrImages.size() || width <= 0) return;
+    const double position = scrollView->contentOffset().x() / width;
+    const int page = int(position);
+    if (position != page || page < 0 || page >= count) return;
+    for (int neighbour : {page - 1, page + 1})
+        if (neighbour >= 0 && neighbour < count) _pages[neighbour]->reset();
 }
 
 void GXBGImageController::oiSingleDidTapped(OISingleView*) {

@@ -10,6 +10,7 @@
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "services/GXDistrict.h"
@@ -75,6 +76,15 @@ void GXUserCenterEditViewController::loadView() {
     _table->setDataSource(this);
     _table->setDelegate(this);
     view()->addSubview(_table);
+    // A touch on the screen outside the table ends the editing of the current field.
+    _outsideTap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
+        if (_currentTextField) _currentTextField->resignFirstResponder();
+    });
+    _outsideTap->setCancelsTouchesInView(false);
+    _outsideTap->setShouldBegin([this](pf::GestureRecognizer* tap) {
+        return !_table || !_table->frame().contains(tap->locationInView(view()));
+    });
+    view()->addGestureRecognizer(_outsideTap);
 }
 
 void GXUserCenterEditViewController::viewDidLoad() {

@@ -17,6 +17,9 @@
 class CellForUserCenterEdit;
 class GXAcademy;
 class GXDistrict;
+namespace pf {
+class TapGestureRecognizer;
+}
 
 // "资料编辑": the current user's own profile, edited field by field. Every change that passes its
 // checks is saved at once with one request; there is no save button. The rows show the working
@@ -39,6 +42,8 @@ public:
     const GXUserInfo& userInfo() const { return _userInfo; }
     const GXUserInfo& userInfoEditing() const { return _userInfoEditing; }
     pf::TextField* currentTextField() const { return _currentTextField; }
+    // Ends the current field's editing for a touch outside the table.
+    pf::TapGestureRecognizer* outsideTap() const { return _outsideTap; }
 
     void loadDataFormServer();
     // Saves one field: key and its value (text or number); the saved birthday goes along.
@@ -56,6 +61,9 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The answers of the department and hometown choosers.
+    void academyChosen(const GXAcademy& academy);
+    void districtChosen(const GXDistrict& district);
 
     bool textFieldShouldChangeCharacters(pf::TextField* textField, pf::TextRange range,
                                          const QString& replacement) override;
@@ -80,8 +88,6 @@ private:
     std::optional<pf::IndexPath> indexPathOfField(const pf::TextField* field) const;
     void fieldChanged(pf::TextField* field);
     void keyboardMoved(pf::Keyboard::Event event, const pf::Keyboard::Info& info);
-    void academyChosen(const GXAcademy& academy);
-    void districtChosen(const GXDistrict& district);
     void signatureFinished(const QString& text);
     // Copies the field of key from `sent` (the working copy as its save sent it) into the saved copy.
     void markSaved(const QString& key, const GXUserInfo& sent);
@@ -92,6 +98,7 @@ private:
     GXUserInfo _userInfo;
     GXUserInfo _userInfoEditing;
     QPointer<pf::TextField> _currentTextField;
+    pf::TapGestureRecognizer* _outsideTap = nullptr;
     unsigned _flag = 0;
     QSizeF _contentSizePrimary;
     pf::Keyboard::ObserverId _keyboardObserver = 0;

@@ -18,10 +18,13 @@
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXTipView.h"
+#include "kit/UIColorHex.h"
 #include "peers/AccountSettingsPeer.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -29,6 +32,8 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "platform/WindowCapture.h"
+#include "posts/GXEmojiLabel.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
@@ -420,12 +425,30 @@ TEST_F(SettingsPagesTest, VersionCheckOffersOrSaysCurrentAndTheBadgeFollowsLastV
 
 TEST_F(SettingsPagesTest, TheAboutPageShowsItsLogoAndAReadableVersion) {
     auto* about = open(new GXUserCenterAboutViewController());
-    EXPECT_FALSE(about->ivLogo()->image().isNull());
-    EXPECT_GT(about->ivLogo()->frame().width(), 0);
-    // White text on its badge picture.
-    EXPECT_TRUE(about->btnEdition()->title().startsWith("版本"));
-    EXPECT_FALSE(about->btnEdition()->backgroundImage().isNull());
-    EXPECT_FALSE(about->ivSloganBG()->image().isNull());
+    // The logo at its own size, centred, 19 below the bar.
+    const pf::Image logo = pf::Image::named("users_ic_logo");
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(about->ivLogo()->image().pixels(), logo.pixels());
+    EXPECT_EQ(about->ivLogo()->frame().size(), logo.size());
+    EXPECT_DOUBLE_EQ(about->ivLogo()->frame().center().x(), 160);
+    EXPECT_DOUBLE_EQ(about->ivLogo()->frame().top(), about->navbar()->frame().bottom() + 19);
+    // White 10-point text on its badge, the whole title inside the badge.
+    const QString version = QStringLiteral("版本%1").arg(pf::DeviceInfo::shared().bundleVersion());
+    EXPECT_EQ(about->btnEdition()->title(), version);
+    EXPECT_EQ(about->btnEdition()->titleColor(), QColor(Qt::white));
+    EXPECT_EQ(about->btnEdition()->frame(), QRectF(124, about->ivLogo()->frame().bottom() + 15, 73, 19));
+    EXPECT_LE(pf::Font::widthOfText(version, about->btnEdition()->titleLabel()->font()), 73);
+    EXPECT_EQ(about->btnEdition()->backgroundImage().pixels(), pf::Image::named("users_edition_bg").pixels());
+    EXPECT_EQ(about->ivSloganBG()->image().pixels(), pf::Image::named("users_about_bg.png").pixels());
+    EXPECT_EQ(about->ivSloganBG()->frame(), QRectF(25, about->btnEdition()->frame().bottom() + 10, 270, 156));
+    // The description in the emoji label, 11 points in "666666" with 3 points between lines.
+    EXPECT_EQ(about->labSlogan()->text(), GXUserCenterAboutViewController::kDescription);
+    EXPECT_EQ(about->labSlogan()->lineSpace(), 3);
+    EXPECT_EQ(about->labSlogan()->constrainWidth(), 320 - 96);
+    EXPECT_EQ(about->labSlogan()->frame(), QRectF(48, about->ivSloganBG()->frame().top() + 45, 224, 80));
+    EXPECT_EQ(about->labSlogan()->textColor(), UIColorHex::hexChangeFloat("666666"));
+    if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(pf::WindowCapture::save(window.get(), dir + "/about.png"));
 }
 
 TEST_F(SettingsPagesTest, FeedbackRecordIsReusedPerUser) {

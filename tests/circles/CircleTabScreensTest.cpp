@@ -17,8 +17,11 @@
 #include "circles/GXCircleRecentPostView.h"
 #include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotRoomView.h"
+#include "kit/GXController.h"
 #include "kit/GXSearchBar.h"
 #include "kit/NSBundleGXExtend.h"
+#include "kit/UIColorHex.h"
+#include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -578,8 +581,24 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     EXPECT_EQ(apply->circleId(), "105");
     push(apply);
     EXPECT_EQ(apply->lblNum()->text(), "30");
-    // The message takes the keyboard at once and its box makes way for it.
+    // The circle screens' own bar, under the status strip, with the panel below it.
+    GXNavigationBar* bar = apply->nvbNavigationBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->title(), "申请留言");
+    const double strip = GXController::isIOS7() ? 20 : 0;
+    EXPECT_EQ(bar->frame(), QRectF(0, strip, 320, 50));
+    EXPECT_DOUBLE_EQ(apply->viewApply()->frame().top(), strip + 50);
+    EXPECT_DOUBLE_EQ(apply->viewApply()->frame().bottom(), apply->view()->bounds().bottom());
+    EXPECT_EQ(apply->lblNum()->font().pointSizeF(), pf::Font::systemFont(16).pointSizeF());
+    EXPECT_EQ(apply->lblNum()->textColor(), UIColorHex::hexChangeFloat("b4b4b4"));
+    EXPECT_EQ(apply->lblPlaceholder()->textColor(), UIColorHex::hexChangeFloat("b4b4b4"));
+    EXPECT_EQ(apply->imgvNum()->image().pixels(), pf::Image::named("circle_wordnumber_bg").pixels());
+    EXPECT_EQ(apply->btnNum()->image().pixels(), pf::Image::named("logon_ic_close_normal").pixels());
+    EXPECT_EQ(apply->btnNum()->imageEdgeInsets(), pf::EdgeInsets(0, 20, 0, 0));
+    // The message takes the keyboard at once and its box makes way for it; while it edits the
+    // back swipe does not start.
     EXPECT_TRUE(apply->txtvApply()->isEditing());
+    EXPECT_FALSE(UINavigationControllerBackSwipe::gestureShouldBegin(nav.get()));
     EXPECT_EQ(apply->lblPlaceholder()->text(), "填写留言更容易通过申请哦！");
     EXPECT_EQ(apply->txtvApply()->font().pointSizeF(), pf::Font::systemFont(16).pointSizeF());
     EXPECT_EQ(apply->lblPlaceholder()->font(), apply->txtvApply()->font());
@@ -588,7 +607,7 @@ TEST_F(CircleTabScreensTest, ApplicationCountsUnitsAndPopsAfterItsDelay) {
     ASSERT_GT(keyboard, 0);
     EXPECT_DOUBLE_EQ(apply->imgvApplyBg()->frame().height(), panel - keyboard - 7 - 14);
     EXPECT_DOUBLE_EQ(apply->txtvApply()->frame().height(), apply->imgvApplyBg()->frame().height() - 50);
-    EXPECT_DOUBLE_EQ(apply->lblNum()->frame().top(), apply->txtvApply()->frame().bottom() + 3);
+    EXPECT_DOUBLE_EQ(apply->viewNum()->frame().top(), apply->txtvApply()->frame().bottom() + 3);
     EXPECT_LE(apply->imgvApplyBg()->frame().bottom() + apply->viewApply()->frame().top(),
               window->bounds().height() - keyboard);
     if (const QString dir = qEnvironmentVariable("CAMPUS_SHOT_DIR"); !dir.isEmpty())

@@ -491,6 +491,32 @@ TEST_F(GXCircleDetailsToolsTest, FailedDetailOffersReloadThatLoadsAgain) {
     EXPECT_FALSE(page->table()->isHidden());
 }
 
+TEST_F(GXCircleDetailsToolsTest, EverySuccessfulDetailLoadPutsTheSameBarGroupBack) {
+    auto* page = openWith(circleWith(2, 1, 1));
+    QPointer<pf::View> group = page->viewDetails()->viewNavigationRight();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(page->navbar()->righView(), group.data());
+    for (int load = 2; load <= 3; ++load) {
+        SCOPED_TRACE(load);
+        server.reply("POST", detailPath, Reply::ok(QJsonObject{{"circle", circleWith(2, 1, 1)}}).delay(50));
+        page->loadCircleDetailsFromServer();
+        // While the request runs the bar's right slot is empty, and the group waits hidden.
+        EXPECT_EQ(page->navbar()->righView(), nullptr);
+        flush();
+        ASSERT_TRUE(group);
+        EXPECT_TRUE(group->isHidden());
+        settle();
+        ASSERT_TRUE(group);
+        EXPECT_EQ(page->navbar()->righView(), group.data());
+        EXPECT_FALSE(group->isHidden());
+    }
+    // Its more button still answers.
+    page->viewDetails()->btnMore()->sendActions(pf::Control::TouchUpInside);
+    EXPECT_TRUE(page->moreMenu());
+    closePage();
+    EXPECT_FALSE(group);
+}
+
 TEST_F(GXCircleDetailsToolsTest, JoinButtonByRelationAndRecommendTexts) {
     struct Row {
         int state;

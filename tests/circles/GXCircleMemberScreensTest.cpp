@@ -20,9 +20,11 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Render.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
@@ -480,6 +482,42 @@ TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
     clock.advance(1);
     flush();
     EXPECT_NE(nav->topViewController(), form);
+}
+
+// The form grows by the keyboard and the status strip while the keyboard is up; the description
+// alone scrolls to 100; the keyboard going scrolls back to the top over 0.3 s, then the form
+// takes its own size again.
+TEST_F(CircleMemberScreensTest, CreateFormMakesWayForTheKeyboard) {
+    testing_support::ManualClock clock;
+    auto* form = new GXCircleCreateViewController();
+    form->setNumCircle(2);
+    push(form);
+    pf::ScrollView* table = form->tblCreate();
+    ASSERT_TRUE(table);
+    const QSizeF base = table->frame().size();
+    EXPECT_EQ(table->contentSize(), base);
+    const double grown = base.height() + pf::Keyboard::kHeight + (GXController::isIOS7() ? 20 : 0);
+    struct Row {
+        const char* name;
+        bool description;
+        double offset;
+    };
+    for (const Row& row : {Row{"name", false, 0}, Row{"description", true, 100}}) {
+        SCOPED_TRACE(row.name);
+        if (row.description)
+            form->descriptionView()->becomeFirstResponder();
+        else
+            form->nameField()->becomeFirstResponder();
+        clock.advance(400);
+        EXPECT_EQ(table->contentSize(), QSizeF(base.width(), grown));
+        EXPECT_EQ(table->contentOffset(), QPointF(0, row.offset));
+        pf::Keyboard::shared().firstResponder()->resignFirstResponder();
+        clock.advance(299);
+        EXPECT_EQ(table->contentSize().height(), grown);
+        clock.advance(1);
+        EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+        EXPECT_EQ(table->contentSize(), table->frame().size());
+    }
 }
 
 TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {

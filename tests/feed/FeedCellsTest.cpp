@@ -1,15 +1,22 @@
 // Row heights, the vote option view, the cells' pictures and a picture of every kind of row.
 #include "feed/AttachButton.h"
+#include "feed/CircleJoinMergedView.h"
 #include "feed/DynamicAllView.h"
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
 #include "feed/FollowMergedUserView.h"
 #include "feed/GXDCell.h"
+#include "feed/GXDCellAT.h"
+#include "feed/GXDCellActivity.h"
 #include "feed/GXDCellActivityATMe.h"
 #include "feed/GXDCellActivityForRow.h"
 #include "feed/GXDCellCircleForRow.h"
+#include "feed/GXDCellCmtActivity.h"
+#include "feed/GXDCellCmtSubject.h"
 #include "feed/GXDCellContentATMe.h"
+#include "feed/GXDCellDirector.h"
+#include "feed/GXDCellFollow.h"
 #include "feed/GXDCellHeights.h"
 #include "feed/GXDCellPost.h"
 #include "feed/GXDCellPostForRow.h"
@@ -23,6 +30,7 @@
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXHotButton.h"
 #include "feed/GXImgView.h"
 #include "feed/GXVoteItemView.h"
 #include "peers/HttpTestServer.h"
@@ -48,6 +56,13 @@
 namespace {
 
 double lh(double size) { return pf::Font::lineHeight(pf::Font::systemFont(size)); }
+double textWidth(const QString& text, double size) {
+    return pf::Font::widthOfText(text, pf::Font::systemFont(size));
+}
+bool samePicture(const pf::Image& image, const char* name) {
+    const QImage expected = pf::Image::named(QString::fromLatin1(name)).pixels();
+    return !expected.isNull() && image.pixels() == expected;
+}
 double E(const QString& text, double size, double width, unsigned lines, double space) {
     return GXEmojiLabel::heightWithString(text, pf::Font::systemFont(size), width, lines, space);
 }
@@ -391,6 +406,172 @@ TEST(FeedCellsTest, ContentMentionRowsWordsSizesAndColours) {
     }
 }
 
+// The follow, circle, activity and live-programme rows in their colours, sizes and pictures.
+TEST(FeedCellsTest, FollowCircleActivityAndLiveRowsColoursSizesAndPictures) {
+    struct LabelCase {
+        const char* name;
+        pf::Label* label;
+        double size;
+        const char* colour;
+    };
+    const QVariantList friends{QVariantMap{{"codeUser", "1"}, {"nameUser", "甲"}},
+                               QVariantMap{{"codeUser", "2"}, {"nameUser", "乙乙乙乙乙乙乙"}}};
+    GXDCellFollow follow;
+    follow.setFrame(QRectF(0, 0, 320, 260));
+    follow.setDynamicFollow(parse<GXDynamicFollow>(
+        104, {{"newNameUser", "小红"},
+              {"city", "南京"},
+              {"school", "东大"},
+              {"sameFriend", QVariantMap{{"list", friends}, {"more", "/friends?id=1"}}}}));
+    follow.layoutIfNeeded();
+    GXDCellCircle circle;
+    circle.setFrame(QRectF(0, 0, 320, 200));
+    circle.setDynamicCircle(parse<GXDynamicCircle>(101, {{"idCircle", "c"}, {"nameCircle", "户外"}}));
+    circle.layoutIfNeeded();
+    GXDCellActivity activity;
+    activity.setFrame(QRectF(0, 0, 320, 260));
+    activity.setDynamicActivity(parse<GXDynamicActivity>(108, {{"nameActivity", "晚会"}}));
+    GXDCellDirector live;
+    live.setFrame(QRectF(0, 0, 320, 260));
+    live.setDynamic(parse<GXDynamic>(117, {{"nameLive", "歌手大赛"}}));
+    const QList<LabelCase> labels = {
+        {"follow description", follow.labDesc(), 13, "545b5e"},
+        {"followed name", follow.labFriendName(), 16, "cd951e"},
+        {"followed city and school", follow.labFriendFrom(), 10, "0191d8"},
+        {"我和", follow.labShares()[0], 14, "545b5e"},
+        {"followed name in the friends line", follow.labShares()[1], 14, "cd951e"},
+        {"的共同好友", follow.labShares()[2], 14, "545b5e"},
+        {"circle description", circle.labDesc(), 13, "545b5e"},
+        {"circle blocked notice", circle.labShield(), 16, "545b5e"},
+        {"circle card name", circle.mergedView()->labName(), 14, "686868"},
+        {"activity description", activity.labDesc(), 13, "686868"},
+        {"live description", live.labDesc(), 13, "686868"},
+    };
+    for (const LabelCase& c : labels) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.label->font().pointSizeF(), pf::Font::systemFont(c.size).pointSizeF());
+        EXPECT_EQ(c.label->textColor(), FeedCellParts::hex(c.colour));
+    }
+
+    // The followed user's card: its framed avatar, the separator, the friend buttons with their mark.
+    EXPECT_TRUE(samePicture(follow.ivSubFrame()->image(), "dynamic_avatar_recommend_bg"));
+    EXPECT_TRUE(samePicture(follow.ivSplit2()->image(), "com_splitline_long"));
+    EXPECT_EQ(follow.ivFriendHead()->cornerRadius(), 3);
+    const QList<pf::Button*> buttons = follow.friendButtons();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        pf::Button* button = buttons[i];
+        EXPECT_EQ(button->titleColor(), FeedCellParts::hex("545b5e"));
+        EXPECT_TRUE(samePicture(button->image(), "com_ic_friends_bt"));
+        EXPECT_TRUE(samePicture(button->backgroundImage(), "com_bt_light_normal"));
+        EXPECT_TRUE(samePicture(button->backgroundImage(pf::Control::Highlighted), "com_bt_light_pressed"));
+        EXPECT_EQ(button->backgroundImage().capInsets().left, 12);
+        EXPECT_EQ(button->backgroundImage().capInsets().top, 11);
+        const double t = textWidth(button->title(), 12);
+        EXPECT_DOUBLE_EQ(button->frame().width(), t < 55 ? t + 30 : 85);
+        EXPECT_EQ(button->titleEdgeInsets(), pf::EdgeInsets(0, 5, 2, 5));
+        EXPECT_EQ(button->imageEdgeInsets(), pf::EdgeInsets(0, 5, 0, button->frame().width() - 23));
+        // The mark at the left end inside the button, the name after it.
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame().x(), 5);
+        EXPECT_GE(button->titleLabel()->frame().x(), button->imageView()->frame().right());
+        EXPECT_LE(button->titleLabel()->frame().right(), button->frame().width());
+    }
+    EXPECT_TRUE(buttons[2]->isHidden());
+    EXPECT_TRUE(samePicture(follow.btnMore()->image(), "com_arrows_right"));
+    EXPECT_EQ(follow.btnMore()->imageEdgeInsets(), pf::EdgeInsets(6, 14, 6, 14));
+
+    // The circle row: the description as wide as its words, the card 142 x 40 with the circle
+    // placeholder; a blocked circle's notice across the box under the avatar.
+    EXPECT_EQ(circle.labDesc()->frame(), QRectF(15, 60, textWidth(circle.labDesc()->text(), 13), lh(13)));
+    EXPECT_EQ(circle.mergedView()->frame(), QRectF(15, 60 + lh(13) + 10, 142, 40));
+    EXPECT_TRUE(samePicture(circle.mergedView()->ivHead()->image(), "circle_ic_defaultavatar_140"));
+    circle.setDynamicCircle(parse<GXDynamicCircle>(201));
+    circle.layoutIfNeeded();
+    EXPECT_FALSE(circle.labShield()->isHidden());
+    EXPECT_EQ(circle.labShield()->frame(), QRectF(5, 60, 310, 22));
+
+    // Without a poster address the activity and live rows show the placeholder; neither shows
+    // the hot mark; the live tag on the light background, its title 2 points down.
+    EXPECT_TRUE(samePicture(activity.ivPoster()->image(), "com_addpicture_big"));
+    EXPECT_TRUE(samePicture(live.ivPoster()->image(), "com_addpicture_big"));
+    EXPECT_TRUE(activity.hotButton()->isHidden());
+    EXPECT_TRUE(live.hotButton()->isHidden());
+    EXPECT_EQ(live.btnName()->titleColor(), FeedCellParts::hex("545b5e"));
+    EXPECT_FALSE(live.btnName()->isUserInteractionEnabled());
+    EXPECT_EQ(live.btnName()->titleEdgeInsets(), pf::EdgeInsets(2, 0, 0, 0));
+    for (auto state : {pf::Control::Normal, pf::Control::Highlighted}) {
+        EXPECT_TRUE(samePicture(live.btnName()->backgroundImage(state), "com_bt_light_normal"));
+        EXPECT_EQ(live.btnName()->backgroundImage(state).capInsets().left, 12);
+    }
+}
+
+// Comment rows and mention rows: the kind in 13 points, the grey box "f1f1f1"; a mention's name on
+// the light tag and its poster 270 wide, an activity comment's poster as wide as the box less 40
+// and its name kept inside, a subject comment's poster under its name and its name never cut.
+TEST(FeedCellsTest, CommentAndMentionRowsByKind) {
+    const QString longName = QStringLiteral("一个名字很长很长很长很长很长很长很长很长很长的对象");
+    const QString poster = QStringLiteral("http://127.0.0.1:9/p.png");
+    struct Case {
+        const char* name;
+        int type;
+        double titleGap;
+        bool lightTag;
+        double nameRight;  // 0: unbounded
+        QRectF poster;     // x, y measured from the kind label's (or name's) bottom, width, height
+        bool posterUnderName;
+        double boxBelow;
+    };
+    const QList<Case> cases = {
+        {"activity mention", 403, 20, true, 0, QRectF(25, 10, 270, 270.0 * 113 / 280), false, 10},
+        {"subject mention", 404, 20, true, 0, QRectF(25, 10, 270, 270.0 * 96 / 280), false, 10},
+        {"activity comment", 115, 20, false, 310 - 40, QRectF(30, 10, 260, 260.0 * 113 / 280), false, 9},
+        {"subject comment", 116, 16, false, 0, QRectF(25, 10, 270, 96), true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool withPoster : {true, false}) {
+            SCOPED_TRACE(withPoster);
+            QVariantMap entry{{"content", "说得好"}, {"nameObject", longName}};
+            if (withPoster) entry.insert("imagePoster", poster);
+            GXDynamicPtr item = parse<GXDynamic>(c.type, entry);
+            std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+            auto* cell = qobject_cast<GXDCellCmtObject*>(row.get());
+            ASSERT_TRUE(cell);
+            cell->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+            cell->setDynamic(item);
+            cell->layoutIfNeeded();
+            EXPECT_EQ(cell->labTitle()->font().pointSizeF(), pf::Font::systemFont(13).pointSizeF());
+            EXPECT_EQ(cell->labTitle()->textColor(), FeedCellParts::hex("545b5e"));
+            EXPECT_EQ(cell->ivbg()->backgroundColor(), FeedCellParts::hex("f1f1f1"));
+            EXPECT_EQ(cell->btnName()->titleColor(), FeedCellParts::hex("545b5e"));
+            EXPECT_EQ(cell->btnName()->titleEdgeInsets(), pf::EdgeInsets(2, 0, 0, 0));
+            EXPECT_EQ(samePicture(cell->btnName()->backgroundImage(), "com_bt_light_normal"), c.lightTag);
+            EXPECT_EQ(cell->btnName()->backgroundImage().isNull(), !c.lightTag);
+            const QRectF title = cell->labTitle()->frame();
+            EXPECT_DOUBLE_EQ(title.y(), cell->labComment()->frame().bottom() + c.titleGap);
+            const QRectF name = cell->btnName()->frame();
+            const double fullName = textWidth(longName, 12) + 18;
+            if (c.type == 403 || c.type == 404)
+                EXPECT_DOUBLE_EQ(name.right(), cell->labComment()->frame().right() - 10);
+            else if (c.nameRight > 0)
+                EXPECT_DOUBLE_EQ(name.right(), c.nameRight);
+            else
+                EXPECT_DOUBLE_EQ(name.width(), fullName);
+            const double above = c.posterUnderName ? name.bottom() : title.bottom();
+            const QRectF expected =
+                withPoster ? QRectF(c.poster.x(), above + 10, c.poster.width(), c.poster.height())
+                           : QRectF(c.poster.x(), above, c.poster.width(), 0);
+            const QRectF shown = cell->ivPoster()->frame();
+            EXPECT_DOUBLE_EQ(shown.x(), expected.x());
+            EXPECT_DOUBLE_EQ(shown.y(), expected.y());
+            EXPECT_DOUBLE_EQ(shown.width(), expected.width());
+            EXPECT_NEAR(shown.height(), expected.height(), 1e-9);
+            EXPECT_NEAR(cell->ivbg()->frame().bottom(), shown.bottom() + c.boxBelow, 1e-9);
+        }
+    }
+}
+
 // Pinned and essence marks on the name's line away from the avatar; the corner mark and count of a
 // post with several pictures.
 TEST(FeedCellsTest, PostMarksAndThePictureCount) {
@@ -640,14 +821,21 @@ TEST_F(FeedPicturesTest, TheSpinnerTurnsOnlyWhileThePictureDownloads) {
         {"post from the cache", 207, url("red.png").toString(), false},
         {"vote whose download fails", 106, server.url("/p/missing.png").toString(), true},
         {"vote without picture", 206, QString(), false},
+        {"activity downloading", 108, url("blue.png").toString() + "?a", true},
+        {"live programme from the cache", 213, url("blue.png").toString() + "?a", false},
+        {"live programme whose download fails", 117, server.url("/p/missing.png?l").toString(), true},
+        {"activity without poster", 208, QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto item = parse<GXDynamic>(c.type, {{"idPost", "p"}, {"posterMinURI", c.address}});
+        auto item =
+            parse<GXDynamic>(c.type, {{"idPost", "p"}, {"posterMinURI", c.address}, {"poster", c.address}});
         std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
         pf::ActivityIndicatorView* spinner = nullptr;
         if (auto* post = qobject_cast<GXDCellPost*>(row.get())) spinner = post->activity();
         if (auto* vote = qobject_cast<GXDCellVote*>(row.get())) spinner = vote->activity();
+        if (auto* activity = qobject_cast<GXDCellActivity*>(row.get())) spinner = activity->activity();
+        if (auto* live = qobject_cast<GXDCellDirector*>(row.get())) spinner = live->activity();
         ASSERT_TRUE(spinner);
         row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
         qobject_cast<GXDCell*>(row.get())->setDynamic(item);
@@ -714,7 +902,11 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
         {"idVote", "1"},
         {"attentList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
         {"joinCircleList", QVariantList{QVariantMap{{"idCircle", "c2"}, {"nameCircle", "篮球"}}}},
-        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}}};
+        {"atList", QVariantList{QVariantMap{{"codeUser", "1"}, {"nameUser", "小明"}}}},
+        {"sameFriend",
+         QVariantMap{{"list", QVariantList{QVariantMap{{"codeUser", "2"}, {"nameUser", "小刚"}},
+                                           QVariantMap{{"codeUser", "3"}, {"nameUser", "王小丽"}}}},
+                     {"more", "/friends?id=1"}}}};
     const QList<QPair<int, int>> kinds = {{101, 201}, {104, 204}, {107, 207}, {105, 205}, {106, 206},
                                           {108, 208}, {117, 213}, {302, 302}, {403, 403}, {404, 404},
                                           {405, 405}, {406, 406}, {112, 112}, {113, 113}, {115, 115},

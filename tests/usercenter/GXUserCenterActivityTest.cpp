@@ -105,6 +105,14 @@ TEST_F(GXUserCenterActivityTest, PagesNewerRowsAndFailures) {
     EXPECT_EQ(screen->arrActivity().size(), 28);
     EXPECT_FALSE(screen->table()->isLoadingMore());
     EXPECT_EQ(GXActivity::counter(), 0);
+
+    // The first load again (as after a change on a detail screen) finds the end afresh: a full
+    // page opens loading more again.
+    peer->setFault(UserCenterPeer::kUserActivityList, std::nullopt);
+    screen->loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
+    settle();
+    EXPECT_FALSE(screen->hasGetNilList());
+    EXPECT_TRUE(screen->table()->loadMoreEnabled());
 }
 
 }  // namespace activity_tests

@@ -1,8 +1,16 @@
 // The profile editor against the local user-centre peer: loading, the per-field rules and saves,
 // the birthday sent along, typing filters, and saves that fail or succeed one after the other.
+#include "kit/GXAppContext.h"
+#include "platform/ActionSheet.h"
+#include "platform/DatePicker.h"
+#include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "services/GXDistrict.h"
+#include "usercenter/GXAcademy.h"
+#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterScreenTest.h"
@@ -149,6 +157,183 @@ TEST_F(GXUserCenterEditTest, ASlowAcceptedSaveMarksWhatItSentNotWhatALaterRefuse
     EXPECT_EQ(model->mdlNameUser, "慢的名字");
     EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loingName")), "慢的名字");
     GXUserCenterModel::setCurrentSource({});
+}
+
+// The shell the editor asks to reload the current user after a save.
+class ReloadCountingShell final : public GXAppContext {
+public:
+    pf::NavigationController* currentNavController() const override { return nullptr; }
+    bool isHasNewPostNotice() const override { return false; }
+    bool hasNewFan() const override { return false; }
+    QVariantMap launchDictionary() const override { return {}; }
+    void setLaunchDictionary(const QVariantMap&) override {}
+    void acquireCurrentUser(bool showProgress, bool force) override {
+        reloads << QPair<bool, bool>(showProgress, force);
+    }
+    QList<QPair<bool, bool>> reloads;
+};
+
+// The e-mail and phone fields take only their characters, up to their lengths; deleting always
+// goes. Only this table's fields are filtered.
+TEST_F(GXUserCenterEditTest, EmailAndPhoneFilters) {
+    GXUserCenterEditViewController* screen = open(QJsonObject{{"nameUser", "小明同学"}});
+    struct Case {
+        const char* name;
+        pf::IndexPath row;
+        QString start;
+        QString typed;
+        bool taken;
+    };
+    const QList<Case> cases = {
+        {"mail letter", {3, 1}, "", "a", true},
+        {"mail at sign", {3, 1}, "a", "@", true},
+        {"mail dot", {3, 1}, "a@b", ".", true},
+        {"mail digit", {3, 1}, "", "7", true},
+        {"mail Chinese", {3, 1}, "a", "中", false},
+        {"mail space", {3, 1}, "a", " ", false},
+        {"mail 40th character", {3, 1}, QString(39, 'a'), "b", true},
+        {"mail 41st character", {3, 1}, QString(40, 'a'), "b", false},
+        {"phone digit", {3, 2}, "139", "0", true},
+        {"phone letter", {3, 2}, "139", "a", false},
+        {"phone plus", {3, 2}, "", "+", false},
+        {"phone 11th digit", {3, 2}, "1390000000", "0", true},
+        {"phone 12th digit", {3, 2}, "13900000000", "0", false},
+        {"nickname anything", {0, 0}, "", "中 a+", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::TextField* field = screen->fieldAt(c.row);
+        ASSERT_TRUE(field);
+        field->setText(c.start);
+        const pf::TextRange end{int(c.start.size()), 0};
+        EXPECT_EQ(screen->textFieldShouldChangeCharacters(field, end, c.typed), c.taken);
+        // Deleting is always allowed.
+        EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, {0, int(c.start.size())}, QString()));
+    }
+    pf::TextField stranger;
+    EXPECT_TRUE(screen->textFieldShouldChangeCharacters(&stranger, {0, 0}, "中"));
+}
+
+// The school rows: the department chooser gets the profile's department code; the pickers' answers
+// save their field (the year always, the others only when changed); every accepted save reloads the
+// current user without progress, replacing a running reload.
+TEST_F(GXUserCenterEditTest, PickerRowsSaveTheirFieldAndForceTheUserReload) {
+    ReloadCountingShell shell;
+    GXAppContext::setShared(&shell);
+    GXUserCenterEditViewController* screen = open(QJsonObject{{"nameUser", "小明同学"},
+                                                              {"nameDepartment", "计算机学院"},
+                                                              {"codeDepartment", "0931"},
+                                                              {"schoolYear", "2012"},
+                                                              {"codeSchool", "10286"},
+                                                              {"codeHometown", "320100"},
+                                                              {"nameHometown", "南京"},
+                                                              {"birthday", "1994-05-06"},
+                                                              {"codeSex", 1}});
+    screen->didSelectRow(screen->table(), {2, 0});
+    auto* chooser = qobject_cast<GXAcademyController*>(nav->topViewController());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->initAcademyid(), "0931");
+    nav->popViewController(false);
+    settle();
+
+    GXAcademy same;
+    same.code = QStringLiteral("0931");
+    same.name = QStringLiteral("计算机学院");
+    GXAcademy other;
+    other.code = QStringLiteral("0932");
+    other.name = QStringLiteral("软件学院");
+    GXDistrict home;
+    home.code = QStringLiteral("320100");
+    home.name = QStringLiteral("南京");
+    GXDistrict away;
+    away.code = QStringLiteral("320200");
+    away.name = QStringLiteral("无锡");
+    WQDatePicker picker;
+    struct Row {
+        const char* name;
+        std::function<void()> answer;
+        QStringList sent;  // empty: nothing sent
+    };
+    const QList<Row> rows = {
+        {"same department", [&] { screen->academyChosen(same); }, {}},
+        {"other department",
+         [&] { screen->academyChosen(other); },
+         {"birthday=1994-05-06", "codeDepartment=0932"}},
+        {"same year again",
+         [&] { screen->yearPickViewDidSelectYear(nullptr, "2012"); },
+         {"birthday=1994-05-06", "schoolYear=2012"}},
+        {"same hometown", [&] { screen->districtChosen(home); }, {}},
+        {"other hometown",
+         [&] { screen->districtChosen(away); },
+         {"birthday=1994-05-06", "districtCode=320200"}},
+        {"same birthday",
+         [&] {
+             picker.picker()->setDate(QDateTime(QDate(1994, 5, 6), QTime(0, 0)));
+             screen->didFinishPicking(&picker);
+         },
+         {}},
+        {"other birthday",
+         [&] {
+             picker.picker()->setDate(QDateTime(QDate(1995, 1, 2), QTime(0, 0)));
+             screen->didFinishPicking(&picker);
+         },
+         {"birthday=1995-01-02"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRecord();
+        shell.reloads.clear();
+        row.answer();
+        settle();
+        if (row.sent.isEmpty()) {
+            EXPECT_EQ(saves(), 0);
+            EXPECT_TRUE(shell.reloads.isEmpty());
+        } else {
+            EXPECT_EQ(lastSave(), row.sent);
+            EXPECT_EQ(shell.reloads, (QList<QPair<bool, bool>>{{false, true}}));
+        }
+    }
+    // The sex sheet: the other sex is saved, the same one or the cancel button sends nothing.
+    for (const auto& [button, sent] : QList<QPair<QString, QStringList>>{
+             {"男", {}}, {"取消", {}}, {"女", {"birthday=1995-01-02", "codeSex=2"}}}) {
+        SCOPED_TRACE(button.toStdString());
+        server.clearRecord();
+        screen->didSelectRow(screen->table(), {2, 5});
+        pf::ActionSheet* sheet = nullptr;
+        for (pf::View* v : window->subviews())
+            if (auto* s = qobject_cast<pf::ActionSheet*>(v)) sheet = s;
+        ASSERT_TRUE(sheet);
+        int index = -1;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == button) index = i;
+        ASSERT_GE(index, 0);
+        sheet->tapButtonForTesting(index);
+        settle();
+        if (sent.isEmpty())
+            EXPECT_EQ(saves(), 0);
+        else
+            EXPECT_EQ(lastSave(), sent);
+    }
+    GXAppContext::setShared(nullptr);
+}
+
+// A touch outside the table (on the bar) ends the editing of the current field; one on the table
+// leaves it to the table.
+TEST_F(GXUserCenterEditTest, ATouchOutsideTheTableEndsEditing) {
+    GXUserCenterEditViewController* screen = open(QJsonObject{{"nameUser", "小明同学"}, {"qq", "1"}});
+    pf::TextField* qq = screen->fieldAt({3, 0});
+    ASSERT_TRUE(qq->becomeFirstResponder());
+    pf::TapGestureRecognizer* tap = screen->outsideTap();
+    ASSERT_TRUE(tap);
+    const QPointF onTheTable = screen->table()->frame().center();
+    tap->touchBegan(onTheTable);
+    tap->touchEnded(onTheTable);
+    EXPECT_TRUE(qq->isEditing());
+    const QPointF onTheBar(160, screen->table()->frame().top() - 10);
+    tap->touchBegan(onTheBar);
+    tap->touchEnded(onTheBar);
+    EXPECT_FALSE(qq->isEditing());
+    EXPECT_FALSE(screen->currentTextField());
 }
 
 }  // namespace edit_tests

@@ -21,6 +21,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "posts/OISingleView.h"
 #include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
@@ -578,6 +579,115 @@ TEST_F(GXUserCenterRootTest, ViewerOfTheWallNumbersItsPagesAndSetsABackgroundOnc
     ASSERT_TRUE(viewer->backgroundSetter());
     EXPECT_TRUE(viewer->backgroundSetter()->btnDone()->isEnabled());
     (void)screen;
+}
+
+// Given an object instead of pictures, the viewer asks the server for the object's pictures with
+// the spinner turning; the bar fades as the viewer opens and comes back when there is nothing to
+// show.
+TEST_F(GXUserCenterRootTest, ViewerLoadsAnObjectsPicturesFromTheServer) {
+    open();
+    const QString listPath = QUrl(GXServiceURLs::imageViewImageList()).path();
+    const QString big = server.url("/fs/home/p0.png").toString();
+    struct Row {
+        const char* name;
+        Reply reply;
+        int pages;
+        QStringList toasts;
+        double barAlpha;
+    };
+    const Row rows[] = {
+        {"two pictures",
+         Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"maxUrl", big}, {"thumbUrl", big}},
+                                                   QJsonObject{{"maxUrl", big}, {"thumbUrl", big}}}}}),
+         2,
+         {},
+         0},
+        {"no pictures", Reply::ok(QJsonObject{{"list", QJsonArray{}}}), 0, {}, 1},
+        {"refused", Reply::envelope(0, 1, QStringLiteral("帖子不存在")), 0, {"帖子不存在"}, 1},
+        {"server error", Reply::withStatus(500), 0, {"网络异常, 请稍后再试"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.reply("POST", listPath, row.reply);
+        server.clearRecord();
+        toasts();
+        auto* viewer = new GXBGImageController();
+        viewer->setModule("post");
+        viewer->setObjid("p9");
+        nav->pushViewController(viewer, false);
+        viewer->view();
+        EXPECT_TRUE(viewer->activity()->isAnimating());
+        ASSERT_TRUE(testing_support::spinUntil([&] { return !viewer->activity()->isAnimating(); }));
+        flush();
+        const auto sent = server.requests(listPath);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].formField("module"), "post");
+        EXPECT_EQ(sent[0].formField("id"), "p9");
+        EXPECT_EQ(int(viewer->pages().size()), row.pages);
+        EXPECT_EQ(toasts(), row.toasts);
+        EXPECT_EQ(viewer->navbar()->alpha(), row.barAlpha);
+        EXPECT_EQ(viewer->navbar()->title(), row.pages > 1 ? "查看原图(1/2)" : "查看原图");
+        nav->popViewController(false);
+        flush();
+    }
+    // Given pictures, it asks for none.
+    server.clearRecord();
+    auto* viewer = new GXBGImageController();
+    viewer->setArrUrls({QVariantMap{{"big", big}, {"small", big}}});
+    viewer->setModule("post");
+    viewer->setObjid("p9");
+    nav->pushViewController(viewer, false);
+    viewer->view();
+    flush();
+    EXPECT_EQ(server.requestCount(listPath), 0);
+    EXPECT_EQ(viewer->pages().size(), 1);
+}
+
+// Settled on a page, the pages beside it lose their zoom; between pages nothing changes.
+TEST_F(GXUserCenterRootTest, ViewerResetsTheZoomOfTheNeighbourPages) {
+    open();
+    QVariantList urls;
+    for (int i = 0; i < 3; ++i) {
+        const QString url = server.url(QString("/fs/zoom/z%1.png").arg(i)).toString();
+        const QString cached = GXFileManager::filePathForURL(QUrl(url));
+        QDir().mkpath(QFileInfo(cached).absolutePath());
+        QFile file(cached);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(png(Qt::blue));
+        file.close();
+        urls << QVariantMap{{"small", url}, {"big", url}};
+    }
+    auto* viewer = new GXBGImageController();
+    viewer->setArrUrls(urls);
+    viewer->setInitIndex(1);
+    nav->pushViewController(viewer, false);
+    viewer->view();
+    flush();
+    const QList<OISingleView*> pages = viewer->pages();
+    ASSERT_EQ(pages.size(), 3);
+    const auto zoomAll = [&] {
+        for (OISingleView* page : pages) {
+            page->showLocalImage();
+            ASSERT_FALSE(page->imageView()->image().isNull());
+            const QPointF middle = page->imageView()->frame().center();
+            page->imgZoom(OISingleView::Pinch::Began, 1, middle);
+            page->imgZoom(OISingleView::Pinch::Ended, 2, middle);
+            ASSERT_TRUE(page->isZoomed());
+        }
+    };
+    const double width = viewer->scroll()->bounds().width();
+    struct Row {
+        double offset;
+        QList<bool> zoomedAfter;
+    };
+    for (const Row& row : {Row{0, {true, false, true}}, Row{1, {false, true, false}},
+                           Row{2, {true, false, true}}, Row{0.5, {true, true, true}}}) {
+        SCOPED_TRACE(row.offset);
+        zoomAll();
+        viewer->scroll()->setContentOffset(QPointF(row.offset * width, 0));
+        viewer->scrollViewDidEndDecelerating(viewer->scroll());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i]->isZoomed(), row.zoomedAfter[i]) << i;
+    }
 }
 
 TEST_F(GXUserCenterRootTest, AlternativeHeaderFillsAndKeepsTheAvatarOnAFailedUpload) {

@@ -1,5 +1,6 @@
 // The province and school pickers over the built school database: the search rules, the tick of
 // the opener's school, and where each choice returns.
+#include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXSearchBar.h"
 #include "platform/Application.h"
@@ -70,8 +71,8 @@ TEST_F(SchoolPickerTest, SearchSkipsWordsEverySchoolHas) {
         const char* text;
         int results;  // -1: no search runs, the previous results stay
     };
-    const Case cases[] = {{"东南大学", 1}, {"学院", -1},        {"大", -1},  {" 大学 ", -1},
-                          {"北京", 6},     {"不存在的学校", 0}, {"100%", 0}, {"南京大学", 1}};
+    const Case cases[] = {{"东南大学", 1},     {"学院", -1}, {"大", -1},   {" 大学 ", -1}, {"北京", 6},
+                          {"不存在的学校", 0}, {"100%", 0},  {"南京'", 0}, {"'", 0},       {"南京大学", 1}};
     int previous = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -124,6 +125,21 @@ TEST_F(SchoolPickerTest, TheOpenersSchoolIsTickedAndChoicesReturn) {
     picker->didSelectRow(picker->resultsTable(), {0, 0});
     EXPECT_FALSE(chosen);
     EXPECT_EQ(nav->topViewController(), opener);
+}
+
+// The pickers read the school database at once and show no progress indicator, so they hide none:
+// one shown by the opener stays.
+TEST_F(SchoolPickerTest, TheOpenersProgressIndicatorStays) {
+    GXActivity::resetForTesting();
+    GXActivity::show(true);
+    GXUserCenterProvinceController* picker = open(QString());
+    picker->didSelectRow(picker->table(), {0, 0});
+    auto* list = qobject_cast<GXUserCenterSchoolListViewController*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    list->view();
+    EXPECT_EQ(GXActivity::counter(), 1);
+    GXActivity::hide(true);
+    GXActivity::resetForTesting();
 }
 
 }  // namespace schoolpicker_tests
