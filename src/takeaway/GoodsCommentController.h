@@ -29,7 +29,7 @@ public:
 // through the share module and bound on the community server first.
 class GoodsCommentController final : public ZuzOraCommenController, public pf::TextViewDelegate {
     Q_OBJECT
-    Q_PROPERTY(int productId READ productId WRITE setProductId)
+    Q_PROPERTY(qint64 productId READ productId WRITE setProductId)
     Q_PROPERTY(GXScreenBlock successBlock READ successBlock WRITE setSuccessBlock)
 public:
     static constexpr char kSinaSelectedKey[] = "sinaSelected";
@@ -40,8 +40,8 @@ public:
     explicit GoodsCommentController(QObject* parent = nullptr);
     ~GoodsCommentController() override;
 
-    int productId() const { return _productId; }
-    void setProductId(int productId) { _productId = productId; }
+    qint64 productId() const { return _productId; }
+    void setProductId(qint64 productId) { _productId = productId; }
     void setDelegate(GoodsCommentControllerDelegate* delegate) {
         _delegate = delegate;
         _delegateObject = dynamic_cast<QObject*>(delegate);
@@ -88,7 +88,7 @@ private:
     void showProgress();
     void hideProgress();
 
-    int _productId = 0;
+    qint64 _productId = 0;
     GoodsCommentControllerDelegate* _delegate = nullptr;
     QPointer<QObject> _delegateObject;
     GXScreenBlock _successBlock;

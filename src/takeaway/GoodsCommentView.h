@@ -32,8 +32,8 @@ public:
     explicit GoodsCommentView(const QRectF& frame, QWidget* parent = nullptr);
     ~GoodsCommentView() override;
 
-    qint32 productId() const { return _productId; }
-    void setProductId(qint32 productId) { _productId = productId; }
+    qint64 productId() const { return _productId; }
+    void setProductId(qint64 productId) { _productId = productId; }
     GoodsCommentViewDelegate* delegate() const { return _delegate; }
     void setDelegate(GoodsCommentViewDelegate* delegate) { _delegate = delegate; }
 
@@ -59,7 +59,7 @@ private:
     List* _list = nullptr;
     pf::Button* _commentButton = nullptr;
     GoodsCommentViewDelegate* _delegate = nullptr;
-    qint32 _productId = 0;
+    qint64 _productId = 0;
     int _totalCount = 0;
     // The total of the page being answered, taken only when the list takes the page.
     int _answerTotal = 0;

@@ -36,13 +36,13 @@ class GoodsDetaillController final : public ZuzOraCommenController,
                                      public GoodsCommentViewDelegate,
                                      public ShareHandlerListener {
     Q_OBJECT
-    Q_PROPERTY(int productId READ productId WRITE setProductId)
+    Q_PROPERTY(qint64 productId READ productId WRITE setProductId)
 public:
     explicit GoodsDetaillController(QObject* parent = nullptr);
     ~GoodsDetaillController() override;
 
-    qint32 productId() const { return _productId; }
-    void setProductId(qint32 productId) { _productId = productId; }
+    qint64 productId() const { return _productId; }
+    void setProductId(qint64 productId) { _productId = productId; }
     const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
 
     ShopSegmentControl* segmentControl() const { return _segmentControl; }
@@ -88,7 +88,7 @@ private:
     void addBound(const QString& source, const QString& accountId, const QString& token,
                   const QString& reToken, const QString& tokenSecret, const QString& expire);
 
-    qint32 _productId = 0;
+    qint64 _productId = 0;
     std::shared_ptr<ProductTProduct> _productItem;
     // Views go with the screen's view, which may go first.
     QPointer<ShopSegmentControl> _segmentControl;

@@ -29,7 +29,7 @@ public:
 
     // The shop to show: its low 32 bits, sent sign-extended.
     qint64 shopId() const { return _shopId; }
-    void setShopId(qint64 shopId) { _shopId = qint32(shopId); }
+    void setShopId(qint64 shopId) { _shopId = shopId; }
 
     std::shared_ptr<ShopIndexTShopIndex> shopModel() const { return _shopModel; }
     GXPullRefreshTableView* dataTable() const { return _dataTable; }
@@ -65,7 +65,7 @@ protected:
 private:
     void pushGoodsList(const QVariantMap& values);
 
-    qint32 _shopId = 0;
+    qint64 _shopId = 0;
     std::shared_ptr<ShopIndexTShopIndex> _shopModel;
     GXPullRefreshTableView* _dataTable = nullptr;
     pf::Button* _infoButton = nullptr;

@@ -102,16 +102,16 @@ public:
     // The goods of one of a shop's goods lists (a product-list definition), from `start`.
     static void listGoods(const QObject* owner, qint32 definitionId, int start, Done<GoodsListPage> done);
     // One goods item with everything about it (pictures, limits, deliveries, its shop).
-    static void goods(const QObject* owner, qint32 productId, Done<Goods> done);
+    static void goods(const QObject* owner, qint64 productId, Done<Goods> done);
     // A page of a goods item's comments: from the newest (time 0) or before `time` (ms).
-    static void goodsComments(const QObject* owner, qint32 productId, int start, qint64 time,
+    static void goodsComments(const QObject* owner, qint64 productId, int start, qint64 time,
                               Done<GoodsCommentPage> done);
     static void searchShops(const QObject* owner, const QString& keyword, int start, Done<ShopPage> done);
     static void searchGoods(const QObject* owner, const QString& keyword, int start, Done<GoodsPage> done);
     static void shopHotWords(const QObject* owner, Done<HotWords> done);
     static void goodsHotWords(const QObject* owner, Done<HotWords> done);
     // One more piece of a goods item in the server cart.
-    static void putGoodsInCart(const QObject* owner, qint32 productId, Changed done);
+    static void putGoodsInCart(const QObject* owner, qint64 productId, Changed done);
     // The download address of a file of the takeaway's file server (business-key type, file id).
     static QString goodsFileUrl(int type, qint64 fileId);
     // The base address of the takeaway services (relative addresses of a description).
@@ -145,7 +145,7 @@ public:
     using DeliveryTime = std::shared_ptr<ShopTDeliveryTime>;
     static void cart(const QObject* owner, Done<Cart> done);
     // The quantity of the goods in the cart.
-    static void setCartQuantity(const QObject* owner, qint32 productId, qint32 quantity, Changed done);
+    static void setCartQuantity(const QObject* owner, qint64 productId, qint32 quantity, Changed done);
     static void removeCartItems(const QObject* owner, const QList<qint32>& itemIds, Changed done);
     // One prepared order per shop of the goods lines; refused goods and shops come in its batch
     // exception, which is part of a successful answer.

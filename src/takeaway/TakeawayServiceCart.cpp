@@ -12,7 +12,7 @@ void TakeawayService::cart(const QObject* owner, Done<Cart> done) {
     ServiceAPIManager::shareManager().getCart(thriftResult<Cart>(owner, std::move(done)));
 }
 
-void TakeawayService::setCartQuantity(const QObject* owner, qint32 productId, qint32 quantity, Changed done) {
+void TakeawayService::setCartQuantity(const QObject* owner, qint64 productId, qint32 quantity, Changed done) {
     ServiceAPIManager::shareManager().updateProductInCart(productId, quantity,
                                                           thriftResult<ThriftVoid>(owner, std::move(done)));
 }

@@ -42,11 +42,11 @@ void TakeawayService::listGoods(const QObject* owner, qint32 definitionId, int s
                                                        thriftResult<GoodsListPage>(owner, std::move(done)));
 }
 
-void TakeawayService::goods(const QObject* owner, qint32 productId, Done<Goods> done) {
+void TakeawayService::goods(const QObject* owner, qint64 productId, Done<Goods> done) {
     ServiceAPIManager::shareManager().getGoods(productId, thriftResult<Goods>(owner, std::move(done)));
 }
 
-void TakeawayService::goodsComments(const QObject* owner, qint32 productId, int start, qint64 time,
+void TakeawayService::goodsComments(const QObject* owner, qint64 productId, int start, qint64 time,
                                     Done<GoodsCommentPage> done) {
     ServiceAPIManager::shareManager().getGoodsComments(
         productId, start, kGoodsPageSize, time, thriftResult<GoodsCommentPage>(owner, std::move(done)));
@@ -73,7 +73,7 @@ void TakeawayService::goodsHotWords(const QObject* owner, Done<HotWords> done) {
     ServiceAPIManager::shareManager().getGoodsHotWords(thriftResult<HotWords>(owner, std::move(done)));
 }
 
-void TakeawayService::putGoodsInCart(const QObject* owner, qint32 productId, Changed done) {
+void TakeawayService::putGoodsInCart(const QObject* owner, qint64 productId, Changed done) {
     ServiceAPIManager::shareManager().addProductToCart(productId, 1,
                                                        thriftResult<ThriftVoid>(owner, std::move(done)));
 }

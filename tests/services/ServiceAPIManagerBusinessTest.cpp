@@ -663,6 +663,7 @@ TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhi
     ASSERT_NE(prepared->dataAs<std::shared_ptr<OrderTOrderPrepareReturn>>(), nullptr);
     EXPECT_TRUE((*prepared->dataAs<std::shared_ptr<OrderTOrderPrepareReturn>>())->isHaveException());
 
+    const size_t ordersBefore = _peer->data().orders.size();
     const auto created = run([&](ServiceAPIManager& m, ServiceCompletion c) {
         m.batchCrteateOder({orderFor(2002, beyondStock), orderFor(2005, closedShop)}, c);
     });
@@ -676,7 +677,7 @@ TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhi
     EXPECT_EQ(ServiceAPIManager::errorStrForBatchException(*result->bex()).join("|").toStdString(),
               "您购买的【芒果绿茶】已超出库存数量，请修改后重新购买。|"
               "【老王煎饼果子】已暂停营业，暂时不能提供服务，请选择其他店铺购买。");
-    EXPECT_EQ(_peer->data().orders.size(), 4u);  // nothing was created
+    EXPECT_EQ(_peer->data().orders.size(), ordersBefore);  // nothing was created
 
     // Typed: the preparation succeeds with its problems; the refused batch is a Thrift failure whose
     // result still carries them.

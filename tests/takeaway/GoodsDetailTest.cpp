@@ -167,7 +167,8 @@ TEST_F(GoodsPageTest, ShopRowsTelephoneDescriptionAndBuyingNow) {
     // Buying at once opens the order confirmation by name.
     infoCell(screen)->purchaseButton()->sendActions(pf::Control::TouchUpInside);
     flush();
-    EXPECT_EQ(unresolved, QStringList{"screen CartPrepareController"});
+    EXPECT_TRUE(unresolved.isEmpty()) << unresolved.join(", ").toStdString();
+    EXPECT_TRUE(nav->topViewController()->inherits("CartPrepareController"));
     GXScreenRegistry::setUnresolvedObserver({});
 }
 
