@@ -107,8 +107,9 @@ QRectF ZuzOraCommenController::contentRect() {
 
 void ZuzOraCommenController::viewWillAppear(bool animated) {
     YouMengController::viewWillAppear(animated);
-    pf::View* root = viewIfLoaded();
-    if (!root) return;
+    // A container may tell its screens before it has asked for their views: a screen about to
+    // appear has its view (and its cart button) from here on.
+    pf::View* root = view();
     if (_navbar) root->bringSubviewToFront(_navbar);
     if (_cartView) {
         root->bringSubviewToFront(_cartView);

@@ -30,13 +30,7 @@ TEST_F(TakeawayCartTour, TheCartButtonOpensTheCartWithItsShopsAndTotal) {
     ASSERT_TRUE(driver().waitForText(QStringLiteral("人气店铺"))) << driver().describe().toStdString();
     pf::View* cartButton = nullptr;
     const auto cartButtonShown = [&] { return (cartButton = driver().findClass("KQDragView")) != nullptr; };
-    if (!driver().waitFor(cartButtonShown, 2000)) {
-        // The button comes with the home's next appearance: a shop's page and back.
-        const QString home = driver().screenClass();
-        ASSERT_TRUE(driver().tap(kHotShop)) << driver().describe().toStdString();
-        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != home; }));
-        ASSERT_TRUE(driver().back());
-    }
+    // The floating button is there on the home's first appearance.
     ASSERT_TRUE(driver().waitFor(cartButtonShown)) << driver().describe().toStdString();
     driver().tap(cartButton);
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "CartController"; }))
