@@ -12,6 +12,7 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "sharing/ShareHandler.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
 #include "takeaway/GoodsCommentView.h"
@@ -282,7 +283,7 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
     if (credential.err) return;
     // Only an authorisation this page's own share flow began is bound.
     if (!shareFlowOpen()) return;
-    const QString source = GoodsText::boundSource(credential.type);
+    const QString source = ShareHandler::boundPlatformCode(credential.type);
     if (source.isEmpty()) return;
     addBound(source, credential.userID, credential.accessToken, QString(), QString(),
              QString::number(credential.expirationDate.toMSecsSinceEpoch() / 1000.0, 'f', 0));

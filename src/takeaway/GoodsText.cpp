@@ -102,20 +102,6 @@ QString GoodsText::introductionMarkup(const QString& summary) {
         .arg(cut.toHtmlEscaped());
 }
 
-QString GoodsText::boundSource(int platformType) {
-    switch (platformType) {
-        case 0:
-            return QStringLiteral("03");
-        case 3:
-        case 4:
-            return QStringLiteral("07");
-        case 5:
-            return QStringLiteral("01");
-        default:
-            return {};
-    }
-}
-
 double GoodsText::commentHeight(const ProductTProductAssessing& comment) {
     const QString body = GoodsRowLook::text(comment.comment());
     const double wrapped = body.isEmpty()

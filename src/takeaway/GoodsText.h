@@ -41,9 +41,6 @@ public:
     static bool buyable(const ProductTProduct& goods);
     // The markup of the introduction row: the summary cut to 100 characters, " >> " and the link.
     static QString introductionMarkup(const QString& summary);
-    // The community service's code of an authorised platform ("03" Renren, "07" QQ and Qzone,
-    // "01" Sina Weibo); empty for the others.
-    static QString boundSource(int platformType);
     // The comment row's height: the comment wrapped to 240 in 14 pt (at least 15) plus 55, or 70
     // with a department.
     static double commentHeight(const ProductTProductAssessing& comment);

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Window.h"
+#include "sharing/ShareHandler.h"
 #include "support/TestSupport.h"
 #include "takeaway/GoodsText.h"
 #include "takeaway/ShopHotItemView.h"
@@ -124,7 +125,7 @@ TEST(GoodsText, BuyableIntroductionSourcesAndCommentHeights) {
     // Platform types: 0 Renren, 1 and 2 WeChat, 3 Qzone, 4 QQ, 5 Sina Weibo.
     const QStringList sources{"03", "", "", "07", "07", "01", ""};
     for (int type = 0; type < sources.size(); ++type)
-        EXPECT_EQ(GoodsText::boundSource(type), sources[type]) << type;
+        EXPECT_EQ(ShareHandler::boundPlatformCode(type), sources[type]) << type;
 
     ProductTProductAssessing comment;
     comment.setUser(std::make_shared<EcomTEcomUser>());
