@@ -281,8 +281,8 @@ private:
         Guess* guess = nullptr;
         if (_depth < kGuessDepth && slot < kGuessSlots) {
             guess = &_guesses[_depth][slot];
-            if (guess->raw.size() == raw.size() &&
-                std::memcmp(guess->raw.data(), raw.data(), raw.size()) == 0) {
+            if (guess->set && guess->raw.size() == raw.size() &&
+                (raw.isEmpty() || std::memcmp(guess->raw.data(), raw.data(), size_t(raw.size())) == 0)) {
                 out = guess->key;
                 return true;
             }
@@ -290,13 +290,14 @@ private:
         auto it = _keys.constFind(raw);
         if (it == _keys.constEnd()) it = _keys.insert(raw, QString::fromUtf8(raw));
         out = *it;
-        if (guess) *guess = Guess{raw, *it};
+        if (guess) *guess = Guess{raw, *it, true};
         return true;
     }
 
     struct Guess {
         QByteArrayView raw;
         QString key;
+        bool set = false;
     };
     static constexpr int kGuessDepth = 8;
     static constexpr int kGuessSlots = 32;
