@@ -256,7 +256,16 @@ private:
                     }
                     // Surrogates (pairs or lone ones) and NUL are left to the document reader.
                     if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
-                    plain.append(QString(QChar(char16_t(unit))).toUtf8());
+                    if (unit < 0x80) {
+                        plain.append(char(unit));
+                    } else if (unit < 0x800) {
+                        plain.append(char(0xC0 | (unit >> 6)));
+                        plain.append(char(0x80 | (unit & 0x3F)));
+                    } else {
+                        plain.append(char(0xE0 | (unit >> 12)));
+                        plain.append(char(0x80 | ((unit >> 6) & 0x3F)));
+                        plain.append(char(0x80 | (unit & 0x3F)));
+                    }
                     break;
                 }
                 default:

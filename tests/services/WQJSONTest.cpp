@@ -181,6 +181,7 @@ TEST(JsonVariantReader, ReadsStrictJsonAsTheDocumentReaderDoesAndLeavesTheRestTo
         {R"(  {"a" : [ 1 , 2 ] ,"b":	{ } }  )", true},
         {R"({"a":1,"a":2,"b":{"c":1},"b":[3]})", true},
         {R"({"t":"中文\"\\\/\b\f\n\r\t\u00e9\u4e2d","u":"同学"})", true},
+        {R"({"v":"\u0041\u007f\u0080\u07ff\u0800\uffff\u00E9x","":1,"w":{"":2}})", true},
         {R"({"json":{"state":1,"status":1,"msg":"","data":[{"id":1},{"id":2,"x":"y"}]}})", true},
         // Left to the document reader: outside the strict grammar or the integer range, escaped
         // surrogates and NUL, raw control characters, unknown escapes, anything after the object.
