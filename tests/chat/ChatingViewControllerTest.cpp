@@ -162,8 +162,11 @@ TEST_F(ChatingViewControllerTest, APictureTapOpensTheFullPictureInTheViewer) {
         ASSERT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
         EXPECT_EQ(shown, row.toast ? QStringList() : QStringList{path});
         EXPECT_EQ(server.requestCount("/fileserver/file/"), row.cached ? 0 : 1);
-        if (!row.cached)
-            EXPECT_TRUE(server.lastRequest().target.endsWith(QByteArray(row.file) + "&w=40&h=30"));
+        // Other requests of the screen (its pictures) may come after the download: look at the
+        // download's own.
+        const auto downloads = server.requests("/fileserver/file/");
+        if (!row.cached && !downloads.isEmpty())
+            EXPECT_TRUE(downloads.last().target.endsWith(QByteArray(row.file) + "&w=40&h=30"));
         bool toast = false;
         for (pf::View* view : window->subviews()) {
             if (auto* tip = qobject_cast<GXTipView*>(view)) toast = toast || tip->title() == "下载大图失败";
