@@ -99,8 +99,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CampusPageTest, TheProfileTheDepartmentOrTheAddressFillsThePage) {
     auto profile = std::make_shared<ProfilesTProfilesIndexField>();
     profile->setType(2);
@@ -186,3 +184,5 @@ TEST_F(CampusPageTest, TheAcademicLoginSendsTheCredentialThenAsksForTheUserWithI
         }
     }
 }
+
+}  // namespace

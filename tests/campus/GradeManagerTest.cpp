@@ -200,7 +200,9 @@ TEST_F(GradeManagerTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsO
         EXPECT_TRUE(calls[0].hasHeader("ZUL-AT"));
         EXPECT_EQ(calls[0].header("ZUL-DM"), "campus-test");
         EXPECT_EQ(calls[0].hasHeader("ZUL-ST"), c.token.has_value());
-        if (c.token) EXPECT_EQ(calls[0].header("ZUL-ST"), c.token->toUtf8());
+        if (c.token) {
+            EXPECT_EQ(calls[0].header("ZUL-ST"), c.token->toUtf8());
+        }
     }
 }
 
@@ -367,7 +369,9 @@ TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
         const int before = score->callCount();
         enter(std::nullopt);
         EXPECT_EQ(delegate.codes.size(), c.loginsAsked);
-        if (c.loginsAsked) EXPECT_EQ(delegate.codes.first(), 202);
+        if (c.loginsAsked) {
+            EXPECT_EQ(delegate.codes.first(), 202);
+        }
         EXPECT_EQ(qobject_cast<GXGradeDetailController*>(top()) != nullptr, c.opens);
         EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
         // Never more than the first ask and one repeat.
@@ -469,7 +473,9 @@ TEST_F(GradeManagerTest, TheCreditCountRunsOnTheClock) {
         EXPECT_EQ(head->isCounting(), c.counts);
         EXPECT_EQ(head->labName()->text(), c.shown[0]);
         const qint64 tick = head->intervalMs();
-        if (c.counts && QString(c.total) == "24") EXPECT_EQ(tick, 20);
+        if (c.counts && QString(c.total) == "24") {
+            EXPECT_EQ(tick, 20);
+        }
         clock.advance(tick);
         EXPECT_EQ(head->labName()->text(), c.shown[1]);
         clock.advance(tick * 30);
