@@ -13,6 +13,7 @@ PACKAGES=(
   openssl sqlite3
   clang-format
   desktop-file-utils appstream
+  python3-matplotlib dbus-daemon
   clang-14 libfuzzer-14-dev llvm-14
 )
 

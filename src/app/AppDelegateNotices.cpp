@@ -7,6 +7,7 @@
 #include "kit/GXIMMessage.h"
 #include "kit/KitWindows.h"
 #include "kit/NSStringExtend.h"
+#include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
@@ -86,6 +87,12 @@ void AppDelegate::handleNoticeBody(const QVariantMap& body) {
 void AppDelegate::commonProcessForNotice(const std::shared_ptr<GXIMMessage>& notice) {
     soundRemindForNotice();
     if (!isInEditingPages()) showPostNoticeViewWithMsg(notice);
+    // Outside the window too, where the desktop shows notifications (while the window is not in
+    // front).
+    if (notice && !notice->message().isEmpty()) {
+        const QString title = notice->username().isEmpty() ? QStringLiteral("通知") : notice->username();
+        pf::LocalNotificationCenter::shared().presentLocalNotificationNow({title, notice->message()});
+    }
 }
 
 void AppDelegate::soundRemindForNotice() {

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/FileDialogImageSource.h"
 #include "platform/ImagePicker.h"
+#include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
@@ -12,6 +13,7 @@
 #include "sharing/ShareManager.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QUrlQuery>
 
@@ -65,6 +67,22 @@ void scheduleOpenScreen() {
         app);
 }
 
+// The desktop's notifications show the application's icon: the installed one (share/icons beside
+// the program's bin), the build folder's, else the icon theme's by the desktop entry's id.
+void describeForNotifications() {
+    const QString id = QStringLiteral(CAMPUS_APP_ID);
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QString icon = id;
+    for (const QString& share : {appDir + "/../share", appDir + "/../../share"}) {
+        const QFileInfo file(share + "/icons/hicolor/128x128/apps/" + id + ".png");
+        if (file.isFile()) {
+            icon = file.canonicalFilePath();
+            break;
+        }
+    }
+    pf::LocalNotificationCenter::shared().setApplication(QStringLiteral("校园"), icon, id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +90,7 @@ int main(int argc, char** argv) {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
+        describeForNotifications();
         // Pictures come from a file dialog on the desktop.
         if (!pf::ImagePicker::shared().hasSource())
             pf::ImagePicker::shared().setSource(std::make_unique<pf::FileDialogImageSource>());

@@ -5,6 +5,7 @@
 #include "chat/GXChatStore.h"
 #include "chat/GlooxQtDriver.h"
 #include "platform/Clock.h"
+#include "platform/LocalNotification.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
@@ -167,6 +168,22 @@ private:
 };
 
 namespace {
+
+// What the desktop shows of a new private message: who sent it and its text, or what kind of
+// message it is.
+pf::LocalNotification newMessageNotification(const QString& senderName, const QVariantMap& body) {
+    const QString type = GXChatBody::text(body, QStringLiteral("type"));
+    QString text;
+    if (type == QLatin1String("1")) {
+        text = GXChatBody::text(body, QStringLiteral("message"));
+    } else if (type == QLatin1String("2")) {
+        text = QStringLiteral("[图片]");
+    } else if (type == QLatin1String("3")) {
+        text = QStringLiteral("[语音]");
+    }
+    if (text.trimmed().isEmpty()) text = QStringLiteral("你收到了一条新消息");
+    return {senderName.isEmpty() ? QStringLiteral("新消息") : senderName, text};
+}
 
 QString localPart(const QString& address) {
     const int at = address.indexOf(QLatin1Char('@'));
@@ -696,7 +713,7 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
 void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to, const QString& text,
                                           const std::optional<QVariantMap>& body, const QString& stanzaId,
                                           bool wantsReceipt) {
-    remind();
+    remind(localPart(from), body);
     QVariantMap info{{"receiverId", localPart(to)},
                      {"senderId", localPart(from)},
                      {"msgBody", text},
@@ -716,13 +733,16 @@ void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to
     if (stored && wantsReceipt) sendReceipt(from, stanzaId);
 }
 
-void GXXMPPChatSession::remind() {
+void GXXMPPChatSession::remind(const QString& senderCode, const std::optional<QVariantMap>& body) {
     if (!_host || !_host->canTip()) return;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     if (defaults.boolForKey(QStringLiteral("voiceMode"))) {
         pf::SystemSound::shared().playSound(QStringLiteral("newmessage"), QStringLiteral("wav"));
     }
     if (defaults.boolForKey(QStringLiteral("vibratingMode"))) pf::SystemSound::shared().vibrate();
+    std::shared_ptr<Chatter> chatter = _inbox ? _inbox->getSpecificUser(senderCode) : nullptr;
+    pf::LocalNotificationCenter::shared().presentLocalNotificationNow(
+        newMessageNotification(chatter ? chatter->f_name : QString(), body.value_or(QVariantMap())));
     _host->setCanTip(false);
     pf::Clock::shared().schedule(
         GXChatSessionHost::kEnableTipDelayMs,

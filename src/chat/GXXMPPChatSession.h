@@ -157,7 +157,9 @@ private:
     void processPlaneReply(const QString& from, const QString& to, const QString& text,
                            const std::optional<QVariantMap>& body, const QString& stanzaId,
                            bool wantsReceipt);
-    void remind();
+    // The new-message reminder: sound, vibration and a notification outside the window, at most
+    // one every 2 s.
+    void remind(const QString& senderCode, const std::optional<QVariantMap>& body);
     // Incoming messages of one burst are stored in one transaction; their receipts go out after
     // it was committed.
     void openBatch();

@@ -7,6 +7,7 @@
 #include "kit/GXIMMessage.h"
 #include "kit/GXPostNoticeView.h"
 #include "kit/GXTipView.h"
+#include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
 #include "usercenter/GXUserCenterModel.h"
 
@@ -89,10 +90,17 @@ TEST_F(AppDelegateNoticesTest, EachNoticeTypeGivesItsFlagsSoundBannerAndNotifica
         defaults().removeObjectForKey("MyLatestNotice");
         posted.clear();
         const int soundsBefore = sounds();
+        pf::LocalNotificationCenter::resetForTesting();
         delegate->handleNotice(notice(c.type, c.message));
         EXPECT_EQ(delegate->isHasNewPostNotice(), c.postNotice);
         EXPECT_EQ(delegate->hasNewFan(), c.newFan);
         EXPECT_EQ(sounds() - soundsBefore, c.sound ? 1 : 0);
+        // What sounds is shown outside the window too, by its sender.
+        const auto shown = pf::LocalNotificationCenter::shared().presented();
+        EXPECT_EQ(shown.size(), c.sound ? 1 : 0);
+        if (c.sound && !shown.isEmpty()) {
+            EXPECT_EQ(shown.front().notification, (pf::LocalNotification{"小明", c.message}));
+        }
         EXPECT_EQ(banners().size(), c.banner ? 1 : 0);
         EXPECT_EQ(posted, *c.notification ? QStringList{c.notification} : QStringList{});
         EXPECT_EQ(defaults().objectForKey("MyLatestNotice").isValid(), c.postNotice);

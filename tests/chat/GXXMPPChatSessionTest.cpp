@@ -7,6 +7,7 @@
 #include "peers/ChatRelayBot.h"
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
+#include "platform/LocalNotification.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
@@ -711,6 +712,29 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
+
+    // Every reminder is also a notification outside the window: the text, or what kind of message.
+    auto& notifications = pf::LocalNotificationCenter::shared();
+    pf::LocalNotificationCenter::resetForTesting();
+    notifications.setInFrontForTesting(false);
+    const std::pair<QVariantMap, QString> kinds[] = {
+        {{{"type", "1"}, {"message", "明天见"}}, "明天见"},
+        {{{"type", "2"}, {"message", "http://127.0.0.1/p.jpg"}}, "[图片]"},
+        {{{"type", "3"}, {"message", "http://127.0.0.1/v.caf"}}, "[语音]"},
+        {{{"type", "1"}, {"message", " "}}, "你收到了一条新消息"},
+    };
+    for (const auto& [body, shown] : kinds) {
+        SCOPED_TRACE(shown.toStdString());
+        clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+        session.routeMessage("u1@localhost", "me@localhost", "chat", json(body), {}, false);
+        // Within the 2 s of a reminder: none.
+        session.routeMessage("u1@localhost", "me@localhost", "chat", json(body), {}, false);
+        ASSERT_FALSE(notifications.presented().isEmpty());
+        EXPECT_EQ(notifications.presented().last().notification.alertBody, shown);
+        EXPECT_FALSE(notifications.presented().last().notification.alertTitle.isEmpty());
+    }
+    EXPECT_EQ(notifications.presented().size(), std::size(kinds));
+    pf::LocalNotificationCenter::resetForTesting();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Dispatcher.h"
+#include "platform/LocalNotification.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/SystemSound.h"
@@ -141,6 +142,7 @@ void TourTest::SetUp() {
     Config::shareSingleton().setHost(peers->http.baseUrl() + QStringLiteral("/academic/"));
     pf::PushService::resetForTesting();
     pf::SystemSound::resetForTesting();
+    pf::LocalNotificationCenter::resetForTesting();
     pf::Analytics::resetForTesting();
     pf::Reachability::resetForTesting();
     pf::DeviceInfo::resetForTesting();

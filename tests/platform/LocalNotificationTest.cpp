@@ -1,0 +1,167 @@
+// Local notifications: recorded always, handed to the desktop's notification service (a fake one
+// on a private session bus of its own) only while the application is not in front.
+#include "platform/LocalNotification.h"
+#include "platform/TestMode.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace {
+
+using pf::LocalNotification;
+using pf::LocalNotificationCenter;
+using Route = LocalNotificationCenter::Route;
+
+// The notification service as a desktop runs it, keeping every call.
+class FakeNotifications final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString app;
+        QString icon;
+        QString summary;
+        QString body;
+        QVariantMap hints;
+        int timeout = 0;
+    };
+    QList<Call> calls;
+
+public slots:
+    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+        Q_UNUSED(replaces);
+        Q_UNUSED(actions);
+        calls.append(Call{app, icon, summary, body, hints, timeout});
+        return uint(calls.size());
+    }
+};
+
+// A session bus of the test's own: a dbus-daemon on a private socket, stopped at the end.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) return;
+        _process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        if (!_process.waitForStarted(5000)) return;
+        testing_support::spinUntil([&] { return _process.canReadLine(); }, 10000);
+        _address = QString::fromUtf8(_process.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : _names) QDBusConnection::disconnectFromBus(name);
+        _process.kill();
+        _process.waitForFinished(5000);
+    }
+    bool isUp() const { return !_address.isEmpty(); }
+    QDBusConnection connect(const QString& name) {
+        _names << name;
+        return QDBusConnection::connectToBus(_address, name);
+    }
+
+private:
+    QProcess _process;
+    QString _address;
+    QStringList _names;
+};
+
+class LocalNotificationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::TestMode::setOn(true);
+        LocalNotificationCenter::resetForTesting();
+        LocalNotificationCenter::shared().setApplication(
+            QStringLiteral("校园"), QStringLiteral("/opt/icon.png"), QStringLiteral("org.example.campus"));
+    }
+    void TearDown() override { LocalNotificationCenter::resetForTesting(); }
+};
+
+TEST_F(LocalNotificationTest, InTestModeWithoutABusItIsOnlyRecorded) {
+    auto& center = LocalNotificationCenter::shared();
+    center.setInFrontForTesting(false);
+    const LocalNotification note{QStringLiteral("小红"), QStringLiteral("明天见")};
+    EXPECT_EQ(center.presentLocalNotificationNow(note), Route::Recorded);
+    center.setInFrontForTesting(true);
+    EXPECT_EQ(center.presentLocalNotificationNow(note), Route::InFront);
+    const QList<LocalNotificationCenter::Presented> expected{{note, Route::Recorded}, {note, Route::InFront}};
+    EXPECT_EQ(center.presented(), expected);
+}
+
+TEST_F(LocalNotificationTest, TheDesktopServiceGetsThemWhileTheApplicationIsNotInFront) {
+    PrivateBus bus;
+    if (!bus.isUp()) GTEST_SKIP() << "dbus-daemon is not installed";
+    QDBusConnection client = bus.connect(QStringLiteral("campus-client"));
+    ASSERT_TRUE(client.isConnected());
+    auto& center = LocalNotificationCenter::shared();
+    center.setBusForTesting(client);
+    center.setInFrontForTesting(false);
+
+    // No service on the bus yet: recorded only.
+    const LocalNotification first{QStringLiteral("通知"), QStringLiteral("你的帖子有新评论")};
+    EXPECT_EQ(center.presentLocalNotificationNow(first), Route::Recorded);
+
+    FakeNotifications fake;
+    QDBusConnection service = bus.connect(QStringLiteral("campus-notifications"));
+    ASSERT_TRUE(service.registerService(QString::fromLatin1(LocalNotificationCenter::kService)));
+    ASSERT_TRUE(service.registerObject(QString::fromLatin1(LocalNotificationCenter::kPath), &fake,
+                                       QDBusConnection::ExportAllSlots));
+
+    struct Case {
+        bool inFront;
+        LocalNotification note;
+        Route route;
+        QString shownBody;  // what the service gets (empty: nothing)
+    };
+    const Case cases[] = {
+        {false,
+         {QStringLiteral("小红"), QStringLiteral("明天见")},
+         Route::DesktopService,
+         QStringLiteral("明天见")},
+        // Markup in a peer's text stays text: the service shows it, never follows it.
+        {false,
+         {QStringLiteral("小红"), QStringLiteral("<img src=\"file:///etc/passwd\"> & <b>hi</b>")},
+         Route::DesktopService,
+         QStringLiteral("&lt;img src=&quot;file:///etc/passwd&quot;&gt; &amp; &lt;b&gt;hi&lt;/b&gt;")},
+        // A long text is cut to 200 characters.
+        {false,
+         {QStringLiteral("小红"), QString(300, QLatin1Char('x'))},
+         Route::DesktopService,
+         QString(200, 'x')},
+        {true, {QStringLiteral("小红"), QStringLiteral("在窗口里已经看到了")}, Route::InFront, {}},
+    };
+    int expectedCalls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note.alertBody.left(40).toStdString());
+        center.setInFrontForTesting(c.inFront);
+        EXPECT_EQ(center.presentLocalNotificationNow(c.note), c.route);
+        if (c.shownBody.isEmpty()) continue;
+        ++expectedCalls;
+        ASSERT_TRUE(testing_support::spinUntil([&] { return fake.calls.size() == expectedCalls; }));
+        const FakeNotifications::Call& call = fake.calls.last();
+        EXPECT_EQ(call.app, QStringLiteral("校园"));
+        EXPECT_EQ(call.icon, QStringLiteral("/opt/icon.png"));
+        EXPECT_EQ(call.summary, c.note.alertTitle);
+        EXPECT_EQ(call.body, c.shownBody);
+        EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")).toString(),
+                  QStringLiteral("org.example.campus"));
+        EXPECT_EQ(call.timeout, -1);
+    }
+    testing_support::spin();
+    EXPECT_EQ(fake.calls.size(), expectedCalls);
+    EXPECT_EQ(center.presented().size(), 1 + std::size(cases));
+}
+
+}  // namespace
+
+#include "LocalNotificationTest.moc"
