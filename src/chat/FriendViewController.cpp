@@ -389,7 +389,10 @@ double FriendViewController::heightForRow(pf::TableView*, const pf::IndexPath&) 
 pf::TableViewCell* FriendViewController::cellForRow(pf::TableView* tableView,
                                                     const pf::IndexPath& indexPath) {
     if (indexPath.section == 0) {
-        auto* cell = new FriendCell(pf::TableViewCell::Style::Subtitle, QStringLiteral("dynamiccellid"));
+        // Every new message reloads the list: the feed rows take their pooled cells back.
+        auto* cell =
+            qobject_cast<FriendCell*>(tableView->dequeueReusableCell(QStringLiteral("dynamiccellid")));
+        if (!cell) cell = new FriendCell(pf::TableViewCell::Style::Subtitle, QStringLiteral("dynamiccellid"));
         const GXAppContext* app = GXAppContext::shared();
         if (indexPath.row == 0) {
             // The teaser of the latest friends' feed item, as the feed builds it from the item.

@@ -301,7 +301,15 @@ void TableView::recycle(TableViewCell* cell) {
         return;
     }
     QList<TableViewCell*>& pool = _pool[cell->reuseIdentifier()];
-    if (!pool.contains(cell)) pool.append(cell);
+    if (pool.contains(cell)) return;
+    // A data source that makes new cells instead of dequeuing pooled ones would otherwise fill the
+    // pool for as long as the table lives: beyond a few screens' worth the cell goes.
+    if (pool.size() >= kMaxPooledCells) {
+        cell->removeFromSuperview();
+        cell->deleteLater();
+        return;
+    }
+    pool.append(cell);
 }
 
 void TableView::layoutSubviews() {

@@ -181,6 +181,8 @@ private:
     std::vector<QPointer<View>> _headerViews;
     std::vector<QPointer<View>> _footerViews;
     std::map<IndexPath, TableViewCell*> _visible;
+    // Recycled cells by reuse identifier, at most kMaxPooledCells each.
+    static constexpr qsizetype kMaxPooledCells = 64;
     QHash<QString, QList<TableViewCell*>> _pool;
     std::optional<IndexPath> _selected;
     std::optional<IndexPath> _highlighted;

@@ -300,6 +300,17 @@ TEST_F(FriendViewControllerTest, TheFeedRowsOpenTheirFeedAndClearTheirDots) {
     EXPECT_EQ(item->badgeString(), "");
 }
 
+TEST_F(FriendViewControllerTest, ReloadsForEveryMessageReuseTheFeedRowsCells) {
+    tab->refreshBadge();
+    flush();
+    const auto cellCount = [&] { return tab->table()->findChildren<FriendCell*>().size(); };
+    const auto before = cellCount();
+    ASSERT_GE(before, 2);
+    for (int message = 0; message < 50; ++message) tab->refreshBadge();
+    flush();
+    EXPECT_EQ(cellCount(), before);
+}
+
 // A greeting sent from a user's page is recorded by the tab: a new partner's conversation with the
 // greeting row and its summary, and for a known partner one more greeting row and a new time.
 TEST_F(FriendViewControllerTest, AGreetingSentFromAUserPageIsRecordedInItsConversation) {

@@ -123,6 +123,25 @@ TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrolledAwayCellsAreReused) {
               QStringLiteral("第%1组 第%2行").arg(later.first().section).arg(later.first().row));
 }
 
+TEST(TableViewPoolTest, CellsMadeAgainOnEveryReloadDoNotPileUpInThePool) {
+    // A data source that never dequeues: every reload makes new cells under an identifier.
+    struct Maker : pf::TableViewDataSource {
+        int numberOfSections(pf::TableView*) override { return 1; }
+        int numberOfRows(pf::TableView*, int) override { return 2; }
+        pf::TableViewCell* cellForRow(pf::TableView*, const IndexPath&) override {
+            return new pf::TableViewCell(pf::TableViewCell::Style::Default, "fresh");
+        }
+    } maker;
+    testing_support::ManualClock clock;
+    pf::TableView table{QRectF(0, 0, 320, 480)};
+    table.setDataSource(&maker);
+    for (int reload = 0; reload < 500; ++reload) table.reloadData();
+    testing_support::spin();
+    const auto cells = table.findChildren<pf::TableViewCell*>(Qt::FindDirectChildrenOnly);
+    EXPECT_LE(cells.size(), 2 + 64);
+    table.setDataSource(nullptr);
+}
+
 TEST_F(TableViewTest, ScrollToRowAndTapSelect) {
     table.scrollToRow(IndexPath{1, 50}, pf::TableView::ScrollPosition::Top, false);
     EXPECT_EQ(table.contentOffset().y(), table.rectForRow(IndexPath{1, 50}).top());
