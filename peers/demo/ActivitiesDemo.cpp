@@ -207,15 +207,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     peer.setCirclePosts("1", 25, 10);
 
     // The demo session cookie names the caller; other peers serve the shared paths.
-    peer.install(
-        peers.http,
-        [](const HttpTestServer::Request& request) {
-            const QByteArray session = request.cookie("idSession");
-            for (const auto& account : demo::kStudents)
-                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-            return QString();
-        },
-        false);
+    peer.install(peers.http, demo::callerCode, false);
 });
 
 }  // namespace
