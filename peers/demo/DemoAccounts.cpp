@@ -227,6 +227,13 @@ void useStateFile(const QString& path) {
     }
 }
 
+void forgetCreatedAccounts() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [ids, account] : s.created) s.passwords.erase(account.userCode);
+    s.created.clear();
+}
+
 void installCreatedAccounts(ProsodyServer& chat) {
     Store& s = store();
     std::vector<CreatedAccount> accounts;

@@ -79,6 +79,9 @@ void renameCreatedAccount(const std::string& userCode, const std::string& nickna
 // Where created accounts are kept across runs (empty: for this run only); loads the accounts the
 // file holds. Call before installCreatedAccounts().
 void useStateFile(const QString& path);
+// Forgets the created accounts held in memory (what stopping the peers does), for a test of the
+// next start's useStateFile().
+void forgetCreatedAccounts();
 // Registers the loaded accounts with the chat server, the settings and the user centre; the chat
 // server takes the accounts made later.
 void installCreatedAccounts(ProsodyServer& chat);
