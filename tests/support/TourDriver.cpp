@@ -18,9 +18,9 @@
 
 #include <QAbstractButton>
 #include <QChildEvent>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <algorithm>
