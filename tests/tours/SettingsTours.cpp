@@ -87,3 +87,19 @@ TEST_F(SettingsTour, LogoutThenLogInAgainWithTheCampusAccount) {
     if (HasFatalFailure()) return;
     account_roads::meShows(driver(), QStringLiteral("小明"));
 }
+
+TEST_F(SettingsTour, TheRowsAreTheSettingsInTheirOrder) {
+    // Top to bottom, scrolling down to the last.
+    QStringList shown;
+    const auto collect = [&] {
+        for (const QString& text : driver().texts())
+            for (const char* row : kRows)
+                if (text == QString::fromUtf8(row) && !shown.contains(text)) shown << text;
+    };
+    collect();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("注销登录"))) << driver().describe().toStdString();
+    collect();
+    QStringList expected;
+    for (const char* row : kRows) expected << QString::fromUtf8(row);
+    EXPECT_EQ(shown, expected);
+}
