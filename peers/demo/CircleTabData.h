@@ -41,6 +41,13 @@ inline int circleMembers(const QString& id) {
     const int tab = tabCircleIndex(id);
     return tab >= 0 ? tabCircleMembers(tab) : kPageCircleMembers;
 }
+// Every circle's page lists 30 posts, 10 of them in the best ones; its description names it. The
+// lists say the same.
+inline constexpr int kCirclePosts = 30;
+inline constexpr int kCircleEssence = 10;
+inline QString circleDescription(const QString& id) {
+    return QStringLiteral("%1的同学们在这里交流。").arg(circleName(id));
+}
 // The text of a circle page's post n (0 the newest), in the list and in the post's detail.
 inline QString circlePostText(const QString& circleId, int n) {
     return QStringLiteral("%1的第 %2 篇帖子").arg(circleName(circleId)).arg(n + 1);

@@ -84,37 +84,36 @@ int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromU
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
 
 QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
-    return QJsonObject{
-        {"idCircle", c.id},
-        {"nameCircle", c.name},
-        {"descCircle", QStringLiteral("%1的同学们在这里交流。").arg(QString::fromUtf8(c.name))},
-        {"nameLocation", "主校区"},
-        {"imageCircle", files + c.id + ".png"},
-        {"codeCreator", c.owner},
-        {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
-        {"numMember", memberCount(c)},
-        {"numPost", 30},
-        {"numEssence", 10},
-        {"rangeCircle", c.range},
-        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
-        {"isJoin", c.isJoin},
-        {"flagChat", c.room ? 1 : 0},
-        {"onLineMems", c.room ? 6 : 0},
-        {"memberState2", c.memberState},
-        {"canOperate", c.memberState == 4 ? 0 : 1},
-        {"canJoin", 1},
-        {"nameSchool", "示范大学"},
-        {"idImage", QStringLiteral("img%1").arg(c.id)},
-        {"idLocation", "loc1"},
-        {"codeCirclecat", "c1"},
-        {"nameCirclecat", "兴趣"},
-        {"isShowNotice", c.room ? 1 : 0},
-        {"contentNotice", QString::fromUtf8(c.id) == "31"
-                              ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
-                          : c.room ? "今晚八点聊天室见"
-                                   : ""},
-        {"nameCircleLevel", "LV2"},
-        {"circleLevelDesc", "活跃圈子"}};
+    return QJsonObject{{"idCircle", c.id},
+                       {"nameCircle", c.name},
+                       {"descCircle", demo::circleDescription(QString::fromUtf8(c.id))},
+                       {"nameLocation", "主校区"},
+                       {"imageCircle", files + c.id + ".png"},
+                       {"codeCreator", c.owner},
+                       {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
+                       {"numMember", memberCount(c)},
+                       {"numPost", demo::kCirclePosts},
+                       {"numEssence", demo::kCircleEssence},
+                       {"rangeCircle", c.range},
+                       {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
+                       {"isJoin", c.isJoin},
+                       {"flagChat", c.room ? 1 : 0},
+                       {"onLineMems", c.room ? 6 : 0},
+                       {"memberState2", c.memberState},
+                       {"canOperate", c.memberState == 4 ? 0 : 1},
+                       {"canJoin", 1},
+                       {"nameSchool", "示范大学"},
+                       {"idImage", QStringLiteral("img%1").arg(c.id)},
+                       {"idLocation", "loc1"},
+                       {"codeCirclecat", "c1"},
+                       {"nameCirclecat", "兴趣"},
+                       {"isShowNotice", c.room ? 1 : 0},
+                       {"contentNotice", QString::fromUtf8(c.id) == "31"
+                                             ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
+                                         : c.room ? "今晚八点聊天室见"
+                                                  : ""},
+                       {"nameCircleLevel", "LV2"},
+                       {"circleLevelDesc", "活跃圈子"}};
 }
 
 // Ten posts per page, three pages per order; the paging time counts down.
@@ -191,17 +190,17 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         QJsonObject{{"circle", demoCircleObject(*c, circleFiles(*c, http.baseUrl()))},
                                     {"post", demoCirclePosts(id, "commentType", 0)},
                                     {"stickPosts", demoStickPosts(id)},
-                                    {"totalCount", 30}});
+                                    {"totalCount", demo::kCirclePosts}});
                 });
-    http.handle("POST", kCircleService + "/getCirclePostList4New",
-                [](const HttpTestServer::Request& request) {
-                    const QString id = requestField(request, "idCircle");
-                    const QString order = requestField(request, "type");
-                    return HttpTestServer::Reply::ok(QJsonObject{
-                        {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
-                        {"stickPosts", demoStickPosts(id)},
-                        {"totalCount", order == QLatin1String("best") ? 10 : 30}});
-                });
+    http.handle(
+        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
+            const QString id = requestField(request, "idCircle");
+            const QString order = requestField(request, "type");
+            return HttpTestServer::Reply::ok(QJsonObject{
+                {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
+                {"stickPosts", demoStickPosts(id)},
+                {"totalCount", order == QLatin1String("best") ? demo::kCircleEssence : demo::kCirclePosts}});
+        });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.

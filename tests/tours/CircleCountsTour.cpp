@@ -31,6 +31,10 @@ TEST_F(TourTest, ASearchRowAndItsCirclePageTellTheSameCircle) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(count + QStringLiteral("人"))) << driver().describe().toStdString();
+    // Its description is the one the search row gave.
+    const QString description = answeredTexts(path, QStringLiteral("descCircle")).at(row);
+    EXPECT_TRUE(driver().find(description)) << description.toStdString() << "\n"
+                                            << driver().describe().toStdString();
     // The newest post of the page, as the circle's own.
     EXPECT_TRUE(driver().scrollTo(QStringLiteral("美食社8的第 1 篇帖子"), true))
         << driver().describe().toStdString();
