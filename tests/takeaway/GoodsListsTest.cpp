@@ -276,6 +276,31 @@ TEST_F(GoodsCommentsTest, ARefreshOvertakesTheNextPage) {
     EXPECT_EQ(view->topComments().size(), 1);
 }
 
+// A pull-down reloads half a second after the pull; a load that fails on the way keeps the
+// comments and says nothing.
+TEST_F(GoodsCommentsTest, PullDownWaitsAndAFailedReloadSaysNothing) {
+    view->setProductId(3001);
+    load(true);
+    ASSERT_EQ(view->latestComments().size(), 15);
+    const QStringList toastsBefore = toasts();
+    const int before = calls("oProductService", "queryTProductAssessing");
+    thrift.setFault("oProductService", "queryTProductAssessing", peers::ThriftTestServer::Fault::status(503),
+                    1);
+    auto* table = view->list()->table();
+    table->beginDragForTesting();
+    table->dragToForTesting(QPointF(0, -70));
+    table->endDragForTesting(false);
+    clock.advance(499);
+    settle();
+    EXPECT_EQ(calls("oProductService", "queryTProductAssessing"), before);
+    clock.advance(1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
+    settle();
+    EXPECT_EQ(calls("oProductService", "queryTProductAssessing"), before + 1);
+    EXPECT_EQ(view->latestComments().size(), 15);
+    EXPECT_EQ(toasts(), toastsBefore);
+}
+
 TEST_F(GoodsCommentsTest, AGoodsItemWithoutCommentsShowsTheButtonOnly) {
     view->setProductId(3014);
     load(true);
