@@ -115,19 +115,21 @@ void GoodsDetaillController::viewWillAppear(bool animated) {
 
 void GoodsDetaillController::loadData(bool) {
     if (!_productItem) showLoadingView();
-    TakeawayService::goods(this, _productId,
-                           [this](TakeawayService::Goods goods, const ServiceFailure& failure) {
-                               if (!failure && goods) {
-                                   _productItem = goods;
-                                   _goodsDetailView->setProductItem(goods);
-                                   hideLoadingView();
-                                   return;
-                               }
-                               if (!_productItem)
-                                   showErrorView();
-                               else
-                                   _goodsDetailView->finishLoading();
-                           });
+    _goodsDetailView->reload();
+}
+
+void GoodsDetaillController::loadGoods(
+    std::function<void(std::shared_ptr<ProductTProduct>, const ServiceFailure&)> done) {
+    TakeawayService::goods(this, _productId, std::move(done));
+}
+
+void GoodsDetaillController::goodsLoaded(const ServiceFailure& failure) {
+    if (!failure) {
+        _productItem = _goodsDetailView->productItem();
+        hideLoadingView();
+    } else if (!_productItem) {
+        showErrorView();
+    }
 }
 
 void GoodsDetaillController::getBingList() {

@@ -41,13 +41,13 @@ protected:
         return screen;
     }
     GoodsDetailInfoCell* infoCell(GoodsDetaillController* screen) {
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
+        auto* list = screen->goodsDetailView()->list();
         return qobject_cast<GoodsDetailInfoCell*>(
-            screen->goodsDetailView()->cellForRow(table, pf::IndexPath::forRow(2, 0)));
+            list->cellForRow(list->table(), pf::IndexPath::forRow(2, 0)));
     }
     void tapRow(GoodsDetaillController* screen, int section, int row) {
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
-        screen->goodsDetailView()->didSelectRow(table, pf::IndexPath::forRow(row, section));
+        auto* list = screen->goodsDetailView()->list();
+        list->didSelectRow(list->table(), pf::IndexPath::forRow(row, section));
         flush();
     }
     // An authorisation as the share module reports it to the listening screens.
@@ -89,8 +89,8 @@ TEST_F(GoodsPageTest, GoodsStockButtonsAndSections) {
         EXPECT_EQ(info->feeValueLabel()->text(), c.fee);
         EXPECT_EQ(info->soldValueLabel()->text(), c.sold);
         EXPECT_TRUE(info->priceLabel()->text().endsWith("  "));
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
-        EXPECT_EQ(screen->goodsDetailView()->numberOfSections(table), c.sections);
+        auto* list = screen->goodsDetailView()->list();
+        EXPECT_EQ(list->numberOfSections(list->table()), c.sections);
         EXPECT_EQ(screen->segmentControl()->titleAt(1), c.tab);
         EXPECT_TRUE(nonBlank(screen->view()));
         nav->popToRootViewController(false);

@@ -132,6 +132,7 @@ TEST_F(ShopCommentViewTest, PullDownWaitsAndAFailedReloadSaysNothing) {
     open(kCanteen);
     ASSERT_EQ(view->list()->rowCount(), 15);
     clearWindow();
+    host.counts.clear();
     const int before = calls("oShopIndexService", "queryShopAssessing");
     thrift.setFault("oShopIndexService", "queryShopAssessing", peers::ThriftTestServer::Fault::status(503),
                     1);
@@ -142,11 +143,13 @@ TEST_F(ShopCommentViewTest, PullDownWaitsAndAFailedReloadSaysNothing) {
     clock.advance(499);
     ASSERT_TRUE(settle());
     EXPECT_EQ(calls("oShopIndexService", "queryShopAssessing"), before);
+    EXPECT_FALSE(view->list()->isLoading());
     clock.advance(1);
+    EXPECT_TRUE(view->list()->isLoading());
     ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(calls("oShopIndexService", "queryShopAssessing"), before + 1);
     EXPECT_EQ(view->list()->rowCount(), 15);
+    EXPECT_TRUE(host.counts.isEmpty()) << "the reload failed";
     EXPECT_EQ(toasts(), QStringList());
 }
 
