@@ -1,4 +1,5 @@
 #include "takeaway/GoodsDetaillController.h"
+#include "takeaway/TakeawayBinding.h"
 
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
@@ -285,7 +286,7 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
     if (credential.err) return;
     // Only an authorisation this page's own share flow began is bound.
     if (!shareFlowOpen()) return;
-    const QString source = ShareHandler::boundPlatformCode(credential.type);
+    const QString source = TakeawayBinding::sourceOf(credential.type);
     if (source.isEmpty()) return;
     addBound(source, credential.userID, credential.accessToken, QString(), QString(),
              QString::number(credential.expirationDate.toMSecsSinceEpoch() / 1000.0, 'f', 0));
@@ -294,17 +295,16 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
 void GoodsDetaillController::addBound(const QString& source, const QString& accountId, const QString& token,
                                       const QString& reToken, const QString& tokenSecret,
                                       const QString& expire) {
-    GXActivity::show(true);
-    TakeawayService::addBound(this, source, accountId, token, reToken, tokenSecret, expire,
-                              [this, source](std::monostate, const ServiceFailure& failure) {
-                                  GXActivity::hide(true);
-                                  if (failure.isTransport()) {
-                                      GXTipView::tipNetworkFail();
-                                      return;
-                                  }
-                                  if (failure) return;  // a refusal shows nothing
-                                  if (source == QLatin1String("01")) _isSinaBinded = true;
-                                  if (source == QLatin1String("03")) _isRenRenBinded = true;
-                                  if (source == QLatin1String("07")) _isQQBinded = true;
-                              });
+    TakeawayBinding::bind(
+        this,
+        [&](TakeawayService::Changed done) {
+            TakeawayService::addBound(this, source, accountId, token, reToken, tokenSecret, expire,
+                                      std::move(done));
+        },
+        [this, source](const ServiceFailure& failure) {
+            if (failure) return;  // a refusal shows nothing
+            if (source == QLatin1String("01")) _isSinaBinded = true;
+            if (source == QLatin1String("03")) _isRenRenBinded = true;
+            if (source == QLatin1String("07")) _isQQBinded = true;
+        });
 }

@@ -20,6 +20,7 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 
@@ -298,4 +299,25 @@ TEST_F(GoodsPageTest, OnlyAuthorisationsOfThePagesOwnShareFlowAreBound) {
     hub.shareManagerAuthorizeResp(credential(5));
     settle();
     EXPECT_EQ(server.requestCount(kAddBound), before);
+}
+
+// A binding still running when the student leaves the page takes its progress indicator along.
+TEST_F(GoodsPageTest, LeavingWhileABindingRunsTakesItsIndicatorAlong) {
+    auto* screen = openGoods(3001);
+    server.reply("POST", kAddBound, Reply::ok());
+    screen->shareButtonClick();
+    clock.advance(500);
+    ASSERT_TRUE(screen->shareFlowOpen());
+    const int before = GXActivity::counter();
+    ShareHandler::sharedInstance().shareManagerAuthorizeResp(credential(4));
+    EXPECT_EQ(GXActivity::counter(), before + 1);
+    ShareSheet::deliverResult({false, {}, 1});
+    QPointer<GoodsDetaillController> page(screen);
+    nav->popToRootViewController(false);
+    flush();
+    ASSERT_FALSE(page);
+    EXPECT_EQ(GXActivity::counter(), before);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kAddBound) == 1; }));
+    settle();
+    EXPECT_EQ(GXActivity::counter(), before);
 }
