@@ -1,6 +1,6 @@
 #include "feed/FeedService.h"
 
-#include "feed/GXDynamicPost.h"
+#include "feed/GXFeedItem.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
@@ -12,14 +12,17 @@ FeedService::Page FeedService::pageFromEnvelope(const WQJSON& envelope) {
     const QVariant list = data.toMap().value(QStringLiteral("list"));
     if (list.typeId() != QMetaType::QVariantList) return std::nullopt;
     QList<GXDynamicPtr> items;
+    auto unmark = [](const auto& k) {
+        k.item->isTop = false;
+        k.item->isEssence = false;
+    };
     for (const QVariant& entry : list.toList()) {
-        GXDynamicPtr item = GXDynamic::dynamicWithDic(entry);
+        const auto item = GXFeedItem::fromDic(entry);
         if (!item) continue;
-        if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(item)) {
-            post->isTop = false;
-            post->isEssence = false;
-        }
-        items.append(item);
+        // Only post items carry the marks.
+        item->visit([&](const feedkind::Post& k) { unmark(k); },
+                    [&](const feedkind::HisCommentToMyPost& k) { unmark(k); }, [](const auto&) {});
+        items.append(item->dynamic());
     }
     return items;
 }

@@ -121,7 +121,7 @@ TEST(GXDynamicTest, EveryTypeCodeHasItsClassCellRowAndTeaser) {
         ASSERT_TRUE(item);
         EXPECT_EQ(item->type, row.type);
         EXPECT_STREQ(item->className(), row.itemClass);
-        const auto& entry = GXDynamicKinds::entryForDynamic(*item);
+        const auto& entry = GXDynamicKinds::entryForDynamic(item);
         EXPECT_EQ(entry.itemClass, QString::fromLatin1(row.itemClass));
         EXPECT_EQ(entry.cellClass, QString::fromLatin1(row.cellClass));
         EXPECT_EQ(entry.reuseIdentifier, QString::fromLatin1(row.reuseId));
