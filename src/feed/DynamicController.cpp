@@ -35,8 +35,6 @@ namespace {
 
 constexpr int kOfflineItems = 20;
 constexpr int kFullPage = 20;
-// A page reply without a list: the list keeps its items, like a refused page, without a word.
-constexpr int kNoListCode = -1;
 constexpr qint64 kAdDelayMs = 3000;
 constexpr double kAdHeight = 50;
 const char* const kAdvertisementKey = "advertisement";
@@ -148,15 +146,11 @@ void DynamicController::configList(DynamicFeedView* list, int type) {
         GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
         return false;
     });
+    // The page goes straight to the list; a reply without a list keeps the items and says nothing.
     pages->setLoader([this, type](const GXPageCursor& at, DynamicFeedView::List::Done done) {
-        track(FeedService::sevenFeedList(
-            this, type, at.isNewer() ? QStringLiteral("refresh") : QStringLiteral("more"), at.stamp,
-            [done = std::move(done)](const FeedService::Page& page, const ServiceFailure& failure) {
-                // A reply without a list keeps the items and says nothing.
-                if (!failure && !page)
-                    return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
-                done(page.value_or(QList<GXDynamicPtr>()), failure);
-            }));
+        track(FeedService::sevenFeedList(this, type,
+                                         at.isNewer() ? QStringLiteral("refresh") : QStringLiteral("more"),
+                                         at.stamp, std::move(done)));
     });
     // Only an empty older page ends the feed; a full first page starts it again, and a first page
     // that brings nothing to an empty list ends it.
@@ -180,7 +174,7 @@ void DynamicController::pageLoaded(int type, const GXPageCursor& cursor, const S
         return;
     }
     footer->setHidden(false);
-    if (failure && failure.code() != kNoListCode) GXTipView::showWithTitle(failure.message());
+    if (failure && failure.code() != FeedService::kNoListCode) GXTipView::showWithTitle(failure.message());
     if (cursor.isNewer()) saveToLocal();
     if (type == 2) {
         _labBlank->setHidden(!empty);

@@ -29,7 +29,7 @@ FeedService::Page FeedService::pageFromEnvelope(const WQJSON& envelope) {
 
 std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, int scope,
                                                           const QString& action, const QString& timestamp,
-                                                          CommunityCall::Done<Page> done) {
+                                                          CommunityCall::Done<QList<GXDynamicPtr>> done) {
     CommunityRequest request{QUrl(GXServiceURLs::feedListSeven())};
     request.field(QStringLiteral("scope"), QString::number(scope))
         .field(QStringLiteral("action"), action.isEmpty() ? QStringLiteral("refresh") : action)
@@ -37,10 +37,13 @@ std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, 
     request.timeoutSeconds = kPageTimeoutSeconds;
     request.compressed = true;
     request.rule = EnvelopeRule::State;
-    return CommunityCall::send<Page>(
-        owner, request,
-        [](const WQJSON& envelope) { return std::optional<Page>(pageFromEnvelope(envelope)); },
-        std::move(done));
+    return CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            if (failure || !envelope) return done({}, failure);
+            Page page = pageFromEnvelope(*envelope);
+            if (!page) return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
+            done(std::move(*page), ServiceFailure());
+        });
 }
 
 std::shared_ptr<GXHTTPRequest> FeedService::adInfo(const QObject* owner,
