@@ -10,12 +10,18 @@
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
+#include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 using activities_test::ActivitiesFixture;
 using activities_test::kMe;
@@ -296,6 +302,87 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     flush();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
+}
+
+TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {
+    ActivitiesPeer::Activity a;
+    a.id = "s2";
+    a.methodJoin = "2";
+    peer->addActivity(a);
+    auto* screen = openDetail("s2");
+    screen->participateClicked();
+    settle();
+    auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
+    ASSERT_TRUE(form);
+    GXActivityConfirmView* v = form->viewConfirm();
+    pf::ScrollView* scroll = v->scrvConfirm();
+    const double k = pf::Keyboard::kHeight;
+    const double grown = v->btnConfirm()->frame().bottom() + 10 + k;
+    // Each field's container just clears the keyboard, never below the top; moving to another
+    // field while the keyboard stays up makes way for that one.
+    const struct {
+        pf::TextField* field;
+        pf::View* container;
+    } rows[] = {{v->txtfAddress(), v->viewAddress()},
+                {v->txtfName(), v->viewName()},
+                {v->txtfContactWay(), v->viewContactWay()}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field->placeholder().toStdString());
+        row.field->becomeFirstResponder();
+        clock.advance(500);
+        flush();
+        EXPECT_EQ(scroll->contentSize(), QSizeF(scroll->bounds().width(), grown));
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().y(),
+                         std::max(0.0, k - (v->frame().height() - row.container->frame().bottom())));
+    }
+    EXPECT_GT(v->frame().height() - v->viewAddress()->frame().bottom(), 0);
+    // The keyboard goes: the form back to its top and its own size.
+    pf::Keyboard::shared().firstResponder()->resignFirstResponder();
+    clock.advance(500);
+    flush();
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(scroll->contentSize(), scroll->frame().size());
+}
+
+TEST_F(GXActivityScreensTest, ThumbnailsComeThroughTheQueueOnceEachInOrder) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QDir().mkpath(files.path() + "/activities");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int i = 0; i < 4; ++i) {
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        ASSERT_TRUE(picture.save(files.path() + QString("/activities/photo%1.png").arg(i + 1)));
+    }
+    server.serveFiles("/fs/", files.path());
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    a.photos = 4;
+    peer->addActivity(a);
+    auto* screen = openDetail("s1");
+    // Page 2 filled, then filled again by a refresh while the downloads wait.
+    screen->selectPage(2);
+    screen->refreshComments();
+    CellPhotos* cell = screen->viewDetails()->photoCell();
+    auto thumbnail = [cell](int i) {
+        return cell->contentView()->findChild<GXCachedImageView*>(QString::number(4000 + i),
+                                                                  Qt::FindDirectChildrenOnly);
+    };
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        for (int i = 0; i < 3; ++i)
+            if (!thumbnail(i) || thumbnail(i)->image().pixels().pixelColor(12, 12) != colours[i])
+                return false;
+        return true;
+    }));
+    settle();
+    QStringList fetched;
+    for (const auto& exchange : server.exchanges())
+        if (exchange.path.startsWith("/fs/activities/")) fetched << exchange.path.mid(15);
+    EXPECT_EQ(fetched, (QStringList{"photo1.png", "photo2.png", "photo3.png"}));
+    // Shown again: the pictures come from memory, nothing is fetched.
+    screen->refreshComments();
+    settle();
+    EXPECT_EQ(server.fileHits("/fs/activities/photo1.png"), 1);
 }
 
 TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
