@@ -137,6 +137,7 @@ void GXDirectDetailController::loadView() {
     right->setDirection(pf::SwipeGestureRecognizer::Right);
     _dataTable->addGestureRecognizer(right);
     view()->addSubview(_dataTable);
+    setUpPostList(_dataTable->frame());
 
     _postButton = new pf::Button(
         QRectF(260, content.bottom() - 30 - kPostButtonSize / 2, kPostButtonSize, kPostButtonSize));
@@ -146,6 +147,87 @@ void GXDirectDetailController::loadView() {
     _postButton->setHidden(true);
     _postButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { postButtonClicked(); });
     view()->addSubview(_postButton);
+}
+
+void GXDirectDetailController::setUpPostList(const QRectF& frame) {
+    using Post = std::shared_ptr<GXDynamicPost>;
+    _postList = new PostList(frame, GXPageCursor::Shape::Path);
+    _postList->setBackgroundColor(kLiveBackground);
+    _postList->setBlankText(QString());
+    _postList->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 5)));
+    _postList->setHidden(true);
+    _postList->setLoader([this](const GXPageCursor& cursor, PostList::Done done) {
+        if (!_detailModel || !_detailModel->hasCircle()) return done({}, ServiceFailure::refused(QString()));
+        ActivitiesService::circlePosts(
+            this, _detailModel->circleId, cursor.isNewer() ? QString() : cursor.path,
+            [done](ActivitiesService::PostPage page, const ServiceFailure& failure) {
+                // A refused page changes nothing and says nothing; anything else that failed is a
+                // network failure to the student.
+                const bool refused = failure.layer() == ServiceFailure::Layer::Envelope ||
+                                     failure.layer() == ServiceFailure::Layer::Session;
+                if (failure && !refused && !failure.isTransport()) {
+                    GXTipView::tipNetworkFail();
+                    return done({}, ServiceFailure::refused(QString()));
+                }
+                done(page.posts, failure, page.nextPage.value_or(QString()));
+            });
+    });
+    // The last page names no next one: paging ends there, whatever the pages' size.
+    _postList->setEndRule(
+        [this](const GXPageCursor&, int, int, bool) { return _postList->nextPath().isEmpty(); });
+    // A first page replaces the posts; a post already shown is not shown twice.
+    _postList->setMerge([](QList<Post>& rows, QList<Post> page, const GXPageCursor& cursor) {
+        rows.removeAll(nullptr);
+        if (cursor.isNewer()) rows.clear();
+        for (const Post& post : page) {
+            if (!post) continue;
+            const bool seen = std::any_of(rows.begin(), rows.end(), [&](const Post& shown) {
+                return shown->post.postid == post->post.postid;
+            });
+            if (!seen) rows.append(post);
+        }
+        if (rows.isEmpty()) rows.append(nullptr);
+    });
+    _postList->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
+        if (!_hudongArray) _hudongArray.emplace();
+        _hudongArray->clear();
+        for (const Post& post : _postList->rows())
+            if (post) _hudongArray->append(post);
+    });
+    _postList->setCellMaker([this](pf::TableView* table, const Post& post, int) -> pf::TableViewCell* {
+        if (!post) {
+            auto* empty = new SearchResultEmptyCell();
+            empty->setTitle(QStringLiteral("快来参加互动吧"));
+            return empty;
+        }
+        auto* cell =
+            qobject_cast<GXDCellPostForRow*>(table->dequeueReusableCell(QStringLiteral("GXDCellPostForRow")));
+        if (!cell) cell = new GXDCellPostForRow();
+        cell->setDelegate(this);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setDynamicPost(post);
+        return cell;
+    });
+    _postList->setRowHeight([](const Post& post, int) {
+        return post ? GXDCellPostForRow::heightForDynamicPost(*post) : kEmptyPostsHeight;
+    });
+    _postList->setTap([this](const Post& post, int) {
+        if (post)
+            GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
+                                         {{"initpostid", post->post.postid}});
+    });
+    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
+    left->setDirection(pf::SwipeGestureRecognizer::Left);
+    _postList->addGestureRecognizer(left);
+    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
+    right->setDirection(pf::SwipeGestureRecognizer::Right);
+    _postList->addGestureRecognizer(right);
+    view()->addSubview(_postList);
+}
+
+std::optional<QString> GXDirectDetailController::hudongNextPage() const {
+    if (!_postList || _postList->nextPath().isEmpty()) return std::nullopt;
+    return _postList->nextPath();
 }
 
 void GXDirectDetailController::viewDidLoad() {
@@ -234,16 +316,20 @@ void GXDirectDetailController::setIndex(int index) {
         }
     }
     if (_dataTable) {
-        _dataTable->setPullDownEnabled(index != Intro);
-        if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(index != Hudong);
-        _dataTable->setLoadMoreEnabled(index == Hudong && _hudongNextPage.has_value());
+        // The interaction tab's posts page in their own list in the same place.
+        _dataTable->setHidden(index == Hudong);
+        _dataTable->setPullDownEnabled(index == Vote);
+        if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
+        _dataTable->setLoadMoreEnabled(false);
         _dataTable->table()->setTableFooterView(
             new pf::View(QRectF(0, 0, kPosterWidth, index == Vote ? 80 : 5)));
     }
+    if (_postList) _postList->setHidden(index != Hudong);
     if (index == Intro && !_detailModel) loadDetail(true);
     if (index == Vote && _voteArray.isEmpty()) loadVote();
     if (index == Hudong && (!_hudongArray || _hudongArray->isEmpty())) loadHudong(std::nullopt);
-    if (_dataTable) _dataTable->reloadTableViewData();
+    if (_dataTable && index != Hudong) _dataTable->reloadTableViewData();
+    if (_postList && index == Hudong) _postList->reloadRows();
 }
 
 void GXDirectDetailController::swipe(bool toNext) {
@@ -286,7 +372,9 @@ void GXDirectDetailController::detailArrived(bool first, const QVariantMap& data
     if (navbar()) navbar()->setTitle(_detailModel->name);
     adaptTabStrip();
     if (_dataTable) _dataTable->reloadTableViewData();
-    if (_detailModel->state == 1 && isVisible()) holdCountDown();
+    // A screen still sliding in counts as shown: its event often answers before the push ends.
+    const bool shown = appearState() == AppearState::Appearing || appearState() == AppearState::Appeared;
+    if (_detailModel->state == 1 && shown) holdCountDown();
 }
 
 void GXDirectDetailController::adaptTabStrip() {
@@ -342,7 +430,7 @@ int GXDirectDetailController::numberOfSections(pf::TableView*) {
         case Vote:
             return _voteArray.isEmpty() ? 0 : int(_voteArray.size()) + 1;
         default:
-            return 1;
+            return 0;
     }
 }
 
@@ -350,10 +438,8 @@ int GXDirectDetailController::numberOfRows(pf::TableView*, int section) {
     switch (_selectedIndex) {
         case Intro:
             return section == 2 ? 5 : 1;
-        case Vote:
-            return 1;
         default:
-            return _hudongArray && !_hudongArray->isEmpty() ? int(_hudongArray->size()) : 1;
+            return 1;
     }
 }
 
@@ -474,18 +560,7 @@ pf::TableViewCell* GXDirectDetailController::cellForRow(pf::TableView* tableView
         if (indexPath.section - 1 < _voteArray.size()) cell->setModel(_voteArray.at(indexPath.section - 1));
         return cell;
     }
-    if (_hudongArray && !_hudongArray->isEmpty()) {
-        auto* cell = qobject_cast<GXDCellPostForRow*>(
-            tableView->dequeueReusableCell(QStringLiteral("GXDCellPostForRow")));
-        if (!cell) cell = new GXDCellPostForRow();
-        cell->setDelegate(this);
-        cell->setBackgroundColor(Qt::transparent);
-        if (indexPath.row < _hudongArray->size()) cell->setDynamicPost(_hudongArray->at(indexPath.row));
-        return cell;
-    }
-    auto* empty = new SearchResultEmptyCell();
-    empty->setTitle(QStringLiteral("快来参加互动吧"));
-    return empty;
+    return GXCell::blankCell();
 }
 
 double GXDirectDetailController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
@@ -515,9 +590,7 @@ double GXDirectDetailController::heightForRow(pf::TableView*, const pf::IndexPat
             return GXDirectVoteCell::heightForVoteCell(_voteArray.at(indexPath.section - 1));
         return 0;
     }
-    if (_hudongArray && !_hudongArray->isEmpty() && indexPath.row < _hudongArray->size())
-        return GXDCellPostForRow::heightForDynamicPost(*_hudongArray->at(indexPath.row));
-    return kEmptyPostsHeight;
+    return 0;
 }
 
 double GXDirectDetailController::heightForHeader(pf::TableView*, int section) {
@@ -548,11 +621,7 @@ void GXDirectDetailController::didSelectRow(pf::TableView* tableView, const pf::
     if (_selectedIndex == Vote && indexPath.section >= 1 && indexPath.section - 1 < _voteArray.size()) {
         const GXDirectVoteModel& item = _voteArray.at(indexPath.section - 1);
         DirectJump::open(navigationController(), item.jumpType, item.jumpURL);
-        return;
     }
-    if (_selectedIndex == Hudong && _hudongArray && indexPath.row < _hudongArray->size())
-        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
-                                     {{"initpostid", _hudongArray->at(indexPath.row)->post.postid}});
 }
 
 void GXDirectDetailController::loadVote() {
@@ -602,34 +671,11 @@ void GXDirectDetailController::voteCellDidLoadImage(QObject*) {
 }
 
 void GXDirectDetailController::loadHudong(const std::optional<QString>& nextPage) {
-    if (!_detailModel || !_detailModel->hasCircle()) return finishLoading();
-    showProgress();
-    const bool first = !nextPage;
-    ActivitiesService::circlePosts(
-        this, _detailModel->circleId, nextPage.value_or(QString()),
-        [this, first](ActivitiesService::PostPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (!_hudongArray) _hudongArray.emplace();
-            if (failure.layer() == ServiceFailure::Layer::Envelope ||
-                failure.layer() == ServiceFailure::Layer::Session) {
-                // A refused page changes nothing: the posts shown stay.
-                return finishLoading();
-            }
-            if (failure) {
-                GXTipView::tipNetworkFail();
-                return finishLoading();
-            }
-            if (first) _hudongArray->clear();
-            // The last page names no next one: no page is asked for twice.
-            _hudongNextPage = page.nextPage;
-            for (const auto& post : page.posts) {
-                const bool seen =
-                    std::any_of(_hudongArray->begin(), _hudongArray->end(),
-                                [&](const auto& shown) { return shown->post.postid == post->post.postid; });
-                if (!seen) _hudongArray->append(post);
-            }
-            finishLoading();
-        });
+    if (!_postList || !_detailModel || !_detailModel->hasCircle()) return;
+    if (nextPage)
+        _postList->loadOlder();
+    else
+        _postList->loadFirstPage();
 }
 
 void GXDirectDetailController::reloadTableviewBegin() {
@@ -638,14 +684,14 @@ void GXDirectDetailController::reloadTableviewBegin() {
 }
 
 void GXDirectDetailController::reloadMore() {
-    if (_hudongNextPage && _hudongArray && !_hudongArray->isEmpty()) return loadHudong(_hudongNextPage);
-    finishLoading();
+    // The list asks for nothing after its last page.
+    if (_hudongArray && !_hudongArray->isEmpty() && hudongNextPage()) loadHudong(hudongNextPage());
 }
 
 void GXDirectDetailController::finishLoading() {
     if (!_dataTable) return;
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-    _dataTable->setLoadMoreEnabled(_selectedIndex == Hudong && _hudongNextPage.has_value());
+    _dataTable->finishPullingDown();
+    _dataTable->reloadTableViewData();
 }
 
 void GXDirectDetailController::refreshHudong() {
@@ -654,7 +700,7 @@ void GXDirectDetailController::refreshHudong() {
 }
 
 void GXDirectDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_selectedIndex == Intro) return finishLoading();
+    if (_selectedIndex != Vote) return finishLoading();
     reloadTableviewBegin();
     if (_pullDownEnd) pf::Clock::shared().cancel(_pullDownEnd);
     _pullDownEnd = pf::Clock::shared().schedule(
@@ -664,16 +710,6 @@ void GXDirectDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullR
             finishLoading();
         },
         this);
-}
-
-bool GXDirectDetailController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_selectedIndex != Hudong) return false;
-    reloadMore();
-    return true;
-}
-
-bool GXDirectDetailController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }
 
 void GXDirectDetailController::openComposer(bool withLive) {
@@ -764,7 +800,7 @@ void GXDirectDetailController::didTapPosterOf(const QString& objectId, const QSt
 }
 
 void GXDirectDetailController::didGetImage(const GXDynamic&) {
-    if (_dataTable) _dataTable->reloadTableViewData();
+    if (_postList) _postList->reloadRows();
 }
 
 pf::View* GXDirectDetailController::titlePopover() { return view()->viewWithTag(kPopoverTag); }

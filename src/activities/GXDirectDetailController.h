@@ -7,6 +7,7 @@
 #include "feed/DCDelegate.h"
 #include "feed/GXDynamicPost.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -44,6 +45,8 @@ public:
     static constexpr char kCountDownNotification[] = "GXDirectCountDownTimerNotification";
     static constexpr char kServerTimeOffsetKey[] = "serverTimeOffset";
     enum Tab { Intro = 0, Vote = 1, Hudong = 2 };
+    // The interaction tab's posts; a null row stands for "no posts yet".
+    using PostList = GXPagedList<std::shared_ptr<GXDynamicPost>>;
 
     explicit GXDirectDetailController(QObject* parent = nullptr);
     ~GXDirectDetailController() override;
@@ -58,10 +61,13 @@ public:
     const std::optional<GXDirectModel>& detailModel() const { return _detailModel; }
     const QList<GXDirectVoteModel>& voteArray() const { return _voteArray; }
     const std::optional<QList<std::shared_ptr<GXDynamicPost>>>& hudongArray() const { return _hudongArray; }
-    std::optional<QString> hudongNextPage() const { return _hudongNextPage; }
+    // Where the next page of posts is, as the last page named it; none after the last page.
+    std::optional<QString> hudongNextPage() const;
     std::optional<QString> descVote() const { return _descVote; }
     int selectedIndex() const { return _selectedIndex; }
+    // The intro and vote tabs' list, and the interaction tab's paged list in its place.
     GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    PostList* postList() const { return _postList; }
     pf::View* viewBtns() const { return _viewBtns; }
     pf::Button* postButton() const { return _postButton; }
     pf::Button* tabButton(int tab) const;
@@ -99,8 +105,6 @@ public:
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     // Cells.
     void directDidStart() override;
     void directVoteClick() override;
@@ -127,6 +131,7 @@ private:
     void showProgress();
     void hideProgress();
     void openComposer(bool withLive);
+    void setUpPostList(const QRectF& frame);
     void joinCircle();
 
     QString _idLive;
@@ -136,7 +141,6 @@ private:
     QList<GXDirectVoteModel> _voteArray;
     std::optional<QString> _descVote;
     std::optional<QList<std::shared_ptr<GXDynamicPost>>> _hudongArray;
-    std::optional<QString> _hudongNextPage;
     int _selectedIndex = Intro;
     bool _shouldReloadDateCell = false;
     bool _holdsTimer = false;
@@ -149,6 +153,7 @@ private:
     QPointer<pf::Button> _btnHudong;
     QPointer<pf::View> _selectedIndexView;
     QPointer<GXPullRefreshTableView> _dataTable;
+    QPointer<PostList> _postList;
     QPointer<pf::Button> _postButton;
     QPointer<GXDirectDateCell> _dateCell;
     int _joinAlertTag = 0;  // 140 direct join, 130 join by application

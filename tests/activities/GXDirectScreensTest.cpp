@@ -152,6 +152,23 @@ TEST_F(GXDirectScreensTest, CountdownRunsByElapsedTimeOnItsOwnTicks) {
     EXPECT_NEAR(screen->detailModel()->leftSeconds, 558.5, 0.01);
 }
 
+TEST_F(GXDirectScreensTest, CountdownStartsWhenTheEventAnswersDuringThePush) {
+    addLive("1", 10 * 60000);
+    auto* screen = new GXDirectDetailController();
+    screen->setIdLive("1");
+    // The usual animated push: the shell's first tick comes before the event, the event before
+    // the push ends.
+    nav->pushViewController(screen, true);
+    settle();
+    ASSERT_TRUE(screen->detailModel());
+    EXPECT_EQ(screen->appearState(), pf::ViewController::AppearState::Appearing);
+    EXPECT_TRUE(screen->holdsCountDown());
+    clock.advance(1000);
+    flush();
+    EXPECT_TRUE(shell.timerRunning());
+    EXPECT_LT(screen->detailModel()->leftSeconds, 600);
+}
+
 TEST_F(GXDirectScreensTest, TwoCountingScreensNeverStallEachOther) {
     addLive("1", 60000);
     addLive("2", 120000);
