@@ -16,6 +16,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -42,6 +43,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -192,7 +196,17 @@ void GXActivityDetailsViewController::fillHeader() {
     header->labTitle()->setText(_model.mdlTitle);
     const bool official = _model.mdlFlagOfficial == QLatin1String("1");
     header->imgvOfficial()->setHidden(!official);
-    header->labTitle()->setFrame(official ? QRectF(50, 140, 240, 43) : QRectF(20, 140, 270, 43));
+    QRectF titleFrame = official ? QRectF(50, 140, 240, 43) : QRectF(20, 140, 270, 43);
+    // A title of two lines shows both whatever the font's line height: the label grows about the
+    // middle of its 43 points, never past the creator's row.
+    const QFont titleFont = header->labTitle()->font();
+    const double twoLines = 2 * std::ceil(pf::Font::lineHeight(titleFont));
+    const double needed =
+        pf::Font::sizeOfText(_model.mdlTitle, titleFont, QSizeF(titleFrame.width(), pf::Font::kUnbounded))
+            .height();
+    const double height = std::max(titleFrame.height(), std::min(std::ceil(needed), twoLines));
+    titleFrame = QRectF(titleFrame.x(), titleFrame.center().y() - height / 2, titleFrame.width(), height);
+    header->labTitle()->setFrame(titleFrame);
     header->labCreator()->setText(_model.mdlNameCreator);
     header->labTime()->setText(_model.mdlTimeCreateForShow);
     header->imgvBill()->setDefaultImage(pf::Image::named(QStringLiteral("user_ic_activity")));

@@ -14,6 +14,7 @@
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 
 using activities_test::ActivitiesFixture;
 using activities_test::kMe;
@@ -428,6 +430,19 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     EXPECT_EQ(peer->commentCount("s1"), 24);
     EXPECT_EQ(screen->modelDetails().numberComments(), 24);
     EXPECT_EQ(int(me.numberComments), 4);
+}
+
+TEST_F(GXActivityScreensTest, ALongTitleShowsBothItsLinesAboveTheCreator) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    a.title = "二〇二六年秋季校园十佳歌手大赛暨新生才艺展示决赛夜";
+    peer->addActivity(a);
+    auto* screen = openDetail("s1");
+    pf::Label* title = screen->viewDetails()->header()->labTitle();
+    // Room for both lines as the label draws them (a line that does not fit is left out).
+    EXPECT_GE(title->frame().height() + 0.5, 2 * pf::Font::lineHeight(title->font()));
+    EXPECT_DOUBLE_EQ(title->frame().center().y(), 161.5);
+    EXPECT_LE(title->frame().bottom(), 188);
 }
 
 TEST_F(GXActivityScreensTest, FactsHideEmptyCircleAndOrganiser) {
