@@ -36,6 +36,7 @@ namespace {
 const QString kDirect = QStringLiteral("直接报名：草坪音乐节");
 const QString kForm = QStringLiteral("填表报名：编程马拉松");
 const QString kListPath = QStringLiteral("/sid/activityService/vid/kivActivityList");
+const QString kDetailPath = QStringLiteral("/sid/activityService/vid/getActivityInfo");
 const QString kCommentsPath = QStringLiteral("/sid/activityService/vid/getActivityCommentList");
 const QString kCirclePostsPath = QStringLiteral("/sid/circleService/vid/getCirclePostList");
 const QString kVoteListPath = QStringLiteral("/sid/liveService/vid/getLiveCellList");
@@ -182,15 +183,24 @@ TEST_F(ActivityTour, CommentsPostedAndTheOwnDeleted) {
     ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << screen();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("评论(25)"))) << screen();
     EXPECT_TRUE(driver().find(QStringLiteral("照片(4)"))) << screen();
-    for (const QString& text : answeredTexts(kCommentsPath, "commContent").mid(0, 3))
-        EXPECT_TRUE(driver().find(text, true)) << text.toStdString() << "\n" << screen();
-    if (answeredTexts(kCommentsPath, "commContent").isEmpty())
-        EXPECT_TRUE(driver().find(QStringLiteral("第1条评论"), true)) << screen();
+    // The first page came with the detail: the rows are the comments the peers answered there.
+    const auto shownComments = [detail] {
+        QStringList texts;
+        for (const auto& comment : detail->modelDetails().mdlComments) texts << comment->content;
+        return texts;
+    };
+    const QStringList first = answeredTexts(kDetailPath, "commContent", "comments");
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(shownComments(), first);
+    EXPECT_TRUE(driver().find(first.first(), true)) << screen();
 
-    // Newest first, then a comment of the student's own.
+    // Newest first: the rows are the peers' answer in that order.
     ASSERT_TRUE(driver().tap(QStringLiteral("正序查看"))) << screen();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("倒序查看"))) << screen();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("第25条评论"), true)) << screen();
+    EXPECT_EQ(shownComments(), answeredTexts(kCommentsPath, "commContent"));
+
+    // A comment of the student's own.
     pf::Button* comment = button(QStringLiteral("评论"));
     ASSERT_TRUE(comment) << screen();
     driver().tap(comment);
