@@ -165,8 +165,9 @@ TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
     ASSERT_TRUE(picker->buttonForType(3));
     driver().tap(picker->buttonForType(3));
     // The platform asks for the student's consent first when it has not had it yet.
-    if (driver().waitForText(QStringLiteral("允许"), false, 1500))
+    if (driver().waitForText(QStringLiteral("允许"), false, 1500)) {
         ASSERT_TRUE(driver().tap(QStringLiteral("允许")));
+    }
     EXPECT_TRUE(toasted(QStringLiteral("分享成功"))) << screen();
 
     // Back in the list, which the change told to show its first page again.
