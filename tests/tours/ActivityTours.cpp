@@ -170,7 +170,7 @@ TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
     }
     EXPECT_TRUE(toasted(QStringLiteral("分享成功"))) << screen();
 
-    // Back in the list, which the change told to show its first page again.
+    // Back in the list.
     ASSERT_TRUE(driver().back());
     EXPECT_TRUE(waitForScreen("GXActivityListController")) << screen();
 }
