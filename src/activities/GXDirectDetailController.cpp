@@ -39,7 +39,6 @@ constexpr int kPosterTag = 100;
 constexpr int kJoinDirectTag = 140;
 constexpr int kJoinByApplicationTag = 130;
 constexpr double kDaySeconds = 86400;
-constexpr qint64 kPullDownEndMs = 1000;
 constexpr int kTitleAreaTag = 110;
 constexpr int kPopoverTag = 120;
 
@@ -72,7 +71,6 @@ GXDirectDetailController::~GXDirectDetailController() {
     liveDefaults().removeObjectForKey(QString::fromLatin1(kServerTimeOffsetKey));
     liveDefaults().synchronize();
     while (_progressShown > 0) hideProgress();
-    if (_dataTable) _dataTable->setDelegate(nullptr);
 }
 
 void GXDirectDetailController::showProgress() {
@@ -126,18 +124,9 @@ void GXDirectDetailController::loadView() {
     _viewBtns->addSubview(_selectedIndexView);
 
     const double top = _viewBtns->frame().bottom();
-    _dataTable = new GXPullRefreshTableView(QRectF(0, top, kPosterWidth, view()->bounds().height() - top));
-    _dataTable->setBackgroundColor(kLiveBackground);
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 80)));
-    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
-    left->setDirection(pf::SwipeGestureRecognizer::Left);
-    _dataTable->addGestureRecognizer(left);
-    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
-    right->setDirection(pf::SwipeGestureRecognizer::Right);
-    _dataTable->addGestureRecognizer(right);
-    view()->addSubview(_dataTable);
-    setUpPostList(_dataTable->frame());
+    const QRectF listFrame(0, top, kPosterWidth, view()->bounds().height() - top);
+    setUpLiveList(listFrame);
+    setUpPostList(listFrame);
 
     _postButton = new pf::Button(
         QRectF(260, content.bottom() - 30 - kPostButtonSize / 2, kPostButtonSize, kPostButtonSize));
@@ -147,6 +136,57 @@ void GXDirectDetailController::loadView() {
     _postButton->setHidden(true);
     _postButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { postButtonClicked(); });
     view()->addSubview(_postButton);
+}
+
+void GXDirectDetailController::setUpLiveList(const QRectF& frame) {
+    _liveList = new LiveList(frame, GXPageCursor::Shape::PageNumber);
+    _liveList->setBackgroundColor(kLiveBackground);
+    _liveList->setBlankText(QString());
+    _liveList->setRefreshOnly(true);
+    // This screen shows its own progress and failures.
+    _liveList->setShowsProgress(false);
+    _liveList->setSilentOnFailure(true);
+    _liveList->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 80)));
+    // Only the vote tab reloads on a pull-down.
+    _liveList->setLoader([this](const GXPageCursor&, LiveList::Done done) {
+        if (_selectedIndex == Vote) return loadVote(std::move(done));
+        done(sectionRows(), ServiceFailure());
+    });
+    LiveList::Sections sections;
+    sections.rows = [this](const int&, int section) { return numberOfRows(dataTable()->table(), section); };
+    sections.cell = [this](pf::TableView* table, const int&, const pf::IndexPath& at) {
+        return cellForRow(table, at);
+    };
+    sections.height = [this](const int&, const pf::IndexPath& at) {
+        return heightForRow(dataTable()->table(), at);
+    };
+    sections.tap = [this](const int&, const pf::IndexPath& at) { didSelectRow(dataTable()->table(), at); };
+    sections.headerHeight = [this](const int&, int section) {
+        return heightForHeader(dataTable()->table(), section);
+    };
+    sections.header = [this](const int&, int section) {
+        return viewForHeader(dataTable()->table(), section);
+    };
+    _liveList->setSections(std::move(sections));
+    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
+    left->setDirection(pf::SwipeGestureRecognizer::Left);
+    _liveList->addGestureRecognizer(left);
+    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
+    right->setDirection(pf::SwipeGestureRecognizer::Right);
+    _liveList->addGestureRecognizer(right);
+    view()->addSubview(_liveList);
+}
+
+QList<int> GXDirectDetailController::sectionRows() {
+    QList<int> rows;
+    const int count =
+        _selectedIndex == Hudong ? 0 : numberOfSections(dataTable() ? dataTable()->table() : nullptr);
+    for (int section = 0; section < count; ++section) rows << section;
+    return rows;
+}
+
+void GXDirectDetailController::showRows() {
+    if (_liveList) _liveList->setRows(sectionRows());
 }
 
 void GXDirectDetailController::setUpPostList(const QRectF& frame) {
@@ -271,8 +311,6 @@ void GXDirectDetailController::countDownTick() {
     if (!_holdsTimer) return;  // another screen's countdown: this one is not shown
     if (!_detailModel || !(_detailModel->leftSeconds > 0) || !(_detailModel->leftSeconds < kDaySeconds)) {
         releaseCountDown();
-        if (_pullDownEnd) pf::Clock::shared().cancel(_pullDownEnd);
-        _pullDownEnd = 0;
         _lastTick.reset();
         liveDefaults().removeObjectForKey(QString::fromLatin1(kServerTimeOffsetKey));
         liveDefaults().synchronize();
@@ -294,7 +332,7 @@ void GXDirectDetailController::directDidStart() {
     if (!_detailModel) return;
     _detailModel->state = 2;
     _shouldReloadDateCell = true;
-    if (_selectedIndex == Intro && _dataTable) _dataTable->reloadTableViewData();
+    if (_selectedIndex == Intro) showRows();
 }
 
 void GXDirectDetailController::directVoteClick() {
@@ -315,20 +353,18 @@ void GXDirectDetailController::setIndex(int index) {
             _selectedIndexView->setFrame(frame);
         }
     }
-    if (_dataTable) {
+    if (_liveList) {
         // The interaction tab's posts page in their own list in the same place.
-        _dataTable->setHidden(index == Hudong);
-        _dataTable->setPullDownEnabled(index == Vote);
-        if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-        _dataTable->setLoadMoreEnabled(false);
-        _dataTable->table()->setTableFooterView(
+        _liveList->setHidden(index == Hudong);
+        _liveList->tableView()->setPullDownEnabled(index == Vote);
+        _liveList->table()->setTableFooterView(
             new pf::View(QRectF(0, 0, kPosterWidth, index == Vote ? 80 : 5)));
     }
     if (_postList) _postList->setHidden(index != Hudong);
     if (index == Intro && !_detailModel) loadDetail(true);
     if (index == Vote && _voteArray.isEmpty()) loadVote();
     if (index == Hudong && (!_hudongArray || _hudongArray->isEmpty())) loadHudong(std::nullopt);
-    if (_dataTable && index != Hudong) _dataTable->reloadTableViewData();
+    if (index != Hudong) showRows();
     if (_postList && index == Hudong) _postList->reloadRows();
 }
 
@@ -371,7 +407,7 @@ void GXDirectDetailController::detailArrived(bool first, const QVariantMap& data
     setTitle(_detailModel->name);
     if (navbar()) navbar()->setTitle(_detailModel->name);
     adaptTabStrip();
-    if (_dataTable) _dataTable->reloadTableViewData();
+    showRows();
     // A screen still sliding in counts as shown: its event often answers before the push ends.
     const bool shown = appearState() == AppearState::Appearing || appearState() == AppearState::Appeared;
     if (_detailModel->state == 1 && shown) holdCountDown();
@@ -468,7 +504,7 @@ pf::TableViewCell* GXDirectDetailController::cellForRow(pf::TableView* tableView
                                              [this](const QImage& image) {
                                                  if (image.isNull() || !_detailModel) return;
                                                  _detailModel->image = image;
-                                                 if (_dataTable) _dataTable->reloadTableViewData();
+                                                 showRows();
                                              });
             }
             cell->contentView()->addSubview(poster);
@@ -624,27 +660,34 @@ void GXDirectDetailController::didSelectRow(pf::TableView* tableView, const pf::
     }
 }
 
-void GXDirectDetailController::loadVote() {
+void GXDirectDetailController::loadVote(std::optional<LiveList::Done> done) {
     showProgress();
-    ActivitiesService::liveVoteList(this, _idLive,
-                                    [this](ActivitiesService::VoteList list, const ServiceFailure& failure) {
-                                        hideProgress();
-                                        if (failure.isTransport()) return void(GXTipView::tipNetworkFail());
-                                        if (failure) return;
-                                        _voteArray.clear();
-                                        _descVote = list.descVote;
-                                        for (GXDirectVoteModel item : list.items) {
-                                            // An ended event shows its items without vote buttons.
-                                            if (_detailModel && _detailModel->state == 3) item.voteState = 0;
-                                            _voteArray.append(item);
-                                        }
-                                        if (_dataTable) _dataTable->reloadTableViewData();
-                                    });
+    ActivitiesService::liveVoteList(
+        this, _idLive,
+        [this, done = std::move(done)](ActivitiesService::VoteList list, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) {
+                if (failure.isTransport()) GXTipView::tipNetworkFail();
+                // The rows stay as they were.
+                if (done) (*done)({}, ServiceFailure::refused(QString()));
+                return;
+            }
+            _voteArray.clear();
+            _descVote = list.descVote;
+            for (GXDirectVoteModel item : list.items) {
+                // An ended event shows its items without vote buttons.
+                if (_detailModel && _detailModel->state == 3) item.voteState = 0;
+                _voteArray.append(item);
+            }
+            // A pull-down's reload hands the rows to the list; any other load shows them.
+            if (!done) return showRows();
+            (*done)(sectionRows(), ServiceFailure());
+        });
 }
 
 void GXDirectDetailController::voteButtonClick(GXDirectVoteCell* cell) {
-    if (!cell || !_dataTable) return;
-    const auto indexPath = _dataTable->table()->indexPathForCell(cell);
+    if (!cell || !dataTable()) return;
+    const auto indexPath = dataTable()->table()->indexPathForCell(cell);
     if (!indexPath || indexPath->section < 1 || indexPath->section - 1 >= _voteArray.size()) return;
     const QString voteId = _voteArray.at(indexPath->section - 1).voteId;
     showProgress();
@@ -660,15 +703,13 @@ void GXDirectDetailController::voteButtonClick(GXDirectVoteCell* cell) {
                     item.voteState = 2;
                     item.voteNum = result.numPull;
                 }
-                if (_dataTable) _dataTable->reloadTableViewData();
+                showRows();
             }
             GXTipView::showWithTitle(failure ? failure.message() : result.message);
         });
 }
 
-void GXDirectDetailController::voteCellDidLoadImage(QObject*) {
-    if (_dataTable) _dataTable->reloadTableViewData();
-}
+void GXDirectDetailController::voteCellDidLoadImage(QObject*) { showRows(); }
 
 void GXDirectDetailController::loadHudong(const std::optional<QString>& nextPage) {
     if (!_postList || !_detailModel || !_detailModel->hasCircle()) return;
@@ -679,7 +720,7 @@ void GXDirectDetailController::loadHudong(const std::optional<QString>& nextPage
 }
 
 void GXDirectDetailController::reloadTableviewBegin() {
-    if (_selectedIndex == Vote) loadVote();
+    if (_selectedIndex == Vote && _liveList) _liveList->loadNewer();
     if (_selectedIndex == Hudong) loadHudong(std::nullopt);
 }
 
@@ -688,28 +729,11 @@ void GXDirectDetailController::reloadMore() {
     if (_hudongArray && !_hudongArray->isEmpty() && hudongNextPage()) loadHudong(hudongNextPage());
 }
 
-void GXDirectDetailController::finishLoading() {
-    if (!_dataTable) return;
-    _dataTable->finishPullingDown();
-    _dataTable->reloadTableViewData();
-}
+void GXDirectDetailController::finishLoading() { showRows(); }
 
 void GXDirectDetailController::refreshHudong() {
     if (_hudongArray) _hudongArray->clear();
     setIndex(Hudong);
-}
-
-void GXDirectDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_selectedIndex != Vote) return finishLoading();
-    reloadTableviewBegin();
-    if (_pullDownEnd) pf::Clock::shared().cancel(_pullDownEnd);
-    _pullDownEnd = pf::Clock::shared().schedule(
-        kPullDownEndMs,
-        [this] {
-            _pullDownEnd = 0;
-            finishLoading();
-        },
-        this);
 }
 
 void GXDirectDetailController::openComposer(bool withLive) {
@@ -820,7 +844,7 @@ void GXDirectDetailController::toggleTitlePopover() {
     const QFont font = pf::Font::systemFont(16);
     const double textHeight =
         pf::Font::sizeOfText(_detailModel->name, font, QSizeF(300, pf::Font::kUnbounded)).height();
-    const double listHeight = _dataTable ? _dataTable->frame().height() : view()->bounds().height();
+    const double listHeight = _liveList ? _liveList->frame().height() : view()->bounds().height();
     auto* popover = new pf::View(QRectF(3, 48, 314, listHeight + 8));
     popover->setTag(kPopoverTag);
     popover->setBackgroundColor(Qt::transparent);

@@ -47,6 +47,9 @@ public:
     enum Tab { Intro = 0, Vote = 1, Hudong = 2 };
     // The interaction tab's posts; a null row stands for "no posts yet".
     using PostList = GXPagedList<std::shared_ptr<GXDynamicPost>>;
+    // The intro and vote tabs: one row per table section (the section's number), shown as the
+    // tab's sections; refreshed as a whole, never paged.
+    using LiveList = GXPagedList<int>;
 
     explicit GXDirectDetailController(QObject* parent = nullptr);
     ~GXDirectDetailController() override;
@@ -66,7 +69,8 @@ public:
     std::optional<QString> descVote() const { return _descVote; }
     int selectedIndex() const { return _selectedIndex; }
     // The intro and vote tabs' list, and the interaction tab's paged list in its place.
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXPullRefreshTableView* dataTable() const { return _liveList ? _liveList->tableView() : nullptr; }
+    LiveList* liveList() const { return _liveList; }
     PostList* postList() const { return _postList; }
     pf::View* viewBtns() const { return _viewBtns; }
     pf::Button* postButton() const { return _postButton; }
@@ -81,7 +85,8 @@ public:
     void setIndex(int index);
     void swipe(bool toNext);
     void loadDetail(bool first);
-    void loadVote();
+    // done, when given, takes the vote tab's sections (a pull-down's reload).
+    void loadVote(std::optional<LiveList::Done> done = std::nullopt);
     void loadHudong(const std::optional<QString>& nextPage);
     void reloadTableviewBegin();
     void reloadMore();
@@ -104,7 +109,6 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     // Cells.
     void directDidStart() override;
     void directVoteClick() override;
@@ -132,6 +136,10 @@ private:
     void hideProgress();
     void openComposer(bool withLive);
     void setUpPostList(const QRectF& frame);
+    void setUpLiveList(const QRectF& frame);
+    // The selected tab's sections, shown again.
+    QList<int> sectionRows();
+    void showRows();
     void joinCircle();
 
     QString _idLive;
@@ -146,13 +154,12 @@ private:
     bool _holdsTimer = false;
     // This screen's last counting tick on the monotonic clock; none before the first.
     std::optional<qint64> _lastTick;
-    pf::Clock::TimerId _pullDownEnd = 0;
     QPointer<pf::View> _viewBtns;
     QPointer<pf::Button> _btnDetail;
     QPointer<pf::Button> _btnVote;
     QPointer<pf::Button> _btnHudong;
     QPointer<pf::View> _selectedIndexView;
-    QPointer<GXPullRefreshTableView> _dataTable;
+    QPointer<LiveList> _liveList;
     QPointer<PostList> _postList;
     QPointer<pf::Button> _postButton;
     QPointer<GXDirectDateCell> _dateCell;

@@ -455,6 +455,30 @@ TEST_F(GXDirectScreensTest, DirectJoinOpensTheComposerWithoutTheLiveEvent) {
     EXPECT_EQ(toasts(), QStringList{"加入成功"});
 }
 
+TEST_F(GXDirectScreensTest, APullDownReloadsTheVoteTabOnly) {
+    addLive("1", -60000);
+    auto* screen = openLive("1");
+    EXPECT_FALSE(screen->dataTable()->pullDownEnabled());
+    screen->setIndex(GXDirectDetailController::Vote);
+    settle();
+    ASSERT_EQ(screen->liveList()->rows().size(), 4);  // the description, then one per item
+    EXPECT_TRUE(screen->dataTable()->pullDownEnabled());
+    EXPECT_FALSE(screen->dataTable()->loadMoreEnabled());
+    const qsizetype asked = peer->requestsTo(ActivitiesPeer::kLiveVoteList).size();
+    // What a pull-down does: the list asks the screen for the tab again.
+    EXPECT_TRUE(screen->liveList()->loadNewer());
+    settle();
+    EXPECT_EQ(peer->requestsTo(ActivitiesPeer::kLiveVoteList).size(), asked + 1);
+    EXPECT_EQ(screen->liveList()->rows().size(), 4);
+    EXPECT_FALSE(screen->liveList()->isLoading());
+    // A refused reload keeps the items.
+    peer->setFault(ActivitiesPeer::kLiveVoteList, peers::HttpTestServer::Reply::envelope(0, 1, "no"));
+    EXPECT_TRUE(screen->liveList()->loadNewer());
+    settle();
+    EXPECT_EQ(screen->voteArray().size(), 3);
+    EXPECT_EQ(screen->liveList()->rows().size(), 4);
+}
+
 TEST_F(GXDirectScreensTest, TabsFollowWhatTheEventHas) {
     addLive("1", -60000, QJsonObject{{"isVote", 0}});
     auto* screen = openLive("1");
