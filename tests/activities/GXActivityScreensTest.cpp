@@ -401,6 +401,13 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     settle();
     EXPECT_TRUE(screen->viewDetails()->btnSort()->isEnabled());
     shoot(screen, "activity-comments");
+    // A comment row shows the whole comment below its top inset (its time in the last line too).
+    pf::TableView* table = screen->viewDetails()->tableComment()->table();
+    table->layoutIfNeeded();
+    auto* cell = table->findChild<CellForActivityComments*>();
+    ASSERT_TRUE(cell && cell->viewComment()->comment());
+    EXPECT_GE(cell->viewComment()->frame().height(),
+              CommentView::heightForComment(*cell->viewComment()->comment(), table->bounds().width()));
     screen->loadMoreComments();
     settle();
     screen->loadMoreComments();
