@@ -31,8 +31,8 @@ inline void dismissLateNotices(TourDriver& driver) {
         driver.dismissNotices();
 }
 
-// The button showing exactly this title (the bar's title may read the same), once the keyboard
-// has gone: a form slides back when it goes, and a press that starts the slide ends elsewhere.
+// The button showing exactly this title (the bar's title may read the same), with the keyboard
+// closed first, as a student closes it to see the whole form.
 inline pf::View* button(TourDriver& driver, const QString& title) {
     for (pf::View* view : driver.findAll("pf::TextField"))
         if (auto* field = qobject_cast<pf::TextField*>(view)) field->resignFirstResponder();
