@@ -37,8 +37,39 @@ void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()>
     _makeHeader = std::move(make);
 }
 
-pf::View* GXPagedListBase::viewForHeader(pf::TableView*, int) {
+int GXPagedListBase::numberOfSections(pf::TableView* tableView) {
+    if (_layout) return _layout->numberOfSections(tableView);
+    return _sectionPerRow ? rowCount() : 1;
+}
+
+int GXPagedListBase::numberOfRows(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->numberOfRows(tableView, section);
+    return _sectionPerRow ? 1 : rowCount();
+}
+
+double GXPagedListBase::heightForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->heightForHeader(tableView, section);
+    return _headerHeight;
+}
+
+pf::View* GXPagedListBase::viewForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->viewForHeader(tableView, section);
     return _makeHeader ? _makeHeader() : nullptr;
+}
+
+double GXPagedListBase::heightForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->heightForFooter(tableView, section) : 0;
+}
+
+pf::View* GXPagedListBase::viewForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->viewForFooter(tableView, section) : nullptr;
+}
+
+void GXPagedListBase::setPullOnly(bool pullOnly) {
+    _pullOnly = pullOnly;
+    _tableView->setNeedLoadMore(!pullOnly);
+    _tableView->setLoadMoreEnabled(!pullOnly && !_ended);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(pullOnly);
 }
 
 void GXPagedListBase::layoutSubviews() {
@@ -95,7 +126,7 @@ bool GXPagedListBase::loadNewer() {
 }
 
 bool GXPagedListBase::loadOlder() {
-    if (_ended || _runningOlder) return false;
+    if (_pullOnly || _ended || _runningOlder) return false;
     if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
@@ -183,7 +214,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
     }
-    _tableView->setLoadMoreEnabled(!_ended);
+    _tableView->setLoadMoreEnabled(!_ended && !_pullOnly);
     reloadRows();
     if (_onLoaded && self) _onLoaded(cursor, failure);
 }
@@ -204,6 +235,7 @@ std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) con
 }
 
 void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_layout) return _layout->didSelectRow(tableView, indexPath);
     tableView->deselectRow(indexPath, true);
     tapped(rowIndex(indexPath));
 }
@@ -216,6 +248,19 @@ void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTab
     }
     pf::Clock::shared().schedule(
         qRound64(_pullDownDelay * 1000), [this] { loadNewer(); }, this);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidScroll(pf::TableView* table) {
+    if (_onScroll) _onScroll(table);
+    if (_layout) _layout->pullRefreshTableViewDidScroll(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewWillEndDragging(pf::TableView* table) {
+    if (_layout) _layout->pullRefreshTableViewWillEndDragging(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) {
+    if (_layout) _layout->pullRefreshTableViewDidEndDragging(table, willDecelerate);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }

@@ -117,6 +117,14 @@ public:
     void setSectionPerRow(bool perRow) { _sectionPerRow = perRow; }
     // The table was scrolled (the screen's own reaction to scrolling).
     void setOnScroll(std::function<void(pf::TableView*)> onScroll) { _onScroll = std::move(onScroll); }
+    // The screen lays the table out itself (sections of its own, title rows, cells that show no
+    // row): the list passes the table's questions, taps and scroll events to `layout` and keeps
+    // the loading, the rows and the paging. Null again before the layout goes.
+    GXPullRefreshTableViewDelegate* tableLayout() const { return _layout; }
+    void setTableLayout(GXPullRefreshTableViewDelegate* layout) { _layout = layout; }
+    // Only a pull-down loads: no footer and no older pages (a list that is one page).
+    bool pullOnly() const { return _pullOnly; }
+    void setPullOnly(bool pullOnly);
 
     // Loading.
     // The first page: overtakes every running load, starts paging over and replaces the rows.
@@ -152,19 +160,19 @@ public:
     void layoutSubviews() override;
 
     // The table's questions and the loading triggers.
-    int numberOfSections(pf::TableView* tableView) override { return _sectionPerRow ? rowCount() : 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override {
-        return _sectionPerRow ? 1 : rowCount();
-    }
-    double heightForHeader(pf::TableView* tableView, int section) override { return _headerHeight; }
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    double heightForFooter(pf::TableView* tableView, int section) override;
+    pf::View* viewForFooter(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-    void pullRefreshTableViewDidScroll(pf::TableView* table) override {
-        if (_onScroll) _onScroll(table);
-    }
+    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
+    void pullRefreshTableViewWillEndDragging(pf::TableView* table) override;
+    void pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) override;
 
 protected:
     // The stamp of a row, for the time-stamp shape.
@@ -204,6 +212,8 @@ private:
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;
     std::function<void(pf::TableView*)> _onScroll;
+    GXPullRefreshTableViewDelegate* _layout = nullptr;
+    bool _pullOnly = false;
 
     quint64 _nextSeq = 0;
     quint64 _runningNewer = 0;
@@ -296,11 +306,15 @@ public:
     }
 
     pf::TableViewCell* cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (GXPullRefreshTableViewDelegate* screen = tableLayout())
+            return screen->cellForRow(table, indexPath);
         const int index = rowIndex(indexPath);
         if (!_cellMaker || !hasRow(index)) return GXCell::blankCell();
         return _cellMaker(table, _rows.at(index), index);
     }
-    double heightForRow(pf::TableView*, const pf::IndexPath& indexPath) override {
+    double heightForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (GXPullRefreshTableViewDelegate* screen = tableLayout())
+            return screen->heightForRow(table, indexPath);
         const int index = rowIndex(indexPath);
         if (!_rowHeight || !hasRow(index)) return 0;
         return _rowHeight(_rows.at(index), index);

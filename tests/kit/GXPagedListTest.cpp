@@ -562,6 +562,60 @@ TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
     EXPECT_EQ(calls.last().cursor.offset, 0);
 }
 
+// A list that is one page a pull-down loads again, laid out by its screen: title rows and a
+// section of their own around the rows, taps and scrolls to the screen, no footer, no older page.
+TEST_F(GXPagedListTest, PullOnlyListLaidOutByItsScreen) {
+    struct Screen : GXPullRefreshTableViewDelegate {
+        const List* list = nullptr;
+        QList<pf::IndexPath> taps;
+        int scrolls = 0;
+        int numberOfSections(pf::TableView*) override { return 2; }
+        int numberOfRows(pf::TableView*, int section) override {
+            return section == 0 ? 1 : int(list->rows().size()) + 1;
+        }
+        double heightForRow(pf::TableView*, const pf::IndexPath& at) override {
+            return at.row == 0 ? 20 : 50;
+        }
+        double heightForHeader(pf::TableView*, int section) override { return section == 0 ? 5 : 0; }
+        void didSelectRow(pf::TableView*, const pf::IndexPath& at) override { taps << at; }
+        void pullRefreshTableViewDidScroll(pf::TableView*) override { ++scrolls; }
+    };
+    make(Shape::PageNumber);
+    Screen screen;
+    screen.list = list.get();
+    list->setTableLayout(&screen);
+    list->setPullOnly(true);
+    EXPECT_FALSE(list->tableView()->needLoadMore());
+    list->loadFirstPage();
+    answer({1, 2, 3});
+    EXPECT_EQ(list->rows(), (Rows{1, 2, 3}));
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled()) << "a full page does not open paging";
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_EQ(calls.size(), 1);
+
+    pf::TableView* table = list->table();
+    EXPECT_EQ(list->numberOfSections(table), 2);
+    EXPECT_EQ(list->numberOfRows(table, 1), 4);
+    EXPECT_EQ(list->heightForRow(table, {1, 0}), 20);
+    EXPECT_EQ(list->heightForRow(table, {1, 2}), 50);
+    EXPECT_EQ(list->heightForHeader(table, 0), 5);
+    list->didSelectRow(table, {1, 2});
+    EXPECT_EQ(screen.taps, (QList<pf::IndexPath>{{1, 2}}));
+    list->pullRefreshTableViewDidScroll(table);
+    EXPECT_EQ(screen.scrolls, 1);
+
+    // A pull-down loads the one page again and replaces the rows; a refusal keeps them.
+    EXPECT_TRUE(list->loadNewer());
+    EXPECT_TRUE(calls.last().cursor.replaces);
+    answer({4});
+    EXPECT_EQ(list->rows(), (Rows{4}));
+    list->loadNewer();
+    answer({}, kRefused);
+    EXPECT_EQ(list->rows(), (Rows{4}));
+    list->setTableLayout(nullptr);
+    EXPECT_EQ(list->numberOfRows(table, 0), 1);
+}
+
 TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {
     using L = ServiceFailure::Layer;
     for (L layer : {L::None, L::Network, L::HTTPStatus, L::Envelope, L::Session, L::Reply, L::Thrift}) {
