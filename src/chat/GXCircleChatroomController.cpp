@@ -105,7 +105,7 @@ void GXCircleChatroomController::viewDidLoad() {
     // The room's messages stay in GXChatRoomMessages and this screen lays them out; the list
     // holds the pull-down, which takes older messages from the store and ends a moment later.
     _list = new History(listFrame, GXPageCursor::Shape::PageNumber);
-    _list->setPullOnly(true);
+    _list->setRefreshOnly(true);
     _list->setShowsProgress(false);
     _list->setTableLayout(this);
     _list->tableView()->setBackgroundColor(Qt::transparent);

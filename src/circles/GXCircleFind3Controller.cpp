@@ -39,7 +39,7 @@ void GXCircleFind3Controller::loadView() {
     _searchBar->setDelegate(this);
     view()->addSubview(_searchBar);
     _list = new List(content.adjusted(0, kFindBarHeight, 0, 0), GXPageCursor::Shape::Path);
-    _list->setPullOnly(true);
+    _list->setRefreshOnly(true);
     _list->tableView()->setBackgroundColor(Qt::white);
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
         CircleTabService::categories(

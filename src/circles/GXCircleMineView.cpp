@@ -45,7 +45,7 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     _blankImage->setCenter(_blankLabel->center());
     _blankImage->setHidden(true);
     _list = new List(bounds(), GXPageCursor::Shape::Path);
-    _list->setPullOnly(true);
+    _list->setRefreshOnly(true);
     _list->setTableLayout(this);
     // Offline says so and loads nothing; signed out loads nothing.
     _list->setCanLoad([](const GXPageCursor&) {

@@ -33,7 +33,7 @@ pf::TableViewCell* hotTitleRow(const QString& identifier, const QString& text) {
 
 GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     _list = new List(bounds(), GXPageCursor::Shape::Path);
-    _list->setPullOnly(true);
+    _list->setRefreshOnly(true);
     _list->setTableLayout(this);
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
         CircleTabService::hotCircles(

@@ -32,6 +32,13 @@ void GXPagedListBase::setBlankText(const QString& text) {
     _labBlank->setText(text);
 }
 
+void GXPagedListBase::setRefreshOnly(bool only) {
+    _refreshOnly = only;
+    if (only) _ended = true;
+    _tableView->setLoadMoreEnabled(!_ended);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(only);
+}
+
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
     _makeHeader = std::move(make);
@@ -63,13 +70,6 @@ double GXPagedListBase::heightForFooter(pf::TableView* tableView, int section) {
 
 pf::View* GXPagedListBase::viewForFooter(pf::TableView* tableView, int section) {
     return _layout ? _layout->viewForFooter(tableView, section) : nullptr;
-}
-
-void GXPagedListBase::setPullOnly(bool pullOnly) {
-    _pullOnly = pullOnly;
-    _tableView->setNeedLoadMore(!pullOnly);
-    _tableView->setLoadMoreEnabled(!pullOnly && !_ended);
-    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(pullOnly);
 }
 
 void GXPagedListBase::layoutSubviews() {
@@ -112,7 +112,7 @@ void GXPagedListBase::loadFirstPage() {
     if (_canLoad && !_canLoad(cursor)) return;
     drop(GXPageDirection::Newer);
     drop(GXPageDirection::Older);
-    _ended = false;
+    _ended = _refreshOnly;
     start(cursor);
 }
 
@@ -126,7 +126,7 @@ bool GXPagedListBase::loadNewer() {
 }
 
 bool GXPagedListBase::loadOlder() {
-    if (_pullOnly || _ended || _runningOlder) return false;
+    if (_ended || _runningOlder) return false;
     if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
@@ -186,7 +186,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
+        if (!_silentOnFailure) GXTipView::tipNetworkFail();
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;
@@ -213,8 +213,9 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
+        if (_refreshOnly) _ended = true;
     }
-    _tableView->setLoadMoreEnabled(!_ended && !_pullOnly);
+    _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
     if (_onLoaded && self) _onLoaded(cursor, failure);
 }
