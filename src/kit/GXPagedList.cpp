@@ -224,6 +224,12 @@ void GXPagedListBase::reloadRows() {
     _labBlank->setHidden(!_answered || rowCount() > 0);
     _labBlank->setText(_blankText);
     _tableView->reloadTableViewData();
+    if (!_moreOnlyWhenFilled) return;
+    pf::TableView* rows = table();
+    rows->layoutIfNeeded();  // the reloaded rows give the content height
+    const bool more = !_ended && rows->contentSize().height() >= rows->frame().height();
+    _tableView->setLoadMoreEnabled(more);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(!more);
 }
 
 std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) const {

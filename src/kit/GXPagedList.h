@@ -100,6 +100,10 @@ public:
     bool silentOnFailure() const { return _silentOnFailure; }
     void setSilentOnFailure(bool silent) { _silentOnFailure = silent; }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
+    // The load-more footer shows, and loads, only while more pages come and the rows fill the
+    // list's height (a short list shows no footer).
+    bool moreOnlyWhenFilled() const { return _moreOnlyWhenFilled; }
+    void setMoreOnlyWhenFilled(bool only) { _moreOnlyWhenFilled = only; }
     // A pull-down loads this long after the pull (seconds; 0, the default: at once).
     double pullDownDelay() const { return _pullDownDelay; }
     void setPullDownDelay(double seconds) { _pullDownDelay = seconds; }
@@ -209,6 +213,7 @@ private:
     bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;
+    bool _moreOnlyWhenFilled = false;
     double _pullDownDelay = 0;
     QString _blankText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;

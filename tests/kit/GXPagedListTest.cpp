@@ -615,6 +615,31 @@ TEST_F(GXPagedListTest, RefreshOnlyListLaidOutByItsScreen) {
     EXPECT_EQ(list->numberOfRows(table, 0), 1);
 }
 
+// A list whose footer waits for the rows to fill it: a short list shows none, a full one loads
+// more, the end takes it away.
+TEST_F(GXPagedListTest, MoreOnlyOnceTheRowsFillTheList) {
+    make(Shape::TimeStamp, kPageSize, 400);
+    list->setMoreOnlyWhenFilled(true);
+    auto footerShown = [&] {
+        auto* footer = list->tableView()->viewLoadMore();
+        return list->tableView()->loadMoreEnabled() && footer && !footer->isHidden();
+    };
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_FALSE(footerShown()) << "3 rows of 44 do not fill 400";
+    for (int first = 27; first > 15; first -= 3) {
+        list->loadOlder();
+        answer({first, first - 1, first - 2});
+    }
+    ASSERT_EQ(list->rows().size(), 15);
+    EXPECT_TRUE(footerShown());
+    list->loadOlder();
+    answer({1});
+    EXPECT_FALSE(list->hasMore());
+    EXPECT_FALSE(footerShown());
+}
+
 // A list that only refreshes: one page is the whole list, every load replaces it, nothing loads
 // beyond the end; silent failures; rows shown as sections of several table rows.
 TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {
