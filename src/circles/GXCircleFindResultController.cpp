@@ -16,7 +16,6 @@ GXCircleFindResultController::GXCircleFindResultController(QObject* parent) : Ci
     setStrPageName(kFindTitle);
     _join->afterReply = [this] {
         if (_list) _list->reloadRows();
-        showFooter();
     };
     _join->afterApply = [this] {
         if (_list) _list->reloadRows();
@@ -41,8 +40,8 @@ void GXCircleFindResultController::loadView() {
         if (failure && !failure.isTransport()) GXTipView::tipNetworkFail();
         if (!failure && at.isNewer() && _list->rows().isEmpty())
             GXTipView::showWithTitle(QStringLiteral("抱歉，没有找到相应结果"));
-        showFooter();
     });
+    _list->setMoreOnlyWhenFilled(true);
     if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     setTitle(kFindTitle);
     if (navbar()) navbar()->setTitle(kFindTitle);
@@ -65,16 +64,6 @@ void GXCircleFindResultController::searchButtonClicked() {
 void GXCircleFindResultController::downloadCircleWithSearchString(const QString& text) {
     _searchText = text;
     _list->loadFirstPage();
-}
-
-void GXCircleFindResultController::showFooter() {
-    if (!_list) return;
-    GXPullRefreshTableView* pull = _list->tableView();
-    pf::TableView* table = _list->table();
-    table->layoutIfNeeded();  // the reloaded rows give the content height
-    const bool more = table->contentSize().height() >= table->frame().height() && _list->hasMore();
-    pull->setLoadMoreEnabled(more);
-    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(!more);
 }
 
 void GXCircleFindResultController::textFieldDidBeginEditing(pf::TextField*) {

@@ -30,9 +30,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // The footer shows, and loads, only while more pages come and the rows fill the list.
-    void showFooter();
-
     QString _initSearchString;
     // The name the list's first page searches for.
     QString _searchText;

@@ -76,7 +76,7 @@ void GXCircleMemberListViewController::loadView() {
     });
     // Only a page that names no next one ends the list, however short.
     _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { showFooter(); });
+    _list->setMoreOnlyWhenFilled(true);
     view()->addSubview(_list);
 }
 
@@ -122,13 +122,6 @@ void GXCircleMemberListViewController::hideProgress() {
 
 void GXCircleMemberListViewController::loadFirstPage() {
     if (_list) _list->loadFirstPage();
-}
-
-void GXCircleMemberListViewController::showFooter() {
-    if (!_list) return;
-    GXPullRefreshTableView* pull = _list->tableView();
-    const bool filled = _list->table()->contentSize().height() >= pull->frame().height();
-    pull->setLoadMoreEnabled(filled && _list->hasMore());
 }
 
 std::shared_ptr<GXCircleMemberModel> GXCircleMemberListViewController::memberAt(int section) const {
@@ -399,9 +392,7 @@ void GXCircleMemberListViewController::sendBlack(const QString& code, bool black
                 pf::Clock::shared().schedule(
                     kMemberRedrawMs,
                     [this] {
-                        if (!_list) return;
-                        _list->reloadRows();
-                        showFooter();
+                        if (_list) _list->reloadRows();
                     },
                     this);
                 return;

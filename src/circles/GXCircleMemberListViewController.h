@@ -89,8 +89,6 @@ protected:
 
 private:
     enum class Pending { None, Shutup, Black, Ignore };
-    // The footer shows while more pages come and the rows fill the list.
-    void showFooter();
     void showProgress();
     void hideProgress();
     std::shared_ptr<GXCircleMemberModel> memberAt(int section) const;

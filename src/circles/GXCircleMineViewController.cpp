@@ -55,7 +55,7 @@ void GXCircleMineViewController::loadView() {
     });
     // Only a page that names no next one ends the list, however short.
     _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { showFooter(); });
+    _list->setMoreOnlyWhenFilled(true);
     _list->setCellMaker([this](pf::TableView* table, const GXCirclePtr& circle, int row) {
         return makeCell(table, circle, row);
     });
@@ -76,14 +76,6 @@ void GXCircleMineViewController::viewDidLoad() {
 
 void GXCircleMineViewController::loadMineCircleFromServer() {
     if (_list) _list->loadFirstPage();
-}
-
-void GXCircleMineViewController::showFooter() {
-    GXPullRefreshTableView* pull = _list->tableView();
-    pf::TableView* table = _list->table();
-    table->layoutIfNeeded();  // the reloaded rows give the content height
-    pull->setLoadMoreEnabled(table->contentSize().height() >= table->frame().height() && _list->hasMore());
-    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(_list->rows().isEmpty());
 }
 
 pf::TableViewCell* GXCircleMineViewController::makeCell(pf::TableView* tableView, const GXCirclePtr& circle,

@@ -37,7 +37,6 @@ protected:
 private:
     pf::TableViewCell* makeCell(pf::TableView* tableView, const GXCirclePtr& circle, int row);
     void open(const GXCirclePtr& circle);
-    void showFooter();
 
     QString _codeUser;
     QPointer<List> _list;

@@ -47,8 +47,8 @@ GXCircleRecentPostView::GXCircleRecentPostView(const QRectF& frame, QWidget* par
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (!failure) saveLocally();
-        showFooter();
     });
+    _list->setMoreOnlyWhenFilled(true);
     _list->table()->setTableFooterView(new pf::View(QRectF()));
     _list->tableView()->setLoadMoreEnabled(false);
     if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
@@ -79,15 +79,6 @@ void GXCircleRecentPostView::load(const GXPageCursor& at, List::Done done) {
                                           return done({}, ServiceFailure::refused(QString()));
                                       done(page.posts, failure);
                                   });
-}
-
-void GXCircleRecentPostView::showFooter() {
-    GXPullRefreshTableView* pull = _list->tableView();
-    pf::TableView* table = _list->table();
-    table->layoutIfNeeded();  // the reloaded rows give the content height
-    const bool more = table->contentSize().height() >= table->frame().height() && _list->hasMore();
-    pull->setLoadMoreEnabled(more);
-    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(!more);
 }
 
 void GXCircleRecentPostView::saveLocally() {

@@ -46,7 +46,6 @@ protected:
 
 private:
     void load(const GXPageCursor& at, List::Done done);
-    void showFooter();
     pf::TableViewCell* makeCell(pf::TableView* tableView, const Post& post);
     double heightOf(const Post& post);
 
