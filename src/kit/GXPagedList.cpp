@@ -32,13 +32,44 @@ void GXPagedListBase::setBlankText(const QString& text) {
     _labBlank->setText(text);
 }
 
+void GXPagedListBase::setRefreshOnly(bool only) {
+    _refreshOnly = only;
+    if (only) _ended = true;
+    _tableView->setLoadMoreEnabled(!_ended);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(only);
+}
+
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
     _makeHeader = std::move(make);
 }
 
-pf::View* GXPagedListBase::viewForHeader(pf::TableView*, int) {
+int GXPagedListBase::numberOfSections(pf::TableView* tableView) {
+    if (_layout) return _layout->numberOfSections(tableView);
+    return _sectionPerRow ? rowCount() : 1;
+}
+
+int GXPagedListBase::numberOfRows(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->numberOfRows(tableView, section);
+    return _sectionPerRow ? 1 : rowCount();
+}
+
+double GXPagedListBase::heightForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->heightForHeader(tableView, section);
+    return _headerHeight;
+}
+
+pf::View* GXPagedListBase::viewForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->viewForHeader(tableView, section);
     return _makeHeader ? _makeHeader() : nullptr;
+}
+
+double GXPagedListBase::heightForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->heightForFooter(tableView, section) : 0;
+}
+
+pf::View* GXPagedListBase::viewForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->viewForFooter(tableView, section) : nullptr;
 }
 
 void GXPagedListBase::layoutSubviews() {
@@ -81,7 +112,7 @@ void GXPagedListBase::loadFirstPage() {
     if (_canLoad && !_canLoad(cursor)) return;
     drop(GXPageDirection::Newer);
     drop(GXPageDirection::Older);
-    _ended = false;
+    _ended = _refreshOnly;
     start(cursor);
 }
 
@@ -155,7 +186,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
+        if (!_silentOnFailure) GXTipView::tipNetworkFail();
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;
@@ -182,6 +213,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
+        if (_refreshOnly) _ended = true;
     }
     _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
@@ -192,6 +224,12 @@ void GXPagedListBase::reloadRows() {
     _labBlank->setHidden(!_answered || rowCount() > 0);
     _labBlank->setText(_blankText);
     _tableView->reloadTableViewData();
+    if (!_moreOnlyWhenFilled) return;
+    pf::TableView* rows = table();
+    rows->layoutIfNeeded();  // the reloaded rows give the content height
+    const bool more = !_ended && rows->contentSize().height() >= rows->frame().height();
+    _tableView->setLoadMoreEnabled(more);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(!more);
 }
 
 std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) const {
@@ -204,18 +242,39 @@ std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) con
 }
 
 void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_layout) return _layout->didSelectRow(tableView, indexPath);
     tableView->deselectRow(indexPath, true);
     tapped(rowIndex(indexPath));
 }
 
 void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    // While a newer page runs, its answer ends this pull-down too.
     if (_pullDownDelay <= 0) {
-        loadNewer();
+        pullDown();
         return;
     }
     pf::Clock::shared().schedule(
-        qRound64(_pullDownDelay * 1000), [this] { loadNewer(); }, this);
+        qRound64(_pullDownDelay * 1000), [this] { pullDown(); }, this);
+}
+
+void GXPagedListBase::pullDown() {
+    // While a newer page runs, its answer ends this pull-down too; a pull-down that loads nothing
+    // (the screen may not load now) ends at once.
+    QPointer<GXPagedListBase> self(this);
+    const bool started = loadNewer();
+    if (self && !started && !_runningNewer) finishDirection(GXPageDirection::Newer);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidScroll(pf::TableView* table) {
+    if (_onScroll) _onScroll(table);
+    if (_layout) _layout->pullRefreshTableViewDidScroll(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewWillEndDragging(pf::TableView* table) {
+    if (_layout) _layout->pullRefreshTableViewWillEndDragging(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) {
+    if (_layout) _layout->pullRefreshTableViewDidEndDragging(table, willDecelerate);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }
