@@ -32,6 +32,13 @@ void GXPagedListBase::setBlankText(const QString& text) {
     _labBlank->setText(text);
 }
 
+void GXPagedListBase::setRefreshOnly(bool only) {
+    _refreshOnly = only;
+    if (only) _ended = true;
+    _tableView->setLoadMoreEnabled(!_ended);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(only);
+}
+
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
     _makeHeader = std::move(make);
@@ -81,7 +88,7 @@ void GXPagedListBase::loadFirstPage() {
     if (_canLoad && !_canLoad(cursor)) return;
     drop(GXPageDirection::Newer);
     drop(GXPageDirection::Older);
-    _ended = false;
+    _ended = _refreshOnly;
     start(cursor);
 }
 
@@ -155,7 +162,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
+        if (!_silentOnFailure) GXTipView::tipNetworkFail();
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;
@@ -182,6 +189,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
+        if (_refreshOnly) _ended = true;
     }
     _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
@@ -209,13 +217,20 @@ void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath
 }
 
 void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    // While a newer page runs, its answer ends this pull-down too.
     if (_pullDownDelay <= 0) {
-        loadNewer();
+        pullDown();
         return;
     }
     pf::Clock::shared().schedule(
-        qRound64(_pullDownDelay * 1000), [this] { loadNewer(); }, this);
+        qRound64(_pullDownDelay * 1000), [this] { pullDown(); }, this);
+}
+
+void GXPagedListBase::pullDown() {
+    // While a newer page runs, its answer ends this pull-down too; a pull-down that loads nothing
+    // (the screen may not load now) ends at once.
+    QPointer<GXPagedListBase> self(this);
+    const bool started = loadNewer();
+    if (self && !started && !_runningNewer) finishDirection(GXPageDirection::Newer);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }
