@@ -16,6 +16,18 @@ set(CMAKE_UNITY_BUILD ${CAMPUS_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 
+# Build folder size. Static libraries are thin archives: they name the objects beside them
+# instead of holding a second copy. Linked programs keep their debug information (tests and
+# benchmarks need it for backtraces) compressed with zlib, which debuggers, addr2line and
+# backtrace libraries read as it is.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" CAMPUS_LINKER_COMPRESSES_DEBUG)
+if(CAMPUS_LINKER_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 add_library(campus_options INTERFACE)
 target_compile_options(campus_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 

@@ -32,6 +32,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "platform/WindowCapture.h"
 #include "services/ApplicationContext.h"
 #include "services/DatabaseManager.h"
 #include "services/GXBuildManager.h"
@@ -174,7 +175,12 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     if (store.dataForKey("pushtoken").isEmpty() && !_isAutoLoging) registerAPNS();
 
     if (application) application->setApplicationIconBadgeNumber(0);
-    pf::Reachability::shared().startNotifier();
+    // The system's network backend (GLib and D-Bus modules) is not needed for the splash: it is
+    // loaded once the first frame is painted, or after a short wait should no paint come.
+    pf::Reachability::shared().startNotifier(pf::Reachability::SystemBackend::Later);
+    pf::WindowCapture::afterFirstPaint(_window.get(), 0,
+                                       [] { pf::Reachability::shared().loadSystemBackend(); });
+    after(kSystemNetworkBackendLatestMs, [] { pf::Reachability::shared().loadSystemBackend(); });
 
     after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
 

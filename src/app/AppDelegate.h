@@ -69,6 +69,8 @@ public:
     // Tag of the downloaded splash picture laid over the main screen.
     static constexpr int kFlashImageTag = 2000;
     static constexpr qint64 kTerminalRegistrationDelayMs = 300;
+    // The latest moment the system's network backend is loaded when no first paint came.
+    static constexpr qint64 kSystemNetworkBackendLatestMs = 2000;
     static constexpr qint64 kSplashFadeWithoutLoginMs = 2000;
     static constexpr qint64 kSplashFadeAfterLoginMs = 1200;
     static constexpr qint64 kSplashFadeAfterFailureMs = 800;

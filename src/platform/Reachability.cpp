@@ -62,11 +62,15 @@ QStringList Reachability::queriedHosts() const {
     return _queriedHosts;
 }
 
-bool Reachability::startNotifier() {
+bool Reachability::startNotifier(SystemBackend backend) {
     if (_notifierRunning) return true;
     _notifierRunning = true;
-    if (!TestMode::isOn()) followSystem();
+    if (backend == SystemBackend::Now) loadSystemBackend();
     return true;
+}
+
+void Reachability::loadSystemBackend() {
+    if (_notifierRunning && !TestMode::isOn()) followSystem();
 }
 
 void Reachability::stopNotifier() { _notifierRunning = false; }

@@ -34,8 +34,14 @@ public:
     NetworkStatus statusForHostName(const QString& hostName);
     QStringList queriedHosts() const;
 
-    // Main thread.
-    bool startNotifier();
+    // Main thread. The notifier follows the system's network backend (GLib and D-Bus modules,
+    // loaded on first use): at once, or with SystemBackend::Later from loadSystemBackend() on, so a
+    // launch can show its first frame before loading it. Until then the network counts as
+    // reachable by Wi-Fi, as without a backend.
+    enum class SystemBackend { Now, Later };
+    bool startNotifier(SystemBackend backend = SystemBackend::Now);
+    // Follows the system's backend while the notifier runs (not in test mode; once).
+    void loadSystemBackend();
     void stopNotifier();
     bool isNotifierRunning() const { return _notifierRunning; }
 
