@@ -34,6 +34,12 @@ void GXPagedListBase::setBlankText(const QString& text) {
 
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
+    _headerHeightOf = nullptr;
+    _makeHeader = std::move(make);
+}
+
+void GXPagedListBase::setSectionHeader(std::function<double(int)> height, std::function<pf::View*()> make) {
+    _headerHeightOf = std::move(height);
     _makeHeader = std::move(make);
 }
 

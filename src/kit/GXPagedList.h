@@ -112,6 +112,9 @@ public:
     }
     // The section header: its height and a fresh view for it.
     void setSectionHeader(double height, std::function<pf::View*()> make);
+    // The same with a height per section (with sectionPerRow(), per row: a row whose header takes
+    // no room).
+    void setSectionHeader(std::function<double(int section)> height, std::function<pf::View*()> make);
     // Each row in a section of its own (under its own header), as card lists show them.
     bool sectionPerRow() const { return _sectionPerRow; }
     void setSectionPerRow(bool perRow) { _sectionPerRow = perRow; }
@@ -156,7 +159,9 @@ public:
     int numberOfRows(pf::TableView* tableView, int section) override {
         return _sectionPerRow ? 1 : rowCount();
     }
-    double heightForHeader(pf::TableView* tableView, int section) override { return _headerHeight; }
+    double heightForHeader(pf::TableView* tableView, int section) override {
+        return _headerHeightOf ? _headerHeightOf(section) : _headerHeight;
+    }
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
@@ -201,6 +206,7 @@ private:
     std::function<bool(const GXPageCursor&)> _canLoad;
     EndRule _endRule;
     double _headerHeight = 0;
+    std::function<double(int)> _headerHeightOf;
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;
     std::function<void(pf::TableView*)> _onScroll;

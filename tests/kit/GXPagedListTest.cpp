@@ -480,6 +480,12 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     list->setTap([&](const int& row, int) { tapped << row; });
     list->didSelectRow(list->table(), pf::IndexPath{2, 0});
     EXPECT_EQ(tapped, (QList<int>{28}));
+    // Its header by the row: the first row's takes no room.
+    list->setSectionHeader([](int section) { return section == 0 ? 0.0 : 8.0; },
+                           [] { return new pf::View(); });
+    list->reloadRows();
+    EXPECT_EQ(list->table()->rectForHeader(0).height(), 0);
+    EXPECT_EQ(list->table()->rectForHeader(2).height(), 8);
 
     // No indicator, and a loaded hook after every answer that was not dropped.
     make(Shape::Offset);
