@@ -162,7 +162,6 @@ NewsSubscription::List* GXNewsController::makeList(NewsSubscription* subscriptio
     });
     list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
         if (subscription->hasFirstPage()) {
-            subscription->clearFirstPage();
             return done(subscription->takeFirstPage(), {});
         }
         const qint64 id0 = subscription->subscribeSource()->id0();

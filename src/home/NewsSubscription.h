@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 class NewsTNews;
 class NewsTSubscribeSource;
@@ -27,13 +28,15 @@ public:
     }
     bool hasMore() const { return _list && _list->hasMore(); }
     // The items that came with the first request, handed to the list's first page once.
-    QList<Item> takeFirstPage() { return std::exchange(_firstPage, {}); }
     void setFirstPage(QList<Item> items) {
         _firstPage = std::move(items);
         _hasFirstPage = true;
     }
     bool hasFirstPage() const { return _hasFirstPage; }
-    void clearFirstPage() { _hasFirstPage = false; }
+    QList<Item> takeFirstPage() {
+        _hasFirstPage = false;
+        return std::exchange(_firstPage, {});
+    }
 
 private:
     std::shared_ptr<NewsTSubscribeSource> _source;
