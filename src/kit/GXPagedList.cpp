@@ -32,6 +32,14 @@ void GXPagedListBase::setBlankText(const QString& text) {
     _labBlank->setText(text);
 }
 
+void GXPagedListBase::setRefreshOnly(bool only) {
+    _refreshOnly = only;
+    if (!only) return;
+    _ended = true;
+    _tableView->setLoadMoreEnabled(false);
+    _tableView->setNeedLoadMore(false);
+}
+
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
     _headerHeightOf = nullptr;
@@ -87,7 +95,7 @@ void GXPagedListBase::loadFirstPage() {
     if (_canLoad && !_canLoad(cursor)) return;
     drop(GXPageDirection::Newer);
     drop(GXPageDirection::Older);
-    _ended = false;
+    _ended = _refreshOnly;
     start(cursor);
 }
 
@@ -101,7 +109,7 @@ bool GXPagedListBase::loadNewer() {
 }
 
 bool GXPagedListBase::loadOlder() {
-    if (_ended || _runningOlder) return false;
+    if (_ended || _refreshOnly || _runningOlder) return false;
     if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
@@ -188,6 +196,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
+        if (_refreshOnly) _ended = true;
     }
     _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();

@@ -92,6 +92,9 @@ public:
     void setRefreshFromStart(bool fromStart) { _refreshFromStart = fromStart; }
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
+    // The list never pages: one page, loaded again by a pull-down, and no footer.
+    bool refreshOnly() const { return _refreshOnly; }
+    void setRefreshOnly(bool only);
     void setShowsProgress(bool shows) { _showsProgress = shows; }
     // A pull-down loads this long after the pull (seconds; 0, the default: at once).
     double pullDownDelay() const { return _pullDownDelay; }
@@ -199,6 +202,7 @@ private:
     int _firstPage = 1;
     bool _refreshFromStart = false;
     bool _neverEnds = false;
+    bool _refreshOnly = false;
     bool _showsProgress = true;
     double _pullDownDelay = 0;
     QString _blankText;

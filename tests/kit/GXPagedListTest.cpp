@@ -445,6 +445,19 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     EXPECT_TRUE(list->loadOlder());
     EXPECT_EQ(calls.last().cursor.page, 2);
 
+    // A list that never pages: a full page, and still no older one and no footer.
+    make(Shape::PageNumber);
+    list->setRefreshOnly(true);
+    list->loadFirstPage();
+    answer({1, 2, 3});
+    EXPECT_FALSE(list->hasMore());
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    EXPECT_TRUE(list->loadNewer());
+    answer({4, 5, 6});
+    EXPECT_EQ(list->rows(), (Rows{4, 5, 6}));
+    EXPECT_FALSE(list->hasMore());
+
     // A list that loads only when it may, and decides its end by a rule of its own (here: only an
     // empty older page ends it; a full first page starts it again).
     make(Shape::TimeStamp);
