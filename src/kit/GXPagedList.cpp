@@ -169,7 +169,10 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
+        if (_transportFailureText.isEmpty())
+            GXTipView::tipNetworkFail();
+        else
+            GXTipView::showWithTitle(_transportFailureText);
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;

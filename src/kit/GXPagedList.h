@@ -96,6 +96,9 @@ public:
     bool refreshOnly() const { return _refreshOnly; }
     void setRefreshOnly(bool only);
     void setShowsProgress(bool shows) { _showsProgress = shows; }
+    // The toast of a transport failure, for a list whose screen words it otherwise (empty, the
+    // default: GXTipView::tipNetworkFail()).
+    void setTransportFailureText(const QString& text) { _transportFailureText = text; }
     // A pull-down loads this long after the pull (seconds; 0, the default: at once).
     double pullDownDelay() const { return _pullDownDelay; }
     void setPullDownDelay(double seconds) { _pullDownDelay = seconds; }
@@ -206,6 +209,7 @@ private:
     bool _showsProgress = true;
     double _pullDownDelay = 0;
     QString _blankText;
+    QString _transportFailureText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
     std::function<bool(const GXPageCursor&)> _canLoad;
     EndRule _endRule;

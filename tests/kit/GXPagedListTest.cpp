@@ -518,6 +518,16 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
               (QList<ServiceFailure::Layer>{ServiceFailure::Layer::None, ServiceFailure::Layer::HTTPStatus,
                                             ServiceFailure::Layer::Envelope}));
     EXPECT_EQ(calls.last().cursor.offset, 3);
+
+    // A transport failure in the screen's own words; the rows stay.
+    make(Shape::TimeStamp);
+    list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    list->loadOlder();
+    answer({}, kTransport);
+    EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+    EXPECT_EQ(list->rows(), (Rows{30, 29, 28}));
 }
 
 // The finger: a pull-down loads a newer page once while one runs and ends with its answer; a
