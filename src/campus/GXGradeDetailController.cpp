@@ -17,6 +17,8 @@
 #include "platform/TableView.h"
 #include "sharing/ShareSheet.h"
 
+#include <utility>
+
 namespace M = CampusMetrics;
 
 namespace {
@@ -42,7 +44,6 @@ GXGradeDetailController::GXGradeDetailController(QObject* parent) : GXController
 
 GXGradeDetailController::~GXGradeDetailController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
 }
 
 void GXGradeDetailController::showProgress() {
@@ -60,10 +61,26 @@ void GXGradeDetailController::loadView() {
     GXController::loadView();
     GradeScreenLook::applyGradeColour(this);
     const QRectF content = contentRect();
-    _table = new GXPullRefreshTableView(content);
-    _table->setLoadMoreEnabled(false);
-    _table->setPullDownEnabled(true);
-    view()->addSubview(_table);
+    // The whole list is one page: each school year a section, a pull-down has the service fetch
+    // the grades again.
+    _list = new GXPagedList<int>(content, GXPageCursor::Shape::PageNumber);
+    _list->setRefreshOnly(true);
+    GXPagedList<int>::Sections sections;
+    sections.rows = [this](const int&, int section) {
+        return GradeListSource::numberOfRows(_scores, section);
+    };
+    sections.cell = [this](pf::TableView* table, const int&, const pf::IndexPath& at) {
+        return GradeListSource::cellForRow(_scores, table, at);
+    };
+    sections.height = [](const int&, const pf::IndexPath&) { return M::kGradeRowHeight; };
+    sections.headerHeight = [](const int&, int) { return M::kGradeSectionHeight; };
+    sections.header = [this](const int&, int section) {
+        return GradeListSource::viewForHeader(_scores, _list->table(), section, _heads);
+    };
+    _list->setSections(std::move(sections));
+    _list->setLoader([this](const GXPageCursor&, GXPagedList<int>::Done done) { load(std::move(done)); });
+    view()->addSubview(_list);
+    _table = _list->tableView();
 
     _headView = new DetailHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));
     _headView->label1()->setText(QStringLiteral("您目前已获"));
@@ -85,8 +102,6 @@ void GXGradeDetailController::loadView() {
     _btnLogout->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { exitButtonClicked(); });
     _viewButtons->setParent(_table);  // owned with the list, never shown
     _viewButtons->setHidden(true);
-    // The rows are asked for only once the header and footer are in place.
-    _table->setDelegate(this);
 }
 
 void GXGradeDetailController::viewDidLoad() {
@@ -111,51 +126,53 @@ void GXGradeDetailController::downloadData() {
         showDetail();
         return;
     }
-    if (_progressShown > 0) return;  // the load from the last appearance still runs
-    load(false);
+    if (_list->isLoading()) return;  // the load from the last appearance still runs
+    _loadAll = true;
+    _list->loadFirstPage();
 }
 
-void GXGradeDetailController::load(bool retried) {
-    showProgress();
-    GradeManager::shareInstance().listAllScores(
-        this, [this, retried](GradeManager::Scores scores, const ServiceFailure& failure) {
-            hideProgress();
-            if (!failure) {
-                _scores = std::move(scores);
-                showDetail();
-                return;
-            }
-            if (GradeManager::retryOnExpiredSession(failure, retried, [this] { load(true); })) return;
-            showFailureText(failure);
+void GXGradeDetailController::refreshForce() { _list->loadNewer(); }
+
+void GXGradeDetailController::load(GXPagedList<int>::Done done) {
+    // The first load reads the grades the service holds; a pull-down has it fetch them again.
+    const bool all = std::exchange(_loadAll, false);
+    const bool retried = std::exchange(_retrying, false);
+    auto answer = [this, all, retried, done](GradeManager::Scores scores, const ServiceFailure& failure) {
+        if (!failure) {
+            _scores = std::move(scores);
+            done(groups(), failure);
             showDetail();
+            return;
+        }
+        // The list is done with this load before an expired session's repeat starts the next one.
+        done({}, failure);
+        // The repeat may come after a new login, when the screen may be gone.
+        QPointer<GXGradeDetailController> self(this);
+        const bool repeats = GradeManager::retryOnExpiredSession(failure, retried, [self, all] {
+            if (!self) return;
+            self->_retrying = true;
+            if (all) {
+                self->_loadAll = true;
+                self->_list->loadFirstPage();
+            } else {
+                self->_list->loadNewer();
+            }
         });
+        if (repeats) return;
+        // The list says nothing of a refusal: its text is shown here.
+        if (!failure.isTransport()) showFailureText(failure);
+        if (all || !GradeManager::isInvalidCredential(failure)) showDetail();
+    };
+    if (all)
+        GradeManager::shareInstance().listAllScores(this, std::move(answer));
+    else
+        GradeManager::shareInstance().refresh(this, std::move(answer));
 }
 
-void GXGradeDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    refreshForce();
-}
-
-void GXGradeDetailController::refreshForce() { refreshForce(false); }
-
-void GXGradeDetailController::refreshForce(bool retried) {
-    showProgress();
-    GradeManager::shareInstance().refresh(
-        this, [this, retried](GradeManager::Scores scores, const ServiceFailure& failure) {
-            hideProgress();
-            if (!failure) {
-                _scores = std::move(scores);
-                _table->pullRefreshTableViewDidFinishedLoading();
-                showDetail();
-                return;
-            }
-            if (GradeManager::retryOnExpiredSession(failure, retried, [this] { refreshForce(true); })) {
-                _table->pullRefreshTableViewDidFinishedLoading();
-                return;
-            }
-            _table->pullRefreshTableViewDidFinishedLoading();
-            showFailureText(failure);
-            if (!GradeManager::isInvalidCredential(failure)) showDetail();
-        });
+QList<int> GXGradeDetailController::groups() const {
+    QList<int> rows;
+    for (int i = 0; i < GradeListSource::numberOfSections(_scores); ++i) rows << i;
+    return rows;
 }
 
 void GXGradeDetailController::showDetail() {
@@ -164,7 +181,8 @@ void GXGradeDetailController::showDetail() {
     if (_btnShare) _btnShare->setHidden(!_scores);
     _headView->labTips()->setText(_scores ? detailText(_scores->comment()) : QString());
     _headView->setNeedsLayout();
-    _table->reloadTableViewData();
+    // Scores handed over before the screen showed have no rows yet; loaded ones have just been placed.
+    if (_list->rowCount() != GradeListSource::numberOfSections(_scores)) _list->setRows(groups());
     const QString total = _scores ? detailText(_scores->totalCredit()) : QString();
     const float credit = total.toFloat();
     if (credit != _headView->labName()->text().toFloat()) _headView->animateCreditFrom(0, credit);
@@ -185,27 +203,4 @@ void GXGradeDetailController::exitButtonClicked() {
 
 void GXGradeDetailController::shareButtonClicked() {
     ShareSheet::presentInController(this, GradeManager::objForShareWith(_scores));
-}
-
-int GXGradeDetailController::numberOfSections(pf::TableView*) {
-    return GradeListSource::numberOfSections(_scores);
-}
-
-int GXGradeDetailController::numberOfRows(pf::TableView*, int section) {
-    return GradeListSource::numberOfRows(_scores, section);
-}
-
-pf::TableViewCell* GXGradeDetailController::cellForRow(pf::TableView* tableView,
-                                                       const pf::IndexPath& indexPath) {
-    return GradeListSource::cellForRow(_scores, tableView, indexPath);
-}
-
-double GXGradeDetailController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return M::kGradeRowHeight;
-}
-
-double GXGradeDetailController::heightForHeader(pf::TableView*, int) { return M::kGradeSectionHeight; }
-
-pf::View* GXGradeDetailController::viewForHeader(pf::TableView* tableView, int section) {
-    return GradeListSource::viewForHeader(_scores, tableView, section, _heads);
 }

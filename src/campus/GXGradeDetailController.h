@@ -1,21 +1,21 @@
 #pragma once
 
+#include "campus/DetailHeadView.h"
 #include "campus/GradeListSource.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
+#include "kit/GXPullRefreshTableView.h"
+#include "platform/Button.h"
 
 #include <QPointer>
 
 #include <memory>
 
-#include "campus/DetailHeadView.h"
-#include "kit/GXPullRefreshTableView.h"
 class ScoreTScores;
-#include "platform/Button.h"
 
 // All grades ("成绩详情") with the credits earned; pull down to have the service fetch them again.
 // Its grade logout footer is built but not placed, so the logout stays out of reach.
-class GXGradeDetailController final : public GXController, public GXPullRefreshTableViewDelegate {
+class GXGradeDetailController final : public GXController {
     Q_OBJECT
 public:
     explicit GXGradeDetailController(QObject* parent = nullptr);
@@ -25,6 +25,7 @@ public:
     void setScores(std::shared_ptr<ScoreTScores> scores) { _scores = std::move(scores); }
 
     GXPullRefreshTableView* table() const { return _table; }
+    GXPagedList<int>* list() const { return _list; }
     DetailHeadView* headView() const { return _headView; }
     pf::View* viewButtons() const { return _viewButtons; }
     pf::Button* btnLogout() const { return _btnLogout; }
@@ -38,28 +39,23 @@ public:
     void exitButtonClicked();
     void shareButtonClicked();
 
-    // The list.
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
 private:
-    void load(bool retried);
-    void refreshForce(bool retried);
+    // Rows of the list: the school years of the scores, by index.
+    void load(GXPagedList<int>::Done done);
+    QList<int> groups() const;
     void showProgress();
     void hideProgress();
 
     std::shared_ptr<ScoreTScores> _scores;
+    QPointer<GXPagedList<int>> _list;
     QPointer<GXPullRefreshTableView> _table;
+    bool _loadAll = false;
+    bool _retrying = false;
     QPointer<DetailHeadView> _headView;
     QPointer<pf::View> _viewButtons;
     QPointer<pf::Button> _btnLogout;

@@ -34,10 +34,9 @@ void GXPagedListBase::setBlankText(const QString& text) {
 
 void GXPagedListBase::setRefreshOnly(bool only) {
     _refreshOnly = only;
-    if (!only) return;
-    _ended = true;
-    _tableView->setLoadMoreEnabled(false);
-    _tableView->setNeedLoadMore(false);
+    if (only) _ended = true;
+    _tableView->setLoadMoreEnabled(!_ended);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(only);
 }
 
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
@@ -169,10 +168,12 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        if (_transportFailureText.isEmpty())
-            GXTipView::tipNetworkFail();
-        else
-            GXTipView::showWithTitle(_transportFailureText);
+        if (!_silentOnFailure) {
+            if (_transportFailureText.isEmpty())
+                GXTipView::tipNetworkFail();
+            else
+                GXTipView::showWithTitle(_transportFailureText);
+        }
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;

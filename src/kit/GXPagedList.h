@@ -88,13 +88,17 @@ public:
     void setFirstPageNumber(int page) { _firstPage = page; }
     // A pull-down loads the first page again and replaces the rows (the page-number and offset
     // shapes always do).
-    bool refreshFromStart() const { return _refreshFromStart || _shape != Shape::TimeStamp; }
+    bool refreshFromStart() const { return _refreshFromStart || _refreshOnly || _shape != Shape::TimeStamp; }
     void setRefreshFromStart(bool fromStart) { _refreshFromStart = fromStart; }
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
-    // The list never pages: one page, loaded again by a pull-down, and no footer.
+    // The list only refreshes: its loader answers the whole list as one page, a pull-down loads it
+    // again and replaces the rows, and nothing loads beyond the end (no load-more footer).
     bool refreshOnly() const { return _refreshOnly; }
     void setRefreshOnly(bool only);
+    // A failed page says nothing, not even a transport failure's toast; the rows stay as they were.
+    bool silentOnFailure() const { return _silentOnFailure; }
+    void setSilentOnFailure(bool silent) { _silentOnFailure = silent; }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
     // The toast of a transport failure, for a list whose screen words it otherwise (empty, the
     // default: GXTipView::tipNetworkFail()).
@@ -206,6 +210,7 @@ private:
     bool _refreshFromStart = false;
     bool _neverEnds = false;
     bool _refreshOnly = false;
+    bool _silentOnFailure = false;
     bool _showsProgress = true;
     double _pullDownDelay = 0;
     QString _blankText;
@@ -271,7 +276,8 @@ private:
 //   _list->loadFirstPage();
 //
 // A list that breaks a rule takes an option: setRefreshFromStart() (a pull-down replaces the
-// rows), setMerge() (a page merges into the rows its own way), setNeverEnds().
+// rows), setMerge() (a page merges into the rows its own way), setNeverEnds(), setRefreshOnly()
+// (the whole list in one page), setSections() (a row shows as a section of several table rows).
 template <class Row>
 class GXPagedList final : public GXPagedListBase {
 public:
@@ -298,6 +304,24 @@ public:
     // replaces); the end of paging still follows the page's size.
     void setMerge(Merge merge) { _merge = std::move(merge); }
 
+    // Each row of the list is a section of the table with rows of its own (a shop and its goods,
+    // the parts of a page): how many table rows the section shows, their cells and heights, what
+    // a tap on one does and the section's header. Takes the place of the cell maker, the row
+    // height, the tap and the one section header; an empty function leaves its part blank.
+    struct Sections {
+        std::function<int(const Row& row, int section)> rows;
+        std::function<pf::TableViewCell*(pf::TableView* table, const Row& row, const pf::IndexPath& at)> cell;
+        std::function<double(const Row& row, const pf::IndexPath& at)> height;
+        std::function<void(const Row& row, const pf::IndexPath& at)> tap;
+        std::function<double(const Row& row, int section)> headerHeight;
+        std::function<pf::View*(const Row& row, int section)> header;
+    };
+    void setSections(Sections sections) {
+        _sections = std::move(sections);
+        _grouped = true;
+        setSectionPerRow(true);
+    }
+
     const Rows& rows() const { return _rows; }
     int rowCount() const override { return static_cast<int>(_rows.size()); }
     const Row& rowAt(int index) const { return _rows.at(index); }
@@ -309,12 +333,38 @@ public:
         reloadRows();
     }
 
+    int numberOfRows(pf::TableView* table, int section) override {
+        if (!_grouped) return GXPagedListBase::numberOfRows(table, section);
+        return _sections.rows && hasRow(section) ? _sections.rows(_rows.at(section), section) : 0;
+    }
+    double heightForHeader(pf::TableView* table, int section) override {
+        if (!_grouped) return GXPagedListBase::heightForHeader(table, section);
+        return _sections.headerHeight && hasRow(section) ? _sections.headerHeight(_rows.at(section), section)
+                                                         : 0;
+    }
+    pf::View* viewForHeader(pf::TableView* table, int section) override {
+        if (!_grouped) return GXPagedListBase::viewForHeader(table, section);
+        return _sections.header && hasRow(section) ? _sections.header(_rows.at(section), section) : nullptr;
+    }
+    void didSelectRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (!_grouped) return GXPagedListBase::didSelectRow(table, indexPath);
+        table->deselectRow(indexPath, true);
+        if (_sections.tap && hasRow(indexPath.section)) _sections.tap(_rows.at(indexPath.section), indexPath);
+    }
     pf::TableViewCell* cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (_grouped) {
+            if (!_sections.cell || !hasRow(indexPath.section)) return GXCell::blankCell();
+            return _sections.cell(table, _rows.at(indexPath.section), indexPath);
+        }
         const int index = rowIndex(indexPath);
         if (!_cellMaker || !hasRow(index)) return GXCell::blankCell();
         return _cellMaker(table, _rows.at(index), index);
     }
     double heightForRow(pf::TableView*, const pf::IndexPath& indexPath) override {
+        if (_grouped) {
+            if (!_sections.height || !hasRow(indexPath.section)) return 0;
+            return _sections.height(_rows.at(indexPath.section), indexPath);
+        }
         const int index = rowIndex(indexPath);
         if (!_rowHeight || !hasRow(index)) return 0;
         return _rowHeight(_rows.at(index), index);
@@ -358,4 +408,6 @@ private:
     std::function<double(const Row&, int)> _rowHeight;
     std::function<void(const Row&, int)> _tap;
     Merge _merge;
+    Sections _sections;
+    bool _grouped = false;
 };

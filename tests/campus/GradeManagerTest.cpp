@@ -390,6 +390,56 @@ TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
     EXPECT_FALSE(screen->scores());
 }
 
+// A pull on all grades has the service fetch them again; a failed pull keeps the rows and says why
+// (the list's network toast, the code's toast, or the retry rule of an expired session).
+TEST_F(GradeManagerTest, APullOnAllGradesFetchesThemAgainAndAFailedOneKeepsTheRows) {
+    FakeGradeDelegate delegate;
+    GradeManager::shareInstance().setDelegate(&delegate);
+    auto* screen = new GXGradeDetailController();
+    nav->pushViewController(screen, false);
+    settle();
+    ASSERT_TRUE(screen->scores());
+    pf::TableView* table = screen->table()->table();
+    ASSERT_EQ(table->numberOfSections(), 4);
+    const struct {
+        const char* name;
+        int refusal;
+        int expiring;
+        bool drop;
+        int calls;  // refresh calls the pull makes
+        const char* toast;
+    } cases[] = {
+        {"fetched", 0, 0, false, 1, ""},
+        {"refused", 3606, 0, false, 1, "用户名或密码错误"},
+        {"expired once", 0, 1, false, 2, ""},
+        {"expired twice", 0, 2, false, 2, "登录失败"},
+        {"transport", 0, 0, true, 1, kNetworkFail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        score->setRefusal(c.refusal);
+        score->expireSession(c.expiring);
+        if (c.drop) server.setFault(QString::fromLatin1(ScorePeer::kService), "refresh", Fault::dropped());
+        const int before = int(server.calls(QString::fromLatin1(ScorePeer::kService), "refresh").size());
+        screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+        settle();
+        const int calls =
+            int(server.calls(QString::fromLatin1(ScorePeer::kService), "refresh").size()) - before;
+        // A dropped connection may be tried again by the transport itself.
+        if (c.drop) {
+            EXPECT_GE(calls, c.calls);
+        } else {
+            EXPECT_EQ(calls, c.calls);
+        }
+        EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
+        EXPECT_EQ(table->numberOfSections(), 4);
+        EXPECT_FALSE(screen->list()->isLoading());
+        server.clearFaults();
+        score->setRefusal(0);
+        score->expireSession(0);
+    }
+}
+
 TEST_F(GradeManagerTest, TheLinkAndTheChatCardGoThroughTheRegistry) {
     registerCampusScreens();
     bind(QJsonObject{{"dova", 1}});

@@ -445,19 +445,6 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     EXPECT_TRUE(list->loadOlder());
     EXPECT_EQ(calls.last().cursor.page, 2);
 
-    // A list that never pages: a full page, and still no older one and no footer.
-    make(Shape::PageNumber);
-    list->setRefreshOnly(true);
-    list->loadFirstPage();
-    answer({1, 2, 3});
-    EXPECT_FALSE(list->hasMore());
-    EXPECT_FALSE(list->loadOlder());
-    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
-    EXPECT_TRUE(list->loadNewer());
-    answer({4, 5, 6});
-    EXPECT_EQ(list->rows(), (Rows{4, 5, 6}));
-    EXPECT_FALSE(list->hasMore());
-
     // A list that loads only when it may, and decides its end by a rule of its own (here: only an
     // empty older page ends it; a full first page starts it again).
     make(Shape::TimeStamp);
@@ -589,6 +576,60 @@ TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls.last().cursor.isNewer());
     EXPECT_EQ(calls.last().cursor.offset, 0);
+}
+
+// A list that only refreshes: one page is the whole list, every load replaces it, nothing loads
+// beyond the end; silent failures; rows shown as sections of several table rows.
+TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {
+    make(Shape::TimeStamp);
+    list->setRefreshOnly(true);
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    EXPECT_FALSE(list->loadOlder()) << "nothing loads beyond the end";
+    list->loadFirstPage();
+    answer({30, 29, 28, 27});
+    EXPECT_FALSE(list->hasMore()) << "a full page is still the whole list";
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_TRUE(list->loadNewer());
+    EXPECT_TRUE(calls.last().cursor.replaces);
+    answer({31});
+    EXPECT_EQ(list->rows(), (Rows{31}));
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    EXPECT_EQ(calls.size(), 2);
+
+    // Failures: the usual list shows the network toast, a silent one shows nothing; both keep rows.
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "usual");
+        make(Shape::Offset);
+        list->setSilentOnFailure(silent);
+        list->loadFirstPage();
+        answer({1, 2});
+        list->loadFirstPage();
+        answer({}, kTransport);
+        EXPECT_EQ(list->rows(), (Rows{1, 2}));
+        EXPECT_EQ(toasts(), silent ? QStringList() : QStringList{QString::fromUtf8(kNetworkFail)});
+    }
+
+    // Sections: row r shows r % 10 table rows under a header of height r / 10.
+    make(Shape::Offset);
+    QList<QPair<int, int>> tapped;
+    List::Sections sections;
+    sections.rows = [](const int& row, int) { return row % 10; };
+    sections.height = [](const int& row, const pf::IndexPath& at) { return double(row + at.row); };
+    sections.headerHeight = [](const int& row, int) { return double(row / 10); };
+    sections.tap = [&](const int& row, const pf::IndexPath& at) { tapped.append({row, at.row}); };
+    list->setSections(sections);
+    list->loadFirstPage();
+    answer({12, 31});
+    auto* table = list->table();
+    EXPECT_EQ(list->numberOfSections(table), 2);
+    EXPECT_EQ(list->numberOfRows(table, 0), 2);
+    EXPECT_EQ(list->numberOfRows(table, 1), 1);
+    EXPECT_EQ(list->numberOfRows(table, 2), 0);
+    EXPECT_EQ(list->heightForRow(table, pf::IndexPath::forRow(1, 0)), 13);
+    EXPECT_EQ(list->heightForHeader(table, 1), 3);
+    EXPECT_NE(list->cellForRow(table, pf::IndexPath::forRow(0, 1)), nullptr) << "no cell maker: a blank cell";
+    list->didSelectRow(table, pf::IndexPath::forRow(0, 1));
+    EXPECT_EQ(tapped, (QList<QPair<int, int>>{{31, 0}}));
 }
 
 TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {

@@ -16,9 +16,11 @@
 #include "posts/GXEmojiLabel.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -209,10 +211,31 @@ void TourDriver::tap(pf::View* view) {
     settle();
 }
 
+QAbstractButton* TourDriver::findPlainButton(const QString& text) const {
+    pf::Window* const win = window();
+    if (!win) return nullptr;
+    for (QAbstractButton* button : win->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().trimmed() != text) continue;
+        const QPoint centre = button->mapTo(win, button->rect().center());
+        if (drawnAt(win, centre) == button) return button;
+    }
+    return nullptr;
+}
+
 bool TourDriver::tap(const QString& text, bool contains) {
     // A student waits for what covers the screen for a moment (a progress indicator, a tip).
-    waitFor([&] { return find(text, contains) != nullptr; }, 3000);
+    waitFor([&] { return find(text, contains) != nullptr || findPlainButton(text); }, 3000);
     pf::View* view = find(text, contains);
+    if (!view) {
+        // The system alert's buttons are plain push buttons over the dimmed window.
+        if (QAbstractButton* button = findPlainButton(text)) {
+            const QPoint local = button->rect().center();
+            press(button, local);
+            release(button, local);
+            settle();
+            return true;
+        }
+    }
     if (!view && scrollTo(text, contains)) view = find(text, contains);
     if (!view) return false;
     tap(view);
@@ -389,7 +412,17 @@ bool TourDriver::waitForText(const QString& text, bool contains, int ms) {
 }
 
 QString TourDriver::describe() const {
-    return QStringLiteral("screen %1 shows: %2").arg(screenClass(), texts().join(QStringLiteral(" | ")));
+    QStringList shown = texts();
+    // What an alert over the window says (its labels and buttons are plain widgets).
+    if (pf::Window* const win = window()) {
+        for (const QWidget* widget : win->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || qobject_cast<const pf::View*>(widget)) continue;
+            if (const auto* label = qobject_cast<const QLabel*>(widget)) shown << label->text();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) shown << button->text();
+        }
+    }
+    shown.removeAll(QString());
+    return QStringLiteral("screen %1 shows: %2").arg(screenClass(), shown.join(QStringLiteral(" | ")));
 }
 
 bool TourDriver::saveScreenshot(const QString& path) const {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 namespace pf {
 class View;
 class ViewController;
@@ -95,6 +97,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A visible push button that is not a pf::View (the system alert's), on top at its centre.
+    QAbstractButton* findPlainButton(const QString& text) const;
     void waitQuiet();
     QPointF centreInWindow(const pf::View* view) const;
     QList<pf::View*> visibleViews() const;

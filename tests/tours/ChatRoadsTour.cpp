@@ -93,9 +93,10 @@ TEST_F(ChatRoadsTour, EverySystemCardOpensWhatItNames) {
         ASSERT_TRUE(driver().tap(QString::fromUtf8(card.text)));
         EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == card.screen; }))
             << driver().describe().toStdString();
-        if (*card.shows)
+        if (*card.shows) {
             EXPECT_TRUE(driver().waitForText(QString::fromUtf8(card.shows), true))
                 << driver().describe().toStdString();
+        }
         EXPECT_FALSE(driver().find(QStringLiteral("重新加载"), true)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
