@@ -156,6 +156,8 @@ AnnounceSubscription::List* GXAnnounceController::makeList(AnnounceSubscription*
     auto* list = new List(frame, GXPageCursor::Shape::Offset);
     // A page of more than kFullPage items is full.
     list->setPageSize(kFullPage + 1);
+    // A failed page leaves the list as it was and says nothing.
+    list->setSilentOnFailure(true);
     // A reload that brings nothing leaves paging as it was.
     list->setEndRule([subscription](const GXPageCursor& cursor, int count, int, bool ended) {
         const bool firstRequest = subscription->takeAnsweringFirstPage();

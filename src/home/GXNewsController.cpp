@@ -153,6 +153,8 @@ NewsSubscription::List* GXNewsController::makeList(NewsSubscription* subscriptio
     auto* list = new List(frame, GXPageCursor::Shape::TimeStamp);
     list->setPageSize(HomeService::kNewsPageSize);
     list->setRefreshFromStart(true);
+    // A failed page leaves the list as it was and says nothing.
+    list->setSilentOnFailure(true);
     // A refresh decides the end by its size; a later page ends the list only when it brings nothing.
     list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
         return cursor.replaces ? count < HomeService::kNewsPageSize : ended || count == 0;
