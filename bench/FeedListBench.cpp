@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         const double parseMs = listbench::ms(timer);
         timer.restart();
         double total = 0;
-        for (const GXDynamicPtr& item : *page) total += GXDCellHeights::heightForDynamic(*item);
+        for (const GXDynamicPtr& item : *page) total += GXDCellHeights::heightForDynamic(item);
         std::printf("page of %d: envelope %.1f ms, items %.1f ms, row heights %.1f ms (%.0f points)\n",
                     kItems, envelopeMs, parseMs, listbench::ms(timer), total);
     }

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <atomic>
+
 namespace peers {
 namespace {
 
@@ -25,6 +27,14 @@ void writeActivityPicture(const QString& path, int width, int height, QColor col
     painter.fillRect(QRect(0, height * 2 / 5, width, height / 5), colour.darker(160));
     painter.end();
     image.save(path, "PNG");
+}
+
+// The demo session cookie names the caller.
+QString demoCaller(const HttpTestServer::Request& request) {
+    const QByteArray session = request.cookie("idSession");
+    for (const auto& account : demo::kStudents)
+        if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
+    return QString();
 }
 
 ActivitiesPeer& activitiesDemoPeer() {
@@ -207,15 +217,28 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     peer.setCirclePosts("1", 25, 10);
 
     // The demo session cookie names the caller; other peers serve the shared paths.
-    peer.install(
-        peers.http,
-        [](const HttpTestServer::Request& request) {
-            const QByteArray session = request.cookie("idSession");
-            for (const auto& account : demo::kStudents)
-                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-            return QString();
-        },
-        false);
+    peer.install(peers.http, demoCaller, false);
+
+    // A comment posted on an activity (the composers' peer answers it) joins the activity's
+    // comments, so the detail shows it after its refresh.
+    DemoModule::whenAllInstalled([server = &peers.http] {
+        const QString path = QStringLiteral("/sid/activityService/vid/postActivityComment");
+        const HttpTestServer::Handler before = server->handlerFor("POST", path);
+        server->handle("POST", path, [before](const HttpTestServer::Request& request) {
+            static std::atomic<int> posted{0};
+            const QString me = demoCaller(request);
+            const QString activity = requestField(request, "idActivity");
+            const QString text = requestField(request, "comments");
+            if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
+                QString name;
+                for (const auto& account : demo::kStudents)
+                    if (me == QLatin1String(account.userCode)) name = QString::fromUtf8(account.nickname);
+                activitiesDemoPeer().addComment({QStringLiteral("n%1").arg(++posted), activity, me, name,
+                                                 text, QDateTime::currentMSecsSinceEpoch()});
+            }
+            return before ? before(request) : HttpTestServer::Reply::ok();
+        });
+    });
 });
 
 }  // namespace

@@ -65,6 +65,9 @@ CellForActivityBasic::CellForActivityBasic(const QString& reuseIdentifier)
     _labTitle = label(14, ActivitiesMetrics::kGreyText);
     contentView()->addSubview(_labTitle);
     _labValue = label(14, ActivitiesMetrics::kGreyText);
+    // A long value shrinks down to three quarters of its font to fit.
+    _labValue->setAdjustsFontSizeToFitWidth(true);
+    _labValue->setMinimumFontSize(14 * 0.75);
     contentView()->addSubview(_labValue);
     _ivArrow = new pf::ImageView();
     _ivArrow->setImage(pf::Image::named(QStringLiteral("com_arrows_right")));
@@ -158,5 +161,7 @@ CellForActivityComments::CellForActivityComments(const QString& reuseIdentifier)
 
 void CellForActivityComments::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
-    if (_viewComment) _viewComment->setFrame(bounds().adjusted(10, 20, -10, -20));
+    // Inset by 10 on the sides and 20 from the top; the comment keeps its full height down to the
+    // row's bottom (a view here clips what would stand out below it).
+    if (_viewComment) _viewComment->setFrame(bounds().adjusted(10, 20, -10, 0));
 }

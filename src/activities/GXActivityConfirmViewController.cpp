@@ -8,7 +8,9 @@
 #include "platform/AlertView.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/GXUserCenterModel.h"
@@ -49,6 +51,57 @@ void GXActivityConfirmViewController::viewDidLoad() {
     _viewConfirm->txtfName()->setText(_modelParticipant.mdlRealName);
     _viewConfirm->txtfContactWay()->setText(_modelParticipant.mdlTel);
     _viewConfirm->txtfAddress()->setText(_modelParticipant.mdlAddress);
+    // The keyboard is watched for as long as the form lives.
+    pf::Keyboard::shared().addObserver(
+        [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) {
+            if (event == pf::Keyboard::Event::WillShow) keyboardWillShow(info.endFrame.height());
+            if (event == pf::Keyboard::Event::WillHide) keyboardWillHide();
+        },
+        this);
+}
+
+void GXActivityConfirmViewController::keyboardWillShow(double height) {
+    if (!_viewConfirm) return;
+    _keyboardHeight = height;
+    pf::ScrollView* scroll = _viewConfirm->scrvConfirm();
+    scroll->setContentSize(
+        QSizeF(scroll->bounds().width(), _viewConfirm->btnConfirm()->frame().bottom() + 10 + height));
+    makeWayForEditedField();
+}
+
+void GXActivityConfirmViewController::makeWayForEditedField() {
+    if (!_viewConfirm) return;
+    pf::View* editing = nullptr;
+    for (pf::View* container :
+         {_viewConfirm->viewName(), _viewConfirm->viewContactWay(), _viewConfirm->viewAddress()}) {
+        for (pf::TextField* field : container->findChildren<pf::TextField*>())
+            if (field->isEditing() || field == pf::Keyboard::shared().firstResponder()) editing = container;
+    }
+    // The edited field's container just clears the keyboard; with none, the form goes back to its top.
+    const double offset =
+        editing
+            ? std::max(0.0, _keyboardHeight - (_viewConfirm->frame().height() - editing->frame().bottom()))
+            : 0.0;
+    _viewConfirm->scrvConfirm()->setContentOffset(QPointF(0, offset), true);
+}
+
+void GXActivityConfirmViewController::keyboardWillHide() {
+    if (!_viewConfirm) return;
+    _keyboardHeight = 0;
+    QPointer<pf::ScrollView> scroll(_viewConfirm->scrvConfirm());
+    pf::View::animate(
+        0.3,
+        [scroll] {
+            if (scroll) scroll->setContentOffset(QPointF(0, 0));
+        },
+        [scroll](bool) {
+            if (scroll) scroll->setContentSize(scroll->frame().size());
+        });
+}
+
+void GXActivityConfirmViewController::textFieldDidBeginEditing(pf::TextField*) {
+    // Another field while the keyboard stays up: it is made way for too.
+    if (pf::Keyboard::shared().isVisible() && _keyboardHeight > 0) makeWayForEditedField();
 }
 
 void GXActivityConfirmViewController::confirm() {

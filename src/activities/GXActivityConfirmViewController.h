@@ -38,6 +38,7 @@ public:
     void close();
 
     bool textFieldShouldReturn(pf::TextField* textField) override;
+    void textFieldDidBeginEditing(pf::TextField* textField) override;
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
 
 protected:
@@ -45,6 +46,11 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The keyboard: the form grows by its height and scrolls the field being edited above it.
+    void keyboardWillShow(double height);
+    void keyboardWillHide();
+    void makeWayForEditedField();
+
     QString _activityId;
     GXActivityParticipantModel _modelParticipant;
     QString _moneyCosts;
@@ -52,4 +58,5 @@ private:
     QPointer<GXActivityConfirmView> _viewConfirm;
     int _contactWay = 0;  // always the mobile number
     int _progressShown = 0;
+    double _keyboardHeight = 0;
 };

@@ -43,9 +43,9 @@ GXActivityDetailsView::GXActivityDetailsView(const QRectF& frame, QWidget* paren
     _webDetails = new pf::WebView();
     _webDetails->setScalesPageToFit(true);
     _scroll->addSubview(_webDetails);
-    _tableComment = new GXPullRefreshTableView();
-    _tableComment->setPullDownEnabled(false);
-    _scroll->addSubview(_tableComment);
+    _listComment = new CommentList(QRectF(), GXPageCursor::Shape::TimeStamp);
+    _listComment->tableView()->setPullDownEnabled(false);
+    _scroll->addSubview(_listComment);
     _header = new CellBasicHeader(QStringLiteral("basichead"));
     _header->setFrame(QRectF(0, 0, 320, ActivitiesMetrics::kHeaderHeight));
     _photoCell = new CellPhotos(QStringLiteral("photocell"));
@@ -80,7 +80,7 @@ void GXActivityDetailsView::layoutSubviews() {
     _scroll->setContentSize(QSizeF(3 * w, page));
     _tableBasic->setFrame(QRectF(0, 0, w, page));
     _webDetails->setFrame(QRectF(w, 5, w, std::max(0.0, page - 10)));
-    _tableComment->setFrame(QRectF(2 * w, 0, w, page));
+    _listComment->setFrame(QRectF(2 * w, 0, w, page));
     _viewToolbar->setFrame(QRectF(0, page, w, ActivitiesMetrics::kToolbarHeight));
     _ivBottomBar->setFrame(QRectF(0, 0, w, 1));
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
+
+#include <memory>
 
 class CellBasicHeader;
 class CellPhotos;
+class GXComment;
 class GXPullRefreshTableView;
 namespace pf {
 class Button;
@@ -18,13 +22,17 @@ class WebView;
 class GXActivityDetailsView final : public pf::View {
     Q_OBJECT
 public:
+    // The comments of page 2; a null row stands for "no comments yet".
+    using CommentList = GXPagedList<std::shared_ptr<GXComment>>;
+
     explicit GXActivityDetailsView(const QRectF& frame = {}, QWidget* parent = nullptr);
 
     pf::ScrollView* scroll() const { return _scroll; }
     pf::TableView* tableBasic() const { return _tableBasic; }
     CellBasicHeader* header() const { return _header; }
     pf::WebView* webDetails() const { return _webDetails; }
-    GXPullRefreshTableView* tableComment() const { return _tableComment; }
+    CommentList* listComment() const { return _listComment; }
+    GXPullRefreshTableView* tableComment() const { return _listComment->tableView(); }
     CellPhotos* photoCell() const { return _photoCell; }
     pf::View* viewToolbar() const { return _viewToolbar; }
     pf::Button* btnParticipate() const { return _btnParticipate; }
@@ -39,7 +47,7 @@ private:
     pf::TableView* _tableBasic = nullptr;
     CellBasicHeader* _header = nullptr;
     pf::WebView* _webDetails = nullptr;
-    GXPullRefreshTableView* _tableComment = nullptr;
+    CommentList* _listComment = nullptr;
     CellPhotos* _photoCell = nullptr;
     pf::View* _viewToolbar = nullptr;
     pf::ImageView* _ivBottomBar = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -43,6 +44,9 @@
 #include <QBuffer>
 #include <QDateTime>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kFactRows = 9;
@@ -50,6 +54,11 @@ constexpr int kPhotoTagBase = 4000;
 constexpr int kHeaderLabelTag = 23;
 
 bool isTransport(const ServiceFailure& failure) { return failure.isTransport(); }
+
+// Pictures are fetched from web addresses only.
+bool isWebAddress(const QUrl& url) {
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
 
 GXUserCenterModel* currentUser() { return GXUserCenterModel::current(); }
 
@@ -78,7 +87,6 @@ GXActivityDetailsViewController::~GXActivityDetailsViewController() {
     if (_view) {
         _view->tableBasic()->setDelegate(nullptr);
         _view->tableBasic()->setDataSource(nullptr);
-        _view->tableComment()->setDelegate(nullptr);
         _view->webDetails()->setDelegate(nullptr);
         _view->scroll()->setDelegate(nullptr);
     }
@@ -122,7 +130,7 @@ void GXActivityDetailsViewController::loadView() {
     view()->addSubview(_view);
     _view->tableBasic()->setDataSource(this);
     _view->tableBasic()->setDelegate(this);
-    _view->tableComment()->setDelegate(this);
+    setUpComments();
     _view->webDetails()->setDelegate(this);
     _pagesWatcher = std::make_unique<PagesWatcher>([this] { pagesSettled(); });
     _view->scroll()->setDelegate(_pagesWatcher.get());
@@ -165,16 +173,20 @@ void GXActivityDetailsViewController::detailsArrived(const QVariantMap& data, co
         showReloadButtonWithFrame(contentRect());
         return;
     }
-    _commentsEnded = _model.fillFromDetail(_activityId, data);
+    _commentsEndAtFirstPage = _model.fillFromDetail(_activityId, data);
     _loaded = true;
     if (_view) _view->setHidden(false);
     fillHeader();
     updateJoinButton();
     if (_view) {
         _view->btnSort()->setEnabled(_selectTabIndex == 2);
-        _view->tableComment()->setLoadMoreEnabled(!_commentsEnded);
         _view->tableBasic()->reloadData();
-        if (!_shouldLoadCommentsList) _view->tableComment()->reloadTableViewData();
+        // The detail's first comment page goes into the list now if page 2 is already filled.
+        _detailComments = _model.mdlComments;
+        if (!_shouldLoadCommentsList || _selectTabIndex == 2) {
+            _shouldLoadCommentsList = false;
+            showComments();
+        }
     }
 }
 
@@ -184,7 +196,17 @@ void GXActivityDetailsViewController::fillHeader() {
     header->labTitle()->setText(_model.mdlTitle);
     const bool official = _model.mdlFlagOfficial == QLatin1String("1");
     header->imgvOfficial()->setHidden(!official);
-    header->labTitle()->setFrame(official ? QRectF(50, 140, 240, 43) : QRectF(20, 140, 270, 43));
+    QRectF titleFrame = official ? QRectF(50, 140, 240, 43) : QRectF(20, 140, 270, 43);
+    // A title of two lines shows both whatever the font's line height: the label grows about the
+    // middle of its 43 points, never past the creator's row.
+    const QFont titleFont = header->labTitle()->font();
+    const double twoLines = 2 * std::ceil(pf::Font::lineHeight(titleFont));
+    const double needed =
+        pf::Font::sizeOfText(_model.mdlTitle, titleFont, QSizeF(titleFrame.width(), pf::Font::kUnbounded))
+            .height();
+    const double height = std::max(titleFrame.height(), std::min(std::ceil(needed), twoLines));
+    titleFrame = QRectF(titleFrame.x(), titleFrame.center().y() - height / 2, titleFrame.width(), height);
+    header->labTitle()->setFrame(titleFrame);
     header->labCreator()->setText(_model.mdlNameCreator);
     header->labTime()->setText(_model.mdlTimeCreateForShow);
     header->imgvBill()->setDefaultImage(pf::Image::named(QStringLiteral("user_ic_activity")));
@@ -303,10 +325,9 @@ void GXActivityDetailsViewController::selectPage(int index) {
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
             _view->webDetails()->loadRequest(url);
     }
-    if (index == 2 && _shouldLoadCommentsList) {
+    if (index == 2 && _shouldLoadCommentsList && _loaded) {
         _shouldLoadCommentsList = false;
-        fillPhotos();
-        _view->tableComment()->reloadTableViewData();
+        showComments();
     }
 }
 
@@ -343,18 +364,60 @@ void GXActivityDetailsViewController::fillPhotos() {
             thumb->addSubview(tap);
             cell->contentView()->addSubview(thumb);
         }
-        const GXActivityPhotoModel& photo = _model.mdlPhotos.at(i);
-        if (!photo.mdlImageMin.isNull()) {
-            thumb->setImage(pf::Image(photo.mdlImageMin));
-            continue;
+        GXActivityPhotoModel& photo = _model.mdlPhotos[i];
+        if (photo.mdlImageMin.isNull()) {
+            // The cache first; else the placeholder while the photo waits in the queue.
+            const QUrl url(photo.mdlMinUrl);
+            if (isWebAddress(url) && GXFileManager::isFileExist(url))
+                photo.mdlImageMin = QImage(GXFileManager::filePathForURL(url));
+            if (photo.mdlImageMin.isNull() && isWebAddress(url)) queuePhoto(i);
         }
-        const QUrl url(photo.mdlMinUrl);
-        const bool web = url.isValid() &&
-                         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-        thumb->setLocalFilePath(web ? GXFileManager::filePathForURL(url) : QString());
-        thumb->setUrl(web ? url : QUrl());
+        thumb->setImage(photo.mdlImageMin.isNull() ? pf::Image::named(QStringLiteral("user_ic_activity"))
+                                                   : pf::Image(photo.mdlImageMin));
     }
     updateCommentHeader();
+}
+
+void GXActivityDetailsViewController::queuePhoto(int index) {
+    // One download per thumbnail: one already queued or running is not asked for again.
+    if (index == _photoDownloading || _photoQueue.contains(index)) return;
+    _photoQueue.append(index);
+    downloadNextPhoto();
+}
+
+void GXActivityDetailsViewController::downloadNextPhoto() {
+    // The queue runs its downloads one at a time, in the order they were asked for.
+    if (_photoDownloading >= 0 || _photoQueue.isEmpty()) return;
+    const int index = _photoQueue.takeFirst();
+    if (index >= _model.mdlPhotos.size()) return downloadNextPhoto();
+    const QUrl url(_model.mdlPhotos.at(index).mdlMinUrl);
+    _photoDownloading = index;
+    const QString path = GXFileManager::filePathForURL(url);
+    _photoDownload = GXFileManager::download(
+        url, path, GXFileManager::timeoutSeconds(), this,
+        [this, index, url, path](const ServiceFailure& failure) {
+            _photoDownloading = -1;
+            _photoDownload.reset();
+            const QImage image = failure ? QImage() : QImage(path);
+            if (!image.isNull() && index < _model.mdlPhotos.size() &&
+                _model.mdlPhotos.at(index).mdlMinUrl == url.toString()) {
+                _model.mdlPhotos[index].mdlImageMin = image;
+                if (_view) {
+                    const QString tag = QString::number(kPhotoTagBase + index);
+                    if (auto* thumb = _view->photoCell()->contentView()->findChild<GXCachedImageView*>(
+                            tag, Qt::FindDirectChildrenOnly))
+                        thumb->setImage(pf::Image(image));
+                }
+            }
+            downloadNextPhoto();
+        });
+}
+
+void GXActivityDetailsViewController::cancelPhotoDownloads() {
+    _photoQueue.clear();
+    _photoDownload.cancel();
+    _photoDownload.reset();
+    _photoDownloading = -1;
 }
 
 void GXActivityDetailsViewController::updateCommentHeader() {
@@ -379,15 +442,100 @@ void GXActivityDetailsViewController::updateCommentHeader() {
         _view->tableComment()->viewLoadMore()->setHidden(_model.mdlComments.isEmpty());
 }
 
+void GXActivityDetailsViewController::setUpComments() {
+    using CommentList = GXActivityDetailsView::CommentList;
+    using CommentPtr = std::shared_ptr<GXComment>;
+    CommentList* list = _view->listComment();
+    list->setBackgroundColor(Qt::transparent);
+    list->setBlankText(QString());
+    // A refresh asks for the first page again ("pre") and replaces the comments.
+    list->setRefreshFromStart(true);
+    list->setStamp([](const CommentPtr& comment) {
+        return comment ? comment->timestamp.toString() : QStringLiteral("0");
+    });
+    list->setLoader([this](const GXPageCursor& cursor, CommentList::Done done) {
+        if (cursor.isNewer() && _detailComments) {
+            // The first page came with the detail.
+            done(*std::exchange(_detailComments, std::nullopt), ServiceFailure());
+            return;
+        }
+        const bool more = !cursor.isNewer();
+        ActivitiesService::comments(
+            this, _activityId,
+            QString::fromLatin1(more ? ActivitiesService::kPageMore : ActivitiesService::kPageFirst),
+            more ? cursor.stamp : QString(), _model.sortType,
+            [this, more, done = std::move(done)](ActivitiesService::CommentPage page,
+                                                 const ServiceFailure& failure) {
+                // A further page lost on the way says so in this screen's words; a lost refresh
+                // says nothing.
+                if (failure.isTransport() && more) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                if (!failure) _model.setNumberComments(page.totalCount);
+                done(page.comments, failure.isTransport() ? ServiceFailure::refused(QString()) : failure);
+            });
+    });
+    // An empty further page ends paging, and so does an empty first page in the detail; a refresh
+    // switches paging on again.
+    list->setEndRule([this](const GXPageCursor& cursor, int count, int, bool) {
+        if (cursor.isNewer()) return std::exchange(_commentsEndAtFirstPage, false);
+        return count == 0;
+    });
+    list->setMerge([](QList<CommentPtr>& rows, QList<CommentPtr> page, const GXPageCursor& cursor) {
+        rows.removeAll(nullptr);
+        if (cursor.isNewer())
+            rows = std::move(page);
+        else
+            rows.append(std::move(page));
+        if (rows.isEmpty()) rows.append(nullptr);
+    });
+    list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { commentsChanged(); });
+    list->setSectionHeader(ActivitiesMetrics::kCommentHeaderHeight, [this]() -> pf::View* {
+        updateCommentHeader();
+        return _viewCommentHeader;
+    });
+    list->setCellMaker([this](pf::TableView* table, const CommentPtr& comment, int) -> pf::TableViewCell* {
+        if (!comment) {
+            auto* cell = qobject_cast<CellForActivityNoComments*>(
+                table->dequeueReusableCell(QStringLiteral("nocomment")));
+            return cell ? cell : new CellForActivityNoComments(QStringLiteral("nocomment"));
+        }
+        auto* cell = qobject_cast<CellForActivityComments*>(
+            table->dequeueReusableCell(QStringLiteral("commentsCell")));
+        if (!cell) cell = new CellForActivityComments(QStringLiteral("commentsCell"));
+        cell->viewComment()->setComment(comment);
+        cell->viewComment()->setDelegate(this);
+        const double height = CommentView::heightForComment(*comment, table->bounds().width());
+        cell->imgvBg()->setFrame(QRectF(10, 0, 300, height + 20));
+        return cell;
+    });
+    list->setRowHeight([list](const CommentPtr& comment, int) {
+        if (!comment) return ActivitiesMetrics::kNoCommentRowHeight;
+        return CommentView::heightForComment(*comment, list->table()->bounds().width()) + 20;
+    });
+}
+
+void GXActivityDetailsViewController::showComments() {
+    if (!_view) return;
+    // The photo row heads the comments.
+    fillPhotos();
+    _view->tableComment()->table()->setTableHeaderView(_view->photoCell());
+    if (_detailComments) _view->listComment()->loadFirstPage();
+}
+
+void GXActivityDetailsViewController::commentsChanged() {
+    if (!_view) return;
+    _model.mdlComments.clear();
+    for (const auto& comment : _view->listComment()->rows())
+        if (comment) _model.mdlComments.append(comment);
+    fillPhotos();
+}
+
 int GXActivityDetailsViewController::numberOfSections(pf::TableView* tableView) {
     if (!_loaded) return 0;
     return 2;
 }
 
 int GXActivityDetailsViewController::numberOfRows(pf::TableView* tableView, int section) {
-    if (_view && tableView == _view->tableBasic()) return section == 0 ? 1 : kFactRows;
-    if (section == 0) return 1;
-    return _model.mdlComments.isEmpty() ? 1 : int(_model.mdlComments.size());
+    return section == 0 ? 1 : kFactRows;
 }
 
 pf::TableViewCell* GXActivityDetailsViewController::cellForRow(pf::TableView* tableView,
@@ -405,52 +553,17 @@ pf::TableViewCell* GXActivityDetailsViewController::cellForRow(pf::TableView* ta
         cell->ivArrow()->setHidden(!(row == 1 || row == 2));
         return cell;
     }
-    if (indexPath.section == 0) {
-        if (_shouldLoadCommentsList) return GXCell::blankCell();
-        return _view->photoCell();
-    }
-    if (_model.mdlComments.isEmpty()) {
-        auto* cell = qobject_cast<CellForActivityNoComments*>(
-            tableView->dequeueReusableCell(QStringLiteral("nocomment")));
-        return cell ? cell : new CellForActivityNoComments(QStringLiteral("nocomment"));
-    }
-    auto* cell = qobject_cast<CellForActivityComments*>(
-        tableView->dequeueReusableCell(QStringLiteral("commentsCell")));
-    if (!cell) cell = new CellForActivityComments(QStringLiteral("commentsCell"));
-    if (indexPath.row >= 0 && indexPath.row < _model.mdlComments.size()) {
-        const std::shared_ptr<GXComment>& comment = _model.mdlComments.at(indexPath.row);
-        cell->viewComment()->setComment(comment);
-        cell->viewComment()->setDelegate(this);
-        const double height = CommentView::heightForComment(*comment, tableView->bounds().width());
-        cell->imgvBg()->setFrame(QRectF(10, 0, 300, height + 20));
-    }
-    return cell;
+    return GXCell::blankCell();
 }
 
 double GXActivityDetailsViewController::heightForRow(pf::TableView* tableView,
                                                      const pf::IndexPath& indexPath) {
-    if (_view && tableView == _view->tableBasic())
-        return indexPath.section == 0 ? ActivitiesMetrics::kHeaderHeight : factHeight(indexPath.row);
-    if (indexPath.section == 0) return ActivitiesMetrics::kPhotoRowHeight;
-    if (_model.mdlComments.isEmpty()) return ActivitiesMetrics::kNoCommentRowHeight;
-    if (indexPath.row < 0 || indexPath.row >= _model.mdlComments.size()) return 0;
-    return CommentView::heightForComment(*_model.mdlComments.at(indexPath.row), tableView->bounds().width()) +
-           20;
+    return indexPath.section == 0 ? ActivitiesMetrics::kHeaderHeight : factHeight(indexPath.row);
 }
 
-double GXActivityDetailsViewController::heightForHeader(pf::TableView* tableView, int section) {
-    if (_view && tableView == _view->tableComment()->table() && section == 1)
-        return ActivitiesMetrics::kCommentHeaderHeight;
-    return 0;
-}
+double GXActivityDetailsViewController::heightForHeader(pf::TableView*, int) { return 0; }
 
-pf::View* GXActivityDetailsViewController::viewForHeader(pf::TableView* tableView, int section) {
-    if (_view && tableView == _view->tableComment()->table() && section == 1) {
-        updateCommentHeader();
-        return _viewCommentHeader;
-    }
-    return nullptr;
-}
+pf::View* GXActivityDetailsViewController::viewForHeader(pf::TableView*, int) { return nullptr; }
 
 void GXActivityDetailsViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
@@ -639,53 +752,16 @@ void GXActivityDetailsViewController::sortClicked() {
 }
 
 void GXActivityDetailsViewController::refreshComments() {
-    showProgress();
-    ActivitiesService::comments(this, _activityId, QString::fromLatin1(ActivitiesService::kPageFirst),
-                                QString(), _model.sortType,
-                                [this](ActivitiesService::CommentPage page, const ServiceFailure& failure) {
-                                    hideProgress();
-                                    if (failure) return;
-                                    _commentsEnded = false;
-                                    _model.mdlComments = page.comments;
-                                    _model.setNumberComments(page.totalCount);
-                                    if (!_view) return;
-                                    _view->tableComment()->setLoadMoreEnabled(true);
-                                    fillPhotos();
-                                    _view->tableComment()->reloadTableViewData();
-                                });
+    if (!_view) return;
+    // A refresh fills page 2 whether or not it was shown.
+    _detailComments.reset();
+    _commentsEndAtFirstPage = false;
+    if (std::exchange(_shouldLoadCommentsList, false)) showComments();
+    _view->listComment()->loadFirstPage();
 }
 
 void GXActivityDetailsViewController::loadMoreComments() {
-    const QString last =
-        _model.mdlComments.isEmpty() ? QString() : _model.mdlComments.last()->timestamp.toString();
-    showProgress();
-    ActivitiesService::comments(this, _activityId, QString::fromLatin1(ActivitiesService::kPageMore), last,
-                                _model.sortType,
-                                [this](ActivitiesService::CommentPage page, const ServiceFailure& failure) {
-                                    hideProgress();
-                                    if (failure) {
-                                        if (isTransport(failure))
-                                            GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-                                    } else {
-                                        _model.mdlComments.append(page.comments);
-                                        _model.setNumberComments(page.totalCount);
-                                        if (page.comments.isEmpty()) _commentsEnded = true;
-                                    }
-                                    if (!_view) return;
-                                    fillPhotos();
-                                    _view->tableComment()->pullRefreshTableViewDidFinishedLoading();
-                                    _view->tableComment()->setLoadMoreEnabled(!_commentsEnded);
-                                });
-}
-
-bool GXActivityDetailsViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_commentsEnded || !_loaded) return false;
-    loadMoreComments();
-    return true;
-}
-
-bool GXActivityDetailsViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
+    if (_view && _loaded) _view->listComment()->loadOlder();
 }
 
 void GXActivityDetailsViewController::didSelectDeleteComment(CommentView* row) {
@@ -702,9 +778,12 @@ void GXActivityDetailsViewController::didSelectDeleteComment(CommentView* row) {
             if (GXUserCenterModel* me = currentUser()) me->numberComments -= 1;
             _model.setNumberComments(_model.numberComments() - 1);
             GXTipView::showWithTitle(QStringLiteral("评论已删除"));
-            _model.mdlComments.removeAll(comment);
-            fillPhotos();
-            if (_view) _view->tableComment()->reloadTableViewData();
+            if (!_view) return;
+            GXActivityDetailsView::CommentList* list = _view->listComment();
+            list->mutableRows().removeAll(comment);
+            if (list->rows().isEmpty()) list->mutableRows().append(nullptr);
+            list->reloadRows();
+            commentsChanged();
         });
 }
 
@@ -736,6 +815,7 @@ void GXActivityDetailsViewController::didClickCommentImage(const QVariantList& i
 }
 
 void GXActivityDetailsViewController::back(pf::Control* sender) {
+    cancelPhotoDownloads();
     if (_needRefresh && _completionBlock) {
         const auto block = _completionBlock;
         _completionBlock = nullptr;  // told once

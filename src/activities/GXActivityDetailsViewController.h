@@ -11,12 +11,14 @@
 #include "platform/WebViewDelegate.h"
 #include "postdetail/CommentView.h"
 #include "router/GXObjectJumpController.h"
+#include "services/PendingCall.h"
 #include "sharing/ShareHandler.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "activities/GXActivityDetailsView.h"
 class ServiceFailure;
@@ -89,8 +91,6 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     // The quit question.
     void didClickDoneButton(GXAlertView* alert) override;
     // Comment rows.
@@ -119,7 +119,15 @@ private:
     void updateJoinButton();
     void resetJoinState();
     void fillPhotos();
+    // The thumbnail queue: downloads into the file cache, one at a time.
+    void queuePhoto(int index);
+    void downloadNextPhoto();
+    void cancelPhotoDownloads();
     void updateCommentHeader();
+    // Page 2's comments: the kit's paged list with this screen's loader, cells and header.
+    void setUpComments();
+    void showComments();
+    void commentsChanged();
     void joinDirect();
     void quit();
     void toggleFavourite();
@@ -143,7 +151,13 @@ private:
     bool _loaded = false;
     bool _shouldLoadDetailsWeb = true;
     bool _shouldLoadCommentsList = true;
-    bool _commentsEnded = false;
+    // The first comment page the detail brought, until the list takes it.
+    std::optional<QList<std::shared_ptr<GXComment>>> _detailComments;
+    // The detail's first comment page was there and empty: no further page is asked for.
+    bool _commentsEndAtFirstPage = false;
     int _progressShown = 0;
     std::unique_ptr<pf::ScrollViewDelegate> _pagesWatcher;
+    QList<int> _photoQueue;
+    int _photoDownloading = -1;
+    PendingCall _photoDownload;
 };

@@ -39,7 +39,6 @@ constexpr int kPosterTag = 100;
 constexpr int kJoinDirectTag = 140;
 constexpr int kJoinByApplicationTag = 130;
 constexpr double kDaySeconds = 86400;
-constexpr qint64 kPullDownEndMs = 1000;
 constexpr int kTitleAreaTag = 110;
 constexpr int kPopoverTag = 120;
 
@@ -72,7 +71,6 @@ GXDirectDetailController::~GXDirectDetailController() {
     liveDefaults().removeObjectForKey(QString::fromLatin1(kServerTimeOffsetKey));
     liveDefaults().synchronize();
     while (_progressShown > 0) hideProgress();
-    if (_dataTable) _dataTable->setDelegate(nullptr);
 }
 
 void GXDirectDetailController::showProgress() {
@@ -126,17 +124,9 @@ void GXDirectDetailController::loadView() {
     _viewBtns->addSubview(_selectedIndexView);
 
     const double top = _viewBtns->frame().bottom();
-    _dataTable = new GXPullRefreshTableView(QRectF(0, top, kPosterWidth, view()->bounds().height() - top));
-    _dataTable->setBackgroundColor(kLiveBackground);
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 80)));
-    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
-    left->setDirection(pf::SwipeGestureRecognizer::Left);
-    _dataTable->addGestureRecognizer(left);
-    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
-    right->setDirection(pf::SwipeGestureRecognizer::Right);
-    _dataTable->addGestureRecognizer(right);
-    view()->addSubview(_dataTable);
+    const QRectF listFrame(0, top, kPosterWidth, view()->bounds().height() - top);
+    setUpLiveList(listFrame);
+    setUpPostList(listFrame);
 
     _postButton = new pf::Button(
         QRectF(260, content.bottom() - 30 - kPostButtonSize / 2, kPostButtonSize, kPostButtonSize));
@@ -146,6 +136,138 @@ void GXDirectDetailController::loadView() {
     _postButton->setHidden(true);
     _postButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { postButtonClicked(); });
     view()->addSubview(_postButton);
+}
+
+void GXDirectDetailController::setUpLiveList(const QRectF& frame) {
+    _liveList = new LiveList(frame, GXPageCursor::Shape::PageNumber);
+    _liveList->setBackgroundColor(kLiveBackground);
+    _liveList->setBlankText(QString());
+    _liveList->setRefreshOnly(true);
+    // This screen shows its own progress and failures.
+    _liveList->setShowsProgress(false);
+    _liveList->setSilentOnFailure(true);
+    _liveList->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 80)));
+    // Only the vote tab reloads on a pull-down.
+    _liveList->setLoader([this](const GXPageCursor&, LiveList::Done done) {
+        if (_selectedIndex == Vote) return loadVote(std::move(done));
+        done(sectionRows(), ServiceFailure());
+    });
+    LiveList::Sections sections;
+    sections.rows = [this](const int&, int section) { return numberOfRows(dataTable()->table(), section); };
+    sections.cell = [this](pf::TableView* table, const int&, const pf::IndexPath& at) {
+        return cellForRow(table, at);
+    };
+    sections.height = [this](const int&, const pf::IndexPath& at) {
+        return heightForRow(dataTable()->table(), at);
+    };
+    sections.tap = [this](const int&, const pf::IndexPath& at) { didSelectRow(dataTable()->table(), at); };
+    sections.headerHeight = [this](const int&, int section) {
+        return heightForHeader(dataTable()->table(), section);
+    };
+    sections.header = [this](const int&, int section) {
+        return viewForHeader(dataTable()->table(), section);
+    };
+    _liveList->setSections(std::move(sections));
+    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
+    left->setDirection(pf::SwipeGestureRecognizer::Left);
+    _liveList->addGestureRecognizer(left);
+    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
+    right->setDirection(pf::SwipeGestureRecognizer::Right);
+    _liveList->addGestureRecognizer(right);
+    view()->addSubview(_liveList);
+}
+
+QList<int> GXDirectDetailController::sectionRows() {
+    QList<int> rows;
+    const int count =
+        _selectedIndex == Hudong ? 0 : numberOfSections(dataTable() ? dataTable()->table() : nullptr);
+    for (int section = 0; section < count; ++section) rows << section;
+    return rows;
+}
+
+void GXDirectDetailController::showRows() {
+    if (_liveList) _liveList->setRows(sectionRows());
+}
+
+void GXDirectDetailController::setUpPostList(const QRectF& frame) {
+    using Post = std::shared_ptr<GXDynamicPost>;
+    _postList = new PostList(frame, GXPageCursor::Shape::Path);
+    _postList->setBackgroundColor(kLiveBackground);
+    _postList->setBlankText(QString());
+    _postList->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 5)));
+    _postList->setHidden(true);
+    _postList->setLoader([this](const GXPageCursor& cursor, PostList::Done done) {
+        if (!_detailModel || !_detailModel->hasCircle()) return done({}, ServiceFailure::refused(QString()));
+        ActivitiesService::circlePosts(
+            this, _detailModel->circleId, cursor.isNewer() ? QString() : cursor.path,
+            [done](ActivitiesService::PostPage page, const ServiceFailure& failure) {
+                // A refused page changes nothing and says nothing; anything else that failed is a
+                // network failure to the student.
+                const bool refused = failure.layer() == ServiceFailure::Layer::Envelope ||
+                                     failure.layer() == ServiceFailure::Layer::Session;
+                if (failure && !refused && !failure.isTransport()) {
+                    GXTipView::tipNetworkFail();
+                    return done({}, ServiceFailure::refused(QString()));
+                }
+                done(page.posts, failure, page.nextPage.value_or(QString()));
+            });
+    });
+    // The last page names no next one: paging ends there, whatever the pages' size.
+    _postList->setEndRule(
+        [this](const GXPageCursor&, int, int, bool) { return _postList->nextPath().isEmpty(); });
+    // A first page replaces the posts; a post already shown is not shown twice.
+    _postList->setMerge([](QList<Post>& rows, QList<Post> page, const GXPageCursor& cursor) {
+        rows.removeAll(nullptr);
+        if (cursor.isNewer()) rows.clear();
+        for (const Post& post : page) {
+            if (!post) continue;
+            const bool seen = std::any_of(rows.begin(), rows.end(), [&](const Post& shown) {
+                return shown->post.postid == post->post.postid;
+            });
+            if (!seen) rows.append(post);
+        }
+        if (rows.isEmpty()) rows.append(nullptr);
+    });
+    _postList->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
+        if (!_hudongArray) _hudongArray.emplace();
+        _hudongArray->clear();
+        for (const Post& post : _postList->rows())
+            if (post) _hudongArray->append(post);
+    });
+    _postList->setCellMaker([this](pf::TableView* table, const Post& post, int) -> pf::TableViewCell* {
+        if (!post) {
+            auto* empty = new SearchResultEmptyCell();
+            empty->setTitle(QStringLiteral("快来参加互动吧"));
+            return empty;
+        }
+        auto* cell =
+            qobject_cast<GXDCellPostForRow*>(table->dequeueReusableCell(QStringLiteral("GXDCellPostForRow")));
+        if (!cell) cell = new GXDCellPostForRow();
+        cell->setDelegate(this);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setDynamicPost(post);
+        return cell;
+    });
+    _postList->setRowHeight([](const Post& post, int) {
+        return post ? GXDCellPostForRow::heightForDynamicPost(*post) : kEmptyPostsHeight;
+    });
+    _postList->setTap([this](const Post& post, int) {
+        if (post)
+            GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
+                                         {{"initpostid", post->post.postid}});
+    });
+    auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
+    left->setDirection(pf::SwipeGestureRecognizer::Left);
+    _postList->addGestureRecognizer(left);
+    auto* right = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(false); });
+    right->setDirection(pf::SwipeGestureRecognizer::Right);
+    _postList->addGestureRecognizer(right);
+    view()->addSubview(_postList);
+}
+
+std::optional<QString> GXDirectDetailController::hudongNextPage() const {
+    if (!_postList || _postList->nextPath().isEmpty()) return std::nullopt;
+    return _postList->nextPath();
 }
 
 void GXDirectDetailController::viewDidLoad() {
@@ -189,8 +311,6 @@ void GXDirectDetailController::countDownTick() {
     if (!_holdsTimer) return;  // another screen's countdown: this one is not shown
     if (!_detailModel || !(_detailModel->leftSeconds > 0) || !(_detailModel->leftSeconds < kDaySeconds)) {
         releaseCountDown();
-        if (_pullDownEnd) pf::Clock::shared().cancel(_pullDownEnd);
-        _pullDownEnd = 0;
         _lastTick.reset();
         liveDefaults().removeObjectForKey(QString::fromLatin1(kServerTimeOffsetKey));
         liveDefaults().synchronize();
@@ -212,7 +332,7 @@ void GXDirectDetailController::directDidStart() {
     if (!_detailModel) return;
     _detailModel->state = 2;
     _shouldReloadDateCell = true;
-    if (_selectedIndex == Intro && _dataTable) _dataTable->reloadTableViewData();
+    if (_selectedIndex == Intro) showRows();
 }
 
 void GXDirectDetailController::directVoteClick() {
@@ -233,17 +353,19 @@ void GXDirectDetailController::setIndex(int index) {
             _selectedIndexView->setFrame(frame);
         }
     }
-    if (_dataTable) {
-        _dataTable->setPullDownEnabled(index != Intro);
-        if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(index != Hudong);
-        _dataTable->setLoadMoreEnabled(index == Hudong && _hudongNextPage.has_value());
-        _dataTable->table()->setTableFooterView(
+    if (_liveList) {
+        // The interaction tab's posts page in their own list in the same place.
+        _liveList->setHidden(index == Hudong);
+        _liveList->tableView()->setPullDownEnabled(index == Vote);
+        _liveList->table()->setTableFooterView(
             new pf::View(QRectF(0, 0, kPosterWidth, index == Vote ? 80 : 5)));
     }
+    if (_postList) _postList->setHidden(index != Hudong);
     if (index == Intro && !_detailModel) loadDetail(true);
     if (index == Vote && _voteArray.isEmpty()) loadVote();
     if (index == Hudong && (!_hudongArray || _hudongArray->isEmpty())) loadHudong(std::nullopt);
-    if (_dataTable) _dataTable->reloadTableViewData();
+    if (index != Hudong) showRows();
+    if (_postList && index == Hudong) _postList->reloadRows();
 }
 
 void GXDirectDetailController::swipe(bool toNext) {
@@ -285,8 +407,10 @@ void GXDirectDetailController::detailArrived(bool first, const QVariantMap& data
     setTitle(_detailModel->name);
     if (navbar()) navbar()->setTitle(_detailModel->name);
     adaptTabStrip();
-    if (_dataTable) _dataTable->reloadTableViewData();
-    if (_detailModel->state == 1 && isVisible()) holdCountDown();
+    showRows();
+    // A screen still sliding in counts as shown: its event often answers before the push ends.
+    const bool shown = appearState() == AppearState::Appearing || appearState() == AppearState::Appeared;
+    if (_detailModel->state == 1 && shown) holdCountDown();
 }
 
 void GXDirectDetailController::adaptTabStrip() {
@@ -342,7 +466,7 @@ int GXDirectDetailController::numberOfSections(pf::TableView*) {
         case Vote:
             return _voteArray.isEmpty() ? 0 : int(_voteArray.size()) + 1;
         default:
-            return 1;
+            return 0;
     }
 }
 
@@ -350,10 +474,8 @@ int GXDirectDetailController::numberOfRows(pf::TableView*, int section) {
     switch (_selectedIndex) {
         case Intro:
             return section == 2 ? 5 : 1;
-        case Vote:
-            return 1;
         default:
-            return _hudongArray && !_hudongArray->isEmpty() ? int(_hudongArray->size()) : 1;
+            return 1;
     }
 }
 
@@ -382,7 +504,7 @@ pf::TableViewCell* GXDirectDetailController::cellForRow(pf::TableView* tableView
                                              [this](const QImage& image) {
                                                  if (image.isNull() || !_detailModel) return;
                                                  _detailModel->image = image;
-                                                 if (_dataTable) _dataTable->reloadTableViewData();
+                                                 showRows();
                                              });
             }
             cell->contentView()->addSubview(poster);
@@ -474,18 +596,7 @@ pf::TableViewCell* GXDirectDetailController::cellForRow(pf::TableView* tableView
         if (indexPath.section - 1 < _voteArray.size()) cell->setModel(_voteArray.at(indexPath.section - 1));
         return cell;
     }
-    if (_hudongArray && !_hudongArray->isEmpty()) {
-        auto* cell = qobject_cast<GXDCellPostForRow*>(
-            tableView->dequeueReusableCell(QStringLiteral("GXDCellPostForRow")));
-        if (!cell) cell = new GXDCellPostForRow();
-        cell->setDelegate(this);
-        cell->setBackgroundColor(Qt::transparent);
-        if (indexPath.row < _hudongArray->size()) cell->setDynamicPost(_hudongArray->at(indexPath.row));
-        return cell;
-    }
-    auto* empty = new SearchResultEmptyCell();
-    empty->setTitle(QStringLiteral("快来参加互动吧"));
-    return empty;
+    return GXCell::blankCell();
 }
 
 double GXDirectDetailController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
@@ -515,9 +626,7 @@ double GXDirectDetailController::heightForRow(pf::TableView*, const pf::IndexPat
             return GXDirectVoteCell::heightForVoteCell(_voteArray.at(indexPath.section - 1));
         return 0;
     }
-    if (_hudongArray && !_hudongArray->isEmpty() && indexPath.row < _hudongArray->size())
-        return GXDCellPostForRow::heightForDynamicPost(*_hudongArray->at(indexPath.row));
-    return kEmptyPostsHeight;
+    return 0;
 }
 
 double GXDirectDetailController::heightForHeader(pf::TableView*, int section) {
@@ -548,34 +657,37 @@ void GXDirectDetailController::didSelectRow(pf::TableView* tableView, const pf::
     if (_selectedIndex == Vote && indexPath.section >= 1 && indexPath.section - 1 < _voteArray.size()) {
         const GXDirectVoteModel& item = _voteArray.at(indexPath.section - 1);
         DirectJump::open(navigationController(), item.jumpType, item.jumpURL);
-        return;
     }
-    if (_selectedIndex == Hudong && _hudongArray && indexPath.row < _hudongArray->size())
-        GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("DynamicDetailController"),
-                                     {{"initpostid", _hudongArray->at(indexPath.row)->post.postid}});
 }
 
-void GXDirectDetailController::loadVote() {
+void GXDirectDetailController::loadVote(std::optional<LiveList::Done> done) {
     showProgress();
-    ActivitiesService::liveVoteList(this, _idLive,
-                                    [this](ActivitiesService::VoteList list, const ServiceFailure& failure) {
-                                        hideProgress();
-                                        if (failure.isTransport()) return void(GXTipView::tipNetworkFail());
-                                        if (failure) return;
-                                        _voteArray.clear();
-                                        _descVote = list.descVote;
-                                        for (GXDirectVoteModel item : list.items) {
-                                            // An ended event shows its items without vote buttons.
-                                            if (_detailModel && _detailModel->state == 3) item.voteState = 0;
-                                            _voteArray.append(item);
-                                        }
-                                        if (_dataTable) _dataTable->reloadTableViewData();
-                                    });
+    ActivitiesService::liveVoteList(
+        this, _idLive,
+        [this, done = std::move(done)](ActivitiesService::VoteList list, const ServiceFailure& failure) {
+            hideProgress();
+            if (failure) {
+                if (failure.isTransport()) GXTipView::tipNetworkFail();
+                // The rows stay as they were.
+                if (done) (*done)({}, ServiceFailure::refused(QString()));
+                return;
+            }
+            _voteArray.clear();
+            _descVote = list.descVote;
+            for (GXDirectVoteModel item : list.items) {
+                // An ended event shows its items without vote buttons.
+                if (_detailModel && _detailModel->state == 3) item.voteState = 0;
+                _voteArray.append(item);
+            }
+            // A pull-down's reload hands the rows to the list; any other load shows them.
+            if (!done) return showRows();
+            (*done)(sectionRows(), ServiceFailure());
+        });
 }
 
 void GXDirectDetailController::voteButtonClick(GXDirectVoteCell* cell) {
-    if (!cell || !_dataTable) return;
-    const auto indexPath = _dataTable->table()->indexPathForCell(cell);
+    if (!cell || !dataTable()) return;
+    const auto indexPath = dataTable()->table()->indexPathForCell(cell);
     if (!indexPath || indexPath->section < 1 || indexPath->section - 1 >= _voteArray.size()) return;
     const QString voteId = _voteArray.at(indexPath->section - 1).voteId;
     showProgress();
@@ -591,89 +703,37 @@ void GXDirectDetailController::voteButtonClick(GXDirectVoteCell* cell) {
                     item.voteState = 2;
                     item.voteNum = result.numPull;
                 }
-                if (_dataTable) _dataTable->reloadTableViewData();
+                showRows();
             }
             GXTipView::showWithTitle(failure ? failure.message() : result.message);
         });
 }
 
-void GXDirectDetailController::voteCellDidLoadImage(QObject*) {
-    if (_dataTable) _dataTable->reloadTableViewData();
-}
+void GXDirectDetailController::voteCellDidLoadImage(QObject*) { showRows(); }
 
 void GXDirectDetailController::loadHudong(const std::optional<QString>& nextPage) {
-    if (!_detailModel || !_detailModel->hasCircle()) return finishLoading();
-    showProgress();
-    const bool first = !nextPage;
-    ActivitiesService::circlePosts(
-        this, _detailModel->circleId, nextPage.value_or(QString()),
-        [this, first](ActivitiesService::PostPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (!_hudongArray) _hudongArray.emplace();
-            if (failure.layer() == ServiceFailure::Layer::Envelope ||
-                failure.layer() == ServiceFailure::Layer::Session) {
-                // A refused page changes nothing: the posts shown stay.
-                return finishLoading();
-            }
-            if (failure) {
-                GXTipView::tipNetworkFail();
-                return finishLoading();
-            }
-            if (first) _hudongArray->clear();
-            // The last page names no next one: no page is asked for twice.
-            _hudongNextPage = page.nextPage;
-            for (const auto& post : page.posts) {
-                const bool seen =
-                    std::any_of(_hudongArray->begin(), _hudongArray->end(),
-                                [&](const auto& shown) { return shown->post.postid == post->post.postid; });
-                if (!seen) _hudongArray->append(post);
-            }
-            finishLoading();
-        });
+    if (!_postList || !_detailModel || !_detailModel->hasCircle()) return;
+    if (nextPage)
+        _postList->loadOlder();
+    else
+        _postList->loadFirstPage();
 }
 
 void GXDirectDetailController::reloadTableviewBegin() {
-    if (_selectedIndex == Vote) loadVote();
+    if (_selectedIndex == Vote && _liveList) _liveList->loadNewer();
     if (_selectedIndex == Hudong) loadHudong(std::nullopt);
 }
 
 void GXDirectDetailController::reloadMore() {
-    if (_hudongNextPage && _hudongArray && !_hudongArray->isEmpty()) return loadHudong(_hudongNextPage);
-    finishLoading();
+    // The list asks for nothing after its last page.
+    if (_hudongArray && !_hudongArray->isEmpty() && hudongNextPage()) loadHudong(hudongNextPage());
 }
 
-void GXDirectDetailController::finishLoading() {
-    if (!_dataTable) return;
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-    _dataTable->setLoadMoreEnabled(_selectedIndex == Hudong && _hudongNextPage.has_value());
-}
+void GXDirectDetailController::finishLoading() { showRows(); }
 
 void GXDirectDetailController::refreshHudong() {
     if (_hudongArray) _hudongArray->clear();
     setIndex(Hudong);
-}
-
-void GXDirectDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_selectedIndex == Intro) return finishLoading();
-    reloadTableviewBegin();
-    if (_pullDownEnd) pf::Clock::shared().cancel(_pullDownEnd);
-    _pullDownEnd = pf::Clock::shared().schedule(
-        kPullDownEndMs,
-        [this] {
-            _pullDownEnd = 0;
-            finishLoading();
-        },
-        this);
-}
-
-bool GXDirectDetailController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_selectedIndex != Hudong) return false;
-    reloadMore();
-    return true;
-}
-
-bool GXDirectDetailController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }
 
 void GXDirectDetailController::openComposer(bool withLive) {
@@ -764,7 +824,7 @@ void GXDirectDetailController::didTapPosterOf(const QString& objectId, const QSt
 }
 
 void GXDirectDetailController::didGetImage(const GXDynamic&) {
-    if (_dataTable) _dataTable->reloadTableViewData();
+    if (_postList) _postList->reloadRows();
 }
 
 pf::View* GXDirectDetailController::titlePopover() { return view()->viewWithTag(kPopoverTag); }
@@ -784,7 +844,7 @@ void GXDirectDetailController::toggleTitlePopover() {
     const QFont font = pf::Font::systemFont(16);
     const double textHeight =
         pf::Font::sizeOfText(_detailModel->name, font, QSizeF(300, pf::Font::kUnbounded)).height();
-    const double listHeight = _dataTable ? _dataTable->frame().height() : view()->bounds().height();
+    const double listHeight = _liveList ? _liveList->frame().height() : view()->bounds().height();
     auto* popover = new pf::View(QRectF(3, 48, 314, listHeight + 8));
     popover->setTag(kPopoverTag);
     popover->setBackgroundColor(Qt::transparent);

@@ -7,6 +7,7 @@
 #include "feed/DCDelegate.h"
 #include "feed/GXDynamicPost.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -44,6 +45,11 @@ public:
     static constexpr char kCountDownNotification[] = "GXDirectCountDownTimerNotification";
     static constexpr char kServerTimeOffsetKey[] = "serverTimeOffset";
     enum Tab { Intro = 0, Vote = 1, Hudong = 2 };
+    // The interaction tab's posts; a null row stands for "no posts yet".
+    using PostList = GXPagedList<std::shared_ptr<GXDynamicPost>>;
+    // The intro and vote tabs: one row per table section (the section's number), shown as the
+    // tab's sections; refreshed as a whole, never paged.
+    using LiveList = GXPagedList<int>;
 
     explicit GXDirectDetailController(QObject* parent = nullptr);
     ~GXDirectDetailController() override;
@@ -58,10 +64,14 @@ public:
     const std::optional<GXDirectModel>& detailModel() const { return _detailModel; }
     const QList<GXDirectVoteModel>& voteArray() const { return _voteArray; }
     const std::optional<QList<std::shared_ptr<GXDynamicPost>>>& hudongArray() const { return _hudongArray; }
-    std::optional<QString> hudongNextPage() const { return _hudongNextPage; }
+    // Where the next page of posts is, as the last page named it; none after the last page.
+    std::optional<QString> hudongNextPage() const;
     std::optional<QString> descVote() const { return _descVote; }
     int selectedIndex() const { return _selectedIndex; }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // The intro and vote tabs' list, and the interaction tab's paged list in its place.
+    GXPullRefreshTableView* dataTable() const { return _liveList ? _liveList->tableView() : nullptr; }
+    LiveList* liveList() const { return _liveList; }
+    PostList* postList() const { return _postList; }
     pf::View* viewBtns() const { return _viewBtns; }
     pf::Button* postButton() const { return _postButton; }
     pf::Button* tabButton(int tab) const;
@@ -75,7 +85,8 @@ public:
     void setIndex(int index);
     void swipe(bool toNext);
     void loadDetail(bool first);
-    void loadVote();
+    // done, when given, takes the vote tab's sections (a pull-down's reload).
+    void loadVote(std::optional<LiveList::Done> done = std::nullopt);
     void loadHudong(const std::optional<QString>& nextPage);
     void reloadTableviewBegin();
     void reloadMore();
@@ -98,9 +109,6 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     // Cells.
     void directDidStart() override;
     void directVoteClick() override;
@@ -127,6 +135,11 @@ private:
     void showProgress();
     void hideProgress();
     void openComposer(bool withLive);
+    void setUpPostList(const QRectF& frame);
+    void setUpLiveList(const QRectF& frame);
+    // The selected tab's sections, shown again.
+    QList<int> sectionRows();
+    void showRows();
     void joinCircle();
 
     QString _idLive;
@@ -136,19 +149,18 @@ private:
     QList<GXDirectVoteModel> _voteArray;
     std::optional<QString> _descVote;
     std::optional<QList<std::shared_ptr<GXDynamicPost>>> _hudongArray;
-    std::optional<QString> _hudongNextPage;
     int _selectedIndex = Intro;
     bool _shouldReloadDateCell = false;
     bool _holdsTimer = false;
     // This screen's last counting tick on the monotonic clock; none before the first.
     std::optional<qint64> _lastTick;
-    pf::Clock::TimerId _pullDownEnd = 0;
     QPointer<pf::View> _viewBtns;
     QPointer<pf::Button> _btnDetail;
     QPointer<pf::Button> _btnVote;
     QPointer<pf::Button> _btnHudong;
     QPointer<pf::View> _selectedIndexView;
-    QPointer<GXPullRefreshTableView> _dataTable;
+    QPointer<LiveList> _liveList;
+    QPointer<PostList> _postList;
     QPointer<pf::Button> _postButton;
     QPointer<GXDirectDateCell> _dateCell;
     int _joinAlertTag = 0;  // 140 direct join, 130 join by application

@@ -5,6 +5,9 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 pf::Label* infoLabel(const QRectF& frame, const QFont& font, const QColor& colour) {
@@ -47,7 +50,11 @@ void GXDirectInfoCell::layoutSubviews() {
 GXDirectTwoLineCell::GXDirectTwoLineCell(const QString& reuseIdentifier) : GXDirectInfoCell(reuseIdentifier) {
     _twoLineName = infoLabel(QRectF(20, 15, 80, 20), pf::Font::systemFont(16), QColor(0x4f, 0x4f, 0x4f));
     contentView()->addSubview(_twoLineName);
-    _twoLineValue = infoLabel(QRectF(100, 5, 190, 40), pf::Font::boldSystemFont(14), Qt::black);
+    // Both lines show: the label grows about the middle of its 40 points when the font's two lines
+    // need more.
+    const QFont valueFont = pf::Font::boldSystemFont(14);
+    const double twoLines = std::max(40.0, 2 * std::ceil(pf::Font::lineHeight(valueFont)));
+    _twoLineValue = infoLabel(QRectF(100, 25 - twoLines / 2, 190, twoLines), valueFont, Qt::black);
     _twoLineValue->setNumberOfLines(2);
     contentView()->addSubview(_twoLineValue);
 }

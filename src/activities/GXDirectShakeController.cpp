@@ -133,7 +133,7 @@ pf::TableViewCell* GXDirectShakeController::cellForRow(pf::TableView* tableView,
         tableView->dequeueReusableCell(QStringLiteral("shakeImageCell")));
     if (!cell) cell = new GXDirectShakeImageCell();
     cell->setIsVoted(_model->voteState == 2);
-    cell->shakeLabel()->setText(GXDirectShakeImageCell::promptText(_model->maxNum));
+    cell->setPrompt(GXDirectShakeImageCell::promptText(_model->maxNum));
     return cell;
 }
 

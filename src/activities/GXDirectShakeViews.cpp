@@ -12,6 +12,9 @@
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kShakeHalf = 160;
@@ -216,23 +219,32 @@ QString GXDirectShakeImageCell::promptText(const QString& maxNum) {
 GXDirectShakeImageCell::GXDirectShakeImageCell(const QString& reuseIdentifier)
     : pf::TableViewCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);
-    _shakeView = new pf::ImageView(QRectF(130, 10, 60, 60));
-    _shakeView->setImage(pf::Image::named(QStringLiteral("live_shake_ic_rock")));
+    _shakeView = new pf::ImageView(QRectF(134.5, 20, 51, 42));
+    _shakeView->setImage(pf::Image::named(QStringLiteral("com_ic_rock")));
     contentView()->addSubview(_shakeView);
-    _shakeLabel = new pf::Label(QRectF(10, 72, 300, 40));
-    _shakeLabel->setFont(pf::Font::systemFont(14));
-    _shakeLabel->setTextColor(QColor(0x93, 0x9e, 0xa2));
+    _shakeLabel = new pf::Label(QRectF(0, 70, 320, 40));
+    _shakeLabel->setFont(pf::Font::systemFont(16));
+    _shakeLabel->setTextColor(QColor(0x94, 0x94, 0x94));
     _shakeLabel->setTextAlignment(pf::TextAlignment::Center);
     _shakeLabel->setNumberOfLines(0);
     _shakeLabel->setBackgroundColor(Qt::transparent);
-    _shakeLabel->setText(promptText(QString()));
     contentView()->addSubview(_shakeLabel);
-    _votedView = new pf::Button(QRectF(110, 40, 100, 36));
-    _votedView->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_a3_normal")));
+    setPrompt(promptText(QString()));
+    _votedView = new pf::Button(QRectF(105, 30, 110, 40));
+    _votedView->setBackgroundImage(pf::Image::named(QStringLiteral("com_bt_already")));
     _votedView->setTitle(QStringLiteral("已投票"));
     _votedView->setEnabled(false);
     _votedView->setHidden(true);
     contentView()->addSubview(_votedView);
+}
+
+void GXDirectShakeImageCell::setPrompt(const QString& text) {
+    _shakeLabel->setText(text);
+    // Every line of the prompt shows: the label grows about the middle of its 40-point row when
+    // the font's lines need more.
+    const double needed = _shakeLabel->sizeThatFits(QSizeF(320, pf::Font::kUnbounded)).height();
+    const double height = std::max(40.0, std::ceil(needed));
+    _shakeLabel->setFrame(QRectF(0, 90 - height / 2, 320, height));
 }
 
 void GXDirectShakeImageCell::setIsVoted(bool voted) {

@@ -102,6 +102,8 @@ public:
     static QString promptText(const QString& maxNum);
     explicit GXDirectShakeImageCell(const QString& reuseIdentifier = QStringLiteral("shakeImageCell"));
     void setIsVoted(bool voted);
+    // The prompt's text, every line of it shown.
+    void setPrompt(const QString& text);
     pf::Label* shakeLabel() const { return _shakeLabel; }
     pf::ImageView* shakeView() const { return _shakeView; }
     pf::Button* votedView() const { return _votedView; }

@@ -6,16 +6,7 @@
 #include "feed/FeedService.h"
 #include "feed/FeedValues.h"
 #include "feed/GXDCell.h"
-#include "feed/GXDynamicAT.h"
-#include "feed/GXDynamicActivity.h"
-#include "feed/GXDynamicCircle.h"
-#include "feed/GXDynamicCmtActivity.h"
-#include "feed/GXDynamicCmtSubject.h"
-#include "feed/GXDynamicContentATMe.h"
-#include "feed/GXDynamicDirector.h"
-#include "feed/GXDynamicPost.h"
-#include "feed/GXDynamicVote.h"
-#include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXFeedItem.h"
 #include "interfaces/KeyedArchive.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
@@ -44,8 +35,6 @@ namespace {
 
 constexpr int kOfflineItems = 20;
 constexpr int kFullPage = 20;
-// A page reply without a list: the list keeps its items, like a refused page, without a word.
-constexpr int kNoListCode = -1;
 constexpr qint64 kAdDelayMs = 3000;
 constexpr double kAdHeight = 50;
 const char* const kAdvertisementKey = "advertisement";
@@ -157,15 +146,11 @@ void DynamicController::configList(DynamicFeedView* list, int type) {
         GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
         return false;
     });
+    // The page goes straight to the list; a reply without a list keeps the items and says nothing.
     pages->setLoader([this, type](const GXPageCursor& at, DynamicFeedView::List::Done done) {
-        track(FeedService::sevenFeedList(
-            this, type, at.isNewer() ? QStringLiteral("refresh") : QStringLiteral("more"), at.stamp,
-            [done = std::move(done)](const FeedService::Page& page, const ServiceFailure& failure) {
-                // A reply without a list keeps the items and says nothing.
-                if (!failure && !page)
-                    return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
-                done(page.value_or(QList<GXDynamicPtr>()), failure);
-            }));
+        track(FeedService::sevenFeedList(this, type,
+                                         at.isNewer() ? QStringLiteral("refresh") : QStringLiteral("more"),
+                                         at.stamp, std::move(done)));
     });
     // Only an empty older page ends the feed; a full first page starts it again, and a first page
     // that brings nothing to an empty list ends it.
@@ -189,7 +174,7 @@ void DynamicController::pageLoaded(int type, const GXPageCursor& cursor, const S
         return;
     }
     footer->setHidden(false);
-    if (failure && failure.code() != kNoListCode) GXTipView::showWithTitle(failure.message());
+    if (failure && failure.code() != FeedService::kNoListCode) GXTipView::showWithTitle(failure.message());
     if (cursor.isNewer()) saveToLocal();
     if (type == 2) {
         _labBlank->setHidden(!empty);
@@ -248,7 +233,7 @@ QList<GXDynamicPtr> DynamicController::readArray(const QString& path) {
     if (list.kind() != KeyedArchive::Value::Kind::Array) return items;
     for (const KeyedArchive::Value& element : list.array()) {
         if (const KeyedArchive* nested = element.archive()) {
-            if (GXDynamicPtr item = GXDynamic::initWithCoder(*nested)) items.append(item);
+            if (const auto item = GXFeedItem::fromArchive(*nested)) items.append(item->dynamic());
         }
     }
     return items;
@@ -362,48 +347,51 @@ void DynamicController::showAdDetail() {
     if (const auto route = routeForAd(*_advertise)) push(*route);
 }
 
-std::optional<DynamicController::Route> DynamicController::routeForDynamic(const GXDynamic& dynamic) {
-    const QString activity = QStringLiteral("GXActivityDetailsViewController");
-    const QString subject = QStringLiteral("GXCullingSubjectController");
-    if (auto* post = dynamic_cast<const GXDynamicPost*>(&dynamic))
-        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", post->post.postid}}};
-    if (auto* vote = dynamic_cast<const GXDynamicVote*>(&dynamic))
-        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", vote->post.postid}}};
-    if (auto* item = dynamic_cast<const GXDynamicActivity*>(&dynamic))
-        return Route{activity, {{"activityId", item->exercise.exerciseid}}};
-    if (auto* item = dynamic_cast<const GXDynamicCircle*>(&dynamic))
-        return Route{QStringLiteral("GXCircleDetailsViewController"), {{"circleId", item->circle.circleid}}};
-    if (auto* item = dynamic_cast<const GXDynamicCmtActivity*>(&dynamic))
-        return Route{activity, {{"activityId", item->objid}}};
-    if (auto* item = dynamic_cast<const GXDynamicCmtSubject*>(&dynamic))
-        return Route{subject, {{"subjectid", item->objid}}};
-    if (auto* item = dynamic_cast<const GXDynamicAT*>(&dynamic)) {
-        if (item->type == 403) return Route{activity, {{"activityId", item->objid}}};
-        return Route{subject, {{"subjectid", item->objid}}};
-    }
-    if (dynamic.isDirector()) {
-        if (auto* item = dynamic_cast<const GXDynamicDirector*>(&dynamic))
-            return Route{QStringLiteral("GXDirectDetailController"), {{"idLive", item->directorid}}};
-    }
-    if (dynamic.isActivityContentAT() || dynamic.isSubjectContentATMe()) {
-        if (auto* item = dynamic_cast<const GXDynamicContentATMe*>(&dynamic)) {
-            if (dynamic.isActivityContentAT()) return Route{activity, {{"activityId", item->objid}}};
-            return Route{subject, {{"subjectid", item->objid}}};
-        }
-    }
-    if (dynamic.isZuzOraComment()) {
-        auto* item = dynamic_cast<const GXDynamicZuzOraComment*>(&dynamic);
-        // Without the goods' id there is nothing to open.
-        if (!item || FeedValues::textOf(item->productId).isEmpty()) return std::nullopt;
-        return Route{QStringLiteral("GoodsDetaillController"),
-                     {{"productId", GXUserValues::integerValue(item->productId)}}};
-    }
-    return std::nullopt;
+std::optional<DynamicController::Route> DynamicController::routeForDynamic(const GXDynamicPtr& dynamic) {
+    if (!dynamic) return std::nullopt;
+    using Opened = std::optional<Route>;
+    auto post = [](const QString& postId) -> Opened {
+        return Route{QStringLiteral("DynamicDetailController"), {{"initpostid", postId}}};
+    };
+    auto activity = [](const QString& id) -> Opened {
+        return Route{QStringLiteral("GXActivityDetailsViewController"), {{"activityId", id}}};
+    };
+    auto subject = [](const QString& id) -> Opened {
+        return Route{QStringLiteral("GXCullingSubjectController"), {{"subjectid", id}}};
+    };
+    return GXFeedItem::of(dynamic).visit(
+        [&](const feedkind::Post& k) { return post(k.item->post.postid); },
+        [&](const feedkind::HisCommentToMyPost& k) { return post(k.item->post.postid); },
+        [&](const feedkind::Vote& k) { return post(k.item->post.postid); },
+        [&](const feedkind::Activity& k) { return activity(k.item->exercise.exerciseid); },
+        [](const feedkind::Circle& k) -> Opened {
+            return Route{QStringLiteral("GXCircleDetailsViewController"),
+                         {{"circleId", k.item->circle.circleid}}};
+        },
+        [&](const feedkind::CmtActivity& k) { return activity(k.item->objid); },
+        [&](const feedkind::CmtSubject& k) { return subject(k.item->objid); },
+        [&](const feedkind::MentionActivity& k) { return activity(k.item->objid); },
+        [&](const feedkind::MentionSubject& k) { return subject(k.item->objid); },
+        [](const feedkind::Director& k) -> Opened {
+            return Route{QStringLiteral("GXDirectDetailController"), {{"idLive", k.item->directorid}}};
+        },
+        [&](const feedkind::ActivityATMe& k) { return activity(k.item->objid); },
+        [&](const feedkind::SubjectATMe& k) { return subject(k.item->objid); },
+        [](const feedkind::ZuzOraComment& k) -> Opened {
+            // Without the goods' id there is nothing to open.
+            if (FeedValues::textOf(k.item->productId).isEmpty()) return std::nullopt;
+            return Route{QStringLiteral("GoodsDetaillController"),
+                         {{"productId", GXUserValues::integerValue(k.item->productId)}}};
+        },
+        // Follows and merged rows open nothing as a whole: their users and circles open.
+        [](const feedkind::Follow&) -> Opened { return std::nullopt; },
+        [](const feedkind::CircleMerged&) -> Opened { return std::nullopt; },
+        [](const feedkind::FollowMerged&) -> Opened { return std::nullopt; },
+        [](const feedkind::Blank&) -> Opened { return std::nullopt; });
 }
 
 void DynamicController::navigateToDynamicDetail(const GXDynamicPtr& dynamic) {
-    if (!dynamic) return;
-    if (const auto route = routeForDynamic(*dynamic)) push(*route);
+    if (const auto route = routeForDynamic(dynamic)) push(*route);
 }
 
 void DynamicController::push(const Route& route) {

@@ -76,7 +76,7 @@ public:
         QString className;
         QVariantMap values;
     };
-    static std::optional<Route> routeForDynamic(const GXDynamic& dynamic);
+    static std::optional<Route> routeForDynamic(const GXDynamicPtr& dynamic);
     static std::optional<Route> routeForAd(const GXAd& ad);
 
 protected:

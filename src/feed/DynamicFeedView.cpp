@@ -1,30 +1,14 @@
 #include "feed/DynamicFeedView.h"
 
 #include "feed/DynamicAllViewDelegate.h"
-#include "feed/GXDCellAT.h"
-#include "feed/GXDCellActivity.h"
-#include "feed/GXDCellActivityATMe.h"
-#include "feed/GXDCellCircle.h"
-#include "feed/GXDCellCircleMerged.h"
-#include "feed/GXDCellCmtActivity.h"
-#include "feed/GXDCellCmtSubject.h"
-#include "feed/GXDCellDirector.h"
-#include "feed/GXDCellFollow.h"
-#include "feed/GXDCellFollowMerged.h"
 #include "feed/GXDCellHeights.h"
-#include "feed/GXDCellPost.h"
-#include "feed/GXDCellSubjectATMe.h"
-#include "feed/GXDCellVote.h"
-#include "feed/GXDCellZuzOraComment.h"
 #include "feed/GXDynamicKinds.h"
+#include "feed/GXFeedItem.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
-
-#include <functional>
-#include <map>
 
 DynamicFeedView::DynamicFeedView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent), _list(new List(QRectF(QPointF(), frame.size()))) {
@@ -46,14 +30,7 @@ DynamicFeedView::DynamicFeedView(const QRectF& frame, QWidget* parent)
     });
     _list->setCellMaker([this](pf::TableView* table, const GXDynamicPtr& item, int) -> pf::TableViewCell* {
         if (!item) return GXCell::blankCell();
-        const auto& entry = GXDynamicKinds::entryForDynamic(*item);
-        pf::TableViewCell* cell = table->dequeueReusableCell(entry.reuseIdentifier);
-        if (!cell) cell = makeCell(*item);
-        if (auto* feedCell = qobject_cast<GXDCell*>(cell)) {
-            feedCell->setDelegate(_delegate);
-            feedCell->setDynamic(item);
-        }
-        return cell;
+        return GXDynamicKinds::cellForRow(table, GXFeedItem::of(item), _delegate);
     });
     _list->setRowHeight([this](const GXDynamicPtr& item, int) { return rowHeight(item); });
     _list->setTap([this](const GXDynamicPtr& item, int) {
@@ -78,33 +55,13 @@ double DynamicFeedView::rowHeight(const GXDynamicPtr& item) {
     if (!item) return 0;
     auto found = _heights.constFind(item.get());
     if (found != _heights.constEnd()) return found.value();
-    const double height = GXDCellHeights::heightForDynamic(*item);
+    const double height = GXDCellHeights::heightForDynamic(item);
     _heights.insert(item.get(), height);
     return height;
 }
 
-pf::TableViewCell* DynamicFeedView::makeCell(const GXDynamic& item) {
-    const auto& entry = GXDynamicKinds::entryForDynamic(item);
-    using Maker = std::function<GXDCell*(const QString&)>;
-    static const std::map<QString, Maker> makers = {
-        {"GXDCellCircle", [](const QString& id) { return new GXDCellCircle(id); }},
-        {"GXDCellFollow", [](const QString& id) { return new GXDCellFollow(id); }},
-        {"GXDCellPost", [](const QString& id) { return new GXDCellPost(id); }},
-        {"GXDCellVote", [](const QString& id) { return new GXDCellVote(id); }},
-        {"GXDCellActivity", [](const QString& id) { return new GXDCellActivity(id); }},
-        {"GXDCellAT", [](const QString& id) { return new GXDCellAT(id); }},
-        {"GXDCellCircleMerged", [](const QString& id) { return new GXDCellCircleMerged(id); }},
-        {"GXDCellFollowMerged", [](const QString& id) { return new GXDCellFollowMerged(id); }},
-        {"GXDCellCmtActivity", [](const QString& id) { return new GXDCellCmtActivity(id); }},
-        {"GXDCellCmtSubject", [](const QString& id) { return new GXDCellCmtSubject(id); }},
-        {"GXDCellDirector", [](const QString& id) { return new GXDCellDirector(id); }},
-        {"GXDCellActivityATMe", [](const QString& id) { return new GXDCellActivityATMe(id); }},
-        {"GXDCellSubjectATMe", [](const QString& id) { return new GXDCellSubjectATMe(id); }},
-        {"GXDCellZuzOraComment", [](const QString& id) { return new GXDCellZuzOraComment(id); }},
-    };
-    const auto found = makers.find(entry.cellClass);
-    if (found == makers.end()) return GXCell::blankCell();
-    return found->second(entry.reuseIdentifier);
+pf::TableViewCell* DynamicFeedView::makeCell(const GXDynamicPtr& item) {
+    return item ? GXDynamicKinds::makeCell(GXFeedItem::of(item)) : GXCell::blankCell();
 }
 
 void DynamicFeedView::layoutSubviews() { _list->setFrame(QRectF(QPointF(), frame().size())); }

@@ -34,7 +34,7 @@ public:
     // Drops the computed height of an item (its picture arrived and may change it).
     void forgetHeight(const GXDynamic& item) { _heights.remove(&item); }
     // A new cell of the class the item's kind selects (a blank cell for the blank row).
-    static pf::TableViewCell* makeCell(const GXDynamic& item);
+    static pf::TableViewCell* makeCell(const GXDynamicPtr& item);
 
     void layoutSubviews() override;
 

@@ -1,6 +1,6 @@
 #include "feed/FeedService.h"
 
-#include "feed/GXDynamicPost.h"
+#include "feed/GXFeedItem.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
@@ -12,21 +12,24 @@ FeedService::Page FeedService::pageFromEnvelope(const WQJSON& envelope) {
     const QVariant list = data.toMap().value(QStringLiteral("list"));
     if (list.typeId() != QMetaType::QVariantList) return std::nullopt;
     QList<GXDynamicPtr> items;
+    auto unmark = [](const auto& k) {
+        k.item->isTop = false;
+        k.item->isEssence = false;
+    };
     for (const QVariant& entry : list.toList()) {
-        GXDynamicPtr item = GXDynamic::dynamicWithDic(entry);
+        const auto item = GXFeedItem::fromDic(entry);
         if (!item) continue;
-        if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(item)) {
-            post->isTop = false;
-            post->isEssence = false;
-        }
-        items.append(item);
+        // Only post items carry the marks.
+        item->visit([&](const feedkind::Post& k) { unmark(k); },
+                    [&](const feedkind::HisCommentToMyPost& k) { unmark(k); }, [](const auto&) {});
+        items.append(item->dynamic());
     }
     return items;
 }
 
 std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, int scope,
                                                           const QString& action, const QString& timestamp,
-                                                          CommunityCall::Done<Page> done) {
+                                                          CommunityCall::Done<QList<GXDynamicPtr>> done) {
     CommunityRequest request{QUrl(GXServiceURLs::feedListSeven())};
     request.field(QStringLiteral("scope"), QString::number(scope))
         .field(QStringLiteral("action"), action.isEmpty() ? QStringLiteral("refresh") : action)
@@ -34,10 +37,13 @@ std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, 
     request.timeoutSeconds = kPageTimeoutSeconds;
     request.compressed = true;
     request.rule = EnvelopeRule::State;
-    return CommunityCall::send<Page>(
-        owner, request,
-        [](const WQJSON& envelope) { return std::optional<Page>(pageFromEnvelope(envelope)); },
-        std::move(done));
+    return CommunityCall::start(
+        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
+            if (failure || !envelope) return done({}, failure);
+            Page page = pageFromEnvelope(*envelope);
+            if (!page) return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
+            done(std::move(*page), ServiceFailure());
+        });
 }
 
 std::shared_ptr<GXHTTPRequest> FeedService::adInfo(const QObject* owner,

@@ -23,11 +23,15 @@ public:
     // reply has no usable list.
     using Page = std::optional<QList<GXDynamicPtr>>;
 
+    // A page reply without a list: a refusal of this code and no message.
+    static constexpr int kNoListCode = -1;
+
     // POST "scope", "action" ("refresh" when empty) and "timestamp" ("0" when empty), compressed,
-    // 5 s. Any envelope with "state" true answers; one without a list answers with no page.
+    // 5 s. Any envelope with "state" true answers its items; one without a list answers the
+    // refusal of kNoListCode.
     static std::shared_ptr<GXHTTPRequest> sevenFeedList(const QObject* owner, int scope,
                                                         const QString& action, const QString& timestamp,
-                                                        CommunityCall::Done<Page> done);
+                                                        CommunityCall::Done<QList<GXDynamicPtr>> done);
     // The current ad, from an envelope whose "state" is true and whose data is a dictionary.
     static std::shared_ptr<GXHTTPRequest> adInfo(const QObject* owner,
                                                  CommunityCall::Done<std::optional<GXAd>> done);

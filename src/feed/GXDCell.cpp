@@ -2,6 +2,8 @@
 
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"
+#include "feed/GXDynamicKinds.h"
+#include "feed/GXFeedItem.h"
 #include "feed/GXHotButton.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -136,4 +138,8 @@ void GXDCell::layoutSubviews() {
     _labSchool->setFrame(second);
     _labTime->setFrame(second);
     _ivSplitTop->setFrame(_isMine ? QRectF(15, 49.5, w - 80, 0.5) : QRectF(a + 50, 49.5, w - 80, 0.5));
+}
+
+void GXDCell::setDynamic(const GXDynamicPtr& item) {
+    if (item) GXDynamicKinds::fill(*this, GXFeedItem::of(item));
 }

@@ -46,8 +46,10 @@ public:
     // The header of an item: badge, mirroring, avatar, department, name ("我" for own items
     // unless the cell never mirrors) and time.
     void fillHeader(const GXDynamic& item, bool mirror = true);
-    // Any item of the cell's kind; the list hands each cell its row's item.
-    virtual void setDynamic(const GXDynamicPtr& item) = 0;
+    // Any item of the cell's kind; the list hands each cell its row's item. Feed cells take it
+    // through the typed setter of their kind (GXDynamicKinds::fill); an item of another kind, or
+    // none, leaves the cell as it is.
+    virtual void setDynamic(const GXDynamicPtr& item);
     // Sends didClickUser with the sponsor (the avatar tap).
     void tapped();
     // A picture of the item shown came from the network: the owner redraws (and resizes) rows.

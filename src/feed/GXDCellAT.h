@@ -13,7 +13,19 @@ public:
 
     static double heightForDynamicAT(const GXDynamicAT& item);
 
+    // The mention's object is its kind's: an activity or a subject.
+    void setMentionOfActivity(const std::shared_ptr<GXDynamicAT>& item) {
+        _aboutSubject = false;
+        setDynamicAT(item);
+    }
+    void setMentionOfSubject(const std::shared_ptr<GXDynamicAT>& item) {
+        _aboutSubject = true;
+        setDynamicAT(item);
+    }
+
 protected:
-    // 404 names a subject, 403 an activity.
-    bool isSubject() const override { return item() && item()->type == 404; }
+    bool isSubject() const override { return _aboutSubject; }
+
+private:
+    bool _aboutSubject = false;
 };

@@ -26,10 +26,6 @@ double GXDCellActivity::heightForDynamicActivity(const GXDynamicActivity& item) 
     return GXDCellHeights::heightForDynamicActivity(item);
 }
 
-void GXDCellActivity::setDynamic(const GXDynamicPtr& item) {
-    setDynamicActivity(std::dynamic_pointer_cast<GXDynamicActivity>(item));
-}
-
 void GXDCellActivity::setDynamicActivity(const std::shared_ptr<GXDynamicActivity>& item) {
     _item = item;
     _activity->stopAnimating();

@@ -18,7 +18,6 @@ public:
 
     static double heightForDynamicActivity(const GXDynamicActivity& item);
     void setDynamicActivity(const std::shared_ptr<GXDynamicActivity>& item);
-    void setDynamic(const GXDynamicPtr& item) override;
     pf::Label* labDesc() const { return _labDesc; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
     // Turns while the poster downloads.

@@ -27,10 +27,6 @@ double GXDCellCircle::heightForDynamicCircle(const GXDynamicCircle& item) {
     return GXDCellHeights::heightForDynamicCircle(item);
 }
 
-void GXDCellCircle::setDynamic(const GXDynamicPtr& item) {
-    setDynamicCircle(std::dynamic_pointer_cast<GXDynamicCircle>(item));
-}
-
 void GXDCellCircle::setDynamicCircle(const std::shared_ptr<GXDynamicCircle>& item) {
     _item = item;
     if (_item) {

@@ -17,7 +17,6 @@ public:
 
     static double heightForDynamicCircle(const GXDynamicCircle& item);
     void setDynamicCircle(const std::shared_ptr<GXDynamicCircle>& item);
-    void setDynamic(const GXDynamicPtr& item) override;
     pf::Label* labDesc() const { return _labDesc; }
     pf::Label* labShield() const { return _labShield; }
     CircleJoinMergedView* mergedView() const { return _mergedView; }

@@ -18,13 +18,13 @@ double GXDCellCircleMerged::heightForDynamicCircleMerged(const GXDynamicCircleJo
     return GXDCellHeights::heightForMerged(int(item.arrCircles.size()));
 }
 
-void GXDCellCircleMerged::setDynamic(const GXDynamicPtr& item) {
+void GXDCellCircleMerged::setDynamicCircleMerged(const std::shared_ptr<GXDynamicCircleJoinMerged>& item) {
     for (auto* view : _views) {
         view->removeFromSuperview();
         view->deleteLater();
     }
     _views.clear();
-    _item = std::dynamic_pointer_cast<GXDynamicCircleJoinMerged>(item);
+    _item = item;
     if (_item) {
         fillHeader(*_item, false);
         _labDesc->setText(_item->strDesc());

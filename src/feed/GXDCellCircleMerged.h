@@ -19,7 +19,7 @@ public:
                                  QWidget* parent = nullptr);
 
     static double heightForDynamicCircleMerged(const GXDynamicCircleJoinMerged& item);
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicCircleMerged(const std::shared_ptr<GXDynamicCircleJoinMerged>& item);
     pf::Label* labDesc() const { return _labDesc; }
     QList<CircleJoinMergedView*> arrViews() const { return _views; }
 

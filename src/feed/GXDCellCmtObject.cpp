@@ -31,8 +31,8 @@ GXDCellCmtObject::GXDCellCmtObject(const QString& reuseIdentifier, bool subject,
     }
 }
 
-void GXDCellCmtObject::setDynamic(const GXDynamicPtr& item) {
-    _item = std::dynamic_pointer_cast<GXDynamicAT>(item);
+void GXDCellCmtObject::setDynamicAT(const std::shared_ptr<GXDynamicAT>& item) {
+    _item = item;
     if (_item) {
         fillHeader(*_item);
         _labTitle->setText(isSubject() ? QStringLiteral("专题") : QStringLiteral("活动"));

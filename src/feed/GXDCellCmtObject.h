@@ -21,7 +21,7 @@ public:
     enum class Form { Comment, Mention };
     GXDCellCmtObject(const QString& reuseIdentifier, bool subject, Form form, QWidget* parent = nullptr);
 
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicAT(const std::shared_ptr<GXDynamicAT>& item);
     GXEmojiLabel* labComment() const { return _labComment; }
     pf::Label* labTitle() const { return _labTitle; }
     pf::Button* btnName() const { return _btnName; }

@@ -54,8 +54,8 @@ QPair<QString, QString> GXDCellContentATMe::splitTail(double freeWidth, const QF
     return {QString(), tail};
 }
 
-void GXDCellContentATMe::setDynamic(const GXDynamicPtr& item) {
-    _item = std::dynamic_pointer_cast<GXDynamicContentATMe>(item);
+void GXDCellContentATMe::setDynamicContentATMe(const std::shared_ptr<GXDynamicContentATMe>& item) {
+    _item = item;
     if (_item) {
         fillHeader(*_item);
         _labATUser->setText(_item->userAT ? _item->userAT->name() : QString());

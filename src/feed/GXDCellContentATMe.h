@@ -21,7 +21,7 @@ public:
     static double heightForDynamic(const GXDynamicContentATMe& item);
     // The tail text, split where the button leaves no room: what fits after it, and the rest.
     static QPair<QString, QString> splitTail(double freeWidth, const QFont& font);
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicContentATMe(const std::shared_ptr<GXDynamicContentATMe>& item);
     pf::Label* labATUser() const { return _labATUser; }
     pf::Label* labDesc1() const { return _labDesc1; }
     pf::Label* labDesc2() const { return _labDesc2; }

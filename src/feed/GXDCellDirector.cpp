@@ -30,8 +30,8 @@ double GXDCellDirector::heightForDynamicDirector(const GXDynamicDirector& item) 
     return GXDCellHeights::heightForDynamicDirector(item);
 }
 
-void GXDCellDirector::setDynamic(const GXDynamicPtr& item) {
-    _item = std::dynamic_pointer_cast<GXDynamicDirector>(item);
+void GXDCellDirector::setDynamicDirector(const std::shared_ptr<GXDynamicDirector>& item) {
+    _item = item;
     _activity->stopAnimating();
     if (_item) {
         fillHeader(*_item);

@@ -18,7 +18,7 @@ public:
                              QWidget* parent = nullptr);
 
     static double heightForDynamicDirector(const GXDynamicDirector& item);
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicDirector(const std::shared_ptr<GXDynamicDirector>& item);
     pf::Button* btnName() const { return _btnName; }
     pf::ImageView* ivPoster() const { return _ivPoster; }
     pf::Label* labDesc() const { return _labDesc; }

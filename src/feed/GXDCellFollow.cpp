@@ -69,10 +69,6 @@ double GXDCellFollow::heightForDynamicFollow(const GXDynamicFollow& item) {
     return GXDCellHeights::heightForDynamicFollow(item);
 }
 
-void GXDCellFollow::setDynamic(const GXDynamicPtr& item) {
-    setDynamicFollow(std::dynamic_pointer_cast<GXDynamicFollow>(item));
-}
-
 void GXDCellFollow::clickuser(const GXUser& user) {
     if (delegate()) delegate()->didClickUser(user);
 }

@@ -21,7 +21,6 @@ public:
 
     static double heightForDynamicFollow(const GXDynamicFollow& item);
     void setDynamicFollow(const std::shared_ptr<GXDynamicFollow>& item);
-    void setDynamic(const GXDynamicPtr& item) override;
     pf::Label* labFriendName() const { return _labFriendName; }
     pf::Label* labFriendFrom() const { return _labFriendFrom; }
     pf::ImageView* ivFriendHead() const { return _ivFriendHead; }

@@ -20,13 +20,13 @@ double GXDCellFollowMerged::heightForDynamicFollowMerged(const GXDynamicFollowMe
     return GXDCellHeights::heightForMerged(int(item.arrUsers.size()));
 }
 
-void GXDCellFollowMerged::setDynamic(const GXDynamicPtr& item) {
+void GXDCellFollowMerged::setDynamicFollowMerged(const std::shared_ptr<GXDynamicFollowMerged>& item) {
     for (auto* view : _views) {
         view->removeFromSuperview();
         view->deleteLater();
     }
     _views.clear();
-    _item = std::dynamic_pointer_cast<GXDynamicFollowMerged>(item);
+    _item = item;
     if (_item) {
         fillHeader(*_item, false);
         _labDesc->setText(QStringLiteral("关注了并推荐了新朋友"));

@@ -19,7 +19,7 @@ public:
                                  QWidget* parent = nullptr);
 
     static double heightForDynamicFollowMerged(const GXDynamicFollowMerged& item);
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicFollowMerged(const std::shared_ptr<GXDynamicFollowMerged>& item);
     pf::Label* labDesc() const { return _labDesc; }
     QList<FollowMergedUserView*> arrViews() const { return _views; }
 

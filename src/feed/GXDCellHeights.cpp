@@ -12,6 +12,7 @@
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXFeedItem.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "posts/GXEmojiLabel.h"
@@ -184,56 +185,27 @@ double GXDCellHeights::heightForDynamicZuzOraComment(const GXDynamicZuzOraCommen
                      .height();
 }
 
-double GXDCellHeights::heightForDynamic(const GXDynamic& dynamic) {
-    using H = GXDynamicKinds::HeightRule;
-    switch (GXDynamicKinds::entryForDynamic(dynamic).height) {
-        case H::Post:
-            if (auto* item = dynamic_cast<const GXDynamicPost*>(&dynamic)) return heightForDynamicPost(*item);
-            break;
-        case H::Vote:
-            if (auto* item = dynamic_cast<const GXDynamicVote*>(&dynamic)) return heightForDynamicVote(*item);
-            break;
-        case H::Circle:
-            if (auto* item = dynamic_cast<const GXDynamicCircle*>(&dynamic))
-                return heightForDynamicCircle(*item);
-            break;
-        case H::Activity:
-            if (auto* item = dynamic_cast<const GXDynamicActivity*>(&dynamic))
-                return heightForDynamicActivity(*item);
-            break;
-        case H::Follow:
-            if (auto* item = dynamic_cast<const GXDynamicFollow*>(&dynamic))
-                return heightForDynamicFollow(*item);
-            break;
-        case H::CircleMerged:
-            if (auto* item = dynamic_cast<const GXDynamicCircleJoinMerged*>(&dynamic))
-                return heightForMerged(int(item->arrCircles.size()));
-            break;
-        case H::FollowMerged:
-            if (auto* item = dynamic_cast<const GXDynamicFollowMerged*>(&dynamic))
-                return heightForMerged(int(item->arrUsers.size()));
-            break;
-        case H::Director:
-            if (auto* item = dynamic_cast<const GXDynamicDirector*>(&dynamic))
-                return heightForDynamicDirector(*item);
-            break;
-        case H::CmtActivity:
-            if (auto* item = dynamic_cast<const GXDynamicAT*>(&dynamic)) return heightForCmtActivity(*item);
-            break;
-        case H::CmtSubject:
-            if (auto* item = dynamic_cast<const GXDynamicAT*>(&dynamic)) return heightForCmtSubject(*item);
-            break;
-        case H::ActivityATMe:
-        case H::SubjectATMe:
-            if (auto* item = dynamic_cast<const GXDynamicContentATMe*>(&dynamic))
-                return heightForContentATMe(*item);
-            break;
-        case H::ZuzOraComment:
-            if (auto* item = dynamic_cast<const GXDynamicZuzOraComment*>(&dynamic))
-                return heightForDynamicZuzOraComment(*item);
-            break;
-        case H::Zero:
-            break;
-    }
-    return 0;
+double GXDCellHeights::heightForDynamic(const GXDynamicPtr& dynamic) {
+    return dynamic ? heightForDynamic(GXFeedItem::of(dynamic)) : 0;
+}
+
+double GXDCellHeights::heightForDynamic(const GXFeedItem& item) {
+    return item.visit(
+        [](const feedkind::Circle& k) { return heightForDynamicCircle(*k.item); },
+        [](const feedkind::Follow& k) { return heightForDynamicFollow(*k.item); },
+        [](const feedkind::Post& k) { return heightForDynamicPost(*k.item); },
+        [](const feedkind::HisCommentToMyPost& k) { return heightForDynamicPost(*k.item); },
+        [](const feedkind::Vote& k) { return heightForDynamicVote(*k.item); },
+        [](const feedkind::Activity& k) { return heightForDynamicActivity(*k.item); },
+        [](const feedkind::MentionActivity& k) { return heightForCmtActivity(*k.item); },
+        [](const feedkind::MentionSubject& k) { return heightForCmtSubject(*k.item); },
+        [](const feedkind::CircleMerged& k) { return heightForMerged(int(k.item->arrCircles.size())); },
+        [](const feedkind::FollowMerged& k) { return heightForMerged(int(k.item->arrUsers.size())); },
+        [](const feedkind::CmtActivity& k) { return heightForCmtActivity(*k.item); },
+        [](const feedkind::CmtSubject& k) { return heightForCmtSubject(*k.item); },
+        [](const feedkind::Director& k) { return heightForDynamicDirector(*k.item); },
+        [](const feedkind::ActivityATMe& k) { return heightForContentATMe(*k.item); },
+        [](const feedkind::SubjectATMe& k) { return heightForContentATMe(*k.item); },
+        [](const feedkind::ZuzOraComment& k) { return heightForDynamicZuzOraComment(*k.item); },
+        [](const feedkind::Blank&) { return 0.0; });
 }

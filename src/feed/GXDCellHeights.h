@@ -1,8 +1,8 @@
 #pragma once
 
 #include "feed/GXDynamic.h"
-#include "feed/GXDynamicKinds.h"
 
+class GXFeedItem;
 class GXDynamicPost;
 class GXDynamicVote;
 class GXDynamicCircle;
@@ -21,8 +21,9 @@ class GXVoteItem;
 // platform's for the system font of each size; text heights are the emoji label's.
 class GXDCellHeights final {
 public:
-    // The height of a row of the kind the item's type selects (0 for the blank row).
-    static double heightForDynamic(const GXDynamic& dynamic);
+    // The height of a row of the item's kind (0 for the blank row and for no item).
+    static double heightForDynamic(const GXFeedItem& item);
+    static double heightForDynamic(const GXDynamicPtr& dynamic);
 
     static double heightForDynamicPost(const GXDynamicPost& item);
     static double heightForDynamicVote(const GXDynamicVote& item);

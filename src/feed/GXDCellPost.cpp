@@ -94,10 +94,6 @@ double GXDCellPost::heightForDynamicPost(const GXDynamicPost& item) {
     return GXDCellHeights::heightForDynamicPost(item);
 }
 
-void GXDCellPost::setDynamic(const GXDynamicPtr& item) {
-    setDynamicPost(std::dynamic_pointer_cast<GXDynamicPost>(item));
-}
-
 void GXDCellPost::setDynamicPost(const std::shared_ptr<GXDynamicPost>& item) {
     _item = item;
     refresh();

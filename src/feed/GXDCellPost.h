@@ -29,7 +29,6 @@ public:
 
     static double heightForDynamicPost(const GXDynamicPost& item);
     void setDynamicPost(const std::shared_ptr<GXDynamicPost>& item);
-    void setDynamic(const GXDynamicPtr& item) override;
     const std::shared_ptr<GXDynamicPost>& dynamicPost() const { return _item; }
 
     GXEmojiLabel* labDesc() const { return _labDesc; }

@@ -45,10 +45,6 @@ double GXDCellVote::heightForDynamicVote(const GXDynamicVote& item) {
     return GXDCellHeights::heightForDynamicVote(item);
 }
 
-void GXDCellVote::setDynamic(const GXDynamicPtr& item) {
-    setDynamicVote(std::dynamic_pointer_cast<GXDynamicVote>(item));
-}
-
 void GXDCellVote::setDynamicVote(const std::shared_ptr<GXDynamicVote>& item) {
     _item = item;
     refresh();

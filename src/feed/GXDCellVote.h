@@ -25,7 +25,6 @@ public:
 
     static double heightForDynamicVote(const GXDynamicVote& item);
     void setDynamicVote(const std::shared_ptr<GXDynamicVote>& item);
-    void setDynamic(const GXDynamicPtr& item) override;
 
     pf::Label* labItemVoted() const { return _labItemVoted; }
     pf::ImageView* ivPoster() const { return _ivPoster; }

@@ -34,8 +34,8 @@ double GXDCellZuzOraComment::heightForDynamicAT(const GXDynamicZuzOraComment& it
     return GXDCellHeights::heightForDynamicZuzOraComment(item);
 }
 
-void GXDCellZuzOraComment::setDynamic(const GXDynamicPtr& item) {
-    _item = std::dynamic_pointer_cast<GXDynamicZuzOraComment>(item);
+void GXDCellZuzOraComment::setDynamicZuzOraComment(const std::shared_ptr<GXDynamicZuzOraComment>& item) {
+    _item = item;
     if (!_item) return;
     _cellHeight = heightForDynamicAT(*_item);
     fillHeader(*_item);

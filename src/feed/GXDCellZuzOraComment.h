@@ -18,7 +18,7 @@ public:
                                   QWidget* parent = nullptr);
 
     static double heightForDynamicAT(const GXDynamicZuzOraComment& item);
-    void setDynamic(const GXDynamicPtr& item) override;
+    void setDynamicZuzOraComment(const std::shared_ptr<GXDynamicZuzOraComment>& item);
     pf::Label* productNameLabel() const { return _productNameLabel; }
     pf::Label* priceLabel() const { return _priceLabel; }
     pf::Label* discountLabel() const { return _discountLabel; }

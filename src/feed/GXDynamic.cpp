@@ -1,26 +1,15 @@
 #include "feed/GXDynamic.h"
 
 #include "feed/FeedValues.h"
-#include "feed/GXDynamicAT.h"
-#include "feed/GXDynamicActivity.h"
-#include "feed/GXDynamicActivityATMe.h"
-#include "feed/GXDynamicCircle.h"
-#include "feed/GXDynamicCircleJoinMerged.h"
-#include "feed/GXDynamicCmtActivity.h"
-#include "feed/GXDynamicCmtSubject.h"
-#include "feed/GXDynamicDirector.h"
-#include "feed/GXDynamicFollow.h"
-#include "feed/GXDynamicFollowMerged.h"
-#include "feed/GXDynamicPost.h"
-#include "feed/GXDynamicSubjectATMe.h"
-#include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXFeedItem.h"
 #include "interfaces/KeyedArchive.h"
 #include "kit/NSDateExtend.h"
 #include "services/WQJSON.h"
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -28,25 +17,20 @@ constexpr const char* kClassKey = "$classname";
 
 bool inRange(int type, int low, int high) { return type >= low && type <= high; }
 
-// The archived class name -> a new empty item of that class.
+// The archived class name -> a new empty item of that class: the class of every feed kind, and
+// those of other features' items.
 std::map<std::string, std::function<GXDynamicPtr()>>& dynamicClasses() {
-    static std::map<std::string, std::function<GXDynamicPtr()>> classes = {
-        {"GXDynamic", [] { return std::make_shared<GXDynamic>(); }},
-        {"GXDynamicPost", [] { return std::make_shared<GXDynamicPost>(); }},
-        {"GXDynamicVote", [] { return std::make_shared<GXDynamicVote>(); }},
-        {"GXDynamicCircle", [] { return std::make_shared<GXDynamicCircle>(); }},
-        {"GXDynamicActivity", [] { return std::make_shared<GXDynamicActivity>(); }},
-        {"GXDynamicFollow", [] { return std::make_shared<GXDynamicFollow>(); }},
-        {"GXDynamicFollowMerged", [] { return std::make_shared<GXDynamicFollowMerged>(); }},
-        {"GXDynamicCircleJoinMerged", [] { return std::make_shared<GXDynamicCircleJoinMerged>(); }},
-        {"GXDynamicDirector", [] { return std::make_shared<GXDynamicDirector>(); }},
-        {"GXDynamicAT", [] { return std::make_shared<GXDynamicAT>(); }},
-        {"GXDynamicCmtActivity", [] { return std::make_shared<GXDynamicCmtActivity>(); }},
-        {"GXDynamicCmtSubject", [] { return std::make_shared<GXDynamicCmtSubject>(); }},
-        {"GXDynamicActivityATMe", [] { return std::make_shared<GXDynamicActivityATMe>(); }},
-        {"GXDynamicSubjectATMe", [] { return std::make_shared<GXDynamicSubjectATMe>(); }},
-        {"GXDynamicZuzOraComment", [] { return std::make_shared<GXDynamicZuzOraComment>(); }},
-    };
+    static std::map<std::string, std::function<GXDynamicPtr()>> classes = [] {
+        std::map<std::string, std::function<GXDynamicPtr()>> made;
+        auto add = [&made]<class Kind>(std::type_identity<Kind>) {
+            using Item = typename Kind::ItemType;
+            made.emplace(Item().className(), [] { return std::make_shared<Item>(); });
+        };
+        [&add]<class... Kinds>(std::type_identity<std::variant<Kinds...>>) {
+            (add(std::type_identity<Kinds>()), ...);
+        }(std::type_identity<GXFeedItem::Kind>());
+        return made;
+    }();
     return classes;
 }
 
@@ -90,33 +74,8 @@ void GXDynamic::readCommonFields(const QVariantMap& map, bool readProductIcon) {
 }
 
 GXDynamicPtr GXDynamic::dynamicWithDic(const QVariant& dic) {
-    const GXDynamicPtr common = dynamicFromDic(dic);
-    if (!common) return nullptr;
-    const GXDynamic& d = *common;
-    if (d.isCircleRelated()) return GXDynamicCircle::dynamicCircleFromDic(dic);
-    if (d.isFollowRelated()) return GXDynamicFollow::dynamicFollowFromDic(dic);
-    if (d.isPostRelated() || d.isHisCommentToMyPost()) {
-        auto post = GXDynamicPost::dynamicPostFromDic(dic);
-        post->post.content = FeedValues::truncatedText(post->post.content, kFeedTextLimit);
-        post->comment = FeedValues::truncatedText(post->comment, kFeedTextLimit);
-        return post;
-    }
-    if (d.isVoteRelated()) {
-        auto vote = GXDynamicVote::dynamicVoteFromDic(dic);
-        vote->comment = FeedValues::truncatedText(vote->comment, kFeedTextLimit);
-        return vote;
-    }
-    if (d.isActivityRelated()) return GXDynamicActivity::dynamicActivityFromDic(dic);
-    if (d.isATRelated()) return GXDynamicAT::atFromDic(dic);
-    if (d.isCircleMerged()) return GXDynamicCircleJoinMerged::dynamicCircleJoinMergedFromDic(dic);
-    if (d.isFollowMerged()) return GXDynamicFollowMerged::dynamicFollowMergedFromDic(dic);
-    if (d.isCmtActivity()) return GXDynamicCmtActivity::cmtActivityFromDic(dic);
-    if (d.isCmtSubject()) return GXDynamicCmtSubject::cmtSubjectFromDic(dic);
-    if (d.isDirector()) return GXDynamicDirector::dynamicDirectorFromDic(dic);
-    if (d.isActivityContentAT()) return GXDynamicActivityATMe::dynamicActivityATMeFromDic(dic);
-    if (d.isSubjectContentATMe()) return GXDynamicSubjectATMe::dynamicSubjectATMeFromDic(dic);
-    if (d.isZuzOraComment()) return GXDynamicZuzOraComment::dynamicZuzOraCommentFromDic(dic);
-    return common;
+    const auto item = GXFeedItem::fromDic(dic);
+    return item ? item->dynamic() : nullptr;
 }
 
 QString GXDynamic::symbolImageForSource(const QString& source) {

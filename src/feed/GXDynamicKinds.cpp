@@ -1,54 +1,129 @@
 #include "feed/GXDynamicKinds.h"
 
-#include <array>
+#include "feed/GXDCellAT.h"
+#include "feed/GXDCellActivity.h"
+#include "feed/GXDCellActivityATMe.h"
+#include "feed/GXDCellCircle.h"
+#include "feed/GXDCellCircleMerged.h"
+#include "feed/GXDCellCmtActivity.h"
+#include "feed/GXDCellCmtSubject.h"
+#include "feed/GXDCellDirector.h"
+#include "feed/GXDCellFollow.h"
+#include "feed/GXDCellFollowMerged.h"
+#include "feed/GXDCellPost.h"
+#include "feed/GXDCellSubjectATMe.h"
+#include "feed/GXDCellVote.h"
+#include "feed/GXDCellZuzOraComment.h"
+#include "kit/GXCell.h"
+#include "platform/TableView.h"
 
-GXDynamicKinds::Kind GXDynamicKinds::kindForType(int type) {
-    GXDynamic probe;
-    probe.type = type;
-    if (probe.isCircleRelated()) return Kind::Circle;
-    if (probe.isFollowRelated()) return Kind::Follow;
-    if (probe.isPostRelated()) return Kind::Post;
-    if (probe.isHisCommentToMyPost()) return Kind::HisCommentToMyPost;
-    if (probe.isVoteRelated()) return Kind::Vote;
-    if (probe.isActivityRelated()) return Kind::Activity;
-    if (probe.isATRelated()) return type == 403 ? Kind::MentionActivity : Kind::MentionSubject;
-    if (probe.isCircleMerged()) return Kind::CircleMerged;
-    if (probe.isFollowMerged()) return Kind::FollowMerged;
-    if (probe.isCmtActivity()) return Kind::CmtActivity;
-    if (probe.isCmtSubject()) return Kind::CmtSubject;
-    if (probe.isDirector()) return Kind::Director;
-    if (probe.isActivityContentAT()) return Kind::ActivityATMe;
-    if (probe.isSubjectContentATMe()) return Kind::SubjectATMe;
-    if (probe.isZuzOraComment()) return Kind::ZuzOraComment;
-    return Kind::Blank;
+namespace {
+
+using H = GXDynamicKinds::HeightRule;
+
+// The row of one kind: its cell class, reuse identifier and height rule, and how a cell of the
+// class takes the kind's item.
+template <class Kind>
+struct RowOf;
+
+#define FEED_ROW(KIND, CELL, REUSE, HEIGHT, SETTER)                                    \
+    template <>                                                                        \
+    struct RowOf<feedkind::KIND> {                                                     \
+        using Cell = CELL;                                                             \
+        static constexpr const char* kCellClass = #CELL;                               \
+        static constexpr const char* kReuse = REUSE;                                   \
+        static constexpr H kHeight = H::HEIGHT;                                        \
+        static void fill(Cell& cell, const feedkind::KIND& k) { cell.SETTER(k.item); } \
+    };
+
+FEED_ROW(Circle, GXDCellCircle, "GXDCellCircle", Circle, setDynamicCircle)
+FEED_ROW(Follow, GXDCellFollow, "GXDCellFollow", Follow, setDynamicFollow)
+FEED_ROW(Post, GXDCellPost, "GXDCellPost", Post, setDynamicPost)
+FEED_ROW(HisCommentToMyPost, GXDCellPost, "GXDCellHisCommentToMyPost", Post, setDynamicPost)
+FEED_ROW(Vote, GXDCellVote, "GXDCellVote", Vote, setDynamicVote)
+FEED_ROW(Activity, GXDCellActivity, "GXDCellActivity", Activity, setDynamicActivity)
+FEED_ROW(MentionActivity, GXDCellAT, "GXDCellAT", CmtActivity, setMentionOfActivity)
+FEED_ROW(MentionSubject, GXDCellAT, "GXDCellAT", CmtSubject, setMentionOfSubject)
+FEED_ROW(CircleMerged, GXDCellCircleMerged, "GXDCellCircleMerged", CircleMerged, setDynamicCircleMerged)
+FEED_ROW(FollowMerged, GXDCellFollowMerged, "GXDCellFollowMerged", FollowMerged, setDynamicFollowMerged)
+FEED_ROW(CmtActivity, GXDCellCmtActivity, "GXDCellCmtActivity", CmtActivity, setDynamicAT)
+FEED_ROW(CmtSubject, GXDCellCmtSubject, "GXDCellCmtSubject", CmtSubject, setDynamicAT)
+FEED_ROW(Director, GXDCellDirector, "GXDCellDirector", Director, setDynamicDirector)
+FEED_ROW(ActivityATMe, GXDCellActivityATMe, "GXDCellActivityATMe", ActivityATMe, setDynamicContentATMe)
+FEED_ROW(SubjectATMe, GXDCellSubjectATMe, "GXDCellSubjectATMe", SubjectATMe, setDynamicContentATMe)
+FEED_ROW(ZuzOraComment, GXDCellZuzOraComment, "GXDCellZuzOraComment", ZuzOraComment, setDynamicZuzOraComment)
+
+#undef FEED_ROW
+
+// A type outside the tables: an empty row without a cell class.
+template <>
+struct RowOf<feedkind::Blank> {
+    using Cell = void;
+    static constexpr const char* kCellClass = "";
+    static constexpr const char* kReuse = "nilcell";
+    static constexpr H kHeight = H::Zero;
+};
+
+template <class Kind>
+using Row = RowOf<std::decay_t<Kind>>;
+
+template <class Kind>
+constexpr bool isBlank = std::is_same_v<std::decay_t<Kind>, feedkind::Blank>;
+
+template <class Kind>
+const QString& itemClassOf() {
+    static const QString name = QString::fromLatin1(typename std::decay_t<Kind>::ItemType().className());
+    return name;
 }
 
-const GXDynamicKinds::Entry& GXDynamicKinds::entry(Kind kind) {
-    using H = HeightRule;
-    static const std::array<Entry, 17> entries = {{
-        {Kind::Circle, "GXDynamicCircle", "GXDCellCircle", "GXDCellCircle", H::Circle},
-        {Kind::Follow, "GXDynamicFollow", "GXDCellFollow", "GXDCellFollow", H::Follow},
-        {Kind::Post, "GXDynamicPost", "GXDCellPost", "GXDCellPost", H::Post},
-        {Kind::HisCommentToMyPost, "GXDynamicPost", "GXDCellPost", "GXDCellHisCommentToMyPost", H::Post},
-        {Kind::Vote, "GXDynamicVote", "GXDCellVote", "GXDCellVote", H::Vote},
-        {Kind::Activity, "GXDynamicActivity", "GXDCellActivity", "GXDCellActivity", H::Activity},
-        {Kind::MentionActivity, "GXDynamicAT", "GXDCellAT", "GXDCellAT", H::CmtActivity},
-        {Kind::MentionSubject, "GXDynamicAT", "GXDCellAT", "GXDCellAT", H::CmtSubject},
-        {Kind::CircleMerged, "GXDynamicCircleJoinMerged", "GXDCellCircleMerged", "GXDCellCircleMerged",
-         H::CircleMerged},
-        {Kind::FollowMerged, "GXDynamicFollowMerged", "GXDCellFollowMerged", "GXDCellFollowMerged",
-         H::FollowMerged},
-        {Kind::CmtActivity, "GXDynamicCmtActivity", "GXDCellCmtActivity", "GXDCellCmtActivity",
-         H::CmtActivity},
-        {Kind::CmtSubject, "GXDynamicCmtSubject", "GXDCellCmtSubject", "GXDCellCmtSubject", H::CmtSubject},
-        {Kind::Director, "GXDynamicDirector", "GXDCellDirector", "GXDCellDirector", H::Director},
-        {Kind::ActivityATMe, "GXDynamicActivityATMe", "GXDCellActivityATMe", "GXDCellActivityATMe",
-         H::ActivityATMe},
-        {Kind::SubjectATMe, "GXDynamicSubjectATMe", "GXDCellSubjectATMe", "GXDCellSubjectATMe",
-         H::SubjectATMe},
-        {Kind::ZuzOraComment, "GXDynamicZuzOraComment", "GXDCellZuzOraComment", "GXDCellZuzOraComment",
-         H::ZuzOraComment},
-        {Kind::Blank, "GXDynamic", "", "nilcell", H::Zero},
-    }};
-    return entries[static_cast<size_t>(kind)];
+}  // namespace
+
+GXDynamicKinds::Entry GXDynamicKinds::entry(const GXFeedItem& item) {
+    return item.visit([](const auto& k) {
+        using R = Row<decltype(k)>;
+        return Entry{itemClassOf<decltype(k)>(), QString::fromLatin1(R::kCellClass),
+                     QString::fromLatin1(R::kReuse), R::kHeight};
+    });
+}
+
+pf::TableViewCell* GXDynamicKinds::makeCell(const GXFeedItem& item) {
+    return item.visit([](const auto& k) -> pf::TableViewCell* {
+        using R = Row<decltype(k)>;
+        if constexpr (isBlank<decltype(k)>) {
+            return GXCell::blankCell();
+        } else {
+            return new typename R::Cell(QString::fromLatin1(R::kReuse));
+        }
+    });
+}
+
+pf::TableViewCell* GXDynamicKinds::cellForRow(pf::TableView* table, const GXFeedItem& item,
+                                              DCDelegate* delegate) {
+    return item.visit([&](const auto& k) -> pf::TableViewCell* {
+        using R = Row<decltype(k)>;
+        pf::TableViewCell* reused = table->dequeueReusableCell(QString::fromLatin1(R::kReuse));
+        if constexpr (isBlank<decltype(k)>) {
+            return reused ? reused : GXCell::blankCell();
+        } else {
+            auto* cell = qobject_cast<typename R::Cell*>(reused);
+            if (!cell) cell = new typename R::Cell(QString::fromLatin1(R::kReuse));
+            cell->setDelegate(delegate);
+            R::fill(*cell, k);
+            return cell;
+        }
+    });
+}
+
+bool GXDynamicKinds::fill(GXDCell& cell, const GXFeedItem& item) {
+    return item.visit([&cell](const auto& k) {
+        using R = Row<decltype(k)>;
+        if constexpr (isBlank<decltype(k)>) {
+            return false;
+        } else {
+            auto* typed = qobject_cast<typename R::Cell*>(&cell);
+            if (!typed) return false;
+            R::fill(*typed, k);
+            return true;
+        }
+    });
 }

@@ -1,33 +1,21 @@
 #pragma once
 
-#include "feed/GXDynamic.h"
+#include "feed/GXFeedItem.h"
 
 #include <QString>
 
-// How the lists show each kind of feed item: the item class its type makes, the cell class and
-// reuse identifier of its row, and the rule that sizes the row. One table for the list views,
-// their row heights and anything else that needs to know the kinds.
+namespace pf {
+class TableView;
+class TableViewCell;
+}  // namespace pf
+class DCDelegate;
+class GXDCell;
+
+// How the lists show each kind of feed item: the cell class and reuse identifier of its row, the
+// rule that sizes the row, and the typed setter that hands a cell its item. One specialisation per
+// kind (GXDynamicKinds.cpp); a kind without one does not compile.
 class GXDynamicKinds final {
 public:
-    enum class Kind {
-        Circle,
-        Follow,
-        Post,
-        HisCommentToMyPost,
-        Vote,
-        Activity,
-        MentionActivity,
-        MentionSubject,
-        CircleMerged,
-        FollowMerged,
-        CmtActivity,
-        CmtSubject,
-        Director,
-        ActivityATMe,
-        SubjectATMe,
-        ZuzOraComment,
-        Blank,
-    };
     // Row height rules, named after the cell whose rule they are.
     enum class HeightRule {
         Circle,
@@ -46,7 +34,6 @@ public:
         Zero,
     };
     struct Entry {
-        Kind kind;
         QString itemClass;
         // Empty for the blank row of a type outside the tables.
         QString cellClass;
@@ -54,10 +41,14 @@ public:
         HeightRule height;
     };
 
-    // The kinds tested in the lists' order: circle, follow, post, comment on my post, vote,
-    // activity, mention, merged circle joins, merged follows, activity comment, subject comment,
-    // live programme, the two content mentions, takeaway comment; else the blank row.
-    static Kind kindForType(int type);
-    static const Entry& entry(Kind kind);
-    static const Entry& entryForDynamic(const GXDynamic& dynamic) { return entry(kindForType(dynamic.type)); }
+    static Entry entry(const GXFeedItem& item);
+    static Entry entryForDynamic(const GXDynamicPtr& dynamic) { return entry(GXFeedItem::of(dynamic)); }
+
+    // A new cell of the item's kind (the blank cell for the blank row).
+    static pf::TableViewCell* makeCell(const GXFeedItem& item);
+    // The row of an item: a reused cell of its kind or a new one, given the item and the delegate.
+    static pf::TableViewCell* cellForRow(pf::TableView* table, const GXFeedItem& item, DCDelegate* delegate);
+    // Hands a cell of the item's kind its item; false (the cell unchanged) for a cell of another
+    // kind and for the blank row.
+    static bool fill(GXDCell& cell, const GXFeedItem& item);
 };

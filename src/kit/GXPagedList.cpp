@@ -228,13 +228,20 @@ void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath
 }
 
 void GXPagedListBase::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    // While a newer page runs, its answer ends this pull-down too.
     if (_pullDownDelay <= 0) {
-        loadNewer();
+        pullDown();
         return;
     }
     pf::Clock::shared().schedule(
-        qRound64(_pullDownDelay * 1000), [this] { loadNewer(); }, this);
+        qRound64(_pullDownDelay * 1000), [this] { pullDown(); }, this);
+}
+
+void GXPagedListBase::pullDown() {
+    // While a newer page runs, its answer ends this pull-down too; a pull-down that loads nothing
+    // (the screen may not load now) ends at once.
+    QPointer<GXPagedListBase> self(this);
+    const bool started = loadNewer();
+    if (self && !started && !_runningNewer) finishDirection(GXPageDirection::Newer);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }

@@ -197,6 +197,7 @@ private:
         return direction == GXPageDirection::Newer ? _runningNewer : _runningOlder;
     }
     bool start(GXPageCursor cursor);
+    void pullDown();
     void drop(GXPageDirection direction);
     void finishDirection(GXPageDirection direction);
     void showProgress();

@@ -292,7 +292,7 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
     const QString identifier =
         item->isHisCommentToMyPost() ? QString::fromLatin1(kHisCommentCellId) : QString();
     pf::TableViewCell* reused = identifier.isEmpty() ? nullptr : tableView->dequeueReusableCell(identifier);
-    pf::TableViewCell* made = reused ? reused : DynamicFeedView::makeCell(*item);
+    pf::TableViewCell* made = reused ? reused : DynamicFeedView::makeCell(item);
     if (auto* cell = qobject_cast<GXDCell*>(made)) {
         cell->setDynamic(item);
         cell->setDelegate(this);
@@ -314,7 +314,7 @@ double GXUserDetailsViewController::heightForRow(pf::TableView* tableView, const
     const GXDynamicPtr& item = _userDetails->arrFeeds.at(indexPath.row);
     if (auto merged = std::dynamic_pointer_cast<GXDynamicCmtMerged>(item))
         return GXDCellCmtMerged::heightForDynamicCircleMerged(*merged);
-    return GXDCellHeights::heightForDynamic(*item);
+    return GXDCellHeights::heightForDynamic(item);
 }
 
 double GXUserDetailsViewController::heightForHeader(pf::TableView*, int section) {

@@ -17,6 +17,7 @@
 #include "takeaway/CartCompleteController.h"
 #include "takeaway/CartConfirmNameCell.h"
 #include "takeaway/CartConfirmRemarkCell.h"
+#include "takeaway/CartListCell.h"
 #include "takeaway/TakeawayOrderLook.h"
 #include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
@@ -92,17 +93,21 @@ void CartComfirmController::loadView() {
     _dataTable->setLoadMoreEnabled(false);
     if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
     _dataTable->setDelegate(this);
-    // The bar with the total and "确定".
+    // The cart's bar with the total, its button retitled "确定".
     _bottomView =
-        new pf::View(QRectF(0, view()->frame().height() - kConfirmBarHeight, 320, kConfirmBarHeight), view());
-    _bottomView->setBackgroundColor(L::hex("fbfaf8"));
-    _totalLabel = L::label(_bottomView, QRectF(15, 15, 180, 25), 16, "f44c32");
-    _purchaseButton = new pf::Button(QRectF(213, 9, 100, 37), _bottomView);
-    _purchaseButton->setBackgroundImage(L::stretched(QStringLiteral("com_bt_addbuy_normal.png")));
-    _purchaseButton->setBackgroundImage(L::stretched(QStringLiteral("com_bt_addbuy_pressed.png")),
-                                        pf::Control::Highlighted);
-    _purchaseButton->setTitle(QStringLiteral("确定"));
-    _purchaseButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { purchaseButtonClick(); });
+        new CartBottomView(QRectF(0, view()->frame().height() - kConfirmBarHeight, 320, kConfirmBarHeight));
+    _bottomView->purchaseButton()->setTitle(QStringLiteral("确定"));
+    _bottomView->purchaseButton()->addAction(pf::Control::TouchUpInside,
+                                             [this](pf::Control*) { purchaseButtonClick(); });
+    view()->addSubview(_bottomView);
+}
+
+pf::Button* CartComfirmController::purchaseButton() const {
+    return _bottomView ? _bottomView->purchaseButton() : nullptr;
+}
+
+pf::Label* CartComfirmController::totalLabel() const {
+    return _bottomView ? _bottomView->priceLabel() : nullptr;
 }
 
 void CartComfirmController::viewDidLoad() {
@@ -117,7 +122,7 @@ void CartComfirmController::loadData(bool) {
     for (const auto& prepare : _prepareArray)
         if (prepare) _orderCreateArray.append({TakeawayOrderRules::orderForPrepare(*prepare), QString()});
     _total = TakeawayOrderRules::confirmTotal(_prepareArray);
-    _totalLabel->setText(QStringLiteral("合计: ") + TakeawayOrderRules::amountText(_total));
+    _bottomView->setTotalPrice(_total, -1);
     _dataTable->reloadTableViewData();
 }
 
@@ -176,12 +181,9 @@ pf::TableViewCell* CartComfirmController::cellForRow(pf::TableView* table, const
         case 0: {
             if (row == 0) {
                 // The shop heading: shops alternate yellow and red.
-                auto* cell = confirmCell<pf::TableViewCell>(table, "headerCell");
-                cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
-                cell->setBackgroundColor(L::hex(indexPath.section % 2 == 0 ? "fbb12c" : "f44a30"));
-                cell->textLabel()->setTextColor(Qt::white);
-                cell->textLabel()->setFont(pf::Font::boldSystemFont(15));
-                cell->textLabel()->setText(prepare->shop() ? L::text(prepare->shop()->name()) : QString());
+                auto* cell = confirmCell<CartListHeaderView>(table, "headerCell");
+                cell->setTitle(prepare->shop() ? L::text(prepare->shop()->name()) : QString());
+                cell->setIndex(indexPath.section);
                 return cell;
             }
             if (row <= 2 * n) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CartBottomView;
 class GXPullRefreshTableView;
 class OrderTOrderPrepare;
 class OrderTProductItem;
@@ -63,8 +64,9 @@ public:
     OrderCreateDraft* draftForShop(qint64 shopId);
     float totalPrice() const { return _total; }
     GXPullRefreshTableView* dataTable() const { return _dataTable; }
-    pf::Button* purchaseButton() const { return _purchaseButton; }
-    pf::Label* totalLabel() const { return _totalLabel; }
+    CartBottomView* bottomView() const { return _bottomView; }
+    pf::Button* purchaseButton() const;
+    pf::Label* totalLabel() const;
     bool isSubmitting() const { return _submitting; }
 
     void loadData(bool fromStart) override;
@@ -114,8 +116,6 @@ private:
     int _progressShown = 0;
     GXPullRefreshTableView* _dataTable = nullptr;
     pf::View* _container = nullptr;
-    pf::View* _bottomView = nullptr;
-    pf::Label* _totalLabel = nullptr;
-    pf::Button* _purchaseButton = nullptr;
+    CartBottomView* _bottomView = nullptr;
     QPointer<pf::TextField> _currentField;
 };

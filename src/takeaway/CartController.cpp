@@ -5,12 +5,10 @@
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
-#include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Reachability.h"
@@ -21,6 +19,8 @@
 #include "takeaway/TakeawayPickRules.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -49,16 +49,36 @@ void CartController::loadView() {
 
     const QRectF content = contentRect();
     const double rootHeight = view()->frame().height();
-    _dataTable = new GXPullRefreshTableView(QRectF(0, content.top(), 320, rootHeight - content.top()));
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list = TakeawayPageList::make<Part>(QRectF(0, content.top(), 320, rootHeight - content.top()), this);
+    _list->setBackgroundColor(Qt::transparent);
+    _list->table()->setBackgroundColor(Qt::transparent);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     // The last row scrolls clear of the bar.
-    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-    _dataTable->setLoadMoreEnabled(false);
-    view()->addSubview(_dataTable);
+    _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        TakeawayService::cart(this, [done](std::shared_ptr<CartTCart> cart, const ServiceFailure& failure) {
+            // A section per shop; an empty cart still answers, on a part that shows no section.
+            const auto sections = [](const std::shared_ptr<CartTCart>& c) {
+                return std::max(1, c->shopItems() ? int(c->shopItems()->size()) : 0);
+            };
+            TakeawayPageList::answer(done, cart, failure, sections, [](int section, const auto& c) {
+                return Part{section, c};
+            });
+        });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        if (!page.isEmpty()) _cart = page.first().cart;
+        rows = partsOf(_cart);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (!failure)
+            cartLoaded();
+        else if (_cart)
+            finishLoading();
+        else
+            showErrorView();
+    });
+    view()->addSubview(_list);
 
     _bottomView = new CartBottomView(QRectF(0, rootHeight - kCartBarHeight, 320, kCartBarHeight));
     _bottomView->purchaseButton()->setBackgroundImage(
@@ -84,22 +104,17 @@ void CartController::setSelected(qint64 itemId, bool selected) { _selected.inser
 void CartController::loadData(bool) {
     if (!_cart || !_cart->shopItems() || _cart->shopItems()->empty()) showLoadingView();
     // A newer load overtakes an older one: the older answer is dropped.
-    const quint64 seq = ++_loadSeq;
-    TakeawayService::cart(this, [this, seq](std::shared_ptr<CartTCart> cart, const ServiceFailure& failure) {
-        if (seq != _loadSeq) return;
-        if (failure || !cart) {
-            if (_cart)
-                finishLoading();
-            else
-                showErrorView();
-            return;
-        }
-        cartLoaded(std::move(cart));
-    });
+    _list->loadFirstPage();
 }
 
-void CartController::cartLoaded(std::shared_ptr<CartTCart> cart) {
-    _cart = std::move(cart);
+QList<CartController::Part> CartController::partsOf(const std::shared_ptr<CartTCart>& cart) {
+    QList<Part> parts;
+    const int shops = cart && cart->shopItems() ? int(cart->shopItems()->size()) : 0;
+    for (int section = 0; section < shops; ++section) parts.append({section, cart});
+    return parts;
+}
+
+void CartController::cartLoaded() {
     // Every load ticks every goods.
     _selected.clear();
     if (_cart->shopItems())
@@ -120,12 +135,7 @@ void CartController::showEmptyView() {
 
 void CartController::finishLoading() {
     hideLoadingView();
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void CartController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(
-        500, [this] { loadData(true); }, this);
+    _list->reloadRows();
 }
 
 std::shared_ptr<CartTCartItem> CartController::itemAt(int section, int row) const {
@@ -135,17 +145,13 @@ std::shared_ptr<CartTCartItem> CartController::itemAt(int section, int row) cons
     return shopItem->items()->at(row);
 }
 
-int CartController::numberOfSections(pf::TableView*) {
-    return _cart && _cart->shopItems() ? int(_cart->shopItems()->size()) : 0;
-}
-
-int CartController::numberOfRows(pf::TableView*, int section) {
-    if (!_cart || !_cart->shopItems() || section >= int(_cart->shopItems()->size())) return 0;
+int CartController::rowsInSection(int section) const {
+    if (!_cart || !_cart->shopItems() || section < 0 || section >= int(_cart->shopItems()->size())) return 0;
     const auto& shopItem = _cart->shopItems()->at(section);
     return (shopItem && shopItem->items() ? int(shopItem->items()->size()) : 0) + 1;
 }
 
-pf::TableViewCell* CartController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+pf::TableViewCell* CartController::cellAt(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     if (!_cart || !_cart->shopItems() || indexPath.section >= int(_cart->shopItems()->size())) {
         auto* cell = tableView->dequeueReusableCell(QStringLiteral("emptyCell"));
         return cell ? cell : new CartEmptyCell();
@@ -170,15 +176,14 @@ pf::TableViewCell* CartController::cellForRow(pf::TableView* tableView, const pf
     return cell;
 }
 
-double CartController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
+double CartController::heightAt(const pf::IndexPath& indexPath) const {
     if (!_cart || !_cart->shopItems() || _cart->shopItems()->empty()) return CartEmptyCell::kHeight;
     return indexPath.row == 0 ? CartListHeaderView::kHeight : CartListCell::kHeight;
 }
 
-void CartController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
+void CartController::tappedAt(const pf::IndexPath& indexPath) {
     if (indexPath.row == 0) return;
-    if (auto* cell = qobject_cast<CartListCell*>(tableView->cellForRow(indexPath))) {
+    if (auto* cell = qobject_cast<CartListCell*>(_list->table()->cellForRow(indexPath))) {
         cell->selectButtonClick();
         cartListNumChanged(cell->num());
     }
@@ -248,7 +253,7 @@ void CartController::removeSelected() {
     });
     _cart->setShopItems(shopItems);
     showEmptyView();
-    _dataTable->reloadTableViewData();
+    _list->setRows(partsOf(_cart));
     cartListNumChanged(0);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "takeaway/CartListCell.h"
+#include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@
 class CartTCart;
 class OrderTOrderBatchException;
 class CartTCartItem;
-class GXPullRefreshTableView;
 
 namespace pf {
 class Button;
@@ -24,18 +24,26 @@ class ImageView;
 // The server cart: its goods by shop, each with a tick and a quantity. Every appearance loads the
 // cart again and ticks everything; plus and minus send the quantity at once; the ticked goods can
 // be deleted (after a confirmation) or prepared as one order per shop, which opens the order
-// confirmation. The ticks are the screen's own, by cart line.
+// confirmation. The ticks are the screen's own, by cart line. The shops are the rows of a
+// refresh-only list, each a section of its heading and its lines.
 class CartController final : public ZuzOraCommenController,
-                             public GXPullRefreshTableViewDelegate,
                              public CartListCellDelegate,
-                             public pf::AlertViewDelegate {
+                             public pf::AlertViewDelegate,
+                             public TakeawayPageSections {
     Q_OBJECT
 public:
     explicit CartController(QObject* parent = nullptr);
     ~CartController() override;
 
     std::shared_ptr<CartTCart> cart() const { return _cart; }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // A shop of the cart (its section) and the cart it belongs to.
+    struct Part {
+        int section = 0;
+        std::shared_ptr<CartTCart> cart;
+    };
+    using List = GXPagedList<Part>;
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     CartBottomView* bottomView() const { return _bottomView; }
     pf::ImageView* emptyView() const { return _emptyView; }
     pf::Button* clearButton() const { return _clearButton; }
@@ -53,34 +61,30 @@ public:
     void comfirmButtonClick();
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
 
-    // The list.
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
 
 private:
     std::shared_ptr<CartTCartItem> itemAt(int section, int row) const;
-    void cartLoaded(std::shared_ptr<CartTCart> cart);
+    void cartLoaded();
+    static QList<Part> partsOf(const std::shared_ptr<CartTCart>& cart);
+    int rowsInSection(int section) const override;
+    pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& indexPath) override;
+    double heightAt(const pf::IndexPath& indexPath) const override;
+    void tappedAt(const pf::IndexPath& indexPath) override;
     void finishLoading();
     void showEmptyView();
     void removeSelected();
     void showBatchProblems(const OrderTOrderBatchException& exception);
 
-    GXPullRefreshTableView* _dataTable = nullptr;
+    List* _list = nullptr;
     CartBottomView* _bottomView = nullptr;
     pf::ImageView* _emptyView = nullptr;
     pf::Button* _clearButton = nullptr;
     std::shared_ptr<CartTCart> _cart;
     QHash<qint64, bool> _selected;
     float _total = 0;
-    quint64 _loadSeq = 0;
     QPointer<pf::AlertView> _alert;
     bool _preparing = false;
 };

@@ -2,9 +2,11 @@
 
 #include "interfaces/commerce/Product.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
+#include "takeaway/CartListCell.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QMetaType>
+#include <QPointer>
 
 #include <memory>
 
@@ -18,10 +20,12 @@ class Label;
 // The goods as the openers hand it over by name.
 #include "takeaway/TakeawayGoodsValue.h"
 
-// Buying one goods item at once: its shop, the goods row with its tick and quantity (local until
-// the preparation), the total and the buy button, which prepares the order and goes on to the
-// confirmation.
-class CartPrepareController final : public ZuzOraCommenController, public GXPullRefreshTableViewDelegate {
+// Buying one goods item at once: its shop's heading, the cart's goods row with its tick and
+// quantity (local until the preparation), the cart's bar with the total and the buy button, which
+// prepares the order and goes on to the confirmation.
+class CartPrepareController final : public ZuzOraCommenController,
+                                    public GXPullRefreshTableViewDelegate,
+                                    public CartListCellDelegate {
     Q_OBJECT
     Q_PROPERTY(TakeawayGoods product READ product WRITE setProduct)
 public:
@@ -34,20 +38,22 @@ public:
     int num() const { return _num; }
     bool isSelected() const { return _selected; }
     float total() const;
-    pf::Button* purchaseButton() const { return _purchaseButton; }
-    pf::Button* selectButton() const { return _selectButton; }
-    pf::Button* plusButton() const { return _plusButton; }
-    pf::Button* minusButton() const { return _minusButton; }
-    pf::Label* totalLabel() const { return _totalLabel; }
+    CartBottomView* bottomView() const { return _bottomView; }
+    pf::Button* purchaseButton() const;
+    // The goods row once the list made it, and its controls.
+    CartListCell* goodsCell() const { return _cell.data(); }
+    pf::Button* selectButton() const;
+    pf::Button* plusButton() const;
+    pf::Button* minusButton() const;
+    pf::Label* totalLabel() const;
     GXPullRefreshTableView* dataTable() const { return _dataTable; }
 
-    // The quantity changed (the row's plus and minus).
-    void cartListNumChanged(int num);
+    // The row's quantity changed (plus, minus or a tick).
+    void cartListNumChanged(int num) override;
+    void cartListTickChanged(CartListCell* cell, bool ticked) override;
+    // Turns the goods' tick (the row's tick button).
     void selectButtonClick();
     void comfirmButtonClick();
-    // Whether the plus button may raise the quantity further: below the stock limit less what
-    // was already ordered, or always without such a limit.
-    static bool canRaise(const ProductTProduct& product, int num);
 
     int numberOfRows(pf::TableView* tableView, int section) override { return 2; }
     pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
@@ -66,13 +72,8 @@ private:
     TakeawayGoods _product;
     int _num = 1;
     bool _selected = true;
-    bool _quantityTouched = false;
     int _progressShown = 0;
     GXPullRefreshTableView* _dataTable = nullptr;
-    pf::Label* _totalLabel = nullptr;
-    pf::Button* _purchaseButton = nullptr;
-    pf::Button* _selectButton = nullptr;
-    pf::Button* _plusButton = nullptr;
-    pf::Button* _minusButton = nullptr;
-    pf::Label* _numLabel = nullptr;
+    CartBottomView* _bottomView = nullptr;
+    QPointer<CartListCell> _cell;
 };

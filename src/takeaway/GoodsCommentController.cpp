@@ -11,6 +11,7 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "sharing/ShareManager.h"
+#include "takeaway/TakeawayBinding.h"
 #include "takeaway/TakeawayOrderLook.h"
 #include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
@@ -22,8 +23,6 @@ namespace L = TakeawayOrderLook;
 
 namespace {
 
-const char kSinaSource[] = "01";
-const char kRenrenSource[] = "03";
 constexpr double kKeyboardHeight = 216;
 
 QString ratingKey(const char* key) { return QString::fromLatin1(key); }
@@ -163,60 +162,50 @@ void GoodsCommentController::checkButtonClick(pf::Button* button) {
 }
 
 void GoodsCommentController::showRenrenAuth() {
-    QPointer<GoodsCommentController> self(this);
-    ShareManager::instance().loginTo(kRenrenType, [self](const CredentialObj& credential) {
-        if (!self) return;
-        if (!credential.err)
-            return self->addBound(credential.type, credential.userID, credential.accessToken,
-                                  credential.expirationDate);
-        GXTipView::showWithTitle(credential.err->code == 0 ? QStringLiteral("已取消人人网授权")
-                                                           : QStringLiteral("人人网授权失败"));
-    });
+    showAuth(kRenrenType, QStringLiteral("已取消人人网授权"), QStringLiteral("人人网授权失败"));
 }
 
 void GoodsCommentController::showSinaAuth() {
+    showAuth(kSinaType, QStringLiteral("已取消新浪微博授权"), QStringLiteral("新浪微博授权失败"));
+}
+
+void GoodsCommentController::showAuth(int type, const QString& cancelled, const QString& failed) {
     QPointer<GoodsCommentController> self(this);
-    ShareManager::instance().loginTo(kSinaType, [self](const CredentialObj& credential) {
+    ShareManager::instance().loginTo(type, [self, cancelled, failed](const CredentialObj& credential) {
         if (!self) return;
         if (!credential.err)
             return self->addBound(credential.type, credential.userID, credential.accessToken,
                                   credential.expirationDate);
-        GXTipView::showWithTitle(credential.err->code == 0 ? QStringLiteral("已取消新浪微博授权")
-                                                           : QStringLiteral("新浪微博授权失败"));
+        GXTipView::showWithTitle(credential.err->code == 0 ? cancelled : failed);
     });
 }
 
 void GoodsCommentController::addBound(int type, const QString& userId, const QString& accessToken,
                                       const QDateTime& expiration) {
-    QString source;
-    if (type == kRenrenType) source = QString::fromLatin1(kRenrenSource);
-    if (type == kSinaType) source = QString::fromLatin1(kSinaSource);
-    if (source.isEmpty()) return;
-    showProgress();
-    TakeawayService::bindRatingAccount(this, source, userId, accessToken,
-                                       TakeawayOrderRules::expiryText(expiration),
-                                       [this, source](std::monostate, const ServiceFailure& failure) {
-                                           hideProgress();
-                                           if (!failure) {
-                                               if (source == QLatin1String(kSinaSource)) {
-                                                   setIsSinaBinded(true);
-                                                   _sinaButton->setSelected(true);
-                                               } else {
-                                                   setIsRenRenBinded(true);
-                                                   _renrenButton->setSelected(true);
-                                               }
-                                               return;
-                                           }
-                                           if (failure.isTransport()) {
-                                               GXTipView::tipNetworkFail();
-                                               return;
-                                           }
-                                           // A refused Renren binding signs out of the platform; the stored
-                                           // credential stays.
-                                           if (source == QLatin1String(kRenrenSource))
-                                               ShareManager::instance().loginout(kRenrenType, {});
-                                           GXTipView::showWithTitle(failure.message());
-                                       });
+    // Only the two platforms the rating offers are bound here.
+    if (type != kRenrenType && type != kSinaType) return;
+    const QString source = TakeawayBinding::sourceOf(type);
+    TakeawayBinding::bind(
+        this,
+        [&](TakeawayService::Changed done) {
+            TakeawayService::bindRatingAccount(this, source, userId, accessToken,
+                                               TakeawayOrderRules::expiryText(expiration), std::move(done));
+        },
+        [this, type](const ServiceFailure& failure) {
+            if (!failure) {
+                if (type == kSinaType) {
+                    setIsSinaBinded(true);
+                    _sinaButton->setSelected(true);
+                } else {
+                    setIsRenRenBinded(true);
+                    _renrenButton->setSelected(true);
+                }
+                return;
+            }
+            // A refused Renren binding signs out of the platform; the stored credential stays.
+            if (type == kRenrenType) ShareManager::instance().loginout(kRenrenType, {});
+            GXTipView::showWithTitle(failure.message());
+        });
 }
 
 void GoodsCommentController::publishButtonClick() {

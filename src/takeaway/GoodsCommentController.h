@@ -69,6 +69,8 @@ public:
     void checkButtonClick(pf::Button* button);
     void showRenrenAuth();
     void showSinaAuth();
+    // Asks the platform for an authorisation and binds it; says why when there is none.
+    void showAuth(int type, const QString& cancelled, const QString& failed);
     // Binds the account of an authorised platform credential (Renren or Sina Weibo).
     void addBound(int type, const QString& userId, const QString& accessToken, const QDateTime& expiration);
     void getBingList();

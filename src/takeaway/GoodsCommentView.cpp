@@ -12,6 +12,7 @@
 #include "takeaway/GoodsCommentHeaderCell.h"
 #include "takeaway/GoodsCommentViewDelegate.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
+#include "takeaway/TakeawayMetrics.h"
 #include "takeaway/TakeawayService.h"
 
 namespace {
@@ -27,6 +28,9 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
     _list = new List(bounds(), GXPageCursor::Shape::Offset);
     _list->setPageSize(TakeawayService::kGoodsPageSize);
     _list->setShowsProgress(false);
+    // A failed load keeps the comments shown and says nothing; a pull-down reloads after a pause.
+    _list->setSilentOnFailure(true);
+    _list->setPullDownDelay(TakeawayMetrics::kPullReloadDelay);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setBackgroundColor(Qt::transparent);
 

@@ -2,9 +2,7 @@
 
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
-#include "platform/Clock.h"
 #include "platform/Dispatcher.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -32,40 +30,48 @@ Q_LOGGING_CATEGORY(lcGoodsDetail, "campus.takeaway.goods")
 
 GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
     setBackgroundColor(Qt::white);
-    _dataTable = new GXPullRefreshTableView(bounds());
-    _dataTable->setBackgroundColor(Qt::white);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
-    _dataTable->setLoadMoreEnabled(false);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-    addSubview(_dataTable);
-    _dataTable->setDelegate(this);
-    _dataTable->reloadTableViewData();
+    _list = TakeawayPageList::make<Part>(bounds(), this, GM::kPullDelayMs / 1000.0);
+    _list->setBackgroundColor(Qt::white);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        if (!_delegate) return done({}, ServiceFailure::refused(QString()));
+        _delegate->loadGoods([done](std::shared_ptr<ProductTProduct> goods, const ServiceFailure& failure) {
+            // The pictures and texts, the shop, and the purchase notes when the goods has any.
+            TakeawayPageList::answer(
+                done, goods, failure,
+                [](const auto& g) { return GoodsRowLook::text(g->memo()).isEmpty() ? 2 : 3; },
+                [](int section, const auto& g) {
+                    return Part{section, g};
+                });
+        });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        rows = std::move(page);
+        if (!rows.isEmpty()) setProductItem(rows.first().goods);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (_delegate) _delegate->goodsLoaded(failure);
+    });
+    // Until the goods comes: the empty goods and shop sections.
+    _list->setRows({{0, nullptr}, {1, nullptr}});
+    addSubview(_list);
 }
 
 GoodsDetailView::~GoodsDetailView() {
     if (_phoneSheet) _phoneSheet->setDelegate(nullptr);
-    _dataTable->setDelegate(nullptr);
 }
 
-void GoodsDetailView::layoutSubviews() { _dataTable->setFrame(bounds()); }
+void GoodsDetailView::layoutSubviews() { _list->setFrame(bounds()); }
 
 void GoodsDetailView::setProductItem(std::shared_ptr<ProductTProduct> goods) {
     _productItem = std::move(goods);
     const auto& base = _productItem ? _productItem->base() : nullptr;
     _descStr = base ? GoodsRowLook::text(base->summary()) : QString();
     _infoStr = _productItem ? GoodsRowLook::text(_productItem->memo()) : QString();
-    finishLoading();
 }
 
-void GoodsDetailView::finishLoading() {
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-    _dataTable->reloadTableViewData();
-}
-
-int GoodsDetailView::numberOfSections(pf::TableView*) { return _infoStr.isEmpty() ? 2 : 3; }
-
-int GoodsDetailView::numberOfRows(pf::TableView*, int section) {
+int GoodsDetailView::rowsInSection(int section) const {
     switch (section) {
         case 0:
             return 4;
@@ -76,7 +82,7 @@ int GoodsDetailView::numberOfRows(pf::TableView*, int section) {
     }
 }
 
-pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::IndexPath& at) {
+pf::TableViewCell* GoodsDetailView::cellAt(pf::TableView* table, const pf::IndexPath& at) {
     const auto reuse = [table](const QString& id) { return table->dequeueReusableCell(id); };
     if (at.section == 0 && at.row == 0) {
         auto* cell = static_cast<GoodsPicturesCell*>(reuse(QStringLiteral("goodsPostCell")));
@@ -141,7 +147,7 @@ pf::TableViewCell* GoodsDetailView::cellForRow(pf::TableView* table, const pf::I
     return cell;
 }
 
-double GoodsDetailView::heightForRow(pf::TableView*, const pf::IndexPath& at) {
+double GoodsDetailView::heightAt(const pf::IndexPath& at) const {
     if (at.section == 0) {
         switch (at.row) {
             case 0:
@@ -157,11 +163,11 @@ double GoodsDetailView::heightForRow(pf::TableView*, const pf::IndexPath& at) {
     return at.section == 1 ? GM::kShopRowHeight : _shouldKnowHeight;
 }
 
-double GoodsDetailView::heightForHeader(pf::TableView*, int section) {
+double GoodsDetailView::headerHeightOf(int section) const {
     return section == 2 ? GM::kNotesHeaderHeight : 0;
 }
 
-pf::View* GoodsDetailView::viewForHeader(pf::TableView*, int section) {
+pf::View* GoodsDetailView::headerOf(int section) const {
     if (section != 2) return nullptr;
     auto* header = new pf::View(QRectF(0, 0, GM::kScreenWidth, GM::kNotesHeaderHeight));
     header->setBackgroundColor(Qt::white);
@@ -170,8 +176,7 @@ pf::View* GoodsDetailView::viewForHeader(pf::TableView*, int section) {
     return header;
 }
 
-void GoodsDetailView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& at) {
-    tableView->deselectRow(at, true);
+void GoodsDetailView::tappedAt(const pf::IndexPath& at) {
     if (!_delegate) return;
     if (at.section == 0 && at.row == 3)
         _delegate->navigateToGoodsDesc(_productItem ? GoodsRowLook::text(_productItem->description0())
@@ -184,27 +189,18 @@ void GoodsDetailView::didSelectRow(pf::TableView* tableView, const pf::IndexPath
         callShop();
 }
 
-void GoodsDetailView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(
-        GM::kPullDelayMs, [this] { reloadTableviewBegin(); }, this);
-}
-
-void GoodsDetailView::reloadTableviewBegin() {
-    if (_delegate) _delegate->loadData(true);
-}
-
 // A row reports its height while the table lays it out: the table shows the new height once that
 // layout is over.
 void GoodsDetailView::goodDescReloadHeight(double height) {
     if (height == _descHeight) return;
     _descHeight = height;
-    pf::Dispatcher::main([this] { _dataTable->reloadTableViewData(); }, this);
+    pf::Dispatcher::main([this] { _list->reloadRows(); }, this);
 }
 
 void GoodsDetailView::goodShouldKnowReloadHeight(double height) {
     if (height == _shouldKnowHeight) return;
     _shouldKnowHeight = height;
-    pf::Dispatcher::main([this] { _dataTable->reloadTableViewData(); }, this);
+    pf::Dispatcher::main([this] { _list->reloadRows(); }, this);
 }
 
 void GoodsDetailView::purchurse() {
@@ -213,12 +209,12 @@ void GoodsDetailView::purchurse() {
 
 void GoodsDetailView::cartButtonClick() {
     if (!_productItem) return;
-    pf::TableView* table = _dataTable->table();
+    pf::TableView* table = _list->table();
     const QRectF row = table->rectForRow(pf::IndexPath::forRow(2, 0));
     QRectF button(244, 3, 64, 32);
     for (pf::TableViewCell* cell : table->visibleCells())
         if (auto* info = qobject_cast<GoodsDetailInfoCell*>(cell)) button = info->cartButton()->frame();
-    const QPointF start(button.x() + button.width() / 2, button.y() + row.y() + _dataTable->frame().y() -
+    const QPointF start(button.x() + button.width() / 2, button.y() + row.y() + _list->frame().y() -
                                                              table->contentOffset().y() +
                                                              GM::kCartStartExtra + button.height() / 2);
     qCDebug(lcGoodsDetail) << "cellFrame:" << row;

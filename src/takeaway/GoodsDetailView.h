@@ -1,23 +1,22 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
+#include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraAlertView.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class GXPullRefreshTableView;
 class GoodsDetailViewDelegate;
 class ProductTProduct;
 
 // The first page of a goods page: the pictures, the name, the prices with the buy and add
 // buttons and the stock, the introduction, the shop's name, address and telephone, and the
-// purchase notes. A pull-down asks the page to load the goods again 0.5 s later.
-class GoodsDetailView final : public pf::View,
-                              public GXPullRefreshTableViewDelegate,
-                              public ZuzOraAlertViewDelegate {
+// purchase notes. The page's sections are the rows of a refresh-only list whose loader asks the
+// page for the goods; a pull-down loads them again 0.5 s later.
+class GoodsDetailView final : public pf::View, public ZuzOraAlertViewDelegate, public TakeawayPageSections {
     Q_OBJECT
 public:
     explicit GoodsDetailView(const QRectF& frame, QWidget* parent = nullptr);
@@ -27,10 +26,16 @@ public:
     void setDelegate(GoodsDetailViewDelegate* delegate) { _delegate = delegate; }
 
     const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
-    void finishLoading();
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // A section of the page and the goods it shows.
+    struct Part {
+        int section = 0;
+        std::shared_ptr<ProductTProduct> goods;
+    };
+    using List = GXPagedList<Part>;
+    List* list() const { return _list; }
+    // Loads the goods again (what a pull-down does at once).
+    void reload() { _list->loadFirstPage(); }
     double descHeight() const { return _descHeight; }
     double shouldKnowHeight() const { return _shouldKnowHeight; }
     const QString& descStr() const { return _descStr; }
@@ -42,28 +47,24 @@ public:
     void purchurse();
     void cartButtonClick();
     void callShop();
-    void reloadTableviewBegin();
-
-    // The table.
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     void didClickAlertButton(int index) override;
 
     void layoutSubviews() override;
 
 private:
+    void setProductItem(std::shared_ptr<ProductTProduct> goods);
+    int rowsInSection(int section) const override;
+    pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& at) override;
+    double heightAt(const pf::IndexPath& at) const override;
+    double headerHeightOf(int section) const override;
+    pf::View* headerOf(int section) const override;
+    void tappedAt(const pf::IndexPath& at) override;
     void goodDescReloadHeight(double height);
     void goodShouldKnowReloadHeight(double height);
     QStringList phoneNumbers() const;
     void call(const QString& number);
 
-    GXPullRefreshTableView* _dataTable = nullptr;
+    List* _list = nullptr;
     GoodsDetailViewDelegate* _delegate = nullptr;
     std::shared_ptr<ProductTProduct> _productItem;
     QString _descStr;

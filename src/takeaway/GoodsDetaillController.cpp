@@ -1,4 +1,5 @@
 #include "takeaway/GoodsDetaillController.h"
+#include "takeaway/TakeawayBinding.h"
 
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
@@ -115,19 +116,21 @@ void GoodsDetaillController::viewWillAppear(bool animated) {
 
 void GoodsDetaillController::loadData(bool) {
     if (!_productItem) showLoadingView();
-    TakeawayService::goods(this, _productId,
-                           [this](TakeawayService::Goods goods, const ServiceFailure& failure) {
-                               if (!failure && goods) {
-                                   _productItem = goods;
-                                   _goodsDetailView->setProductItem(goods);
-                                   hideLoadingView();
-                                   return;
-                               }
-                               if (!_productItem)
-                                   showErrorView();
-                               else
-                                   _goodsDetailView->finishLoading();
-                           });
+    _goodsDetailView->reload();
+}
+
+void GoodsDetaillController::loadGoods(
+    std::function<void(std::shared_ptr<ProductTProduct>, const ServiceFailure&)> done) {
+    TakeawayService::goods(this, _productId, std::move(done));
+}
+
+void GoodsDetaillController::goodsLoaded(const ServiceFailure& failure) {
+    if (!failure) {
+        _productItem = _goodsDetailView->productItem();
+        hideLoadingView();
+    } else if (!_productItem) {
+        showErrorView();
+    }
 }
 
 void GoodsDetaillController::getBingList() {
@@ -283,7 +286,7 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
     if (credential.err) return;
     // Only an authorisation this page's own share flow began is bound.
     if (!shareFlowOpen()) return;
-    const QString source = ShareHandler::boundPlatformCode(credential.type);
+    const QString source = TakeawayBinding::sourceOf(credential.type);
     if (source.isEmpty()) return;
     addBound(source, credential.userID, credential.accessToken, QString(), QString(),
              QString::number(credential.expirationDate.toMSecsSinceEpoch() / 1000.0, 'f', 0));
@@ -292,17 +295,16 @@ void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& cred
 void GoodsDetaillController::addBound(const QString& source, const QString& accountId, const QString& token,
                                       const QString& reToken, const QString& tokenSecret,
                                       const QString& expire) {
-    GXActivity::show(true);
-    TakeawayService::addBound(this, source, accountId, token, reToken, tokenSecret, expire,
-                              [this, source](std::monostate, const ServiceFailure& failure) {
-                                  GXActivity::hide(true);
-                                  if (failure.isTransport()) {
-                                      GXTipView::tipNetworkFail();
-                                      return;
-                                  }
-                                  if (failure) return;  // a refusal shows nothing
-                                  if (source == QLatin1String("01")) _isSinaBinded = true;
-                                  if (source == QLatin1String("03")) _isRenRenBinded = true;
-                                  if (source == QLatin1String("07")) _isQQBinded = true;
-                              });
+    TakeawayBinding::bind(
+        this,
+        [&](TakeawayService::Changed done) {
+            TakeawayService::addBound(this, source, accountId, token, reToken, tokenSecret, expire,
+                                      std::move(done));
+        },
+        [this, source](const ServiceFailure& failure) {
+            if (failure) return;  // a refusal shows nothing
+            if (source == QLatin1String("01")) _isSinaBinded = true;
+            if (source == QLatin1String("03")) _isRenRenBinded = true;
+            if (source == QLatin1String("07")) _isQQBinded = true;
+        });
 }

@@ -59,6 +59,9 @@ public:
     bool shareFlowOpen() const;
 
     void loadData(bool fresh) override;
+    void loadGoods(
+        std::function<void(std::shared_ptr<ProductTProduct>, const ServiceFailure&)> done) override;
+    void goodsLoaded(const ServiceFailure& failure) override;
     void getBingList();
     void shareButtonClick();
     void delayShowShare();

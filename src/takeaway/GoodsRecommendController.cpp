@@ -8,7 +8,6 @@
 #include "interfaces/content/Category.h"
 #include "interfaces/content/ImageList.h"
 #include "kit/GXActivity.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "kit/UIImageExtend.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -54,7 +53,6 @@ GoodsRecommendController::GoodsRecommendController(QObject* parent) : ZuzOraComm
 GoodsRecommendController::~GoodsRecommendController() {
     // Poster hits whose answers this screen no longer hears give their indicator back.
     for (; _hitsShowingProgress > 0; --_hitsShowingProgress) GXActivity::hide(false);
-    if (_dataTable) _dataTable->setDelegate(nullptr);
 }
 
 void GoodsRecommendController::loadView() {
@@ -70,13 +68,32 @@ void GoodsRecommendController::loadView() {
     navbar()->addSubview(homeBarButton(kBarButtonX, kPicMenu, kPicMenuPressed, [self](pf::Control*) {
         if (self && self->_drawer) self->_drawer->openRightDrawer(true);
     }));
-    _dataTable = new GXPullRefreshTableView(contentRect());
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->table()->setBackgroundColor(Qt::transparent);
-    _dataTable->setLoadMoreEnabled(false);
-    _dataTable->viewLoadMore()->setHidden(true);
-    view()->addSubview(_dataTable);
+    _list = TakeawayPageList::make<Part>(contentRect(), this);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->table()->setBackgroundColor(Qt::transparent);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        TakeawayService::home(
+            this, [done](std::shared_ptr<IndexTakeawayIndex> index, const ServiceFailure& failure) {
+                // The posters, today's goods when there are any, the hot shops.
+                const auto sections = [](const std::shared_ptr<IndexTakeawayIndex>& home) {
+                    const auto& today = home->recommendProductList();
+                    return today && today->items() && !today->items()->empty() ? 3 : 2;
+                };
+                TakeawayPageList::answer(done, index, failure, sections, [](int section, const auto& home) {
+                    return Part{section, home};
+                });
+            });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        rows = std::move(page);
+        if (rows.isEmpty()) return;
+        _model = rows.first().index;
+        // A new answer starts today's pager over.
+        _currentTodayIndex = 0;
+        placeSections();
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+    view()->addSubview(_list);
 }
 
 void GoodsRecommendController::viewDidLoad() {
@@ -92,36 +109,25 @@ void GoodsRecommendController::viewWillAppear(bool animated) {
 
 void GoodsRecommendController::loadData(bool) {
     if (!_model) showLoadingView();
-    TakeawayService::home(
-        this, [this](std::shared_ptr<IndexTakeawayIndex> index, const ServiceFailure& failure) {
-            if (failure || !index) {
-                if (_model)
-                    finishLoading();
-                else
-                    showErrorView();
-                return;
-            }
-            _model = std::move(index);
-            _currentTodayIndex = 0;
-            if (_drawer)
-                if (auto* categories =
-                        qobject_cast<GoodsRecommendSideController*>(_drawer->rightDrawerViewController()))
-                    categories->setCategoryArray(_model->categories()
-                                                     ? *_model->categories()
-                                                     : GoodsRecommendSideController::Categories());
-            finishLoading();
-            delayTimer();
-        });
+    _list->loadFirstPage();
 }
 
-void GoodsRecommendController::finishLoading() {
+void GoodsRecommendController::loaded(const ServiceFailure& failure) {
+    if (failure) {
+        // A failed reload keeps what the home shows.
+        if (_model)
+            hideLoadingView();
+        else
+            showErrorView();
+        return;
+    }
+    if (_drawer)
+        if (auto* categories =
+                qobject_cast<GoodsRecommendSideController*>(_drawer->rightDrawerViewController()))
+            categories->setCategoryArray(_model->categories() ? *_model->categories()
+                                                              : GoodsRecommendSideController::Categories());
     hideLoadingView();
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GoodsRecommendController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(
-        qRound64(kPullReloadDelay * 1000), [this] { loadData(true); }, this);
+    delayTimer();
 }
 
 // ---- posters
@@ -135,7 +141,7 @@ void GoodsRecommendController::delayTimer() {
 
 void GoodsRecommendController::posterAutoScroll() {
     if (!_postCell || !_model || !_model->imageItems()) return;
-    if (!_dataTable->table()->visibleCells().contains(_postCell.data())) return;
+    if (!_list->table()->visibleCells().contains(_postCell.data())) return;
     const int n = int(_model->imageItems()->size());
     const int next = _postCell->selectedIndex() + 1;
     _postCell->setSelectedIndex(next < n ? next : 0);
@@ -169,7 +175,7 @@ int GoodsRecommendController::todayCount() const {
 
 void GoodsRecommendController::todayRecommendPageChanged(int page) {
     _currentTodayIndex = page;
-    _dataTable->reloadTableViewData();
+    _list->reloadRows();
 }
 
 void GoodsRecommendController::todayRecommendTapped(int page) {
@@ -224,32 +230,31 @@ void GoodsRecommendController::didSelectCategory(const QString& key, const QStri
 
 // ---- the list
 
-int GoodsRecommendController::numberOfSections(pf::TableView*) {
+void GoodsRecommendController::placeSections() {
     _postSection = 0;
     if (todayCount() > 0) {
         _todaySection = 1;
         _recommendSection = 2;
-        return 3;
+    } else {
+        _todaySection = kNotFound;
+        _recommendSection = 1;
     }
-    _todaySection = kNotFound;
-    _recommendSection = 1;
-    return 2;
 }
 
-int GoodsRecommendController::numberOfRows(pf::TableView*, int section) {
+int GoodsRecommendController::rowsInSection(int section) const {
     if (section == _postSection) return 1;
     if (section == _todaySection) return 2;
     if (section == _recommendSection) return hotShopCount() + 1;
     return 0;
 }
 
-double GoodsRecommendController::heightForRow(pf::TableView*, const pf::IndexPath& at) {
+double GoodsRecommendController::heightAt(const pf::IndexPath& at) const {
     if (at.section == _postSection) return kPosterRowHeight;
     if (at.section == _todaySection) return at.row == 0 ? kTodayHeaderHeight : kTodayRowHeight;
     return at.row == 0 ? kHotHeaderHeight : ShopHotRecommendCell::kRowHeight;
 }
 
-pf::TableViewCell* GoodsRecommendController::cellForRow(pf::TableView* table, const pf::IndexPath& at) {
+pf::TableViewCell* GoodsRecommendController::cellAt(pf::TableView* table, const pf::IndexPath& at) {
     if (at.section == _postSection) {
         const QString reuse = QStringLiteral("postCell");
         auto* cell = qobject_cast<GoodsPostCell*>(table->dequeueReusableCell(reuse));
@@ -305,8 +310,7 @@ pf::TableViewCell* GoodsRecommendController::cellForRow(pf::TableView* table, co
     return cell;
 }
 
-void GoodsRecommendController::didSelectRow(pf::TableView* table, const pf::IndexPath& at) {
-    table->deselectRow(at, true);
+void GoodsRecommendController::tappedAt(const pf::IndexPath& at) {
     if (at.section != _recommendSection || at.row < 1 || at.row > hotShopCount()) return;
     const auto& shop = (*_model->hotShopList()->items())[at.row - 1];
     if (shop) openShop(shop->shopId());

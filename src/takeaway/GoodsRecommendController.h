@@ -1,11 +1,11 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "kit/SideDrawerController.h"
 #include "platform/Clock.h"
 #include "takeaway/GoodsPostCell.h"
 #include "takeaway/GoodsTodayRecommondCell.h"
+#include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
@@ -18,11 +18,12 @@ class ProductListTProductListItem;
 // The takeaway home ("快点餐"), the centre of a side-drawer container whose right drawer holds the
 // categories: turning posters, today's recommended goods as a pager and the hot shops, all from
 // one answer of the takeaway index. The bar's search button opens the search, its menu button the
-// drawer; a category chosen there opens its shop list in a container of its own.
+// drawer; a category chosen there opens its shop list in a container of its own. The sections are
+// the rows of a refresh-only list.
 class GoodsRecommendController : public ZuzOraCommenController,
-                                 public GXPullRefreshTableViewDelegate,
                                  public GoodsPostCellDelegate,
-                                 public GoodsTodayRecommondCellDelegate {
+                                 public GoodsTodayRecommondCellDelegate,
+                                 public TakeawayPageSections {
     Q_OBJECT
 public:
     static constexpr int kNotFound = -1;
@@ -36,7 +37,14 @@ public:
     SideDrawerController* drawerController() const { return _drawer.data(); }
     void setDrawerController(SideDrawerController* drawer) { _drawer = drawer; }
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // A section of the home and the index it shows.
+    struct Part {
+        int section = 0;
+        std::shared_ptr<IndexTakeawayIndex> index;
+    };
+    using List = GXPagedList<Part>;
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     const std::shared_ptr<IndexTakeawayIndex>& model() const { return _model; }
     int currentTodayIndex() const { return _currentTodayIndex; }
     int postSection() const { return _postSection; }
@@ -62,26 +70,23 @@ public:
     // Buying at once from a today page (no page offers it).
     void purchurse(const std::shared_ptr<ProductListTProductListItem>& item);
 
-    // The list.
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
-    void finishLoading();
+    void loaded(const ServiceFailure& failure);
+    void placeSections();
+    int rowsInSection(int section) const override;
+    pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& at) override;
+    double heightAt(const pf::IndexPath& at) const override;
+    void tappedAt(const pf::IndexPath& at) override;
     int hotShopCount() const;
     int todayCount() const;
 
     QPointer<SideDrawerController> _drawer;
-    QPointer<GXPullRefreshTableView> _dataTable;
+    QPointer<List> _list;
     std::shared_ptr<IndexTakeawayIndex> _model;
     int _currentTodayIndex = 0;
     pf::Clock::TimerId _postTimer = 0;

@@ -11,6 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "takeaway/OrderAddAddressController.h"
+#include "takeaway/OrderReceivingList.h"
 #include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
@@ -19,58 +20,22 @@ OrderAddressController::OrderAddressController(QObject* parent) : ZuzOraCommenCo
 
 OrderAddressController::~OrderAddressController() {
     if (_alert) _alert->setDelegate(nullptr);
-    while (_progressShown > 0) {
-        --_progressShown;
-        GXActivity::hide(true);
-    }
+    OrderReceivingList::giveBackProgress(&_progressShown);
 }
 
 void OrderAddressController::loadView() {
     ZuzOraCommenController::loadView();
-    view()->setBackgroundColor(UIColorHex::hexChangeFloat(QStringLiteral("efeeec")));
-    navbar()->setTitle(QStringLiteral("收货地址"));
-    _addButton = new pf::Button(QRectF(276, 3.5, 43, 36.5));
-    _addButton->setImage(pf::Image::named(QStringLiteral("com_bt_add_normal.png")));
-    _addButton->setImage(pf::Image::named(QStringLiteral("com_bt_add_pressed.png")),
-                         pf::Control::Highlighted);
-    _addButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { addButtonClick(); });
-    navbar()->addSubview(_addButton);
+    _addButton = OrderReceivingList::dress(this, QStringLiteral("收货地址"), [this] { addButtonClick(); });
 
-    _list = new List(contentRect(), GXPageCursor::Shape::Offset);
-    _list->setPageSize(TakeawayService::kReceivingPageSize);
-    _list->setShowsProgress(false);
-    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
-        TakeawayService::addressPage(
-            this, _shopId, at.offset,
-            [this, done](TakeawayService::AddressPage page, const ServiceFailure& failure) {
-                List::Rows rows;
-                if (page) {
-                    _totalCount = static_cast<qint32>(page->total());
-                    if (page->items())
-                        for (const auto& address : *page->items())
-                            if (address) rows.append(address);
-                }
-                done(rows, failure);
-            });
-    });
-    // More pages while fewer addresses are held than the server counts.
-    _list->setEndRule([this](const GXPageCursor& cursor, int count, int rowsBefore, bool) {
-        const int held = cursor.replaces ? count : rowsBefore + count;
-        return count == 0 || held >= _totalCount;
-    });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
-        if (failure && _list->rowCount() == 0)
-            showErrorView();
-        else
-            hideLoadingView();
-    });
+    _list = OrderReceivingList::make<Address, TakeawayService::AddressPage>(
+        this, contentRect(), &_totalCount,
+        [this](int offset, TakeawayService::Done<TakeawayService::AddressPage> done) {
+            TakeawayService::addressPage(this, _shopId, offset, std::move(done));
+        },
+        QStringLiteral("点击右上角添加收货地址"), OrderAddressCell::kHeight);
     _list->setCellMaker([this](pf::TableView* table, const Address& address, int row) {
         return makeCell(table, address, row);
     });
-    _list->setRowHeight(OrderAddressCell::kHeight);
-    _list->setBlankText(QStringLiteral("点击右上角添加收货地址"));
-    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _list->table()->setBackgroundColor(Qt::transparent);
     view()->addSubview(_list);
 }
 
@@ -81,46 +46,26 @@ void OrderAddressController::viewWillAppear(bool animated) {
 
 void OrderAddressController::loadData(bool fresh) {
     view();  // the list is made with the view
-    if (!_list) return;
-    if (_list->rowCount() == 0) showLoadingView();
-    // A fresh load overtakes whatever runs; the overtaken answer is dropped, so rows never double.
-    if (fresh)
-        _list->loadFirstPage();
-    else
-        _list->loadOlder();
+    OrderReceivingList::load(this, _list.data(), fresh);
 }
 
 pf::TableViewCell* OrderAddressController::makeCell(pf::TableView* table, const Address& address, int row) {
-    auto* cell = qobject_cast<OrderAddressCell*>(table->dequeueReusableCell(QStringLiteral("addressCell")));
-    if (!cell) {
-        cell = new OrderAddressCell();
-        cell->setDelegate(this);
-        cell->editButton()->addAction(pf::Control::TouchUpInside,
-                                      [this, cell](pf::Control*) { editButtonClick(cell); });
-        cell->deleteButton()->addAction(pf::Control::TouchUpInside,
-                                        [this, cell](pf::Control*) { deleteButtonClick(cell); });
-    }
-    cell->setIndex(row);
+    auto* cell =
+        OrderReceivingList::swipeCell<OrderAddressCell>(table, QStringLiteral("addressCell"), this, row);
     cell->setAddressStr(TakeawayPickLook::text(address->address()));
     return cell;
 }
 
 QList<OrderAddressCell*> OrderAddressController::visibleCells() const {
-    QList<OrderAddressCell*> cells;
-    if (!_list) return cells;
-    for (auto* cell : _list->table()->visibleCells())
-        if (auto* row = qobject_cast<OrderAddressCell*>(cell)) cells.append(row);
-    return cells;
+    return OrderReceivingList::visibleCells<OrderAddressCell>(_list.data());
 }
 
 void OrderAddressController::addressCellOpen(int index) {
-    for (auto* cell : visibleCells())
-        if (cell->index() != index) cell->closeEdit();
+    OrderReceivingList::closeOthers<OrderAddressCell>(_list.data(), index);
 }
 
 void OrderAddressController::addressCellTapped(int index) {
-    for (auto* cell : visibleCells())
-        if (cell->index() == index) cell->closeEdit();
+    OrderReceivingList::closeRow<OrderAddressCell>(_list.data(), index);
     if (!_delegate || !_list || !_list->hasRow(index)) return;
     _delegate->didSelectAddress(_list->rowAt(index), _orderItem);
     if (navigationController()) navigationController()->popViewController(true);
@@ -141,27 +86,17 @@ void OrderAddressController::deleteButtonClick(OrderAddressCell* cell) {
     if (!cell->isShowingEdit()) return;
     _currentEditIndex = cell->index();
     if (_alert) _alert->setDelegate(nullptr);
-    _alert = new pf::AlertView(QString(), QStringLiteral("你确定要删除吗"), this, QStringLiteral("取消"),
-                               {QStringLiteral("确认")});
-    _alert->show();
+    _alert = OrderReceivingList::askDelete(this);
 }
 
 void OrderAddressController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
     if (alert != _alert) return;
     _alert = nullptr;
     if (index != 1 || !_list || !_list->hasRow(_currentEditIndex)) return;
-    const Address address = _list->rowAt(_currentEditIndex);
-    ++_progressShown;
-    GXActivity::show(true);
-    TakeawayService::deleteAddress(this, static_cast<qint32>(address->id0()),
-                                   [this, address](std::monostate, const ServiceFailure& failure) {
-                                       --_progressShown;
-                                       GXActivity::hide(true);
-                                       if (failure || !_list) return;
-                                       _list->mutableRows().removeAll(address);
-                                       _list->table()->reloadData();
-                                       GXTipView::showWithTitle(QStringLiteral("删除成功"));
-                                   });
+    OrderReceivingList::remove(_list.data(), _list->rowAt(_currentEditIndex), &_progressShown,
+                               [this](qint32 id, TakeawayService::Changed done) {
+                                   TakeawayService::deleteAddress(this, id, std::move(done));
+                               });
 }
 
 void OrderAddressController::addButtonClick() {

@@ -5,10 +5,8 @@
 #include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
-#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "takeaway/GoodsCommentController.h"
@@ -28,7 +26,6 @@ namespace {
 constexpr double kHeaderCardHeight = 205;
 constexpr double kGoodsHeaderHeight = 5.5;
 constexpr double kRemarkHeight = 40;
-constexpr int kPullDownDelayMs = 500;
 
 QString personText(const OrderTOrderDelivery* delivery) {
     if (!delivery) return {};
@@ -77,13 +74,39 @@ qint64 OrderDetailController::addressedOrderId() const {
 void OrderDetailController::loadView() {
     ZuzOraCommenController::loadView();
     navbar()->setTitle(QStringLiteral("订单详情"));
-    _dataTable = new GXPullRefreshTableView(contentRect());
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->setDelegate(this);
-    _dataTable->setLoadMoreEnabled(false);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-    view()->addSubview(_dataTable);
+    _list = TakeawayPageList::make<Part>(contentRect(), this);
+    _list->setBackgroundColor(Qt::transparent);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        TakeawayService::order(this, addressedOrderId(), [done](Order order, const ServiceFailure& failure) {
+            TakeawayPageList::answer(
+                done, order, failure,
+                [](const Order& o) { return TakeawayOrderRules::detailSections({o}).total; },
+                [](int section, const Order& o) {
+                    return Part{section, {o}};
+                });
+        });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        rows = std::move(page);
+        if (rows.isEmpty()) return;
+        _orderArray = rows.first().orders;
+        loadSectionIndex();
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (failure && _orderArray.isEmpty())
+            showErrorView();
+        else
+            finishLoading();
+    });
+    view()->addSubview(_list);
+}
+
+QList<OrderDetailController::Part> OrderDetailController::partsOf(const QList<Order>& orders) {
+    QList<Part> parts;
+    const int total = TakeawayOrderRules::detailSections(orders).total;
+    for (int section = 0; section < total; ++section) parts.append({section, orders});
+    return parts;
 }
 
 void OrderDetailController::viewDidLoad() {
@@ -93,24 +116,14 @@ void OrderDetailController::viewDidLoad() {
         loadData(true);
     } else {
         loadSectionIndex();
+        _list->setRows(partsOf(_orderArray));
         finishLoading();
     }
 }
 
 void OrderDetailController::loadData(bool) {
     if (_orderArray.isEmpty()) showLoadingView();
-    TakeawayService::order(this, addressedOrderId(), [this](Order order, const ServiceFailure& failure) {
-        if (!failure && order) {
-            _orderArray = {order};
-            loadSectionIndex();
-            finishLoading();
-        } else if (!_orderArray.isEmpty()) {
-            finishLoading();
-        } else {
-            _dataTable->pullRefreshTableViewDidFinishedLoading();
-            showErrorView();
-        }
-    });
+    _list->loadFirstPage();
 }
 
 void OrderDetailController::loadSectionIndex() {
@@ -120,12 +133,6 @@ void OrderDetailController::loadSectionIndex() {
 void OrderDetailController::finishLoading() {
     initHomeButton();
     hideLoadingView();
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void OrderDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(
-        kPullDownDelayMs, [this] { loadData(true); }, static_cast<const QObject*>(this));
 }
 
 Sections::Place OrderDetailController::placeOf(int section) const {
@@ -139,9 +146,15 @@ std::shared_ptr<OrderTOrderItem> OrderDetailController::itemOf(const Sections::P
     return items->at(place.item);
 }
 
-int OrderDetailController::numberOfSections(pf::TableView*) { return _sections.total; }
+double OrderDetailController::headerHeightOf(int section) const {
+    return placeOf(section).type == Sections::Goods ? kGoodsHeaderHeight : 0;
+}
 
-int OrderDetailController::numberOfRows(pf::TableView*, int section) {
+pf::View* OrderDetailController::headerOf(int section) const {
+    return placeOf(section).type == Sections::Goods ? new pf::View() : nullptr;
+}
+
+int OrderDetailController::rowsInSection(int section) const {
     switch (placeOf(section).type) {
         case Sections::Header:
             return 1;
@@ -153,15 +166,7 @@ int OrderDetailController::numberOfRows(pf::TableView*, int section) {
     return 0;
 }
 
-double OrderDetailController::heightForHeader(pf::TableView*, int section) {
-    return placeOf(section).type == Sections::Goods ? kGoodsHeaderHeight : 0;
-}
-
-pf::View* OrderDetailController::viewForHeader(pf::TableView*, int section) {
-    return placeOf(section).type == Sections::Goods ? new pf::View() : nullptr;
-}
-
-double OrderDetailController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
+double OrderDetailController::heightAt(const pf::IndexPath& indexPath) const {
     const auto place = placeOf(indexPath.section);
     if (place.order < 0) return 0;
     const auto& order = *_orderArray.at(place.order);
@@ -180,7 +185,7 @@ double OrderDetailController::heightForRow(pf::TableView*, const pf::IndexPath& 
     return 0;
 }
 
-pf::TableViewCell* OrderDetailController::cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) {
+pf::TableViewCell* OrderDetailController::cellAt(pf::TableView* table, const pf::IndexPath& indexPath) {
     const auto place = placeOf(indexPath.section);
     bool made = false;
     if (place.order < 0) return reused<pf::TableViewCell>(table, "cell", &made);
@@ -231,8 +236,7 @@ pf::TableViewCell* OrderDetailController::cellForRow(pf::TableView* table, const
     return cell;
 }
 
-void OrderDetailController::didSelectRow(pf::TableView* table, const pf::IndexPath& indexPath) {
-    table->deselectRow(indexPath, true);
+void OrderDetailController::tappedAt(const pf::IndexPath& indexPath) {
     const auto place = placeOf(indexPath.section);
     if (place.type != Sections::Goods || indexPath.row != 0) return;
     const auto item = itemOf(place);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "takeaway/OrderDetailGoodsNameCell.h"
 #include "takeaway/TakeawayOrderRules.h"
+#include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
 
@@ -11,7 +12,6 @@
 
 #include <memory>
 
-class GXPullRefreshTableView;
 class OrderTOrder;
 
 class OrderDetailControllerDelegate {
@@ -23,12 +23,13 @@ public:
 
 // One order in full: the header card with its status button, a block per goods item (goods,
 // delivery address, receiving person), the shop's address and the buyer's remark. Opened with an
-// order id (loaded here) or with the order itself (shown at once); a pull-down loads it anew. An
-// order that can still be cancelled is cancelled with one of three reasons.
+// order id (loaded here) or with the order itself (shown at once); a pull-down loads it anew. The
+// sections are the rows of a refresh-only list. An order that can still be cancelled is
+// cancelled with one of three reasons.
 class OrderDetailController final : public ZuzOraCommenController,
-                                    public GXPullRefreshTableViewDelegate,
                                     public ZuzOraAlertViewDelegate,
-                                    public GoodsNameCellDelegate {
+                                    public GoodsNameCellDelegate,
+                                    public TakeawayPageSections {
     Q_OBJECT
     Q_PROPERTY(int orderId READ orderId WRITE setOrderId)
 public:
@@ -47,7 +48,14 @@ public:
         _delegateObject = dynamic_cast<QObject*>(delegate);
     }
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // A section of the detail and the orders it belongs to.
+    struct Part {
+        int section = 0;
+        QList<Order> orders;
+    };
+    using List = GXPagedList<Part>;
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     ZuzOraAlertView* reasonSheet() const { return _reasonSheet; }
     // The id refreshing and cancelling address: orderId, else the shown order's own id.
     qint64 addressedOrderId() const;
@@ -58,15 +66,6 @@ public:
     void didClickAlertButton(int index) override;
     void goodsNameCellDidClickCommentButton(OrderDetailGoodsNameCell* cell) override;
 
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -74,6 +73,13 @@ protected:
 private:
     void loadSectionIndex();
     void finishLoading();
+    static QList<Part> partsOf(const QList<Order>& orders);
+    int rowsInSection(int section) const override;
+    pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& indexPath) override;
+    double heightAt(const pf::IndexPath& indexPath) const override;
+    double headerHeightOf(int section) const override;
+    pf::View* headerOf(int section) const override;
+    void tappedAt(const pf::IndexPath& indexPath) override;
     TakeawayOrderRules::DetailSections::Place placeOf(int section) const;
     std::shared_ptr<OrderTOrderItem> itemOf(const TakeawayOrderRules::DetailSections::Place& place) const;
 
@@ -82,7 +88,7 @@ private:
     bool _hasOrders = false;
     OrderDetailControllerDelegate* _delegate = nullptr;
     QPointer<QObject> _delegateObject;
-    GXPullRefreshTableView* _dataTable = nullptr;
+    List* _list = nullptr;
     TakeawayOrderRules::DetailSections _sections;
     QPointer<ZuzOraAlertView> _reasonSheet;
     int _progressShown = 0;

@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "takeaway/ShopPageMetrics.h"
+#include "takeaway/TakeawayMetrics.h"
 
 namespace M = ShopPageMetrics;
 
@@ -19,6 +20,9 @@ ShopCommentView::ShopCommentView(const QRectF& frame, QWidget* parent)
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->setPageSize(M::kCommentPageSize);
     _list->setBlankText(QString());
+    // A failed load keeps the comments shown and says nothing; a pull-down reloads after a pause.
+    _list->setSilentOnFailure(true);
+    _list->setPullDownDelay(TakeawayMetrics::kPullReloadDelay);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         const quint64 tag = ++_loadTag;
         if (at.isNewer()) _latestFromStart = tag;

@@ -4,9 +4,7 @@
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
-#include "platform/Clock.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
@@ -24,8 +22,6 @@
 namespace M = ShopPageMetrics;
 
 namespace {
-
-constexpr qint64 kPullDownDelayMs = 500;
 
 const QString kNameCell = QStringLiteral("nameCell");
 const QString kHeaderCell = QStringLiteral("headerCell");
@@ -47,9 +43,7 @@ int goodsOf(const std::shared_ptr<ShopIndexTShopIndexCategory>& category) {
 
 ShopDetailController::ShopDetailController(QObject* parent) : ZuzOraCommenController(parent) {}
 
-ShopDetailController::~ShopDetailController() {
-    if (_dataTable) _dataTable->setDelegate(nullptr);
-}
+ShopDetailController::~ShopDetailController() = default;
 
 void ShopDetailController::loadView() {
     ZuzOraCommenController::loadView();
@@ -64,13 +58,31 @@ void ShopDetailController::loadView() {
     _infoButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { infoButtonClick(); });
     navbar()->addSubview(_infoButton);
 
-    _dataTable = new GXPullRefreshTableView(contentRect());
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->setDelegate(this);
-    _dataTable->setLoadMoreEnabled(false);
-    _dataTable->viewLoadMore()->setHidden(true);
+    _list = TakeawayPageList::make<Part>(contentRect(), this);
+    _list->setBackgroundColor(Qt::transparent);
+    _list->table()->setBackgroundColor(Qt::transparent);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        TakeawayService::getShopIndex(
+            this, _shopId, [done](TakeawayService::ShopIndex index, const ServiceFailure& failure) {
+                // The shop, then a section per menu category (one for the empty notice without goods).
+                const auto sections = [](const TakeawayService::ShopIndex& shop) {
+                    int goods = 0;
+                    for (const auto& category : categoriesOf(shop)) goods += goodsOf(category);
+                    return goods >= 1 ? 1 + int(categoriesOf(shop).size()) : 2;
+                };
+                TakeawayPageList::answer(done, index, failure, sections, [](int section, const auto& shop) {
+                    return Part{section, shop};
+                });
+            });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        rows = std::move(page);
+        if (!rows.isEmpty()) _shopModel = rows.first().index;
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+    // Until the shop comes: its (empty) header and the notice of no goods.
+    _list->setRows({{0, nullptr}, {1, nullptr}});
 
     _footer = new pf::View(M::kFooter);
     _footer->setBackgroundColor(Qt::transparent);
@@ -88,8 +100,8 @@ void ShopDetailController::loadView() {
     _moreButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { moreButtonClick(); });
     _footer->addSubview(_moreButton);
     _footer->setHidden(true);
-    _dataTable->table()->setTableFooterView(_footer);
-    view()->addSubview(_dataTable);
+    _list->table()->setTableFooterView(_footer);
+    view()->addSubview(_list);
 }
 
 void ShopDetailController::viewDidLoad() {
@@ -116,54 +128,42 @@ bool ShopDetailController::shopOpen() const {
 
 void ShopDetailController::loadData(bool) {
     if (!_shopModel) showLoadingView();
-    TakeawayService::getShopIndex(
-        this, _shopId, [this](TakeawayService::ShopIndex index, const ServiceFailure& failure) {
-            if (!failure && index) {
-                _shopModel = std::move(index);
-                navbar()->setTitle(_shopModel->shop() ? shoptext::qs(_shopModel->shop()->name()) : QString());
-                finishLoading();
-            } else if (_shopModel) {
-                // The page keeps what it shows.
-                finishLoading();
-            } else {
-                _dataTable->pullRefreshTableViewDidFinishedLoading();
-                showErrorView();
-            }
-        });
+    _list->loadFirstPage();
+}
+
+void ShopDetailController::loaded(const ServiceFailure& failure) {
+    if (failure && !_shopModel) {
+        showErrorView();
+        return;
+    }
+    // A failed reload keeps what the page shows.
+    if (!failure)
+        navbar()->setTitle(_shopModel->shop() ? shoptext::qs(_shopModel->shop()->name()) : QString());
+    finishLoading();
 }
 
 void ShopDetailController::finishLoading() {
     hideLoadingView();
     // "查看全部" only under goods.
     _footer->setHidden(productsCount() == 0);
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void ShopDetailController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pf::Clock::shared().schedule(
-        kPullDownDelayMs, [this] { loadData(true); }, this);
 }
 
 // The list ------------------------------------------------------------------------------------------
 
-int ShopDetailController::numberOfSections(pf::TableView*) {
-    return productsCount() >= 1 ? 1 + int(categoriesOf(_shopModel).size()) : 2;
-}
-
-int ShopDetailController::numberOfRows(pf::TableView*, int section) {
+int ShopDetailController::rowsInSection(int section) const {
     if (section == 0 || productsCount() == 0) return 1;
     const auto& categories = categoriesOf(_shopModel);
     if (section - 1 >= int(categories.size())) return 0;
     return 1 + goodsOf(categories.at(size_t(section - 1)));
 }
 
-double ShopDetailController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
+double ShopDetailController::heightAt(const pf::IndexPath& indexPath) const {
     if (indexPath.section == 0) return M::kHeaderRowHeight;
     if (productsCount() == 0) return M::kEmptyRowHeight;
     return indexPath.row == 0 ? M::kHeadingRowHeight : M::kGoodsRowHeight;
 }
 
-pf::TableViewCell* ShopDetailController::cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) {
+pf::TableViewCell* ShopDetailController::cellAt(pf::TableView* table, const pf::IndexPath& indexPath) {
     if (indexPath.section == 0) {
         auto* cell = qobject_cast<ShopDetailNameCell*>(table->dequeueReusableCell(kNameCell));
         if (!cell) cell = new ShopDetailNameCell(kNameCell);
@@ -207,8 +207,7 @@ pf::TableViewCell* ShopDetailController::cellForRow(pf::TableView* table, const 
     return cell;
 }
 
-void ShopDetailController::didSelectRow(pf::TableView* table, const pf::IndexPath& indexPath) {
-    table->deselectRow(indexPath, true);
+void ShopDetailController::tappedAt(const pf::IndexPath& indexPath) {
     if (indexPath.section == 0) {
         infoButtonClick();
         return;

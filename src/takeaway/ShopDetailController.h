@@ -1,13 +1,13 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "takeaway/ShopDetailGoodsCell.h"
 #include "takeaway/ShopDetailHeaderCell.h"
+#include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <memory>
 
-class GXPullRefreshTableView;
 class ShopIndexTShopIndex;
 namespace pf {
 class Button;
@@ -16,11 +16,11 @@ class Label;
 
 // A takeaway shop's page: the shop's header, then per menu category a heading with a link to the
 // category's full list and a row per goods, and a button for all goods below. The whole index
-// comes in one call; the page is not paged.
+// comes in one call: the page's sections are the rows of a refresh-only list.
 class ShopDetailController final : public ZuzOraCommenController,
-                                   public GXPullRefreshTableViewDelegate,
                                    public ShopDetailGoodsCellDelegate,
-                                   public ShopDetailHeaderCellDelegate {
+                                   public ShopDetailHeaderCellDelegate,
+                                   public TakeawayPageSections {
     Q_OBJECT
     Q_PROPERTY(qint64 shopId READ shopId WRITE setShopId)
 public:
@@ -32,7 +32,14 @@ public:
     void setShopId(qint64 shopId) { _shopId = shopId; }
 
     std::shared_ptr<ShopIndexTShopIndex> shopModel() const { return _shopModel; }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // A section of the page (0 the shop, then its menu categories) and the index it shows.
+    struct Part {
+        int section = 0;
+        std::shared_ptr<ShopIndexTShopIndex> index;
+    };
+    using List = GXPagedList<Part>;
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     pf::Button* infoButton() const { return _infoButton; }
     pf::Button* moreButton() const { return _moreButton; }
     pf::Label* titleLabel() const { return _titleLabel; }
@@ -50,13 +57,6 @@ public:
     void goodsPurchase(const std::shared_ptr<ProductTProduct>& product) override;
     void didClickCategory(qint32 categoryId, const QString& title) override;
 
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -64,10 +64,15 @@ protected:
 
 private:
     void pushGoodsList(const QVariantMap& values);
+    void loaded(const ServiceFailure& failure);
+    int rowsInSection(int section) const override;
+    pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& indexPath) override;
+    double heightAt(const pf::IndexPath& indexPath) const override;
+    void tappedAt(const pf::IndexPath& indexPath) override;
 
     qint64 _shopId = 0;
     std::shared_ptr<ShopIndexTShopIndex> _shopModel;
-    GXPullRefreshTableView* _dataTable = nullptr;
+    List* _list = nullptr;
     pf::Button* _infoButton = nullptr;
     pf::Button* _moreButton = nullptr;
     pf::View* _footer = nullptr;

@@ -233,9 +233,7 @@ bool ShopSearchController::online() {
     if (status != pf::Reachability::NetworkStatus::NotReachable) return true;
     GXTipView::showWithTitle(QStringLiteral("网络不给力哦，请检查网络设置"));
     hideLoadingView();
-    for (GXPagedListBase* list :
-         {static_cast<GXPagedListBase*>(_shopList), static_cast<GXPagedListBase*>(_goodsList)})
-        list->tableView()->pullRefreshTableViewDidFinishedLoading();
+    // A pull-down refused here ends with the refusal (the list sees to it).
     return false;
 }
 

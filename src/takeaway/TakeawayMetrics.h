@@ -63,6 +63,9 @@ inline constexpr double kMessageMaxWidth = 240;
 inline constexpr double kMessagePadding = 10;
 inline constexpr double kMessageBottomGap = 60;
 inline constexpr double kMessageRadius = 3;
+inline constexpr double kMessageShadowOffsetY = 2;
+inline constexpr double kMessageShadowOpacity = 0.8;
+inline constexpr double kMessageShadowBlur = 3;
 inline constexpr double kMessageShownSeconds = 2.0;
 inline constexpr double kMessageFadeSeconds = 1.0;
 

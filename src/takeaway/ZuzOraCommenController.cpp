@@ -28,6 +28,7 @@
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -361,6 +362,12 @@ void ZuzOraCommenController::showAlertMessage(const QString& text) {
         new pf::View(QRectF((kScreenWidth - boxSize.width()) / 2, top, boxSize.width(), boxSize.height()));
     box->setBackgroundColor(QColor(Qt::darkGray));
     box->setCornerRadius(kMessageRadius);
+    // A black shadow 2 below the box, at 0.8 opacity.
+    auto* shadow = new QGraphicsDropShadowEffect(box);
+    shadow->setColor(QColor(0, 0, 0, qRound(255 * kMessageShadowOpacity)));
+    shadow->setOffset(0, kMessageShadowOffsetY);
+    shadow->setBlurRadius(kMessageShadowBlur);
+    box->setGraphicsEffect(shadow);
     auto* label = new pf::Label(QRectF(kMessagePadding, kMessagePadding, size.width(), size.height()));
     label->setBackgroundColor(Qt::transparent);
     label->setFont(font);

@@ -10,12 +10,20 @@
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
+#include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
+#include "platform/Keyboard.h"
 #include "platform/Label.h"
+#include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cmath>
 
 using activities_test::ActivitiesFixture;
 using activities_test::kMe;
@@ -298,6 +306,87 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
 }
 
+TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {
+    ActivitiesPeer::Activity a;
+    a.id = "s2";
+    a.methodJoin = "2";
+    peer->addActivity(a);
+    auto* screen = openDetail("s2");
+    screen->participateClicked();
+    settle();
+    auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
+    ASSERT_TRUE(form);
+    GXActivityConfirmView* v = form->viewConfirm();
+    pf::ScrollView* scroll = v->scrvConfirm();
+    const double k = pf::Keyboard::kHeight;
+    const double grown = v->btnConfirm()->frame().bottom() + 10 + k;
+    // Each field's container just clears the keyboard, never below the top; moving to another
+    // field while the keyboard stays up makes way for that one.
+    const struct {
+        pf::TextField* field;
+        pf::View* container;
+    } rows[] = {{v->txtfAddress(), v->viewAddress()},
+                {v->txtfName(), v->viewName()},
+                {v->txtfContactWay(), v->viewContactWay()}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field->placeholder().toStdString());
+        row.field->becomeFirstResponder();
+        clock.advance(500);
+        flush();
+        EXPECT_EQ(scroll->contentSize(), QSizeF(scroll->bounds().width(), grown));
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().y(),
+                         std::max(0.0, k - (v->frame().height() - row.container->frame().bottom())));
+    }
+    EXPECT_GT(v->frame().height() - v->viewAddress()->frame().bottom(), 0);
+    // The keyboard goes: the form back to its top and its own size.
+    pf::Keyboard::shared().firstResponder()->resignFirstResponder();
+    clock.advance(500);
+    flush();
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(scroll->contentSize(), scroll->frame().size());
+}
+
+TEST_F(GXActivityScreensTest, ThumbnailsComeThroughTheQueueOnceEachInOrder) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QDir().mkpath(files.path() + "/activities");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int i = 0; i < 4; ++i) {
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        ASSERT_TRUE(picture.save(files.path() + QString("/activities/photo%1.png").arg(i + 1)));
+    }
+    server.serveFiles("/fs/", files.path());
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    a.photos = 4;
+    peer->addActivity(a);
+    auto* screen = openDetail("s1");
+    // Page 2 filled, then filled again by a refresh while the downloads wait.
+    screen->selectPage(2);
+    screen->refreshComments();
+    CellPhotos* cell = screen->viewDetails()->photoCell();
+    auto thumbnail = [cell](int i) {
+        return cell->contentView()->findChild<GXCachedImageView*>(QString::number(4000 + i),
+                                                                  Qt::FindDirectChildrenOnly);
+    };
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        for (int i = 0; i < 3; ++i)
+            if (!thumbnail(i) || thumbnail(i)->image().pixels().pixelColor(12, 12) != colours[i])
+                return false;
+        return true;
+    }));
+    settle();
+    QStringList fetched;
+    for (const auto& exchange : server.exchanges())
+        if (exchange.path.startsWith("/fs/activities/")) fetched << exchange.path.mid(15);
+    EXPECT_EQ(fetched, (QStringList{"photo1.png", "photo2.png", "photo3.png"}));
+    // Shown again: the pictures come from memory, nothing is fetched.
+    screen->refreshComments();
+    settle();
+    EXPECT_EQ(server.fileHits("/fs/activities/photo1.png"), 1);
+}
+
 TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     ActivitiesPeer::Activity a;
     a.id = "s1";
@@ -312,6 +401,13 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     settle();
     EXPECT_TRUE(screen->viewDetails()->btnSort()->isEnabled());
     shoot(screen, "activity-comments");
+    // A comment row shows the whole comment below its top inset (its time in the last line too).
+    pf::TableView* table = screen->viewDetails()->tableComment()->table();
+    table->layoutIfNeeded();
+    auto* cell = table->findChild<CellForActivityComments*>();
+    ASSERT_TRUE(cell && cell->viewComment()->comment());
+    EXPECT_GE(cell->viewComment()->frame().height(),
+              CommentView::heightForComment(*cell->viewComment()->comment(), table->bounds().width()));
     screen->loadMoreComments();
     settle();
     screen->loadMoreComments();
@@ -341,6 +437,19 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     EXPECT_EQ(peer->commentCount("s1"), 24);
     EXPECT_EQ(screen->modelDetails().numberComments(), 24);
     EXPECT_EQ(int(me.numberComments), 4);
+}
+
+TEST_F(GXActivityScreensTest, ALongTitleShowsBothItsLinesAboveTheCreator) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    a.title = "二〇二六年秋季校园十佳歌手大赛暨新生才艺展示决赛夜";
+    peer->addActivity(a);
+    auto* screen = openDetail("s1");
+    pf::Label* title = screen->viewDetails()->header()->labTitle();
+    // Room for both lines as the label draws them (a line that does not fit is left out).
+    EXPECT_GE(title->frame().height() + 0.5, 2 * pf::Font::lineHeight(title->font()));
+    EXPECT_DOUBLE_EQ(title->frame().center().y(), 161.5);
+    EXPECT_LE(title->frame().bottom(), 188);
 }
 
 TEST_F(GXActivityScreensTest, FactsHideEmptyCircleAndOrganiser) {

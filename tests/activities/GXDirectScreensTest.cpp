@@ -152,6 +152,23 @@ TEST_F(GXDirectScreensTest, CountdownRunsByElapsedTimeOnItsOwnTicks) {
     EXPECT_NEAR(screen->detailModel()->leftSeconds, 558.5, 0.01);
 }
 
+TEST_F(GXDirectScreensTest, CountdownStartsWhenTheEventAnswersDuringThePush) {
+    addLive("1", 10 * 60000);
+    auto* screen = new GXDirectDetailController();
+    screen->setIdLive("1");
+    // The usual animated push: the shell's first tick comes before the event, the event before
+    // the push ends.
+    nav->pushViewController(screen, true);
+    settle();
+    ASSERT_TRUE(screen->detailModel());
+    EXPECT_EQ(screen->appearState(), pf::ViewController::AppearState::Appearing);
+    EXPECT_TRUE(screen->holdsCountDown());
+    clock.advance(1000);
+    flush();
+    EXPECT_TRUE(shell.timerRunning());
+    EXPECT_LT(screen->detailModel()->leftSeconds, 600);
+}
+
 TEST_F(GXDirectScreensTest, TwoCountingScreensNeverStallEachOther) {
     addLive("1", 60000);
     addLive("2", 120000);
@@ -436,6 +453,30 @@ TEST_F(GXDirectScreensTest, DirectJoinOpensTheComposerWithoutTheLiveEvent) {
     EXPECT_EQ(topClass(), "PostController");
     EXPECT_EQ(topValues(), (QVariantMap{{"circelid", "c1"}}));
     EXPECT_EQ(toasts(), QStringList{"加入成功"});
+}
+
+TEST_F(GXDirectScreensTest, APullDownReloadsTheVoteTabOnly) {
+    addLive("1", -60000);
+    auto* screen = openLive("1");
+    EXPECT_FALSE(screen->dataTable()->pullDownEnabled());
+    screen->setIndex(GXDirectDetailController::Vote);
+    settle();
+    ASSERT_EQ(screen->liveList()->rows().size(), 4);  // the description, then one per item
+    EXPECT_TRUE(screen->dataTable()->pullDownEnabled());
+    EXPECT_FALSE(screen->dataTable()->loadMoreEnabled());
+    const qsizetype asked = peer->requestsTo(ActivitiesPeer::kLiveVoteList).size();
+    // What a pull-down does: the list asks the screen for the tab again.
+    EXPECT_TRUE(screen->liveList()->loadNewer());
+    settle();
+    EXPECT_EQ(peer->requestsTo(ActivitiesPeer::kLiveVoteList).size(), asked + 1);
+    EXPECT_EQ(screen->liveList()->rows().size(), 4);
+    EXPECT_FALSE(screen->liveList()->isLoading());
+    // A refused reload keeps the items.
+    peer->setFault(ActivitiesPeer::kLiveVoteList, peers::HttpTestServer::Reply::envelope(0, 1, "no"));
+    EXPECT_TRUE(screen->liveList()->loadNewer());
+    settle();
+    EXPECT_EQ(screen->voteArray().size(), 3);
+    EXPECT_EQ(screen->liveList()->rows().size(), 4);
 }
 
 TEST_F(GXDirectScreensTest, TabsFollowWhatTheEventHas) {

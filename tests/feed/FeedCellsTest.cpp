@@ -157,12 +157,12 @@ TEST(FeedCellsTest, OtherKindsHeights) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(GXDCellHeights::heightForDynamic(*c.item), c.height, 1e-6);
+        EXPECT_NEAR(GXDCellHeights::heightForDynamic(c.item), c.height, 1e-6);
     }
     // The takeaway comment is measured as plain text in 290 points.
     auto takeaway = parse<GXDynamicZuzOraComment>(118, {{"content", comment}});
     EXPECT_DOUBLE_EQ(
-        GXDCellHeights::heightForDynamic(*takeaway),
+        GXDCellHeights::heightForDynamic(takeaway),
         152 + pf::Font::sizeOfText(comment, pf::Font::systemFont(13), QSizeF(290, pf::Font::kUnbounded))
                   .height());
 }
@@ -250,10 +250,10 @@ TEST(FeedCellsTest, BottomBarsOfPostAndVoteRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*c.item));
+        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(c.item));
         auto* feedCell = qobject_cast<GXDCell*>(cell.get());
         ASSERT_TRUE(feedCell);
-        const double height = GXDCellHeights::heightForDynamic(*c.item);
+        const double height = GXDCellHeights::heightForDynamic(c.item);
         cell->setFrame(QRectF(0, 0, 320, height));
         feedCell->setDynamic(c.item);
         cell->layoutIfNeeded();
@@ -389,10 +389,10 @@ TEST(FeedCellsTest, ContentMentionRowsWordsSizesAndColours) {
         GXDynamicPtr item = parse<GXDynamic>(
             c.type,
             {{"nameObject", "迎新晚会"}, {"atList", QVariantList{QVariantMap{{"nameUser", "小明"}}}}});
-        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*item));
+        std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(item));
         auto* row = qobject_cast<GXDCellContentATMe*>(cell.get());
         ASSERT_TRUE(row);
-        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(item)));
         row->setDynamic(item);
         row->layoutIfNeeded();
         EXPECT_EQ(row->labDesc1()->text(), QString::fromUtf8(c.words));
@@ -535,10 +535,10 @@ TEST(FeedCellsTest, CommentAndMentionRowsByKind) {
             QVariantMap entry{{"content", "说得好"}, {"nameObject", longName}};
             if (withPoster) entry.insert("imagePoster", poster);
             GXDynamicPtr item = parse<GXDynamic>(c.type, entry);
-            std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+            std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(item));
             auto* cell = qobject_cast<GXDCellCmtObject*>(row.get());
             ASSERT_TRUE(cell);
-            cell->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+            cell->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(item)));
             cell->setDynamic(item);
             cell->layoutIfNeeded();
             EXPECT_EQ(cell->labTitle()->font().pointSizeF(), pf::Font::systemFont(13).pointSizeF());
@@ -783,7 +783,7 @@ TEST_F(FeedPicturesTest, ADownloadedPictureAsksTheListToSizeTheRowAgain) {
                    {"posterMinURI", url("blue.png").toString() + "?" + QString::number(type)},
                    {"poster", url("blue.png").toString() + "?" + QString::number(type)},
                    {"imagePoster", url("blue.png").toString() + "?" + QString::number(type)}});
-        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(item));
         auto* feedCell = qobject_cast<GXDCell*>(row.get());
         ASSERT_TRUE(feedCell);
         feedCell->setDelegate(&owner);
@@ -830,14 +830,14 @@ TEST_F(FeedPicturesTest, TheSpinnerTurnsOnlyWhileThePictureDownloads) {
         SCOPED_TRACE(c.name);
         auto item =
             parse<GXDynamic>(c.type, {{"idPost", "p"}, {"posterMinURI", c.address}, {"poster", c.address}});
-        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(*item));
+        std::unique_ptr<pf::TableViewCell> row(DynamicFeedView::makeCell(item));
         pf::ActivityIndicatorView* spinner = nullptr;
         if (auto* post = qobject_cast<GXDCellPost*>(row.get())) spinner = post->activity();
         if (auto* vote = qobject_cast<GXDCellVote*>(row.get())) spinner = vote->activity();
         if (auto* activity = qobject_cast<GXDCellActivity*>(row.get())) spinner = activity->activity();
         if (auto* live = qobject_cast<GXDCellDirector*>(row.get())) spinner = live->activity();
         ASSERT_TRUE(spinner);
-        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(*item)));
+        row->setFrame(QRectF(0, 0, 320, GXDCellHeights::heightForDynamic(item)));
         qobject_cast<GXDCell*>(row.get())->setDynamic(item);
         EXPECT_EQ(spinner->isAnimating(), c.turnsAtFirst);
         ASSERT_TRUE(testing_support::spinUntil([&] { return !spinner->isAnimating(); }));
@@ -917,10 +917,10 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
             QVariantMap entry = common;
             entry.insert("feedType", type);
             const GXDynamicPtr item = GXDynamic::dynamicWithDic(entry);
-            std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(*item));
+            std::unique_ptr<pf::TableViewCell> cell(DynamicFeedView::makeCell(item));
             auto* feedCell = qobject_cast<GXDCell*>(cell.get());
             ASSERT_TRUE(feedCell);
-            const double height = GXDCellHeights::heightForDynamic(*item);
+            const double height = GXDCellHeights::heightForDynamic(item);
             ASSERT_GT(height, 0);
             cell->setFrame(QRectF(0, 0, 320, height));
             feedCell->setDynamic(item);

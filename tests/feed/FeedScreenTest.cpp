@@ -350,7 +350,7 @@ TEST_F(FeedScreenTest, EveryTapOpensWhatTheItemNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->type);
-        const auto route = DynamicController::routeForDynamic(*c.item);
+        const auto route = DynamicController::routeForDynamic(c.item);
         ASSERT_EQ(route.has_value(), !c.screen.isEmpty());
         if (!route) continue;
         EXPECT_EQ(route->className, c.screen);

@@ -1,9 +1,12 @@
+#include "feed/DynamicController.h"
+#include "feed/GXDCellHeights.h"
 #include "feed/GXDynamic.h"
 #include "feed/GXDynamicAT.h"
 #include "feed/GXDynamicActivity.h"
 #include "feed/GXDynamicActivityATMe.h"
 #include "feed/GXDynamicCircle.h"
 #include "feed/GXDynamicCircleJoinMerged.h"
+#include "feed/GXDynamicCmtActivity.h"
 #include "feed/GXDynamicDirector.h"
 #include "feed/GXDynamicFollow.h"
 #include "feed/GXDynamicFollowMerged.h"
@@ -11,6 +14,7 @@
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
 #include "feed/GXDynamicZuzOraComment.h"
+#include "feed/GXFeedItem.h"
 #include "interfaces/KeyedArchive.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +125,7 @@ TEST(GXDynamicTest, EveryTypeCodeHasItsClassCellRowAndTeaser) {
         ASSERT_TRUE(item);
         EXPECT_EQ(item->type, row.type);
         EXPECT_STREQ(item->className(), row.itemClass);
-        const auto& entry = GXDynamicKinds::entryForDynamic(*item);
+        const auto& entry = GXDynamicKinds::entryForDynamic(item);
         EXPECT_EQ(entry.itemClass, QString::fromLatin1(row.itemClass));
         EXPECT_EQ(entry.cellClass, QString::fromLatin1(row.cellClass));
         EXPECT_EQ(entry.reuseIdentifier, QString::fromLatin1(row.reuseId));
@@ -235,3 +239,62 @@ TEST(GXDynamicTest, SubclassFieldsSurviveTheArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item class of another feature, archived beside the feed's own.
+class ElsewhereItem final : public GXDynamic {
+public:
+    const char* className() const override { return "TestElsewhereItem"; }
+};
+
+template <class Item>
+GXDynamicPtr itemOfType(int type) {
+    auto item = std::make_shared<Item>();
+    item->type = type;
+    return item;
+}
+
+}  // namespace
+
+TEST(GXDynamicTest, AnItemOfAnotherClassThanItsTypeNamesIsABlankRow) {
+    struct Case {
+        const char* name;
+        GXDynamicPtr item;
+        const char* reuseId;
+    };
+    const Case cases[] = {
+        {"a comment on my post", itemOfType<GXDynamicPost>(302), "GXDCellHisCommentToMyPost"},
+        {"an activity mention", itemOfType<GXDynamicAT>(403), "GXDCellAT"},
+        {"an activity comment typed as a mention", itemOfType<GXDynamicCmtActivity>(403), "nilcell"},
+        {"a plain item typed as a post", itemOfType<GXDynamic>(105), "nilcell"},
+        {"a vote item typed as a circle", itemOfType<GXDynamicVote>(101), "nilcell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GXFeedItem item = GXFeedItem::of(c.item);
+        EXPECT_EQ(item.dynamic(), c.item);
+        EXPECT_EQ(GXDynamicKinds::entry(item).reuseIdentifier, QString::fromLatin1(c.reuseId));
+        const bool blank = std::holds_alternative<feedkind::Blank>(item.kind());
+        EXPECT_EQ(blank, QByteArray(c.reuseId) == "nilcell");
+        if (blank) {
+            EXPECT_EQ(GXDCellHeights::heightForDynamic(item), 0);
+            EXPECT_FALSE(DynamicController::routeForDynamic(c.item));
+        }
+    }
+}
+
+TEST(GXDynamicTest, AnotherFeaturesArchivedItemComesBackAsItsClassInABlankRow) {
+    GXDynamic::registerArchivedClass("TestElsewhereItem", [] { return std::make_shared<ElsewhereItem>(); });
+    ElsewhereItem elsewhere;
+    elsewhere.type = 105;
+    KeyedArchive archive;
+    elsewhere.encodeWithCoder(archive);
+    const auto read = KeyedArchive::fromByteArray(archive.toByteArray());
+    ASSERT_TRUE(read);
+    const auto item = GXFeedItem::fromArchive(*read);
+    ASSERT_TRUE(item);
+    EXPECT_STREQ(item->dynamic()->className(), "TestElsewhereItem");
+    EXPECT_EQ(item->dynamic()->type, 105);
+    EXPECT_TRUE(std::holds_alternative<feedkind::Blank>(item->kind()));
+}

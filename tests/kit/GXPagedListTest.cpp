@@ -576,6 +576,24 @@ TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls.last().cursor.isNewer());
     EXPECT_EQ(calls.last().cursor.offset, 0);
+
+    // A pull-down the screen refuses to load ends at once, after the pause as well.
+    bool may = true;
+    for (double delay : {0.0, 0.5}) {
+        make(Shape::Offset, 10, 400);
+        list->setPullDownDelay(delay);
+        may = true;
+        list->setCanLoad([&](const GXPageCursor&) { return may; });
+        list->loadFirstPage();
+        answer({1, 2, 3});
+        may = false;
+        list->table()->beginDragForTesting();
+        list->table()->dragToForTesting(QPointF(0, -70));
+        list->table()->endDragForTesting(false);
+        clock.advance(500);
+        EXPECT_EQ(calls.size(), 1);
+        EXPECT_FALSE(list->tableView()->isLoadingLatest()) << delay;
+    }
 }
 
 // A list that only refreshes: one page is the whole list, every load replaces it, nothing loads

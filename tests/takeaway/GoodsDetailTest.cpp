@@ -20,6 +20,7 @@
 
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 
@@ -41,13 +42,13 @@ protected:
         return screen;
     }
     GoodsDetailInfoCell* infoCell(GoodsDetaillController* screen) {
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
+        auto* list = screen->goodsDetailView()->list();
         return qobject_cast<GoodsDetailInfoCell*>(
-            screen->goodsDetailView()->cellForRow(table, pf::IndexPath::forRow(2, 0)));
+            list->cellForRow(list->table(), pf::IndexPath::forRow(2, 0)));
     }
     void tapRow(GoodsDetaillController* screen, int section, int row) {
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
-        screen->goodsDetailView()->didSelectRow(table, pf::IndexPath::forRow(row, section));
+        auto* list = screen->goodsDetailView()->list();
+        list->didSelectRow(list->table(), pf::IndexPath::forRow(row, section));
         flush();
     }
     // An authorisation as the share module reports it to the listening screens.
@@ -89,8 +90,8 @@ TEST_F(GoodsPageTest, GoodsStockButtonsAndSections) {
         EXPECT_EQ(info->feeValueLabel()->text(), c.fee);
         EXPECT_EQ(info->soldValueLabel()->text(), c.sold);
         EXPECT_TRUE(info->priceLabel()->text().endsWith("  "));
-        pf::TableView* table = screen->goodsDetailView()->dataTable()->table();
-        EXPECT_EQ(screen->goodsDetailView()->numberOfSections(table), c.sections);
+        auto* list = screen->goodsDetailView()->list();
+        EXPECT_EQ(list->numberOfSections(list->table()), c.sections);
         EXPECT_EQ(screen->segmentControl()->titleAt(1), c.tab);
         EXPECT_TRUE(nonBlank(screen->view()));
         nav->popToRootViewController(false);
@@ -298,4 +299,25 @@ TEST_F(GoodsPageTest, OnlyAuthorisationsOfThePagesOwnShareFlowAreBound) {
     hub.shareManagerAuthorizeResp(credential(5));
     settle();
     EXPECT_EQ(server.requestCount(kAddBound), before);
+}
+
+// A binding still running when the student leaves the page takes its progress indicator along.
+TEST_F(GoodsPageTest, LeavingWhileABindingRunsTakesItsIndicatorAlong) {
+    auto* screen = openGoods(3001);
+    server.reply("POST", kAddBound, Reply::ok());
+    screen->shareButtonClick();
+    clock.advance(500);
+    ASSERT_TRUE(screen->shareFlowOpen());
+    const int before = GXActivity::counter();
+    ShareHandler::sharedInstance().shareManagerAuthorizeResp(credential(4));
+    EXPECT_EQ(GXActivity::counter(), before + 1);
+    ShareSheet::deliverResult({false, {}, 1});
+    QPointer<GoodsDetaillController> page(screen);
+    nav->popToRootViewController(false);
+    flush();
+    ASSERT_FALSE(page);
+    EXPECT_EQ(GXActivity::counter(), before);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kAddBound) == 1; }));
+    settle();
+    EXPECT_EQ(GXActivity::counter(), before);
 }

@@ -276,6 +276,34 @@ TEST_F(GoodsCommentsTest, ARefreshOvertakesTheNextPage) {
     EXPECT_EQ(view->topComments().size(), 1);
 }
 
+// A pull-down reloads half a second after the pull; a load that fails on the way keeps the
+// comments and says nothing.
+TEST_F(GoodsCommentsTest, PullDownWaitsAndAFailedReloadSaysNothing) {
+    view->setProductId(3001);
+    load(true);
+    ASSERT_EQ(view->latestComments().size(), 15);
+    const QStringList toastsBefore = toasts();
+    const auto countsBefore = recorder.counts;
+    const int before = calls("oProductService", "queryTProductAssessing");
+    thrift.setFault("oProductService", "queryTProductAssessing", peers::ThriftTestServer::Fault::status(503),
+                    1);
+    auto* table = view->list()->table();
+    table->beginDragForTesting();
+    table->dragToForTesting(QPointF(0, -70));
+    table->endDragForTesting(false);
+    clock.advance(499);
+    settle();
+    EXPECT_EQ(calls("oProductService", "queryTProductAssessing"), before);
+    EXPECT_FALSE(view->list()->isLoading());
+    clock.advance(1);
+    EXPECT_TRUE(view->list()->isLoading());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
+    settle();
+    EXPECT_EQ(view->latestComments().size(), 15);
+    EXPECT_EQ(recorder.counts, countsBefore) << "the reload failed";
+    EXPECT_EQ(toasts(), toastsBefore);
+}
+
 TEST_F(GoodsCommentsTest, AGoodsItemWithoutCommentsShowsTheButtonOnly) {
     view->setProductId(3014);
     load(true);
@@ -399,4 +427,12 @@ TEST_F(GoodsSearchTest, NothingFoundClosedShopsOfflineAndStaleAnswers) {
     EXPECT_EQ(calls("oProductService", "searchProduct"), before);
     EXPECT_TRUE(toasts().contains("网络不给力哦，请检查网络设置"));
     EXPECT_EQ(screen->goodsList()->rowCount(), 1);
+    // A pull-down offline ends at once, without a call.
+    auto* table = screen->goodsList()->table();
+    table->beginDragForTesting();
+    table->dragToForTesting(QPointF(0, -70));
+    table->endDragForTesting(false);
+    clock.advance(500);
+    EXPECT_FALSE(screen->goodsList()->tableView()->isLoadingLatest());
+    EXPECT_EQ(calls("oProductService", "searchProduct"), before);
 }

@@ -100,7 +100,7 @@ TEST_F(GoodsRecommendControllerTest, PostersTodayAndHotShopsComeFromOneAnswer) {
         EXPECT_EQ(side->dataTable()->numberOfRows(0), 5);
         EXPECT_EQ(side->selectedRow(), 0);
         // A hot shop opens its page.
-        home->didSelectRow(table(), pf::IndexPath::forRow(1, c.hotSection));
+        home->list()->didSelectRow(table(), pf::IndexPath::forRow(1, c.hotSection));
         flush();
         auto* shop = qobject_cast<ShopDetailController*>(nav->topViewController());
         ASSERT_NE(shop, nullptr);
@@ -156,7 +156,7 @@ TEST_F(GoodsRecommendControllerTest, FailureWithoutContentOffersARetryLaterFailu
     fail(QStringLiteral("oTakeawayIndexService"), "getTakeawayIndex", 1);
     const auto shownModel = home->model();
     peer->clearCalls();
-    home->pullRefreshTableViewDidTriggerDownRefresh(home->dataTable());
+    home->list()->pullRefreshTableViewDidTriggerDownRefresh(home->dataTable());
     clock.advance(499);
     settle();
     EXPECT_TRUE(calls("oTakeawayIndexService", "getTakeawayIndex").empty());

@@ -6,6 +6,7 @@
 #include "interfaces/commerce/Product.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
@@ -13,6 +14,7 @@
 #include "takeaway/CartComfirmController.h"
 #include "takeaway/CartCompleteController.h"
 #include "takeaway/CartConfirmRemarkCell.h"
+#include "takeaway/CartListCell.h"
 #include "takeaway/CartPrepareController.h"
 #include "takeaway/TakeawayScreens.h"
 #include "takeaway/TakeawayService.h"
@@ -77,6 +79,16 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
     EXPECT_EQ(*known.recipientAddress(), peer.data().addresses.front().address);
     EXPECT_FALSE(fresh.recipientNameIsSet() || fresh.recipientAddressIsSet());
     EXPECT_TRUE(nonBlank(screen));
+    // The cart's shop headings, alternating by section, and the cart's bar retitled.
+    for (int k = 0; k < 2; ++k) {
+        auto* heading =
+            qobject_cast<CartListHeaderView*>(screen->cellForRow(table, pf::IndexPath::forRow(0, 3 * k)));
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->index(), 3 * k);
+    }
+    ASSERT_TRUE(screen->bottomView());
+    EXPECT_EQ(screen->purchaseButton()->title(), QStringLiteral("确定"));
+    EXPECT_TRUE(screen->totalLabel()->text().startsWith(QStringLiteral("总价 : ¥")));
 
     // Checked in order: the first shop's time, then the second shop's address, person, time.
     struct Step {
@@ -174,8 +186,15 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     buy->setProduct(item);
     push(buy);
     auto* table = buy->dataTable()->table();
-    buy->cellForRow(table, pf::IndexPath::forRow(1, 0));
+    // The cart's heading and goods row, and the cart's bar.
+    EXPECT_TRUE(qobject_cast<CartListHeaderView*>(buy->cellForRow(table, pf::IndexPath::forRow(0, 0))));
+    auto* row = qobject_cast<CartListCell*>(buy->cellForRow(table, pf::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->productItem(), item);
+    EXPECT_TRUE(row->isTicked());
     EXPECT_FLOAT_EQ(buy->total(), 15.0f);
+    EXPECT_EQ(buy->totalLabel()->text(), QStringLiteral("总价 : ¥15.00  "));
+    EXPECT_EQ(buy->purchaseButton()->title(), QStringLiteral("确定购买"));
     buy->selectButtonClick();
     EXPECT_FLOAT_EQ(buy->total(), 0.0f);
     EXPECT_FALSE(buy->purchaseButton()->isEnabled());

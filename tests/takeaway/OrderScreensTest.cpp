@@ -141,18 +141,19 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     ASSERT_EQ(detail->orderArray().size(), 1);
     EXPECT_EQ(detail->sections().total, 4);
     auto* table = detail->dataTable()->table();
-    EXPECT_EQ(detail->numberOfRows(table, 0), 1);
-    EXPECT_EQ(detail->numberOfRows(table, 1), 3);
-    EXPECT_EQ(detail->numberOfRows(table, 3), 2);
+    EXPECT_EQ(detail->list()->numberOfRows(table, 0), 1);
+    EXPECT_EQ(detail->list()->numberOfRows(table, 1), 3);
+    EXPECT_EQ(detail->list()->numberOfRows(table, 3), 2);
     for (int item = 0; item < 2; ++item) {
         auto* goods = qobject_cast<OrderDetailGoodsNameCell*>(
-            detail->cellForRow(table, pf::IndexPath::forRow(0, item + 1)));
+            detail->list()->cellForRow(table, pf::IndexPath::forRow(0, item + 1)));
         ASSERT_TRUE(goods);
         EXPECT_EQ(goods->nameLabel()->text(),
                   QString::fromStdString(twoGoods->orderItems[item].product.base.name));
         EXPECT_FALSE(goods->btnComment()->isHidden());
     }
-    auto* card = qobject_cast<OrderDetailNameCell*>(detail->cellForRow(table, pf::IndexPath::forRow(0, 0)));
+    auto* card =
+        qobject_cast<OrderDetailNameCell*>(detail->list()->cellForRow(table, pf::IndexPath::forRow(0, 0)));
     EXPECT_EQ(card->completeButton()->title(), QStringLiteral("交易完成"));
     EXPECT_TRUE(nonBlank(detail));
 
@@ -170,7 +171,7 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     opened->view();
     settle();
     auto* openCard = qobject_cast<OrderDetailNameCell*>(
-        opened->cellForRow(opened->dataTable()->table(), pf::IndexPath::forRow(0, 0)));
+        opened->list()->cellForRow(opened->dataTable()->table(), pf::IndexPath::forRow(0, 0)));
     EXPECT_EQ(openCard->completeButton()->title(), QStringLiteral("取消订单"));
     const size_t queriesBefore = orderCalls("query").size();
     opened->cancelButton();

@@ -126,6 +126,33 @@ TEST_F(ShopCommentViewTest, EmptyShopAndFailedLoads) {
     }
 }
 
+// A pull-down reloads half a second after the pull; a load that fails on the way keeps the
+// comments and says nothing.
+TEST_F(ShopCommentViewTest, PullDownWaitsAndAFailedReloadSaysNothing) {
+    open(kCanteen);
+    ASSERT_EQ(view->list()->rowCount(), 15);
+    clearWindow();
+    host.counts.clear();
+    const int before = calls("oShopIndexService", "queryShopAssessing");
+    thrift.setFault("oShopIndexService", "queryShopAssessing", peers::ThriftTestServer::Fault::status(503),
+                    1);
+    auto* table = view->list()->table();
+    table->beginDragForTesting();
+    table->dragToForTesting(QPointF(0, -70));
+    table->endDragForTesting(false);
+    clock.advance(499);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(calls("oShopIndexService", "queryShopAssessing"), before);
+    EXPECT_FALSE(view->list()->isLoading());
+    clock.advance(1);
+    EXPECT_TRUE(view->list()->isLoading());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->list()->rowCount(), 15);
+    EXPECT_TRUE(host.counts.isEmpty()) << "the reload failed";
+    EXPECT_EQ(toasts(), QStringList());
+}
+
 TEST_F(ShopCommentViewTest, LateAnswersOfOvertakenLoadsAreDropped) {
     // Answers come from the peer but reach the list only when the test lets them, in either order.
     for (const bool staleLast : {true, false}) {

@@ -67,7 +67,8 @@ protected:
     static QList<int> rowsPerSection(ShopDetailController* page) {
         pf::TableView* table = page->dataTable()->table();
         QList<int> rows;
-        for (int s = 0; s < page->numberOfSections(table); ++s) rows << page->numberOfRows(table, s);
+        for (int s = 0; s < page->list()->numberOfSections(table); ++s)
+            rows << page->list()->numberOfRows(table, s);
         return rows;
     }
 
@@ -99,7 +100,7 @@ TEST_F(ShopDetailControllerTest, MenuAsSectionsOpenClosedAndEmptyShops) {
         EXPECT_EQ(rowsPerSection(page), c.rows);
         EXPECT_EQ(page->shopOpen(), c.open);
         pf::TableView* table = page->dataTable()->table();
-        EXPECT_EQ(page->heightForRow(table, pf::IndexPath::forRow(0, 0)), 200);
+        EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(0, 0)), 200);
         auto* header = qobject_cast<ShopDetailNameCell*>(cell(page, 0, 0));
         ASSERT_NE(header, nullptr);
         const auto& shop = *page->shopModel()->shop();
@@ -109,7 +110,7 @@ TEST_F(ShopDetailControllerTest, MenuAsSectionsOpenClosedAndEmptyShops) {
                       .arg(shop.deliveryTimeconsuming()));
         if (c.headings.isEmpty()) {
             // The header, then one row saying there are no goods; no "查看全部".
-            EXPECT_EQ(page->heightForRow(table, pf::IndexPath::forRow(0, 1)), 200);
+            EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(0, 1)), 200);
             EXPECT_TRUE(page->moreButton()->superview()->isHidden());
             pf::TableViewCell* empty = cell(page, 1, 0);
             ASSERT_NE(empty, nullptr);
@@ -124,12 +125,12 @@ TEST_F(ShopDetailControllerTest, MenuAsSectionsOpenClosedAndEmptyShops) {
                 auto* heading = qobject_cast<ShopDetailHeaderCell*>(cell(page, s, 0));
                 ASSERT_NE(heading, nullptr);
                 headings << heading->titleLabel()->text();
-                EXPECT_EQ(page->heightForRow(table, pf::IndexPath::forRow(0, s)), 39);
+                EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(0, s)), 39);
             }
             EXPECT_EQ(headings, c.headings);
             auto* goods = qobject_cast<ShopDetailGoodsCell*>(cell(page, 1, 1));
             ASSERT_NE(goods, nullptr);
-            EXPECT_EQ(page->heightForRow(table, pf::IndexPath::forRow(1, 1)), 98);
+            EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(1, 1)), 98);
             EXPECT_EQ(goods->purchaseButton()->isEnabled(), c.open);
         }
 
@@ -151,14 +152,14 @@ TEST_F(ShopDetailControllerTest, MenuAsSectionsOpenClosedAndEmptyShops) {
 TEST_F(ShopDetailControllerTest, RowsOpenTheInformationAndTheGoods) {
     ShopDetailController* page = open(kCanteen);
     pf::TableView* table = page->dataTable()->table();
-    page->didSelectRow(table, pf::IndexPath::forRow(2, 1));  // the second dish of the first category
+    page->list()->didSelectRow(table, pf::IndexPath::forRow(2, 1));  // the second dish of the first category
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].first, "GoodsDetaillController");
     EXPECT_EQ(opened[0].second.value("productId").toLongLong(), kFirstDish + 1);
     nav->popViewController(false);
-    page->didSelectRow(table, pf::IndexPath::forRow(0, 1));  // a heading does nothing
+    page->list()->didSelectRow(table, pf::IndexPath::forRow(0, 1));  // a heading does nothing
     EXPECT_EQ(opened.size(), 1);
-    page->didSelectRow(table, pf::IndexPath::forRow(0, 0));
+    page->list()->didSelectRow(table, pf::IndexPath::forRow(0, 0));
     auto* info = qobject_cast<ShopInfoController*>(nav->topViewController());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->shopModel(), page->shopModel());
@@ -182,7 +183,7 @@ TEST_F(ShopDetailControllerTest, FailuresKeepWhatIsShown) {
     const auto shown = page->shopModel();
     thrift.setFault("oShopIndexService", "index",
                     peers::ThriftTestServer::Fault::exception(kInternalError, "down"), 1);
-    page->pullRefreshTableViewDidTriggerDownRefresh(page->dataTable());
+    page->list()->pullRefreshTableViewDidTriggerDownRefresh(page->dataTable());
     clock.advance(499);
     EXPECT_EQ(indexCalls(), 2);
     clock.advance(1);

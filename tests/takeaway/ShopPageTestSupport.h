@@ -3,8 +3,8 @@
 // The shop pages against the commerce services' local peer: the community host and the file
 // server on a local HTTP server, the shop services on a local Thrift server with the demo data,
 // an application with a key window and a manual clock.
+#include "TakeawayPeerFixture.h"
 #include "kit/GXActivity.h"
-#include "kit/NoticesTestSupport.h"
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Dispatcher.h"
@@ -32,40 +32,4 @@ inline void keepShot(const QImage& shot, const QString& name) {
 
 }  // namespace shop_test
 
-class ShopServerTest : public NoticesTest {
-protected:
-    void SetUp() override {
-        NoticesTest::SetUp();
-        GXFileManager::clearFileCache();
-        GXFileManager::createAllPath();
-        ASSERT_TRUE(thrift.start());
-        peer.install(thrift);
-        const QString base = server.baseUrl();
-        auto hosts = [](const QString& url) {
-            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
-        };
-        const QVariantMap config{
-            {"mainservicehost", hosts(base)},
-            {"ecomserviceip", hosts(thrift.baseUrl())},
-            {"ecomfileserverip", hosts(base)},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
-    }
-    void TearDown() override {
-        settle();
-        ServiceAPIManager::resetSharedForTesting();
-        NoticesTest::TearDown();
-    }
-    // Waits until no call runs and the progress indicator is down.
-    static bool settle() {
-        return testing_support::spinUntil(
-            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
-    }
-    int calls(const std::string& service, const std::string& method) const {
-        return int(peer.calls(service, method).size());
-    }
-
-    peers::ThriftTestServer thrift;
-    peers::BusinessPeer peer{peers::businessDemoData(shop_test::kNow, 10001)};
-};
+class ShopServerTest : public TakeawayPeerTest<shop_test::kNow> {};

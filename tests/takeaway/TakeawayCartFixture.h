@@ -2,6 +2,7 @@
 
 // The takeaway's commerce services on a local Thrift server with the demo data, an application
 // with a key window, and a navigation stack the screens under test are pushed on.
+#include "TakeawayPeerFixture.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/NoticesTestSupport.h"
@@ -18,25 +19,10 @@
 
 #include <memory>
 
-class TakeawayCartTest : public NoticesTest {
+class TakeawayCartTest : public TakeawayServerTest {
 protected:
-    static constexpr int64_t kNow = 1789000000000;
-
     void SetUp() override {
-        NoticesTest::SetUp();
-        ASSERT_TRUE(thrift.start());
-        peer.install(thrift);
-        const QString base = server.baseUrl();
-        auto hosts = [](const QString& url) {
-            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
-        };
-        const QVariantMap config{
-            {"mainservicehost", hosts(base)},
-            {"ecomserviceip", hosts(thrift.baseUrl())},
-            {"ecomfileserverip", hosts(base)},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
+        TakeawayServerTest::SetUp();
         nav = std::make_unique<pf::NavigationController>(new GXController());
         window->setRootViewController(nav.get());
     }
@@ -44,13 +30,7 @@ protected:
         settle();
         nav.reset();
         flush();
-        ServiceAPIManager::resetSharedForTesting();
-        NoticesTest::TearDown();
-    }
-    // Waits until no call runs and the progress indicator is down.
-    static bool settle() {
-        return testing_support::spinUntil(
-            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
+        TakeawayServerTest::TearDown();
     }
     // Pushes the screen and waits for the calls its appearance makes.
     template <class Screen>
@@ -81,7 +61,5 @@ protected:
     // The screen drawn offscreen is not blank.
     static bool drawn(pf::View* view) { return !pf::Render::isBlank(pf::Render::toImage(view, 1)); }
 
-    peers::ThriftTestServer thrift;
-    peers::BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
     std::unique_ptr<pf::NavigationController> nav;
 };

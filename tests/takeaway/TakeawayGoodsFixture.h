@@ -3,6 +3,7 @@
 // The goods screens against local peers: the commerce services on a Thrift server with the demo
 // data, the community host and the file server on an HTTP server, a key window, a navigation stack
 // and the test clock.
+#include "TakeawayPeerFixture.h"
 #include "kit/GXActivity.h"
 #include "kit/NoticesTestSupport.h"
 #include "peers/BusinessPeer.h"
@@ -24,27 +25,14 @@
 #include <QImage>
 #include <QJsonObject>
 
-class TakeawayGoodsTest : public NoticesTest {
+class TakeawayGoodsTest : public TakeawayServerTest {
 protected:
-    static constexpr int64_t kNow = 1789000000000;
-
     void SetUp() override {
-        NoticesTest::SetUp();
-        GXFileManager::clearFileCache();
-        GXFileManager::createAllPath();
-        ASSERT_TRUE(thrift.start());
-        peer.install(thrift);
-        const QString base = server.baseUrl();
-        auto hosts = [](const QString& url) {
-            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
-        };
-        const QVariantMap config{
-            {"mainservicehost", hosts(base)},     {"ecomserviceip", hosts(thrift.baseUrl())},
-            {"ecomfileserverip", hosts(base)},    {"sharehost", hosts("http://share.example")},
-            {"tarvelproductcode", "campus-test"},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
+        TakeawayServerTest::SetUp();
+        useCommerceHost(thrift.baseUrl(),
+                        {{"sharehost", QVariantMap{{"GXBuildServiceFormal", "http://share.example"},
+                                                   {"GXBuildNetworkExternal", "http://share.example"}}},
+                         {"tarvelproductcode", "campus-test"}});
         server.setDefaultReply(peers::HttpTestServer::Reply::notFound());
         server.reply("GET", kBoundList, peers::HttpTestServer::Reply::ok(QJsonObject{{"qq", false}}));
         GXScreenRegistry::resetForTesting();
@@ -64,17 +52,8 @@ protected:
         window->setRootViewController(nullptr);
         delete nav;
         flush();
-        ServiceAPIManager::resetSharedForTesting();
         GXScreenRegistry::resetForTesting();
-        NoticesTest::TearDown();
-    }
-    // Waits until no call runs and the progress indicator is down.
-    static bool settle() {
-        return testing_support::spinUntil(
-            [] { return pf::Dispatcher::backgroundPending() == 0 && GXActivity::counter() == 0; });
-    }
-    int calls(const std::string& service, const std::string& method) const {
-        return int(peer.calls(service, method).size());
+        TakeawayServerTest::TearDown();
     }
     // The decoded arguments of the last call of a method.
     std::string lastArguments(const std::string& service, const std::string& method) const {
@@ -106,7 +85,5 @@ protected:
     static constexpr char kBoundList[] = "/sid/postService/vid/boundList";
     static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
 
-    peers::ThriftTestServer thrift;
-    peers::BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
     pf::NavigationController* nav = nullptr;
 };

@@ -3,6 +3,7 @@
 // The order screens against real loopback peers: the commerce services on a Thrift test server
 // with the demo data set, the community host (bound list and account binding) on an HTTP test
 // server, a manual clock, a key window and a navigation stack.
+#include "TakeawayPeerFixture.h"
 #include "kit/GXActivity.h"
 #include "kit/NoticesTestSupport.h"
 #include "peers/BusinessPeer.h"
@@ -20,37 +21,22 @@
 
 #include <memory>
 
-class TakeawayOrderTest : public NoticesTest {
+class TakeawayOrderTest : public TakeawayServerTest {
 protected:
-    static constexpr int64_t kNow = 1789000000000;
     static constexpr char kBoundList[] = "/sid/postService/vid/boundList";
     static constexpr char kAddBound[] = "/sid/userCenterService/vid/addBound";
 
     void SetUp() override {
-        NoticesTest::SetUp();
+        TakeawayServerTest::SetUp();
         // The demo data's present: the orders' ages read as minutes and hours.
         pf::Clock::shared().setWallTime(kNow + 60 * 1000);
-        ASSERT_TRUE(thrift.start());
-        peer.install(thrift);
-        const QString base = server.baseUrl();
-        auto hosts = [](const QString& url) {
-            return QVariantMap{{"GXBuildServiceFormal", url}, {"GXBuildNetworkExternal", url}};
-        };
-        const QVariantMap config{
-            {"mainservicehost", hosts(base)},
-            {"ecomserviceip", hosts(thrift.baseUrl())},
-            {"ecomfileserverip", hosts(base)},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
         root = new pf::ViewController();
         nav = std::make_unique<pf::NavigationController>(root);
     }
     void TearDown() override {
         settle();
         nav.reset();
-        ServiceAPIManager::resetSharedForTesting();
-        NoticesTest::TearDown();
+        TakeawayServerTest::TearDown();
     }
     // Waits until no call runs and the progress indicator is down.
     static bool settle() {
@@ -60,20 +46,6 @@ protected:
         });
     }
     // Pushes a screen and lets its first loads answer.
-    // Points the hub's commerce services at another address (a proxy).
-    void useCommerceHost(const QString& url) {
-        const QString base = server.baseUrl();
-        auto hosts = [](const QString& u) {
-            return QVariantMap{{"GXBuildServiceFormal", u}, {"GXBuildNetworkExternal", u}};
-        };
-        const QVariantMap config{
-            {"mainservicehost", hosts(base)},
-            {"ecomserviceip", hosts(url)},
-            {"ecomfileserverip", hosts(base)},
-        };
-        GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
-        ServiceAPIManager::resetSharedForTesting();
-    }
     template <class Screen>
     Screen* push(Screen* screen) {
         nav->pushViewController(screen, false);
@@ -91,8 +63,6 @@ protected:
         return !pf::Render::isBlank(shot);
     }
 
-    peers::ThriftTestServer thrift;
-    peers::BusinessPeer peer{peers::businessDemoData(kNow, 10001)};
     pf::ViewController* root = nullptr;
     std::unique_ptr<pf::NavigationController> nav;
 };

@@ -11,6 +11,8 @@
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
+#include <QGraphicsDropShadowEffect>
+
 namespace {
 
 using namespace takeaway_testing;
@@ -206,6 +208,10 @@ TEST_F(ZuzOraCommenControllerTest, MessageBoxSitsAtTheBottomAndGoesAfterThreeSec
     ASSERT_EQ(int(window->subviews().size()), before + 1);
     pf::View* box = window->subviews().last();
     EXPECT_NEAR(box->center().x(), 160, 0.5);
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(box->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 204));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 2));
     auto* label = qobject_cast<pf::Label*>(box->subviews().value(0));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("没有找到相关的餐厅"));

@@ -34,7 +34,7 @@ TEST_F(TakeawayOrderTour, BuyNowThenTheCompletionThenTheOrdersThenAnOrder) {
     ASSERT_TRUE(reached("CartPrepareController")) << driver().describe().toStdString();
 
     // Bought at once: the confirmation starts with the person and address used last time.
-    ASSERT_TRUE(driver().tap(QStringLiteral("立即购买")));
+    ASSERT_TRUE(driver().tap(QStringLiteral("确定购买")));
     ASSERT_TRUE(reached("CartComfirmController")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("货到付款"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("配送时间")));

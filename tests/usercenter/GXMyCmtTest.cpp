@@ -3,7 +3,7 @@
 // user's page with their taps, heights and archive.
 #include "feed/GXAudioButton.h"
 #include "feed/GXDynamic.h"
-#include "feed/GXDynamicKinds.h"
+#include "feed/GXFeedItem.h"
 #include "feed/GXHotButton.h"
 #include "interfaces/KeyedArchive.h"
 #include "peers/HttpTestServer.h"
@@ -226,7 +226,8 @@ TEST(GXDynamicCmtMergedTest, ParserArchiveAndKind) {
     EXPECT_EQ(item->sponsor.name(), "小红");
     // No feed type leads to it: a feed list shows it as the blank row.
     GXDynamicCmtMerged made;
-    EXPECT_EQ(GXDynamicKinds::entryForDynamic(made).kind, GXDynamicKinds::Kind::Blank);
+    EXPECT_TRUE(std::holds_alternative<feedkind::Blank>(
+        GXFeedItem::of(std::make_shared<GXDynamicCmtMerged>(made)).kind()));
     EXPECT_TRUE(made.isMine());
 
     // Archived with the common fields only; once registered its archive decodes as its class.

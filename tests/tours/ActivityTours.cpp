@@ -1,0 +1,341 @@
+// The campus activities and live events as a student walks them on the demo peers: the activity
+// list paged down, an activity joined directly, quit, kept as a favourite, shared and commented on
+// (a comment of their own posted and deleted), an activity joined by its form, a live event's
+// countdown, a vote by row, a vote by shaking and the event's interaction circle.
+#include "support/TourFixture.h"
+
+#include "activities/GXActivityDetailsView.h"
+#include "activities/GXActivityDetailsViewController.h"
+#include "activities/GXActivityListController.h"
+#include "activities/GXDirectDetailController.h"
+#include "activities/GXDirectVoteCell.h"
+#include "kit/GXNavigationBar.h"
+#include "peers/HttpTestServer.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Motion.h"
+#include "platform/Window.h"
+#include "postdetail/CommentView.h"
+#include "postdetail/GXComment.h"
+#include "sharing/MenuActionView.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::TourTest;
+
+namespace {
+
+// The demo's activities (peers/demo/ActivitiesDemo.cpp): the list's first rows are the kinds the
+// detail shows; the live events' paths.
+const QString kDirect = QStringLiteral("直接报名：草坪音乐节");
+const QString kForm = QStringLiteral("填表报名：编程马拉松");
+const QString kListPath = QStringLiteral("/sid/activityService/vid/kivActivityList");
+const QString kDetailPath = QStringLiteral("/sid/activityService/vid/getActivityInfo");
+const QString kCommentsPath = QStringLiteral("/sid/activityService/vid/getActivityCommentList");
+const QString kCirclePostsPath = QStringLiteral("/sid/circleService/vid/getCirclePostList");
+const QString kVoteListPath = QStringLiteral("/sid/liveService/vid/getLiveCellList");
+
+}  // namespace
+
+class ActivityTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
+    }
+    std::string screen() const { return const_cast<ActivityTour*>(this)->driver().describe().toStdString(); }
+    bool waitForScreen(const char* name) {
+        return driver().waitFor([&] { return driver().screenClass() == QLatin1String(name); });
+    }
+    // The activity list from the home's shortcut, its first page shown.
+    GXActivityListController* openList() {
+        if (!driver().tap(QStringLiteral("校园活动")) || !waitForScreen("GXActivityListController"))
+            return nullptr;
+        if (!driver().waitForText(kDirect)) return nullptr;
+        return qobject_cast<GXActivityListController*>(driver().screen());
+    }
+    // An activity of the list's first rows, its detail loaded.
+    GXActivityDetailsViewController* openActivity(const QString& title) {
+        if (!driver().tap(title) || !waitForScreen("GXActivityDetailsViewController")) return nullptr;
+        auto* detail = qobject_cast<GXActivityDetailsViewController*>(driver().screen());
+        if (!detail || !driver().waitFor([&] { return detail->isLoaded(); })) return nullptr;
+        return detail;
+    }
+    // A toolbar or bar button of the screen by its title (the sheets' titles share some).
+    pf::Button* button(const QString& title) {
+        for (pf::View* view : driver().findAll("pf::Button"))
+            if (testing_support::TourDriver::textOf(view) == title) return qobject_cast<pf::Button*>(view);
+        return nullptr;
+    }
+    // A button of the system's sheets and alerts on top (drawn by the toolkit itself), pressed as a
+    // finger does.
+    bool tapSheetButton(const QString& title) {
+        QPushButton* found = nullptr;
+        driver().waitFor([&] {
+            for (QPushButton* button : driver().window()->findChildren<QPushButton*>())
+                if (button->text() == title && button->isVisible()) found = button;
+            return found != nullptr;
+        });
+        if (!found) return false;
+        QTest::mouseClick(found, Qt::LeftButton);
+        driver().settle();
+        return true;
+    }
+    QString listTitles(GXActivityListController* list) {
+        QStringList titles;
+        for (const GXActivityListModel& activity : list->arrActivities()) titles << activity.mdlTitle;
+        return titles.join(QLatin1Char(','));
+    }
+    bool toasted(const QString& text) {
+        return driver().waitFor([&] { return driver().toasts().contains(text); });
+    }
+    // The titles of every list page the peers answered in this tour, in order.
+    QStringList answeredListTitles() {
+        QStringList titles;
+        for (const auto& exchange : http().exchanges()) {
+            if (exchange.path != kListPath) continue;
+            const QJsonObject data = QJsonDocument::fromJson(exchange.body)
+                                         .object()
+                                         .value("json")
+                                         .toObject()
+                                         .value("data")
+                                         .toObject();
+            for (const QJsonValue& row : data.value("activityList").toArray())
+                titles << row.toObject().value("titleActivity").toString();
+        }
+        return titles;
+    }
+    using TourDriver = testing_support::TourDriver;
+};
+
+// The list pages down to its second page; the rows are the pages the peers answered, in order.
+TEST_F(ActivityTour, TheListPagesDownAsThePeersAnswer) {
+    GXActivityListController* list = openList();
+    ASSERT_TRUE(list) << screen();
+    ASSERT_EQ(answeredListTitles().size(), 20) << screen();
+    // Row 25 comes with the second page.
+    // A fling that brought the next page may carry the list past the row: back to the top then.
+    if (!driver().scrollTo(QStringLiteral("秋季运动会 第3期"))) driver().scrollToTop();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("秋季运动会 第3期"))) << screen() << "\n"
+                                                                       << listTitles(list).toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return list->arrActivities().size() >= 40; })) << screen();
+    QStringList shown;
+    for (const GXActivityListModel& activity : list->arrActivities()) shown << activity.mdlTitle;
+    EXPECT_EQ(shown, answeredListTitles());
+    // Its row opens its detail.
+    ASSERT_TRUE(driver().tap(QStringLiteral("秋季运动会 第3期"))) << screen();
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("秋季运动会 第3期"))) << screen();
+}
+
+// Joined directly, quit, kept as a favourite and shared.
+TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
+    ASSERT_TRUE(openList()) << screen();
+    GXActivityDetailsViewController* detail = openActivity(kDirect);
+    ASSERT_TRUE(detail) << screen();
+    EXPECT_TRUE(driver().find(kDirect)) << screen();
+    EXPECT_TRUE(driver().find(QStringLiteral("图书馆报告厅"))) << screen();
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("参加"))) << screen();
+    EXPECT_TRUE(toasted(QStringLiteral("加入成功！"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("退出"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("您确定退出吗？"))) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("是"))) << screen();
+    EXPECT_TRUE(toasted(QStringLiteral("退出成功！"))) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("参加"))) << screen();
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("更多"))) << screen();
+    ASSERT_TRUE(tapSheetButton(QStringLiteral("收藏"))) << screen();
+    EXPECT_TRUE(toasted(QStringLiteral("收藏成功！"))) << screen();
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("更多"))) << screen();
+    ASSERT_TRUE(tapSheetButton(QStringLiteral("分享"))) << screen();
+    MenuActionView* picker = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] { return (picker = driver().find<MenuActionView>()) != nullptr; }))
+        << screen();
+    ASSERT_TRUE(picker->buttonForType(3));
+    driver().tap(picker->buttonForType(3));
+    // The platform asks for the student's consent first when it has not had it yet.
+    if (driver().waitForText(QStringLiteral("允许"), false, 1500)) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("允许")));
+    }
+    EXPECT_TRUE(toasted(QStringLiteral("分享成功"))) << screen();
+
+    // Back in the list.
+    ASSERT_TRUE(driver().back());
+    EXPECT_TRUE(waitForScreen("GXActivityListController")) << screen();
+}
+
+// The comments page: the first page as the peers answered it, a comment of the student's own
+// posted (newest first it leads the list) and deleted again.
+TEST_F(ActivityTour, CommentsPostedAndTheOwnDeleted) {
+    ASSERT_TRUE(openList()) << screen();
+    GXActivityDetailsViewController* detail = openActivity(kDirect);
+    ASSERT_TRUE(detail) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("评论互动"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("评论(25)"))) << screen();
+    EXPECT_TRUE(driver().find(QStringLiteral("照片(4)"))) << screen();
+    // The first page came with the detail: the rows are the comments the peers answered there.
+    const auto shownComments = [detail] {
+        QStringList texts;
+        for (const auto& comment : detail->modelDetails().mdlComments) texts << comment->content;
+        return texts;
+    };
+    const QStringList first = answeredTexts(kDetailPath, "commContent", "comments");
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(shownComments(), first);
+    EXPECT_TRUE(driver().find(first.first(), true)) << screen();
+
+    // Newest first: the rows are the peers' answer in that order.
+    ASSERT_TRUE(driver().tap(QStringLiteral("正序查看"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("倒序查看"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("第25条评论"), true)) << screen();
+    EXPECT_EQ(shownComments(), answeredTexts(kCommentsPath, "commContent"));
+
+    // A comment of the student's own.
+    pf::Button* comment = button(QStringLiteral("评论"));
+    ASSERT_TRUE(comment) << screen();
+    driver().tap(comment);
+    ASSERT_TRUE(waitForScreen("sendCommentController")) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << screen();
+    ASSERT_TRUE(driver().type(QStringLiteral("我也报名了，现场见！")));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("评论(26)"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("我也报名了，现场见！"), true)) << screen();
+
+    // The comment's row (not its text, which takes its own taps) opens its menu.
+    CommentView* own = nullptr;
+    for (pf::View* view : driver().findAll("CommentView")) {
+        auto* row = qobject_cast<CommentView*>(view);
+        if (row && row->comment() && row->comment()->content == QStringLiteral("我也报名了，现场见！"))
+            own = row;
+    }
+    ASSERT_TRUE(own) << screen();
+    // A press on the author's name (a plain label: the row beneath takes it).
+    pf::Label* name = nullptr;
+    for (pf::Label* label : own->findChildren<pf::Label*>())
+        if (label->text() == QStringLiteral("小明")) name = label;
+    ASSERT_TRUE(name) << screen();
+    driver().tap(name);
+    ASSERT_TRUE(tapSheetButton(QStringLiteral("删除评论"))) << screen();
+    ASSERT_TRUE(tapSheetButton(QStringLiteral("确定"))) << screen();
+    EXPECT_TRUE(toasted(QStringLiteral("评论已删除"))) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("评论(25)"))) << screen();
+    EXPECT_FALSE(driver().find(QStringLiteral("我也报名了，现场见！"), true)) << screen();
+}
+
+// An activity joined through its form, the fields typed in.
+TEST_F(ActivityTour, AnActivityJoinedByItsForm) {
+    ASSERT_TRUE(openList()) << screen();
+    ASSERT_TRUE(openActivity(kForm)) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("参加"))) << screen();
+    ASSERT_TRUE(waitForScreen("GXActivityConfirmViewController")) << screen();
+    EXPECT_TRUE(driver().find(QStringLiteral("请填写或确认您的个人资料"))) << screen();
+    const struct {
+        const char* field;
+        const char* text;
+    } fields[] = {{"真实姓名", "王小明"}, {"手机", "13800000001"}, {"联系地址", "南湖校区3号楼"}};
+    for (const auto& f : fields) {
+        ASSERT_TRUE(driver().tap(QString::fromUtf8(f.field))) << f.field << "\n" << screen();
+        ASSERT_TRUE(driver().type(QString::fromUtf8(f.text))) << f.field;
+    }
+    ASSERT_TRUE(driver().tap(QStringLiteral("确定"))) << screen();
+    EXPECT_TRUE(toasted(QStringLiteral("加入成功！"))) << screen();
+    ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
+}
+
+// The live event of the home's shortcut counts down to its start.
+TEST_F(ActivityTour, ALiveEventCountsDown) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("校园直播"))) << screen();
+    ASSERT_TRUE(waitForScreen("GXDirectDetailController")) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("距开始"), true)) << screen();
+    pf::View* countdown = driver().find(QStringLiteral("距开始"), true);
+    ASSERT_TRUE(countdown);
+    const QString before = TourDriver::textOf(countdown);
+    driver().settle(2000);
+    pf::View* later = driver().find(QStringLiteral("距开始"), true);
+    ASSERT_TRUE(later) << screen();
+    auto* live = qobject_cast<GXDirectDetailController*>(driver().screen());
+    ASSERT_TRUE(live && live->detailModel());
+    EXPECT_NE(TourDriver::textOf(later), before)
+        << screen() << " holds " << live->holdsCountDown() << " left " << live->detailModel()->leftSeconds;
+    EXPECT_TRUE(driver().find(QStringLiteral("校学生会文艺部"))) << screen();
+}
+
+// The running event from the list's poster: a vote by row, a vote by shaking, the interaction
+// circle's posts.
+TEST_F(ActivityTour, ARunningEventVotedByRowAndShakeAndItsCircle) {
+    ASSERT_TRUE(openList()) << screen();
+    pf::View* poster = nullptr;
+    // The carousel turns by itself; its third poster is the running event.
+    for (int round = 0; round < 12 && driver().screenClass() != "GXDirectDetailController"; ++round) {
+        if ((poster = driver().findClass("MainAdView"))) driver().tap(poster);
+        if (driver().screenClass() == "GXDirectDetailController") {
+            auto* live = qobject_cast<GXDirectDetailController*>(driver().screen());
+            if (live && live->idLive() == QLatin1String("5")) break;
+            driver().back();
+            waitForScreen("GXActivityListController");
+        } else if (driver().screenClass() != "GXActivityListController") {
+            driver().back();
+            waitForScreen("GXActivityListController");
+        }
+        driver().settle(1500);
+    }
+    auto* live = qobject_cast<GXDirectDetailController*>(driver().screen());
+    ASSERT_TRUE(live && live->idLive() == QLatin1String("5")) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("十佳歌手决赛（进行中）"))) << screen();
+
+    // The vote tab: the items the peers answered; the first voted for by its row.
+    ASSERT_TRUE(driver().tap(QStringLiteral("投票"))) << screen();
+    ASSERT_TRUE(driver().waitFor([&] { return live->voteArray().size() == 9; })) << screen();
+    QStringList names;
+    for (const GXDirectVoteModel& item : live->voteArray()) names << item.name;
+    EXPECT_EQ(names, answeredTexts(kVoteListPath, "nameLiveCell"));
+    EXPECT_TRUE(driver().find(QStringLiteral("节目1"))) << screen();
+    GXDirectVoteCell* first = nullptr;
+    for (pf::View* view : driver().findAll("GXDirectVoteCell")) {
+        auto* cell = qobject_cast<GXDirectVoteCell*>(view);
+        if (cell && !first) first = cell;
+    }
+    ASSERT_TRUE(first) << screen();
+    driver().tap(first->voteButton());
+    EXPECT_TRUE(toasted(QStringLiteral("投票成功"))) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("已投票"))) << screen();
+
+    // The shake item from the intro's vote button, voted for by the desktop's shake key.
+    ASSERT_TRUE(driver().tap(QStringLiteral("介绍"))) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("摇一摇投票"))) << screen();
+    ASSERT_TRUE(waitForScreen("GXDirectShakeController")) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("节目1：青春之歌"))) << screen();
+    const int toastsBefore = int(driver().toasts().size());
+    QKeyEvent press(QEvent::KeyPress, pf::Motion::kShakeKey, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(driver().window(), &press);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().size() > toastsBefore; })) << screen();
+    EXPECT_EQ(driver().toasts().last(), QStringLiteral("投票成功"));
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("已投票"))) << screen();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXDirectDetailController")) << screen();
+
+    // The interaction circle's first page, as the peers answered it.
+    ASSERT_TRUE(driver().tap(QStringLiteral("互动"))) << screen();
+    ASSERT_TRUE(driver().waitFor([&] { return live->hudongArray() && !live->hudongArray()->isEmpty(); }))
+        << screen();
+    const QStringList posts = answeredTexts(kCirclePostsPath, "contentPost");
+    ASSERT_FALSE(posts.isEmpty());
+    for (const QString& post : posts.mid(0, 2))
+        EXPECT_TRUE(driver().find(post, true)) << post.toStdString() << "\n" << screen();
+    EXPECT_TRUE(live->postButton() && driver().isVisible(live->postButton())) << screen();
+}
