@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <mutex>
+#include <optional>
 
 namespace peers {
 
@@ -38,6 +39,20 @@ struct AccountSettingsPeer::State {
     };
     mutable std::mutex mutex;
     QHash<QString, Entry> users;
+    std::optional<PasswordStore> passwords;
+
+    bool hasPassword(const Entry& e) const {
+        return passwords ? passwords->has(e.user.code) : !e.user.password.isEmpty();
+    }
+    bool passwordMatches(const Entry& e, const QString& given) const {
+        return passwords ? passwords->matches(e.user.code, given) : given == e.user.password;
+    }
+    void changePassword(Entry& e, const QString& password) {
+        if (passwords)
+            passwords->change(e.user.code, password);
+        else
+            e.user.password = password;
+    }
 
     Entry& entry(const QString& code) {
         Entry& e = users[code];
@@ -50,6 +65,11 @@ struct AccountSettingsPeer::State {
 
 AccountSettingsPeer::AccountSettingsPeer() : _state(std::make_shared<State>()) {}
 AccountSettingsPeer::~AccountSettingsPeer() = default;
+
+void AccountSettingsPeer::usePasswordStore(PasswordStore store) {
+    std::lock_guard lock(_state->mutex);
+    _state->passwords = std::move(store);
+}
 
 void AccountSettingsPeer::addUser(const User& user) {
     std::lock_guard lock(_state->mutex);
@@ -83,21 +103,21 @@ void AccountSettingsPeer::install(HttpTestServer& server, Caller caller) {
         };
     };
 
-    server.handle("*", kAccountInfo, signedIn([](State::Entry& e, const HttpTestServer::Request&) {
+    server.handle("*", kAccountInfo, signedIn([state](State::Entry& e, const HttpTestServer::Request&) {
                       return Reply::ok(QJsonObject{{"nameUser", e.user.name},
                                                    {"codeUser", e.user.code},
                                                    {"mail", e.user.mail},
                                                    {"sinaBound", e.bound.contains("01") ? 1 : 0},
                                                    {"renrenBound", e.bound.contains("03") ? 1 : 0},
                                                    {"qqBound", e.bound.contains("07") ? 1 : 0},
-                                                   {"hasPassword", e.user.password.isEmpty() ? "0" : "1"}});
+                                                   {"hasPassword", state->hasPassword(e) ? "1" : "0"}});
                   }));
     server.handle(
-        "POST", kSaveAccountInfo, signedIn([](State::Entry& e, const HttpTestServer::Request& request) {
+        "POST", kSaveAccountInfo, signedIn([state](State::Entry& e, const HttpTestServer::Request& request) {
             if (hasField(request, "passwordNew")) {
-                if (!e.user.password.isEmpty() && settingsField(request, "password") != e.user.password)
+                if (state->hasPassword(e) && !state->passwordMatches(e, settingsField(request, "password")))
                     return Reply::envelope(0, 1, QStringLiteral("原密码错误"));
-                e.user.password = settingsField(request, "passwordNew");
+                state->changePassword(e, settingsField(request, "passwordNew"));
                 return Reply::envelope(1, 1, QStringLiteral("修改成功"));
             }
             if (hasField(request, "nameUser")) e.user.name = settingsField(request, "nameUser");

@@ -38,6 +38,15 @@ public:
     AccountSettingsPeer(const AccountSettingsPeer&) = delete;
     AccountSettingsPeer& operator=(const AccountSettingsPeer&) = delete;
 
+    // Passwords kept by the service's login instead of here: whether a user has one, whether the
+    // given one is theirs, and the change to a new one. Called under this peer's lock.
+    struct PasswordStore {
+        std::function<bool(const QString& code)> has;
+        std::function<bool(const QString& code, const QString& given)> matches;
+        std::function<void(const QString& code, const QString& password)> change;
+    };
+    void usePasswordStore(PasswordStore store);
+
     void addUser(const User& user);
     User user(const QString& code) const;
     // A setting flag as stored ("flagFan", "flagComment", ...); "1" or "0".

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
     parser.addOption({"chat-port", "Chat server client port.", "port", "15222"});
     parser.addOption({"no-chat", "Do not start the chat server."});
     parser.addOption({"no-notices", "Leave out the launch notices (system notices, the upgrade offer)."});
+    parser.addOption({"state-file",
+                      "Where the accounts made during a run (registrations, new campus accounts) are kept "
+                      "for the next run; default: accounts.json in the peers' data folder of this home.",
+                      "file"});
+    parser.addOption({"no-state", "Keep the accounts made during this run for this run only."});
     parser.addOption({"store-login",
                       "Store a demo student's login (student1, student2) for the campus application of the "
                       "current home, then exit.",
@@ -83,6 +89,14 @@ int main(int argc, char** argv) {
     chatOptions.tls = true;
     peers::ProsodyServer chat(chatOptions);
 
+    if (!parser.isSet("no-state")) {
+        const QString stateFile =
+            parser.isSet("state-file")
+                ? parser.value("state-file")
+                : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/accounts.json";
+        peers::demo::useStateFile(stateFile);
+        std::printf("accounts made in a run are kept in %s\n", qPrintable(stateFile));
+    }
     peers::DemoPeers demoPeers{http, thrift, chat, data.path(), !parser.isSet("no-notices")};
     peers::DemoModule::installAll(demoPeers);
 

@@ -2,20 +2,17 @@
 // for a campus login ("/sns/dova/..."), the social-platform login and completion ("/sns/oauth/..."),
 // the avatar upload, password retrieval, and a stand-in of the Sina Weibo profile. Campus accounts
 // 20260001 and 20260002 are bound to the demo students; 20260003 is not until "/sns/dova/login"
-// makes its community account (and its chat account, live).
+// makes its community account (and its chat account, live), which then logs in with its e-mail
+// and password like any other.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
-#include "peers/ProsodyServer.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUuid>
-
-#include <atomic>
 
 namespace peers {
 namespace {
@@ -25,10 +22,7 @@ constexpr const char* kBoundCampusAccounts[] = {"20260001", "20260002"};
 // The file id of the campus avatars (the identity peer names it).
 constexpr char kAvatarFile[] = "/fs/user-avatar/3";
 
-QString tokenFor(const QByteArray& userCode) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray("demo-token:") + userCode, QCryptographicHash::Sha1).toHex());
-}
+QString tokenFor(const QByteArray& userCode) { return QString::fromLatin1(demo::loginToken(userCode)); }
 
 HttpTestServer::Reply loggedIn(const QByteArray& userCode, const QByteArray& chatKey,
                                QJsonObject extra = {}) {
@@ -55,11 +49,11 @@ HttpTestServer::Reply isBound(const HttpTestServer::Request& request) {
     return HttpTestServer::Reply::ok(QJsonObject{{"isBound", 0}});
 }
 
-HttpTestServer::Reply campusAccountLogin(ProsodyServer& chat, const HttpTestServer::Request& request) {
-    static std::atomic<int> nextCode{10003};
+HttpTestServer::Reply campusAccountLogin(const HttpTestServer::Request& request) {
     const std::string idsNo = requestField(request, "idsNo").toStdString();
-    if (idsNo.empty() || requestField(request, "email").isEmpty() ||
-        requestField(request, "password").isEmpty()) {
+    const QString mail = requestField(request, "email").trimmed();
+    const QString password = requestField(request, "password");
+    if (idsNo.empty() || mail.isEmpty() || password.isEmpty()) {
         return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("资料不完整"));
     }
     demo::CreatedAccount account;
@@ -67,12 +61,13 @@ HttpTestServer::Reply campusAccountLogin(ProsodyServer& chat, const HttpTestServ
         account = *existing;
     } else {
         account.idsNo = idsNo;
-        account.userCode = std::to_string(nextCode++);
+        account.userCode = demo::nextCreatedUserCode(10003);
         account.chatKey = "chat-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString();
-        // The chat account first, so the client's connection right after this reply finds it.
-        chat.addAccount(QString::fromStdString(account.userCode), QString::fromStdString(account.chatKey));
-        std::lock_guard lock(demo::createdAccountsMutex());
-        demo::createdAccounts()[idsNo] = account;
+        account.mail = mail.toLower().toStdString();
+        account.password = password.toStdString();
+        account.nickname = requestField(request, "nickname").toStdString();
+        if (!demo::addCreatedAccount(account))
+            return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("账号创建失败，请稍后再试"));
     }
     return loggedIn(QByteArray::fromStdString(account.userCode), QByteArray::fromStdString(account.chatKey));
 }
@@ -85,11 +80,8 @@ const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
     avatar.fill(QColor(0x4a, 0x90, 0xd9));
     avatar.save(avatarPath, "PNG");
 
-    ProsodyServer* chat = &peers.chat;
     peers.http.handle("POST", "/sns/dova/isBound", isBound);
-    peers.http.handle("POST", "/sns/dova/login", [chat](const HttpTestServer::Request& request) {
-        return campusAccountLogin(*chat, request);
-    });
+    peers.http.handle("POST", "/sns/dova/login", campusAccountLogin);
     // Social-platform logins: the first demo student, no completion asked.
     peers.http.handle("POST", "/sns/oauth/login", [](const HttpTestServer::Request&) {
         const auto& student = demo::kStudents[0];

@@ -2,6 +2,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/AccountSettingsPeer.h"
+#include "peers/ProsodyServer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,19 +10,13 @@
 namespace peers {
 namespace {
 
-// The demo peers live as long as the process.
-AccountSettingsPeer& settingsPeer() {
-    static AccountSettingsPeer peer;
-    return peer;
-}
-
 const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers& peers) {
-    AccountSettingsPeer& peer = settingsPeer();
+    AccountSettingsPeer& peer = demo::accountSettingsPeer();
     for (const auto& account : demo::kStudents) {
-        // The password the student logs in with: the password dialog asks for it as the old one.
+        // The password is the one the student logs in with, kept with the logins (DemoAccounts.h):
+        // the password dialog asks for it as the old one, and a change is the next login's.
         peer.addUser({QString::fromLatin1(account.userCode), QString::fromUtf8(account.nickname),
-                      QString::fromLatin1(account.userCode) + "@school.example",
-                      QString::fromLatin1(account.password)});
+                      QString::fromLatin1(account.userCode) + "@school.example", QString()});
     }
     // The school's departments for the department picker.
     QJsonArray departments;
@@ -33,12 +28,10 @@ const DemoModule::Registration kAccountSettings("account settings", [](DemoPeers
                         {"nameDepartment", QString::fromUtf8(names[i])}});
     peers.http.reply("*", "/sid/userCenterService/vid/schDepartmentList",
                      HttpTestServer::Reply::ok(QJsonObject{{"departmentList", departments}}));
-    peer.install(peers.http, [](const HttpTestServer::Request& request) {
-        const QByteArray session = request.cookie("idSession");
-        for (const auto& account : demo::kStudents)
-            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-        return QString();
-    });
+    peer.install(peers.http, demo::callerCode);
+    // The accounts made in earlier runs, and the password store, once every module is in.
+    ProsodyServer* chat = &peers.chat;
+    DemoModule::whenAllInstalled([chat] { demo::installCreatedAccounts(*chat); });
 });
 
 }  // namespace

@@ -30,12 +30,7 @@ void writeActivityPicture(const QString& path, int width, int height, QColor col
 }
 
 // The demo session cookie names the caller.
-QString demoCaller(const HttpTestServer::Request& request) {
-    const QByteArray session = request.cookie("idSession");
-    for (const auto& account : demo::kStudents)
-        if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-    return QString();
-}
+QString demoCaller(const HttpTestServer::Request& request) { return demo::callerCode(request); }
 
 ActivitiesPeer& activitiesDemoPeer() {
     static ActivitiesPeer peer;
@@ -233,6 +228,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                 QString name;
                 for (const auto& account : demo::kStudents)
                     if (me == QLatin1String(account.userCode)) name = QString::fromUtf8(account.nickname);
+                if (const auto made = demo::createdAccountForCode(me.toStdString()))
+                    name = QString::fromStdString(made->nickname);
                 activitiesDemoPeer().addComment({QStringLiteral("n%1").arg(++posted), activity, me, name,
                                                  text, QDateTime::currentMSecsSinceEpoch()});
             }

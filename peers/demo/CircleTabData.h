@@ -23,5 +23,34 @@ inline int tabCircleIndex(const QString& id) {
 inline int tabCircleRelation(int i) { return i < 3 ? 4 : i < 8 ? 0 : 1; }
 inline int tabCircleRange(int i) { return i % 7 == 3 ? 2 : 1; }
 inline bool tabCircleRoom(int i) { return i % 2 == 1; }
+// How many members a tab circle has: its list rows, its search row and its page say the same.
+inline int tabCircleMembers(int i) { return 20 + i; }
+
+// The circle pages' own four circles (ids 31 to 34, CirclesDemo.cpp) and their members.
+inline constexpr const char* kPageCircleNames[] = {"棋艺社", "摄影协会", "跑步小组", "读书会"};
+inline constexpr int kPageCircleMembers = 45;
+
+// A circle's name by id (empty for an unknown circle).
+inline QString circleName(const QString& id) {
+    const int tab = tabCircleIndex(id);
+    if (tab >= 0) return tabCircleName(tab);
+    const int page = id.toInt() - 31;
+    return page >= 0 && page < 4 ? QString::fromUtf8(kPageCircleNames[page]) : QString();
+}
+inline int circleMembers(const QString& id) {
+    const int tab = tabCircleIndex(id);
+    return tab >= 0 ? tabCircleMembers(tab) : kPageCircleMembers;
+}
+// Every circle's page lists 30 posts, 10 of them in the best ones; its description names it. The
+// lists say the same.
+inline constexpr int kCirclePosts = 30;
+inline constexpr int kCircleEssence = 10;
+inline QString circleDescription(const QString& id) {
+    return QStringLiteral("%1的同学们在这里交流。").arg(circleName(id));
+}
+// The text of a circle page's post n (0 the newest), in the list and in the post's detail.
+inline QString circlePostText(const QString& circleId, int n) {
+    return QStringLiteral("%1的第 %2 篇帖子").arg(circleName(circleId)).arg(n + 1);
+}
 
 }  // namespace peers::demo

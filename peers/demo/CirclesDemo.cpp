@@ -33,10 +33,10 @@ struct DemoCircle {
 };
 
 const DemoCircle kDemoCircles[] = {
-    {"31", "棋艺社", 1, true, 1, 4, "10001", "#3c85dc"},
-    {"32", "摄影协会", 2, false, 5, 0, "10007", "#9ec83e"},
-    {"33", "跑步小组", 4, true, 4, 1, "10008", "#f0a030"},
-    {"34", "读书会", 1, false, 4, 1, "10009", "#c050a0"},
+    {"31", demo::kPageCircleNames[0], 1, true, 1, 4, "10001", "#3c85dc"},
+    {"32", demo::kPageCircleNames[1], 2, false, 5, 0, "10007", "#9ec83e"},
+    {"33", demo::kPageCircleNames[2], 4, true, 4, 1, "10008", "#f0a030"},
+    {"34", demo::kPageCircleNames[3], 1, false, 4, 1, "10009", "#c050a0"},
 };
 
 // The circle tab's circles (CircleTabData.h) as circle pages: the student owns the first three,
@@ -79,38 +79,41 @@ QString circleFiles(const DemoCircle& c, const QString& base) {
 
 QString circleMemberCode(int i) { return QString::number(20100 + i); }
 
+int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromUtf8(c.id)); }
+// The owner's row among the members: on the second page where there is one.
+int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
+
 QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
-    return QJsonObject{
-        {"idCircle", c.id},
-        {"nameCircle", c.name},
-        {"descCircle", QStringLiteral("%1的同学们在这里交流。").arg(QString::fromUtf8(c.name))},
-        {"nameLocation", "主校区"},
-        {"imageCircle", files + c.id + ".png"},
-        {"codeCreator", c.owner},
-        {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
-        {"numMember", 45},
-        {"numPost", 30},
-        {"numEssence", 10},
-        {"rangeCircle", c.range},
-        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
-        {"isJoin", c.isJoin},
-        {"flagChat", c.room ? 1 : 0},
-        {"onLineMems", c.room ? 6 : 0},
-        {"memberState2", c.memberState},
-        {"canOperate", c.memberState == 4 ? 0 : 1},
-        {"canJoin", 1},
-        {"nameSchool", "示范大学"},
-        {"idImage", QStringLiteral("img%1").arg(c.id)},
-        {"idLocation", "loc1"},
-        {"codeCirclecat", "c1"},
-        {"nameCirclecat", "兴趣"},
-        {"isShowNotice", c.room ? 1 : 0},
-        {"contentNotice", QString::fromUtf8(c.id) == "31"
-                              ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
-                          : c.room ? "今晚八点聊天室见"
-                                   : ""},
-        {"nameCircleLevel", "LV2"},
-        {"circleLevelDesc", "活跃圈子"}};
+    return QJsonObject{{"idCircle", c.id},
+                       {"nameCircle", c.name},
+                       {"descCircle", demo::circleDescription(QString::fromUtf8(c.id))},
+                       {"nameLocation", "主校区"},
+                       {"imageCircle", files + c.id + ".png"},
+                       {"codeCreator", c.owner},
+                       {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
+                       {"numMember", memberCount(c)},
+                       {"numPost", demo::kCirclePosts},
+                       {"numEssence", demo::kCircleEssence},
+                       {"rangeCircle", c.range},
+                       {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
+                       {"isJoin", c.isJoin},
+                       {"flagChat", c.room ? 1 : 0},
+                       {"onLineMems", c.room ? 6 : 0},
+                       {"memberState2", c.memberState},
+                       {"canOperate", c.memberState == 4 ? 0 : 1},
+                       {"canJoin", 1},
+                       {"nameSchool", "示范大学"},
+                       {"idImage", QStringLiteral("img%1").arg(c.id)},
+                       {"idLocation", "loc1"},
+                       {"codeCirclecat", "c1"},
+                       {"nameCirclecat", "兴趣"},
+                       {"isShowNotice", c.room ? 1 : 0},
+                       {"contentNotice", QString::fromUtf8(c.id) == "31"
+                                             ? "欢迎来到棋艺社聊天室，文明交流。时间:每晚 20:00-22:00"
+                                         : c.room ? "今晚八点聊天室见"
+                                                  : ""},
+                       {"nameCircleLevel", "LV2"},
+                       {"circleLevelDesc", "活跃圈子"}};
 }
 
 // Ten posts per page, three pages per order; the paging time counts down.
@@ -133,7 +136,7 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
                                  {"codeSex", n % 2 ? 2 : 1},
                                  {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
                                  {"titlePost", QStringLiteral("帖子 %1").arg(n)},
-                                 {"contentPost", QStringLiteral("%1 的第 %2 篇帖子").arg(order).arg(n)},
+                                 {"contentPost", demo::circlePostText(circleId, n)},
                                  {"countComments", n % 5},
                                  {"isEssence", order == QLatin1String("best") ? 1 : 0}});
     }
@@ -152,7 +155,7 @@ QJsonArray demoStickPosts(const QString& circleId) {
 }
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
-    const bool owner = i == 30;
+    const bool owner = i == ownerRow(c);
     return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : circleMemberCode(i)},
                        {"nameUser", owner ? "圈主" : QStringLiteral("同学%1").arg(i)},
                        {"indexLetter", "T"},
@@ -187,17 +190,17 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                         QJsonObject{{"circle", demoCircleObject(*c, circleFiles(*c, http.baseUrl()))},
                                     {"post", demoCirclePosts(id, "commentType", 0)},
                                     {"stickPosts", demoStickPosts(id)},
-                                    {"totalCount", 30}});
+                                    {"totalCount", demo::kCirclePosts}});
                 });
-    http.handle("POST", kCircleService + "/getCirclePostList4New",
-                [](const HttpTestServer::Request& request) {
-                    const QString id = requestField(request, "idCircle");
-                    const QString order = requestField(request, "type");
-                    return HttpTestServer::Reply::ok(QJsonObject{
-                        {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
-                        {"stickPosts", demoStickPosts(id)},
-                        {"totalCount", order == QLatin1String("best") ? 10 : 30}});
-                });
+    http.handle(
+        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
+            const QString id = requestField(request, "idCircle");
+            const QString order = requestField(request, "type");
+            return HttpTestServer::Reply::ok(QJsonObject{
+                {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
+                {"stickPosts", demoStickPosts(id)},
+                {"totalCount", order == QLatin1String("best") ? demo::kCircleEssence : demo::kCirclePosts}});
+        });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -221,11 +224,12 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     const auto memberPage = [](const HttpTestServer::Request& request, int page, bool online) {
         const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
         if (!c) c = &kDemoCircles[0];
+        const int members = memberCount(*c);
         QJsonArray rows;
-        for (int i = page * 20; i < qMin(45, page * 20 + 20); ++i)
+        for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
             if (!online || i % 3 == 0) rows.append(demoMemberRow(i, *c));
-        QJsonObject data{{"list", rows}, {"numMember", 45}};
-        if (page < 2)
+        QJsonObject data{{"list", rows}, {"numMember", members}};
+        if ((page + 1) * 20 < members)
             data.insert("nextPage",
                         kCircleService + QStringLiteral("/hostelCircleMemberList?idCircle=%1&page=%2")
                                              .arg(QString::fromUtf8(c->id))
@@ -240,18 +244,19 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     http.handle("POST", kCircleService + "/hostelCircleOnlineMemberList",
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
-    http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request&) {
+    http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         return HttpTestServer::Reply::ok(QJsonObject{
             {"list", QJsonArray{QJsonObject{
                          {"codeUser", "20190"}, {"nameUser", "被拉黑的同学"}, {"isCircleCreator2", 0}}}},
-            {"numMember", 45}});
+            {"numMember", demo::circleMembers(requestField(request, "idCircle"))}});
     });
-    http.handle("POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request&) {
-        return HttpTestServer::Reply::ok(QJsonObject{
-            {"list",
-             QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
-            {"numMember", 45}});
-    });
+    http.handle(
+        "POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request& request) {
+            return HttpTestServer::Reply::ok(QJsonObject{
+                {"list",
+                 QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
+                {"numMember", demo::circleMembers(requestField(request, "idCircle"))}});
+        });
     // Member search in a management tab: the members of the first page whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
@@ -259,7 +264,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const QString key = requestField(request, "key");
         QJsonArray rows;
         if (requestField(request, "scope") == QLatin1String("0"))
-            for (int i = 0; i < 45; ++i) {
+            for (int i = 0; i < memberCount(*c); ++i) {
                 const QJsonObject row = demoMemberRow(i, *c);
                 if (row.value("nameUser").toString().contains(key)) rows.append(row);
             }

@@ -1,37 +1,25 @@
 // The community service's login and logout: "/sns/login" with name and password (query or form)
-// and an optional login token.
+// (login name, user code or e-mail; demo students and accounts made while the peers run) and an
+// optional login token.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "platform/UserDefaults.h"
 
-#include <QCryptographicHash>
 #include <QJsonObject>
 
 namespace peers {
 namespace {
 
-QByteArray tokenFor(const demo::Account& account) {
-    return QCryptographicHash::hash(QByteArray("demo-token:") + account.userCode, QCryptographicHash::Sha1)
-        .toHex();
-}
-
 HttpTestServer::Reply login(const HttpTestServer::Request& request) {
-    const QString name = requestField(request, "name");
-    const QString password = requestField(request, "password");
-    const QString token = requestField(request, "token");
-    for (const auto& account : demo::kStudents) {
-        const bool byPassword =
-            (name == account.loginName || name == account.userCode) && password == account.password;
-        const bool byToken = !token.isEmpty() && token.toUtf8() == tokenFor(account);
-        if (!byPassword && !byToken) continue;
-        const QJsonObject data{{"codeUser", account.userCode},
-                               {"nameUser", QString::fromUtf8(account.nickname)},
-                               {"key", account.chatKey},
-                               {"token", QString::fromLatin1(tokenFor(account))}};
-        return HttpTestServer::Reply::envelope(1, 1, "登录成功", data)
-            .setCookie("idSession", demo::sessionId(account), "Path=/; HttpOnly");
-    }
-    return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
+    const auto match = demo::communityLogin(requestField(request, "name"), requestField(request, "password"),
+                                            requestField(request, "token"));
+    if (!match) return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
+    const QJsonObject data{{"codeUser", QString::fromLatin1(match->userCode)},
+                           {"nameUser", match->nickname},
+                           {"key", QString::fromLatin1(match->chatKey)},
+                           {"token", QString::fromLatin1(demo::loginToken(match->userCode))}};
+    return HttpTestServer::Reply::envelope(1, 1, "登录成功", data)
+        .setCookie("idSession", demo::kSessionPrefix + match->userCode, "Path=/; HttpOnly");
 }
 
 const DemoModule::Registration kCommunityLogin("community login", [](DemoPeers& peers) {
@@ -48,7 +36,7 @@ bool demo::storeLoginForApplication(const QByteArray& name) {
         // A first launch clears stored logins unless this flag says that was done.
         defaults.setBool(true, "clearlastuser");
         defaults.setObject(QString::fromLatin1(account.loginName), "loingName");
-        defaults.setObject(QString::fromLatin1(tokenFor(account)), "autologinpassword");
+        defaults.setObject(QString::fromLatin1(loginToken(account.userCode)), "autologinpassword");
         return defaults.synchronize();
     }
     return false;

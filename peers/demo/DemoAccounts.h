@@ -1,12 +1,19 @@
 #pragma once
 
+#include "peers/HttpTestServer.h"
+
 #include <QByteArray>
+#include <QString>
 
 #include <array>
-#include <map>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace peers {
+class AccountSettingsPeer;
+class ProsodyServer;
+}  // namespace peers
 
 namespace peers::demo {
 
@@ -42,34 +49,63 @@ inline constexpr Account kChatPartner{"20001", "", "", "chat-20001", "王子涵"
 inline constexpr char kSessionPrefix[] = "demo-session-";
 inline QByteArray sessionId(const Account& account) { return kSessionPrefix + QByteArray(account.userCode); }
 
-// Community accounts made while the peers run (a campus account bound through "/sns/dova/login"):
-// the campus account number, the new user code and its chat password. Any thread.
+// Community accounts made while the peers run: a campus account bound through "/sns/dova/login"
+// or an e-mail registration. They log in again with their e-mail and password (or the login
+// token), every demo module knows their session, and with a state file they outlive a restart of
+// the peers. Any thread.
 struct CreatedAccount {
-    std::string idsNo;
-    std::string userCode;
-    std::string chatKey;
+    std::string idsNo;     // the campus account number, or "mail:" and the registered e-mail
+    std::string userCode;  // the community user code (also the chat user)
+    std::string chatKey;   // the chat password
+    std::string mail;      // the e-mail the account logs in with
+    std::string password;  // its community password (the settings password is the same)
+    std::string nickname;
 };
-inline std::mutex& createdAccountsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-inline std::map<std::string, CreatedAccount>& createdAccounts() {
-    static std::map<std::string, CreatedAccount> accounts;  // by campus account number
-    return accounts;
-}
-inline std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo) {
-    std::lock_guard lock(createdAccountsMutex());
-    const auto found = createdAccounts().find(idsNo);
-    if (found == createdAccounts().end()) return std::nullopt;
-    return found->second;
-}
-inline bool isCreatedUserCode(const std::string& code) {
-    std::lock_guard lock(createdAccountsMutex());
-    for (const auto& [ids, account] : createdAccounts()) {
-        if (account.userCode == code) return true;
-    }
-    return false;
-}
+std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo);
+std::optional<CreatedAccount> createdAccountForCode(const std::string& userCode);
+bool isCreatedUserCode(const std::string& code);
+// A free user code for a new account: the next after every account made so far, at least floor.
+std::string nextCreatedUserCode(int floor);
+// Keeps the account (replacing one of the same campus account number): its chat account on the
+// chat server of installCreatedAccounts(), its settings and its person in the user centre, and
+// the state file. False when the chat server would not take it.
+bool addCreatedAccount(const CreatedAccount& account);
+// Work of a demo module for every created account, the loaded ones included (its person, its
+// settings, its home), run again when its nickname changes. Register while installing.
+void whenAccountMade(std::function<void(const CreatedAccount&)> work);
+// A new nickname (the profile saved after a registration).
+void renameCreatedAccount(const std::string& userCode, const std::string& nickname);
+
+// Where created accounts are kept across runs (empty: for this run only); loads the accounts the
+// file holds. Call before installCreatedAccounts().
+void useStateFile(const QString& path);
+// Forgets the created accounts held in memory (what stopping the peers does), for a test of the
+// next start's useStateFile().
+void forgetCreatedAccounts();
+// Registers the loaded accounts with the chat server, the settings and the user centre; the chat
+// server takes the accounts made later.
+void installCreatedAccounts(ProsodyServer& chat);
+
+// The user code of a request's community session (the "idSession" cookie): a demo student or a
+// created account; empty for anyone else.
+QString callerCode(const HttpTestServer::Request& request);
+
+// A community login: the person whose login name, user code or e-mail and password match, or
+// whose login token this is. Its user code, chat key and nickname.
+struct LoginMatch {
+    QByteArray userCode;
+    QByteArray chatKey;
+    QString nickname;
+};
+std::optional<LoginMatch> communityLogin(const QString& name, const QString& password, const QString& token);
+// Sets the password of a demo person (what the settings' password change does).
+void setPassword(const QString& userCode, const QString& password);
+
+// The login token of a community user code.
+QByteArray loginToken(const QByteArray& userCode);
+
+// The account settings of every demo person (name, e-mail, the password they log in with).
+AccountSettingsPeer& accountSettingsPeer();
 
 // Stores the login token of the demo student with this login name or user code in the campus
 // application's user defaults of the current home, so that its next launch logs in by itself.

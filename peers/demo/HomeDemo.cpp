@@ -315,6 +315,9 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             QString name = code;
             for (const demo::Account& student : demo::kStudents)
                 if (code == QLatin1String(student.userCode)) name = QString::fromUtf8(student.nickname);
+            if (const auto made = demo::createdAccountForCode(code.toStdString());
+                made && !made->nickname.empty())
+                name = QString::fromStdString(made->nickname);
             std::lock_guard lock(subjectComments->mutex);
             const QString id = QString("sp%1").arg(++subjectComments->lastId);
             subjectComments->posted.prepend(

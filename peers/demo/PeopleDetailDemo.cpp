@@ -27,7 +27,7 @@ constexpr qint64 kFirstStamp = 1701000000000LL;
 constexpr qint64 kStep = 3600000LL;
 constexpr int kFeedsPerUser = 12;
 
-PeopleDetailPeer& demoPeer() {
+PeopleDetailPeer& peopleDetailDemoPeer() {
     static PeopleDetailPeer peer;
     return peer;
 }
@@ -184,7 +184,7 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     writePictures(peers.dataFolder + "/fs/people");
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
     UserCenterPeer& relations = userCenterDemoPeer();
-    PeopleDetailPeer& peer = demoPeer();
+    PeopleDetailPeer& peer = peopleDetailDemoPeer();
     for (int i = kKnownSchoolmates; i < kSchoolmates; ++i)
         relations.addPerson({schoolmateCode(i),
                              schoolmateName(i),
@@ -199,15 +199,7 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         peer.setProfile(profileFor(account.userCode, QString::fromUtf8(account.nickname), s == 1 ? 2 : 1,
                                    s == 0 ? 0 : 2));
     }
-    peer.install(
-        peers.http,
-        [](const HttpTestServer::Request& request) {
-            const QByteArray session = request.cookie("idSession");
-            for (const auto& account : demo::kStudents)
-                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-            return QString();
-        },
-        relations);
+    peer.install(peers.http, demo::callerCode, relations);
 });
 
 }  // namespace

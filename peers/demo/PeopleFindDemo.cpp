@@ -85,13 +85,7 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
 
     // The demo session cookie names the caller; the hometown is the saved profile's.
     peer.install(
-        peers.http,
-        [](const HttpTestServer::Request& request) {
-            const QByteArray session = request.cookie("idSession");
-            for (const auto& account : demo::kStudents)
-                if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-            return QString();
-        },
+        peers.http, demo::callerCode,
         [](const QString& code) {
             return userCenterDemoPeer().profileOf(code).value("codeHometown").toVariant().toString();
         },

@@ -2,6 +2,7 @@
 // them an animated ".GIF", voice note, place, 60 comments, 30 participants), p1 an own post of
 // student1 with a video and an attachment, p2 and p3 votes (single and multiple choice), p4 a
 // post in a circle that takes applications, p5 a removed post, p6 to p8 short posts.
+#include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/PostComposerPeer.h"
@@ -16,7 +17,7 @@
 namespace peers {
 namespace {
 
-PostDetailPeer& demoPeer() {
+PostDetailPeer& postDetailDemoPeer() {
     static PostDetailPeer peer;
     return peer;
 }
@@ -82,7 +83,7 @@ void writeMovingPicture(const QString& folder) {
 }
 
 const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) {
-    PostDetailPeer& peer = demoPeer();
+    PostDetailPeer& peer = postDetailDemoPeer();
     // The server's port is known once it runs: addresses are completed when answered.
     const QString fs = QString::fromLatin1(PostDetailPeer::kLinkBaseMarker) + "/fs/feed/";
     HttpTestServer* http = &peers.http;
@@ -166,8 +167,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             const int n = m.captured(3).toInt();
             PostDetailPeer::Post post =
                 basePost(QString::number(20100 + n % 45), QStringLiteral("同学%1").arg(n % 45),
-                         QStringLiteral("帖子 %1").arg(n),
-                         QStringLiteral("%1 的第 %2 篇帖子").arg(m.captured(2)).arg(n),
+                         QStringLiteral("帖子 %1").arg(n), demo::circlePostText(m.captured(1), n),
                          1700000000000LL - n * 60000LL, fs);
             post.circleId = m.captured(1);
             post.comments = demoComments(n % 5, post.fields.value("codeCreator").toString(),
@@ -220,12 +220,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         return std::nullopt;
     });
 
-    const auto caller = [](const HttpTestServer::Request& request) {
-        const QByteArray session = request.cookie("idSession");
-        for (const auto& account : demo::kStudents)
-            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-        return QString();
-    };
+    const auto caller = demo::callerCode;
     peer.install(peers.http, caller);
 
     // A comment the composers' endpoint takes shows under its post afterwards.
@@ -245,7 +240,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             comment.nameUser = name;
             comment.content = requestField(request, "comments");
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
-            demoPeer().addComment(requestField(request, "idPost"), comment);
+            postDetailDemoPeer().addComment(requestField(request, "idPost"), comment);
             return reply;
         });
     });

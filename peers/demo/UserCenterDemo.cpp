@@ -17,12 +17,12 @@ constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨"
 constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
 constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
 
-UserCenterPeer& demoPeer() { return userCenterDemoPeer(); }
+UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
 
 QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
-    UserCenterPeer& peer = demoPeer();
+    UserCenterPeer& peer = userCenterPeopleDemoPeer();
     for (const auto& account : demo::kStudents) {
         peer.addPerson({account.userCode,
                         QString::fromUtf8(account.nickname),
@@ -112,12 +112,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
-    peer.install(peers.http, [](const HttpTestServer::Request& request) {
-        const QByteArray session = request.cookie("idSession");
-        for (const auto& account : demo::kStudents)
-            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-        return QString();
-    });
+    peer.install(peers.http, demo::callerCode);
 });
 
 }  // namespace

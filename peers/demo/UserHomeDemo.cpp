@@ -101,12 +101,23 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         peer.setBackground(code, "/fs/home/demo-bg.png");
         ++index;
     }
-    peer.install(peers.http, [](const HttpTestServer::Request& request) {
-        const QByteArray session = request.cookie("idSession");
-        for (const auto& account : demo::kStudents)
-            if (session == demo::sessionId(account)) return QString::fromLatin1(account.userCode);
-        return QString();
+    // An account made on the spot: a home of its own, its profile still to be completed.
+    demo::whenAccountMade([](const demo::CreatedAccount& account) {
+        const QString code = QString::fromStdString(account.userCode);
+        const QByteArray nickname = QByteArray::fromStdString(account.nickname);
+        const demo::Account person{account.userCode.c_str(), "", "", "",
+                                   nickname.isEmpty() ? "新同学" : nickname.constData()};
+        QJsonObject profile = homeProfile(person, 2);
+        for (const char* key : {"attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount",
+                                "activityCount", "point"})
+            profile.insert(QLatin1String(key), 0);
+        profile.insert("usercertifyinfo", QString());
+        profile.insert("introduction", QString());
+        profile.insert("codeSex", 1);
+        homePeer().setProfile(code, profile);
+        homePeer().setBackground(code, "/fs/home/demo-bg.png");
     });
+    peer.install(peers.http, demo::callerCode);
 
     static GradePeer grade;
     grade.install(peers.http);

@@ -66,7 +66,7 @@ GXCircleChatroomController::~GXCircleChatroomController() {
     if (state != int(GXCircleMemberState::Owner) && state != int(GXCircleMemberState::Member))
         quitCircleChat();
     QFile::remove(GXChatInputBar::recordingPath());
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
 }
 
 int GXCircleChatroomController::memberState() const {
@@ -102,19 +102,26 @@ void GXCircleChatroomController::viewDidLoad() {
     background->setFrame(listFrame);
     background->setContentMode(pf::ContentMode::ScaleToFill);
     root->addSubview(background);
-    _table = new GXPullRefreshTableView(listFrame);
-    _table->setBackgroundColor(Qt::transparent);
-    _table->table()->setBackgroundColor(Qt::transparent);
-    _table->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _table->setPullDownEnabled(true);
-    _table->setLoadMoreEnabled(false);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    _table->setDelegate(this);
+    // The room's messages stay in GXChatRoomMessages and this screen lays them out; the list
+    // holds the pull-down, which takes older messages from the store and ends a moment later.
+    _list = new History(listFrame, GXPageCursor::Shape::PageNumber);
+    _list->setRefreshOnly(true);
+    _list->setShowsProgress(false);
+    _list->setTableLayout(this);
+    _list->tableView()->setBackgroundColor(Qt::transparent);
+    _list->table()->setBackgroundColor(Qt::transparent);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->setLoader([this](const GXPageCursor&, History::Done done) {
+        if (_messages) _messages->pullOlder();
+        pf::Clock::shared().schedule(
+            kPullEndMs, [done] { done({}, ServiceFailure()); }, this);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { _list->table()->reloadData(); });
     auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (isTextFieldEditing()) dismissKeybord();
     });
-    _table->table()->addGestureRecognizer(tap);
-    root->addSubview(_table);
+    _list->table()->addGestureRecognizer(tap);
+    root->addSubview(_list);
     if (navbar()) navbar()->raise();
 
     _bar = new GXChatInputBar(this);
@@ -202,7 +209,7 @@ void GXCircleChatroomController::viewDidAppear(bool animated) {
     GXController::viewDidAppear(animated);
     if (_messages && _messages->messages().isEmpty()) {
         _messages->load();
-        if (_table) _table->table()->reloadData();
+        if (_list) _list->table()->reloadData();
         scrollToLast(false);
     }
 }
@@ -375,14 +382,14 @@ void GXCircleChatroomController::resetMemberStateAfterJoinOrQuit() {
 void GXCircleChatroomController::keyboardChanged(bool showing, double keyboardHeight, double duration) {
     _keyboardRaised = showing;
     pf::View* root = viewIfLoaded();
-    if (!root || !_table || !_bar) return;
+    if (!root || !_list || !_bar) return;
     const double keyboard = showing ? keyboardHeight : 0;
     const QRectF bounds = root->bounds();
     const double top = (navbar() ? navbar()->frame().bottom() : 0) - kListTopOverlap;
     QPointer<GXCircleChatroomController> self(this);
     pf::View::animate(duration, [self, bounds, top, keyboard] {
-        if (!self || !self->_table || !self->_bar) return;
-        self->_table->setFrame(
+        if (!self || !self->_list || !self->_bar) return;
+        self->_list->setFrame(
             QRectF(0, top, bounds.width(), bounds.height() - top - chat::kBarHeight - keyboard));
         self->_bar->setFrame(
             QRectF(0, bounds.height() - keyboard - chat::kBarHeight, bounds.width(), chat::kBarHeight));
@@ -395,9 +402,9 @@ void GXCircleChatroomController::keyboardChanged(bool showing, double keyboardHe
 }
 
 void GXCircleChatroomController::placeJumpButton() {
-    if (!_btnScrolltoBottom || !_table) return;
+    if (!_btnScrolltoBottom || !_list) return;
     _btnScrolltoBottom->setFrame(
-        QRectF(kJumpX, _table->frame().center().y() - kJumpHalf, kJumpSize, kJumpSize));
+        QRectF(kJumpX, _list->frame().center().y() - kJumpHalf, kJumpSize, kJumpSize));
 }
 
 void GXCircleChatroomController::dismissKeybord() {
@@ -406,7 +413,7 @@ void GXCircleChatroomController::dismissKeybord() {
 
 void GXCircleChatroomController::back(pf::Control* sender) {
     GXChatServices& services = GXChatServices::shared();
-    if (_messages && _messages->trimOnLeave() > 0 && _table) _table->table()->reloadData();
+    if (_messages && _messages->trimOnLeave() > 0 && _list) _list->table()->reloadData();
     if (services.store && services.store->hasChanges()) services.store->save();
     pf::AudioSession::shared().setCategory(pf::AudioSession::Category::Ambient);
     if (_bar) _bar->resumeIPodIfNeeded();
@@ -416,35 +423,17 @@ void GXCircleChatroomController::back(pf::Control* sender) {
 // --- the list ---
 
 void GXCircleChatroomController::scrollToLast(bool animated) {
-    if (!_table || !_messages) return;
+    if (!_list || !_messages) return;
     const int count = static_cast<int>(_messages->messages().size());
     if (count > 0)
-        _table->table()->scrollToRow(pf::IndexPath::forRow(count - 1, 0),
-                                     pf::TableView::ScrollPosition::Bottom, animated);
+        _list->table()->scrollToRow(pf::IndexPath::forRow(count - 1, 0),
+                                    pf::TableView::ScrollPosition::Bottom, animated);
 }
 
 double GXCircleChatroomController::distanceToBottom() const {
-    if (!_table) return 0;
-    pf::TableView* t = _table->table();
+    if (!_list) return 0;
+    pf::TableView* t = _list->table();
     return t->contentSize().height() - t->contentOffset().y() - t->frame().height();
-}
-
-void GXCircleChatroomController::pullOlder() {
-    if (!_messages) return;
-    _messages->pullOlder();
-    QPointer<GXCircleChatroomController> self(this);
-    pf::Clock::shared().schedule(
-        kPullEndMs,
-        [self] {
-            if (!self || !self->_table) return;
-            self->_table->pullRefreshTableViewDidFinishedLoading();
-            self->_table->table()->reloadData();
-        },
-        this);
-}
-
-void GXCircleChatroomController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    pullOlder();
 }
 
 void GXCircleChatroomController::pullRefreshTableViewDidScroll(pf::TableView*) {
@@ -469,12 +458,12 @@ void GXCircleChatroomController::onMessageComing(const ChatMsg& message) {
     if (services.store && services.store->hasChanges()) services.store->save();
     if (!_messages) return;
     _messages->append(message);
-    if (_table) _table->table()->reloadData();
+    if (_list) _list->table()->reloadData();
     if (_shouldAutoScrollToBottom) scrollToLast(true);
 }
 
 void GXCircleChatroomController::onStateChanged(qint64 rowId, int) {
-    if (_messages && _messages->refreshMessage(rowId) >= 0 && _table) _table->table()->reloadData();
+    if (_messages && _messages->refreshMessage(rowId) >= 0 && _list) _list->table()->reloadData();
 }
 
 int GXCircleChatroomController::numberOfRows(pf::TableView*, int) {
@@ -505,7 +494,7 @@ pf::View* GXCircleChatroomController::viewForHeader(pf::TableView*, int section)
 
 void GXCircleChatroomController::dismissContentNotice() {
     _isNoticeExpand = !_isNoticeExpand;
-    if (_table) _table->table()->reloadData();
+    if (_list) _list->table()->reloadData();
 }
 
 bool GXCircleChatroomController::longPressEnabledFor(const ChatMsg& message) const {
@@ -569,7 +558,7 @@ void GXCircleChatroomController::downloadUserInfo(const std::shared_ptr<Chatter>
             sender->f_certifyURL = info.userCertifyUrl;
             sender->f_certification = info.certified;
             if (GXChatStore* store = GXChatServices::shared().store) store->saveChatter(*sender);
-            if (_table) _table->table()->reloadData();
+            if (_list) _list->table()->reloadData();
         });
 }
 
@@ -608,7 +597,7 @@ void GXCircleChatroomController::inputBarSendText(const QString& text) {
         services.store->insertMessage(m);
         _messages->append(m);
     }
-    if (_table) _table->table()->reloadData();
+    if (_list) _list->table()->reloadData();
     scrollToLast(true);
 }
 
@@ -628,7 +617,7 @@ void GXCircleChatroomController::insertMedia(const QString& type, const QString&
     m.m_needUpload = ChatMsg::kMediaStored;
     services.store->insertMessage(m);
     _messages->append(m);
-    if (_table) _table->table()->reloadData();
+    if (_list) _list->table()->reloadData();
     scrollToLast(true);
 }
 
@@ -681,7 +670,7 @@ void GXCircleChatroomController::cellImageClick(ImageCell* cell) {
 }
 
 void GXCircleChatroomController::didGetImage(const ChatMsg&) {
-    if (_table) _table->table()->reloadData();
+    if (_list) _list->table()->reloadData();
 }
 
 void GXCircleChatroomController::didUpdateToLocation(pf::LocationManager* manager, const pf::Coordinate& fix,

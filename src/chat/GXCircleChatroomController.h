@@ -6,6 +6,7 @@
 #include "chat/HeaderClicking.h"
 #include "circles/GXCircleDetailModel.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -43,6 +44,8 @@ class GXCircleChatroomController final : public GXController,
     Q_PROPERTY(bool enableHeaderLongPress READ enableHeaderLongPress WRITE setEnableHeaderLongPress)
     Q_PROPERTY(std::shared_ptr<GXCircleDetailModel> modelDetails READ modelDetails WRITE setModelDetails)
 public:
+    using History = GXPagedList<ChatMsg>;
+
     explicit GXCircleChatroomController(QObject* parent = nullptr);
     ~GXCircleChatroomController() override;
 
@@ -72,7 +75,6 @@ public:
     void dismissKeybord();
     void dismissContentNotice();
     void scrollToButtonClick();
-    void pullOlder();
     // Sends the input box's text unless it is empty or the last text went less than 5 s ago.
     void sendMessage();
     bool isTextFieldEditing() const override;
@@ -95,7 +97,9 @@ public:
     GXChatInputBar* inputBar() const { return _bar; }
     pf::Button* btnJoin() const { return _btnJoin; }
     pf::Button* btnScrolltoBottom() const { return _btnScrolltoBottom; }
-    GXPullRefreshTableView* table() const { return _table; }
+    // The pull-down of the message list (older messages from the store).
+    History* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
     bool shouldAutoScrollToBottom() const { return _shouldAutoScrollToBottom; }
 
     // GXChatInputBarDelegate
@@ -117,8 +121,7 @@ public:
                              const pf::Coordinate& oldLocation) override;
     void didFailWithError(pf::LocationManager* manager, const QString& error) override;
 
-    // GXPullRefreshTableViewDelegate
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
+    // The message list's layout
     void pullRefreshTableViewDidScroll(pf::TableView* table) override;
     void pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) override;
     int numberOfSections(pf::TableView* tableView) override { return 1; }
@@ -169,7 +172,7 @@ private:
     int _alertTag = 0;
     int _keyboardObserver = 0;
 
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<History> _list;
     GXChatInputBar* _bar = nullptr;
     pf::Button* _btnJoin = nullptr;
     pf::Button* _btnScrolltoBottom = nullptr;

@@ -3,10 +3,10 @@
 #include "circles/CellCircleSearch.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleDetailsViewController.h"
-#include "kit/GXActivity.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "services/ServiceFailure.h"
 
 namespace {
 constexpr char kSearchCellId[] = "searchcell";
@@ -14,39 +14,45 @@ constexpr char kSearchCellId[] = "searchcell";
 
 CircleRowsController::CircleRowsController(QObject* parent)
     : GXController(parent),
-      _join(new CircleListJoin(this, [this]() -> const GXCircleList& { return _rows; })) {
+      _join(new CircleListJoin(this, [this]() -> const GXCircleList& { return rows(); })) {
     _join->rowsChanged = [this] {
-        if (_table) _table->reloadTableViewData();
+        if (_list) _list->reloadRows();
     };
 }
 
-CircleRowsController::~CircleRowsController() {
-    while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+CircleRowsController::~CircleRowsController() = default;
+
+const GXCircleList& CircleRowsController::rows() const {
+    static const GXCircleList kNone;
+    return _list ? _list->rows() : kNone;
 }
 
-void CircleRowsController::makeTable(const QRectF& frame) {
-    _table = new GXPullRefreshTableView(frame);
-    _table->setDelegate(this);
-    _table->setPullDownEnabled(false);
-    view()->addSubview(_table);
+void CircleRowsController::makeList(
+    const QRectF& frame,
+    std::function<void(const QString& path, CommunityCall::Done<CircleTabService::CirclePage>)> load) {
+    _list = new List(frame, GXPageCursor::Shape::Path);
+    _list->setPageSize(CircleTabService::kPageSize);
+    _list->tableView()->setPullDownEnabled(false);
+    _list->setLoader([load = std::move(load)](const GXPageCursor& at, List::Done done) {
+        load(at.isNewer() ? QString() : at.path,
+             [done](CircleTabService::CirclePage page, const ServiceFailure& failure) {
+                 done(page.circles, failure, page.nextPage);
+             });
+    });
+    _list->setCellMaker(
+        [this](pf::TableView* table, const GXCirclePtr& circle, int) { return makeCell(table, circle); });
+    _list->setRowHeight(CircleTabMetrics::kListRowHeight);
+    _list->setTap([this](const GXCirclePtr& circle, int) {
+        pf::NavigationController* nav = navigationController();
+        if (!nav) return;
+        auto* page = new GXCircleDetailsViewController();
+        page->setCircleId(circle->mdlId);
+        nav->pushViewController(page, true);
+    });
+    view()->addSubview(_list);
 }
 
-void CircleRowsController::showProgress() {
-    ++_progressShown;
-    GXActivity::show(true);
-}
-
-void CircleRowsController::hideProgress() {
-    if (_progressShown <= 0) return;
-    --_progressShown;
-    GXActivity::hide(true);
-}
-
-int CircleRowsController::numberOfRows(pf::TableView*, int) { return int(_rows.size()); }
-
-pf::TableViewCell* CircleRowsController::cellForRow(pf::TableView* tableView,
-                                                    const pf::IndexPath& indexPath) {
+pf::TableViewCell* CircleRowsController::makeCell(pf::TableView* tableView, const GXCirclePtr& circle) {
     const QString identifier = QString::fromLatin1(kSearchCellId);
     auto* cell = qobject_cast<CellCircleSearch*>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new CellCircleSearch(identifier);
@@ -57,20 +63,6 @@ pf::TableViewCell* CircleRowsController::cellForRow(pf::TableView* tableView,
             if (row) _join->didOperateButtonClicked(row->circle());
         });
     }
-    if (indexPath.row >= 0 && indexPath.row < _rows.size()) cell->setCircle(_rows.at(indexPath.row));
+    cell->setCircle(circle);
     return cell;
-}
-
-double CircleRowsController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return CircleTabMetrics::kListRowHeight;
-}
-
-void CircleRowsController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _rows.size()) return;
-    pf::NavigationController* nav = navigationController();
-    if (!nav) return;
-    auto* page = new GXCircleDetailsViewController();
-    page->setCircleId(_rows.at(indexPath.row)->mdlId);
-    nav->pushViewController(page, true);
 }

@@ -3,41 +3,37 @@
 #include "circles/CircleListJoin.h"
 #include "circles/CircleTabService.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 
 #include <QPointer>
 
 // The common part of the screens that list circles with an operate button (search results and a
-// category's circles): the rows, their join road, the progress counting and the tap that opens
-// a circle's page.
-class CircleRowsController : public GXController, public GXPullRefreshTableViewDelegate {
+// category's circles): the paged list of circles (pages named by the server, no pull-down), their
+// join road and the tap that opens a circle's page.
+class CircleRowsController : public GXController {
     Q_OBJECT
 public:
+    using List = GXPagedList<GXCirclePtr>;
+
     explicit CircleRowsController(QObject* parent = nullptr);
     ~CircleRowsController() override;
 
-    const GXCircleList& rows() const { return _rows; }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    const GXCircleList& rows() const;
+    // The pull list of the rows.
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
     CircleListJoin* join() const { return _join; }
-    QString nextPage() const { return _nextPage; }
-
-    int numberOfSections(pf::TableView*) override { return 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView*, int) override { return 0; }
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The page the server named next; empty: none.
+    QString nextPage() const { return _list ? _list->nextPath() : QString(); }
 
 protected:
-    // The list over `frame`, pull-down off.
-    void makeTable(const QRectF& frame);
-    void showProgress();
-    void hideProgress();
+    // The list over `frame`, pull-down off; `load` asks for the first page (empty path) or the
+    // named one.
+    void makeList(
+        const QRectF& frame,
+        std::function<void(const QString& path, CommunityCall::Done<CircleTabService::CirclePage>)> load);
+    pf::TableViewCell* makeCell(pf::TableView* tableView, const GXCirclePtr& circle);
 
-    GXCircleList _rows;
-    QString _nextPage;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
     CircleListJoin* _join;
-    int _progressShown = 0;
 };

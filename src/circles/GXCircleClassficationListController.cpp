@@ -2,7 +2,6 @@
 
 #include "circles/CircleTabMetrics.h"
 #include "circles/CircleTabService.h"
-#include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -32,9 +31,11 @@ GXCircleClassficationListController::GXCircleClassficationListController(QObject
     setStrPageName(kPickerTitle);
 }
 
-GXCircleClassficationListController::~GXCircleClassficationListController() {
-    while (_progressShown-- > 0) GXActivity::hide(true);
-    if (_table) _table->setDelegate(nullptr);
+GXCircleClassficationListController::~GXCircleClassficationListController() = default;
+
+const QList<GXCircleClassification>& GXCircleClassficationListController::array() const {
+    static const QList<GXCircleClassification> kNone;
+    return _list ? _list->rows() : kNone;
 }
 
 void GXCircleClassficationListController::setInitCode(const QString& code) {
@@ -45,60 +46,43 @@ void GXCircleClassficationListController::setInitCode(const QString& code) {
 
 void GXCircleClassficationListController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    _table->setPullDownEnabled(false);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::Path);
+    _list->tableView()->setPullDownEnabled(false);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        CircleTabService::categories(
+            this, at.isNewer() ? GXServiceURLs::circleClassification() : at.path,
+            [done](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
+                done(page.categories, failure, page.nextPage);
+            });
+    });
+    // Only a page that names no next one ends the list, however short.
+    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setOnLoaded([this](const GXPageCursor& at, const ServiceFailure& failure) {
+        if (at.isNewer() && _list->tableView()->viewLoadMore())
+            _list->tableView()->viewLoadMore()->setHidden(false);
+        // A refusal says the server's message, when it has one.
+        if (failure && !failure.isTransport() && !failure.message().isEmpty())
+            GXTipView::showWithTitle(failure.message());
+    });
+    _list->setCellMaker([this](pf::TableView* table, const GXCircleClassification& category, int row) {
+        return makeCell(table, category, row);
+    });
+    _list->setRowHeight(CircleTabMetrics::kCategoryRowHeight);
+    _list->setTap([this](const GXCircleClassification& category, int row) { choose(category, row); });
+    view()->addSubview(_list);
     setTitle(kPickerTitle);
     if (navbar()) navbar()->setTitle(kPickerTitle);
 }
 
 void GXCircleClassficationListController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    downloadClassfication();
+    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
+    _list->loadFirstPage();
 }
 
-void GXCircleClassficationListController::downloadClassfication() {
-    load(GXServiceURLs::circleClassification(), 0);
-}
-
-void GXCircleClassficationListController::downloadMore() {
-    if (_nextPage.isEmpty()) return;
-    load(_nextPage, 1);
-}
-
-void GXCircleClassficationListController::load(const QString& url, int action) {
-    ++_progressShown;
-    GXActivity::show(true);
-    CircleTabService::categories(
-        this, url, [this, action](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
-            --_progressShown;
-            GXActivity::hide(true);
-            if (_table && _table->viewLoadMore() && action == 0) _table->viewLoadMore()->setHidden(false);
-            if (failure.isTransport()) {
-                GXTipView::tipNetworkFail();
-            } else if (failure) {
-                if (!failure.message().isEmpty()) GXTipView::showWithTitle(failure.message());
-            } else {
-                if (action == 0) _array.clear();
-                _array.append(page.categories);
-                _nextPage = page.nextPage;
-            }
-            finishLoading();
-        });
-}
-
-void GXCircleClassficationListController::finishLoading() {
-    if (!_table) return;
-    _table->setLoadMoreEnabled(!_nextPage.isEmpty());
-    _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-int GXCircleClassficationListController::numberOfRows(pf::TableView*, int) { return int(_array.size()); }
-
-pf::TableViewCell* GXCircleClassficationListController::cellForRow(pf::TableView* tableView,
-                                                                   const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXCircleClassficationListController::makeCell(pf::TableView* tableView,
+                                                                 const GXCircleClassification& category,
+                                                                 int row) {
     const QString identifier = QString::fromLatin1(kCategoryCellId);
     pf::TableViewCell* cell = tableView->dequeueReusableCell(identifier);
     if (!cell) {
@@ -107,11 +91,9 @@ pf::TableViewCell* GXCircleClassficationListController::cellForRow(pf::TableView
         cell->setBackgroundView(listBackground("com_list_normal"));
         cell->setSelectedBackgroundView(listBackground("com_list_select"));
     }
-    if (indexPath.row < 0 || indexPath.row >= _array.size()) return cell;
-    const GXCircleClassification& category = _array.at(indexPath.row);
     cell->textLabel()->setText(category.name);
     if (_initClassification && category.code == _initClassification->code) {
-        _lastSelected = indexPath;
+        _lastSelected = pf::IndexPath{0, row};
         cell->setAccessoryView(tick());
     } else {
         cell->setAccessoryView(nullptr);
@@ -119,18 +101,13 @@ pf::TableViewCell* GXCircleClassficationListController::cellForRow(pf::TableView
     return cell;
 }
 
-double GXCircleClassficationListController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return CircleTabMetrics::kCategoryRowHeight;
-}
-
-void GXCircleClassficationListController::didSelectRow(pf::TableView* tableView,
-                                                       const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _array.size()) return;
+void GXCircleClassficationListController::choose(const GXCircleClassification& tapped, int row) {
+    pf::TableView* tableView = _list->table();
     if (_lastSelected)
         if (pf::TableViewCell* old = tableView->cellForRow(*_lastSelected)) old->setAccessoryView(nullptr);
-    if (pf::TableViewCell* cell = tableView->cellForRow(indexPath)) cell->setAccessoryView(tick());
-    const GXCircleClassification category = _array.at(indexPath.row);
+    if (pf::TableViewCell* cell = tableView->cellForRow(pf::IndexPath{0, row}))
+        cell->setAccessoryView(tick());
+    const GXCircleClassification category = tapped;
     if (_completionBlock) _completionBlock(category);
     emit classificationChosen({{QStringLiteral("codeCat"), category.code},
                                {QStringLiteral("nameCat"), category.name},
@@ -138,15 +115,4 @@ void GXCircleClassficationListController::didSelectRow(pf::TableView* tableView,
                                {QStringLiteral("descCat"), category.desc}});
     emit chosen(category.code, category.name);
     if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
-}
-
-bool GXCircleClassficationListController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_nextPage.isEmpty()) return false;
-    downloadMore();
-    return true;
-}
-
-bool GXCircleClassficationListController::pullRefreshTableViewDidManualLoadClicked(
-    GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }

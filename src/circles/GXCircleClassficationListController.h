@@ -2,8 +2,7 @@
 
 #include "circles/GXCircleClassification.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/IndexPath.h"
 
 #include <QPointer>
@@ -18,6 +17,8 @@ class GXCircleClassficationListController final : public GXController, public GX
     Q_OBJECT
     Q_PROPERTY(QString initCode READ initCode WRITE setInitCode)
 public:
+    using List = GXPagedList<GXCircleClassification>;
+
     explicit GXCircleClassficationListController(QObject* parent = nullptr);
     ~GXCircleClassficationListController() override;
 
@@ -28,22 +29,11 @@ public:
         _completionBlock = std::move(block);
     }
 
-    const QList<GXCircleClassification>& array() const { return _array; }
-    QString nextPage() const { return _nextPage; }
+    List* list() const { return _list; }
+    const QList<GXCircleClassification>& array() const;
+    // The page the server named next; empty: none.
+    QString nextPage() const { return _list ? _list->nextPath() : QString(); }
     std::optional<pf::IndexPath> lastSelected() const { return _lastSelected; }
-    GXPullRefreshTableView* table() const { return _table; }
-
-    void downloadClassfication();
-    void downloadMore();
-    void finishLoading();
-
-    int numberOfSections(pf::TableView*) override { return 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) override;
 
 signals:
     // "codeCat", "nameCat", "countCircle", "descCat" of the picked category.
@@ -56,13 +46,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void load(const QString& url, int action);
+    pf::TableViewCell* makeCell(pf::TableView* tableView, const GXCircleClassification& category, int row);
+    void choose(const GXCircleClassification& category, int row);
 
     std::optional<GXCircleClassification> _initClassification;
     std::function<void(const GXCircleClassification&)> _completionBlock;
-    QList<GXCircleClassification> _array;
-    QString _nextPage;
     std::optional<pf::IndexPath> _lastSelected;
-    QPointer<GXPullRefreshTableView> _table;
-    int _progressShown = 0;
+    QPointer<List> _list;
 };

@@ -1,22 +1,26 @@
 #include "circles/GXCircleClassifyController.h"
 
 #include "kit/GXNavigationBar.h"
-#include "kit/GXTipView.h"
-#include "services/ServiceFailure.h"
 
 GXCircleClassifyController::GXCircleClassifyController(QObject* parent) : CircleRowsController(parent) {
     setStrPageName(QStringLiteral("发现%1").arg(QStringLiteral("圈子")));
     _join->afterReply = [this] {
-        if (_table) _table->reloadTableViewData();
+        if (_list) _list->reloadRows();
     };
     _join->afterApply = [this] {
-        if (_table) _table->reloadTableViewData();
+        if (_list) _list->reloadRows();
     };
 }
 
 void GXCircleClassifyController::loadView() {
     GXController::loadView();
-    makeTable(contentRect());
+    makeList(contentRect(),
+             [this](const QString& path, CommunityCall::Done<CircleTabService::CirclePage> done) {
+                 CircleTabService::categoryCircles(
+                     this, path, path.isEmpty() ? _classification.code : QString(), std::move(done));
+             });
+    // Only a page that names no next one ends the category, however short.
+    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
     setTitle(_classification.name);
     if (navbar()) navbar()->setTitle(_classification.name);
 }
@@ -24,52 +28,5 @@ void GXCircleClassifyController::loadView() {
 void GXCircleClassifyController::viewDidLoad() {
     GXController::viewDidLoad();
     showBackToRootButton();
-    downloadCircles();
-}
-
-void GXCircleClassifyController::downloadCircles() {
-    showProgress();
-    CircleTabService::categoryCircles(
-        this, {}, _classification.code,
-        [this](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-            pageArrived(page, failure, false);
-        });
-}
-
-void GXCircleClassifyController::downloadMore() {
-    if (_nextPage.isEmpty()) return;
-    showProgress();
-    CircleTabService::categoryCircles(
-        this, _nextPage, {}, [this](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-            pageArrived(page, failure, true);
-        });
-}
-
-void GXCircleClassifyController::pageArrived(const CircleTabService::CirclePage& page,
-                                             const ServiceFailure& failure, bool more) {
-    hideProgress();
-    if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
-        if (more) finishLoading();
-        return;
-    }
-    if (!failure) {
-        _nextPage = page.nextPage;
-        _rows.append(page.circles);
-    }
-    finishLoading();
-}
-
-void GXCircleClassifyController::finishLoading() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-bool GXCircleClassifyController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_nextPage.isEmpty()) return false;
-    downloadMore();
-    return true;
-}
-
-bool GXCircleClassifyController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
+    _list->loadFirstPage();
 }

@@ -3,7 +3,8 @@
 #include "circles/CircleRowsController.h"
 #include "circles/GXCircleClassification.h"
 
-// The circles of one category, page by page, with the search results' rows and operate buttons.
+// The circles of one category, page by page as the server names them, with the search results'
+// rows and operate buttons.
 class GXCircleClassifyController final : public CircleRowsController {
     Q_OBJECT
     Q_PROPERTY(QString code READ code WRITE setCode)
@@ -18,19 +19,10 @@ public:
     QString name() const { return _classification.name; }
     void setName(const QString& name) { _classification.name = name; }
 
-    void downloadCircles();
-    void downloadMore();
-    void finishLoading();
-
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    void pageArrived(const CircleTabService::CirclePage& page, const ServiceFailure& failure, bool more);
-
     GXCircleClassification _classification;
 };

@@ -5,7 +5,6 @@
 #include "circles/GXCircleClassifyController.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXFindCircleMenuCell.h"
-#include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/NavigationController.h"
@@ -21,9 +20,11 @@ constexpr double kFindBarHeight = 40;
 
 GXCircleFind3Controller::GXCircleFind3Controller(QObject* parent) : GXController(parent) {}
 
-GXCircleFind3Controller::~GXCircleFind3Controller() {
-    while (_progressShown-- > 0) GXActivity::hide(true);
-    if (_table) _table->setDelegate(nullptr);
+GXCircleFind3Controller::~GXCircleFind3Controller() = default;
+
+const QList<GXCircleClassification>& GXCircleFind3Controller::arrClassify() const {
+    static const QList<GXCircleClassification> kNone;
+    return _list ? _list->rows() : kNone;
 }
 
 QString GXCircleFind3Controller::rowTitle(const GXCircleClassification& category) {
@@ -37,63 +38,42 @@ void GXCircleFind3Controller::loadView() {
     _searchBar->txfield()->setPlaceholder(QStringLiteral("请输入圈子关键字搜索"));
     _searchBar->setDelegate(this);
     view()->addSubview(_searchBar);
-    _table = new GXPullRefreshTableView(content.adjusted(0, kFindBarHeight, 0, 0));
-    _table->setBackgroundColor(Qt::white);
-    _table->setDelegate(this);
-    _table->setLoadMoreEnabled(false);
-    _table->setNeedLoadMore(false);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    view()->addSubview(_table);
+    _list = new List(content.adjusted(0, kFindBarHeight, 0, 0), GXPageCursor::Shape::Path);
+    _list->setRefreshOnly(true);
+    _list->tableView()->setBackgroundColor(Qt::white);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        CircleTabService::categories(
+            this, GXServiceURLs::circleCategories(),
+            [done](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
+                // An answer without categories changes nothing.
+                if (!failure && !page.hasList) return done({}, ServiceFailure::refused(QString()));
+                done(page.categories, failure);
+            });
+    });
+    _list->setCellMaker([](pf::TableView* tableView, const GXCircleClassification& category, int) {
+        const QString identifier = QString::fromLatin1(kMenuCellId);
+        auto* cell = qobject_cast<GXFindCircleMenuCell*>(tableView->dequeueReusableCell(identifier));
+        if (!cell) cell = new GXFindCircleMenuCell(identifier);
+        cell->setName(rowTitle(category), category.desc);
+        return cell;
+    });
+    _list->setRowHeight(CircleTabMetrics::kFindMenuRowHeight);
+    _list->setTap([this](const GXCircleClassification& category, int) { open(category); });
+    view()->addSubview(_list);
     setTitle(QStringLiteral("发现圈子"));
     if (navbar()) navbar()->setTitle(QStringLiteral("发现圈子"));
 }
 
 void GXCircleFind3Controller::viewDidLoad() {
     GXController::viewDidLoad();
-    downloadClassification();
+    _list->loadFirstPage();
 }
 
-void GXCircleFind3Controller::downloadClassification() {
-    ++_progressShown;
-    GXActivity::show(true);
-    CircleTabService::categories(this, GXServiceURLs::circleCategories(),
-                                 [this](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
-                                     --_progressShown;
-                                     GXActivity::hide(true);
-                                     if (failure.isTransport()) {
-                                         GXTipView::tipNetworkFail();
-                                         return;
-                                     }
-                                     if (!failure && page.hasList) _arrClassify = page.categories;
-                                     if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-                                 });
-}
-
-int GXCircleFind3Controller::numberOfRows(pf::TableView*, int) { return int(_arrClassify.size()); }
-
-pf::TableViewCell* GXCircleFind3Controller::cellForRow(pf::TableView* tableView,
-                                                       const pf::IndexPath& indexPath) {
-    const QString identifier = QString::fromLatin1(kMenuCellId);
-    auto* cell = qobject_cast<GXFindCircleMenuCell*>(tableView->dequeueReusableCell(identifier));
-    if (!cell) cell = new GXFindCircleMenuCell(identifier);
-    if (indexPath.row >= 0 && indexPath.row < _arrClassify.size()) {
-        const GXCircleClassification& category = _arrClassify.at(indexPath.row);
-        cell->setName(rowTitle(category), category.desc);
-    }
-    return cell;
-}
-
-double GXCircleFind3Controller::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return CircleTabMetrics::kFindMenuRowHeight;
-}
-
-void GXCircleFind3Controller::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _arrClassify.size()) return;
+void GXCircleFind3Controller::open(const GXCircleClassification& category) {
     pf::NavigationController* nav = navigationController();
     if (!nav) return;
     auto* list = new GXCircleClassifyController();
-    list->setClassification(_arrClassify.at(indexPath.row));
+    list->setClassification(category);
     nav->pushViewController(list, true);
 }
 

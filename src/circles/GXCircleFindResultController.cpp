@@ -14,9 +14,11 @@ constexpr double kSearchBarHeight = 40;
 
 GXCircleFindResultController::GXCircleFindResultController(QObject* parent) : CircleRowsController(parent) {
     setStrPageName(kFindTitle);
-    _join->afterReply = [this] { finishLoading(); };
+    _join->afterReply = [this] {
+        if (_list) _list->reloadRows();
+    };
     _join->afterApply = [this] {
-        if (_table) _table->reloadTableViewData();
+        if (_list) _list->reloadRows();
     };
 }
 
@@ -28,8 +30,19 @@ void GXCircleFindResultController::loadView() {
     _searchBar->txfield()->setPlaceholder(QStringLiteral("请输入圈子关键字搜索"));
     _searchBar->txfield()->setFont(pf::Font::systemFont(14));
     view()->addSubview(_searchBar);
-    makeTable(content.adjusted(0, kSearchBarHeight, 0, 0));
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
+    makeList(content.adjusted(0, kSearchBarHeight, 0, 0),
+             [this](const QString& path, CommunityCall::Done<CircleTabService::CirclePage> done) {
+                 CircleTabService::searchCircles(this, path, path.isEmpty() ? _searchText : QString(),
+                                                 std::move(done));
+             });
+    _list->setOnLoaded([this](const GXPageCursor& at, const ServiceFailure& failure) {
+        // A refused or unreadable page keeps the rows too, with the network text.
+        if (failure && !failure.isTransport()) GXTipView::tipNetworkFail();
+        if (!failure && at.isNewer() && _list->rows().isEmpty())
+            GXTipView::showWithTitle(QStringLiteral("抱歉，没有找到相应结果"));
+    });
+    _list->setMoreOnlyWhenFilled(true);
+    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     setTitle(kFindTitle);
     if (navbar()) navbar()->setTitle(kFindTitle);
 }
@@ -49,60 +62,8 @@ void GXCircleFindResultController::searchButtonClicked() {
 }
 
 void GXCircleFindResultController::downloadCircleWithSearchString(const QString& text) {
-    showProgress();
-    CircleTabService::searchCircles(this, {}, text,
-                                    [this](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-                                        if (_table && _table->viewLoadMore())
-                                            _table->viewLoadMore()->setHidden(false);
-                                        pageArrived(0, page, failure);
-                                    });
-}
-
-void GXCircleFindResultController::downloadMore() {
-    if (_nextPage.isEmpty()) return;
-    showProgress();
-    CircleTabService::searchCircles(this, _nextPage, {},
-                                    [this](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-                                        pageArrived(1, page, failure);
-                                    });
-}
-
-void GXCircleFindResultController::pageArrived(int type, const CircleTabService::CirclePage& page,
-                                               const ServiceFailure& failure) {
-    hideProgress();
-    if (failure) {
-        // Failed, refused or unreadable: the rows and the next page stay.
-        GXTipView::tipNetworkFail();
-        return finishLoading();
-    }
-    if (type == 0) _rows.clear();
-    _nextPage = page.nextPage;
-    if (page.hasList) {
-        _rows.append(page.circles);
-        _hasGetNilList = page.circles.size() < CircleTabService::kPageSize;
-    }
-    if (type == 0 && _rows.isEmpty()) GXTipView::showWithTitle(QStringLiteral("抱歉，没有找到相应结果"));
-    finishLoading();
-}
-
-void GXCircleFindResultController::finishLoading() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* list = _table->table();
-    list->layoutIfNeeded();  // the reloaded rows give the content height
-    const bool more = list->contentSize().height() >= list->frame().height() && !_hasGetNilList;
-    _table->setLoadMoreEnabled(more);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(!more);
-}
-
-bool GXCircleFindResultController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_nextPage.isEmpty()) return false;
-    downloadMore();
-    return true;
-}
-
-bool GXCircleFindResultController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
+    _searchText = text;
+    _list->loadFirstPage();
 }
 
 void GXCircleFindResultController::textFieldDidBeginEditing(pf::TextField*) {

@@ -14,16 +14,12 @@ public:
 
     QString initSearchString() const { return _initSearchString; }
     void setInitSearchString(const QString& text) { _initSearchString = text; }
-    bool hasGetNilList() const { return _hasGetNilList; }
     GXSearchBar* searchBar() const { return _searchBar; }
 
+    // A new search: its first page replaces the rows.
     void downloadCircleWithSearchString(const QString& text);
-    void downloadMore();
-    void finishLoading();
     void searchButtonClicked();
 
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) override;
     void searchBarSearchButtonClicked(GXSearchBar* bar) override { searchButtonClicked(); }
     void textFieldDidBeginEditing(pf::TextField*) override;
     void textFieldDidEndEditing(pf::TextField*) override;
@@ -34,10 +30,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // type 0 a new search, 1 a next page.
-    void pageArrived(int type, const CircleTabService::CirclePage& page, const ServiceFailure& failure);
-
     QString _initSearchString;
-    bool _hasGetNilList = false;
+    // The name the list's first page searches for.
+    QString _searchText;
     QPointer<GXSearchBar> _searchBar;
 };

@@ -41,16 +41,53 @@ GXCircleMemberListViewController::GXCircleMemberListViewController(QObject* pare
 
 GXCircleMemberListViewController::~GXCircleMemberListViewController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_alert) _alert->setDelegate(nullptr);
 }
 
 void GXCircleMemberListViewController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setPullDownEnabled(false);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::Path);
+    _list->tableView()->setPullDownEnabled(false);
+    _list->setTableLayout(this);
+    // A first page of a mode without an address, or a next page whose address does not read,
+    // is not asked for.
+    _list->setCanLoad([this](const GXPageCursor& at) {
+        if (at.isNewer()) return !GXCircleMemberRoster::firstPageURL(_listType, _isOnline).isEmpty();
+        return QUrl(GXServiceURLs::mainHost() + at.path).isValid();
+    });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        const QString url = at.isNewer() ? GXCircleMemberRoster::firstPageURL(_listType, _isOnline)
+                                         : GXServiceURLs::mainHost() + at.path;
+        CirclesService::memberPage(
+            this, url, at.isNewer() ? _circleId : QString(),
+            [this, done](GXCircleMemberPage page, const ServiceFailure& failure) {
+                // This list's own words for a lost page.
+                if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                _pageCount = page.numMember;
+                done(page.members, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
+                     page.nextPage);
+            });
+    });
+    _list->setMerge([this](QList<Member>& rows, QList<Member> page, const GXPageCursor& at) {
+        GXCircleMemberRoster::placePage(rows, page, !at.isNewer());
+        if (navbar())
+            navbar()->setTitle(GXCircleMemberRoster::titleWithCount(_listType, _isOnline, _pageCount));
+    });
+    // Only a page that names no next one ends the list, however short.
+    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setMoreOnlyWhenFilled(true);
+    view()->addSubview(_list);
+}
+
+const QList<GXCircleMemberListViewController::Member>& GXCircleMemberListViewController::members() const {
+    static const QList<Member> kNone;
+    return _list ? _list->rows() : kNone;
+}
+
+GXCircleMemberListViewController::Member GXCircleMemberListViewController::memberWithCode(
+    const QString& code) const {
+    return GXCircleMemberRoster::findMember(members(), code);
 }
 
 void GXCircleMemberListViewController::viewDidLoad() {
@@ -60,7 +97,7 @@ void GXCircleMemberListViewController::viewDidLoad() {
                                   : QStringLiteral("在线成员%1人").arg(circle));
     if (navbar()) navbar()->setTitle(GXCircleMemberRoster::title(_listType, _isOnline));
     if (_listType < 0 || _listType > 2) return;
-    _table->setLoadMoreEnabled(false);
+    _list->tableView()->setLoadMoreEnabled(false);
     loadFirstPage();
 }
 
@@ -84,49 +121,11 @@ void GXCircleMemberListViewController::hideProgress() {
 }
 
 void GXCircleMemberListViewController::loadFirstPage() {
-    const QString url = GXCircleMemberRoster::firstPageURL(_listType, _isOnline);
-    if (url.isEmpty()) return;
-    const int token = _roster.beginLoad();
-    showProgress();
-    CirclesService::memberPage(this, url, _circleId,
-                               [this, token](GXCircleMemberPage page, const ServiceFailure& failure) {
-                                   pageArrived(token, false, page, failure);
-                               });
-}
-
-void GXCircleMemberListViewController::loadNextPage() {
-    const QString url = _roster.nextPageURL(GXServiceURLs::mainHost());
-    if (url.isEmpty() || !QUrl(url).isValid()) {
-        finishLoading();
-        return;
-    }
-    const int token = _roster.beginLoad();
-    showProgress();
-    CirclesService::memberPage(this, url, QString(),
-                               [this, token](GXCircleMemberPage page, const ServiceFailure& failure) {
-                                   pageArrived(token, true, page, failure);
-                               });
-}
-
-void GXCircleMemberListViewController::pageArrived(int token, bool append, const GXCircleMemberPage& page,
-                                                   const ServiceFailure& failure) {
-    hideProgress();
-    if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-    if (!failure && _roster.applyPage(token, page, append) && navbar())
-        navbar()->setTitle(
-            GXCircleMemberRoster::titleWithCount(_listType, _isOnline, _roster.numberOfMember()));
-    finishLoading();
-}
-
-void GXCircleMemberListViewController::finishLoading() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    const bool filled = _table->table()->contentSize().height() >= _table->frame().height();
-    _table->setLoadMoreEnabled(filled && !_roster.nextPageURL(GXServiceURLs::mainHost()).isEmpty());
+    if (_list) _list->loadFirstPage();
 }
 
 std::shared_ptr<GXCircleMemberModel> GXCircleMemberListViewController::memberAt(int section) const {
-    const auto& members = _roster.members();
+    const auto& members = this->members();
     return section >= 0 && section < members.size() ? members.at(section) : nullptr;
 }
 
@@ -140,7 +139,7 @@ bool GXCircleMemberListViewController::mayActOn(int section) const {
 }
 
 int GXCircleMemberListViewController::numberOfSections(pf::TableView*) {
-    return _listType >= 0 && _listType <= 2 ? int(_roster.members().size()) : 0;
+    return _listType >= 0 && _listType <= 2 ? int(members().size()) : 0;
 }
 
 pf::View* GXCircleMemberListViewController::viewForHeader(pf::TableView*, int section) {
@@ -150,7 +149,7 @@ pf::View* GXCircleMemberListViewController::viewForHeader(pf::TableView*, int se
 pf::TableViewCell* GXCircleMemberListViewController::cellForRow(pf::TableView* tableView,
                                                                 const pf::IndexPath& indexPath) {
     const auto member = memberAt(indexPath.section);
-    const int count = int(_roster.members().size());
+    const int count = int(members().size());
     QPointer<GXCircleMemberListViewController> self(this);
     CellForCircleMemberList* cell = nullptr;
     if (_listType == 0) {
@@ -167,7 +166,7 @@ pf::TableViewCell* GXCircleMemberListViewController::cellForRow(pf::TableView* t
             QPointer<CellForCircleManageMemberList> row(manage);
             auto* tap = new pf::TapGestureRecognizer([self, row](pf::GestureRecognizer*) {
                 if (self && row && row->member())
-                    self->openUserPage(int(self->_roster.members().indexOf(row->member())));
+                    self->openUserPage(int(self->members().indexOf(row->member())));
             });
             manage->imgvIcon()->setUserInteractionEnabled(true);
             manage->imgvIcon()->addGestureRecognizer(tap);
@@ -175,7 +174,7 @@ pf::TableViewCell* GXCircleMemberListViewController::cellForRow(pf::TableView* t
         QPointer<CellForCircleManageMemberList> row(manage);
         manage->loadMemberData(member, [self, row](pf::Control*) {
             if (self && row && row->member())
-                self->didIgnoreButtonTouched(int(self->_roster.members().indexOf(row->member())));
+                self->didIgnoreButtonTouched(int(self->members().indexOf(row->member())));
         });
         const bool act = mayActOn(indexPath.section);
         manage->btnOperate()->setHidden(!act);
@@ -191,7 +190,7 @@ pf::TableViewCell* GXCircleMemberListViewController::cellForRow(pf::TableView* t
         QPointer<CellForCircleBlackMemberList> row(black);
         black->loadMemberData(member, [self, row](pf::Control*) {
             if (self && row && row->member())
-                self->didUnignoreButtonTouched(int(self->_roster.members().indexOf(row->member())));
+                self->didUnignoreButtonTouched(int(self->members().indexOf(row->member())));
         });
         black->btnOnline()->setHidden(!_isOnline);
         cell = black;
@@ -206,7 +205,7 @@ pf::TableViewCell* GXCircleMemberListViewController::cellForRow(pf::TableView* t
         QPointer<CellForCircleMemberList> row(cell);
         cell->btnChat()->addAction(pf::Control::TouchUpInside, [self, row](pf::Control*) {
             if (self && row && row->member())
-                self->didChatButtonTouched(int(self->_roster.members().indexOf(row->member())));
+                self->didChatButtonTouched(int(self->members().indexOf(row->member())));
         });
     }
     return cell;
@@ -266,7 +265,7 @@ void GXCircleMemberListViewController::didSelectRow(pf::TableView* tableView,
     if (_listType == 1) {
         if (isSelf(*member)) return;
         _selectedIndex = _selectedIndex == indexPath.section ? kNoSection : indexPath.section;
-        _table->reloadTableViewData();
+        _list->reloadRows();
         return;
     }
     openUserPage(indexPath.section);
@@ -333,7 +332,7 @@ void GXCircleMemberListViewController::clickedButtonAtIndex(pf::AlertView* alert
     const QString code = _pendingCode;
     _pending = Pending::None;
     _pendingCode.clear();
-    const auto member = _roster.memberWithCode(code);
+    const auto member = memberWithCode(code);
     if (!member) return;
     if (pending == Pending::Ignore) {
         if (index == 0) sendBlack(code, true, false);
@@ -360,9 +359,9 @@ void GXCircleMemberListViewController::clickedButtonAtIndex(pf::AlertView* alert
             GXTipView::showWithTitle(CirclesService::operationText(result, done, fail));
             if (!result.hasBody || !result.done) return;
             // The member of the request, wherever its row is now.
-            if (const auto m = _roster.memberWithCode(code)) m->mdlIsShutup = mute;
+            if (const auto m = memberWithCode(code)) m->mdlIsShutup = mute;
             _selectedIndex = kNoSection;
-            _table->reloadTableViewData();
+            _list->reloadRows();
         });
 }
 
@@ -386,15 +385,20 @@ void GXCircleMemberListViewController::sendBlack(const QString& code, bool black
             const QString done = black ? QStringLiteral("拉黑成功") : QStringLiteral("解除成功");
             GXTipView::showWithTitle(CirclesService::operationText(result, done, fail));
             if (!result.hasBody || !result.done) return;
-            if (black || fromBlacklist) _roster.removeMember(code);
+            if ((black || fromBlacklist) && _list)
+                GXCircleMemberRoster::takeMember(_list->mutableRows(), code);
             if (fromBlacklist) {
                 emit memberUnblacked();
                 pf::Clock::shared().schedule(
-                    kMemberRedrawMs, [this] { finishLoading(); }, this);
+                    kMemberRedrawMs,
+                    [this] {
+                        if (_list) _list->reloadRows();
+                    },
+                    this);
                 return;
             }
             _selectedIndex = kNoSection;
-            _table->reloadTableViewData();
+            _list->reloadRows();
         });
 }
 
@@ -433,14 +437,4 @@ void GXCircleMemberListViewController::didChatButtonTouched(int section) {
     }
     // From a chat: the messages list and the new chat only.
     nav->setViewControllers({stack.first(), chat}, true);
-}
-
-bool GXCircleMemberListViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    loadNextPage();
-    return true;
-}
-
-bool GXCircleMemberListViewController::pullRefreshTableViewDidManualLoadClicked(
-    GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }

@@ -2,8 +2,7 @@
 
 #include "circles/GXCircleMemberRoster.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 
@@ -17,7 +16,8 @@ class ServiceFailure;
 // The members of one circle in one of three modes: the plain list (or the members online now), the
 // manager list (expand a member to mute or blacklist them) and the circle's blacklist. Every
 // operation finds its member again by user code when its reply comes, so rows that moved in the
-// meantime never take another member's result.
+// meantime never take another member's result. The members page as the server names the pages;
+// this screen lays the table out (a member per section, the open member's bar under it).
 class GXCircleMemberListViewController : public GXController,
                                          public GXPullRefreshTableViewDelegate,
                                          public pf::AlertViewDelegate {
@@ -27,6 +27,9 @@ class GXCircleMemberListViewController : public GXController,
     Q_PROPERTY(bool isOnline READ isOnline WRITE setIsOnline)
     Q_PROPERTY(bool isFuManager READ isFuManager WRITE setIsFuManager)
 public:
+    using Member = std::shared_ptr<GXCircleMemberModel>;
+    using List = GXPagedList<Member>;
+
     static constexpr int kNoSection = 2147483647;
 
     explicit GXCircleMemberListViewController(QObject* parent = nullptr);
@@ -41,13 +44,16 @@ public:
     bool isFuManager() const { return _isFuManager; }
     void setIsFuManager(bool vice) { _isFuManager = vice; }
 
-    const GXCircleMemberRoster& roster() const { return _roster; }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    const QList<Member>& members() const;
+    // The member with this user code now, or null when it left the list.
+    Member memberWithCode(const QString& code) const;
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
     int selectedIndex() const { return _selectedIndex; }
     pf::AlertView* openAlert() const { return _alert; }
 
+    // The first page again, replacing the members.
     void loadFirstPage();
-    void loadNextPage();
     // The manager list behind a blacklist screen loads again when it shows next.
     void resetShouldLoadManagerList() { _shouldReloadManagerList = true; }
     bool shouldReloadManagerList() const { return _shouldReloadManagerList; }
@@ -71,8 +77,6 @@ public:
     double heightForFooter(pf::TableView* tableView, int section) override;
     pf::View* viewForFooter(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
 signals:
     // A member was taken off the blacklist here (a manager list behind reloads when shown next).
@@ -85,8 +89,6 @@ protected:
 
 private:
     enum class Pending { None, Shutup, Black, Ignore };
-    void pageArrived(int token, bool append, const GXCircleMemberPage& page, const ServiceFailure& failure);
-    void finishLoading();
     void showProgress();
     void hideProgress();
     std::shared_ptr<GXCircleMemberModel> memberAt(int section) const;
@@ -100,8 +102,9 @@ private:
     bool _isOnline = false;
     bool _isFuManager = false;
     bool _shouldReloadManagerList = false;
-    GXCircleMemberRoster _roster;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
+    // The member count of the page being placed.
+    int _pageCount = 0;
     int _selectedIndex = 0;
     // The member whose confirmation is open, by code.
     QString _pendingCode;

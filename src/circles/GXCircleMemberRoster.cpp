@@ -62,15 +62,19 @@ bool GXCircleMemberRoster::applyPage(int token, const GXCircleMemberPage& page, 
     if (token != _latestLoad) return false;
     _nextPage = page.nextPage;
     _numMember = page.numMember;
-    if (page.members.isEmpty()) return true;
-    if (!append) _members.clear();
-    for (const auto& member : page.members) {
-        if (member->role() == int(GXCircleMemberRole::Owner))
-            _members.prepend(member);
-        else
-            _members.append(member);
-    }
+    placePage(_members, page.members, append);
     return true;
+}
+
+void GXCircleMemberRoster::placePage(Members& rows, const Members& page, bool append) {
+    if (page.isEmpty()) return;
+    if (!append) rows.clear();
+    for (const auto& member : page) {
+        if (member->role() == int(GXCircleMemberRole::Owner))
+            rows.prepend(member);
+        else
+            rows.append(member);
+    }
 }
 
 QString GXCircleMemberRoster::nextPageURL(const QString& mainHost) const {
@@ -78,15 +82,22 @@ QString GXCircleMemberRoster::nextPageURL(const QString& mainHost) const {
 }
 
 std::shared_ptr<GXCircleMemberModel> GXCircleMemberRoster::memberWithCode(const QString& code) const {
-    for (const auto& member : _members)
+    return findMember(_members, code);
+}
+
+bool GXCircleMemberRoster::removeMember(const QString& code) { return takeMember(_members, code); }
+
+std::shared_ptr<GXCircleMemberModel> GXCircleMemberRoster::findMember(const Members& rows,
+                                                                      const QString& code) {
+    for (const auto& member : rows)
         if (member->mdlCode == code) return member;
     return nullptr;
 }
 
-bool GXCircleMemberRoster::removeMember(const QString& code) {
-    for (qsizetype i = 0; i < _members.size(); ++i) {
-        if (_members[i]->mdlCode == code) {
-            _members.removeAt(i);
+bool GXCircleMemberRoster::takeMember(Members& rows, const QString& code) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i]->mdlCode == code) {
+            rows.removeAt(i);
             return true;
         }
     }

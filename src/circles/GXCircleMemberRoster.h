@@ -33,6 +33,15 @@ public:
     // In a manager list: the owner acts on everyone but the owner, a vice-owner on ordinary members.
     static bool mayAct(bool viewerIsViceOwner, const GXCircleMemberModel& member);
 
+    using Members = QList<std::shared_ptr<GXCircleMemberModel>>;
+    // Places a page's members: the owner on top, the others in reply order after the rows (a first
+    // page first empties the rows); an empty page keeps the rows.
+    static void placePage(Members& rows, const Members& page, bool append);
+    // The member with this user code in rows, or null.
+    static std::shared_ptr<GXCircleMemberModel> findMember(const Members& rows, const QString& code);
+    // Takes the member with this code out of rows (true when it was there).
+    static bool takeMember(Members& rows, const QString& code);
+
     // A request of the list starts; its reply is applied with the token it returns, and dropped when
     // a newer load of the list overtook it.
     int beginLoad() { return ++_latestLoad; }

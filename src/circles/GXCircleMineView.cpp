@@ -3,7 +3,6 @@
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleRootCell.h"
-#include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCell.h"
 #include "kit/GXTipView.h"
@@ -45,24 +44,40 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     insertSubviewBelow(_blankImage, _blankLabel);
     _blankImage->setCenter(_blankLabel->center());
     _blankImage->setHidden(true);
-    _table = new GXPullRefreshTableView(bounds());
-    addSubview(_table);
+    _list = new List(bounds(), GXPageCursor::Shape::Path);
+    _list->setRefreshOnly(true);
+    _list->setTableLayout(this);
+    // Offline says so and loads nothing; signed out loads nothing.
+    _list->setCanLoad([](const GXPageCursor&) {
+        if (!pf::Reachability::shared().isReachable()) {
+            GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
+            return false;
+        }
+        GXAppContext* shell = GXAppContext::shared();
+        return shell && shell->isRefreshTable();
+    });
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        CircleTabService::mineCircles(
+            this, [done](GXCircleList circles, const ServiceFailure& failure) { done(circles, failure); });
+    });
+    _list->setMerge(
+        [this](GXCircleList& rows, GXCircleList page, const GXPageCursor&) { rows = takeReply(page); });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        // A refusal shows its message (the network text when it has none).
+        if (failure && !failure.isTransport()) GXTipView::showWithTitle(failure.message());
+        showBlank();
+        if (!failure) saveLocally();
+    });
+    addSubview(_list);
     // The footer goes in before the sections are asked for.
-    _table->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kMineFooter[0], M::kMineFooter[1])));
-    _table->setNeedLoadMore(false);
-    _table->setLoadMoreEnabled(false);
-    _table->setDelegate(this);
+    _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, M::kMineFooter[0], M::kMineFooter[1])));
     pf::NotificationCenter::defaultCenter().addObserver(
         this, kChatroomNotice,
         [this](const pf::Notification& notice) { circleNotification(notice.userInfo); });
 }
 
 GXCircleMineView::~GXCircleMineView() {
-    while (_running > 0) {
-        --_running;
-        GXActivity::hide(true);
-    }
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
 }
 
 bool GXCircleMineView::isManaged(const GXCircleModel& circle) {
@@ -75,54 +90,34 @@ void GXCircleMineView::didMoveToSuperview() {
     loadCircleFromServer();
 }
 
-void GXCircleMineView::loadCircleFromServer() {
-    if (!pf::Reachability::shared().isReachable()) {
-        GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
-        return;
-    }
-    GXAppContext* shell = GXAppContext::shared();
-    if (!shell || !shell->isRefreshTable()) return;
-    ++_running;
-    GXActivity::show(true);
-    CircleTabService::mineCircles(this, [this](GXCircleList circles, const ServiceFailure& failure) {
-        --_running;
-        GXActivity::hide(true);
-        if (failure.isTransport()) {
-            GXTipView::tipNetworkFail();
-        } else if (failure) {
-            GXTipView::showWithTitle(failure.message());
-        } else {
-            takeReply(circles);
-        }
-        finishLoading();
-        if (!failure) saveLocally();
-    });
-}
+void GXCircleMineView::loadCircleFromServer() { _list->loadNewer(); }
 
-void GXCircleMineView::takeReply(const GXCircleList& circles) {
-    _arrManager.clear();
-    _arrJoin.clear();
+GXCircleList GXCircleMineView::takeReply(const GXCircleList& circles) {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     QVariantMap flags = defaults.dictionaryForKey(kReadFlagKey);
     for (const GXCirclePtr& circle : circles) {
-        if (!circle->mdlId.isEmpty()) {
-            if (flags.contains(circle->mdlId)) {
-                if (flags.value(circle->mdlId).toBool()) circle->hasNewFeed = true;
-            } else {
-                flags.insert(circle->mdlId, false);
-            }
+        if (circle->mdlId.isEmpty()) continue;
+        if (flags.contains(circle->mdlId)) {
+            if (flags.value(circle->mdlId).toBool()) circle->hasNewFeed = true;
+        } else {
+            flags.insert(circle->mdlId, false);
         }
-        (isManaged(*circle) ? _arrManager : _arrJoin).append(circle);
     }
     defaults.setObject(flags, kReadFlagKey);
     defaults.synchronize();
-    if (_table) _table->reloadTableViewData();
+    split(circles);
+    return _arrManager + _arrJoin;
+}
+
+void GXCircleMineView::split(const GXCircleList& circles) {
+    _arrManager.clear();
+    _arrJoin.clear();
+    for (const GXCirclePtr& circle : circles) (isManaged(*circle) ? _arrManager : _arrJoin).append(circle);
 }
 
 void GXCircleMineView::saveLocally() {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    defaults.setObject(CircleTabCache::archiveCircles(_arrManager + _arrJoin, CircleTabService::kPageSize),
-                       kCacheKey);
+    defaults.setObject(CircleTabCache::archiveCircles(_list->rows(), CircleTabService::kPageSize), kCacheKey);
     defaults.setObject(NSBundleGXExtend::appVersion(), kCacheVersionKey);
     defaults.synchronize();
 }
@@ -131,22 +126,19 @@ void GXCircleMineView::loadLocalData() {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     if (defaults.stringForKey(kCacheVersionKey) == NSBundleGXExtend::appVersion() &&
         defaults.objectForKey(kCacheKey).isValid()) {
-        _arrManager.clear();
-        _arrJoin.clear();
-        for (const GXCirclePtr& circle : CircleTabCache::unarchiveCircles(defaults.dataForKey(kCacheKey)))
-            (isManaged(*circle) ? _arrManager : _arrJoin).append(circle);
+        split(CircleTabCache::unarchiveCircles(defaults.dataForKey(kCacheKey)));
+        _list->setRows(_arrManager + _arrJoin);
     } else {
         defaults.removeObjectForKey(kCacheKey);
         defaults.synchronize();
+        _list->reloadRows();
     }
-    if (_table) _table->reloadTableViewData();
 }
 
-void GXCircleMineView::finishLoading() {
-    const bool empty = _arrManager.isEmpty() && _arrJoin.isEmpty();
+void GXCircleMineView::showBlank() {
+    const bool empty = _list->rows().isEmpty();
     _blankLabel->setHidden(!empty);
     _blankImage->setHidden(!empty);
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
 }
 
 void GXCircleMineView::circleNotification(const QVariantMap& userInfo) {
@@ -160,7 +152,7 @@ void GXCircleMineView::circleNotification(const QVariantMap& userInfo) {
     for (const GXCircleList* list : {&_arrManager, &_arrJoin})
         for (const GXCirclePtr& circle : *list)
             if (circle->mdlId == id) circle->hasNewFeed = true;
-    if (_table) _table->reloadTableViewData();
+    _list->reloadRows();
 }
 
 int GXCircleMineView::numberOfRows(pf::TableView*, int section) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "circles/CircleTabService.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -23,10 +22,13 @@ public:
 // when the reply says it has new posts or when a chat-room message for it came since its last tap.
 //
 // A refused or unreadable reply keeps the lists and the cache and shows its message (the network
-// text without one).
+// text without one). The circles are one list a pull-down loads again; this view lays its table
+// out (a title row over each group, a blank row while there are none).
 class GXCircleMineView final : public pf::View, public GXPullRefreshTableViewDelegate {
     Q_OBJECT
 public:
+    using List = GXPagedList<GXCirclePtr>;
+
     static inline const QString kCacheKey = QStringLiteral("circleMineList");
     static inline const QString kCacheVersionKey = QStringLiteral("circleMineListversion");
     static inline const QString kReadFlagKey = QStringLiteral("circleMsgReadFlag");
@@ -39,15 +41,15 @@ public:
     void setDelegate(GXCircleMineViewDelegate* delegate) { _delegate = delegate; }
     const GXCircleList& arrManager() const { return _arrManager; }
     const GXCircleList& arrJoin() const { return _arrJoin; }
-    GXPullRefreshTableView* DataTable() const { return _table; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* DataTable() const { return _list->tableView(); }
     pf::Label* blankLabel() const { return _blankLabel; }
-    int running() const { return _running; }
     static bool isManaged(const GXCircleModel& circle);
 
+    // Loads the circles again (offline: says so; signed out: nothing), unless a load runs.
     void loadCircleFromServer();
     void loadLocalData();
     void saveLocally();
-    void finishLoading();
     void circleNotification(const QVariantMap& userInfo);
 
     int numberOfSections(pf::TableView*) override { return 3; }
@@ -56,22 +58,23 @@ public:
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     double heightForHeader(pf::TableView*, int) override { return 0; }
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) override {
-        loadCircleFromServer();
-    }
 
 protected:
     void didMoveToSuperview() override;
 
 private:
-    void takeReply(const GXCircleList& circles);
+    // The reply's circles with their unread marks, managed ones first.
+    GXCircleList takeReply(const GXCircleList& circles);
+    // Splits the list's rows into the two groups.
+    void split(const GXCircleList& circles);
+    void showBlank();
     GXCirclePtr circleAt(const pf::IndexPath& indexPath) const;
 
     GXCircleMineViewDelegate* _delegate = nullptr;
+    // The list's rows by group, as the table shows them.
     GXCircleList _arrManager;
     GXCircleList _arrJoin;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
     pf::Label* _blankLabel;
     pf::ImageView* _blankImage;
-    int _running = 0;
 };

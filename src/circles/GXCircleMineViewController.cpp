@@ -3,7 +3,6 @@
 #include "circles/CellForCircleListMine.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXCircleDetailsViewController.h"
-#include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -22,9 +21,11 @@ GXCircleMineViewController::GXCircleMineViewController(QObject* parent) : GXCont
     setStrPageName(QStringLiteral("我的%1").arg(kCircleWord));
 }
 
-GXCircleMineViewController::~GXCircleMineViewController() {
-    while (_progressShown-- > 0) GXActivity::hide(true);
-    if (_table) _table->setDelegate(nullptr);
+GXCircleMineViewController::~GXCircleMineViewController() = default;
+
+const GXCircleList& GXCircleMineViewController::mineDataSourceArray() const {
+    static const GXCircleList kNone;
+    return _list ? _list->rows() : kNone;
 }
 
 QString GXCircleMineViewController::titleText() const {
@@ -39,76 +40,46 @@ QString GXCircleMineViewController::blankText() const {
 
 void GXCircleMineViewController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setPullDownEnabled(false);
-    _table->setDelegate(this);
-    _table->setBackgroundColor(Qt::transparent);
-    view()->addSubview(_table);
-    _labBlank = blankLabelWithFrame(view()->bounds(), QString());
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(contentRect(), GXPageCursor::Shape::Path);
+    _list->tableView()->setPullDownEnabled(false);
+    _list->setBackgroundColor(Qt::transparent);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        CircleTabService::userCircles(
+            this, at.isNewer() ? QString() : at.path, _codeUser,
+            [done](CircleTabService::CirclePage page, const ServiceFailure& failure) {
+                // This list's own words for a lost page.
+                if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
+                done(page.circles, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
+                     page.nextPage);
+            });
+    });
+    // Only a page that names no next one ends the list, however short.
+    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setMoreOnlyWhenFilled(true);
+    _list->setCellMaker([this](pf::TableView* table, const GXCirclePtr& circle, int row) {
+        return makeCell(table, circle, row);
+    });
+    _list->setRowHeight(CircleTabMetrics::kListRowHeight);
+    _list->setSectionHeader(6, [] { return new pf::View(); });
+    _list->setTap([this](const GXCirclePtr& circle, int) { open(circle); });
+    view()->addSubview(_list);
 }
 
 void GXCircleMineViewController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitle(titleText());
     if (navbar()) navbar()->setTitle(titleText());
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
+    _list->setBlankText(blankText());
+    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     loadMineCircleFromServer();
 }
 
-void GXCircleMineViewController::loadMineCircleFromServer() { load({}, false); }
-
-void GXCircleMineViewController::downloadMore() {
-    if (_next.isEmpty()) return;
-    load(_next, true);
+void GXCircleMineViewController::loadMineCircleFromServer() {
+    if (_list) _list->loadFirstPage();
 }
 
-void GXCircleMineViewController::load(const QString& url, bool more) {
-    ++_progressShown;
-    GXActivity::show(true);
-    CircleTabService::userCircles(
-        this, url, _codeUser, [this, more](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-            --_progressShown;
-            GXActivity::hide(true);
-            if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-            if (failure.isTransport()) {
-                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-                return finishLoading();
-            }
-            if (!failure) {
-                _next = page.nextPage;
-                if (page.hasList) {
-                    if (!more) _rows.clear();
-                    _rows.append(page.circles);
-                }
-            }
-            finishLoading();
-            reloadTableView();
-        });
-}
-
-void GXCircleMineViewController::reloadTableView() {
-    if (_labBlank) {
-        _labBlank->setHidden(!_rows.isEmpty());
-        _labBlank->setText(blankText());
-    }
-    if (_table) _table->reloadTableViewData();
-}
-
-void GXCircleMineViewController::finishLoading() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* list = _table->table();
-    list->layoutIfNeeded();  // the reloaded rows give the content height
-    _table->setLoadMoreEnabled(list->contentSize().height() >= list->frame().height() && !_next.isEmpty());
-    if (_table->viewLoadMore() && _rows.isEmpty()) _table->viewLoadMore()->setHidden(true);
-}
-
-int GXCircleMineViewController::numberOfRows(pf::TableView*, int) { return int(_rows.size()); }
-
-pf::TableViewCell* GXCircleMineViewController::cellForRow(pf::TableView* tableView,
-                                                          const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXCircleMineViewController::makeCell(pf::TableView* tableView, const GXCirclePtr& circle,
+                                                        int row) {
     const QString identifier = QString::fromLatin1(kMineCellId);
     auto* cell = qobject_cast<CellForCircleListMine*>(tableView->dequeueReusableCell(identifier));
     if (!cell) {
@@ -116,37 +87,20 @@ pf::TableViewCell* GXCircleMineViewController::cellForRow(pf::TableView* tableVi
         cell->configureCellBasicInfo();
         cell->imgvBadge()->setImage(pf::Image::named(QStringLiteral("circle_ic_newtrends_short")));
     }
-    if (indexPath.row < 0 || indexPath.row >= _rows.size()) return cell;
-    cell->loadCircleListData(_rows.at(indexPath.row));
-    const int count = int(_rows.size());
-    cell->setBackgroundView(GXCell::cellBGForCount(count, indexPath.row, false));
-    cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, indexPath.row, true));
+    cell->loadCircleListData(circle);
+    const int count = _list->rowCount();
+    cell->setBackgroundView(GXCell::cellBGForCount(count, row, false));
+    cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, row, true));
     return cell;
 }
 
-double GXCircleMineViewController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return CircleTabMetrics::kListRowHeight;
-}
-
-void GXCircleMineViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _rows.size()) return;
+void GXCircleMineViewController::open(const GXCirclePtr& circle) {
     pf::NavigationController* nav = navigationController();
     if (!nav) return;
     auto* page = new GXCircleDetailsViewController();
-    page->setCircleId(_rows.at(indexPath.row)->mdlId);
+    page->setCircleId(circle->mdlId);
     // An edit on the circle page loads the first page again.
     connect(page, &GXCircleDetailsViewController::circleEdited, this,
             &GXCircleMineViewController::loadMineCircleFromServer);
     nav->pushViewController(page, true);
-}
-
-bool GXCircleMineViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_next.isEmpty()) return false;
-    downloadMore();
-    return true;
-}
-
-bool GXCircleMineViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }

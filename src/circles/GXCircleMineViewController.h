@@ -2,56 +2,42 @@
 
 #include "circles/CircleTabService.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
-#include "platform/Label.h"
+#include "kit/GXPagedList.h"
 
 #include <QPointer>
 
 // A user's circles ("我的圈子" for the current user, "Ta的圈子" for anybody else), page by page,
-// each with its picture and pending-applications badge; a tap opens the circle's page.
-class GXCircleMineViewController final : public GXController, public GXPullRefreshTableViewDelegate {
+// each with its picture and pending-applications badge; a tap opens the circle's page. Pages as
+// the server names them; a transport failure says "服务器连接失败" and keeps the rows.
+class GXCircleMineViewController final : public GXController {
     Q_OBJECT
     Q_PROPERTY(QString codeUser READ codeUser WRITE setCodeUser)
 public:
+    using List = GXPagedList<GXCirclePtr>;
+
     explicit GXCircleMineViewController(QObject* parent = nullptr);
     ~GXCircleMineViewController() override;
 
     QString codeUser() const { return _codeUser; }
     void setCodeUser(const QString& code) { _codeUser = code; }
-    const GXCircleList& mineDataSourceArray() const { return _rows; }
-    QString mineNextPageAction() const { return _next; }
-    GXPullRefreshTableView* table() const { return _table; }
-    pf::Label* labBlank() const { return _labBlank; }
+    List* list() const { return _list; }
+    const GXCircleList& mineDataSourceArray() const;
+    // The page the server named next; empty: none.
+    QString mineNextPageAction() const { return _list ? _list->nextPath() : QString(); }
     QString titleText() const;
     QString blankText() const;
 
+    // The first page again (after an edit on a circle's page).
     void loadMineCircleFromServer();
-    void downloadMore();
-    void reloadTableView();
-    void finishLoading();
-
-    int numberOfSections(pf::TableView*) override { return 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView*, int section) override { return section == 0 ? 6 : 0; }
-    pf::View* viewForHeader(pf::TableView*, int) override { return new pf::View(); }
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    void load(const QString& url, bool more);
+    pf::TableViewCell* makeCell(pf::TableView* tableView, const GXCirclePtr& circle, int row);
+    void open(const GXCirclePtr& circle);
 
     QString _codeUser;
-    GXCircleList _rows;
-    QString _next;
-    int _progressShown = 0;
-    QPointer<GXPullRefreshTableView> _table;
-    QPointer<pf::Label> _labBlank;
+    QPointer<List> _list;
 };

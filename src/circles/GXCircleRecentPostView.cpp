@@ -2,7 +2,6 @@
 
 #include "circles/CircleTabCache.h"
 #include "feed/GXDCellPost.h"
-#include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/NSBundleGXExtend.h"
 #include "platform/TableView.h"
@@ -17,98 +16,76 @@ const QString kMore = QStringLiteral("more");
 
 GXCircleRecentPostView::GXCircleRecentPostView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent) {
-    _table = new GXPullRefreshTableView(bounds(), pf::TableView::Style::Plain, nullptr);
-    addSubview(_table);
-    _table->table()->setTableFooterView(new pf::View(QRectF()));
-    _table->setNeedLoadMore(true);
-    _table->setLoadMoreEnabled(false);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    _table->setDelegate(this);
+    _list = new List(bounds(), GXPageCursor::Shape::TimeStamp);
+    _list->setPageSize(CircleTabService::kPageSize);
+    _list->setRefreshFromStart(true);
+    _list->setSectionPerRow(true);
+    // The 5-point gap between posts is empty and clear, which is what the table shows where a
+    // header has no view: a view per post would be one more widget to make, place and move with
+    // every scrolled frame for each of thousands of posts.
+    _list->setSectionHeader(5, [] { return nullptr; });
+    _list->setStamp([](const Post& post) {
+        return post->timestamp.isValid() && !post->timestamp.isNull() ? post->timestamp.toString()
+                                                                      : QStringLiteral("0");
+    });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { load(at, std::move(done)); });
+    _list->setCellMaker(
+        [this](pf::TableView* table, const Post& post, int) { return makeCell(table, post); });
+    _list->setRowHeight([this](const Post& post, int) { return heightOf(post); });
+    _list->setTap([this](const Post& post, int) {
+        if (_delegate) _delegate->didClickDynamic(post->post.postid);
+    });
+    // The usual placing; a page that replaces the posts forgets their heights first.
+    _list->setMerge([this](QList<Post>& rows, QList<Post> page, const GXPageCursor& at) {
+        if (!at.isNewer()) return rows.append(std::move(page));
+        if (at.replaces) {
+            _heights.clear();
+            rows = std::move(page);
+        } else {
+            rows = page + rows;
+        }
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (!failure) saveLocally();
+    });
+    _list->setMoreOnlyWhenFilled(true);
+    _list->table()->setTableFooterView(new pf::View(QRectF()));
+    _list->tableView()->setLoadMoreEnabled(false);
+    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
+    addSubview(_list);
 }
 
-GXCircleRecentPostView::~GXCircleRecentPostView() {
-    while (_running > 0) {
-        --_running;
-        GXActivity::hide(true);
-    }
-    if (_table) _table->setDelegate(nullptr);
-}
+GXCircleRecentPostView::~GXCircleRecentPostView() = default;
 
 void GXCircleRecentPostView::didMoveToSuperview() {
     if (!superview()) return;
-    _arrPost.clear();
+    _list->setRows({});
     _heights.clear();
     loadLocalData();
     downloadLatest();
 }
 
-void GXCircleRecentPostView::downloadLatest() { downloadRecommend(kRefresh, QStringLiteral("0")); }
+void GXCircleRecentPostView::downloadLatest() { _list->loadFirstPage(); }
 
-void GXCircleRecentPostView::downloadMore() {
-    QString stamp = QStringLiteral("0");
-    if (!_arrPost.isEmpty() && _arrPost.last()->timestamp.isValid() && !_arrPost.last()->timestamp.isNull())
-        stamp = _arrPost.last()->timestamp.toString();
-    downloadRecommend(kMore, stamp);
-}
-
-void GXCircleRecentPostView::downloadRecommend(const QString& action, const QString& timestamp) {
-    const QString act = action.isEmpty() ? kRefresh : action;
-    if (act != kMore) ++_generation;
-    const int generation = _generation;
-    ++_running;
-    GXActivity::show(true);
-    CircleTabService::recentPosts(
-        this, act, timestamp,
-        [this, act, generation](CircleTabService::RecentPage page, const ServiceFailure& failure) {
-            --_running;
-            GXActivity::hide(true);
-            pageArrived(act, generation, page, failure);
-        });
-}
-
-void GXCircleRecentPostView::pageArrived(const QString& action, int generation,
-                                         const CircleTabService::RecentPage& page,
-                                         const ServiceFailure& failure) {
-    if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-    if (failure.isTransport()) {
-        GXTipView::tipNetworkFail();
-        return finishLoading();
-    }
-    if (failure) {
-        // A refusal shows its message (the network text when it has none).
-        GXTipView::showWithTitle(failure.message());
-        return finishLoading();
-    }
-    if (!page.hasList) return finishLoading();
-    if (action == kMore) {
-        // A later refresh replaced the list this page would continue.
-        if (generation != _generation) return finishLoading();
-        _arrPost.append(page.posts);
-        if (page.posts.size() < CircleTabService::kPageSize) _hasGetNilList = true;
-    } else {
-        if (generation != _generation) return finishLoading();
-        _arrPost = page.posts;
-        _heights.clear();
-        _hasGetNilList = page.posts.size() < CircleTabService::kPageSize;
-    }
-    saveLocally();
-    finishLoading();
-}
-
-void GXCircleRecentPostView::finishLoading() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* list = _table->table();
-    list->layoutIfNeeded();  // the reloaded rows give the content height
-    const bool more = list->contentSize().height() >= list->frame().height() && !_hasGetNilList;
-    _table->setLoadMoreEnabled(more);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(!more);
+void GXCircleRecentPostView::load(const GXPageCursor& at, List::Done done) {
+    CircleTabService::recentPosts(this, at.isNewer() ? kRefresh : kMore,
+                                  at.isNewer() ? QStringLiteral("0") : at.stamp,
+                                  [done](CircleTabService::RecentPage page, const ServiceFailure& failure) {
+                                      // A refusal shows its message (the network text when it has none).
+                                      if (failure && !failure.isTransport())
+                                          GXTipView::showWithTitle(failure.message());
+                                      // An answer without a list changes nothing.
+                                      if (!failure && !page.hasList)
+                                          return done({}, ServiceFailure::refused(QString()));
+                                      done(page.posts, failure);
+                                  });
 }
 
 void GXCircleRecentPostView::saveLocally() {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    if (!_arrPost.isEmpty()) {
-        defaults.setObject(CircleTabCache::archivePosts(_arrPost, CircleTabService::kPageSize), kCacheKey);
+    if (!_list->rows().isEmpty()) {
+        defaults.setObject(CircleTabCache::archivePosts(_list->rows(), CircleTabService::kPageSize),
+                           kCacheKey);
         defaults.setObject(NSBundleGXExtend::appVersion(), kCacheVersionKey);
     }
     defaults.synchronize();
@@ -118,60 +95,30 @@ void GXCircleRecentPostView::loadLocalData() {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     if (defaults.stringForKey(kCacheVersionKey) == NSBundleGXExtend::appVersion() &&
         defaults.objectForKey(kCacheKey).isValid()) {
-        _arrPost.append(CircleTabCache::unarchivePosts(defaults.dataForKey(kCacheKey)));
+        _list->mutableRows().append(CircleTabCache::unarchivePosts(defaults.dataForKey(kCacheKey)));
     } else {
         defaults.removeObjectForKey(kCacheKey);
         defaults.synchronize();
     }
-    if (_table) _table->reloadTableViewData();
+    _list->reloadRows();
 }
 
-int GXCircleRecentPostView::numberOfSections(pf::TableView*) { return int(_arrPost.size()); }
-
-pf::TableViewCell* GXCircleRecentPostView::cellForRow(pf::TableView* tableView,
-                                                      const pf::IndexPath& indexPath) {
-    const int i = indexPath.section;
-    if (i < 0 || i >= _arrPost.size() || !_arrPost.at(i)->isPostRelated())
+pf::TableViewCell* GXCircleRecentPostView::makeCell(pf::TableView* tableView, const Post& post) {
+    if (!post->isPostRelated())
         return new pf::TableViewCell(pf::TableViewCell::Style::Default, QStringLiteral("empty"));
     const QString identifier = QString::fromLatin1(kPostCellId);
     auto* cell = qobject_cast<GXDCellPost*>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new GXDCellPost(identifier);
     cell->setDelegate(_delegate);
-    cell->setDynamicPost(_arrPost.at(i));
+    cell->setDynamicPost(post);
     return cell;
 }
 
-double GXCircleRecentPostView::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    const int i = indexPath.section;
-    if (i < 0 || i >= _arrPost.size() || !_arrPost.at(i)->isPostRelated()) return 0;
-    const GXDynamicPost* post = _arrPost.at(i).get();
-    auto found = _heights.constFind(post);
+double GXCircleRecentPostView::heightOf(const Post& post) {
+    if (!post->isPostRelated()) return 0;
+    auto found = _heights.constFind(post.get());
     if (found != _heights.constEnd()) return found.value();
     const double height = GXDCellPost::heightForDynamicPost(*post);
-    _heights.insert(post, height);
+    _heights.insert(post.get(), height);
     return height;
-}
-
-pf::View* GXCircleRecentPostView::viewForHeader(pf::TableView*, int) {
-    // The 5-point gap between posts is empty and clear, which is what the table shows where a
-    // header has no view: a view per post would be one more widget to make, place and move with
-    // every scrolled frame for each of thousands of posts.
-    return nullptr;
-}
-
-void GXCircleRecentPostView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    const int i = indexPath.section;
-    if (i < 0 || i >= _arrPost.size() || !_delegate) return;
-    _delegate->didClickDynamic(_arrPost.at(i)->post.postid);
-}
-
-bool GXCircleRecentPostView::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
-}
-
-bool GXCircleRecentPostView::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
 }

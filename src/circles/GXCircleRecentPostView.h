@@ -2,8 +2,7 @@
 
 #include "circles/CircleTabService.h"
 #include "feed/DCDelegate.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
 
 #include <QHash>
@@ -15,14 +14,16 @@ public:
     virtual void didClickDynamic(const QString& postId) {}
 };
 
-// "刚刚发生": recent posts of recommended circles, newest first; more pages by the last post's
-// timestamp until a short page. The first 20 posts are kept for the next start.
-//
-// Each refresh decides the end mark anew from its own page, and a load-more sent before a later
-// refresh is dropped when it answers, so an old page never lands after a new first page.
-class GXCircleRecentPostView final : public pf::View, public GXPullRefreshTableViewDelegate {
+// "刚刚发生": recent posts of recommended circles, newest first, a post per section; more pages by
+// the last post's timestamp until a short page. A pull-down loads the first page again and
+// replaces the posts (deciding the end anew); an older page sent before it is dropped. The first
+// 20 posts are kept for the next start.
+class GXCircleRecentPostView final : public pf::View {
     Q_OBJECT
 public:
+    using Post = std::shared_ptr<GXDynamicPost>;
+    using List = GXPagedList<Post>;
+
     static inline const QString kCacheKey = QStringLiteral("circlePostList");
     static inline const QString kCacheVersionKey = QStringLiteral("circlePostListversion");
 
@@ -31,42 +32,25 @@ public:
 
     GXCircleRecentPostViewDelegate* delegate() const { return _delegate; }
     void setDelegate(GXCircleRecentPostViewDelegate* delegate) { _delegate = delegate; }
-    const QList<std::shared_ptr<GXDynamicPost>>& arrPost() const { return _arrPost; }
-    GXPullRefreshTableView* DataTable() const { return _table; }
-    bool hasGetNilList() const { return _hasGetNilList; }
-    int running() const { return _running; }
+    List* list() const { return _list; }
+    const QList<Post>& arrPost() const { return _list->rows(); }
+    GXPullRefreshTableView* DataTable() const { return _list->tableView(); }
 
+    // The first page again, overtaking whatever runs (the tab's reload).
     void downloadLatest();
-    void downloadMore();
-    void downloadRecommend(const QString& action, const QString& timestamp);
     void saveLocally();
     void loadLocalData();
-    void finishLoading();
-
-    int numberOfSections(pf::TableView*) override;
-    int numberOfRows(pf::TableView*, int) override { return 1; }
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView*, int) override { return 5; }
-    pf::View* viewForHeader(pf::TableView*, int) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) override { downloadLatest(); }
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) override;
 
 protected:
     void didMoveToSuperview() override;
 
 private:
-    void pageArrived(const QString& action, int generation, const CircleTabService::RecentPage& page,
-                     const ServiceFailure& failure);
+    void load(const GXPageCursor& at, List::Done done);
+    pf::TableViewCell* makeCell(pf::TableView* tableView, const Post& post);
+    double heightOf(const Post& post);
 
     GXCircleRecentPostViewDelegate* _delegate = nullptr;
-    QList<std::shared_ptr<GXDynamicPost>> _arrPost;
-    QPointer<GXPullRefreshTableView> _table;
-    bool _hasGetNilList = false;
-    int _generation = 0;  // counts refreshes
-    int _running = 0;
+    QPointer<List> _list;
     // Row heights by post, measured once per post.
     QHash<const GXDynamicPost*, double> _heights;
 };

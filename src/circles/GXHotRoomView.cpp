@@ -3,7 +3,6 @@
 #include "circles/CircleTabCache.h"
 #include "circles/CircleTabMetrics.h"
 #include "circles/GXRecommendCell.h"
-#include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -33,54 +32,47 @@ pf::TableViewCell* hotTitleRow(const QString& identifier, const QString& text) {
 }  // namespace
 
 GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
-    _table = new GXPullRefreshTableView(bounds());
-    addSubview(_table);
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
-    _table->setLoadMoreEnabled(false);
-    _table->setNeedLoadMore(false);
+    _list = new List(bounds(), GXPageCursor::Shape::Path);
+    _list->setRefreshOnly(true);
+    _list->setTableLayout(this);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        CircleTabService::hotCircles(
+            this, [this, done](CircleTabService::HotLists lists, const ServiceFailure& failure) {
+                _answer = lists;
+                done(lists.recommended, failure);
+                _answer = {};
+            });
+    });
+    _list->setMerge([this](GXCircleList& rows, GXCircleList page, const GXPageCursor&) {
+        rows = std::move(page);
+        _room24Array = _answer.hot;
+        if (!_answer.title.isEmpty()) _headerTitle = _answer.title;
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        // Failed, refused or unreadable: the lists stay and nothing is stored.
+        if (failure && !failure.isTransport()) GXTipView::tipNetworkFail();
+        if (!failure) saveLocally();
+    });
+    addSubview(_list);
     // The header goes in before the sections are asked for.
-    _table->table()->setTableHeaderView(new pf::View(QRectF(0, 0, frame.width(), 5)));
-    _table->setDelegate(this);
+    _list->table()->setTableHeaderView(new pf::View(QRectF(0, 0, frame.width(), 5)));
 }
 
 GXHotRoomView::~GXHotRoomView() {
-    if (_requestRunning) GXActivity::hide(true);
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
 }
 
 void GXHotRoomView::didMoveToSuperview() {
     if (!superview()) return;
     _room24Array.clear();
-    _recommondArray.clear();
+    _list->setRows({});
     _headerTitle = kDefaultTitle;
 }
 
 void GXHotRoomView::loadData() {
-    if (!_recommondArray.isEmpty()) return;
+    if (!_list->rows().isEmpty()) return;
     loadLocalData();
-    downloadHotroom();
-}
-
-void GXHotRoomView::downloadHotroom() {
-    if (_requestRunning) return;
-    _requestRunning = true;
-    GXActivity::show(true);
-    CircleTabService::hotCircles(this,
-                                 [this](CircleTabService::HotLists lists, const ServiceFailure& failure) {
-                                     _requestRunning = false;
-                                     GXActivity::hide(true);
-                                     if (failure) {
-                                         // Failed, refused or unreadable: the lists stay and nothing is
-                                         // stored.
-                                         GXTipView::tipNetworkFail();
-                                         return finishLoading();
-                                     }
-                                     _room24Array = lists.hot;
-                                     _recommondArray = lists.recommended;
-                                     if (!lists.title.isEmpty()) _headerTitle = lists.title;
-                                     finishLoading();
-                                     saveLocally();
-                                 });
+    _list->loadNewer();
 }
 
 void GXHotRoomView::saveLocally() {
@@ -88,8 +80,8 @@ void GXHotRoomView::saveLocally() {
     if (!_room24Array.isEmpty())
         defaults.setObject(CircleTabCache::archiveCircles(_room24Array, CircleTabService::kPageSize),
                            kHotKey);
-    if (!_recommondArray.isEmpty())
-        defaults.setObject(CircleTabCache::archiveCircles(_recommondArray, CircleTabService::kPageSize),
+    if (!_list->rows().isEmpty())
+        defaults.setObject(CircleTabCache::archiveCircles(_list->rows(), CircleTabService::kPageSize),
                            kRecommendKey);
     defaults.synchronize();
 }
@@ -97,12 +89,7 @@ void GXHotRoomView::saveLocally() {
 void GXHotRoomView::loadLocalData() {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
     _room24Array = CircleTabCache::unarchiveCircles(defaults.dataForKey(kHotKey));
-    _recommondArray = CircleTabCache::unarchiveCircles(defaults.dataForKey(kRecommendKey));
-    if (_table) _table->reloadTableViewData();
-}
-
-void GXHotRoomView::finishLoading() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
+    _list->setRows(CircleTabCache::unarchiveCircles(defaults.dataForKey(kRecommendKey)));
 }
 
 void GXHotRoomView::didTapOnRoom(const QString& circleId) {
@@ -111,7 +98,7 @@ void GXHotRoomView::didTapOnRoom(const QString& circleId) {
 
 int GXHotRoomView::numberOfRows(pf::TableView*, int section) {
     if (section == 0) return 2;
-    return _recommondArray.isEmpty() ? 0 : int(_recommondArray.size()) + 1;
+    return _list->rows().isEmpty() ? 0 : int(_list->rows().size()) + 1;
 }
 
 pf::TableViewCell* GXHotRoomView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
@@ -140,8 +127,7 @@ pf::TableViewCell* GXHotRoomView::cellForRow(pf::TableView* tableView, const pf:
     const int count = numberOfRows(tableView, 1);
     cell->setBackgroundView(GXCell::cellBGForCount(count, indexPath.row, false));
     cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, indexPath.row, true));
-    if (indexPath.row - 1 < _recommondArray.size())
-        cell->setCircleModel(_recommondArray.at(indexPath.row - 1));
+    if (indexPath.row - 1 < _list->rows().size()) cell->setCircleModel(_list->rows().at(indexPath.row - 1));
     return cell;
 }
 
@@ -152,6 +138,6 @@ double GXHotRoomView::heightForRow(pf::TableView*, const pf::IndexPath& indexPat
 
 void GXHotRoomView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
-    if (indexPath.section != 1 || indexPath.row < 1 || indexPath.row > _recommondArray.size()) return;
-    didTapOnRoom(_recommondArray.at(indexPath.row - 1)->mdlId);
+    if (indexPath.section != 1 || indexPath.row < 1 || indexPath.row > _list->rows().size()) return;
+    didTapOnRoom(_list->rows().at(indexPath.row - 1)->mdlId);
 }

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "circles/CircleTabService.h"
 #include "circles/GXHotRoomCell.h"
-#include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
 
 #include <QPointer>
 
 // The circles hot in the last 24 hours (one row of tiles) and the recommended circles (a row
-// each), from the last lists kept in user defaults while the one request at a time runs.
+// each), from the last lists kept in user defaults while the one request at a time runs. The
+// recommended circles are one list a pull-down loads again; this view lays its table out.
 class GXHotRoomView final : public pf::View,
                             public GXPullRefreshTableViewDelegate,
                             public GXHotRoomCellDelegate {
     Q_OBJECT
 public:
+    using List = GXPagedList<GXCirclePtr>;
+
     static inline const QString kHotKey = QStringLiteral("hotroomList");
     static inline const QString kRecommendKey = QStringLiteral("recommendList");
     static inline const QString kDefaultTitle = QStringLiteral("推荐圈子");
@@ -24,16 +27,16 @@ public:
     GXHotRoomCellDelegate* delegate() const { return _delegate; }
     void setDelegate(GXHotRoomCellDelegate* delegate) { _delegate = delegate; }
     const GXCircleList& room24Array() const { return _room24Array; }
-    const GXCircleList& recommondArray() const { return _recommondArray; }
+    const GXCircleList& recommondArray() const { return _list->rows(); }
     QString headerTitle() const { return _headerTitle; }
-    GXPullRefreshTableView* DataTable() const { return _table; }
-    bool isRequestRunning() const { return _requestRunning; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* DataTable() const { return _list->tableView(); }
+    bool isRequestRunning() const { return _list->isLoading(); }
 
+    // The kept lists and a load, unless the recommended circles are shown already.
     void loadData();
-    void downloadHotroom();
     void saveLocally();
     void loadLocalData();
-    void finishLoading();
     void didTapOnRoom(const QString& circleId) override;
 
     int numberOfSections(pf::TableView*) override { return 2; }
@@ -43,7 +46,6 @@ public:
     double heightForHeader(pf::TableView*, int) override { return 0; }
     double heightForFooter(pf::TableView*, int) override { return 0; }
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) override { downloadHotroom(); }
 
 protected:
     void didMoveToSuperview() override;
@@ -51,8 +53,8 @@ protected:
 private:
     GXHotRoomCellDelegate* _delegate = nullptr;
     GXCircleList _room24Array;
-    GXCircleList _recommondArray;
     QString _headerTitle = kDefaultTitle;
-    QPointer<GXPullRefreshTableView> _table;
-    bool _requestRunning = false;
+    QPointer<List> _list;
+    // The answer the list is placing: its hot circles and title go with its rows.
+    CircleTabService::HotLists _answer;
 };

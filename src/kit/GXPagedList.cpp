@@ -50,8 +50,32 @@ void GXPagedListBase::setSectionHeader(std::function<double(int)> height, std::f
     _makeHeader = std::move(make);
 }
 
-pf::View* GXPagedListBase::viewForHeader(pf::TableView*, int) {
+int GXPagedListBase::numberOfSections(pf::TableView* tableView) {
+    if (_layout) return _layout->numberOfSections(tableView);
+    return _sectionPerRow ? rowCount() : 1;
+}
+
+int GXPagedListBase::numberOfRows(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->numberOfRows(tableView, section);
+    return _sectionPerRow ? 1 : rowCount();
+}
+
+double GXPagedListBase::heightForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->heightForHeader(tableView, section);
+    return _headerHeightOf ? _headerHeightOf(section) : _headerHeight;
+}
+
+pf::View* GXPagedListBase::viewForHeader(pf::TableView* tableView, int section) {
+    if (_layout) return _layout->viewForHeader(tableView, section);
     return _makeHeader ? _makeHeader() : nullptr;
+}
+
+double GXPagedListBase::heightForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->heightForFooter(tableView, section) : 0;
+}
+
+pf::View* GXPagedListBase::viewForFooter(pf::TableView* tableView, int section) {
+    return _layout ? _layout->viewForFooter(tableView, section) : nullptr;
 }
 
 void GXPagedListBase::layoutSubviews() {
@@ -211,6 +235,12 @@ void GXPagedListBase::reloadRows() {
     _labBlank->setHidden(!_answered || rowCount() > 0);
     _labBlank->setText(_blankText);
     _tableView->reloadTableViewData();
+    if (!_moreOnlyWhenFilled) return;
+    pf::TableView* rows = table();
+    rows->layoutIfNeeded();  // the reloaded rows give the content height
+    const bool more = !_ended && rows->contentSize().height() >= rows->frame().height();
+    _tableView->setLoadMoreEnabled(more);
+    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(!more);
 }
 
 std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) const {
@@ -223,6 +253,7 @@ std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) con
 }
 
 void GXPagedListBase::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    if (_layout) return _layout->didSelectRow(tableView, indexPath);
     tableView->deselectRow(indexPath, true);
     tapped(rowIndex(indexPath));
 }
@@ -242,6 +273,19 @@ void GXPagedListBase::pullDown() {
     QPointer<GXPagedListBase> self(this);
     const bool started = loadNewer();
     if (self && !started && !_runningNewer) finishDirection(GXPageDirection::Newer);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidScroll(pf::TableView* table) {
+    if (_onScroll) _onScroll(table);
+    if (_layout) _layout->pullRefreshTableViewDidScroll(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewWillEndDragging(pf::TableView* table) {
+    if (_layout) _layout->pullRefreshTableViewWillEndDragging(table);
+}
+
+void GXPagedListBase::pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) {
+    if (_layout) _layout->pullRefreshTableViewDidEndDragging(table, willDecelerate);
 }
 
 bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }

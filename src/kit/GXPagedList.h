@@ -103,6 +103,10 @@ public:
     // The toast of a transport failure, for a list whose screen words it otherwise (empty, the
     // default: GXTipView::tipNetworkFail()).
     void setTransportFailureText(const QString& text) { _transportFailureText = text; }
+    // The load-more footer shows, and loads, only while more pages come and the rows fill the
+    // list's height (a short list shows no footer).
+    bool moreOnlyWhenFilled() const { return _moreOnlyWhenFilled; }
+    void setMoreOnlyWhenFilled(bool only) { _moreOnlyWhenFilled = only; }
     // A pull-down loads this long after the pull (seconds; 0, the default: at once).
     double pullDownDelay() const { return _pullDownDelay; }
     void setPullDownDelay(double seconds) { _pullDownDelay = seconds; }
@@ -130,6 +134,11 @@ public:
     void setSectionPerRow(bool perRow) { _sectionPerRow = perRow; }
     // The table was scrolled (the screen's own reaction to scrolling).
     void setOnScroll(std::function<void(pf::TableView*)> onScroll) { _onScroll = std::move(onScroll); }
+    // The screen lays the table out itself (sections of its own, title rows, cells that show no
+    // row): the list passes the table's questions, taps and scroll events to `layout` and keeps
+    // the loading, the rows and the paging. Null again before the layout goes.
+    GXPullRefreshTableViewDelegate* tableLayout() const { return _layout; }
+    void setTableLayout(GXPullRefreshTableViewDelegate* layout) { _layout = layout; }
 
     // Loading.
     // The first page: overtakes every running load, starts paging over and replaces the rows.
@@ -165,21 +174,19 @@ public:
     void layoutSubviews() override;
 
     // The table's questions and the loading triggers.
-    int numberOfSections(pf::TableView* tableView) override { return _sectionPerRow ? rowCount() : 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override {
-        return _sectionPerRow ? 1 : rowCount();
-    }
-    double heightForHeader(pf::TableView* tableView, int section) override {
-        return _headerHeightOf ? _headerHeightOf(section) : _headerHeight;
-    }
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    double heightForFooter(pf::TableView* tableView, int section) override;
+    pf::View* viewForFooter(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
     bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-    void pullRefreshTableViewDidScroll(pf::TableView* table) override {
-        if (_onScroll) _onScroll(table);
-    }
+    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
+    void pullRefreshTableViewWillEndDragging(pf::TableView* table) override;
+    void pullRefreshTableViewDidEndDragging(pf::TableView* table, bool willDecelerate) override;
 
 protected:
     // The stamp of a row, for the time-stamp shape.
@@ -213,6 +220,7 @@ private:
     bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;
+    bool _moreOnlyWhenFilled = false;
     double _pullDownDelay = 0;
     QString _blankText;
     QString _transportFailureText;
@@ -224,6 +232,7 @@ private:
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;
     std::function<void(pf::TableView*)> _onScroll;
+    GXPullRefreshTableViewDelegate* _layout = nullptr;
 
     quint64 _nextSeq = 0;
     quint64 _runningNewer = 0;
@@ -353,6 +362,8 @@ public:
         if (_sections.tap && hasRow(indexPath.section)) _sections.tap(_rows.at(indexPath.section), indexPath);
     }
     pf::TableViewCell* cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (GXPullRefreshTableViewDelegate* screen = tableLayout())
+            return screen->cellForRow(table, indexPath);
         if (_grouped) {
             if (!_sections.cell || !hasRow(indexPath.section)) return GXCell::blankCell();
             return _sections.cell(table, _rows.at(indexPath.section), indexPath);
@@ -361,7 +372,9 @@ public:
         if (!_cellMaker || !hasRow(index)) return GXCell::blankCell();
         return _cellMaker(table, _rows.at(index), index);
     }
-    double heightForRow(pf::TableView*, const pf::IndexPath& indexPath) override {
+    double heightForRow(pf::TableView* table, const pf::IndexPath& indexPath) override {
+        if (GXPullRefreshTableViewDelegate* screen = tableLayout())
+            return screen->heightForRow(table, indexPath);
         if (_grouped) {
             if (!_sections.height || !hasRow(indexPath.section)) return 0;
             return _sections.height(_rows.at(indexPath.section), indexPath);

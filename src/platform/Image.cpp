@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace pf {
 
@@ -215,9 +216,22 @@ void Image::draw(QPainter& painter, const QRectF& target) const {
     const double ty[4] = {target.top(), target.top() + dt, target.bottom() - db, target.bottom()};
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Caps that take the whole width or height leave no middle to stretch: the pixel line where
+    // the caps meet stretches instead, so that a capsule taller or wider than its picture has no
+    // see-through band across it.
+    const auto band = [](const double* edges, int i, double extent) {
+        double from = edges[i], to = edges[i + 1];
+        if (i == 1 && to - from <= 0) {
+            from = qMax(0.0, qMin(std::floor(from), extent - 1.0));
+            to = from + 1.0;
+        }
+        return std::pair{from, to};
+    };
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const QRectF src(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1]));
+            const auto [x0, x1] = band(sx, col, pts.width() * s);
+            const auto [y0, y1] = band(sy, row, pts.height() * s);
+            const QRectF src(QPointF(x0, y0), QPointF(x1, y1));
             const QRectF dst(QPointF(tx[col], ty[row]), QPointF(tx[col + 1], ty[row + 1]));
             if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) continue;
             painter.drawImage(dst, _pixels, src);

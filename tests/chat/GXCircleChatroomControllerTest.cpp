@@ -6,6 +6,7 @@
 
 #include "ChatScreensFixture.h"
 #include "RoomChat.h"
+#include "chat/ChatRoomMetrics.h"
 #include "chat/ChatRoomNoticeCell.h"
 #include "chat/ChatScreens.h"
 #include "chat/GXChatRoomModerationMenu.h"
@@ -171,6 +172,22 @@ TEST_F(GXCircleChatroomControllerTest, IncomingMessagesAreReadWhenShownAndNotApp
     closeTop();
     EXPECT_EQ(room->messages()->messages().size(), 4);
     EXPECT_EQ(store->countUnreadCircleMessages("c1"), 1);  // shown when the room opens again
+}
+
+// A pull-down brings the held-back messages at once and ends a moment later; one pull at a time.
+TEST_F(GXCircleChatroomControllerTest, APullBringsOlderMessagesOnceAtATime) {
+    for (int i = 0; i < 25; ++i) stored("c1", "u1", QString("第%1").arg(i));
+    auto* room = open("c1", model(2));
+    ASSERT_EQ(room->messages()->messages().size(), 20);
+    ASSERT_TRUE(room->list()->loadNewer());
+    EXPECT_EQ(room->messages()->messages().size(), 25);
+    EXPECT_FALSE(room->list()->loadNewer()) << "one pull at a time";
+    clock.advance(chatroom::kPullEndMs - 1);
+    EXPECT_TRUE(room->list()->isLoading());
+    clock.advance(1);
+    EXPECT_FALSE(room->list()->isLoading());
+    EXPECT_EQ(room->table()->table()->numberOfRows(0), 25);
+    EXPECT_EQ(GXActivity::counter(), 0);
 }
 
 TEST_F(GXCircleChatroomControllerTest, TextsAreLimitedToOneInFiveSecondsAndMediaAreNot) {

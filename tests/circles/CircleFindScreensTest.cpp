@@ -40,11 +40,11 @@ TEST_F(CircleFindScreensTest, FindListsCategoriesAndSearchesTheTextAsTyped) {
 
     // An empty category list keeps what was shown.
     server.reply("GET", kService + "/circleCatList/", Reply::ok(QJsonObject{{"catList", QJsonArray()}}));
-    find->downloadClassification();
+    find->list()->loadNewer();
     settle();
     EXPECT_EQ(find->arrClassify().size(), 2);
 
-    find->didSelectRow(find->table()->table(), pf::IndexPath{0, 1});
+    find->list()->didSelectRow(find->list()->table(), pf::IndexPath{0, 1});
     auto* category = qobject_cast<GXCircleClassifyController*>(nav->topViewController());
     ASSERT_TRUE(category);
     EXPECT_EQ(category->classification().code, "c2");
@@ -79,16 +79,16 @@ TEST_F(CircleFindScreensTest, CategoryPickerTicksPagesAndReportsTheTap) {
     push(picker);
     ASSERT_EQ(picker->array().size(), 2);
     EXPECT_EQ(picker->nextPage(), server.baseUrl() + kService + "/circleCats?page=2");
-    EXPECT_TRUE(picker->table()->loadMoreEnabled());
-    picker->table()->table()->layoutIfNeeded();
+    EXPECT_TRUE(picker->list()->tableView()->loadMoreEnabled());
+    picker->list()->table()->layoutIfNeeded();
     ASSERT_TRUE(picker->lastSelected());
     EXPECT_EQ(picker->lastSelected()->row, 1);
-    picker->downloadMore();
+    picker->list()->loadOlder();
     settle();
     ASSERT_EQ(picker->array().size(), 3);
     EXPECT_EQ(picker->array().at(2).code, "c3");
-    EXPECT_FALSE(picker->table()->loadMoreEnabled());
-    picker->didSelectRow(picker->table()->table(), pf::IndexPath{0, 0});
+    EXPECT_FALSE(picker->list()->tableView()->loadMoreEnabled());
+    picker->list()->didSelectRow(picker->list()->table(), pf::IndexPath{0, 0});
     settle();
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->code, "c1");

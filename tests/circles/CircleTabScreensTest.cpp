@@ -14,6 +14,7 @@
 #include "circles/GXCircleIntroController.h"
 #include "circles/GXCircleListController.h"
 #include "circles/GXCircleMineView.h"
+#include "circles/GXCircleMineViewController.h"
 #include "circles/GXCircleRecentPostView.h"
 #include "circles/GXCircleRoot2Controller.h"
 #include "circles/GXHotRoomView.h"
@@ -185,7 +186,7 @@ TEST_F(CircleTabScreensTest, RecentPostsPageByTimestampAndRecomputeTheirEnd) {
     ASSERT_EQ(recent->arrPost().size(), 20);
     EXPECT_EQ(server.lastRequest().formField("timestamp"), "0");
     EXPECT_EQ(server.lastRequest().formField("action"), "refresh");
-    EXPECT_FALSE(recent->hasGetNilList());
+    EXPECT_TRUE(recent->list()->hasMore());
     EXPECT_TRUE(recent->DataTable()->loadMoreEnabled());
 
     struct Step {
@@ -206,11 +207,11 @@ TEST_F(CircleTabScreensTest, RecentPostsPageByTimestampAndRecomputeTheirEnd) {
             QMutexLocker locker(&script->lock);
             script->size = s.size;
         }
-        s.more ? recent->downloadMore() : recent->downloadLatest();
+        s.more ? recent->list()->loadOlder() : recent->list()->loadNewer();
         settle();
         if (s.more) EXPECT_EQ(server.lastRequest().formField("timestamp"), last);
         EXPECT_EQ(recent->arrPost().size(), s.total);
-        EXPECT_EQ(recent->hasGetNilList(), s.end);
+        EXPECT_EQ(recent->list()->hasMore(), !s.end);
         EXPECT_EQ(recent->DataTable()->loadMoreEnabled(), !s.end && s.total >= 20);
     }
     // The cache holds the first 20 of the last list.
@@ -222,14 +223,14 @@ TEST_F(CircleTabScreensTest, RecentPostsPageByTimestampAndRecomputeTheirEnd) {
         QMutexLocker locker(&script->lock);
         script->size = 20;
     }
-    recent->downloadLatest();
+    recent->list()->loadNewer();
     settle();
     {
         QMutexLocker locker(&script->lock);
         script->delayMoreMs = 300;
     }
-    recent->downloadMore();
-    recent->downloadLatest();
+    recent->list()->loadOlder();
+    recent->list()->loadNewer();
     settle();
     EXPECT_EQ(recent->arrPost().size(), 20);
     EXPECT_EQ(recent->arrPost().first()->timestamp.toLongLong(), 1700000000000LL);
@@ -238,7 +239,7 @@ TEST_F(CircleTabScreensTest, RecentPostsPageByTimestampAndRecomputeTheirEnd) {
     clearToasts();
     server.handle("POST", kRecent,
                   [](const HttpTestServer::Request&) { return Reply::envelope(0, 1, "稍后再来"); });
-    recent->downloadLatest();
+    recent->list()->loadNewer();
     settle();
     EXPECT_EQ(recent->arrPost().size(), 20);
     EXPECT_TRUE(toasts().contains("稍后再来"));
@@ -334,8 +335,8 @@ TEST_F(CircleTabScreensTest, HotCirclesAskOnceAtATimeAndTakeTheirTitle) {
     auto* hot = place(new GXHotRoomView(QRectF(0, 0, 312, 400)));
     EXPECT_EQ(hot->headerTitle(), "推荐圈子");
     hot->loadData();
-    hot->downloadHotroom();
-    hot->downloadHotroom();
+    hot->list()->loadNewer();
+    hot->list()->loadNewer();
     settle();
     EXPECT_EQ(count(kTop), 1);
     EXPECT_EQ(hot->headerTitle(), "大家在玩");
@@ -361,6 +362,47 @@ TEST_F(CircleTabScreensTest, HotCirclesAskOnceAtATimeAndTakeTheirTitle) {
     EXPECT_TRUE(toasts().contains(kNetworkFail));
 }
 
+// A user's circles: pages as the server names them, however short, until a page names none; a
+// lost page says "服务器连接失败" and keeps the rows; an empty list shows its text.
+TEST_F(CircleTabScreensTest, UserCirclesPageByTheNamedAddress) {
+    const QString path = kService + "/getCreateCircleList4New";
+    server.handle("POST", path, [this, path](const HttpTestServer::Request& r) {
+        if (r.queryItem("page") == "2") return Reply::ok(QJsonObject{{"list", circlesJson(2, 30)}});
+        return Reply::ok(
+            QJsonObject{{"list", circlesJson(3)}, {"nextPage", server.baseUrl() + path + "?page=2"}});
+    });
+    auto* mine = new GXCircleMineViewController();
+    mine->setCodeUser("u7");
+    push(mine);
+    EXPECT_EQ(server.lastRequest().formField("codeUser"), "u7");
+    ASSERT_EQ(mine->mineDataSourceArray().size(), 3);
+    EXPECT_TRUE(mine->list()->hasMore()) << "a short page that names the next one goes on";
+    EXPECT_TRUE(mine->list()->labBlank()->isHidden());
+
+    clearToasts();
+    server.reply("POST", path, Reply::withStatus(502));
+    EXPECT_TRUE(mine->list()->loadOlder());
+    settle();
+    EXPECT_EQ(mine->mineDataSourceArray().size(), 3);
+    EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+    EXPECT_TRUE(mine->list()->hasMore());
+
+    server.handle("POST", path, [](const HttpTestServer::Request&) {
+        return Reply::ok(QJsonObject{{"list", circlesJson(2, 30)}});
+    });
+    EXPECT_TRUE(mine->list()->loadOlder());
+    settle();
+    ASSERT_EQ(mine->mineDataSourceArray().size(), 5);
+    EXPECT_EQ(mine->mineDataSourceArray().at(3)->mdlId, "130");
+    EXPECT_FALSE(mine->list()->hasMore());
+    EXPECT_FALSE(mine->list()->loadOlder());
+
+    server.reply("POST", path, Reply::ok(QJsonObject{{"list", QJsonArray()}}));
+    auto* empty = push(new GXCircleMineViewController());
+    EXPECT_FALSE(empty->list()->labBlank()->isHidden());
+    EXPECT_EQ(empty->list()->labBlank()->text(), "您还没有加入任何圈子");
+}
+
 TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {
     server.handle("POST", kSearch, [this](const HttpTestServer::Request& r) {
         QJsonObject data{{"list", circlesJson(20)}, {"nextPage", kService + "/getSearchCircleList?page=2"}};
@@ -376,7 +418,7 @@ TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {
     EXPECT_EQ(server.lastRequest().formField("nameCircle"), " 圈 ");
     ASSERT_EQ(results->rows().size(), 20);
     EXPECT_EQ(results->nextPage(), server.baseUrl() + kService + "/getSearchCircleList?page=2");
-    EXPECT_FALSE(results->hasGetNilList());
+    EXPECT_TRUE(results->list()->hasMore());
 
     // A blank search sends nothing.
     const int searches = count(kSearch);
@@ -385,10 +427,10 @@ TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {
     settle();
     EXPECT_EQ(count(kSearch), searches);
 
-    results->downloadMore();
+    results->list()->loadOlder();
     settle();
     EXPECT_EQ(results->rows().size(), 39);
-    EXPECT_TRUE(results->hasGetNilList());
+    EXPECT_FALSE(results->list()->hasMore());
     EXPECT_FALSE(results->table()->loadMoreEnabled());
 
     // A failed search keeps the rows; an empty one says so and empties the list.

@@ -73,7 +73,7 @@ QJsonObject screenMemberRow(const QString& code, int role = 0) {
 
 QStringList screenRowCodes(const GXCircleMemberListViewController* list) {
     QStringList codes;
-    for (const auto& m : list->roster().members()) codes << m->mdlCode;
+    for (const auto& m : list->members()) codes << m->mdlCode;
     return codes;
 }
 
@@ -194,7 +194,7 @@ TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
         list->setIsFuManager(row.vice);
         push(list);
         settle();
-        list->loadNextPage();
+        list->list()->loadOlder();
         settle();
         ASSERT_EQ(screenRowCodes(list), QStringList({"20109", "20101", "10001", "20103"}));
         for (int s = 0; s < 4; ++s) {
@@ -267,8 +267,8 @@ TEST_F(CircleMemberScreensTest, OverlappingOperationsHitTheirOwnMembers) {
     list->openAlert()->tapButtonForTesting(1);
     settle();
     EXPECT_EQ(screenRowCodes(list), QStringList({"B", "C"}));
-    EXPECT_FALSE(list->roster().memberWithCode("B")->mdlIsShutup);
-    EXPECT_TRUE(list->roster().memberWithCode("C")->mdlIsShutup);
+    EXPECT_FALSE(list->memberWithCode("B")->mdlIsShutup);
+    EXPECT_TRUE(list->memberWithCode("C")->mdlIsShutup);
     QStringList sent;
     for (const auto& r : server.requests())
         if (r.path != path) sent << r.formField("codeUser");

@@ -596,6 +596,84 @@ TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
     }
 }
 
+// A list that is one page a pull-down loads again, laid out by its screen: title rows and a
+// section of their own around the rows, taps and scrolls to the screen, no footer, no older page.
+TEST_F(GXPagedListTest, RefreshOnlyListLaidOutByItsScreen) {
+    struct Screen : GXPullRefreshTableViewDelegate {
+        const List* list = nullptr;
+        QList<pf::IndexPath> taps;
+        int scrolls = 0;
+        int numberOfSections(pf::TableView*) override { return 2; }
+        int numberOfRows(pf::TableView*, int section) override {
+            return section == 0 ? 1 : int(list->rows().size()) + 1;
+        }
+        double heightForRow(pf::TableView*, const pf::IndexPath& at) override {
+            return at.row == 0 ? 20 : 50;
+        }
+        double heightForHeader(pf::TableView*, int section) override { return section == 0 ? 5 : 0; }
+        void didSelectRow(pf::TableView*, const pf::IndexPath& at) override { taps << at; }
+        void pullRefreshTableViewDidScroll(pf::TableView*) override { ++scrolls; }
+    };
+    make(Shape::PageNumber);
+    Screen screen;
+    screen.list = list.get();
+    list->setTableLayout(&screen);
+    list->setRefreshOnly(true);
+    list->loadFirstPage();
+    answer({1, 2, 3});
+    EXPECT_EQ(list->rows(), (Rows{1, 2, 3}));
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled()) << "a full page does not open paging";
+    EXPECT_FALSE(list->loadOlder());
+    EXPECT_EQ(calls.size(), 1);
+
+    pf::TableView* table = list->table();
+    EXPECT_EQ(list->numberOfSections(table), 2);
+    EXPECT_EQ(list->numberOfRows(table, 1), 4);
+    EXPECT_EQ(list->heightForRow(table, {1, 0}), 20);
+    EXPECT_EQ(list->heightForRow(table, {1, 2}), 50);
+    EXPECT_EQ(list->heightForHeader(table, 0), 5);
+    list->didSelectRow(table, {1, 2});
+    EXPECT_EQ(screen.taps, (QList<pf::IndexPath>{{1, 2}}));
+    list->pullRefreshTableViewDidScroll(table);
+    EXPECT_EQ(screen.scrolls, 1);
+
+    // A pull-down loads the one page again and replaces the rows; a refusal keeps them.
+    EXPECT_TRUE(list->loadNewer());
+    EXPECT_TRUE(calls.last().cursor.replaces);
+    answer({4});
+    EXPECT_EQ(list->rows(), (Rows{4}));
+    list->loadNewer();
+    answer({}, kRefused);
+    EXPECT_EQ(list->rows(), (Rows{4}));
+    list->setTableLayout(nullptr);
+    EXPECT_EQ(list->numberOfRows(table, 0), 1);
+}
+
+// A list whose footer waits for the rows to fill it: a short list shows none, a full one loads
+// more, the end takes it away.
+TEST_F(GXPagedListTest, MoreOnlyOnceTheRowsFillTheList) {
+    make(Shape::TimeStamp, kPageSize, 400);
+    list->setMoreOnlyWhenFilled(true);
+    auto footerShown = [&] {
+        auto* footer = list->tableView()->viewLoadMore();
+        return list->tableView()->loadMoreEnabled() && footer && !footer->isHidden();
+    };
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_FALSE(footerShown()) << "3 rows of 44 do not fill 400";
+    for (int first = 27; first > 15; first -= 3) {
+        list->loadOlder();
+        answer({first, first - 1, first - 2});
+    }
+    ASSERT_EQ(list->rows().size(), 15);
+    EXPECT_TRUE(footerShown());
+    list->loadOlder();
+    answer({1});
+    EXPECT_FALSE(list->hasMore());
+    EXPECT_FALSE(footerShown());
+}
+
 // A list that only refreshes: one page is the whole list, every load replaces it, nothing loads
 // beyond the end; silent failures; rows shown as sections of several table rows.
 TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {

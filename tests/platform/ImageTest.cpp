@@ -72,4 +72,32 @@ TEST_F(ImageTest, StretchedImageKeepsItsCapsAtTheirSize) {
     EXPECT_EQ(target.pixelColor(4, 15), QColor(Qt::white));  // the border stays 3 wide
 }
 
+TEST_F(ImageTest, CapsOverTheWholePictureStretchTheLineWhereTheyMeet) {
+    // The chat's name capsule: a 20×14 picture whose caps (7, 9, 7, 9) leave no middle, drawn
+    // taller and wider than itself. Every part of it is covered, the middle rows too.
+    QImage source(20, 14, QImage::Format_ARGB32);
+    source.fill(Qt::blue);
+    struct Case {
+        pf::EdgeInsets caps;
+        QRectF target;
+    };
+    const Case cases[] = {
+        {pf::EdgeInsets(7, 9, 7, 9), QRectF(0, 0, 80, 22)},    // taller and wider
+        {pf::EdgeInsets(7, 10, 7, 10), QRectF(0, 0, 80, 14)},  // wider only, no middle column
+        {pf::EdgeInsets(7, 2, 7, 2), QRectF(0, 0, 30, 40)},    // taller only, no middle row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.width());
+        QImage target(int(c.target.width()), int(c.target.height()), QImage::Format_ARGB32);
+        target.fill(Qt::black);
+        {
+            QPainter p(&target);
+            pf::Image(source).resizable(c.caps).draw(p, c.target);
+        }
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                ASSERT_EQ(target.pixelColor(x, y), QColor(Qt::blue)) << x << "," << y;
+    }
+}
+
 }  // namespace

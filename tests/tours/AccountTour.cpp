@@ -1,13 +1,26 @@
 // The account settings as a demo student walks them: changing the password asks for the one they
-// log in with.
+// log in with, and the new one is the next login's.
+#include "AccountRoads.h"
 #include "support/TourFixture.h"
 
+#include "demo/DemoAccounts.h"
 #include "kit/GXNavigationBar.h"
 #include "peers/AccountSettingsPeer.h"
 
 using testing_support::TourTest;
 
+namespace {
+
+// The peers run for the whole process: a tour that changes the student's password gives the old
+// one back at its end.
+struct PasswordBack {
+    ~PasswordBack() { peers::demo::setPassword(QStringLiteral("10001"), QStringLiteral("campus123")); }
+};
+
+}  // namespace
+
 TEST_F(TourTest, ThePasswordChangeAsksForTheOneTheStudentLogsInWith) {
+    const PasswordBack passwordBack;
     ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
     auto* bar = driver().find<GXNavigationBar>();
@@ -35,4 +48,38 @@ TEST_F(TourTest, ThePasswordChangeAsksForTheOneTheStudentLogsInWith) {
     EXPECT_TRUE(QString::fromUtf8(
                     peersAnswer("POST", QString::fromLatin1(peers::AccountSettingsPeer::kSaveAccountInfo)))
                     .contains(QStringLiteral("修改成功")));
+}
+
+TEST_F(TourTest, TheChangedPasswordIsTheNextLogins) {
+    const PasswordBack passwordBack;
+    ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserCenterRootViewController"; }));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().tap(QStringLiteral("账号设置（编辑邮箱、密码）")))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("密码设置"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("原密码"))) << driver().describe().toStdString();
+    account_roads::fillFields(driver(), {"campus123", "newpass7", "newpass7"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("确定"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return !driver().find(QStringLiteral("原密码")); }))
+        << driver().describe().toStdString();
+    // Back to the tabs, out, and in again: the old password no longer opens the account.
+    while (driver().back()) {
+    }
+    account_roads::logOut(driver());
+    if (HasFatalFailure()) return;
+    expectFailure({}, QStringLiteral("用户名或密码错误"));
+    account_roads::communityLogIn(driver(), QStringLiteral("student1"), QStringLiteral("campus123"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(driver().waitFor([&] {
+        return driver().toasts().join(' ').contains(QStringLiteral("用户名或密码错误"));
+    })) << driver().describe().toStdString();
+    EXPECT_FALSE(account_roads::onTheTabs(driver()));
+    account_roads::fillFields(driver(), {"student1", "newpass7"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("登 录"))) << driver().describe().toStdString();
+    account_roads::meShows(driver(), QStringLiteral("小明"));
 }

@@ -1,4 +1,5 @@
 // The settings as a student walks them: every row, then logging out and in again.
+#include "AccountRoads.h"
 #include "support/TourFixture.h"
 
 #include "kit/GXNavigationBar.h"
@@ -75,4 +76,30 @@ TEST_F(SettingsTour, LogoutThenLogInAgainWithTheCommunityAccount) {
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("我")));
     EXPECT_TRUE(driver().waitForText(QStringLiteral("小明"), true)) << driver().describe().toStdString();
+}
+
+TEST_F(SettingsTour, LogoutThenLogInAgainWithTheCampusAccount) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("注销登录"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "loginViewController"; }))
+        << driver().describe().toStdString();
+    // The campus account bound to the same student.
+    account_roads::campusLogIn(driver(), QStringLiteral("20260001"), QStringLiteral("demo123"));
+    if (HasFatalFailure()) return;
+    account_roads::meShows(driver(), QStringLiteral("小明"));
+}
+
+TEST_F(SettingsTour, TheRowsAreTheSettingsInTheirOrder) {
+    // Top to bottom, scrolling down to the last.
+    QStringList shown;
+    const auto collect = [&] {
+        for (const QString& text : driver().texts())
+            for (const char* row : kRows)
+                if (text == QString::fromUtf8(row) && !shown.contains(text)) shown << text;
+    };
+    collect();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("注销登录"))) << driver().describe().toStdString();
+    collect();
+    QStringList expected;
+    for (const char* row : kRows) expected << QString::fromUtf8(row);
+    EXPECT_EQ(shown, expected);
 }

@@ -1,0 +1,331 @@
+// The demo's one store of community accounts: the demo students and the accounts made while the
+// peers run, the passwords they log in with (also the settings' "old password"), and the state
+// file that keeps made accounts across runs. Passwords are kept as salted PBKDF2 digests, in
+// memory and in the file.
+#include "demo/DemoAccounts.h"
+#include "demo/UserCenterDemo.h"
+#include "peers/AccountSettingsPeer.h"
+#include "peers/ProsodyServer.h"
+#include "peers/UserCenterPeer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcDemoAccounts, "campus.peers.accounts")
+
+namespace peers::demo {
+namespace {
+
+constexpr int kDigestRounds = 10000;
+constexpr int kStateVersion = 1;
+
+struct Secret {
+    QByteArray salt;
+    QByteArray digest;
+};
+
+QByteArray digestOf(const QString& password, const QByteArray& salt) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              kDigestRounds, 32);
+}
+
+Secret secretFor(const QString& password) {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    return {salt, digestOf(password, salt)};
+}
+
+bool matches(const Secret& secret, const QString& given) {
+    if (secret.digest.isEmpty()) return false;
+    const QByteArray digest = digestOf(given, secret.salt);
+    // Compared in full whatever the first difference.
+    unsigned char difference = digest.size() == secret.digest.size() ? 0 : 1;
+    for (int i = 0; i < digest.size() && i < secret.digest.size(); ++i)
+        difference |= static_cast<unsigned char>(digest[i] ^ secret.digest[i]);
+    return difference == 0;
+}
+
+struct Store {
+    std::mutex mutex;
+    std::map<std::string, CreatedAccount> created;  // by campus account number (or "mail:...")
+    std::map<std::string, Secret> passwords;        // by user code
+    QString stateFile;
+    ProsodyServer* chat = nullptr;
+    bool seeded = false;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+// The demo students' passwords, once. Under the store's lock.
+void seedStudents(Store& s) {
+    if (s.seeded) return;
+    s.seeded = true;
+    for (const Account& student : kStudents)
+        s.passwords.emplace(student.userCode, secretFor(QString::fromLatin1(student.password)));
+}
+
+// Writes the created accounts to the state file. Under the store's lock.
+void saveState(const Store& s) {
+    if (s.stateFile.isEmpty()) return;
+    QJsonArray accounts;
+    for (const auto& [ids, account] : s.created) {
+        const auto secret = s.passwords.find(account.userCode);
+        accounts.append(QJsonObject{
+            {"idsNo", QString::fromStdString(account.idsNo)},
+            {"userCode", QString::fromStdString(account.userCode)},
+            {"chatKey", QString::fromStdString(account.chatKey)},
+            {"mail", QString::fromStdString(account.mail)},
+            {"nickname", QString::fromStdString(account.nickname)},
+            {"salt",
+             secret == s.passwords.end() ? QString() : QString::fromLatin1(secret->second.salt.toBase64())},
+            {"digest", secret == s.passwords.end() ? QString()
+                                                   : QString::fromLatin1(secret->second.digest.toBase64())}});
+    }
+    QDir().mkpath(QFileInfo(s.stateFile).path());
+    QSaveFile file(s.stateFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDemoAccounts) << "cannot write" << s.stateFile;
+        return;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(QJsonObject{{"version", kStateVersion}, {"accounts", accounts}}).toJson());
+    if (!file.commit()) qCWarning(lcDemoAccounts) << "cannot write" << s.stateFile;
+}
+
+std::vector<std::function<void(const CreatedAccount&)>>& madeWork() {
+    static std::vector<std::function<void(const CreatedAccount&)>> work;
+    return work;
+}
+
+// The account's settings, its person in the user centre and the modules' own work. Not under the
+// store's lock (the settings peer calls the store under its own).
+void publish(const CreatedAccount& account) {
+    const QString code = QString::fromStdString(account.userCode);
+    const QString nickname = QString::fromStdString(account.nickname);
+    accountSettingsPeer().addUser({code, nickname, QString::fromStdString(account.mail), QString()});
+    userCenterDemoPeer().addPerson({code,
+                                    nickname.isEmpty() ? QStringLiteral("新同学") : nickname,
+                                    QStringLiteral("计算机学院"),
+                                    1,
+                                    QString(),
+                                    {}});
+    for (const auto& work : madeWork()) work(account);
+}
+
+}  // namespace
+
+void whenAccountMade(std::function<void(const CreatedAccount&)> work) {
+    madeWork().push_back(std::move(work));
+}
+
+std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    const auto found = s.created.find(idsNo);
+    if (found == s.created.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<CreatedAccount> createdAccountForCode(const std::string& userCode) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [ids, account] : s.created)
+        if (account.userCode == userCode) return account;
+    return std::nullopt;
+}
+
+bool isCreatedUserCode(const std::string& code) { return createdAccountForCode(code).has_value(); }
+
+std::string nextCreatedUserCode(int floor) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    long long next = floor;
+    for (const auto& [ids, account] : s.created) next = std::max(next, std::stoll(account.userCode) + 1);
+    return std::to_string(next);
+}
+
+bool addCreatedAccount(const CreatedAccount& given) {
+    Store& s = store();
+    CreatedAccount account = given;
+    account.password.clear();
+    {
+        std::lock_guard lock(s.mutex);
+        seedStudents(s);
+        // The chat account first: the client connects right after the reply that names it.
+        if (s.chat && !s.chat->addAccount(QString::fromStdString(account.userCode),
+                                          QString::fromStdString(account.chatKey)))
+            return false;
+        s.created[account.idsNo] = account;
+        if (!given.password.empty())
+            s.passwords[account.userCode] = secretFor(QString::fromStdString(given.password));
+        saveState(s);
+    }
+    publish(account);
+    return true;
+}
+
+void renameCreatedAccount(const std::string& userCode, const std::string& nickname) {
+    Store& s = store();
+    std::optional<CreatedAccount> renamed;
+    {
+        std::lock_guard lock(s.mutex);
+        for (auto& [ids, account] : s.created) {
+            if (account.userCode != userCode) continue;
+            account.nickname = nickname;
+            renamed = account;
+        }
+        if (renamed) saveState(s);
+    }
+    if (renamed) publish(*renamed);
+}
+
+void useStateFile(const QString& path) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    seedStudents(s);
+    s.stateFile = path;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    if (state.value("version").toInt() != kStateVersion) {
+        qCWarning(lcDemoAccounts) << "ignoring" << path << "(unknown version)";
+        return;
+    }
+    for (const QJsonValue& value : state.value("accounts").toArray()) {
+        const QJsonObject o = value.toObject();
+        CreatedAccount account;
+        account.idsNo = o.value("idsNo").toString().toStdString();
+        account.userCode = o.value("userCode").toString().toStdString();
+        account.chatKey = o.value("chatKey").toString().toStdString();
+        account.mail = o.value("mail").toString().toStdString();
+        account.nickname = o.value("nickname").toString().toStdString();
+        bool number = false;
+        o.value("userCode").toString().toLongLong(&number);
+        if (account.idsNo.empty() || !number || account.chatKey.empty()) continue;
+        s.created[account.idsNo] = account;
+        const QByteArray salt = QByteArray::fromBase64(o.value("salt").toString().toLatin1());
+        const QByteArray digest = QByteArray::fromBase64(o.value("digest").toString().toLatin1());
+        if (!salt.isEmpty() && !digest.isEmpty()) s.passwords[account.userCode] = {salt, digest};
+    }
+}
+
+void forgetCreatedAccounts() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [ids, account] : s.created) s.passwords.erase(account.userCode);
+    s.created.clear();
+}
+
+void installCreatedAccounts(ProsodyServer& chat) {
+    Store& s = store();
+    std::vector<CreatedAccount> accounts;
+    {
+        std::lock_guard lock(s.mutex);
+        seedStudents(s);
+        s.chat = &chat;
+        for (const auto& [ids, account] : s.created) {
+            chat.addAccount(QString::fromStdString(account.userCode),
+                            QString::fromStdString(account.chatKey));
+            accounts.push_back(account);
+        }
+    }
+    for (const CreatedAccount& account : accounts) publish(account);
+    // The settings' password is the one the account logs in with.
+    accountSettingsPeer().usePasswordStore(
+        {[](const QString& code) {
+             Store& st = store();
+             std::lock_guard lock(st.mutex);
+             return st.passwords.count(code.toStdString()) > 0;
+         },
+         [](const QString& code, const QString& given) {
+             Store& st = store();
+             std::lock_guard lock(st.mutex);
+             const auto found = st.passwords.find(code.toStdString());
+             return found != st.passwords.end() && matches(found->second, given);
+         },
+         [](const QString& code, const QString& password) { setPassword(code, password); }});
+}
+
+void setPassword(const QString& userCode, const QString& password) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    seedStudents(s);
+    s.passwords[userCode.toStdString()] = secretFor(password);
+    const bool created = std::any_of(s.created.begin(), s.created.end(), [&](const auto& entry) {
+        return entry.second.userCode == userCode.toStdString();
+    });
+    if (created) saveState(s);
+}
+
+QString callerCode(const HttpTestServer::Request& request) {
+    const QByteArray session = request.cookie("idSession");
+    if (!session.startsWith(kSessionPrefix)) return {};
+    const QByteArray code = session.mid(int(std::strlen(kSessionPrefix)));
+    for (const Account& student : kStudents)
+        if (code == student.userCode) return QString::fromLatin1(code);
+    return isCreatedUserCode(code.toStdString()) ? QString::fromLatin1(code) : QString();
+}
+
+QByteArray loginToken(const QByteArray& userCode) {
+    return QCryptographicHash::hash(QByteArray("demo-token:") + userCode, QCryptographicHash::Sha1).toHex();
+}
+
+std::optional<LoginMatch> communityLogin(const QString& name, const QString& password, const QString& token) {
+    struct Candidate {
+        LoginMatch match;
+        QStringList names;
+    };
+    QList<Candidate> candidates;
+    for (const Account& student : kStudents)
+        candidates.append({{student.userCode, student.chatKey, QString::fromUtf8(student.nickname)},
+                           {QString::fromLatin1(student.loginName), QString::fromLatin1(student.userCode),
+                            accountSettingsPeer().user(QString::fromLatin1(student.userCode)).mail}});
+    {
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        for (const auto& [ids, account] : s.created)
+            candidates.append(
+                {{QByteArray::fromStdString(account.userCode), QByteArray::fromStdString(account.chatKey),
+                  QString::fromStdString(account.nickname)},
+                 {QString::fromStdString(account.mail), QString::fromStdString(account.userCode)}});
+    }
+    for (const Candidate& candidate : candidates) {
+        if (!token.isEmpty() && token.toUtf8() == loginToken(candidate.match.userCode))
+            return candidate.match;
+        bool named = false;
+        for (const QString& known : candidate.names)
+            named = named || (!known.isEmpty() && known.compare(name.trimmed(), Qt::CaseInsensitive) == 0);
+        if (!named || password.isEmpty()) continue;
+        Store& s = store();
+        std::lock_guard lock(s.mutex);
+        seedStudents(s);
+        const auto secret = s.passwords.find(candidate.match.userCode.toStdString());
+        if (secret != s.passwords.end() && matches(secret->second, password)) return candidate.match;
+    }
+    return std::nullopt;
+}
+
+AccountSettingsPeer& accountSettingsPeer() {
+    static AccountSettingsPeer peer;
+    return peer;
+}
+
+}  // namespace peers::demo
