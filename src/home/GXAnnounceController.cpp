@@ -126,8 +126,7 @@ void GXAnnounceController::downloadFirstAnnounce() {
                         auto subscription = std::make_unique<AnnounceSubscription>(source);
                         NewsUnreadMark mark{source->id0(), 0};
                         if (_arrSubscription.empty()) {
-                            subscription->setArrObjects(first);
-                            if (first.size() <= kFullPage) subscription->setHasMore(false);
+                            subscription->setFirstPage(first);
                             if (!first.isEmpty()) mark.timestamp = newestUpdate(first);
                         }
                         _arrSubscription.push_back(std::move(subscription));
@@ -143,54 +142,60 @@ void GXAnnounceController::downloadFirstAnnounce() {
         });
 }
 
-bool GXAnnounceController::owns(AnnounceSubscription* subscription) const {
-    for (const auto& s : _arrSubscription)
-        if (s.get() == subscription) return true;
-    return false;
-}
-
 void GXAnnounceController::downloadAnnouncesWithSubscription(AnnounceSubscription* subscription) {
-    if (!subscription || !subscription->subscribeSource()) return;
-    auto hold = ActivityHold::show();
-    HomeService::announcePage(subscription->subscribeSource()->id0(), 0, true, _generation,
-                              [hold, this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page,
-                                                         const ServiceFailure&) {
-                                  if (page && owns(subscription)) {
-                                      const AnnounceList items = announcesOf(page.get());
-                                      subscription->setArrObjects(items);
-                                      if (!items.isEmpty()) {
-                                          subscription->setHasMore(items.size() > kFullPage);
-                                          for (NewsUnreadMark& mark : _arrUnread) {
-                                              if (mark.id0 != subscription->subscribeSource()->id0())
-                                                  continue;
-                                              mark.timestamp = newestUpdate(items);
-                                              break;
-                                          }
-                                          mergeUnreadAndSave();
-                                          if (page->timestampIsSet())
-                                              AnnounceManager::saveTimestamp(page->timestamp(), _appid);
-                                      }
-                                  }
-                                  refreshTable();
-                                  hold->release();
-                              });
+    if (subscription && subscription->list()) subscription->list()->loadNewer();
 }
 
 void GXAnnounceController::downloadMoreAnnouncesWithSubscription(AnnounceSubscription* subscription) {
-    if (!subscription || !subscription->subscribeSource()) return;
-    auto hold = ActivityHold::show();
-    HomeService::announcePage(subscription->subscribeSource()->id0(), subscription->arrObjects().size(),
-                              false, _generation,
-                              [hold, this, subscription](std::shared_ptr<AnnouncementTAnnouncementPage> page,
-                                                         const ServiceFailure&) {
-                                  if (page && owns(subscription)) {
-                                      const AnnounceList more = announcesOf(page.get());
-                                      subscription->arrObjects().append(more);
-                                      if (more.size() <= kFullPage) subscription->setHasMore(false);
-                                  }
-                                  refreshTable();
-                                  hold->release();
-                              });
+    if (subscription && subscription->list()) subscription->list()->loadOlder();
+}
+
+AnnounceSubscription::List* GXAnnounceController::makeList(AnnounceSubscription* subscription,
+                                                           const QRectF& frame) {
+    using List = AnnounceSubscription::List;
+    auto* list = new List(frame, GXPageCursor::Shape::Offset);
+    // A page of more than kFullPage items is full.
+    list->setPageSize(kFullPage + 1);
+    // A failed page leaves the list as it was and says nothing.
+    list->setSilentOnFailure(true);
+    // A reload that brings nothing leaves paging as it was.
+    list->setEndRule([subscription](const GXPageCursor& cursor, int count, int, bool ended) {
+        const bool firstRequest = subscription->takeAnsweringFirstPage();
+        if (cursor.replaces && count == 0 && !firstRequest) return ended;
+        return count <= kFullPage || (!cursor.replaces && ended);
+    });
+    list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
+        if (subscription->hasFirstPage()) return done(subscription->takeFirstPage(), {});
+        const qint64 id0 = subscription->subscribeSource()->id0();
+        HomeService::announcePage(
+            id0, at.isNewer() ? 0 : at.offset, at.isNewer(), _generation,
+            [this, done, subscription, newer = at.isNewer()](
+                std::shared_ptr<AnnouncementTAnnouncementPage> page, const ServiceFailure& failure) {
+                if (!page) return done({}, failure ? failure : ServiceFailure::reply({}));
+                const AnnounceList items = announcesOf(page.get());
+                if (newer && !items.isEmpty()) {
+                    for (NewsUnreadMark& mark : _arrUnread) {
+                        if (mark.id0 != subscription->subscribeSource()->id0()) continue;
+                        mark.timestamp = newestUpdate(items);
+                        break;
+                    }
+                    mergeUnreadAndSave();
+                    if (page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
+                }
+                done(items, failure);
+            });
+    });
+    list->setCellMaker([](pf::TableView* table, const AnnounceSubscription::Item& item, int) {
+        auto* cell = qobject_cast<CellAnnouce*>(table->dequeueReusableCell(QStringLiteral("annoucecell")));
+        if (!cell) cell = new CellAnnouce();
+        cell->setAnnounce(item);
+        return cell;
+    });
+    list->setRowHeight(90);
+    list->setTap([this](const AnnounceSubscription::Item& item, int) { openAnnounce(item); });
+    list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { refreshTable(); });
+    subscription->setList(list);
+    return list;
 }
 
 void GXAnnounceController::mergeUnreadAndSave() {
@@ -212,26 +217,37 @@ void GXAnnounceController::configSegment() {
 }
 
 void GXAnnounceController::configTables() {
-    for (GXPullRefreshTableView* table : _arrTables) {
-        table->setDelegate(nullptr);
-        table->removeFromSuperview();
-        table->deleteLater();
+    for (GXPullRefreshTableView* table : arrTables()) {
+        pf::View* list = table->superview();
+        list->removeFromSuperview();
+        list->deleteLater();
     }
-    _arrTables.clear();
     const QSizeF size = _scroll->frame().size();
     for (size_t i = 0; i < _arrSubscription.size(); ++i) {
-        auto* table = new GXPullRefreshTableView(QRectF(size.width() * i, 0, size.width(), size.height()));
-        table->setDelegate(this);
-        _scroll->addSubview(table);
-        _arrTables.append(table);
+        AnnounceSubscription* subscription = _arrSubscription[i].get();
+        _scroll->addSubview(makeList(subscription, QRectF(size.width() * i, 0, size.width(), size.height())));
+        // The first source's page came with the first request.
+        if (subscription->hasFirstPage()) subscription->list()->loadFirstPage();
     }
     _scroll->setContentOffset(QPointF(0, 0));
     _scroll->setContentSize(QSizeF(size.width() * _arrSubscription.size(), size.height()));
 }
 
+QList<GXPullRefreshTableView*> GXAnnounceController::arrTables() const {
+    QList<GXPullRefreshTableView*> tables;
+    for (const auto& s : _arrSubscription)
+        if (s->list()) tables.append(s->list()->tableView());
+    return tables;
+}
+
+AnnounceSubscription::List* GXAnnounceController::currentList() const {
+    AnnounceSubscription* current = currentSubscription();
+    return current ? current->list() : nullptr;
+}
+
 GXPullRefreshTableView* GXAnnounceController::currentTableView() const {
-    const int index = _segment ? _segment->selectedIndex() : -1;
-    return index >= 0 && index < _arrTables.size() ? _arrTables.at(index) : nullptr;
+    AnnounceSubscription::List* list = currentList();
+    return list ? list->tableView() : nullptr;
 }
 
 AnnounceSubscription* GXAnnounceController::currentSubscription() const {
@@ -256,7 +272,7 @@ void GXAnnounceController::refreshTable() {
     if (!hasItems) _labBlank->setText(kAnnounceNoData);
     GXPullRefreshTableView* table = currentTableView();
     if (table && current) table->setLoadMoreEnabled(current->hasMore());
-    if (table) table->pullRefreshTableViewDidFinishedLoading();
+    if (AnnounceSubscription::List* list = currentList()) list->reloadRows();
 }
 
 void GXAnnounceController::refreshAllView() {
@@ -287,44 +303,8 @@ void GXAnnounceController::announceSegmentDidSelectItemAtIndex(AnnounceSegment*,
     loadCurrentSegmentData();
 }
 
-void GXAnnounceController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadAnnouncesWithSubscription(currentSubscription());
-}
-
-bool GXAnnounceController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    AnnounceSubscription* current = currentSubscription();
-    downloadMoreAnnouncesWithSubscription(current);
-    return current != nullptr;
-}
-
-bool GXAnnounceController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
-}
-
-int GXAnnounceController::numberOfRows(pf::TableView*, int) {
-    AnnounceSubscription* current = currentSubscription();
-    return current ? current->arrObjects().size() : 0;
-}
-
-pf::TableViewCell* GXAnnounceController::cellForRow(pf::TableView* tableView,
-                                                    const pf::IndexPath& indexPath) {
-    auto* cell = qobject_cast<CellAnnouce*>(tableView->dequeueReusableCell(QStringLiteral("annoucecell")));
-    if (!cell) cell = new CellAnnouce();
-    AnnounceSubscription* current = currentSubscription();
-    if (current && indexPath.row >= 0 && indexPath.row < current->arrObjects().size())
-        cell->setAnnounce(current->arrObjects().at(indexPath.row));
-    return cell;
-}
-
-double GXAnnounceController::heightForRow(pf::TableView*, const pf::IndexPath&) { return 90; }
-
-void GXAnnounceController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    AnnounceSubscription* current = currentSubscription();
-    if (!current || indexPath.row < 0 || indexPath.row >= current->arrObjects().size() ||
-        !navigationController())
-        return;
-    const auto& item = current->arrObjects().at(indexPath.row);
+void GXAnnounceController::openAnnounce(const AnnounceSubscription::Item& item) {
+    if (!item || !navigationController()) return;
     auto* detail = new GXAnnounceDetailController();
     detail->setAnnounceid(item->id0());
     detail->setAnnounce(item);

@@ -5,9 +5,9 @@
 #include "home/NewsReadInfo.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
+#include "platform/ScrollViewDelegate.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@
 // first short page; the newest update time per source goes to "announcereadinfo", the page
 // timestamp to AnnounceManager under the application.
 class GXAnnounceController : public GXController,
-                             public GXPullRefreshTableViewDelegate,
+                             public pf::ScrollViewDelegate,
                              public AnnounceSegmentDelegate {
     Q_OBJECT
     Q_PROPERTY(qint64 appid READ appid WRITE setAppid)
@@ -41,25 +41,19 @@ public:
     void refreshTable();
     void loadCurrentSegmentData();
     GXPullRefreshTableView* currentTableView() const;
+    AnnounceSubscription::List* currentList() const;
     AnnounceSubscription* currentSubscription() const;
 
     AnnounceSegment* segment() const { return _segment; }
     pf::ScrollView* pages() const { return _scroll; }
     pf::Label* labBlank() const { return _labBlank; }
-    const QList<GXPullRefreshTableView*>& arrTables() const { return _arrTables; }
+    QList<GXPullRefreshTableView*> arrTables() const;
     const QList<NewsUnreadMark>& arrUnread() const { return _arrUnread; }
 
     // AnnounceSegmentDelegate
     void announceSegmentDidSelectItemAtIndex(AnnounceSegment* segment, int index) override;
+    // pf::ScrollViewDelegate: the paged sources.
     void scrollViewDidEndDecelerating(pf::ScrollView* scrollView) override;
-    // GXPullRefreshTableViewDelegate
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
 
 protected:
     void loadView() override;
@@ -71,14 +65,14 @@ private:
     void configTables();
     void refreshAllView();
     void mergeUnreadAndSave();
-    bool owns(AnnounceSubscription* subscription) const;
+    AnnounceSubscription::List* makeList(AnnounceSubscription* subscription, const QRectF& frame);
+    void openAnnounce(const AnnounceSubscription::Item& item);
 
     qint64 _appid = 0;
     QString _navtitle;
     QPointer<AnnounceSegment> _segment;
     QPointer<pf::ScrollView> _scroll;
     QPointer<pf::Label> _labBlank;
-    QList<GXPullRefreshTableView*> _arrTables;
     std::vector<std::unique_ptr<AnnounceSubscription>> _arrSubscription;
     QList<NewsUnreadMark> _arrUnread;
     bool _needRefresh = false;

@@ -5,7 +5,6 @@
 #include "home/RecommendPage.h"
 #include "home/RecommendRows.h"
 #include "interfaces/KeyedArchive.h"
-#include "kit/GXActivity.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "platform/TableView.h"
@@ -18,91 +17,87 @@ Q_LOGGING_CATEGORY(lcChuan, "campus.home.recommend")
 namespace {
 const QString kRefresh = QStringLiteral("refresh");
 const QString kMore = QStringLiteral("more");
+// A reply without a list: neither replaces the posts shown nor ends the list, and says nothing.
+const ServiceFailure kNoList{ServiceFailure::Layer::Reply, -1, QStringLiteral("no list")};
+
+bool isNoList(const ServiceFailure& failure) {
+    return failure.layer() == kNoList.layer() && failure.code() == kNoList.code() &&
+           failure.message() == kNoList.message();
+}
 }  // namespace
 
 GXChuanView::GXChuanView(const QRectF& frame)
-    : pf::View(frame), _dataTable(new GXPullRefreshTableView(bounds())) {
-    pf::TableView* table = _dataTable->table();
+    : pf::View(frame), _list(new List(bounds(), GXPageCursor::Shape::TimeStamp)) {
+    _list->setPageSize(RecommendPage::kFullPage);
+    _list->setRefreshFromStart(true);
+    _list->setSectionPerRow(true);
+    _list->setStamp([](const Post& post) { return recommend_rows::timestampOf(post); });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        HomeService::recommendPosts(at.isNewer() ? kRefresh : kMore, at.stamp, this,
+                                    [done](RecommendPage page, const ServiceFailure& failure) {
+                                        if (!failure && !page.hasList) return done({}, kNoList);
+                                        done(std::move(page.posts), failure);
+                                    });
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Post& post, int) {
+        return recommend_rows::cell(table, post, _delegate);
+    });
+    _list->setRowHeight([](const Post& post, int) { return recommend_rows::height(post); });
+    _list->setSectionHeader(recommend_rows::kSectionGap, [] { return recommend_rows::header(); });
+    _list->setTap([this](const Post& post, int) {
+        if (post && _delegate) _delegate->didClickDynamic(post->post.postid);
+    });
+    _list->setOnLoaded(
+        [this](const GXPageCursor& cursor, const ServiceFailure& failure) { pageAnswered(cursor, failure); });
+    pf::TableView* table = _list->table();
     table->setSectionHeaderHeight(0);
     table->setSectionFooterHeight(0);
     table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     auto* top = new pf::View(QRectF(0, 0, frame.width(), recommend_rows::kSectionGap));
     top->setBackgroundColor(Qt::transparent);
     table->setTableHeaderView(top);
-    _dataTable->setDelegate(this);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-    _dataTable->setLoadMoreEnabled(false);
-    addSubview(_dataTable);
+    // The footer shows once the first answer came.
+    if (DataTable()->viewLoadMore()) DataTable()->viewLoadMore()->setHidden(true);
+    DataTable()->setLoadMoreEnabled(false);
+    addSubview(_list);
 }
 
-GXChuanView::~GXChuanView() {
-    _dataTable->setDelegate(nullptr);
-    for (; _loading > 0; --_loading) GXActivity::hide(true);  // answers that never come
-}
+GXChuanView::~GXChuanView() = default;
 
-void GXChuanView::layoutSubviews() { _dataTable->setFrame(bounds()); }
+void GXChuanView::layoutSubviews() { _list->setFrame(bounds()); }
 
 void GXChuanView::loadData() {
-    if (!_arrPost.isEmpty()) return;
-    _arrPost.append(loadLocalData());
-    _dataTable->reloadTableViewData();
-    downloadLatest();
+    if (!_list->rows().isEmpty()) return;
+    _list->setRows(loadLocalData());
+    _list->loadFirstPage();
 }
 
-void GXChuanView::downloadLatest() { downloadRecommend(kRefresh, QStringLiteral("0")); }
+void GXChuanView::downloadLatest() { _list->loadNewer(); }
 
-void GXChuanView::downloadMore() {
-    downloadRecommend(
-        kMore, _arrPost.isEmpty() ? QStringLiteral("0") : recommend_rows::timestampOf(_arrPost.last()));
-}
+void GXChuanView::downloadMore() { _list->loadOlder(); }
 
-void GXChuanView::downloadRecommend(const QString& action, const QString& timestamp) {
-    GXActivity::show(true);
-    ++_loading;
-    HomeService::recommendPosts(action, timestamp, this,
-                                [this, action, timestamp](RecommendPage page, const ServiceFailure& failure) {
-                                    --_loading;
-                                    GXActivity::hide(true);
-                                    if (_dataTable->viewLoadMore())
-                                        _dataTable->viewLoadMore()->setHidden(false);
-                                    _dataTable->setLoadMoreEnabled(true);
-                                    if (failure.layer() == ServiceFailure::Layer::Envelope) {
-                                        if (!failure.message().isEmpty())
-                                            GXTipView::showWithTitle(failure.message());
-                                    } else if (failure) {
-                                        qCInfo(lcChuan)
-                                            << "recommended posts failed:" << failure.description();
-                                        GXTipView::tipNetworkFail();
-                                    } else {
-                                        readPage(page, action, timestamp);
-                                    }
-                                    _dataTable->pullRefreshTableViewDidFinishedLoading();
-                                });
-}
-
-void GXChuanView::readPage(const RecommendPage& page, const QString& action, const QString& timestamp) {
-    const bool refresh = action == kRefresh;
-    // Only a list received replaces the posts shown or ends the list; a reply without one leaves both.
-    if (!page.hasList) return;
-    if (refresh)
-        _arrPost = page.posts;
-    else
-        _arrPost.append(page.posts);
-    const bool shortPage = page.posts.size() < RecommendPage::kFullPage;
-    if (shortPage && (!refresh || timestamp.toLongLong() == 0)) {
-        _hasGetNilList = true;
-        _dataTable->setLoadMoreEnabled(false);
-        if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
+void GXChuanView::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
+    GXPullRefreshTableView* table = DataTable();
+    table->setLoadMoreEnabled(_list->hasMore());
+    if (table->viewLoadMore()) table->viewLoadMore()->setHidden(!_list->hasMore());
+    if (isNoList(failure)) return;
+    if (failure.layer() == ServiceFailure::Layer::Envelope) {
+        if (!failure.message().isEmpty()) GXTipView::showWithTitle(failure.message());
+    } else if (failure) {
+        qCInfo(lcChuan) << "recommended posts failed:" << failure.description();
+        // The list speaks for a transport failure; a reply it cannot read says the same.
+        if (!failure.isTransport()) GXTipView::tipNetworkFail();
+    } else if (cursor.replaces) {
+        saveLocally();
     }
-    if (refresh) saveLocally();
 }
 
 void GXChuanView::saveLocally() const {
-    if (_arrPost.isEmpty()) return;
+    if (_list->rows().isEmpty()) return;
     KeyedArchive::Array array;
-    for (qsizetype i = 0; i < _arrPost.size() && i < kStoredPosts; ++i) {
+    for (qsizetype i = 0; i < _list->rows().size() && i < kStoredPosts; ++i) {
         KeyedArchive nested;
-        _arrPost[i]->encodeWithCoder(nested);
+        _list->rows()[i]->encodeWithCoder(nested);
         array.push_back(KeyedArchive::Value::fromArchive(std::move(nested)));
     }
     KeyedArchive archive;
@@ -112,7 +107,7 @@ void GXChuanView::saveLocally() const {
     defaults.synchronize();
 }
 
-QList<std::shared_ptr<GXDynamicPost>> GXChuanView::loadLocalData() const {
+QList<GXChuanView::Post> GXChuanView::loadLocalData() const {
     QList<std::shared_ptr<GXDynamicPost>> posts;
     const auto archive = KeyedArchive::fromByteArray(
         pf::UserDefaults::standardUserDefaults().objectForKey(kStoreKey).toByteArray());
@@ -126,38 +121,4 @@ QList<std::shared_ptr<GXDynamicPost>> GXChuanView::loadLocalData() const {
             posts.append(post);
     }
     return posts;
-}
-
-int GXChuanView::numberOfSections(pf::TableView*) { return _arrPost.size(); }
-
-int GXChuanView::numberOfRows(pf::TableView*, int) { return 1; }
-
-pf::TableViewCell* GXChuanView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return recommend_rows::cell(tableView, _arrPost.value(indexPath.section), _delegate);
-}
-
-double GXChuanView::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    return recommend_rows::height(_arrPost.value(indexPath.section));
-}
-
-double GXChuanView::heightForHeader(pf::TableView*, int) { return recommend_rows::kSectionGap; }
-
-pf::View* GXChuanView::viewForHeader(pf::TableView*, int) { return recommend_rows::header(); }
-
-void GXChuanView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    const auto post = _arrPost.value(indexPath.section);
-    if (post && _delegate) _delegate->didClickDynamic(post->post.postid);
-}
-
-void GXChuanView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) { downloadLatest(); }
-
-bool GXChuanView::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
-}
-
-bool GXChuanView::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "feed/DCDelegate.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 
 class GXDynamicPost;
 class GXPullRefreshTableView;
-struct RecommendPage;
 
 // What the recommended-posts page tells its host: the post cells' taps, and a tapped row.
 class GXChuanViewDelegate : public DCDelegate {
@@ -21,9 +19,12 @@ public:
 
 // The recommended posts as a page of the selection screen: a refresh rebuilds the list from the
 // top, paging appends older posts, and the last list received is kept for the next start.
-class GXChuanView final : public pf::View, public GXPullRefreshTableViewDelegate {
+class GXChuanView final : public pf::View {
     Q_OBJECT
 public:
+    using Post = std::shared_ptr<GXDynamicPost>;
+    using List = GXPagedList<Post>;
+
     // The archived first posts of the last refresh (at most kStoredPosts).
     static constexpr char kStoreKey[] = "chuanmenList";
     static constexpr int kStoredPosts = 20;
@@ -31,13 +32,13 @@ public:
     explicit GXChuanView(const QRectF& frame = {});
     ~GXChuanView() override;
 
-    GXPullRefreshTableView* DataTable() const { return _dataTable; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* DataTable() const { return _list->tableView(); }
     GXChuanViewDelegate* delegate() const { return _delegate; }
     // Not owned; also the delegate of every post cell.
     void setDelegate(GXChuanViewDelegate* delegate) { _delegate = delegate; }
-    const QList<std::shared_ptr<GXDynamicPost>>& arrPost() const { return _arrPost; }
-    bool hasGetNilList() const { return _hasGetNilList; }
-    bool isLoading() const { return _loading > 0; }
+    const QList<Post>& arrPost() const { return _list->rows(); }
+    bool isLoading() const { return _list->isLoading(); }
 
     // Shows the stored posts and loads the first page, unless posts are shown already.
     void loadData();
@@ -46,27 +47,11 @@ public:
 
     void layoutSubviews() override;
 
-    // GXPullRefreshTableViewDelegate
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-
 private:
-    void downloadRecommend(const QString& action, const QString& timestamp);
-    void readPage(const RecommendPage& page, const QString& action, const QString& timestamp);
+    void pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure);
     void saveLocally() const;
-    QList<std::shared_ptr<GXDynamicPost>> loadLocalData() const;
+    QList<Post> loadLocalData() const;
 
-    GXPullRefreshTableView* _dataTable;
-    QList<std::shared_ptr<GXDynamicPost>> _arrPost;
+    List* _list;
     GXChuanViewDelegate* _delegate = nullptr;
-    bool _hasGetNilList = false;
-    int _loading = 0;
 };

@@ -1,6 +1,5 @@
 #include "home/GXCullingAlbumController.h"
 
-#include "home/ActivityHold.h"
 #include "home/AlbumPosterCell.h"
 #include "home/CullingAlbumCell.h"
 #include "home/CullingAlbumSquareView.h"
@@ -37,21 +36,66 @@ GXCullingAlbumController::GXCullingAlbumController(QObject* parent)
     setStrPageName(QStringLiteral("精选"));
 }
 
-GXCullingAlbumController::~GXCullingAlbumController() {
-    if (_table) _table->setDelegate(nullptr);
+GXCullingAlbumController::~GXCullingAlbumController() = default;
+
+namespace {
+
+// A reply as rows: the head, then a row per block.
+QList<GXCullingAlbumController::Row> rowsOf(const GXCullingAlbumPage& page) {
+    QList<GXCullingAlbumController::Row> rows;
+    GXCullingAlbumController::Row head;
+    head.head = true;
+    head.album = page.album;
+    head.album.arrBlock.clear();
+    rows.append(head);
+    for (const GXCullingAlbumBlock& block : page.album.arrBlock) {
+        GXCullingAlbumController::Row row;
+        row.block = block;
+        rows.append(row);
+    }
+    return rows;
 }
+
+}  // namespace
 
 void GXCullingAlbumController::loadView() {
     GXStatisticController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::Path);
+    // Pages go on while the server names the next one, whatever their size.
+    _list->setPageSize(0);
+    _list->setSectionPerRow(true);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        auto answer = [done](GXCullingAlbumPage page, const ServiceFailure& failure) {
+            if (failure) return done({}, failure);
+            done(rowsOf(page), failure, page.nextPage);
+        };
+        if (at.isNewer())
+            HomeService::album(_cullingItem.cullingid(), source(), objectid(), this, answer);
+        else
+            HomeService::albumNextPage(at.path, this, answer);
+    });
+    _list->setMerge([this](QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
+        place(rows, std::move(page), cursor);
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
+    _list->setRowHeight([this](const Row& row, int) { return rowHeight(row); });
+    // The cover's gap goes with the cover.
+    _list->setSectionHeader(
+        [this](int section) { return section == 0 && !hasPoster() ? 0 : kAlbumSectionGap; },
+        [] {
+            auto* header = new pf::View();
+            header->setBackgroundColor(Qt::transparent);
+            return header;
+        });
+    _list->setOnLoaded(
+        [this](const GXPageCursor& cursor, const ServiceFailure& failure) { pageAnswered(cursor, failure); });
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    view()->addSubview(_list);
 }
 
 void GXCullingAlbumController::viewDidLoad() {
     GXStatisticController::viewDidLoad();
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
+    if (table()->viewLoadMore()) table()->viewLoadMore()->setHidden(true);
     downloadAlbum();
 }
 
@@ -65,60 +109,58 @@ void GXCullingAlbumController::toastFailure(const ServiceFailure& failure) {
     GXTipView::showWithTitle(refused ? failure.message() : QString::fromUtf8(kit::kNetworkFailText));
 }
 
+bool GXCullingAlbumController::hasPoster() const {
+    return _list && !_list->rows().isEmpty() && _list->rows().first().album.hasPoster;
+}
+
+std::optional<GXCullingAlbum> GXCullingAlbumController::album() const {
+    if (!_list || _list->rows().isEmpty()) return std::nullopt;
+    GXCullingAlbum album = _list->rows().first().album;
+    for (const Row& row : _list->rows())
+        if (!row.head) album.arrBlock.append(row.block);
+    return album;
+}
+
 void GXCullingAlbumController::downloadAlbum() {
-    auto hold = ActivityHold::show();
-    HomeService::album(_cullingItem.cullingid(), source(), objectid(), this,
-                       [this, hold](GXCullingAlbumPage page, const ServiceFailure& failure) {
-                           if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-                           hold->release();
-                           const bool transport = failure.isTransport();
-                           if (failure) {
-                               qCInfo(lcAlbum) << "album failed:" << failure.description();
-                               toastFailure(failure);
-                           } else {
-                               readPage(page, PageKind::First);
-                           }
-                           if (!transport && _album) navbar()->setTitle(_album->title);
-                           finishLoading();
-                           if (transport) showReloadButton();
-                       });
+    if (_list) _list->loadNewer();
 }
 
 void GXCullingAlbumController::downloadMore() {
-    if (_nextPage.isEmpty()) return finishLoading();
-    auto hold = ActivityHold::show();
-    HomeService::albumNextPage(_nextPage, this,
-                               [this, hold](GXCullingAlbumPage page, const ServiceFailure& failure) {
-                                   hold->release();
-                                   if (failure) {
-                                       qCInfo(lcAlbum) << "further rows failed:" << failure.description();
-                                       toastFailure(failure);
-                                   } else {
-                                       readPage(page, PageKind::Further);
-                                   }
-                                   finishLoading();
-                               });
+    if (_list) _list->loadOlder();
 }
 
-void GXCullingAlbumController::readPage(const GXCullingAlbumPage& page, PageKind kind) {
-    if (kind == PageKind::First || !_album) {
-        _album = page.album;
-        const int lastRow = _album->arrBlock.isEmpty() ? 0 : _album->arrBlock.last().arrItem.size();
-        const char* colour = lastRow == 7   ? kAlbumPosterColorOf7
-                             : lastRow == 8 ? kAlbumPosterColor
-                                            : kAlbumPosterColorOther;
-        _posterBGColor = UIColorHex::hexChangeFloat(colour);
-    } else {
-        _album->arrBlock.append(page.album.arrBlock);
+void GXCullingAlbumController::place(QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
+    if (page.isEmpty()) return;
+    if (!cursor.replaces && !rows.isEmpty()) {
+        page.removeFirst();
+        rows.append(std::move(page));
+        return;
     }
-    _nextPage = page.nextPage;
+    rows = std::move(page);
+    const Row* lastBlock = rows.size() > 1 ? &rows.last() : nullptr;
+    const int lastRow = lastBlock ? lastBlock->block.arrItem.size() : 0;
+    const char* colour = lastRow == 7   ? kAlbumPosterColorOf7
+                         : lastRow == 8 ? kAlbumPosterColor
+                                        : kAlbumPosterColorOther;
+    _posterBGColor = UIColorHex::hexChangeFloat(colour);
 }
 
-void GXCullingAlbumController::finishLoading() {
-    _table->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* table = _table->table();
-    _table->setLoadMoreEnabled(table->contentSize().height() >= table->frame().height() &&
-                               !_nextPage.isEmpty());
+void GXCullingAlbumController::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
+    GXPullRefreshTableView* pull = _list->tableView();
+    if (cursor.isNewer() && pull->viewLoadMore()) pull->viewLoadMore()->setHidden(false);
+    const bool transport = failure.isTransport();
+    if (failure) {
+        qCInfo(lcAlbum) << (cursor.isNewer() ? "album failed:" : "further rows failed:")
+                        << failure.description();
+        // The list speaks for a transport failure.
+        if (!transport) toastFailure(failure);
+    }
+    if (cursor.isNewer() && !transport && !_list->rows().isEmpty())
+        navbar()->setTitle(_list->rows().first().album.title);
+    pf::TableView* rows = pull->table();
+    pull->setLoadMoreEnabled(rows->contentSize().height() >= rows->frame().height() &&
+                             !_list->nextPath().isEmpty());
+    if (cursor.isNewer() && transport) showReloadButton();
 }
 
 void GXCullingAlbumController::cullingAlbumSquareViewDidClicked(CullingAlbumSquareView* view) {
@@ -159,28 +201,18 @@ void GXCullingAlbumController::cullingAlbumSquareViewDidClicked(CullingAlbumSqua
     }
 }
 
-int GXCullingAlbumController::numberOfSections(pf::TableView*) {
-    return 1 + (_album ? _album->arrBlock.size() : 0);
-}
-
-int GXCullingAlbumController::numberOfRows(pf::TableView*, int section) {
-    if (section == 0) return _album && _album->hasPoster ? 1 : 0;
-    return 1;
-}
-
-pf::TableViewCell* GXCullingAlbumController::cellForRow(pf::TableView* tableView,
-                                                        const pf::IndexPath& indexPath) {
-    if (indexPath.section == 0) {
+pf::TableViewCell* GXCullingAlbumController::makeCell(pf::TableView* tableView, const Row& row) {
+    if (row.head) {
+        if (!row.album.hasPoster) return GXCell::blankCell();
         // The cover row is made anew each time.
         auto* cell = new AlbumPosterCell();
-        cell->setPoster(_album->poster);
+        cell->setPoster(row.album.poster);
         cell->setDelegate(this);
         cell->albumView()->setBackgroundColor(_posterBGColor);
         cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
         return cell;
     }
-    const GXCullingAlbumBlock& block = _album->arrBlock.at(indexPath.section - 1);
-    const auto layout = CullingAlbumCell::layoutForRowType(block.rowType);
+    const auto layout = CullingAlbumCell::layoutForRowType(row.block.rowType);
     if (!layout) {
         auto* blank = new pf::TableViewCell(pf::TableViewCell::Style::Default, QStringLiteral("nilcell"));
         blank->setBackgroundColor(Qt::transparent);
@@ -189,41 +221,13 @@ pf::TableViewCell* GXCullingAlbumController::cellForRow(pf::TableView* tableView
     const QString identifier = CullingAlbumCell::reuseIdentifierFor(*layout);
     auto* cell = qobject_cast<CullingAlbumCell*>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new CullingAlbumCell(*layout, identifier);
-    cell->setAlbumBlock(block);
+    cell->setAlbumBlock(row.block);
     cell->setDelegate(this);
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     return cell;
 }
 
-double GXCullingAlbumController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    if (indexPath.section == 0) return kAlbumPosterHeight;
-    if (!_album || indexPath.section - 1 >= _album->arrBlock.size()) return 0;
-    return CullingAlbumCell::layoutForRowType(_album->arrBlock.at(indexPath.section - 1).rowType)
-               ? kAlbumRowHeight
-               : 0;
-}
-
-double GXCullingAlbumController::heightForHeader(pf::TableView*, int section) {
-    if (section == 0 && !(_album && _album->hasPoster)) return 0;
-    return kAlbumSectionGap;
-}
-
-pf::View* GXCullingAlbumController::viewForHeader(pf::TableView*, int) {
-    auto* header = new pf::View();
-    header->setBackgroundColor(Qt::transparent);
-    return header;
-}
-
-void GXCullingAlbumController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadAlbum();
-}
-
-bool GXCullingAlbumController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
-}
-
-bool GXCullingAlbumController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    downloadMore();
-    return true;
+double GXCullingAlbumController::rowHeight(const Row& row) const {
+    if (row.head) return row.album.hasPoster ? kAlbumPosterHeight : 0;
+    return CullingAlbumCell::layoutForRowType(row.block.rowType) ? kAlbumRowHeight : 0;
 }

@@ -3,7 +3,7 @@
 #include "home/CullingClicking.h"
 #include "home/GXCullingAlbum.h"
 #include "home/GXCullingItem.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXStatisticController.h"
 
 #include <QColor>
@@ -14,9 +14,7 @@ class ServiceFailure;
 
 // A curated album: an optional cover tile, then rows of tiles in the mosaic the service names,
 // further rows page by page from the address each reply names. A tile opens what it links to.
-class GXCullingAlbumController : public GXStatisticController,
-                                 public GXPullRefreshTableViewDelegate,
-                                 public CullingClicking {
+class GXCullingAlbumController : public GXStatisticController, public CullingClicking {
     Q_OBJECT
 public:
     explicit GXCullingAlbumController(QObject* parent = nullptr);
@@ -26,10 +24,20 @@ public:
     const GXCullingItem& cullingItem() const { return _cullingItem; }
     void setCullingItem(const GXCullingItem& item) { _cullingItem = item; }
 
-    const std::optional<GXCullingAlbum>& album() const { return _album; }
-    QString nextPage() const { return _nextPage; }
+    // One row of the list: the album's head (title and cover, the cover row) or a block of tiles.
+    struct Row {
+        bool head = false;
+        GXCullingAlbum album;  // the head's, without blocks
+        GXCullingAlbumBlock block;
+    };
+    using List = GXPagedList<Row>;
+
+    // The album shown: its head with the blocks of the list's rows.
+    std::optional<GXCullingAlbum> album() const;
+    QString nextPage() const { return _list ? _list->nextPath() : QString(); }
     QColor posterBGColor() const { return _posterBGColor; }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
 
     // The first page (again), and the next page when there is one.
     void downloadAlbum();
@@ -40,31 +48,20 @@ public:
     // CullingClicking
     void cullingAlbumSquareViewDidClicked(CullingAlbumSquareView* view) override;
 
-    // GXPullRefreshTableViewDelegate
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    enum class PageKind { First, Further };
-    void readPage(const GXCullingAlbumPage& page, PageKind kind);
-    void finishLoading();
+    void place(QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor);
+    void pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure);
+    pf::TableViewCell* makeCell(pf::TableView* table, const Row& row);
+    double rowHeight(const Row& row) const;
+    bool hasPoster() const;
     // A refusal shows the service's message; anything else the network text.
     static void toastFailure(const ServiceFailure& failure);
 
     GXCullingItem _cullingItem;
-    GXPullRefreshTableView* _table = nullptr;
-    std::optional<GXCullingAlbum> _album;
-    QString _nextPage;
+    List* _list = nullptr;
     QColor _posterBGColor;
 };

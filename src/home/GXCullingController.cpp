@@ -1,6 +1,5 @@
 #include "home/GXCullingController.h"
 
-#include "home/ActivityHold.h"
 #include "home/CullingAdCell.h"
 #include "home/CullingCell.h"
 #include "home/CullingDispatch.h"
@@ -28,95 +27,93 @@ GXCullingController::GXCullingController(QObject* parent) : GXObjectJumpControll
     setStrPageName(QStringLiteral("精选"));
 }
 
-GXCullingController::~GXCullingController() {
-    if (_table) _table->setDelegate(nullptr);
-    stopRequestInCell();
+GXCullingController::~GXCullingController() { stopRequestInCell(); }
+
+namespace {
+
+// A reply's rows of tiles as this list shows them: no empty row, no source.
+QList<GXCullingController::Row> rowsOf(const CullingReply& reply) {
+    QList<GXCullingController::Row> rows;
+    for (GXCullingController::Row row : reply.rows) {
+        if (row.isEmpty()) continue;
+        for (GXCullingItem& item : row) item.setSource(QString());  // this list names no source
+        rows.append(row);
+    }
+    return rows;
 }
+
+}  // namespace
 
 void GXCullingController::loadView() {
     GXObjectJumpController::loadView();
     navbar()->setTitle(QStringLiteral("黑板报"));
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::Path);
+    // Pages go on while the server names the next one, whatever their size.
+    _list->setPageSize(0);
+    _list->setSectionPerRow(true);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
+            if (failure) return done({}, failure);
+            done(rowsOf(reply), failure, reply.nextPage);
+        };
+        if (at.isNewer())
+            HomeService::bestIndex(this, answer);
+        else
+            HomeService::cullingNextPage(at.path, this, answer);
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
+    _list->setRowHeight(kCullingRowHeight);
+    _list->setOnLoaded(
+        [this](const GXPageCursor& cursor, const ServiceFailure& failure) { pageAnswered(cursor, failure); });
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    view()->addSubview(_list);
 }
 
 void GXCullingController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
     loadLocalData();
-    if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(true);
+    if (table()->viewLoadMore()) table()->viewLoadMore()->setHidden(true);
     GXAppContext* context = GXAppContext::shared();
     if (context && context->isRefreshTable()) downloadCulling();
     if (context) context->refreshMessagesBadge();
 }
 
 void GXCullingController::stopRequestInCell() {
-    if (!_table) return;
+    if (!_list) return;
     // The rows the list holds now, without asking it to lay anything out.
-    for (CullingCell* row : _table->table()->findChildren<CullingCell*>()) row->clearRequest();
-    for (CullingAdCell* banner : _table->table()->findChildren<CullingAdCell*>()) banner->clearRequest();
+    for (CullingCell* row : _list->table()->findChildren<CullingCell*>()) row->clearRequest();
+    for (CullingAdCell* banner : _list->table()->findChildren<CullingAdCell*>()) banner->clearRequest();
 }
 
 void GXCullingController::downloadCulling() {
-    if (!isViewLoaded() || _request) return;
-    auto* context = new QObject(this);
-    _request = context;
-    auto hold = ActivityHold::show();
-    HomeService::bestIndex(context, [this, hold, context](CullingReply reply, const ServiceFailure& failure) {
-        if (_table->viewLoadMore()) _table->viewLoadMore()->setHidden(false);
-        hold->release();
-        context->deleteLater();
-        _request = nullptr;
-        if (failure) {
-            qCInfo(lcCullingList) << "first page failed:" << failure.description();
-            GXTipView::tipNetworkFail();
-            return finishLoading();
-        }
-        readReply(reply, ReplyKind::First);
-        finishLoading();
-        saveLocally();
-    });
+    if (!isViewLoaded() || !_list) return;
+    _list->loadNewer();
 }
 
 void GXCullingController::downloadMoreCulling() {
-    if (_nextPage.isEmpty()) return finishLoading();
-    auto hold = ActivityHold::show();
-    HomeService::cullingNextPage(
-        _nextPage, this, [this, hold](CullingReply reply, const ServiceFailure& failure) {
-            hold->release();
-            if (failure) {
-                qCInfo(lcCullingList) << "next page failed:" << failure.description();
-                GXTipView::tipNetworkFail();
-                return finishLoading();
-            }
-            readReply(reply, ReplyKind::Next);
-            finishLoading();
-            saveLocally();
-        });
+    if (_list) _list->loadOlder();
 }
 
-void GXCullingController::readReply(const CullingReply& reply, ReplyKind kind) {
-    if (kind == ReplyKind::First) _arrList.clear();
-    for (QList<GXCullingItem> row : reply.rows) {
-        if (row.isEmpty()) continue;
-        for (GXCullingItem& item : row) item.setSource(QString());  // this list names no source
-        _arrList.append(row);
+void GXCullingController::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
+    GXPullRefreshTableView* pull = _list->tableView();
+    if (cursor.isNewer() && pull->viewLoadMore()) pull->viewLoadMore()->setHidden(false);
+    pf::TableView* rows = pull->table();
+    pull->setLoadMoreEnabled(rows->contentSize().height() >= rows->frame().height() &&
+                             !_list->nextPath().isEmpty());
+    if (failure) {
+        qCInfo(lcCullingList) << (cursor.isNewer() ? "first page failed:" : "next page failed:")
+                              << failure.description();
+        // The list speaks for a transport failure; a reply it cannot read says the same.
+        if (!failure.isTransport()) GXTipView::tipNetworkFail();
+        return;
     }
-    _nextPage = reply.nextPage;
-}
-
-void GXCullingController::finishLoading() {
-    _table->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* table = _table->table();
-    _table->setLoadMoreEnabled(table->contentSize().height() >= table->frame().height() &&
-                               !_nextPage.isEmpty());
+    saveLocally();
 }
 
 void GXCullingController::saveLocally() const {
-    if (_arrList.isEmpty()) return;
+    if (!_list || _list->rows().isEmpty()) return;
     QVariantList rows;
-    for (const auto& row : _arrList.mid(0, kStoredRows)) {
+    for (const auto& row : _list->rows().mid(0, kStoredRows)) {
         QVariantList items;
         for (const GXCullingItem& item : row) items.append(item.archived());
         rows.append(QVariant(items));
@@ -132,9 +129,9 @@ void GXCullingController::loadLocalData() {
         if (entry.typeId() != QMetaType::QVariantList) continue;  // a page of the headline
         QList<GXCullingItem> row;
         for (const QVariant& item : entry.toList()) row.append(GXCullingItem::fromArchive(item.toMap()));
-        if (!row.isEmpty()) _arrList.append(row);
+        if (!row.isEmpty()) _list->mutableRows().append(row);
     }
-    _table->reloadTableViewData();
+    _list->reloadRows();
 }
 
 void GXCullingController::cullingSquareViewDidClicked(CullingSquareView* view) {
@@ -161,33 +158,13 @@ void GXCullingController::cullingSquareViewDidClicked(CullingSquareView* view) {
     }
 }
 
-int GXCullingController::numberOfSections(pf::TableView*) { return _arrList.size(); }
-
-int GXCullingController::numberOfRows(pf::TableView*, int) { return 1; }
-
-pf::TableViewCell* GXCullingController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+pf::TableViewCell* GXCullingController::makeCell(pf::TableView* tableView, const Row& row) {
     const QString identifier = QStringLiteral("cullingcell");
     auto* cell = qobject_cast<CullingCell*>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new CullingCell(identifier);
     cell->setGap(0);
     cell->setDelegate(this);
-    cell->setArrItems(_arrList.value(indexPath.section));
+    cell->setArrItems(row);
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     return cell;
-}
-
-double GXCullingController::heightForRow(pf::TableView*, const pf::IndexPath&) { return kCullingRowHeight; }
-
-void GXCullingController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadCulling();
-}
-
-bool GXCullingController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    downloadMoreCulling();
-    return true;
-}
-
-bool GXCullingController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    downloadMoreCulling();
-    return true;
 }

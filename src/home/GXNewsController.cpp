@@ -118,9 +118,7 @@ void GXNewsController::downloadFirstNews() {
                         auto subscription = std::make_unique<NewsSubscription>(source);
                         NewsUnreadMark mark{source->id0(), 0};
                         if (_arrSubscription.empty()) {
-                            subscription->setArrObjects(first);
-                            if (first.size() <= HomeService::kNewsPageSize - 1)
-                                subscription->setHasMore(false);
+                            subscription->setFirstPage(first);
                             if (!first.isEmpty()) mark.timestamp = newestTime(first);
                         }
                         _arrSubscription.push_back(std::move(subscription));
@@ -143,16 +141,45 @@ bool GXNewsController::owns(NewsSubscription* subscription) const {
 }
 
 void GXNewsController::downloadNewssWithSubscription(NewsSubscription* subscription) {
-    if (!subscription || !subscription->subscribeSource()) return;
-    auto hold = ActivityHold::show();
-    HomeService::newsPage(
-        HomeService::kNewsRefresh, subscription->subscribeSource()->id0(), 0, _generation,
-        [hold, this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
-            // The subscription lives as long as the generation that asked.
-            if (page && owns(subscription)) {
-                const QList<std::shared_ptr<NewsTNews>> items = itemsOf(page.get());
-                subscription->setArrObjects(items);
-                subscription->setHasMore(items.size() > HomeService::kNewsPageSize - 1);
+    if (subscription && subscription->list()) subscription->list()->loadNewer();
+}
+
+void GXNewsController::downloadMoreNewssWithSubscription(NewsSubscription* subscription) {
+    if (subscription && subscription->list()) subscription->list()->loadOlder();
+}
+
+NewsSubscription::List* GXNewsController::makeList(NewsSubscription* subscription, const QRectF& frame) {
+    using List = NewsSubscription::List;
+    auto* list = new List(frame, GXPageCursor::Shape::TimeStamp);
+    list->setPageSize(HomeService::kNewsPageSize);
+    list->setRefreshFromStart(true);
+    // A failed page leaves the list as it was and says nothing.
+    list->setSilentOnFailure(true);
+    // A refresh decides the end by its size; a later page ends the list only when it brings nothing.
+    list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
+        return cursor.replaces ? count < HomeService::kNewsPageSize : ended || count == 0;
+    });
+    list->setStamp([](const NewsSubscription::Item& item) {
+        return QString::number(item && item->basicInfo() ? item->basicInfo()->timeCreate() : 0);
+    });
+    list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
+        if (subscription->hasFirstPage()) {
+            return done(subscription->takeFirstPage(), {});
+        }
+        const qint64 id0 = subscription->subscribeSource()->id0();
+        if (!at.isNewer()) {
+            return HomeService::newsPage(
+                HomeService::kNewsMore, id0, at.stampValue(), _generation,
+                [done](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure& failure) {
+                    if (!page && !failure) return done({}, ServiceFailure::reply({}));
+                    done(itemsOf(page.get()), failure);
+                });
+        }
+        HomeService::newsPage(
+            HomeService::kNewsRefresh, id0, 0, _generation,
+            [this, done, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure& failure) {
+                if (!page) return done({}, failure ? failure : ServiceFailure::reply({}));
+                const QList<NewsSubscription::Item> items = itemsOf(page.get());
                 if (!items.isEmpty()) {
                     for (NewsUnreadMark& mark : _arrUnread) {
                         if (mark.id0 != subscription->subscribeSource()->id0()) continue;
@@ -162,29 +189,20 @@ void GXNewsController::downloadNewssWithSubscription(NewsSubscription* subscript
                     mergeUnreadAndSave();
                     if (page->timestampIsSet()) NewsManager::saveTimestamp(page->timestamp());
                 }
-            }
-            refreshTable();
-            hold->release();
-        });
-}
-
-void GXNewsController::downloadMoreNewssWithSubscription(NewsSubscription* subscription) {
-    if (!subscription || !subscription->subscribeSource()) return;
-    const auto& items = subscription->arrObjects();
-    const auto& last = items.isEmpty() ? nullptr : items.last();
-    const qint64 timestamp = last && last->basicInfo() ? last->basicInfo()->timeCreate() : 0;
-    HomeService::newsPage(HomeService::kNewsMore, subscription->subscribeSource()->id0(), timestamp,
-                          _generation,
-                          [this, subscription](std::shared_ptr<NewsTNewsPage> page, const ServiceFailure&) {
-                              if (page && owns(subscription)) {
-                                  const QList<std::shared_ptr<NewsTNews>> more = itemsOf(page.get());
-                                  if (more.isEmpty())
-                                      subscription->setHasMore(false);
-                                  else
-                                      subscription->arrObjects().append(more);
-                              }
-                              refreshTable();
-                          });
+                done(items, failure);
+            });
+    });
+    list->setCellMaker([](pf::TableView* table, const NewsSubscription::Item& item, int) {
+        auto* cell = qobject_cast<NewsCell*>(table->dequeueReusableCell(QStringLiteral("NewsCell")));
+        if (!cell) cell = new NewsCell();
+        cell->setNews(item);
+        return cell;
+    });
+    list->setRowHeight(NewsCell::kHeight);
+    list->setTap([this](const NewsSubscription::Item& item, int) { openNews(item); });
+    list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { refreshTable(); });
+    subscription->setList(list);
+    return list;
 }
 
 void GXNewsController::mergeUnreadAndSave() { _arrUnread = NewsReadInfo::mergeAndSave(_arrUnread); }
@@ -199,26 +217,37 @@ void GXNewsController::configSegment() {
 }
 
 void GXNewsController::configTables() {
-    for (GXPullRefreshTableView* table : _arrTables) {
-        table->setDelegate(nullptr);
-        table->removeFromSuperview();
-        table->deleteLater();
+    for (GXPullRefreshTableView* table : arrTables()) {
+        pf::View* list = table->superview();
+        list->removeFromSuperview();
+        list->deleteLater();
     }
-    _arrTables.clear();
     const QSizeF size = _scroll->frame().size();
     for (size_t i = 0; i < _arrSubscription.size(); ++i) {
-        auto* table = new GXPullRefreshTableView(QRectF(size.width() * i, 0, size.width(), size.height()));
-        table->setDelegate(this);
-        _scroll->addSubview(table);
-        _arrTables.append(table);
+        NewsSubscription* subscription = _arrSubscription[i].get();
+        _scroll->addSubview(makeList(subscription, QRectF(size.width() * i, 0, size.width(), size.height())));
+        // The first source's page came with the first request.
+        if (subscription->hasFirstPage()) subscription->list()->loadFirstPage();
     }
     _scroll->setContentOffset(QPointF(0, 0));
     _scroll->setContentSize(QSizeF(size.width() * _arrSubscription.size(), size.height()));
 }
 
+QList<GXPullRefreshTableView*> GXNewsController::arrTables() const {
+    QList<GXPullRefreshTableView*> tables;
+    for (const auto& s : _arrSubscription)
+        if (s->list()) tables.append(s->list()->tableView());
+    return tables;
+}
+
+NewsSubscription::List* GXNewsController::currentList() const {
+    NewsSubscription* current = currentSubscription();
+    return current ? current->list() : nullptr;
+}
+
 GXPullRefreshTableView* GXNewsController::currentTableView() const {
-    const int index = _segment ? _segment->selectedIndex() : -1;
-    return index >= 0 && index < _arrTables.size() ? _arrTables.at(index) : nullptr;
+    NewsSubscription::List* list = currentList();
+    return list ? list->tableView() : nullptr;
 }
 
 NewsSubscription* GXNewsController::currentSubscription() const {
@@ -246,7 +275,7 @@ void GXNewsController::refreshTable() {
     _scroll->setHidden(false);
     _segment->setHidden(false);
     if (table && current) table->setLoadMoreEnabled(current->hasMore());
-    if (table) table->pullRefreshTableViewDidFinishedLoading();
+    if (NewsSubscription::List* list = currentList()) list->reloadRows();
 }
 
 void GXNewsController::refreshAllView() {
@@ -273,49 +302,8 @@ void GXNewsController::announceSegmentDidSelectItemAtIndex(AnnounceSegment*, int
     loadCurrentSegmentData();
 }
 
-void GXNewsController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    downloadNewssWithSubscription(currentSubscription());
-}
-
-bool GXNewsController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    NewsSubscription* current = currentSubscription();
-    downloadMoreNewssWithSubscription(current);
-    return current != nullptr;
-}
-
-bool GXNewsController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
-}
-
-NewsSubscription* GXNewsController::subscriptionForTable(pf::TableView* tableView) const {
-    for (int i = 0; i < _arrTables.size(); ++i)
-        if (_arrTables.at(i)->table() == tableView && i < int(_arrSubscription.size()))
-            return _arrSubscription[size_t(i)].get();
-    return nullptr;
-}
-
-int GXNewsController::numberOfRows(pf::TableView* tableView, int) {
-    NewsSubscription* subscription = subscriptionForTable(tableView);
-    return subscription ? subscription->arrObjects().size() : 0;
-}
-
-pf::TableViewCell* GXNewsController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    auto* cell = qobject_cast<NewsCell*>(tableView->dequeueReusableCell(QStringLiteral("NewsCell")));
-    if (!cell) cell = new NewsCell();
-    NewsSubscription* subscription = subscriptionForTable(tableView);
-    if (subscription && indexPath.row >= 0 && indexPath.row < subscription->arrObjects().size())
-        cell->setNews(subscription->arrObjects().at(indexPath.row));
-    return cell;
-}
-
-double GXNewsController::heightForRow(pf::TableView*, const pf::IndexPath&) { return NewsCell::kHeight; }
-
-void GXNewsController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    NewsSubscription* current = currentSubscription();
-    if (!current || indexPath.row < 0 || indexPath.row >= current->arrObjects().size()) return;
-    const auto& item = current->arrObjects().at(indexPath.row);
-    if (!navigationController()) return;
+void GXNewsController::openNews(const NewsSubscription::Item& item) {
+    if (!item || !navigationController()) return;
     auto* detail = new GXNewsDetailController();
     detail->setNewsid(item->id0());
     detail->setNews(item);

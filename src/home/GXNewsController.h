@@ -5,7 +5,6 @@
 #include "home/NewsSubscription.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
@@ -18,9 +17,7 @@
 // Campus news: one paged list per subscribed source, side by side, with the source bar above.
 // Only the first source's page comes with the first request; the others load when first shown.
 // The newest item time per source goes to "newsreadinfo", the page timestamp to NewsManager.
-class GXNewsController : public GXController,
-                         public GXPullRefreshTableViewDelegate,
-                         public AnnounceSegmentDelegate {
+class GXNewsController : public GXController, public pf::ScrollViewDelegate, public AnnounceSegmentDelegate {
     Q_OBJECT
 public:
     static constexpr char kRSSChangedNotification[] = "GXNewsRSSChangedNotification";
@@ -35,28 +32,21 @@ public:
     void refreshTable();
     void loadCurrentSegmentData();
     GXPullRefreshTableView* currentTableView() const;
+    NewsSubscription::List* currentList() const;
     NewsSubscription* currentSubscription() const;
 
     AnnounceSegment* segment() const { return _segment; }
     pf::ScrollView* pages() const { return _scroll; }
     pf::Label* labBlank() const { return _labBlank; }
-    const QList<GXPullRefreshTableView*>& arrTables() const { return _arrTables; }
+    QList<GXPullRefreshTableView*> arrTables() const;
     const std::vector<std::unique_ptr<NewsSubscription>>& arrSubscription() const { return _arrSubscription; }
     const QList<NewsUnreadMark>& arrUnread() const { return _arrUnread; }
     bool needRefresh() const { return _needRefresh; }
 
     // AnnounceSegmentDelegate
     void announceSegmentDidSelectItemAtIndex(AnnounceSegment* segment, int index) override;
-    // The paged sources (pf::ScrollViewDelegate through the list delegate).
+    // pf::ScrollViewDelegate: the paged sources.
     void scrollViewDidEndDecelerating(pf::ScrollView* scrollView) override;
-    // GXPullRefreshTableViewDelegate
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
 
 protected:
     void loadView() override;
@@ -68,13 +58,13 @@ private:
     void configTables();
     void refreshAllView();
     void mergeUnreadAndSave();
-    NewsSubscription* subscriptionForTable(pf::TableView* tableView) const;
+    NewsSubscription::List* makeList(NewsSubscription* subscription, const QRectF& frame);
+    void openNews(const NewsSubscription::Item& item);
     bool owns(NewsSubscription* subscription) const;
 
     QPointer<AnnounceSegment> _segment;
     QPointer<pf::ScrollView> _scroll;
     QPointer<pf::Label> _labBlank;
-    QList<GXPullRefreshTableView*> _arrTables;
     std::vector<std::unique_ptr<NewsSubscription>> _arrSubscription;
     QList<NewsUnreadMark> _arrUnread;
     bool _needRefresh = false;

@@ -3,7 +3,6 @@
 #include "home/CullingCell.h"
 #include "home/CullingMetrics.h"
 #include "home/HomeService.h"
-#include "kit/GXActivity.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "kit/NSBundleGXExtend.h"
@@ -38,36 +37,85 @@ QList<GXCullingItem> rowFromArchive(const QVariantList& archive) {
 
 }  // namespace
 
-GXTouView::GXTouView(const QRectF& frame)
-    : pf::View(frame), _dataTable(new GXPullRefreshTableView(bounds())) {
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setPagingEnabled(true);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->setLoadMoreEnabled(false);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
-    _dataTable->setAutoLoadMoreEnabed(false);
-    _dataTable->setNeedLoadMore(false);
-    addSubview(_dataTable);
+namespace {
+
+// A reply as rows: first the poster row, which carries the reply's posters, then its tile rows.
+QList<GXTouView::Row> rowsOf(const CullingReply& reply) {
+    QList<GXTouView::Row> rows;
+    GXTouView::Row head;
+    head.poster = true;
+    head.hasPosterList = reply.hasPosterList;
+    head.replyPosters = reply.posters;
+    rows.append(head);
+    for (const auto& tiles : reply.rows) rows.append(GXTouView::Row{false, tiles, false, {}});
+    return rows;
 }
 
-GXTouView::~GXTouView() {
-    _dataTable->setDelegate(nullptr);
-    // The indicator went up for the first page still loading; its answer never comes.
-    if (_request) GXActivity::hide(true);
+}  // namespace
+
+GXTouView::GXTouView(const QRectF& frame)
+    : pf::View(frame), _list(new List(bounds(), GXPageCursor::Shape::Path)) {
+    // Pages go on while the server names the next one, whatever their size.
+    _list->setPageSize(0);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
+            if (failure) return done({}, failure);
+            done(rowsOf(reply), failure, reply.nextPage);
+        };
+        if (at.isNewer())
+            HomeService::headline(this, answer);
+        else
+            HomeService::cullingNextPage(at.path, this, answer);
+    });
+    _list->setMerge([this](QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
+        place(rows, std::move(page), cursor);
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
+    _list->setRowHeight([this](const Row& row, int) {
+        if (row.poster) return posterHeight();
+        return (_list->table()->frame().height() - posterHeight()) / kTileRowsPerPage;
+    });
+    _list->setOnLoaded(
+        [this](const GXPageCursor& cursor, const ServiceFailure& failure) { pageAnswered(cursor, failure); });
+    _list->setOnScroll([this](pf::TableView*) { loadNextInAdvance(false); });
+    pf::TableView* table = _list->table();
+    table->setPagingEnabled(true);
+    table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    // Pages load as the reader moves, never from a footer.
+    GXPullRefreshTableView* pull = _list->tableView();
+    pull->setLoadMoreEnabled(false);
+    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(true);
+    pull->setAutoLoadMoreEnabed(false);
+    pull->setNeedLoadMore(false);
+    addSubview(_list);
 }
+
+GXTouView::~GXTouView() = default;
 
 void GXTouView::setDelegate(CullingClicking* delegate) {
     _delegate = delegate;
-    for (pf::TableViewCell* cell : _dataTable->table()->visibleCells())
+    for (pf::TableViewCell* cell : _list->table()->visibleCells())
         if (auto* row = qobject_cast<CullingCell*>(cell)) row->setDelegate(delegate);
 }
 
 void GXTouView::didMoveToSuperview() {
     _postArray.clear();
-    _pageList.clear();
+    _list->mutableRows().clear();
 }
 
-void GXTouView::layoutSubviews() { _dataTable->setFrame(bounds()); }
+void GXTouView::layoutSubviews() { _list->setFrame(bounds()); }
+
+QList<GXTouView::Page> GXTouView::pageList() const {
+    QList<Page> pages;
+    for (const Row& row : _list->rows()) {
+        if (row.poster) {
+            pages.append(Page{row.items.value(0), {}});
+        } else if (!pages.isEmpty()) {
+            pages.last().rows.append(row.items);
+        }
+    }
+    return pages;
+}
 
 GXCullingItem GXTouView::placeholderPoster() {
     GXCullingItem poster;
@@ -88,86 +136,79 @@ void GXTouView::loadData() {
     downloadCulling();
 }
 
-void GXTouView::downloadCulling() {
-    if (_request) return;
-    auto* context = new QObject(this);
-    _request = context;
-    GXActivity::show(true);
-    HomeService::headline(context, [this, context](CullingReply reply, const ServiceFailure& failure) {
-        GXActivity::hide(true);
-        context->deleteLater();
-        _request = nullptr;
-        if (failure) {
-            qCInfo(lcHeadline) << "first page failed:" << failure.description();
-            GXTipView::tipNetworkFail();
-            finishLoading();
-            return;
-        }
-        readReply(reply, ReplyKind::First);
-        finishLoading();
-        saveLocally();
-        loadNextInAdvance(true);
-    });
-}
+void GXTouView::downloadCulling() { _list->loadNewer(); }
 
 void GXTouView::loadNextInAdvance(bool force) {
-    if (_didTrigPullUp) return;
+    if (didTrigPullUp()) return;
     if (force) return downloadMoreCulling();
-    pf::TableView* table = _dataTable->table();
+    pf::TableView* table = _list->table();
     const double pageHeight = std::max(1.0, table->frame().height());
     const int page = static_cast<int>(std::ceil(table->contentOffset().y() / pageHeight));
-    if (page + 1 >= _pageList.size()) downloadMoreCulling();
+    if (page + 1 >= pageList().size()) downloadMoreCulling();
 }
 
-void GXTouView::downloadMoreCulling() {
-    if (_nextPage.isEmpty()) return;
-    _didTrigPullUp = true;
-    HomeService::cullingNextPage(_nextPage, this, [this](CullingReply reply, const ServiceFailure& failure) {
-        if (failure) {
-            qCInfo(lcHeadline) << "next page failed:" << failure.description();
-            GXTipView::tipNetworkFail();
-        } else {
-            readReply(reply, ReplyKind::Next);
-        }
-        finishLoading();
-    });
-}
+void GXTouView::downloadMoreCulling() { _list->loadOlder(); }
 
-void GXTouView::readReply(const CullingReply& reply, ReplyKind kind) {
-    if (kind == ReplyKind::First) {
+void GXTouView::place(QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
+    const bool first = cursor.replaces;
+    if (first) {
         _postArray.clear();
-        _pageList.clear();
+        rows.clear();
     }
-    if (!reply.rows.isEmpty()) {
-        Page page;
-        page.poster = placeholderPoster();
-        if (kind == ReplyKind::Next && !_postArray.isEmpty())
-            page.poster = _postArray.at(_pageList.size() % _postArray.size());
-        page.rows = reply.rows;
-        _pageList.append(page);
+    const Row head = page.isEmpty() ? Row{} : page.takeFirst();
+    int pages = 0;
+    int lastPoster = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).poster) continue;
+        ++pages;
+        lastPoster = i;
     }
-    _postArray.append(reply.posters);
+    if (!page.isEmpty()) {
+        GXCullingItem poster = placeholderPoster();
+        if (!first && !_postArray.isEmpty()) poster = _postArray.at(pages % _postArray.size());
+        lastPoster = static_cast<int>(rows.size());
+        rows.append(Row{true, {poster}, false, {}});
+        rows.append(std::move(page));
+        ++pages;
+    }
+    _postArray.append(head.replyPosters);
     // A first page without a poster list keeps the placeholder, so that every page has its poster.
-    if (kind == ReplyKind::First && reply.hasPosterList && !_pageList.isEmpty()) {
-        const int index = _pageList.size() - 1;
-        _pageList.last().poster = index < _postArray.size() ? _postArray.at(index) : placeholderPoster();
+    if (first && head.hasPosterList && lastPoster >= 0) {
+        const int index = pages - 1;
+        rows[lastPoster].items = {index < _postArray.size() ? _postArray.at(index) : placeholderPoster()};
     }
-    _nextPage = reply.nextPage;
+}
+
+void GXTouView::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
+    GXPullRefreshTableView* pull = _list->tableView();
+    pull->setLoadMoreEnabled(false);
+    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(true);
+    finishLoading();
+    if (failure) {
+        qCInfo(lcHeadline) << (cursor.isNewer() ? "first page failed:" : "next page failed:")
+                           << failure.description();
+        // The list speaks for a transport failure; a reply it cannot read says the same.
+        if (!failure.isTransport()) GXTipView::tipNetworkFail();
+        return;
+    }
+    if (!cursor.isNewer()) return;
+    saveLocally();
+    loadNextInAdvance(true);
 }
 
 void GXTouView::finishLoading() {
-    _dataTable->pullRefreshTableViewDidFinishedLoading();
-    pf::TableView* table = _dataTable->table();
+    _list->reloadRows();
+    pf::TableView* table = _list->table();
     const double least = table->frame().height() + kHeadlineExtraContent;
     if (table->contentSize().height() < least)
         table->setContentSize(QSizeF(table->contentSize().width(), least));
-    _didTrigPullUp = false;
 }
 
 void GXTouView::saveLocally() const {
-    if (_pageList.isEmpty()) return;
+    const QList<Page> shown = pageList();
+    if (shown.isEmpty()) return;
     QVariantList pages;
-    for (const Page& page : _pageList.mid(0, kStoredPages)) {
+    for (const Page& page : shown.mid(0, kStoredPages)) {
         QVariantList rows;
         for (const auto& row : page.rows) rows.append(QVariant(archivedRow(row)));
         // A dictionary per page: the curated list screen stores bare rows (lists) under the same key.
@@ -186,43 +227,25 @@ void GXTouView::loadLocalData() {
         for (const QVariant& entry : stored.toList()) {
             if (entry.typeId() != QMetaType::QVariantMap) continue;  // a row of the curated list screen
             const QVariantMap archive = entry.toMap();
-            Page page;
-            page.poster = GXCullingItem::fromArchive(archive.value("poster").toMap());
+            QList<Row>& rows = _list->mutableRows();
+            rows.append(Row{true, {GXCullingItem::fromArchive(archive.value("poster").toMap())}, false, {}});
             for (const QVariant& row : archive.value("rows").toList())
-                page.rows.append(rowFromArchive(row.toList()));
-            _pageList.append(page);
+                rows.append(Row{false, rowFromArchive(row.toList()), false, {}});
         }
     } else {
         defaults.removeObjectForKey(kStoreKey);
         defaults.synchronize();
     }
-    _dataTable->reloadTableViewData();
+    _list->reloadRows();
 }
 
-int GXTouView::numberOfSections(pf::TableView*) { return _pageList.size(); }
-
-int GXTouView::numberOfRows(pf::TableView*, int section) {
-    return section < _pageList.size() ? 1 + _pageList.at(section).rows.size() : 0;
-}
-
-pf::TableViewCell* GXTouView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    const bool poster = indexPath.row == 0;
-    const QString identifier = poster ? kPosterCell : kCullingCell;
+pf::TableViewCell* GXTouView::makeCell(pf::TableView* tableView, const Row& row) {
+    const QString identifier = row.poster ? kPosterCell : kCullingCell;
     auto* cell = qobject_cast<CullingCell*>(tableView->dequeueReusableCell(identifier));
     if (!cell) cell = new CullingCell(identifier);
     cell->setGap(0);
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     cell->setDelegate(_delegate);
-    const Page& page = _pageList.at(indexPath.section);
-    cell->setArrItems(poster ? QList<GXCullingItem>{page.poster} : page.rows.at(indexPath.row - 1));
+    cell->setArrItems(row.items);
     return cell;
 }
-
-double GXTouView::heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (indexPath.row == 0) return posterHeight();
-    return (tableView->frame().height() - posterHeight()) / kTileRowsPerPage;
-}
-
-void GXTouView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) { downloadCulling(); }
-
-void GXTouView::pullRefreshTableViewDidScroll(pf::TableView*) { loadNextInAdvance(false); }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "home/CullingReply.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXPagedList.h"
 #include "platform/View.h"
 #include "services/ServiceFailure.h"
 
 #include <QList>
-#include <QPointer>
 
 class CullingClicking;
 class GXPullRefreshTableView;
@@ -17,7 +16,7 @@ class GXPullRefreshTableView;
 //
 // The host sets itself as delegate (taps on tiles and posters reach it), calls downloadCulling()
 // (or loadData() to show the stored pages first) and finishLoading() when it comes on screen.
-class GXTouView final : public pf::View, public GXPullRefreshTableViewDelegate {
+class GXTouView final : public pf::View {
     Q_OBJECT
 public:
     // One page: its poster and its rows of tiles.
@@ -25,6 +24,15 @@ public:
         GXCullingItem poster;
         QList<QList<GXCullingItem>> rows;
     };
+    // One row of the list: a page's poster or one row of its tiles. A loaded page's poster row
+    // also brings the reply's posters until it is placed.
+    struct Row {
+        bool poster = false;
+        QList<GXCullingItem> items;
+        bool hasPosterList = false;
+        QList<GXCullingItem> replyPosters;
+    };
+    using List = GXPagedList<Row>;
     // The stored pages (at most kStoredPages) and the application version they were stored with.
     static constexpr char kStoreKey[] = "cullinglist";
     static constexpr char kStoreVersionKey[] = "cullinglistversion";
@@ -32,15 +40,17 @@ public:
     explicit GXTouView(const QRectF& frame = {});
     ~GXTouView() override;
 
-    GXPullRefreshTableView* DataTable() const { return _dataTable; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* DataTable() const { return _list->tableView(); }
     CullingClicking* delegate() const { return _delegate; }
     // Not owned; handed to every row and so to every tile.
     void setDelegate(CullingClicking* delegate);
     const QList<GXCullingItem>& postArray() const { return _postArray; }
-    const QList<Page>& pageList() const { return _pageList; }
-    QString nextPage() const { return _nextPage; }
-    bool isLoadingFirstPage() const { return !_request.isNull(); }
-    bool didTrigPullUp() const { return _didTrigPullUp; }
+    // The pages shown, from the list's rows.
+    QList<Page> pageList() const;
+    QString nextPage() const { return _list->nextPath(); }
+    bool isLoadingFirstPage() const { return _list->isLoading(GXPageDirection::Newer); }
+    bool didTrigPullUp() const { return _list->isLoading(GXPageDirection::Older); }
 
     // Shows the stored pages and loads the first page, unless posters are already there.
     void loadData();
@@ -61,27 +71,15 @@ public:
 
     void layoutSubviews() override;
 
-    // GXPullRefreshTableViewDelegate
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
-
 protected:
     void didMoveToSuperview() override;
 
 private:
-    enum class ReplyKind { First, Next };
-    void readReply(const CullingReply& reply, ReplyKind kind);
+    void place(QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor);
+    void pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure);
+    pf::TableViewCell* makeCell(pf::TableView* table, const Row& row);
 
-    GXPullRefreshTableView* _dataTable;
-    QList<Page> _pageList;
+    List* _list;
     QList<GXCullingItem> _postArray;
-    QString _nextPage;
-    // The running first-page request's context: deleting it drops the answer.
-    QPointer<QObject> _request;
-    bool _didTrigPullUp = false;
     CullingClicking* _delegate = nullptr;
 };

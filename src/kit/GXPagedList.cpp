@@ -41,6 +41,12 @@ void GXPagedListBase::setRefreshOnly(bool only) {
 
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
+    _headerHeightOf = nullptr;
+    _makeHeader = std::move(make);
+}
+
+void GXPagedListBase::setSectionHeader(std::function<double(int)> height, std::function<pf::View*()> make) {
+    _headerHeightOf = std::move(height);
     _makeHeader = std::move(make);
 }
 
@@ -56,7 +62,7 @@ int GXPagedListBase::numberOfRows(pf::TableView* tableView, int section) {
 
 double GXPagedListBase::heightForHeader(pf::TableView* tableView, int section) {
     if (_layout) return _layout->heightForHeader(tableView, section);
-    return _headerHeight;
+    return _headerHeightOf ? _headerHeightOf(section) : _headerHeight;
 }
 
 pf::View* GXPagedListBase::viewForHeader(pf::TableView* tableView, int section) {
@@ -126,7 +132,7 @@ bool GXPagedListBase::loadNewer() {
 }
 
 bool GXPagedListBase::loadOlder() {
-    if (_ended || _runningOlder) return false;
+    if (_ended || _refreshOnly || _runningOlder) return false;
     if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
@@ -186,7 +192,12 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        if (!_silentOnFailure) GXTipView::tipNetworkFail();
+        if (!_silentOnFailure) {
+            if (_transportFailureText.isEmpty())
+                GXTipView::tipNetworkFail();
+            else
+                GXTipView::showWithTitle(_transportFailureText);
+        }
         _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;

@@ -100,6 +100,9 @@ public:
     bool silentOnFailure() const { return _silentOnFailure; }
     void setSilentOnFailure(bool silent) { _silentOnFailure = silent; }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
+    // The toast of a transport failure, for a list whose screen words it otherwise (empty, the
+    // default: GXTipView::tipNetworkFail()).
+    void setTransportFailureText(const QString& text) { _transportFailureText = text; }
     // The load-more footer shows, and loads, only while more pages come and the rows fill the
     // list's height (a short list shows no footer).
     bool moreOnlyWhenFilled() const { return _moreOnlyWhenFilled; }
@@ -123,6 +126,9 @@ public:
     }
     // The section header: its height and a fresh view for it.
     void setSectionHeader(double height, std::function<pf::View*()> make);
+    // The same with a height per section (with sectionPerRow(), per row: a row whose header takes
+    // no room).
+    void setSectionHeader(std::function<double(int section)> height, std::function<pf::View*()> make);
     // Each row in a section of its own (under its own header), as card lists show them.
     bool sectionPerRow() const { return _sectionPerRow; }
     void setSectionPerRow(bool perRow) { _sectionPerRow = perRow; }
@@ -217,10 +223,12 @@ private:
     bool _moreOnlyWhenFilled = false;
     double _pullDownDelay = 0;
     QString _blankText;
+    QString _transportFailureText;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
     std::function<bool(const GXPageCursor&)> _canLoad;
     EndRule _endRule;
     double _headerHeight = 0;
+    std::function<double(int)> _headerHeightOf;
     std::function<pf::View*()> _makeHeader;
     bool _sectionPerRow = false;
     std::function<void(pf::TableView*)> _onScroll;

@@ -1,6 +1,5 @@
 #include "people/GXDarenView.h"
 
-#include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "people/GXDarenCell.h"
 #include "people/PeopleMetrics.h"
@@ -15,32 +14,57 @@ namespace {
 constexpr char kDarenCellId[] = "darenCell";
 }
 
-GXDarenView::GXDarenView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
-    _dataTable = new GXPullRefreshTableView(bounds(), pf::TableView::Style::Plain, this);
-    _dataTable->setLoadMoreEnabled(false);
-    _dataTable->setNeedLoadMore(false);
-    _dataTable->setDelegate(this);
+GXDarenView::GXDarenView(const QRectF& frame, QWidget* parent)
+    : pf::View(frame, parent), _list(new List(bounds(), GXPageCursor::Shape::PageNumber)) {
+    // The whole ranking comes in one answer.
+    _list->setRefreshOnly(true);
+    _list->tableView()->setNeedLoadMore(false);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        FindPersonService::hotPersons(
+            this, [done](Rows rows, const ServiceFailure& failure) { done(std::move(rows), failure); });
+    });
+    _list->setCellMaker([](pf::TableView* table, const Person& person, int row) {
+        auto* cell =
+            qobject_cast<GXDarenCell*>(table->dequeueReusableCell(QString::fromLatin1(kDarenCellId)));
+        if (!cell) {
+            cell = new GXDarenCell(QString::fromLatin1(kDarenCellId));
+            cell->setBackgroundColor(Qt::transparent);
+        }
+        cell->setIndex(row);
+        cell->setPersonModel(person);
+        return cell;
+    });
+    _list->setRowHeight(M::kDarenRowHeight);
+    _list->setTap([this](const Person& person, int) {
+        if (_delegate) _delegate->didClickDarenCell(person->mdlCodeUser);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        // Transport failures and refusals alike: the rows shown stay, the cache is not rewritten.
+        if (failure.isTransport()) return;  // the list said so
+        if (failure) {
+            GXTipView::tipNetworkFail();
+            return;
+        }
+        saveLocally();
+    });
+    addSubview(_list);
 }
 
-GXDarenView::~GXDarenView() {
-    if (_dataTable) _dataTable->setDelegate(nullptr);
-    _request.cancel();
-    if (_progressShown) GXActivity::hide(true);
-}
+GXDarenView::~GXDarenView() = default;
 
 void GXDarenView::layoutSubviews() {
     pf::View::layoutSubviews();
-    if (_dataTable) _dataTable->setFrame(bounds());
+    _list->setFrame(bounds());
 }
 
 void GXDarenView::didMoveToSuperview() {
     pf::View::didMoveToSuperview();
     // Moved in or out: the next loadData() shows the cache and asks again.
-    _darenArray.clear();
+    _list->mutableRows().clear();
 }
 
 void GXDarenView::loadData() {
-    if (!_darenArray.isEmpty()) return;
+    if (!_list->rows().isEmpty()) return;
     loadLocalData();
     downloadDaren();
 }
@@ -48,68 +72,16 @@ void GXDarenView::loadData() {
 void GXDarenView::loadLocalData() {
     const QByteArray cached =
         pf::UserDefaults::standardUserDefaults().dataForKey(QString::fromLatin1(kCacheKey));
-    if (!cached.isEmpty()) _darenArray.append(GXUserDarenModel::unarchiveRows(cached));
-    if (_dataTable) _dataTable->reloadTableViewData();
+    if (!cached.isEmpty()) _list->mutableRows().append(GXUserDarenModel::unarchiveRows(cached));
+    _list->reloadRows();
 }
 
-void GXDarenView::downloadDaren() {
-    if (_request.isRunning()) return;
-    _progressShown = true;
-    GXActivity::show(true);
-    _request = FindPersonService::hotPersons(
-        this, [this](Rows rows, const ServiceFailure& failure) { rankingArrived(rows, failure); });
-}
-
-void GXDarenView::rankingArrived(const Rows& rows, const ServiceFailure& failure) {
-    if (_progressShown) {
-        _progressShown = false;
-        GXActivity::hide(true);
-    }
-    _request.reset();
-    if (failure) {
-        // Transport failures and refusals alike: the rows shown stay, the cache is not rewritten.
-        GXTipView::tipNetworkFail();
-        finishLoading();
-        return;
-    }
-    _darenArray = rows;
-    finishLoading();
-    saveLocally();
-}
+void GXDarenView::downloadDaren() { _list->loadNewer(); }
 
 void GXDarenView::saveLocally() {
-    if (_darenArray.isEmpty()) return;
+    if (_list->rows().isEmpty()) return;
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();
-    defaults.setObject(GXUserDarenModel::archiveRows(_darenArray.mid(0, kCachedRows)),
+    defaults.setObject(GXUserDarenModel::archiveRows(_list->rows().mid(0, kCachedRows)),
                        QString::fromLatin1(kCacheKey));
     defaults.synchronize();
-}
-
-void GXDarenView::finishLoading() {
-    if (_dataTable) _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXDarenView::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) { downloadDaren(); }
-
-int GXDarenView::numberOfRows(pf::TableView*, int) { return static_cast<int>(_darenArray.size()); }
-
-double GXDarenView::heightForRow(pf::TableView*, const pf::IndexPath&) { return M::kDarenRowHeight; }
-
-pf::TableViewCell* GXDarenView::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    auto* cell =
-        qobject_cast<GXDarenCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kDarenCellId)));
-    if (!cell) {
-        cell = new GXDarenCell(QString::fromLatin1(kDarenCellId));
-        cell->setBackgroundColor(Qt::transparent);
-    }
-    cell->setIndex(indexPath.row);
-    if (indexPath.row >= 0 && indexPath.row < _darenArray.size())
-        cell->setPersonModel(_darenArray.at(indexPath.row));
-    return cell;
-}
-
-void GXDarenView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _darenArray.size()) return;
-    if (_delegate) _delegate->didClickDarenCell(_darenArray.at(indexPath.row)->mdlCodeUser);
 }

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "people/FindPersonService.h"
 #include "platform/View.h"
-#include "services/PendingCall.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <memory>
 
@@ -23,19 +21,22 @@ public:
 // The talent ranking as a list that can sit in any screen. It shows the first 20 rows of the last
 // ranking (kept in user defaults under "darenList") at once, then asks the server; a pull-down asks
 // again. At most one request runs at a time; it goes with the view.
-class GXDarenView final : public pf::View, public GXPullRefreshTableViewDelegate {
+class GXDarenView final : public pf::View {
     Q_OBJECT
 public:
-    using Rows = QList<std::shared_ptr<GXUserDarenModel>>;
+    using Person = std::shared_ptr<GXUserDarenModel>;
+    using Rows = QList<Person>;
+    using List = GXPagedList<Person>;
     static constexpr char kCacheKey[] = "darenList";
     static constexpr int kCachedRows = 20;
 
     explicit GXDarenView(const QRectF& frame = {}, QWidget* parent = nullptr);
     ~GXDarenView() override;
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
-    const Rows& darenArray() const { return _darenArray; }
-    bool isRequestRunning() const { return _request.isRunning(); }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list->tableView(); }
+    const Rows& darenArray() const { return _list->rows(); }
+    bool isRequestRunning() const { return _list->isLoading(); }
     // Not owned.
     void setDelegate(GXDarenViewDelegate* delegate) { _delegate = delegate; }
 
@@ -44,14 +45,6 @@ public:
     void downloadDaren();
     void loadLocalData();
     void saveLocally();
-    void finishLoading();
-
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    int numberOfSections(pf::TableView*) override { return 1; }
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
 
     void layoutSubviews() override;
 
@@ -59,11 +52,6 @@ protected:
     void didMoveToSuperview() override;
 
 private:
-    void rankingArrived(const Rows& rows, const ServiceFailure& failure);
-
-    QPointer<GXPullRefreshTableView> _dataTable;
-    Rows _darenArray;
-    PendingCall _request;
-    bool _progressShown = false;
+    List* _list;
     GXDarenViewDelegate* _delegate = nullptr;
 };

@@ -28,8 +28,36 @@ GXSelectChatterController::GXSelectChatterController(QObject* parent) : GXContro
 
 GXSelectChatterController::~GXSelectChatterController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
     if (_searchbar) _searchbar->setDelegate(nullptr);
+}
+
+GXSelectChatterController::List* GXSelectChatterController::makeList(GXPageCursor::Shape shape,
+                                                                     const QRectF& frame) {
+    auto* list = new List(frame, shape);
+    list->setCellMaker([](pf::TableView* table, const Person& person, int) {
+        auto* cell =
+            qobject_cast<FriendSearchFocusCell*>(table->dequeueReusableCell(QString::fromLatin1(kCellId)));
+        if (!cell) cell = new FriendSearchFocusCell(QString::fromLatin1(kCellId));
+        cell->chatButton()->setHidden(true);
+        cell->setUser(person);
+        return cell;
+    });
+    list->setRowHeight(M::kFocusRowHeight);
+    list->setTap([this](const Person& person, int) {
+        if (_searchbar) _searchbar->txfield()->resignFirstResponder();
+        if (person->mdlCodeUser == GXSessionState::userCode()) {
+            GXTipView::showWithTitle(QStringLiteral("不可以与自己私信"));
+            return;
+        }
+        GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
+                                                        person->mdlUserPhotoUrl, person->mdlGender});
+    });
+    // While editing the list loads no more.
+    list->setCanLoad([this](const GXPageCursor& cursor) {
+        return cursor.isNewer() || !(_searchbar && _searchbar->txfield()->isFirstResponder());
+    });
+    view()->addSubview(list);
+    return list;
 }
 
 void GXSelectChatterController::loadView() {
@@ -43,10 +71,53 @@ void GXSelectChatterController::loadView() {
     // field it finds: while editing the list loads no more.
     for (auto* edit : _searchbar->txfield()->findChildren<QLineEdit*>()) edit->setFocusPolicy(Qt::ClickFocus);
     view()->addSubview(_searchbar);
-    _table = new GXPullRefreshTableView(QRectF(content.left(), content.top() + M::kSearchBarHeight,
-                                               content.width(), content.height() - M::kSearchBarHeight));
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    const QRectF listFrame(content.left(), content.top() + M::kSearchBarHeight, content.width(),
+                           content.height() - M::kSearchBarHeight);
+    _attention = makeList(GXPageCursor::Shape::TimeStamp, listFrame);
+    _attention->setPageSize(FindPersonService::kAttentionPageSize);
+    // A pull-down loads the first page again; one that brings nobody changes nothing.
+    _attention->setRefreshFromStart(true);
+    _attention->setStamp([](const Person& person) { return person->mdlTimestamp; });
+    _attention->setLoader([this](const GXPageCursor& at, List::Done done) {
+        FindPersonService::myAttentionPage(
+            this,
+            QString::fromLatin1(at.isNewer() ? FindPersonService::kPageNewer : FindPersonService::kPageOlder),
+            at.isNewer() ? QString() : at.stamp, std::move(done));
+    });
+    _attention->setMerge([](QList<Person>& rows, QList<Person> page, const GXPageCursor& cursor) {
+        if (!cursor.isNewer())
+            rows.append(page);
+        else if (!page.isEmpty())
+            rows = std::move(page);
+    });
+    _attention->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
+        if (cursor.isNewer() && count == 0) return ended;
+        return count < FindPersonService::kAttentionPageSize;
+    });
+    _attention->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
+        _model.arrAttention() = _attention->rows();
+        finishLoading();
+    });
+    _filter = makeList(GXPageCursor::Shape::TimeStamp, listFrame);
+    _filter->setRefreshOnly(true);
+    _search = makeList(GXPageCursor::Shape::Path, listFrame);
+    // Pages go on while the server names the next one, whatever their size.
+    _search->setPageSize(0);
+    _search->setLoader([this](const GXPageCursor& at, List::Done done) {
+        if (_searchbar) _searchbar->txfield()->resignFirstResponder();
+        FindPersonService::search(this, at.isNewer() ? _model.searchString : QString(), at.path,
+                                  [done](FindPersonService::PathPage page, const ServiceFailure& failure) {
+                                      const QString next =
+                                          page.entries > 0 && page.more ? *page.more : QString();
+                                      done(std::move(page.persons), failure, next);
+                                  });
+    });
+    _search->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (!failure.isTransport()) _model.state = SelectChatterModel::Search;
+        _model.arrSearch() = _search->rows();
+        finishLoading();
+    });
+    showState();
     const QString title = QStringLiteral("选择聊天对象");
     setTitle(title);
     if (navbar()) navbar()->setTitle(title);
@@ -85,50 +156,42 @@ QString GXSelectChatterController::fieldText() const {
     return _searchbar ? _searchbar->txfield()->text() : QString();
 }
 
+GXSelectChatterController::List* GXSelectChatterController::list() const {
+    switch (_model.state) {
+        case SelectChatterModel::Search:
+            return _search;
+        case SelectChatterModel::Filter:
+            return _filter;
+        default:
+            return _attention;
+    }
+}
+
+GXPullRefreshTableView* GXSelectChatterController::table() const {
+    List* shown = list();
+    return shown ? shown->tableView() : nullptr;
+}
+
+void GXSelectChatterController::showState() {
+    for (List* each : {_attention.data(), _filter.data(), _search.data()})
+        if (each) each->setHidden(each != list());
+}
+
 void GXSelectChatterController::downloadAttentionFirst() {
-    downloadAttentionWithTimestamp({}, QString::fromLatin1(FindPersonService::kPageNewer));
+    if (_attention) _attention->loadNewer();
 }
 
 void GXSelectChatterController::downloadMoreAttention() {
-    const auto& attention = _model.arrAttention();
-    downloadAttentionWithTimestamp(attention.isEmpty() ? QString() : attention.last()->mdlTimestamp,
-                                   QString::fromLatin1(FindPersonService::kPageOlder));
-}
-
-void GXSelectChatterController::downloadAttentionWithTimestamp(const QString& timestamp,
-                                                               const QString& action) {
-    FindPersonService::myAttentionPage(
-        this, action, timestamp,
-        [this, timestamp, action](FindPersonService::Persons persons, const ServiceFailure& failure) {
-            if (failure.isTransport()) {
-                GXTipView::tipNetworkFail();
-                finishLoading();
-                return;
-            }
-            if (!failure) {
-                const bool older = action == QLatin1String(FindPersonService::kPageOlder);
-                if (persons.isEmpty()) {
-                    if (older) _model.attentionhasGetNilList = true;
-                } else if (older) {
-                    if (persons.size() < FindPersonService::kAttentionPageSize)
-                        _model.attentionhasGetNilList = true;
-                    _model.arrAttention().append(persons);
-                } else {
-                    if (timestamp.isEmpty())
-                        _model.attentionhasGetNilList =
-                            persons.size() < FindPersonService::kAttentionPageSize;
-                    _model.arrAttention() = persons;
-                }
-            }
-            finishLoading();
-        });
+    if (_attention) _attention->loadOlder();
 }
 
 void GXSelectChatterController::searchBarTextDidChange(GXSearchBar*) {
     _model.state = SelectChatterModel::Filter;
     _model.filterWithString(fieldText());
+    if (_filter) _filter->setRows(_model.arrFilter());
+    showState();
     configNoSearchedTip();
-    if (_table) _table->reloadTableViewData();
+    configureTablePullability();
 }
 
 void GXSelectChatterController::search() {
@@ -157,25 +220,13 @@ void GXSelectChatterController::textFieldDidEndEditing(pf::TextField*) {
 }
 
 void GXSelectChatterController::loadSearchWithString(const QString& text, const QString& path) {
-    showProgress();
-    if (_searchbar) _searchbar->txfield()->resignFirstResponder();
-    const bool firstPage = path.isEmpty();
-    FindPersonService::search(
-        this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (failure.isTransport()) {
-                finishLoading();
-                GXTipView::tipNetworkFail();
-                return;
-            }
-            _model.state = SelectChatterModel::Search;
-            if (!failure) {
-                if (firstPage) _model.arrSearch().clear();
-                _model.arrSearch().append(page.persons);
-                _model.searchNextPageURL = page.entries > 0 && page.more ? *page.more : QString();
-            }
-            finishLoading();
-        });
+    if (!_search) return;
+    if (path.isEmpty()) {
+        _model.searchString = text;
+        _search->loadFirstPage();
+    } else {
+        _search->loadOlder();
+    }
 }
 
 void GXSelectChatterController::configNoSearchedTip() {
@@ -185,19 +236,20 @@ void GXSelectChatterController::configNoSearchedTip() {
 }
 
 void GXSelectChatterController::configureTablePullability() {
-    if (!_table) return;
+    GXPullRefreshTableView* shown = table();
+    if (!shown) return;
     switch (_model.state) {
         case SelectChatterModel::Attention:
-            _table->setLoadMoreEnabled(!_model.attentionhasGetNilList);
-            _table->setPullDownEnabled(true);
+            shown->setLoadMoreEnabled(_attention->hasMore());
+            shown->setPullDownEnabled(true);
             break;
         case SelectChatterModel::Search:
-            _table->setLoadMoreEnabled(true);
-            _table->setPullDownEnabled(!_model.searchNextPageURL.isEmpty());
+            shown->setLoadMoreEnabled(true);
+            shown->setPullDownEnabled(!_search->nextPath().isEmpty());
             break;
         default:
-            _table->setLoadMoreEnabled(false);
-            _table->setPullDownEnabled(false);
+            shown->setLoadMoreEnabled(false);
+            shown->setPullDownEnabled(false);
             break;
     }
 }
@@ -206,69 +258,7 @@ void GXSelectChatterController::finishLoading() {
     if (_labBlank)
         _labBlank->setHidden(
             !(_model.state == SelectChatterModel::Attention && _model.arrAttention().isEmpty()));
+    showState();
     configNoSearchedTip();
     configureTablePullability();
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXSelectChatterController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_model.state == SelectChatterModel::Attention) {
-        downloadAttentionFirst();
-    } else if (_model.state == SelectChatterModel::Search) {
-        loadSearchWithString(_model.searchString, {});
-    }
-}
-
-bool GXSelectChatterController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_searchbar && _searchbar->txfield()->isFirstResponder()) return false;
-    if (_model.state == SelectChatterModel::Attention) {
-        downloadMoreAttention();
-        return true;
-    }
-    if (_model.state == SelectChatterModel::Search && !_model.searchNextPageURL.isEmpty()) {
-        loadSearchWithString({}, _model.searchNextPageURL);
-        return true;
-    }
-    return false;
-}
-
-bool GXSelectChatterController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
-}
-
-int GXSelectChatterController::numberOfRows(pf::TableView*, int) {
-    return static_cast<int>(_model.rows().size());
-}
-
-double GXSelectChatterController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return M::kFocusRowHeight;
-}
-
-pf::TableViewCell* GXSelectChatterController::cellForRow(pf::TableView* tableView,
-                                                         const pf::IndexPath& indexPath) {
-    auto* cell =
-        qobject_cast<FriendSearchFocusCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kCellId)));
-    if (!cell) cell = new FriendSearchFocusCell(QString::fromLatin1(kCellId));
-    cell->chatButton()->setHidden(true);
-    const auto& rows = _model.rows();
-    if (indexPath.row >= 0 && indexPath.row < rows.size()) cell->setUser(rows.at(indexPath.row));
-    return cell;
-}
-
-void GXSelectChatterController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (_searchbar) _searchbar->txfield()->resignFirstResponder();
-    auto* cell = qobject_cast<FriendSearchFocusCell*>(tableView->cellForRow(indexPath));
-    std::shared_ptr<GXUserCenterPersonModel> person = cell ? cell->user() : nullptr;
-    if (!person) {
-        const auto& rows = _model.rows();
-        if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
-        person = rows.at(indexPath.row);
-    }
-    if (person->mdlCodeUser == GXSessionState::userCode()) {
-        GXTipView::showWithTitle(QStringLiteral("不可以与自己私信"));
-        return;
-    }
-    GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
-                                                    person->mdlUserPhotoUrl, person->mdlGender});
 }

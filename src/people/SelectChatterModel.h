@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// The lists and state of the chat-partner picker.
+// The rows and state of the chat-partner picker: the followed users and the search results as the
+// picker's lists last showed them, and the followed users matching the typed text.
 class SelectChatterModel final {
 public:
     using Persons = FindPersonService::Persons;
@@ -24,8 +25,6 @@ public:
     // The rows of the state.
     const Persons& rows() const;
 
-    bool attentionhasGetNilList = false;
-    QString searchNextPageURL;
     QString searchString;
     int state = Attention;
 

@@ -40,16 +40,47 @@ constexpr char kServerFailText[] = "服务器连接失败";
 GXUserCenterActivityViewController::GXUserCenterActivityViewController(QObject* parent)
     : GXController(parent) {}
 
-GXUserCenterActivityViewController::~GXUserCenterActivityViewController() {
-    while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
-}
+GXUserCenterActivityViewController::~GXUserCenterActivityViewController() = default;
 
 void GXUserCenterActivityViewController::loadView() {
     GXController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->setPageSize(kPageSize);
+    _list->setTransportFailureText(QString::fromUtf8(kServerFailText));
+    _list->setStamp([](const Row& row) { return row.activity.mdlTimestamp; });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+        // The first page asks without a time stamp.
+        const QString stamp = at.replaces ? QString() : at.stamp;
+        UserCenterService::userActivities(
+            this, _userCode, stamp,
+            QString::fromLatin1(at.isNewer() ? UserCenterService::kPageNewer : UserCenterService::kPageOlder),
+            [this, done](UserCenterService::ActivityPage page, const ServiceFailure& failure) {
+                if (!failure && !page.recommend.isEmpty()) _arrRecommend = page.recommend;
+                QList<Row> rows;
+                for (const GXActivityListModel& activity : page.activities) rows.append(Row{false, activity});
+                done(rows, failure);
+            });
+    });
+    _list->setMerge([this](QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
+        place(rows, std::move(page), cursor);
+    });
+    // The rows' time stamps decide the end, not the card.
+    _list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
+        if (cursor.isNewer() && !cursor.fromStart) return ended;
+        return ended || count < kPageSize;
+    });
+    _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
+    _list->setRowHeight(
+        [](const Row& row, int) { return row.card ? kRecommendCardHeight : kActivityRowHeight; });
+    _list->setSectionHeader(0, [] { return new pf::View(); });
+    _list->setTap([this](const Row& row, int) {
+        if (!row.card) openActivity(row.activity.mdlId, true);
+    });
+    // Nothing to refresh above a card.
+    _list->setCanLoad(
+        [this](const GXPageCursor& cursor) { return cursor.replaces || !showsRecommendation(); });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { pageAnswered(); });
+    view()->addSubview(_list);
 }
 
 void GXUserCenterActivityViewController::viewDidLoad() {
@@ -59,136 +90,67 @@ void GXUserCenterActivityViewController::viewDidLoad() {
     if (navbar()) navbar()->setTitle(QStringLiteral("我的活动"));
     showBackToRootButton();
     setFooterHidden(true);
+    // Until the first answer, a user of one's own sees the card.
+    if (_userCode.isEmpty()) _list->setRows({Row{true, {}}});
     loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
-    reloadTableview();
 }
 
-void GXUserCenterActivityViewController::showProgress() {
-    ++_progressShown;
-    GXActivity::show(true);
+bool GXUserCenterActivityViewController::showsRecommendation() const {
+    return _userCode.isEmpty() && (!_list || _list->rows().isEmpty() || _list->rows().first().card);
 }
 
-void GXUserCenterActivityViewController::hideProgress() {
-    if (_progressShown <= 0) return;
-    --_progressShown;
-    GXActivity::hide(true);
+QList<GXActivityListModel> GXUserCenterActivityViewController::arrActivity() const {
+    QList<GXActivityListModel> activities;
+    if (!_list) return activities;
+    for (const Row& row : _list->rows())
+        if (!row.card) activities.append(row.activity);
+    return activities;
 }
 
 void GXUserCenterActivityViewController::setFooterHidden(bool hidden) {
-    if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(hidden);
+    if (table() && table()->viewLoadMore()) table()->viewLoadMore()->setHidden(hidden);
 }
 
-void GXUserCenterActivityViewController::request(
-    const QString& timestamp, const QString& pageType,
-    std::function<void(const UserCenterService::ActivityPage&, const ServiceFailure&)> then) {
-    showProgress();
-    UserCenterService::userActivities(
-        this, _userCode, timestamp, pageType,
-        [this, then = std::move(then)](UserCenterService::ActivityPage page, const ServiceFailure& failure) {
-            hideProgress();
-            then(page, failure);
-        });
-}
-
-namespace {}  // namespace
-
-void GXUserCenterActivityViewController::loadDataFromServerWithAction(const QString& pageType) {
+void GXUserCenterActivityViewController::loadDataFromServerWithAction(const QString&) {
     // A first load starts the list over: its end is found again.
-    _hasGetNilList = false;
-    request(QString(), pageType, [this, pageType](const auto& page, const ServiceFailure& failure) {
-        setFooterHidden(false);
-        if (failure.isTransport()) {
-            GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
-            finishLoading();
-            return;
-        }
-        if (!failure) parseData(page, pageType, QString());
-        reloadTableview();
-        if (_table) _table->setLoadMoreEnabled(!_hasGetNilList);
-    });
+    if (_list) _list->loadFirstPage();
 }
 
-void GXUserCenterActivityViewController::refreshActivityFromServerWithAction(const QString& pageType) {
-    const QString stamp = _arrActivity.isEmpty() ? QString() : _arrActivity.first().mdlTimestamp;
-    request(stamp, pageType, [this, pageType, stamp](const auto& page, const ServiceFailure& failure) {
-        if (failure.isTransport()) {
-            GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
-        } else if (!failure) {
-            parseData(page, pageType, stamp);
-        }
-        reloadTableview();
-        finishLoading();
-    });
-}
-
-void GXUserCenterActivityViewController::loadMoreActivityFromServerWithAction(const QString& pageType) {
-    const QString stamp = _arrActivity.isEmpty() ? QString() : _arrActivity.last().mdlTimestamp;
-    request(stamp, pageType, [this, pageType, stamp](const auto& page, const ServiceFailure& failure) {
-        if (failure.isTransport()) {
-            GXTipView::showWithTitle(QString::fromUtf8(kServerFailText));
-        } else if (!failure) {
-            parseData(page, pageType, stamp);
-        }
-        reloadTableview();
-        // A failed or refused page ends the loading state as well.
-        finishLoading();
-    });
-}
-
-void GXUserCenterActivityViewController::parseData(const UserCenterService::ActivityPage& page,
-                                                   const QString& pageType, const QString& timestamp) {
-    const bool more = pageType == QLatin1String(UserCenterService::kPageOlder);
-    if (more)
-        _arrActivity.append(page.activities);
-    else
-        _arrActivity = page.activities + _arrActivity;
-    if ((more || GXUserValues::integerValue(timestamp) == 0) && page.activities.size() < kPageSize) {
-        _hasGetNilList = true;
-        if (_table) _table->setLoadMoreEnabled(false);
-    }
-    if (_arrActivity.isEmpty()) {
-        if (!page.recommend.isEmpty()) _arrRecommend = page.recommend;
-        if (_table && _table->viewPullDown()) _table->viewPullDown()->setHidden(true);
-    } else if (_table && _table->viewPullDown()) {
-        _table->viewPullDown()->setHidden(false);
-    }
-}
-
-void GXUserCenterActivityViewController::reloadTableview() {
-    setFooterHidden(_arrActivity.isEmpty());
-    if (_table) _table->table()->reloadData();
-}
-
-void GXUserCenterActivityViewController::finishLoading() {
-    if (!_table) return;
-    _table->setLoadMoreEnabled(!_hasGetNilList);
-    _table->pullRefreshTableViewDidFinishedLoading();
+void GXUserCenterActivityViewController::refreshActivity() {
+    if (_list) _list->loadNewer();
 }
 
 void GXUserCenterActivityViewController::reloadMore() {
-    loadMoreActivityFromServerWithAction(QString::fromLatin1(UserCenterService::kPageOlder));
+    if (_list) _list->loadOlder();
 }
 
-int GXUserCenterActivityViewController::numberOfRows(pf::TableView*, int) {
-    if (!_arrActivity.isEmpty()) return int(_arrActivity.size());
-    return _userCode.isEmpty() ? 1 : 0;
+void GXUserCenterActivityViewController::place(QList<Row>& rows, QList<Row> page,
+                                               const GXPageCursor& cursor) {
+    rows.removeIf([](const Row& row) { return row.card; });
+    if (!cursor.isNewer())
+        rows.append(std::move(page));
+    else if (cursor.replaces)
+        rows = std::move(page);
+    else
+        rows = page + rows;
+    if (rows.isEmpty() && _userCode.isEmpty()) rows.append(Row{true, {}});
 }
 
-pf::TableViewCell* GXUserCenterActivityViewController::cellForRow(pf::TableView* tableView,
-                                                                  const pf::IndexPath& indexPath) {
-    if (_arrActivity.isEmpty()) return _userCode.isEmpty() ? cellForRecommend() : GXCell::blankCell();
+void GXUserCenterActivityViewController::pageAnswered() {
+    const bool none = arrActivity().isEmpty();
+    setFooterHidden(none);
+    if (GXPullRefreshTableView* pull = table(); pull && pull->viewPullDown())
+        pull->viewPullDown()->setHidden(none);
+}
+
+pf::TableViewCell* GXUserCenterActivityViewController::makeCell(pf::TableView* tableView, const Row& row) {
+    if (row.card) return cellForRecommend();
     auto* cell =
         static_cast<CellForActivityList*>(tableView->dequeueReusableCell(QStringLiteral("activityListCell")));
     if (!cell) cell = new CellForActivityList(QStringLiteral("activityListCell"));
-    cell->loadActivityListData(_arrActivity.at(indexPath.row));
+    cell->loadActivityListData(row.activity);
     return cell;
 }
-
-double GXUserCenterActivityViewController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return showsRecommendation() ? kRecommendCardHeight : kActivityRowHeight;
-}
-
-pf::View* GXUserCenterActivityViewController::viewForHeader(pf::TableView*, int) { return new pf::View(); }
 
 CellActivityReommend* GXUserCenterActivityViewController::cellForRecommend() {
     if (!_cellRecommend) {
@@ -287,7 +249,7 @@ void GXUserCenterActivityViewController::openActivity(const QString& activityId,
     QPointer<GXUserCenterActivityViewController> self(this);
     detail->setCompletionBlock([self, emptyFirst](bool changed) {
         if (!self || !changed) return;
-        if (emptyFirst) self->_arrActivity.clear();
+        if (emptyFirst && self->_list) self->_list->setRows({});
         self->loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
     });
     if (navigationController()) navigationController()->pushViewController(detail, true);
@@ -296,35 +258,4 @@ void GXUserCenterActivityViewController::openActivity(const QString& activityId,
 void GXUserCenterActivityViewController::didRecommendItemTapped(int index) {
     if (index < 0 || index >= _arrRecommend.size()) return;
     openActivity(_arrRecommend.at(index).mdlId, false);
-}
-
-void GXUserCenterActivityViewController::didSelectRow(pf::TableView* tableView,
-                                                      const pf::IndexPath& indexPath) {
-    tableView->deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= _arrActivity.size()) return;
-    openActivity(_arrActivity.at(indexPath.row).mdlId, true);
-}
-
-void GXUserCenterActivityViewController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (showsRecommendation()) {
-        // Nothing to refresh above a card: end the pull on the next turn.
-        QPointer<GXUserCenterActivityViewController> self(this);
-        pf::Dispatcher::main(
-            [self] {
-                if (self) self->finishLoading();
-            },
-            this);
-        return;
-    }
-    refreshActivityFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
-}
-
-bool GXUserCenterActivityViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXUserCenterActivityViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
 }

@@ -64,12 +64,12 @@ protected:
     }
     bool loadMore() {
         const size_t before = queries().size();
-        screen->pullRefreshTableViewDidTriggerUpRefresh(screen->currentTableView());
+        screen->currentList()->pullRefreshTableViewDidTriggerUpRefresh(screen->currentTableView());
         return testing_support::spinUntil([&] { return queries().size() > before; }) && settle();
     }
     CellAnnouce* row(int index) {
-        auto* cell = qobject_cast<CellAnnouce*>(
-            screen->cellForRow(screen->currentTableView()->table(), pf::IndexPath::forRow(index, 0)));
+        auto* cell = qobject_cast<CellAnnouce*>(screen->currentList()->cellForRow(
+            screen->currentTableView()->table(), pf::IndexPath::forRow(index, 0)));
         cells.emplace_back(cell);
         return cell;
     }
@@ -124,7 +124,7 @@ TEST_F(GXAnnounceControllerTest, TitleTimesAndAnEmptyReload) {
 
     // A reload that brings nothing keeps load-more on; the next load-more brings nothing and ends it.
     peer.edit([](BusinessData& d) { setAnnouncements(d, kSource, 0); });
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->currentTableView());
+    screen->currentList()->pullRefreshTableViewDidTriggerDownRefresh(screen->currentTableView());
     ASSERT_TRUE(testing_support::spinUntil([&] { return queries().size() == 1; }) && settle());
     EXPECT_TRUE(screen->currentSubscription()->arrObjects().isEmpty());
     EXPECT_TRUE(screen->currentTableView()->loadMoreEnabled());

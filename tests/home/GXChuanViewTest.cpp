@@ -93,7 +93,7 @@ TEST_F(RecommendTest, TheListPagesOlderPostsUntilAShortPageAndKeepsItsFirstPage)
         EXPECT_EQ(lastRecommend(),
                   (peers::FieldList{{"timestamp", stamp(s.requestedFrom)}, {"action", "more"}}));
         EXPECT_EQ(view.arrPost().size(), s.shown);
-        EXPECT_EQ(view.hasGetNilList(), s.ended);
+        EXPECT_EQ(!view.list()->hasMore(), s.ended);
         EXPECT_EQ(view.DataTable()->loadMoreEnabled(), !s.ended);
         EXPECT_EQ(view.DataTable()->viewLoadMore()->isHidden(), s.ended);
     }
@@ -108,7 +108,7 @@ TEST_F(RecommendTest, TheListPagesOlderPostsUntilAShortPageAndKeepsItsFirstPage)
     EXPECT_EQ(again.arrPost().size(), 20);  // the stored posts, at once
     ASSERT_TRUE(settled());
     EXPECT_EQ(ids(again.arrPost()).size(), 12);
-    EXPECT_TRUE(again.hasGetNilList());
+    EXPECT_FALSE(again.list()->hasMore());
     EXPECT_TRUE(again.DataTable()->viewLoadMore()->isHidden());
     {
         const QImage shot = pf::Render::toImage(&again, 1);
@@ -116,7 +116,7 @@ TEST_F(RecommendTest, TheListPagesOlderPostsUntilAShortPageAndKeepsItsFirstPage)
         home_test::keepShot(shot, "recommended");
     }
     // A tap on a row tells the host which post.
-    view.didSelectRow(view.DataTable()->table(), {2, 0});
+    view.list()->didSelectRow(view.list()->table(), {2, 0});
     EXPECT_EQ(host.posts, QStringList{"p3"});
 }
 

@@ -152,7 +152,7 @@ TEST_F(GXCullingAlbumControllerTest, TheAlbumShowsItsCoverAndRowsAndPagesByTheNa
         SCOPED_TRACE(r.section);
         EXPECT_EQ(table()->rectForRow({r.section, 0}).height(), r.height);
         EXPECT_EQ(table()->rectForHeader(r.section).height(), r.header);
-        auto* cell = page->cellForRow(table(), {r.section, 0});
+        auto* cell = page->list()->cellForRow(table(), {r.section, 0});
         EXPECT_EQ(cell->reuseIdentifier(), r.identifier);
         if (auto* row = qobject_cast<CullingAlbumCell*>(cell)) EXPECT_EQ(row->arrView().size(), r.tiles);
         if (auto* cover = qobject_cast<AlbumPosterCell*>(cell))
@@ -228,7 +228,7 @@ TEST_F(GXCullingAlbumControllerTest, TheLastRowPicksTheCoverColourAndOnlyAPathIs
         EXPECT_EQ(!page->nextPage().isEmpty(), c.hasNext);
         // Rows shorter than the list never offer more.
         EXPECT_FALSE(page->table()->loadMoreEnabled());
-        EXPECT_EQ(table()->numberOfRows(0), 0);
+        EXPECT_EQ(table()->rectForRow({0, 0}).height(), 0);  // no cover: its row takes no room
         EXPECT_EQ(table()->rectForHeader(0).height(), 0);
         nav->popToRootViewController(false);
     }

@@ -75,7 +75,7 @@ protected:
     }
     bool loadMore() {
         const int before = calls("getNewss");
-        screen->pullRefreshTableViewDidTriggerUpRefresh(screen->currentTableView());
+        screen->currentList()->loadOlder();
         return testing_support::spinUntil([&] { return calls("getNewss") > before; }) && settle();
     }
 
@@ -209,8 +209,10 @@ TEST_F(GXNewsControllerTest, RowsShowReadStateAndPosters) {
     ASSERT_TRUE(open());
     pf::TableView* table = screen->currentTableView()->table();
     table->layoutSubviews();
-    auto* unread = qobject_cast<NewsCell*>(screen->cellForRow(table, pf::IndexPath::forRow(0, 0)));
-    auto* read = qobject_cast<NewsCell*>(screen->cellForRow(table, pf::IndexPath::forRow(1, 0)));
+    auto* unread =
+        qobject_cast<NewsCell*>(screen->currentList()->cellForRow(table, pf::IndexPath::forRow(0, 0)));
+    auto* read =
+        qobject_cast<NewsCell*>(screen->currentList()->cellForRow(table, pf::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(unread && read);
     EXPECT_EQ(unread->labTitle()->text(), "news 0");
     EXPECT_EQ(unread->labTitle()->textColor(), QColor("#000000"));

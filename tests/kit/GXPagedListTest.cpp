@@ -480,6 +480,12 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     list->setTap([&](const int& row, int) { tapped << row; });
     list->didSelectRow(list->table(), pf::IndexPath{2, 0});
     EXPECT_EQ(tapped, (QList<int>{28}));
+    // Its header by the row: the first row's takes no room.
+    list->setSectionHeader([](int section) { return section == 0 ? 0.0 : 8.0; },
+                           [] { return new pf::View(); });
+    list->reloadRows();
+    EXPECT_EQ(list->table()->rectForHeader(0).height(), 0);
+    EXPECT_EQ(list->table()->rectForHeader(2).height(), 8);
 
     // No indicator, and a loaded hook after every answer that was not dropped.
     make(Shape::Offset);
@@ -499,6 +505,16 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
               (QList<ServiceFailure::Layer>{ServiceFailure::Layer::None, ServiceFailure::Layer::HTTPStatus,
                                             ServiceFailure::Layer::Envelope}));
     EXPECT_EQ(calls.last().cursor.offset, 3);
+
+    // A transport failure in the screen's own words; the rows stay.
+    make(Shape::TimeStamp);
+    list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    list->loadFirstPage();
+    answer({30, 29, 28});
+    list->loadOlder();
+    answer({}, kTransport);
+    EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+    EXPECT_EQ(list->rows(), (Rows{30, 29, 28}));
 }
 
 // The finger: a pull-down loads a newer page once while one runs and ends with its answer; a

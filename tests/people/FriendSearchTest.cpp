@@ -265,16 +265,16 @@ TEST_F(SelectChatterTest, FollowedUsersPageByTimestampAndAShortPageEndsPaging) {
     ASSERT_EQ(screen->model().arrAttention().size(), 20);
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
     EXPECT_TRUE(screen->labBlank()->isHidden());
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 25; }));
     sent = requests(peers::UserCenterPeer::kMyAttentionList);
     EXPECT_EQ(sent[1].formFields,
               (peers::FieldList{{"timestamp", screen->model().arrAttention()[19]->mdlTimestamp},
                                 {"pageType", "more"}}));
     EXPECT_EQ(screen->model().arrAttention().size(), 25);
-    EXPECT_TRUE(screen->model().attentionhasGetNilList);
+    EXPECT_FALSE(screen->attentionList()->hasMore());
     EXPECT_FALSE(screen->table()->loadMoreEnabled());
-    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 25);
+    EXPECT_EQ(screen->list()->numberOfRows(table(screen), 0), 25);
 }
 
 TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
@@ -284,7 +284,7 @@ TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     screen->searchbar()->txfield()->setText("zz");
     screen->searchBarTextDidChange(screen->searchbar());
     EXPECT_EQ(screen->model().state, SelectChatterModel::Filter);
-    EXPECT_EQ(screen->numberOfRows(table(screen), 0), 0);
+    EXPECT_EQ(screen->list()->numberOfRows(table(screen), 0), 0);
     EXPECT_TRUE(screen->labNoSearched()->isHidden());
     EXPECT_FALSE(screen->labBlank()->isHidden());
     // An empty text is not searched.
@@ -304,7 +304,7 @@ TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     EXPECT_TRUE(screen->labNoSearched()->isHidden());
     EXPECT_EQ(screen->model().arrSearch().size(), 15);
     EXPECT_TRUE(screen->table()->pullDownEnabled());
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     EXPECT_EQ(screen->model().arrSearch().size(), 30);
     EXPECT_TRUE(requests(PeopleFindPeer::kFindPerson).last().formFields.isEmpty());
@@ -349,10 +349,10 @@ TEST_F(SelectChatterTest, ChoosingOneselfIsRefusedAndAPartnerIsReused) {
     screen->searchBarSearchButtonClicked(screen->searchbar());
     settle();
     toasts();
-    screen->didSelectRow(table(screen), {0, 0});
+    screen->list()->didSelectRow(table(screen), {0, 0});
     EXPECT_EQ(toasts(), QStringList{"不可以与自己私信"});
     EXPECT_EQ(nav->topViewController(), screen);
-    screen->didSelectRow(table(screen), {0, 1});
+    screen->list()->didSelectRow(table(screen), {0, 1});
     flush();
     pf::ViewController* chat = topChat();
     ASSERT_TRUE(chat);

@@ -33,7 +33,7 @@ class GXDarenTest : public PeopleFindTest {
 protected:
     GXDarenController* open() { return push(new GXDarenController()); }
     static GXDarenCell* cell(GXDarenView* view, int row) {
-        return qobject_cast<GXDarenCell*>(view->cellForRow(view->dataTable()->table(), {0, row}));
+        return qobject_cast<GXDarenCell*>(view->list()->cellForRow(view->dataTable()->table(), {0, row}));
     }
     static QByteArray cached() {
         return pf::UserDefaults::standardUserDefaults().dataForKey(
@@ -47,7 +47,7 @@ TEST_F(GXDarenTest, TwentyFiveRowsShowAndTheFirstTwentyAreCachedForTheNextVisit)
     GXDarenView* view = screen->darenView();
     EXPECT_EQ(screen->title(), "达人榜");
     ASSERT_EQ(view->darenArray().size(), 25);
-    EXPECT_EQ(view->numberOfRows(view->dataTable()->table(), 0), 25);
+    EXPECT_EQ(view->list()->numberOfRows(view->dataTable()->table(), 0), 25);
     EXPECT_EQ(view->darenArray()[0]->mdlCodeUser, personCode(0));
     const auto rows = GXUserDarenModel::unarchiveRows(cached());
     ASSERT_EQ(rows.size(), 20);
@@ -180,7 +180,7 @@ TEST_F(GXDarenTest, EachCountingStepPlaysAPlainAnimationOfTheIndexLabel) {
 TEST_F(GXDarenTest, ARowOpensItsPersonAndTheOwnRowTheOwnHome) {
     GXDarenController* screen = open();
     GXDarenView* view = screen->darenView();
-    view->didSelectRow(view->dataTable()->table(), {0, 2});
+    view->list()->didSelectRow(view->dataTable()->table(), {0, 2});
     flush();
     EXPECT_EQ(nav->topViewController()->property("userCode").toString(), personCode(2));
     nav->popViewController(false);

@@ -33,7 +33,7 @@ TEST_F(GXUserCenterActivityTest, NoActivitiesShowTheRecommendationCard) {
     GXUserCenterActivityViewController* screen = open();
     auto* table = screen->table()->table();
     ASSERT_EQ(table->numberOfRows(0), 1);
-    EXPECT_DOUBLE_EQ(screen->heightForRow(table, {0, 0}), 357);
+    EXPECT_DOUBLE_EQ(screen->list()->heightForRow(table, {0, 0}), 357);
     CellActivityReommend* card = screen->cellRecommend();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->labRecmTitle()->text(), "您还没有参加过任何活动！");
@@ -59,7 +59,7 @@ TEST_F(GXUserCenterActivityTest, NoActivitiesShowTheRecommendationCard) {
 
     // A pull-down over the card sends nothing.
     server.clearRecord();
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     flush();
     EXPECT_EQ(server.requestCount(UserCenterPeer::kUserActivityList), 0);
     EXPECT_FALSE(screen->table()->isLoadingLatest());
@@ -92,18 +92,19 @@ TEST_F(GXUserCenterActivityTest, PagesNewerRowsAndFailures) {
 
     // New activities go on top; a pull-down never ends the list.
     join(25, 3);
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     ASSERT_EQ(screen->arrActivity().size(), 28);
     EXPECT_EQ(screen->arrActivity().first().mdlId, "a27");
     EXPECT_EQ(server.lastRequest().formField("timestamp"), "1024");
 
+    // Paging has ended: a failed newer page keeps the rows.
     peer->setFault(UserCenterPeer::kUserActivityList, Reply::withStatus(503));
-    screen->reloadMore();
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
     EXPECT_EQ(screen->arrActivity().size(), 28);
-    EXPECT_FALSE(screen->table()->isLoadingMore());
+    EXPECT_FALSE(screen->table()->isLoadingLatest());
     EXPECT_EQ(GXActivity::counter(), 0);
 
     // The first load again (as after a change on a detail screen) finds the end afresh: a full
@@ -111,7 +112,7 @@ TEST_F(GXUserCenterActivityTest, PagesNewerRowsAndFailures) {
     peer->setFault(UserCenterPeer::kUserActivityList, std::nullopt);
     screen->loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
     settle();
-    EXPECT_FALSE(screen->hasGetNilList());
+    EXPECT_TRUE(screen->list()->hasMore());
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
 }
 
