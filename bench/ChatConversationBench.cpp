@@ -6,10 +6,10 @@
 #include "chat/GXChatStore.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
-#include "platform/TestMode.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 
+#include "BenchServices.h"
 #include "FirstPaint.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -110,12 +109,7 @@ BENCHMARK(BM_PlainListViewToFirstFrame)->Iterations(5)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    pf::TestMode::setOn(true);
+    const auto home = benchservices::privateHome();
     QApplication qtApp(argc, argv);
     pf::UserDefaults::standardUserDefaults().setObject("me", "username");
     benchmark::Initialize(&argc, argv);

@@ -7,17 +7,18 @@
 #include "interfaces/commerce/Product.h"
 #include "platform/Render.h"
 #include "platform/TableView.h"
-#include "platform/TestMode.h"
+#include "platform/ViewController.h"
 #include "takeaway/OrderManageProcessingView.h"
+
+#include "BenchServices.h"
+#include "ListBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -51,11 +52,6 @@ QList<std::shared_ptr<OrderTOrder>> orders(int count) {
     return rows;
 }
 
-double p99(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[size_t(double(samples.size() - 1) * 0.99)];
-}
-
 struct Figures {
     double firstFrameMs = 0;
     double scrollP99Ms = 0;
@@ -83,7 +79,7 @@ Figures measureOrderList(const QList<std::shared_ptr<OrderTOrder>>& rows) {
         frames.push_back(timer.nsecsElapsed() / 1e6);
         if (i == kScrollFrames) f.drawn = f.drawn && !pf::Render::isBlank(frame);
     }
-    f.scrollP99Ms = p99(frames);
+    f.scrollP99Ms = listbench::percentile(frames, 0.99);
     return f;
 }
 
@@ -107,19 +103,14 @@ Figures measurePlainList() {
         view.grab();
         frames.push_back(timer.nsecsElapsed() / 1e6);
     }
-    f.scrollP99Ms = p99(frames);
+    f.scrollP99Ms = listbench::percentile(frames, 0.99);
     return f;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home(QDir::tempPath() + "/campus-bench-XXXXXX");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    pf::TestMode::setOn(true);
+    const auto home = benchservices::privateHome();
     QApplication app(argc, argv);
 
     // The orders come as the service hands them over; making them is not the list's work.
