@@ -317,7 +317,10 @@ TEST_F(GoodsPageTest, LeavingWhileABindingRunsTakesItsIndicatorAlong) {
     flush();
     ASSERT_FALSE(page);
     EXPECT_EQ(GXActivity::counter(), before);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(kAddBound) == 1; }));
+    // The binding's request may have gone out before the page went, or been cancelled with it;
+    // either way its answer brings no indicator back.
+    testing_support::spinUntil([&] { return server.requestCount(kAddBound) == 1; }, 1000);
     settle();
+    EXPECT_LE(server.requestCount(kAddBound), 1);
     EXPECT_EQ(GXActivity::counter(), before);
 }
