@@ -7,7 +7,10 @@
 // Cases: a fresh home (the login chooser follows the splash) and a stored demo login (the tabs and
 // the automatic login; the local peers are started for it).
 //
-// Usage: process_start_bench [runs]     (build/bench/process_start_bench)
+// Usage: process_start_bench [runs] [baseline]     (build/bench/process_start_bench)
+// A baseline is another build of the application (a copy of src/app/campus beside it, so that it
+// finds the same resources): it runs in the same alternation and gets a line of its own, for a
+// before/after pair measured under the same load.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -102,6 +105,18 @@ bool portOpen(quint16 port) {
     return probe.exitCode() == 0;
 }
 
+// Stores the demo login in a home, as the application does after a login.
+void storeLogin(const QString& peers, const QString& home) {
+    QProcess store;
+    QProcessEnvironment storeEnv = QProcessEnvironment::systemEnvironment();
+    storeEnv.insert("HOME", home);
+    storeEnv.insert("XDG_DATA_HOME", home + "/data");
+    storeEnv.insert("XDG_CONFIG_HOME", home + "/config");
+    store.setProcessEnvironment(storeEnv);
+    store.start(peers, {"--store-login", "student1"});
+    store.waitForFinished(30000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +125,9 @@ int main(int argc, char** argv) {
     const QString dir = QCoreApplication::applicationDirPath();
     const std::string app = QDir(dir).filePath("../src/app/campus").toStdString();
     const std::string bare = QDir(dir).filePath("bare_window").toStdString();
+    const std::string baseline =
+        argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath().toStdString()
+                 : std::string();
     const QString peers = QDir(dir).filePath("../peers/campus-peers");
 
     QTemporaryDir scratch;
@@ -128,7 +146,7 @@ int main(int argc, char** argv) {
 
     std::printf("%-14s %-6s %12s %12s %8s %8s\n", "case", "runs", "wall ms", "peak MiB", "wall x", "mem x");
     for (const bool storedLogin : {false, true}) {
-        std::vector<double> appWall, appMem, bareWall, bareMem;
+        std::vector<double> appWall, appMem, bareWall, bareMem, baseWall, baseMem;
         for (int i = 0; i < runs; ++i) {
             // A home of its own each run: the fresh case starts from nothing, the stored case from
             // a stored demo login.
@@ -137,15 +155,19 @@ int main(int argc, char** argv) {
             std::vector<std::string> env = common;
             env.insert(env.end(),
                        {"HOME=" + h, "XDG_DATA_HOME=" + h + "/data", "XDG_CONFIG_HOME=" + h + "/config"});
-            if (storedLogin) {
-                QProcess store;
-                QProcessEnvironment storeEnv = QProcessEnvironment::systemEnvironment();
-                storeEnv.insert("HOME", home.path());
-                storeEnv.insert("XDG_DATA_HOME", home.path() + "/data");
-                storeEnv.insert("XDG_CONFIG_HOME", home.path() + "/config");
-                store.setProcessEnvironment(storeEnv);
-                store.start(peers, {"--store-login", "student1"});
-                store.waitForFinished(30000);
+            if (storedLogin) storeLogin(peers, home.path());
+            if (!baseline.empty()) {
+                // The baseline first, on a home as fresh as the application's.
+                QTemporaryDir baseHome;
+                std::vector<std::string> baseEnv = common;
+                if (storedLogin) storeLogin(peers, baseHome.path());
+                const std::string bh = baseHome.path().toStdString();
+                baseEnv.insert(baseEnv.end(), {"HOME=" + bh, "XDG_DATA_HOME=" + bh + "/data",
+                                               "XDG_CONFIG_HOME=" + bh + "/config"});
+                const Sample c = runOnce(baseline, baseEnv, shot);
+                if (!c.ok) return 1;
+                baseWall.push_back(c.wallMs);
+                baseMem.push_back(c.peakMiB);
             }
             const Sample a = runOnce(app, env, shot);
             const Sample b = runOnce(bare, env, shot);
@@ -158,6 +180,11 @@ int main(int argc, char** argv) {
         const char* name = storedLogin ? "stored login" : "fresh home";
         const double aw = median(appWall), am = median(appMem), bw = median(bareWall), bm = median(bareMem);
         std::printf("%-14s %-6d %12.1f %12.1f\n", "bare window", runs, bw, bm);
+        if (!baseline.empty()) {
+            const double cw = median(baseWall), cm = median(baseMem);
+            std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f   (baseline: %s)\n", name, runs, cw, cm,
+                        cw / bw, cm / bm, baseline.c_str());
+        }
         std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f   (targets <= 1.50 and <= 1.30)\n", name, runs, aw,
                     am, aw / bw, am / bm);
     }

@@ -14,6 +14,9 @@ if(TARGET campus_webengine)
   install(TARGETS campus_webengine LIBRARY DESTINATION lib/campus)
 endif()
 
+# The sound module (lib/campus, found the same way).
+install(TARGETS campus_sound LIBRARY DESTINATION lib/campus)
+
 # Resources: the checked-in ones, then what the build writes (the districts database).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/campus/resources"

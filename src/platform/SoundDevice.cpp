@@ -2,34 +2,14 @@
 
 #include "platform/TestMode.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibrary>
 #include <QLoggingCategory>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QMediaRecorder>
-#include <QUrl>
 
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcSoundDevice, "campus.platform.sound")
-
-namespace {
-
-constexpr int kVoiceSampleRate = 8000;
-constexpr int kVoiceChannels = 2;
-
-QMediaFormat voiceFormat() {
-    QMediaFormat format(QMediaFormat::FileFormat::AAC);
-    format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-    return format;
-}
-
-}  // namespace
 
 bool SoundDevice::enabled() {
     if (TestMode::isOn() || !qEnvironmentVariableIsEmpty("CAMPUS_NO_SOUND")) return false;
@@ -43,49 +23,48 @@ bool SoundDevice::enabled() {
     return chosen;
 }
 
+SoundEngine* SoundDevice::engine() {
+    if (!enabled()) return nullptr;
+    static SoundEngine* const found = []() -> SoundEngine* {
+        QStringList candidates;
+        const QString name = QStringLiteral("campus_sound");
+        if (QCoreApplication::instance()) {
+            const QString appDir = QCoreApplication::applicationDirPath();
+            candidates << appDir + "/" + name << appDir + "/../lib/campus/" + name;
+        }
+#ifdef CAMPUS_SOUND_MODULE
+        candidates << QStringLiteral(CAMPUS_SOUND_MODULE);
+#endif
+        for (const QString& candidate : std::as_const(candidates)) {
+            QLibrary library(candidate);
+            if (!library.load()) continue;
+            auto create = reinterpret_cast<CampusSoundEngine>(library.resolve("campus_sound_engine"));
+            if (create) return create();
+        }
+        qCInfo(lcSoundDevice) << "no sound module: the recorder and players make no sound";
+        return nullptr;
+    }();
+    return found;
+}
+
 SoundRecording::SoundRecording(const QString& path) : _path(path) {}
 
 SoundRecording::~SoundRecording() = default;
 
 std::unique_ptr<SoundRecording> SoundRecording::start(const QString& path) {
-    if (!SoundDevice::enabled()) return nullptr;
-    const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
-    if (microphone.isNull()) return nullptr;
-    const QMediaFormat format = voiceFormat();
-    if (!format.isSupported(QMediaFormat::Encode)) {
-        qCInfo(lcSoundDevice) << "no AAC encoder: the voice recorder keeps lengths only";
-        return nullptr;
-    }
+    SoundEngine* engine = SoundDevice::engine();
+    if (!engine) return nullptr;
     std::unique_ptr<SoundRecording> recording(new SoundRecording(path));
-    recording->_session = std::make_unique<QMediaCaptureSession>();
-    recording->_input = std::make_unique<QAudioInput>(microphone);
-    recording->_recorder = std::make_unique<QMediaRecorder>();
-    recording->_session->setAudioInput(recording->_input.get());
-    recording->_session->setRecorder(recording->_recorder.get());
-    QMediaRecorder* recorder = recording->_recorder.get();
-    recorder->setMediaFormat(format);
-    recorder->setAudioSampleRate(kVoiceSampleRate);
-    recorder->setAudioChannelCount(kVoiceChannels);
-    recorder->setOutputLocation(QUrl::fromLocalFile(path));
     SoundRecording* self = recording.get();
-    QObject::connect(recorder, &QMediaRecorder::recorderStateChanged, self,
-                     [self](QMediaRecorder::RecorderState state) {
-                         if (state == QMediaRecorder::StoppedState) self->backendStopped(true);
-                     });
-    QObject::connect(recorder, &QMediaRecorder::errorOccurred, self,
-                     [self](QMediaRecorder::Error, const QString& message) {
-                         qCWarning(lcSoundDevice) << "recording failed:" << message;
-                         self->backendStopped(false);
-                     });
-    recorder->record();
-    if (recorder->error() != QMediaRecorder::NoError) return nullptr;
+    recording->_recording = engine->record(path, [self](bool ok) { self->backendStopped(ok); });
+    if (!recording->_recording) return nullptr;
     return recording;
 }
 
 void SoundRecording::stop(std::function<void(bool)> written) {
     _written = std::move(written);
-    if (!_stopped && _recorder->recorderState() != QMediaRecorder::StoppedState) {
-        _recorder->stop();  // the recorder reports when the file is complete
+    if (!_stopped && _recording->running()) {
+        _recording->stop();  // the recorder reports when the file is complete
         return;
     }
     if (!_stopped) {
@@ -106,7 +85,7 @@ void SoundRecording::backendStopped(bool ok) {
 void SoundRecording::report() {
     bool ok = _ok;
     // The backend may have chosen another file name: the recording ends up at the asked path.
-    const QString actual = _recorder->actualLocation().toLocalFile();
+    const QString actual = _recording->actualPath();
     if (ok && !actual.isEmpty() && actual != _path) {
         QFile::remove(_path);
         ok = QFile::rename(actual, _path);
@@ -118,30 +97,22 @@ void SoundRecording::report() {
 
 SoundPlayback::SoundPlayback() = default;
 
-SoundPlayback::~SoundPlayback() {
-    if (_player) _player->stop();
-}
+SoundPlayback::~SoundPlayback() = default;
 
 std::unique_ptr<SoundPlayback> SoundPlayback::start(const QString& path, double fromSeconds) {
-    if (!SoundDevice::enabled() || QMediaDevices::defaultAudioOutput().isNull()) return nullptr;
+    SoundEngine* engine = SoundDevice::engine();
+    if (!engine) return nullptr;
+    std::unique_ptr<SoundEngine::Playback> sound = engine->play(path, fromSeconds);
+    if (!sound) return nullptr;
     std::unique_ptr<SoundPlayback> playback(new SoundPlayback());
-    playback->_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
-    playback->_player = std::make_unique<QMediaPlayer>();
-    playback->_player->setAudioOutput(playback->_output.get());
-    QObject::connect(playback->_player.get(), &QMediaPlayer::errorOccurred, playback.get(),
-                     [](QMediaPlayer::Error, const QString& message) {
-                         qCWarning(lcSoundDevice) << "playback failed:" << message;
-                     });
-    playback->_player->setSource(QUrl::fromLocalFile(path));
-    if (fromSeconds > 0) playback->seek(fromSeconds);
-    playback->_player->play();
+    playback->_playback = std::move(sound);
     return playback;
 }
 
-void SoundPlayback::pause() { _player->pause(); }
+void SoundPlayback::pause() { _playback->pause(); }
 
-void SoundPlayback::resume() { _player->play(); }
+void SoundPlayback::resume() { _playback->resume(); }
 
-void SoundPlayback::seek(double seconds) { _player->setPosition(static_cast<qint64>(seconds * 1000)); }
+void SoundPlayback::seek(double seconds) { _playback->seek(seconds); }
 
 }  // namespace pf

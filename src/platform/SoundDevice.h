@@ -1,20 +1,17 @@
 #pragma once
 
+#include "platform/SoundEngine.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QAudioInput;
-class QAudioOutput;
-class QMediaCaptureSession;
-class QMediaPlayer;
-class QMediaRecorder;
-
 namespace pf {
 
-// The desktop's sound hardware behind the voice recorder and the players, through Qt Multimedia.
+// The desktop's sound hardware behind the voice recorder and the players, through Qt Multimedia in
+// the sound module (SoundEngine), loaded the first time sound is used.
 //
 // Used only outside test mode and where the machine has the device (and, to record, an encoder of
 // the voice format); everywhere else the recorder and players are stand-ins that keep lengths on
@@ -25,6 +22,9 @@ public:
     // Whether sound may be used at all (off in test mode, or with CAMPUS_NO_SOUND set). The first
     // call picks Qt's own media backend unless QT_MEDIA_BACKEND names one.
     static bool enabled();
+    // The sound module's engine, loaded on the first call; null when sound is off or the module
+    // is missing (the recorder and players then are stand-ins).
+    static SoundEngine* engine();
 };
 
 // One voice recording into a file: AAC in ADTS frames, 8000 Hz, two channels.
@@ -44,9 +44,7 @@ private:
     void report();
 
     QString _path;
-    std::unique_ptr<QMediaCaptureSession> _session;
-    std::unique_ptr<QAudioInput> _input;
-    std::unique_ptr<QMediaRecorder> _recorder;
+    std::unique_ptr<SoundEngine::Recording> _recording;
     std::function<void(bool)> _written;
     bool _stopped = false;
     bool _ok = false;
@@ -66,8 +64,7 @@ public:
 
 private:
     SoundPlayback();
-    std::unique_ptr<QAudioOutput> _output;
-    std::unique_ptr<QMediaPlayer> _player;
+    std::unique_ptr<SoundEngine::Playback> _playback;
 };
 
 }  // namespace pf

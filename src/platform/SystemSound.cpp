@@ -3,15 +3,10 @@
 
 #include "platform/SoundDevice.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace pf {
 
@@ -47,20 +42,15 @@ QString SystemSound::soundFile(const QString& name, const QString& type) {
 void SystemSound::playSound(const QString& name, const QString& type) {
     qCDebug(lcSound) << "sound" << name << type;
     record(Request{Request::Kind::Sound, name, type});
-    if (!SoundDevice::enabled() || QMediaDevices::defaultAudioOutput().isNull()) return;
+    SoundEngine* engine = SoundDevice::engine();
+    if (!engine || !engine->hasOutput()) return;
     const QString path = soundFile(name, type);
     if (path.isEmpty()) {
         qCInfo(lcSound) << "no sound resource" << name << type;
         return;
     }
     // One effect per sound, loaded once and kept for the process: reminders repeat.
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[path];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(QUrl::fromLocalFile(path));
-    }
-    effect->play();
+    engine->playEffect(path);
 }
 
 void SystemSound::vibrate() {

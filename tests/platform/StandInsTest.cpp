@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLibrary>
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -248,3 +249,20 @@ TEST_F(StandInsTest, TheRecorderStopsItselfAtItsMaximumAndReportsOnce) {
 }
 
 }  // namespace
+
+// Sound goes through a module loaded on first use: a process that makes no sound never maps Qt
+// Multimedia, and the module gives its engine once loaded.
+TEST(SoundModule, QtMultimediaIsMappedOnlyOnceTheModuleLoads) {
+    const auto mapsMultimedia = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+    };
+    EXPECT_FALSE(mapsMultimedia());
+    QLibrary module(QStringLiteral(CAMPUS_TEST_SOUND_MODULE));
+    ASSERT_TRUE(module.load()) << qPrintable(module.errorString());
+    const auto create = reinterpret_cast<CampusSoundEngine>(module.resolve("campus_sound_engine"));
+    ASSERT_NE(create, nullptr);
+    EXPECT_NE(create(), nullptr);
+    EXPECT_EQ(create(), create());  // one engine a process
+    EXPECT_TRUE(mapsMultimedia());
+}
