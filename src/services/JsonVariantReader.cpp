@@ -4,14 +4,51 @@
 #include <QString>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 // Deeper documents go to QJsonDocument, whose own limit then decides.
 constexpr int kMaxDepth = 256;
+
+// The first byte from p on (before end) that ends the plain run of a string: a quote, a backslash
+// or a control character; end when there is none. high is set when a byte of 0x80 or above comes
+// before it (the run then needs its UTF-8 checked). Sixteen bytes a step where the machine can.
+const char* plainRunEnd(const char* p, const char* end, bool& high) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        const unsigned stops = unsigned(_mm_movemask_epi8(stop));
+        const unsigned highs = unsigned(_mm_movemask_epi8(bytes));
+        if (stops != 0) {
+            const int at = __builtin_ctz(stops);
+            if ((highs & ((1u << at) - 1)) != 0) high = true;
+            return p + at;
+        }
+        if (highs != 0) high = true;
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20) return p;
+        if (c >= 0x80) high = true;
+    }
+    return end;
+}
 
 class Reader {
 public:
@@ -179,36 +216,43 @@ private:
         return true;
     }
 
-    // After the opening quote; the text up to the closing one.
+    // After the opening quote; the text up to the closing one. Bytes outside strings are ASCII in
+    // strict JSON, so checking the UTF-8 of every string that has other bytes checks the body.
     bool readString(QString& out) {
         const char* start = _p;
-        while (_p < _end) {
-            const unsigned char c = static_cast<unsigned char>(*_p);
-            if (c == '"') {
-                out = QString::fromUtf8(start, _p - start);
-                ++_p;
-                return true;
-            }
-            if (c == '\\') return readEscapedString(start, out);
-            if (c < 0x20) return false;
+        bool high = false;
+        _p = plainRunEnd(_p, _end, high);
+        if (_p >= _end) return false;
+        if (*_p == '"') {
+            const QByteArrayView text(start, _p - start);
+            if (high && !text.isValidUtf8()) return false;
+            out = high ? QString::fromUtf8(text) : QString::fromLatin1(text);
             ++_p;
+            return true;
         }
-        return false;
+        if (*_p == '\\') return readEscapedString(start, out);
+        return false;  // a raw control character
     }
 
     bool readEscapedString(const char* start, QString& out) {
+        // Room for the text so far and as much again (an escape makes the text shorter); not the rest
+        // of the body, which for a reply full of escaped strings would be a large block a string.
         QByteArray plain;
-        plain.reserve(_end - start);
+        plain.reserve(std::min<qsizetype>(_end - start, 2 * (_p - start) + 64));
         plain.append(start, _p - start);
+        bool high = false;
         while (_p < _end) {
             const unsigned char c = static_cast<unsigned char>(*_p);
             if (c == '"') {
+                // The string as written in the body: its UTF-8 is checked, escapes and all.
+                if (high && !QByteArrayView(start, _p - start).isValidUtf8()) return false;
                 ++_p;
                 out = QString::fromUtf8(plain);
                 return true;
             }
             if (c < 0x20) return false;
             if (c != '\\') {
+                if (c >= 0x80) high = true;
                 plain.append(char(c));
                 ++_p;
                 continue;
@@ -279,7 +323,11 @@ private:
     // and position is tried first, then every distinct key met so far; each is made once and shared.
     bool readKey(QString& out, int slot) {
         const char* start = _p;
-        while (_p < _end && *_p != '"' && *_p != '\\' && static_cast<unsigned char>(*_p) >= 0x20) ++_p;
+        bool high = false;
+        while (_p < _end && *_p != '"' && *_p != '\\' && static_cast<unsigned char>(*_p) >= 0x20) {
+            if (static_cast<unsigned char>(*_p) >= 0x80) high = true;
+            ++_p;
+        }
         if (_p >= _end) return false;
         if (*_p != '"') {
             _p = start;
@@ -296,8 +344,12 @@ private:
                 return true;
             }
         }
+        // A key is checked the first time it is met; a later one matches its bytes exactly.
         auto it = _keys.constFind(raw);
-        if (it == _keys.constEnd()) it = _keys.insert(raw, QString::fromUtf8(raw));
+        if (it == _keys.constEnd()) {
+            if (high && !raw.isValidUtf8()) return false;
+            it = _keys.insert(raw, high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+        }
         out = *it;
         if (guess) *guess = Guess{raw, *it, true};
         return true;
@@ -321,6 +373,7 @@ private:
 }  // namespace
 
 std::optional<QVariantMap> JsonVariantReader::readObject(QByteArrayView body) {
-    if (!body.isValidUtf8()) return std::nullopt;
+    // Invalid UTF-8 gives nullopt too: outside strings any byte past ASCII breaks the grammar, and
+    // each string is checked as it is read.
     return Reader(body).document();
 }

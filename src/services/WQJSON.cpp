@@ -133,6 +133,16 @@ QVariant WQValueForKey(const QVariantMap& dictionary, const QString& key) {
 }
 
 QString WQStringForKey(const QVariantMap& dictionary, const QString& key) {
+    // Most values read this way are strings: read in place, without the copies through QVariant.
+    // An empty one counts as absent, as WQValueForKey has it.
+    if (!key.isEmpty()) {
+        const auto it = dictionary.constFind(key);
+        if (it == dictionary.constEnd()) return {};
+        if (it->typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(it->constData());
+            return text.isEmpty() ? QString() : text;
+        }
+    }
     const QVariant value = WQValueForKey(dictionary, key);
     if (!value.isValid()) return {};
     if (value.typeId() == QMetaType::QString) return value.toString();
