@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-// Apache's classes leave the order of structures in sets to the user; TAccount holds a set<TRole>.
-bool Identity::TRole::operator<(const Identity::TRole& other) const { return id < other.id; }
+// Apache's classes leave the order of structures in sets to the user (TAccount holds a set<TRole>):
+// the peers' types library gives it (peers/ApacheIdentityOrder.cpp).
 
 namespace {
 
