@@ -427,7 +427,7 @@ TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
     EXPECT_EQ(count(path), 1) << "back without an edit";
     page = openCircle();
     ASSERT_TRUE(page);
-    emit page->circleEdited();
+    page->editFinished();  // what the edit form calls back once it saved
     settle();
     EXPECT_EQ(count(path), 2);
     mine->navigationController()->popViewController(false);
