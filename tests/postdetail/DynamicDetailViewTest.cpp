@@ -102,13 +102,12 @@ protected:
     }
 
     // A finger put down and lifted at a point of view (in its coordinates): the press and release
-    // go to the widget drawn there that takes touches, as on the screen. Returns that widget.
+    // go to the part of view drawn there that takes touches, as on the screen. Returns that part.
     static QWidget* fingerOn(pf::View* view, const QPointF& local) {
-        QWidget* win = view->window();
-        const QPoint at = view->mapTo(win, local.toPoint());
-        QWidget* target = win->childAt(at);
-        if (!target) return nullptr;
-        const QPoint p = target->mapFrom(win, at);
+        const QPoint at = local.toPoint();
+        QWidget* target = view->childAt(at);
+        if (!target) target = view;
+        const QPoint p = target->mapFrom(view, at);
         QMouseEvent press(QEvent::MouseButtonPress, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
                           {});
         QCoreApplication::sendEvent(target, &press);
