@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
             env.insert(env.end(),
                        {"HOME=" + h, "XDG_DATA_HOME=" + h + "/data", "XDG_CONFIG_HOME=" + h + "/config"});
             if (storedLogin) storeLogin(peers, home.path());
-            if (!baseline.empty()) {
-                // The baseline first, on a home as fresh as the application's.
+            // The baseline takes turns with the application for the first place: the program
+            // started first in a round was measured some 10 % faster, the same build in both.
+            const auto runBaseline = [&]() -> bool {
                 QTemporaryDir baseHome;
                 std::vector<std::string> baseEnv = common;
                 if (storedLogin) storeLogin(peers, baseHome.path());
@@ -165,11 +166,15 @@ int main(int argc, char** argv) {
                 baseEnv.insert(baseEnv.end(), {"HOME=" + bh, "XDG_DATA_HOME=" + bh + "/data",
                                                "XDG_CONFIG_HOME=" + bh + "/config"});
                 const Sample c = runOnce(baseline, baseEnv, shot);
-                if (!c.ok) return 1;
+                if (!c.ok) return false;
                 baseWall.push_back(c.wallMs);
                 baseMem.push_back(c.peakMiB);
-            }
+                return true;
+            };
+            const bool baselineFirst = i % 2 == 0;
+            if (!baseline.empty() && baselineFirst && !runBaseline()) return 1;
             const Sample a = runOnce(app, env, shot);
+            if (!baseline.empty() && !baselineFirst && !runBaseline()) return 1;
             const Sample b = runOnce(bare, env, shot);
             if (!a.ok || !b.ok) return 1;
             appWall.push_back(a.wallMs);
