@@ -37,13 +37,13 @@ TEST_F(FriendSearchControllerTest, EntriesAboveFollowedUsersPagedByTimestamp) {
     ASSERT_EQ(screen->attentionList().size(), 20);
     EXPECT_EQ(screen->heightForRow(table(screen), {1, 0}), 71);
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     EXPECT_EQ(
         requests(peers::UserCenterPeer::kMyAttentionList).last().formFields,
         (peers::FieldList{{"timestamp", screen->attentionList()[19]->mdlTimestamp}, {"pageType", "more"}}));
     EXPECT_EQ(screen->attentionList().size(), 25);
-    EXPECT_TRUE(screen->hasGetNilList());
+    EXPECT_FALSE(screen->list()->hasMore());
     EXPECT_FALSE(screen->table()->loadMoreEnabled());
     screen->laoxiangdButtonClick();
     flush();
