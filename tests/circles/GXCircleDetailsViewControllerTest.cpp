@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -487,6 +488,16 @@ TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
             EXPECT_TRUE(run.options.testFlag(pf::Animation::CurveLinear));
             EXPECT_EQ(run.repeatCount, 999999);
             EXPECT_EQ(run.delay, 1.0);
+            // The notice with 60 points to spare runs at 80 points a second until it ends 50
+            // points before the button's right edge.
+            pf::Label* label = page->scrollLabel();
+            const double width = pf::Font::widthOfText(label->text(), pf::Font::systemFont(18)) + 60;
+            EXPECT_EQ(label->text(), QString::fromUtf8(row.notice));
+            EXPECT_DOUBLE_EQ(label->frame().width(), width);
+            EXPECT_DOUBLE_EQ(run.duration, width / 80);
+            ASSERT_TRUE(run.animations);
+            run.animations();
+            EXPECT_DOUBLE_EQ(label->frame().x(), chat->frame().width() - width - 50);
         } else {
             EXPECT_TRUE(recorder.repeating.isEmpty());
         }

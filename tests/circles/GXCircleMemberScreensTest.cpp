@@ -1,6 +1,7 @@
 // The member list in its three modes, the application list and the create/edit form against a
 // loopback peer: requests and titles per mode, the owner on top, who may act, operations that
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
+#include "RosterChatStore.h"
 #include "circles/CellForCircleManageMemberList.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleApplyListViewController.h"
@@ -214,6 +215,82 @@ TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
         EXPECT_EQ(list->selectedIndex(), GXCircleMemberListViewController::kNoSection);
         closeAll();
     }
+}
+
+// A row's chat button: the member becomes the current user's conversation partner (the stored one,
+// or exactly one new one with the member's name, picture and sex), the chat screen opens with it;
+// reached from a chat, the stack becomes the messages list and the new chat.
+TEST_F(CircleMemberScreensTest, ChatWithAMemberOpensTheCurrentUsersPartner) {
+    circles_testing::RosterChatStore store;
+    context->context().setChatStore(&store);
+    QList<QVariantMap> openings;
+    GXScreenRegistry::registerScreen(QStringLiteral("ChatingViewController"),
+                                     [&openings](const QVariantMap& values) -> pf::ViewController* {
+                                         openings.append(values);
+                                         auto* chat = new GXController();
+                                         chat->setObjectName(QStringLiteral("ChatingViewController"));
+                                         return chat;
+                                     });
+    QJsonObject stranger = screenMemberRow("20101");
+    stranger.insert("imageUser", "http://h/20101.png");
+    stranger.insert("codeSex", 2);
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{stranger, screenMemberRow("20102")}}}));
+    store.insertChatter()->setFId("20102");
+    store.partners.last()->setReceiverId("10001");
+    const auto chatOf = [](GXCircleMemberListViewController* list, int section) {
+        auto* cell =
+            static_cast<CellForCircleMemberList*>(list->cellForRow(list->table()->table(), {section, 0}));
+        cell->btnChat()->sendActions(pf::Control::TouchUpInside);
+    };
+
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        store.partners.resize(1);
+        store.saves = 0;
+        openings.clear();
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(type);
+        push(list);
+        settle();
+        ASSERT_EQ(screenRowCodes(list), QStringList({"20101", "20102"}));
+
+        chatOf(list, 0);
+        ASSERT_EQ(openings.size(), 1);
+        EXPECT_EQ(openings.last().value("userCode").toString(), "20101");
+        EXPECT_TRUE(openings.last().value("newPartner").toBool());
+        ASSERT_EQ(store.partners.size(), 2);
+        const auto& made = store.partners.last();
+        EXPECT_EQ(made->fId(), "20101");
+        EXPECT_EQ(made->receiverId(), "10001");
+        EXPECT_EQ(made->name(), "同学20101");
+        EXPECT_EQ(made->iconUrl(), "http://h/20101.png");
+        EXPECT_EQ(made->gender(), "2");
+        EXPECT_EQ(store.saves, 1);
+        ASSERT_EQ(nav->viewControllers().size(), 3);
+        EXPECT_EQ(nav->topViewController()->objectName(), "ChatingViewController");
+
+        // A member list reached from that chat: the stored partner, and the messages list below.
+        auto* fromChat = new GXCircleMemberListViewController();
+        fromChat->setCircleId("31");
+        fromChat->setListType(type);
+        nav->pushViewController(fromChat, false);
+        fromChat->view();
+        settle();
+        chatOf(fromChat, 1);
+        flush();
+        ASSERT_EQ(openings.size(), 2);
+        EXPECT_EQ(openings.last().value("userCode").toString(), "20102");
+        EXPECT_FALSE(openings.last().value("newPartner").toBool());
+        EXPECT_EQ(store.partners.size(), 2) << "the stored partner is reused";
+        const auto stack = nav->viewControllers();
+        ASSERT_EQ(stack.size(), 2);
+        EXPECT_EQ(stack.last()->objectName(), "ChatingViewController");
+        EXPECT_EQ(openings.size(), 2);
+        closeAll();
+    }
+    context->context().setChatStore(nullptr);
 }
 
 TEST_F(CircleMemberScreensTest, ManagerRowPartsSitSideBySide) {
