@@ -743,13 +743,12 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     settle();
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
-    ASSERT_EQ(manage->lists().shown().size(), 3);
-    EXPECT_EQ(manage->lists().shown().first()->mdlCode, "O");
+    ASSERT_EQ(manage->list()->rows().size(), 3);
+    EXPECT_EQ(manage->list()->rows().first()->mdlCode, "O");
     // A vice-owner opens no bar on the owner's or a vice-owner's row; two buttons on a member's.
     for (int row = 0; row < 3; ++row) {
         manage->didSelectRow(manage->table()->table(), {row, 0});
-        EXPECT_EQ(manage->heightForFooter(nullptr, row),
-                  manage->lists().shownAt(row)->mdlCode == "A" ? 45 : 0)
+        EXPECT_EQ(manage->heightForFooter(nullptr, row), manage->list()->rowAt(row)->mdlCode == "A" ? 45 : 0)
             << row;
         manage->didSelectRow(manage->table()->table(), {row, 0});
     }
@@ -760,12 +759,12 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     manage->setIndex(1);
     settle();
     EXPECT_EQ(server.requests().last().path, blacklist);
-    EXPECT_TRUE(manage->lists().shown().isEmpty()) << "the late search stays in the members tab";
+    EXPECT_TRUE(manage->list()->rows().isEmpty()) << "the late search stays in the members tab";
     auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
     EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
     manage->setIndex(0);
     EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
-    ASSERT_EQ(manage->lists().shown().size(), 1);
+    ASSERT_EQ(manage->list()->rows().size(), 1);
 
     // Blacklisting the searched member takes it out of the results shown.
     manage->didSelectRow(manage->table()->table(), {0, 0});
@@ -782,7 +781,7 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     settle();
     EXPECT_EQ(server.requests().last().formField("codeUser"), "A");
     EXPECT_EQ(server.requests().last().formField("state"), "1");
-    EXPECT_TRUE(manage->lists().shown().isEmpty());
+    EXPECT_TRUE(manage->list()->rows().isEmpty());
     EXPECT_TRUE(toasts().contains("拉黑成功"));
 }
 
@@ -797,7 +796,7 @@ TEST_F(CircleMemberScreensTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsT
     manage->setDetailModel(model);
     push(manage);
     settle();
-    ASSERT_EQ(manage->lists().shown().size(), 15);
+    ASSERT_EQ(manage->list()->rows().size(), 15);
     pf::TableView* table = manage->table()->table();
     // A row near the end opens; its bar lies below the visible part.
     manage->didSelectRow(table, {12, 0});
