@@ -104,6 +104,7 @@ public:
         _armed = true;
         _open = false;
         _entered = false;
+        _expired = false;
     }
     // On the peer's thread: waits when armed (at most a few seconds, so that a broken test ends).
     void pass() {
@@ -111,11 +112,17 @@ public:
         if (!_armed) return;
         _armed = false;
         _entered = true;
-        _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _open; });
+        _expired = !_cv.wait_for(lock, std::chrono::seconds(5), [this] { return _open; });
     }
     bool entered() const {
         std::lock_guard lock(_mutex);
         return _entered;
+    }
+    // The held answer went out on its own before the test opened the gate: the test did not hold
+    // what it meant to.
+    bool expired() const {
+        std::lock_guard lock(_mutex);
+        return _expired;
     }
     void open() {
         {
@@ -131,6 +138,7 @@ private:
     bool _armed = false;
     bool _open = true;
     bool _entered = false;
+    bool _expired = false;
 };
 
 // The campus platform's identity service: the two campus accounts, and the Thrift logins with a
@@ -219,19 +227,20 @@ protected:
         };
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
-                                                    std::make_shared<TwoStudentsIdentity>(gate)));
+                                                    std::make_shared<TwoStudentsIdentity>(thriftGate)));
         scriptPeers();
         launchToTabs();
     }
     void TearDown() override {
-        gate.open();
+        httpGate.open();
+        thriftGate.open();
         ShellTest::TearDown();
     }
 
     // Every answer belongs to the student whose session the request carries; the first student's
     // answers of the work under test wait at the gate.
     void scriptPeers() {
-        Gate* held = &gate;
+        Gate* held = &httpGate;
         server.handle("POST", "/sns/login", [](const Request& request) {
             const Student* student = byName(request.formField("name"));
             if (!student || request.formField("password") != student->password)
@@ -467,7 +476,10 @@ protected:
         EXPECT_FALSE(QFile::exists(downloadPath()));
     }
 
-    Gate gate;
+    // The first student's community answers and Thrift login are held at gates of their own: the
+    // requests the login sends meanwhile never take the Thrift login's place.
+    Gate httpGate;
+    Gate thriftGate;
     QPointer<GXUserCenterSettingsViewController> settings;
     QObject waiter;  // outlives every request: only the session's end can drop their answers
     QStringList storeWrites;
@@ -478,6 +490,7 @@ class SessionEndTest : public TwoStudentsTest, public ::testing::WithParamInterf
 TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     const Case c = GetParam();
     GXHTTPQueue& queue = GXHTTPQueue::shared();
+    Gate& gate = c.work == Work::ThriftLogin ? thriftGate : httpGate;
     if (c.work == Work::ThriftLogin) gate.arm();
     ASSERT_TRUE(startLogin(c.road, kFirst));
     if (c.work != Work::ThriftLogin) {
@@ -517,8 +530,15 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
         logOut();
     } else {
         logOut();
+        // Stopped on the wire while the answer is still held: no request of the session is left in
+        // the queue, and the Thrift login's worker has given up on its exchange.
+        EXPECT_EQ(queue.runningCount() + queue.waitingCount(), 0);
+        EXPECT_TRUE(
+            testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 3000));
         gate.open();
     }
+    EXPECT_EQ(queue.runningCount() + queue.waitingCount(), 0);
+    EXPECT_FALSE(gate.expired());
     EXPECT_EQ(GXSessionState::userCode(), kFirst.code);  // the login name and user code stay
     EXPECT_FALSE(GXSessionState::sessionId());
     EXPECT_FALSE(GXSessionState::token());
