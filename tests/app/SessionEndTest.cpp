@@ -463,6 +463,9 @@ protected:
         EXPECT_EQ(GXSessionState::sessionId().value_or(QString()), kSecond.session());
         EXPECT_EQ(GXSessionState::token().value_or(QString()), kSecond.token());
         EXPECT_EQ(defaults().stringForKey("chatkey"), kSecond.chatKey());
+        EXPECT_EQ(defaults().stringForKey("autologinpassword"), kSecond.autoLoginToken());
+        EXPECT_NE(defaults().stringForKey("loingName"), kFirst.name);
+        EXPECT_NE(defaults().stringForKey("loingName"), kFirst.campusNo);
         for (const QNetworkCookie& cookie :
              GXHTTPQueue::shared().cookieStore().cookiesForUrl(QUrl(server.baseUrl() + "/")))
             EXPECT_NE(QString::fromUtf8(cookie.value()), kFirst.session());
@@ -471,7 +474,9 @@ protected:
         ASSERT_TRUE(me);
         EXPECT_EQ(me->mdlNameUser, kSecond.nickname());
         EXPECT_EQ(me->mdlUserPhotoUrl, server.url(kSecond.photoPath()).toString());
-        if (GXUserCenterModel* held = delegate->modelUser()) EXPECT_EQ(held->mdlNameUser, kSecond.nickname());
+        GXUserCenterModel* held = delegate->modelUser();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->mdlNameUser, kSecond.nickname());
         EXPECT_TRUE(storeWrites.isEmpty()) << storeWrites.join(",").toStdString();
         EXPECT_FALSE(QFile::exists(downloadPath()));
     }
