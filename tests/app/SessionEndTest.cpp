@@ -448,7 +448,7 @@ protected:
         ASSERT_TRUE(waitForRequests(kSecond.photoPath()));
         ASSERT_TRUE(waitForRequests(kSecond.certifyPath()));
         const auto shows = [](pf::ImageView* view, const QColor& colour) {
-            const QImage& pixels = view->image().pixels();
+            const QImage pixels = view->image().pixels();
             return !pixels.isNull() && pixels.pixelColor(0, 0) == colour;
         };
         EXPECT_TRUE(testing_support::spinUntil([&] { return shows(bubble.ivHead(), kSecond.colour()); }));
