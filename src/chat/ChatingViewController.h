@@ -44,7 +44,9 @@ public:
     const std::shared_ptr<Chatter>& user() const { return _user; }
     void setFromChattingSection(bool from) { _fromChattingSection = from; }
     void setFromOtherData(bool from) { _fromOtherData = from; }
+    bool fromOtherData() const { return _fromOtherData; }
     void setInChattingSection(bool in) { _inChattingSection = in; }
+    bool inChattingSection() const { return _inChattingSection; }
     void setMoveBlock(MoveBlock block) { _moveBlock = std::move(block); }
 
     // Opens the conversation with the user code on nav: an existing one, or a new one that joins the

@@ -71,7 +71,7 @@ GXCircleDetailsViewController::GXCircleDetailsViewController(QObject* parent) : 
 GXCircleDetailsViewController::~GXCircleDetailsViewController() {
     // Requests tied to the page are cancelled with it: their progress goes now.
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_joinAlert) _joinAlert->setDelegate(nullptr);
     if (_moreMenu) _moreMenu->setDelegate(nullptr);
     // The join button floats on the navigation controller's view, not on the page.
@@ -85,11 +85,26 @@ void GXCircleDetailsViewController::loadView() {
     _viewDetails = new GXCircleDetailsView(QRectF(0, top, b.width(), b.height() - top));
     _viewDetails->setBackgroundColor(GXThemeManager::controllerBackgroundColor());
     view()->insertSubviewBelow(_viewDetails, navbar());
-    _table = new GXPullRefreshTableView(
-        QRectF(0, kHeaderOverlap, b.width(), _viewDetails->frame().height() - kHeaderOverlap));
-    _table->setDelegate(this);
-    _table->setHidden(true);
-    _viewDetails->addSubview(_table);
+    _list = new List(QRectF(0, kHeaderOverlap, b.width(), _viewDetails->frame().height() - kHeaderOverlap));
+    _list->setFeeds(3);
+    _list->setRefreshFromStart(true);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPosts(at, std::move(done)); });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor& at) {
+        placePage(rows, std::move(page), at);
+    });
+    _list->setEndRule([this](const GXPageCursor& at, int, int, bool ended) {
+        return GXCirclePostLists::endsPaging(at.replaces, _arrived, ended);
+    });
+    // More posts follow the last one shown.
+    _list->setCanLoad([this](const GXPageCursor& at) { return at.replaces || !_list->rows().isEmpty(); });
+    // A page of another order may have emptied the order shown (other sticky posts).
+    _list->setOnLoaded([this](const GXPageCursor& at, const ServiceFailure&) {
+        updateFooter();
+        if (at.feed != _list->shownFeed()) _list->reloadRows();
+    });
+    _list->setTableLayout(this);
+    _list->tableView()->setHidden(true);
+    _viewDetails->addSubview(_list);
 }
 
 void GXCircleDetailsViewController::viewDidLoad() {
@@ -143,7 +158,7 @@ void GXCircleDetailsViewController::viewDidLoad() {
 
 void GXCircleDetailsViewController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
-    if (_table) _table->reloadTableViewData();
+    if (_list) _list->reloadRows();
     if (_viewDetails && _detailLoaded) configureContents();
 }
 
@@ -184,27 +199,23 @@ void GXCircleDetailsViewController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void GXCircleDetailsViewController::finishLoading() {
-    if (!_table) return;
-    const Order order = _lists.current();
-    _table->setLoadMoreEnabled(!_lists.atEnd(order) && !_lists.posts(order).isEmpty());
-    _table->pullRefreshTableViewDidFinishedLoading();
+void GXCircleDetailsViewController::updateFooter() {
+    if (!_list) return;
+    _list->tableView()->setLoadMoreEnabled(_list->hasMore() && !_list->rows().isEmpty());
 }
 
 void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
     showProgress();
-    if (_table) _table->setHidden(true);
+    if (table()) table()->setHidden(true);
     if (navbar()) navbar()->setRighView(nullptr);
     if (_viewDetails) _viewDetails->holdNavigationRight();
-    _lists.setCurrent(Order::Reply);
-    const int token = _lists.beginRequest(Order::Reply);
+    if (_list) _list->showFeed(int(Order::Reply));
     CirclesService::circleDetail(
         this, _circleId, _source, _objectid,
-        [this, token](CirclesService::Detail detail, const ServiceFailure& failure) {
+        [this](CirclesService::Detail detail, const ServiceFailure& failure) {
             hideProgress();
             if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
-                finishLoading();
                 const QRectF b = view()->bounds();
                 const double top = isIOS7() ? kReloadTopNewStyle : kReloadTopOldStyle;
                 showReloadButtonWithFrame(QRectF(0, top, b.width(), b.height() - top));
@@ -219,21 +230,20 @@ void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
                     GXTipView::tipNetworkFail();
                 else
                     GXTipView::showWithTitle(text);
-                finishLoading();
                 return;
             }
             _detailLoaded = true;
-            if (_table) _table->setHidden(false);
+            if (table()) table()->setHidden(false);
             if (pf::View* group = _viewDetails->viewNavigationRight(); group && navbar()) {
                 group->setHidden(false);
                 navbar()->setRighView(group);
             }
             if (detail.numPost) _lists.setCounter(Order::Reply, *detail.numPost);
             if (!detail.circle.isEmpty()) _model->fillFromDetailDict(detail.circle);
-            _postHeights.clear();
-            _lists.applyFirstPage(Order::Reply, token, detail.page);
+            // The reply order's first page came with the detail: the list places it as any.
+            _detailPage = detail.page;
+            _list->loadFeedFirstPage(int(Order::Reply));
             configureContents();
-            finishLoading();
         });
 }
 
@@ -378,56 +388,61 @@ void GXCircleDetailsViewController::jumpToChatRoom() {
 void GXCircleDetailsViewController::postAdded() { refreshPosts(); }
 
 void GXCircleDetailsViewController::refreshPosts() {
-    const Order order = _lists.current();
-    const int token = _lists.beginRequest(order);
-    showProgress();
-    CirclesService::posts(this, _circleId, order, QVariant(),
-                          [this, order, token](GXCirclePostPage page, const ServiceFailure& failure) {
-                              postsArrived(order, token, true, page, failure);
-                          });
+    if (_list) _list->loadFirstPage();
 }
 
 void GXCircleDetailsViewController::refreshData() {
     _postHeights.clear();
-    _lists.clearEssence();
+    // An essence mark changed somewhere: the essence posts load again when shown.
+    if (_list) {
+        _list->mutableRowsOfFeed(int(Order::Best)).clear();
+        _list->reloadRows();
+    }
     refreshPosts();
 }
 
-void GXCircleDetailsViewController::loadMorePosts() {
-    const Order order = _lists.current();
-    const int token = _lists.beginNextPageRequest(order);
-    showProgress();
-    CirclesService::posts(this, _circleId, order, _lists.nextPageTime(order),
-                          [this, order, token](GXCirclePostPage page, const ServiceFailure& failure) {
-                              postsArrived(order, token, false, page, failure);
+void GXCircleDetailsViewController::loadPosts(const GXPageCursor& at, List::Done done) {
+    const Order order = Order(at.feed);
+    if (at.replaces && order == Order::Reply && _detailPage) {
+        _arrived = *std::exchange(_detailPage, std::nullopt);
+        return done(_arrived.posts.value_or(GXCirclePostLists::Posts()), {});
+    }
+    QVariant time;
+    if (!at.replaces && !_list->rows().isEmpty() && _list->rows().last())
+        time = GXCirclePostLists::pagingTime(order, *_list->rows().last());
+    CirclesService::posts(this, _circleId, order, time,
+                          [this, firstPage = at.replaces, done = std::move(done)](
+                              GXCirclePostPage page, const ServiceFailure& failure) {
+                              _arrived = page;
+                              // Only a failed first page says so; a next page keeps the list silently.
+                              const bool silent = !firstPage && failure.isTransport();
+                              done(page.posts.value_or(GXCirclePostLists::Posts()),
+                                   silent ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {}) : failure);
                           });
 }
 
-void GXCircleDetailsViewController::postsArrived(Order order, int token, bool firstPage,
-                                                 const GXCirclePostPage& page,
-                                                 const ServiceFailure& failure) {
-    hideProgress();
-    if (failure) {
-        // A refused first page keeps the list; only a failed first page says so.
-        if (firstPage && failure.isTransport()) GXTipView::tipNetworkFail();
-        finishLoading();
-        return;
-    }
-    if (firstPage) {
+void GXCircleDetailsViewController::placePage(List::Rows& rows, List::Rows page, const GXPageCursor& at) {
+    const Order order = Order(at.feed);
+    // Other sticky posts: the other orders' posts are stale and load again when shown.
+    if (_lists.applyPage(order, at.replaces, _arrived))
+        for (int feed = 0; feed < _list->feedCount(); ++feed)
+            if (feed != at.feed) _list->mutableRowsOfFeed(feed).clear();
+    if (at.replaces) {
         _postHeights.clear();
-        _lists.applyFirstPage(order, token, page);
-    } else {
-        _lists.applyNextPage(order, token, page);
+        rows.clear();
     }
-    finishLoading();
+    if (!_arrived.posts) return;
+    if (at.replaces)
+        rows = std::move(page);
+    else
+        rows.append(std::move(page));
 }
 
 void GXCircleDetailsViewController::selectOrder(Order order) {
-    _lists.setCurrent(order);
-    if (_lists.posts(order).isEmpty())
-        refreshPosts();
-    else
-        finishLoading();
+    if (!_list) return;
+    _list->showFeed(int(order));
+    if (_list->rows().isEmpty()) refreshPosts();
+    updateFooter();
 }
 
 void GXCircleDetailsViewController::join() {
@@ -486,7 +501,7 @@ void GXCircleDetailsViewController::joinRequest() {
                              GXCircleJoinRoad::applyJoinOrQuit(*_model);
                              configureMemberAndOperationButtons();
                              GXCircleJoinRoad::postParticipation(_model->mdlId, _model->relation);
-                             if (_table) _table->reloadTableViewData();
+                             if (_list) _list->reloadRows();
                          });
 }
 
@@ -588,7 +603,7 @@ void GXCircleDetailsViewController::openEdit() {
 
 void GXCircleDetailsViewController::editFinished() {
     configureBasicInfo();
-    if (_table) _table->reloadTableViewData();
+    if (_list) _list->reloadRows();
     emit circleEdited();
 }
 
@@ -640,25 +655,25 @@ void GXCircleDetailsViewController::didTapPosterOf(const QString& objectId, cons
 
 void GXCircleDetailsViewController::didGetImage(const GXDynamic&) {
     _postHeights.clear();
-    if (_table) _table->reloadTableViewData();
+    if (_list) _list->reloadRows();
 }
 
 // ---- the list
 
 int GXCircleDetailsViewController::numberOfRows(pf::TableView*, int section) {
     if (section == 0) return 1;
-    const Order order = _lists.current();
-    const int posts = int(_lists.posts(order).size());
+    const Order order = currentOrder();
+    const int posts = int(_list->rows().size());
     return 1 + int(_lists.visibleStickPosts(order).size()) + (posts > 0 ? posts : 1);
 }
 
 double GXCircleDetailsViewController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
     if (indexPath.section == 0) return _model->hasChatRoom ? kHeaderRowHeight : kHeaderRowHeightNoRoom;
-    const Order order = _lists.current();
+    const Order order = currentOrder();
     if (indexPath.row == 0) return _lists.stickPosts().isEmpty() ? kCountRowHeightNoSticks : kCountRowHeight;
     const int sticks = int(_lists.visibleStickPosts(order).size());
     if (indexPath.row <= sticks) return kStickRowHeight;
-    const auto& posts = _lists.posts(order);
+    const auto& posts = _list->rows();
     if (posts.isEmpty()) return kEmptyRowHeight;
     const auto& post = posts.at(indexPath.row - 1 - sticks);
     if (!post) return 0;
@@ -709,7 +724,7 @@ pf::View* GXCircleDetailsViewController::makeTabsHeader() {
 pf::View* GXCircleDetailsViewController::viewForHeader(pf::TableView*, int section) {
     if (section != 1) return nullptr;
     if (!_tabsHeader) _tabsHeader = makeTabsHeader();
-    const int index = int(_lists.current());
+    const int index = int(currentOrder());
     const int selectedTag = index == 0 ? kTabReplyTag : index == 1 ? kTabPostTimeTag : kTabBestTag;
     for (pf::View* sub : _tabsHeader->subviews()) {
         if (auto* button = qobject_cast<pf::Button*>(sub)) {
@@ -730,9 +745,9 @@ pf::TableViewCell* GXCircleDetailsViewController::cellForRow(pf::TableView* tabl
         configureChatRoomRow();
         return _viewDetails->cellBasicInfo();
     }
-    const Order order = _lists.current();
+    const Order order = currentOrder();
     const auto sticks = _lists.visibleStickPosts(order);
-    const auto& posts = _lists.posts(order);
+    const auto& posts = _list->rows();
     if (indexPath.row == 0) {
         const QString id = QString::fromLatin1(kCircleCountCellId);
         auto* cell = tableView->dequeueReusableCell(id);
@@ -791,7 +806,7 @@ void GXCircleDetailsViewController::didSelectRow(pf::TableView* tableView, const
         return;
     }
     if (indexPath.row == 0) return;
-    const Order order = _lists.current();
+    const Order order = currentOrder();
     const auto sticks = _lists.visibleStickPosts(order);
     const QVariant page = QVariant::fromValue<QObject*>(this);
     if (indexPath.row <= sticks.size()) {
@@ -801,28 +816,11 @@ void GXCircleDetailsViewController::didSelectRow(pf::TableView* tableView, const
                                       {QStringLiteral("circledc"), page}});
         return;
     }
-    const auto& posts = _lists.posts(order);
+    const auto& posts = _list->rows();
     const int index = indexPath.row - 1 - int(sticks.size());
     if (index < 0 || index >= posts.size() || !posts.at(index)) return;
     GXScreenRegistry::pushScreen(nav, QStringLiteral("DynamicDetailController"),
                                  {{QStringLiteral("initpostid"), posts.at(index)->post.postid},
                                   {QStringLiteral("postType"), 1},
                                   {QStringLiteral("circledc"), page}});
-}
-
-void GXCircleDetailsViewController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    refreshPosts();
-}
-
-bool GXCircleDetailsViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    if (_lists.posts(_lists.current()).isEmpty()) {
-        finishLoading();
-        return false;
-    }
-    loadMorePosts();
-    return true;
-}
-
-bool GXCircleDetailsViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }

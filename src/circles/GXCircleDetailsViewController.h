@@ -7,6 +7,7 @@
 #include "feed/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/ActionSheet.h"
@@ -21,12 +22,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class ServiceFailure;
 
 // A circle's page: the header (icon, description, owner, member count, the chat-room entry), then
-// the circle's posts in three orders with the sticky posts on top; the floating join button for
+// the circle's posts in three orders with the sticky posts on top (one paged list, a feed per
+// order, laid out by the page); the floating join button for
 // visitors, the post button and the more-menu. The page owns its detail model and lends it to the
 // screens it opens, which may change it; the page shows the change when it reappears.
 class GXCircleDetailsViewController : public GXController,
@@ -41,6 +44,7 @@ class GXCircleDetailsViewController : public GXController,
     Q_PROPERTY(QString objectid READ objectid WRITE setObjectid)
 public:
     using Order = GXCirclePostLists::Order;
+    using List = GXPagedList<std::shared_ptr<GXDynamicPost>>;
 
     explicit GXCircleDetailsViewController(QObject* parent = nullptr);
     ~GXCircleDetailsViewController() override;
@@ -54,7 +58,10 @@ public:
 
     const std::shared_ptr<GXCircleDetailModel>& modelDetails() const { return _model; }
     const GXCirclePostLists& postLists() const { return _lists; }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    // The order shown (the list's feed).
+    Order currentOrder() const { return _list ? Order(_list->shownFeed()) : Order::Reply; }
     GXCircleDetailsView* viewDetails() const { return _viewDetails; }
     CircleJoinView* joinView() const { return _joinView; }
     pf::Label* scrollLabel() const { return _scrollLabel; }
@@ -67,7 +74,6 @@ public:
     // A post was written into this circle from the post composer: the posts load again.
     Q_INVOKABLE void postAdded();
     void refreshData();
-    void loadMorePosts();
     void selectOrder(Order order);
     // The header: basic info, then the member count and the pending-applications badge.
     void configureContents();
@@ -107,9 +113,6 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
 signals:
     // The circle was edited here (the opener reloads its list).
@@ -126,9 +129,10 @@ protected:
 private:
     void showProgress();
     void hideProgress();
-    void finishLoading();
-    void postsArrived(Order order, int token, bool firstPage, const GXCirclePostPage& page,
-                      const ServiceFailure& failure);
+    void loadPosts(const GXPageCursor& at, List::Done done);
+    void placePage(List::Rows& rows, List::Rows page, const GXPageCursor& at);
+    // The footer loads more only while the order shown has posts and more pages.
+    void updateFooter();
     void configureBasicInfo();
     void configureChatRoomRow();
     void downLoadIcon();
@@ -145,7 +149,11 @@ private:
     std::shared_ptr<GXCircleDetailModel> _model = std::make_shared<GXCircleDetailModel>();
     GXCirclePostLists _lists;
     QPointer<GXCircleDetailsView> _viewDetails;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
+    // The first page of the reply order that came with the detail reply, until the list takes it.
+    std::optional<GXCirclePostPage> _detailPage;
+    // The page whose posts the list is placing (its counter, sticky posts and whether it had a list).
+    GXCirclePostPage _arrived;
     QPointer<CircleJoinView> _joinView;
     QPointer<pf::View> _tabsHeader;
     QPointer<pf::Label> _scrollLabel;

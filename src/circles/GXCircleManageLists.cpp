@@ -61,48 +61,14 @@ bool GXCircleManageLists::hasBar(int tab, int viewerState, const GXCircleMemberM
     return role != int(GXCircleMemberRole::Owner) && role != int(GXCircleMemberRole::ViceOwner);
 }
 
-const GXCircleManageLists::Members_& GXCircleManageLists::shown() const {
-    const TabState& t = _tabs[size_t(_tab)];
-    return t.searchText.isEmpty() ? t.list : t.search;
-}
-
-QString GXCircleManageLists::nextURL(const QString& mainHost) const {
-    const TabState& t = _tabs[size_t(_tab)];
-    const QString& next = t.searchText.isEmpty() ? t.next : t.searchNext;
-    return next.isEmpty() ? QString() : mainHost + next;
-}
-
-bool GXCircleManageLists::hasNext() const { return !nextURL(QStringLiteral("x")).isEmpty(); }
-
-GXCircleManageLists::Token GXCircleManageLists::begin(bool search, bool nextPage) {
-    TabState& t = _tabs[size_t(_tab)];
-    Token token{_tab, search, ++_serial, nextPage};
-    if (!nextPage) (search ? t.searchSerial : t.listSerial) = token.serial;
-    (search ? t.searchNextSerial : t.listNextSerial) = token.serial;
-    return token;
-}
-
-GXCircleManageLists::Members_& GXCircleManageLists::target(const Token& token) {
-    TabState& t = _tabs[size_t(token.tab)];
-    return token.search ? t.search : t.list;
-}
-
-bool GXCircleManageLists::apply(const Token& token, bool firstPage, const Page& page) {
-    TabState& t = _tabs[size_t(token.tab)];
-    int& nextSerial = token.search ? t.searchNextSerial : t.listNextSerial;
-    if ((token.nextPage ? nextSerial : (token.search ? t.searchSerial : t.listSerial)) != token.serial)
-        return false;
-    if (!token.nextPage) nextSerial = 0;
-    Members_& members = target(token);
+void GXCircleManageLists::place(Members_& members, const Members_& page, int tab, bool firstPage) {
     if (firstPage) members.clear();
-    (token.search ? t.searchNext : t.next) = page.nextPage;
-    for (const auto& member : page.members) {
-        if (token.tab == Members && member->role() == int(GXCircleMemberRole::Owner))
+    for (const auto& member : page) {
+        if (tab == Members && member->role() == int(GXCircleMemberRole::Owner))
             members.prepend(member);
         else
             members.append(member);
     }
-    return true;
 }
 
 void GXCircleManageLists::toggleOpenRow(int row) {
@@ -114,11 +80,6 @@ void GXCircleManageLists::closeAllOpenRows() {
     for (TabState& t : _tabs) t.openRow = kNone;
 }
 
-std::shared_ptr<GXCircleMemberModel> GXCircleManageLists::shownAt(int row) const {
-    const Members_& members = shown();
-    return row >= 0 && row < members.size() ? members.at(row) : nullptr;
-}
-
 void GXCircleManageLists::removeCode(Members_& members, const QString& code) {
     for (qsizetype i = 0; i < members.size(); ++i)
         if (members[i]->mdlCode == code) {
@@ -127,9 +88,9 @@ void GXCircleManageLists::removeCode(Members_& members, const QString& code) {
         }
 }
 
-void GXCircleManageLists::applyOperation(const Token& where, Kind kind, const QString& state,
-                                         const QString& code) {
-    Members_& members = target(where);
+void GXCircleManageLists::applyOperation(const Where& where, Kind kind, const QString& state,
+                                         const QString& code, const MembersOf& membersOf) {
+    Members_& members = membersOf(where);
     std::shared_ptr<GXCircleMemberModel> member;
     for (const auto& m : members)
         if (m->mdlCode == code) member = m;
@@ -139,14 +100,14 @@ void GXCircleManageLists::applyOperation(const Token& where, Kind kind, const QS
             if (member) member->mdlIsShutup = on;
             if (!on && where.tab != Members) {
                 removeCode(members, code);
-                _tabs[Members].list.clear();
+                membersOf({Members, false}).clear();
             } else {
-                _tabs[Muted].list.clear();
+                membersOf({Muted, false}).clear();
             }
             break;
         case Kind::Black:
             removeCode(members, code);
-            _tabs[on ? BlackList : Members].list.clear();
+            membersOf({on ? BlackList : Members, false}).clear();
             break;
         case Kind::Vice:
             if (member) {
@@ -154,7 +115,7 @@ void GXCircleManageLists::applyOperation(const Token& where, Kind kind, const QS
                 member->mdlIsCreator =
                     on ? int(GXCircleMemberRole::ViceOwner) : int(GXCircleMemberRole::Ordinary);
             }
-            _tabs[Muted].list.clear();
+            membersOf({Muted, false}).clear();
             break;
     }
 }

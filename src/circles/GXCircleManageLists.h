@@ -7,18 +7,21 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // The three tabs of member management (members, blacklist, muted), without widgets: each tab's
-// list, next page, search results, search text and open row. Every load or search is tied to the
-// tab and the mode (plain or search) it was sent for and lands only there; operations find their
-// member by user code.
+// search text and open row, where a page's members go, and what an operation changes. The members
+// themselves are the screen's paged list: a feed per tab and mode (plain or search), so that every
+// load or search lands only in the tab and mode it was sent for; operations find their member by
+// user code.
 class GXCircleManageLists final {
 public:
     enum Tab { Members = 0, BlackList = 1, Muted = 2 };
     enum class Kind { Shutup, Black, Vice };
     using Members_ = QList<std::shared_ptr<GXCircleMemberModel>>;
     static constexpr int kNone = 2147483647;
+    static constexpr int kFeeds = 6;
 
     struct Page {
         Members_ members;
@@ -48,56 +51,42 @@ public:
     void setSearchText(const QString& text) { _tabs[size_t(_tab)].searchText = text; }
     bool searching() const { return !_tabs[size_t(_tab)].searchText.isEmpty(); }
 
-    // The list the page shows: the tab's search results while its field holds text, else its list.
-    const Members_& shown() const;
-    const Members_& list(int tab) const { return _tabs[size_t(tab)].list; }
-    const Members_& searchResults(int tab) const { return _tabs[size_t(tab)].search; }
-    QString nextURL(const QString& mainHost) const;
-    bool hasNext() const;
-
-    // A load (search = false) or search of the current tab starts; its reply is applied with the
-    // token, into the tab and mode it was sent for. A first page overtakes every earlier request of
-    // the tab and mode; a next page only earlier next pages.
-    struct Token {
+    // A tab and mode: the list's feed that holds its members.
+    struct Where {
         int tab = 0;
         bool search = false;
-        int serial = 0;
-        bool nextPage = false;
     };
-    Token begin(bool search, bool nextPage = false);
-    // False when a newer request of the same tab and mode overtook this one. An applied first page
-    // drops the next pages asked for before it arrived (they follow the old list).
-    bool apply(const Token& token, bool firstPage, const Page& page);
+    static int feedOf(const Where& where) { return where.tab * 2 + (where.search ? 1 : 0); }
+    static Where whereOf(int feed) { return {feed / 2, feed % 2 == 1}; }
+    // The feed the page shows: the tab's search results while its field holds text, else its list.
+    Where shown() const { return {_tab, searching()}; }
+    int shownFeed() const { return feedOf(shown()); }
+
+    // Puts a page's members into a tab's members: a first page takes their place; in the members
+    // tab the owner goes first.
+    static void place(Members_& members, const Members_& page, int tab, bool firstPage);
 
     int openRow() const { return _tabs[size_t(_tab)].openRow; }
     void toggleOpenRow(int row);
     void closeAllOpenRows();
 
-    std::shared_ptr<GXCircleMemberModel> shownAt(int row) const;
     // The result of a successful operation on the member with this code (searched in the tab and
     // mode the operation started from); state as sent ("1"/"0", "2"/"0" for a vice-owner).
-    void applyOperation(const Token& where, Kind kind, const QString& state, const QString& code);
+    // `members` gives the members of a tab and mode.
+    using MembersOf = std::function<Members_&(const Where& where)>;
+    static void applyOperation(const Where& where, Kind kind, const QString& state, const QString& code,
+                               const MembersOf& members);
     // Success and failure texts of an operation.
     static QString successText(Kind kind, const QString& state);
     static QString failureText(Kind kind, const QString& state);
 
 private:
     struct TabState {
-        Members_ list;
-        Members_ search;
-        QString next;
-        QString searchNext;
         QString searchText;
         int openRow = kNone;
-        int listSerial = 0;
-        int searchSerial = 0;
-        int listNextSerial = 0;
-        int searchNextSerial = 0;
     };
-    Members_& target(const Token& token);
-    void removeCode(Members_& members, const QString& code);
+    static void removeCode(Members_& members, const QString& code);
 
     std::array<TabState, 3> _tabs;
     int _tab = Members;
-    int _serial = 0;
 };

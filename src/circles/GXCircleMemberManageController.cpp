@@ -9,7 +9,6 @@
 #include "kit/GXTipView.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "kit/UIColorHex.h"
-#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
@@ -32,7 +31,6 @@ constexpr double kManageTabX[3] = {0, 107, 213};
 constexpr double kManageTabW[3] = {107, 106, 107};
 constexpr double kManageRowH = 70, kManageEmptyH = 236, kManageBarW = 312, kManageBarH = 45, kManageLineW = 2;
 constexpr double kManageListLess = 125;
-constexpr qint64 kManagePullEndMs = 3000;
 constexpr int kManageShutupTag = 201, kManageBlackTag = 200, kManageViceTag = 202;
 
 QColor manageHex(const char* hex) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hex)); }
@@ -43,7 +41,7 @@ GXCircleMemberManageController::GXCircleMemberManageController(QObject* parent) 
 
 GXCircleMemberManageController::~GXCircleMemberManageController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_searchBar) _searchBar->setDelegate(nullptr);
     if (_alert) _alert->setDelegate(nullptr);
 }
@@ -91,11 +89,26 @@ void GXCircleMemberManageController::loadView() {
     view()->addSubview(_searchBar);
 
     const double top = _searchBar->frame().bottom();
-    _table = new GXPullRefreshTableView(
-        QRectF(0, top, content.width(), view()->bounds().height() - kManageListLess));
-    _table->setDelegate(this);
-    _table->table()->setTableHeaderView(new pf::View(QRectF(0, 0, 320, 3)));
-    view()->addSubview(_table);
+    _list = new List(QRectF(0, top, content.width(), view()->bounds().height() - kManageListLess),
+                     GXPageCursor::Shape::Path);
+    _list->setFeeds(GXCircleManageLists::kFeeds);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPage(at, std::move(done)); });
+    _list->setMerge([](List::Rows& rows, List::Rows page, const GXPageCursor& at) {
+        GXCircleManageLists::place(rows, page, GXCircleManageLists::whereOf(at.feed).tab, at.replaces);
+    });
+    // The server's next page decides the end, whatever the page's size.
+    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    // A search needs its words.
+    _list->setCanLoad([this](const GXPageCursor& at) {
+        return !GXCircleManageLists::whereOf(at.feed).search ||
+               (_searchBar && !_searchBar->txfield()->text().isEmpty());
+    });
+    _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { updateFooter(); });
+    _list->setTableLayout(this);
+    _list->table()->setTableHeaderView(new pf::View(QRectF(0, 0, 320, 3)));
+    view()->addSubview(_list);
+    GXPullRefreshTableView* table = _list->tableView();
     auto* left = new pf::SwipeGestureRecognizer([self](pf::GestureRecognizer*) {
         if (self && self->_lists.tab() < 2) self->setIndex(self->_lists.tab() + 1);
     });
@@ -104,15 +117,15 @@ void GXCircleMemberManageController::loadView() {
         if (self && self->_lists.tab() > 0) self->setIndex(self->_lists.tab() - 1);
     });
     right->setDirection(pf::SwipeGestureRecognizer::Right);
-    _table->addGestureRecognizer(left);
-    _table->addGestureRecognizer(right);
+    table->addGestureRecognizer(left);
+    table->addGestureRecognizer(right);
     _keyboardTap = new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
         if (self && self->_searchBar) self->_searchBar->txfield()->resignFirstResponder();
     });
     _keyboardTap->setShouldBegin([self](pf::GestureRecognizer*) {
         return self && self->_searchBar && self->_searchBar->txfield()->isEditing();
     });
-    _table->addGestureRecognizer(_keyboardTap);
+    table->addGestureRecognizer(_keyboardTap);
 }
 
 void GXCircleMemberManageController::pullRefreshTableViewDidScroll(pf::TableView* table) {
@@ -152,85 +165,63 @@ void GXCircleMemberManageController::setIndex(int tab) {
         _indicator->setFrame(
             QRectF(kManageTabX[_lists.tab()], kManageIndicatorY, kManageIndicatorW, kManageIndicatorH));
     if (_searchBar) _searchBar->txfield()->setText(_lists.searchText(_lists.tab()));
-    if (_lists.shown().isEmpty()) {
+    showShownFeed();
+    if (_list && _list->rows().isEmpty()) {
         if (_lists.searching())
             searchButtonClick();
         else
             loadData();
     }
-    doneLoadingMore();
 }
 
-void GXCircleMemberManageController::loadData(const QString& url) {
-    showProgress();
-    doneLoadingMore();
-    const bool first = url.isEmpty();
-    const auto token = _lists.begin(false, !first);
-    const QString address = first ? CirclesService::managePageURL(_lists.tab()) : url;
-    CirclesService::managePage(
-        this, address, _circleId, _lists.tab(),
-        [this, token, first](GXCircleManageLists::Page page, const ServiceFailure& failure) {
-            pageArrived(token, first, false, page, failure);
-        });
+void GXCircleMemberManageController::showShownFeed() {
+    if (!_list) return;
+    _list->showFeed(_lists.shownFeed());
+    updateFooter();
+    _list->reloadRows();
 }
 
-void GXCircleMemberManageController::searchButtonClick(const QString& url) {
+void GXCircleMemberManageController::updateFooter() {
+    if (!_list) return;
+    // More only where the server named a next page.
+    _list->tableView()->setLoadMoreEnabled(_list->hasMore() && !_list->nextPath().isEmpty());
+}
+
+void GXCircleMemberManageController::loadData() {
+    if (_list) _list->loadFeedFirstPage(GXCircleManageLists::feedOf({_lists.tab(), false}));
+}
+
+void GXCircleMemberManageController::searchButtonClick() {
     const QString key = _searchBar ? _searchBar->txfield()->text() : QString();
     if (key.isEmpty()) return;
     _searchBar->txfield()->resignFirstResponder();
-    showProgress();
-    doneLoadingMore();
-    const bool first = url.isEmpty();
-    const auto token = _lists.begin(true, !first);
-    CirclesService::searchMembers(
-        this, url, _circleId, _lists.tab(), key,
-        [this, token, first](GXCircleManageLists::Page page, const ServiceFailure& failure) {
-            pageArrived(token, first, true, page, failure);
-        });
+    if (_list) _list->loadFeedFirstPage(GXCircleManageLists::feedOf({_lists.tab(), true}));
 }
 
-void GXCircleMemberManageController::pageArrived(const GXCircleManageLists::Token& token, bool firstPage,
-                                                 bool search, const GXCircleManageLists::Page& page,
-                                                 const ServiceFailure& failure) {
-    hideProgress();
-    if (failure.isTransport()) {
-        GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-        if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-        doneLoadingMore();
+void GXCircleMemberManageController::loadPage(const GXPageCursor& at, List::Done done) {
+    const auto where = GXCircleManageLists::whereOf(at.feed);
+    const bool first = at.replaces;
+    auto answer = [where, first, done = std::move(done)](GXCircleManageLists::Page page,
+                                                         const ServiceFailure& failure) {
+        if (!failure && where.search && first && page.listEmpty)
+            GXTipView::showWithTitle(QStringLiteral("没有符合的搜索结果"));
+        done(page.members, failure, page.nextPage);
+    };
+    const QString next = first ? QString() : GXServiceURLs::mainHost() + at.path;
+    if (where.search) {
+        const QString key = _searchBar ? _searchBar->txfield()->text() : QString();
+        CirclesService::searchMembers(this, next, _circleId, where.tab, key, std::move(answer));
         return;
     }
-    if (failure) return;
-    if (search && firstPage && page.listEmpty) GXTipView::showWithTitle(QStringLiteral("没有符合的搜索结果"));
-    // Into the tab and mode the request was sent for, whatever is shown now.
-    _lists.apply(token, firstPage, page);
-    if (_table) _table->reloadTableViewData();
-    doneLoadingMore();
-}
-
-void GXCircleMemberManageController::doneLoadingMore() {
-    if (!_table) return;
-    _table->setLoadMoreEnabled(_lists.hasNext());
-    _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void GXCircleMemberManageController::reloadMore() {
-    const QString next = _lists.nextURL(GXServiceURLs::mainHost());
-    if (next.isEmpty()) {
-        doneLoadingMore();
-        return;
-    }
-    if (_lists.searching())
-        searchButtonClick(next);
-    else
-        loadData(next);
+    CirclesService::managePage(this, first ? CirclesService::managePageURL(where.tab) : next, _circleId,
+                               where.tab, std::move(answer));
 }
 
 void GXCircleMemberManageController::searchBarSearchButtonClicked(GXSearchBar*) { searchButtonClick(); }
 
 void GXCircleMemberManageController::searchBarTextDidChange(GXSearchBar* searchBar) {
     _lists.setSearchText(searchBar->txfield()->text());
-    if (_table) _table->reloadTableViewData();
-    doneLoadingMore();
+    showShownFeed();
 }
 
 bool GXCircleMemberManageController::textFieldShouldReturn(pf::TextField*) {
@@ -239,17 +230,17 @@ bool GXCircleMemberManageController::textFieldShouldReturn(pf::TextField*) {
 }
 
 int GXCircleMemberManageController::numberOfSections(pf::TableView*) {
-    const int n = int(_lists.shown().size());
+    const int n = int(_list->rows().size());
     return _lists.tab() == GXCircleManageLists::Members ? n : std::max(n, 1);
 }
 
 double GXCircleMemberManageController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    return _lists.shown().isEmpty() ? kManageEmptyH : kManageRowH;
+    return _list->rows().isEmpty() ? kManageEmptyH : kManageRowH;
 }
 
 pf::TableViewCell* GXCircleMemberManageController::cellForRow(pf::TableView* tableView,
                                                               const pf::IndexPath& indexPath) {
-    const auto& shown = _lists.shown();
+    const auto& shown = _list->rows();
     if (shown.isEmpty()) {
         auto* empty =
             static_cast<SearchResultEmptyCell*>(tableView->dequeueReusableCell(QStringLiteral("emptyCell")));
@@ -270,7 +261,7 @@ pf::TableViewCell* GXCircleMemberManageController::cellForRow(pf::TableView* tab
                 if (self && row && row->member()) self->openUserPage(*row->member());
             }));
     }
-    const auto member = _lists.shownAt(indexPath.section);
+    const auto member = shownAt(indexPath.section);
     cell->loadMemberData(member, {});
     cell->btnIgnore()->setHidden(true);
     cell->btnChat()->setHidden(true);
@@ -290,14 +281,14 @@ pf::TableViewCell* GXCircleMemberManageController::cellForRow(pf::TableView* tab
 
 double GXCircleMemberManageController::heightForFooter(pf::TableView*, int section) {
     if (section != _lists.openRow()) return 0;
-    const auto member = _lists.shownAt(section);
+    const auto member = shownAt(section);
     if (!member) return 0;
     return GXCircleManageLists::hasBar(_lists.tab(), viewerState(), *member) ? kManageBarH : 0;
 }
 
 pf::View* GXCircleMemberManageController::viewForFooter(pf::TableView*, int section) {
     if (heightForFooter(nullptr, section) <= 0) return nullptr;
-    const auto member = _lists.shownAt(section);
+    const auto member = shownAt(section);
     const bool room = _detailModel && _detailModel->hasChatRoom;
     auto* bar = new pf::View(QRectF(0, 0, kManageBarW, kManageBarH));
     QPointer<GXCircleMemberManageController> self(this);
@@ -348,14 +339,14 @@ pf::View* GXCircleMemberManageController::viewForFooter(pf::TableView*, int sect
 
 void GXCircleMemberManageController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
-    const auto member = _lists.shownAt(indexPath.section);
+    const auto member = shownAt(indexPath.section);
     if (!member || isSelf(*member)) return;
-    if (indexPath.section == int(_lists.shown().size()) - 1) {
+    if (indexPath.section == int(_list->rows().size()) - 1) {
         const QPointF offset = tableView->contentOffset();
         tableView->setContentOffset(QPointF(offset.x(), offset.y() + 130));
     }
     _lists.toggleOpenRow(indexPath.section);
-    _table->reloadTableViewData();
+    _list->reloadRows();
 }
 
 void GXCircleMemberManageController::openUserPage(const GXCircleMemberModel& member) {
@@ -368,11 +359,11 @@ void GXCircleMemberManageController::openUserPage(const GXCircleMemberModel& mem
 }
 
 void GXCircleMemberManageController::operationButtonClick(Kind kind, int row) {
-    const auto member = _lists.shownAt(row);
+    const auto member = shownAt(row);
     if (!member) return;
     _pendingKind = kind;
     _pendingCode = member->mdlCode;
-    _pendingWhere = GXCircleManageLists::Token{_lists.tab(), _lists.searching(), 0};
+    _pendingWhere = _lists.shown();
     const QString vice = QStringLiteral("副圈主");
     QString title, action;
     int tag = 0;
@@ -411,7 +402,7 @@ void GXCircleMemberManageController::clickedButtonAtIndex(pf::AlertView* alert, 
     const auto where = _pendingWhere;
     _pendingCode.clear();
     std::shared_ptr<GXCircleMemberModel> member;
-    for (const auto& m : where.search ? _lists.searchResults(where.tab) : _lists.list(where.tab))
+    for (const auto& m : _list->rowsOfFeed(GXCircleManageLists::feedOf(where)))
         if (m->mdlCode == code) member = m;
     if (!member) return;
     QString state;
@@ -444,11 +435,14 @@ void GXCircleMemberManageController::clickedButtonAtIndex(pf::AlertView* alert, 
             return;
         }
         // The member of the request, found by code in the list it was shown in.
-        _lists.applyOperation(where, kind, state, code);
+        GXCircleManageLists::applyOperation(
+            where, kind, state, code, [this](const GXCircleManageLists::Where& at) -> List::Rows& {
+                return _list->mutableRowsOfFeed(GXCircleManageLists::feedOf(at));
+            });
         GXTipView::showWithTitle(result.msg.isEmpty() ? GXCircleManageLists::successText(kind, state)
                                                       : result.msg);
         _lists.closeAllOpenRows();
-        if (_table) _table->reloadTableViewData();
+        if (_list) _list->reloadRows();
     };
     switch (kind) {
         case Kind::Shutup:
@@ -461,27 +455,4 @@ void GXCircleMemberManageController::clickedButtonAtIndex(pf::AlertView* alert, 
             CirclesService::entitleMember(this, _circleId, code, state, std::move(done));
             break;
     }
-}
-
-void GXCircleMemberManageController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_lists.searching())
-        searchButtonClick();
-    else
-        loadData();
-    pf::Clock::shared().schedule(
-        kManagePullEndMs,
-        [this] {
-            if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-        },
-        this);
-}
-
-bool GXCircleMemberManageController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXCircleMemberManageController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
 }

@@ -3,6 +3,7 @@
 #include "circles/GXCircleDetailModel.h"
 #include "circles/GXCircleManageLists.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/GXSearchBar.h"
@@ -20,8 +21,9 @@ class ServiceFailure;
 
 // Member management of a circle for its owner and vice-owners: three tabs (members, blacklist,
 // muted), each a paged list with its own search, and under an open row the operations the
-// viewer's role allows (mute, blacklist, appoint or remove a vice-owner). A load or search lands
-// only in the tab and mode it was sent for; an operation's reply finds its member by user code.
+// viewer's role allows (mute, blacklist, appoint or remove a vice-owner). One paged list holds a
+// feed per tab and mode, so a load or search lands only in the tab and mode it was sent for; an
+// operation's reply finds its member by user code.
 class GXCircleMemberManageController : public GXController,
                                        public GXPullRefreshTableViewDelegate,
                                        public GXSearchBarDelegate,
@@ -32,6 +34,8 @@ class GXCircleMemberManageController : public GXController,
     Q_PROPERTY(QVariant detailModel READ detailModelValue WRITE setDetailModelValue)
 public:
     using Kind = GXCircleManageLists::Kind;
+    using Member = std::shared_ptr<GXCircleMemberModel>;
+    using List = GXPagedList<Member>;
 
     explicit GXCircleMemberManageController(QObject* parent = nullptr);
     ~GXCircleMemberManageController() override;
@@ -46,14 +50,15 @@ public:
     }
 
     const GXCircleManageLists& lists() const { return _lists; }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
     GXSearchBar* searchBar() const { return _searchBar; }
     pf::AlertView* openAlert() const { return _alert; }
 
     void setIndex(int tab);
-    void loadData(const QString& url = {});
-    void searchButtonClick(const QString& url = {});
-    void reloadMore();
+    // The first page of the tab's members, or of its search results.
+    void loadData();
+    void searchButtonClick();
     // The operation bar's buttons for a row: confirmation first.
     void operationButtonClick(Kind kind, int row);
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
@@ -70,9 +75,6 @@ public:
     double heightForFooter(pf::TableView* tableView, int section) override;
     pf::View* viewForFooter(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     // Scrolling ends the search keyboard; moving back up closes an open row whose bar lies below
     // the visible part.
     void pullRefreshTableViewDidScroll(pf::TableView* table) override;
@@ -85,9 +87,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void pageArrived(const GXCircleManageLists::Token& token, bool firstPage, bool search,
-                     const GXCircleManageLists::Page& page, const ServiceFailure& failure);
-    void doneLoadingMore();
+    void loadPage(const GXPageCursor& at, List::Done done);
+    // Shows the feed of the tab and mode and its footer.
+    void showShownFeed();
+    void updateFooter();
+    Member shownAt(int row) const { return _list && _list->hasRow(row) ? _list->rowAt(row) : nullptr; }
     void showProgress();
     void hideProgress();
     int viewerState() const;
@@ -97,7 +101,7 @@ private:
     QString _circleId;
     std::shared_ptr<GXCircleDetailModel> _detailModel;
     GXCircleManageLists _lists;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
     QPointer<GXSearchBar> _searchBar;
     QPointer<pf::View> _indicator;
     QList<QPointer<pf::Button>> _tabButtons;
@@ -105,7 +109,7 @@ private:
     // The confirmation that is open: its kind, member code and where the member was shown.
     Kind _pendingKind = Kind::Shutup;
     QString _pendingCode;
-    GXCircleManageLists::Token _pendingWhere;
+    GXCircleManageLists::Where _pendingWhere;
     int _progressShown = 0;
     double _scrollOffset = 0;
     QPointer<pf::TapGestureRecognizer> _keyboardTap;

@@ -50,56 +50,20 @@ QVariant GXCirclePostLists::pagingTime(Order order, const GXDynamicPost& post) {
     return {};
 }
 
-int GXCirclePostLists::beginRequest(Order order) {
-    const int token = ++_nextToken;
-    _lists[size_t(order)].latestToken = token;
-    _lists[size_t(order)].latestNextToken = token;
-    return token;
+bool GXCirclePostLists::endsPaging(bool firstPage, const GXCirclePostPage& page, bool ended) {
+    if (!page.posts) return ended;
+    if (firstPage) return page.posts->size() < kFirstPage;
+    return ended || page.posts->size() < kNextPage;
 }
 
-int GXCirclePostLists::beginNextPageRequest(Order order) {
-    const int token = ++_nextToken;
-    _lists[size_t(order)].latestNextToken = token;
-    return token;
-}
-
-QVariant GXCirclePostLists::nextPageTime(Order order) const {
-    const Posts& list = posts(order);
-    if (list.isEmpty() || !list.last()) return {};
-    return pagingTime(order, *list.last());
-}
-
-void GXCirclePostLists::applySticks(const QList<GXCircleStickModel>& sticks) {
+bool GXCirclePostLists::applyPage(Order order, bool firstPage, const GXCirclePostPage& page) {
+    if (page.totalCount) _counters[size_t(order)] = *page.totalCount;
+    if (!page.stickPosts) return false;
+    const QList<GXCircleStickModel>& sticks = *page.stickPosts;
     bool same = sticks.size() == _sticks.size();
     for (qsizetype i = 0; same && i < sticks.size(); ++i) same = sticks[i].isEqualToStickModel(_sticks[i]);
     _sticks = sticks;
-    if (!same)
-        for (List& list : _lists) list.posts.clear();
-}
-
-bool GXCirclePostLists::applyFirstPage(Order order, int token, const GXCirclePostPage& page) {
-    List& list = _lists[size_t(order)];
-    if (token != list.latestToken) return false;
-    list.latestNextToken = 0;
-    if (page.totalCount) list.counter = *page.totalCount;
-    if (page.stickPosts) applySticks(*page.stickPosts);
-    list.posts.clear();
-    if (!page.posts) return true;
-    list.posts = *page.posts;
-    // Recomputed on every refresh: a longer first page opens loading more again.
-    list.atEnd = page.posts->size() < kFirstPage;
-    return true;
-}
-
-bool GXCirclePostLists::applyNextPage(Order order, int token, const GXCirclePostPage& page) {
-    List& list = _lists[size_t(order)];
-    if (token != list.latestNextToken) return false;
-    if (page.totalCount) list.counter = *page.totalCount;
-    if (page.stickPosts) _sticks = *page.stickPosts;
-    if (!page.posts) return true;
-    list.posts.append(*page.posts);
-    if (page.posts->size() < kNextPage) list.atEnd = true;
-    return true;
+    return firstPage && !same;
 }
 
 QList<GXCircleStickModel> GXCirclePostLists::visibleStickPosts(Order order) const {
@@ -109,5 +73,3 @@ QList<GXCircleStickModel> GXCirclePostLists::visibleStickPosts(Order order) cons
         if (stick.isEssence) essence.append(stick);
     return essence;
 }
-
-void GXCirclePostLists::clearEssence() { _lists[size_t(Order::Best)].posts.clear(); }

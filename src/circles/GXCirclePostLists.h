@@ -21,9 +21,9 @@ struct GXCirclePostPage {
     static GXCirclePostPage fromData(const QVariant& data, const QString& listKey);
 };
 
-// The circle page's posts in three orders, each with its own list, end mark and counter, and the
-// sticky posts shared by all three. Every reply is stored in the order it was requested for; a
-// reply overtaken by a newer request of the same order is dropped.
+// What the circle page shows beside its posts in three orders, and the rules of their pages: each
+// order's counter, the sticky posts shared by all three, when a page ends paging. The posts, their
+// cursors and running loads are the page's paged list (one feed per order).
 class GXCirclePostLists final {
 public:
     enum class Order { Reply = 0, PostTime = 1, Best = 2 };
@@ -37,45 +37,22 @@ public:
     static QString sortKey(Order order);
     // The paging time of a post in an order (the "timestamp" of the next page request).
     static QVariant pagingTime(Order order, const GXDynamicPost& post);
+    // Whether paging has ended after a page: a first page decides anew (recomputed on every
+    // refresh: a longer first page opens loading more again), a next page ends it when short; a
+    // page without a list changes nothing.
+    static bool endsPaging(bool firstPage, const GXCirclePostPage& page, bool ended);
 
-    Order current() const { return _current; }
-    void setCurrent(Order order) { _current = order; }
+    // Takes a page's counter and sticky posts. Returns whether a first page changed the sticky
+    // posts: the other orders' posts are then stale.
+    bool applyPage(Order order, bool firstPage, const GXCirclePostPage& page);
 
-    // A first-page request of the order starts; its reply is applied with the token it returns.
-    // It overtakes every earlier request of the order.
-    int beginRequest(Order order);
-    // A next-page request starts: it overtakes earlier next pages, never a running first page.
-    int beginNextPageRequest(Order order);
-    // The paging time of the last post of the order's list (empty without posts).
-    QVariant nextPageTime(Order order) const;
-
-    // False when a newer request of the order overtook this one (the reply is dropped). A first
-    // page also drops the next pages asked for before it arrived: they follow the old list.
-    bool applyFirstPage(Order order, int token, const GXCirclePostPage& page);
-    bool applyNextPage(Order order, int token, const GXCirclePostPage& page);
-
-    const Posts& posts(Order order) const { return _lists[size_t(order)].posts; }
-    bool atEnd(Order order) const { return _lists[size_t(order)].atEnd; }
-    int counter(Order order) const { return _lists[size_t(order)].counter; }
-    void setCounter(Order order, int count) { _lists[size_t(order)].counter = count; }
+    int counter(Order order) const { return _counters[size_t(order)]; }
+    void setCounter(Order order, int count) { _counters[size_t(order)] = count; }
     const QList<GXCircleStickModel>& stickPosts() const { return _sticks; }
     // The sticky rows shown above an order: all of them, only the essence ones in Best.
     QList<GXCircleStickModel> visibleStickPosts(Order order) const;
-    // Empties the essence list (an essence mark changed somewhere).
-    void clearEssence();
 
 private:
-    struct List {
-        Posts posts;
-        bool atEnd = false;
-        int counter = 0;
-        int latestToken = 0;
-        int latestNextToken = 0;
-    };
-    void applySticks(const QList<GXCircleStickModel>& sticks);
-
-    std::array<List, 3> _lists;
+    std::array<int, 3> _counters{};
     QList<GXCircleStickModel> _sticks;
-    Order _current = Order::Reply;
-    int _nextToken = 0;
 };

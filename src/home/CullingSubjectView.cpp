@@ -6,7 +6,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "platform/ScrollView.h"
+#include "platform/TableView.h"
 #include "platform/WebView.h"
 #include "postdetail/CommentView.h"
 #include "postdetail/GXComment.h"
@@ -25,7 +25,8 @@ constexpr double kReviewRowHeight = 40;
 
 CullingSubjectView::CullingSubjectView(const QRectF& frame)
     : pf::View(frame),
-      _scroll(new pf::ScrollView(QRectF(QPointF(), frame.size()))),
+      _comments(new Comments(QRectF(QPointF(), frame.size()), GXPageCursor::Shape::Path)),
+      _content(new pf::View(QRectF(0, 0, frame.width(), 0))),
       _ivPoster(new pf::ImageView()),
       _labTitle(new pf::Label()),
       _labAuthor(new pf::Label()),
@@ -34,10 +35,40 @@ CullingSubjectView::CullingSubjectView(const QRectF& frame)
       _btnShowMore(new pf::Button()),
       _labWonderful(new pf::Label()),
       _labCmtTitle(new pf::Label()) {
-    _scroll->setBounces(true);
-    _scroll->setBackgroundColor(Qt::transparent);
-    _scroll->setDelegate(this);
-    addSubview(_scroll);
+    _comments->tableView()->setPullDownEnabled(false);
+    _comments->table()->setBounces(true);
+    _comments->tableView()->setBackgroundColor(Qt::transparent);
+    _comments->table()->setBackgroundColor(Qt::transparent);
+    _content->setBackgroundColor(Qt::transparent);
+    _comments->table()->setTableHeaderView(_content);
+    _comments->setTableLayout(this);
+    _comments->setPageSize(kCommentPageSize);
+    // The page shows the progress of a next page itself.
+    _comments->setShowsProgress(false);
+    _comments->setStamp(
+        [](const QVariant& comment) { return GXCullingSubject::textOf(comment, "timestamp"); });
+    _comments->setCanLoad(
+        [this](const GXPageCursor& at) { return _subject && (at.isNewer() || moreCommentsWanted); });
+    _comments->setLoader([this](const GXPageCursor& at, Comments::Done done) {
+        // The first page came with the subject.
+        if (at.isNewer()) return done(_subject->arrComment, ServiceFailure(), _subject->nextPageComment);
+        moreCommentsWanted(at.path, at.stamp.isEmpty() ? QStringLiteral("0") : at.stamp, std::move(done));
+    });
+    _comments->setMerge([](QList<QVariant>& rows, QList<QVariant> page, const GXPageCursor& at) {
+        if (at.replaces) {
+            rows = std::move(page);
+            return;
+        }
+        for (const QVariant& comment : page)
+            if (comment.typeId() == QMetaType::QVariantMap) rows.append(comment);
+    });
+    _comments->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (failure || !_subject) return;
+        _subject->arrComment = _comments->rows();
+        _subject->nextPageComment = _comments->nextPath();
+        refresh();
+    });
+    addSubview(_comments);
     _ivPoster->setContentMode(pf::ContentMode::AspectFit);
     _labTitle->setFont(pf::Font::boldSystemFont(18));
     _labTitle->setTextAlignment(pf::TextAlignment::Center);
@@ -63,22 +94,24 @@ CullingSubjectView::CullingSubjectView(const QRectF& frame)
                         static_cast<pf::View*>(_labAuthor), _ivLine, static_cast<pf::View*>(_webview),
                         static_cast<pf::View*>(_btnShowMore), static_cast<pf::View*>(_labWonderful),
                         static_cast<pf::View*>(_labCmtTitle)})
-        _scroll->addSubview(v);
+        _content->addSubview(v);
 }
 
 CullingSubjectView::~CullingSubjectView() {
     for (CommentView* row : std::as_const(_arrCommentView)) row->setDelegate(nullptr);
     _webview->setDelegate(nullptr);
-    _scroll->setDelegate(nullptr);
+    _comments->setTableLayout(nullptr);
 }
+
+pf::ScrollView* CullingSubjectView::scroll() const { return _comments->table(); }
 
 void CullingSubjectView::setSubject(std::shared_ptr<GXCullingSubject> subject) {
     if (subject != _subject) {
         _subject = std::move(subject);
         firstRefresh();
     } else {
-        _hasGetNilList = false;
-        refresh();
+        // A reload of its comments: their first page again.
+        _comments->loadFirstPage();
     }
 }
 
@@ -109,8 +142,9 @@ void CullingSubjectView::loadPoster() {
 void CullingSubjectView::loadRest() {
     // Review rows show whenever the whole body does, also after "点击查看全部".
     loadWonderful();
-    _hasGetNilList = _subject->nextPageComment.isEmpty() || _subject->arrComment.size() < kCommentPageSize;
-    refresh();
+    // The comments that came with the subject are the first page: a short one, or one that names
+    // no next page, ends paging. Placing it shows it.
+    _comments->loadFirstPage();
 }
 
 void CullingSubjectView::loadWonderful() {
@@ -127,7 +161,7 @@ void CullingSubjectView::loadWonderful() {
         row->addAction(pf::Control::TouchUpInside, [this, entry](pf::Control*) {
             if (reviewSelected) reviewSelected(entry);
         });
-        _scroll->addSubview(row);
+        _content->addSubview(row);
         _arrWondefulView.append(row);
     }
 }
@@ -152,7 +186,7 @@ void CullingSubjectView::loadComments() {
         row->setComment(std::move(comment));
         row->setDelegate(_commentDelegate);
         row->setType(CommentView::SubjectComments);
-        _scroll->addSubview(row);
+        _content->addSubview(row);
         _arrCommentView.append(row);
     }
     if (!_arrCommentView.isEmpty()) _arrCommentView.last()->setShowsSplit(false);
@@ -160,6 +194,8 @@ void CullingSubjectView::loadComments() {
 
 void CullingSubjectView::refresh() {
     if (!_subject) return;
+    // The page may have changed the comments (one deleted): the list pages on from them.
+    _comments->mutableRows() = _subject->arrComment;
     loadComments();
     _btnShowMore->setHidden(_isShowingMore);
     _labCmtTitle->setHidden(_subject->arrComment.isEmpty());
@@ -174,20 +210,10 @@ void CullingSubjectView::showMore() {
     firstRefresh();
 }
 
-void CullingSubjectView::appendComments(const QVariantList& comments, const QString& nextPage) {
-    if (!_subject) return;
-    _subject->nextPageComment = nextPage;
-    for (const QVariant& c : comments)
-        if (c.typeId() == QMetaType::QVariantMap) _subject->arrComment.append(c);
-    _hasGetNilList = nextPage.isEmpty() || comments.size() < kCommentPageSize;
-    refresh();
-}
-
-void CullingSubjectView::finishLoadingMore() { _loadingMore = false; }
-
 void CullingSubjectView::layoutSubviews() {
     const double w = bounds().width();
-    _scroll->setFrame(bounds());
+    _comments->setFrame(bounds());
+    _comments->layoutIfNeeded();
     const bool hasPoster = _subject && !_subject->posterURLString.isEmpty();
     _ivPoster->setFrame(QRectF(0, 0, w, hasPoster ? kPosterHeight : 0));
     double y = _ivPoster->frame().bottom();
@@ -234,24 +260,11 @@ void CullingSubjectView::layoutSubviews() {
         row->setFrame(QRectF(0, rowTop, w, CommentView::heightForComment(*row->comment(), w)));
         rowTop = row->frame().bottom();
     }
-    _scroll->setContentSize(QSizeF(w, rowTop));
-}
-
-void CullingSubjectView::scrollViewDidScroll(pf::ScrollView* scrollView) {
-    if (scrollView != _scroll || _hasGetNilList || _loadingMore || !_subject) return;
-    const double content = _scroll->contentSize().height();
-    const double height = _scroll->frame().height();
-    if (content <= height || _scroll->contentOffset().y() <= content - height) return;
-    _loadingMore = true;
-    QString timestamp = QStringLiteral("0");
-    if (!_subject->arrComment.isEmpty()) {
-        const QString last = GXCullingSubject::textOf(_subject->arrComment.last(), "timestamp");
-        if (!last.isEmpty()) timestamp = last;
-    }
-    if (moreCommentsWanted)
-        moreCommentsWanted(timestamp);
-    else
-        _loadingMore = false;
+    // The table's content is its header: the table follows its height.
+    _content->setFrame(QRectF(0, 0, w, rowTop));
+    pf::TableView* table = _comments->table();
+    table->setNeedsLayout();
+    table->layoutIfNeeded();
 }
 
 bool CullingSubjectView::shouldStartLoad(pf::WebView*, const QUrl& url, pf::WebNavigationType type) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "home/GXCullingSubject.h"
-#include "platform/ScrollViewDelegate.h"
+#include "kit/GXPagedList.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/View.h"
 #include "platform/WebViewDelegate.h"
 
@@ -24,10 +25,18 @@ class WebView;
 // The content of the subject page in one vertical scroller: poster, title, authors, the body
 // page, "点击查看全部" or the review rows, and the comments, paged when the user scrolls past the
 // end. Taps go to the handlers; body links are never followed in place.
-class CullingSubjectView final : public pf::View, public pf::ScrollViewDelegate, public pf::WebViewDelegate {
+//
+// The scroller is the table of the comments' paged list: everything, the comment rows included,
+// lies in the table's header, and the table shows no rows of its own. The list holds the comments
+// (the subject's first page came with the subject, the next ones by the server's next-page path)
+// and pages them when the table is scrolled past its end.
+class CullingSubjectView final : public pf::View,
+                                 public GXPullRefreshTableViewDelegate,
+                                 public pf::WebViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kCommentPageSize = 10;
+    using Comments = GXPagedList<QVariant>;
 
     explicit CullingSubjectView(const QRectF& frame = {});
     ~CullingSubjectView() override;
@@ -36,26 +45,26 @@ public:
     // only the comments.
     void setSubject(std::shared_ptr<GXCullingSubject> subject);
     const std::shared_ptr<GXCullingSubject>& subject() const { return _subject; }
-    // A next comment page arrived (or failed: nothing appended).
-    void appendComments(const QVariantList& comments, const QString& nextPage);
-    void finishLoadingMore();
-    // Rebuilds the comment part.
+    // Rebuilds the comment part from the subject's comments.
     void refresh();
     void showMore();
 
     bool isShowingMore() const { return _isShowingMore; }
-    bool reachedLastCommentPage() const { return _hasGetNilList; }
-    bool isLoadingMore() const { return _loadingMore; }
+    bool reachedLastCommentPage() const { return !_comments->hasMore(); }
+    bool isLoadingMore() const { return _comments->isLoading(GXPageDirection::Older); }
+    Comments* comments() const { return _comments; }
 
     std::function<void(const QUrl&)> linkTapped;
     std::function<void(const GXCulling&)> reviewSelected;
-    // Asks for the next comment page (nextPageComment, after the last comment's timestamp).
-    std::function<void(const QString& timestamp)> moreCommentsWanted;
+    // Asks for the next comment page: the page at path (the subject's nextPageComment), after the
+    // last comment's timestamp; the page (or the failure) goes to done, once.
+    std::function<void(const QString& path, const QString& timestamp, Comments::Done done)>
+        moreCommentsWanted;
     // The comment rows' delegate (the page; not owned): reply, delete, report, users, pictures
     // and links, as on a post.
     void setCommentDelegate(CommentViewDelegate* delegate);
 
-    pf::ScrollView* scroll() const { return _scroll; }
+    pf::ScrollView* scroll() const;
     pf::Label* labTitle() const { return _labTitle; }
     pf::Label* labAuthor() const { return _labAuthor; }
     pf::WebView* webview() const { return _webview; }
@@ -67,8 +76,6 @@ public:
 
     void layoutSubviews() override;
 
-    // pf::ScrollViewDelegate
-    void scrollViewDidScroll(pf::ScrollView* scrollView) override;
     // pf::WebViewDelegate
     bool shouldStartLoad(pf::WebView* view, const QUrl& url, pf::WebNavigationType type) override;
     void didFinishLoad(pf::WebView* view) override;
@@ -81,7 +88,9 @@ private:
     void loadWonderful();
     void loadComments();
 
-    pf::ScrollView* _scroll;
+    Comments* _comments;
+    // What scrolls: the table's header.
+    pf::View* _content;
     pf::ImageView* _ivPoster;
     pf::Label* _labTitle;
     pf::Label* _labAuthor;
@@ -95,6 +104,4 @@ private:
     CommentViewDelegate* _commentDelegate = nullptr;
     std::shared_ptr<GXCullingSubject> _subject;
     bool _isShowingMore = false;
-    bool _hasGetNilList = false;
-    bool _loadingMore = false;
 };

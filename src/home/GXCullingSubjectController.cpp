@@ -186,8 +186,9 @@ void GXCullingSubjectController::showDetail() {
             next->setSubjectid(entry.cullingid());
             self->navigationController()->pushViewController(next, true);
         };
-        _csubjectView->moreCommentsWanted = [self](const QString& timestamp) {
-            if (self) self->downloadMoreComments(timestamp);
+        _csubjectView->moreCommentsWanted = [self](const QString& path, const QString& timestamp,
+                                                   CullingSubjectView::Comments::Done done) {
+            if (self) self->downloadMoreComments(path, timestamp, std::move(done));
         };
         _csubjectView->setCommentDelegate(this);
         view()->addSubview(_csubjectView);
@@ -195,18 +196,18 @@ void GXCullingSubjectController::showDetail() {
     _csubjectView->setSubject(_subject);
 }
 
-void GXCullingSubjectController::downloadMoreComments(const QString& timestamp) {
-    if (!_subject || _subject->nextPageComment.isEmpty()) return _csubjectView->finishLoadingMore();
+void GXCullingSubjectController::downloadMoreComments(const QString& path, const QString& timestamp,
+                                                      CullingSubjectView::Comments::Done done) {
     auto hold = ActivityHold::show();
-    HomeService::subjectComments(_subject->nextPageComment, _subject->code, _isDescending, timestamp, this,
-                                 [hold, this](HomeService::CommentPage page, const ServiceFailure& failure) {
-                                     hold->release();
-                                     if (!failure)
-                                         _csubjectView->appendComments(page.comments, page.nextPage);
-                                     if (failure && failure.layer() != ServiceFailure::Layer::Envelope)
-                                         GXTipView::tipNetworkFail();
-                                     _csubjectView->finishLoadingMore();
-                                 });
+    HomeService::subjectComments(
+        path, _subject ? _subject->code : QString(), _isDescending, timestamp, this,
+        [hold, done](HomeService::CommentPage page, const ServiceFailure& failure) {
+            hold->release();
+            // The list words a transport failure; any other failure but a refusal is told the same.
+            if (failure && !failure.isTransport() && failure.layer() != ServiceFailure::Layer::Envelope)
+                GXTipView::tipNetworkFail();
+            done(std::move(page.comments), failure, page.nextPage);
+        });
 }
 
 void GXCullingSubjectController::refreshButtons() {

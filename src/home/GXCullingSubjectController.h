@@ -87,7 +87,9 @@ private:
                           const char* selected);
     void showDetail();
     void updateCollection(bool add);
-    void downloadMoreComments(const QString& timestamp);
+    // A next comment page for the content view's list.
+    void downloadMoreComments(const QString& path, const QString& timestamp,
+                              CullingSubjectView::Comments::Done done);
     void deleteCommentWithId(const QString& commentid);
     static void toastFailure(const ServiceFailure& failure);
 

@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/TableView.h"
 
+#include <algorithm>
+
 GXPagedListBase::GXPagedListBase(const QRectF& frame, Shape shape, pf::TableView::Style style)
     : pf::View(frame), _shape(shape) {
     setBackgroundColor(Qt::transparent);
@@ -88,6 +90,7 @@ GXPageCursor GXPagedListBase::cursorFor(GXPageDirection direction) const {
     GXPageCursor cursor;
     cursor.shape = _shape;
     cursor.direction = direction;
+    cursor.feed = _shownFeed;
     const int count = rowCount();
     if (direction == GXPageDirection::Newer) {
         cursor.page = _firstPage;
@@ -165,6 +168,7 @@ void GXPagedListBase::drop(GXPageDirection direction) {
 }
 
 void GXPagedListBase::finishDirection(GXPageDirection direction) {
+    if (_feedQuiet) return;  // the table shows another feed
     if (direction == GXPageDirection::Newer) {
         if (_tableView->isLoadingLatest()) _tableView->finishPullingDown();
         return;
@@ -184,6 +188,17 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     } else if (seq != 0 && seq == _runningOlder) {
         direction = GXPageDirection::Older;
         _runningOlder = 0;
+    } else if (const int feed = feedOfLoad(seq); feed >= 0) {
+        // A feed not shown: placed there, the table untouched; its hook after it is back.
+        const FeedPaging& paging = _feeds[size_t(feed)];
+        const GXPageCursor cursor = seq == paging.runningNewer ? paging.newerCursor : paging.olderCursor;
+        auto onLoaded = std::exchange(_onLoaded, nullptr);
+        QPointer<GXPagedListBase> self(this);
+        withFeed(feed, [&] { answered(seq, failure, count, apply, next); });
+        if (!self) return;
+        _onLoaded = std::move(onLoaded);
+        if (_onLoaded) _onLoaded(cursor, failure);
+        return;
     } else {
         return;  // overtaken, or answered twice
     }
@@ -198,7 +213,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
             else
                 GXTipView::showWithTitle(_transportFailureText);
         }
-        _tableView->reloadTableViewData();
+        if (!_feedQuiet) _tableView->reloadTableViewData();
         if (_onLoaded) _onLoaded(cursor, failure);
         return;
     }
@@ -226,12 +241,13 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         if (_neverEnds) _ended = false;
         if (_refreshOnly) _ended = true;
     }
-    _tableView->setLoadMoreEnabled(!_ended);
+    if (!_feedQuiet) _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
     if (_onLoaded && self) _onLoaded(cursor, failure);
 }
 
 void GXPagedListBase::reloadRows() {
+    if (_feedQuiet) return;  // the table shows another feed
     _labBlank->setHidden(!_answered || rowCount() > 0);
     _labBlank->setText(_blankText);
     _tableView->reloadTableViewData();
@@ -304,4 +320,78 @@ void GXPagedListBase::hideProgress() {
     if (_progressShown <= 0) return;
     --_progressShown;
     GXActivity::hide(true);
+}
+
+// ---- several feeds
+
+void GXPagedListBase::setFeeds(int count) {
+    _feedCount = std::max(1, count);
+    _feeds.assign(size_t(_feedCount), FeedPaging{});
+    _shownFeed = std::clamp(_shownFeed, 0, _feedCount - 1);
+}
+
+void GXPagedListBase::exchangeFeed(int feed) {
+    FeedPaging& kept = _feeds[size_t(feed)];
+    std::swap(_runningNewer, kept.runningNewer);
+    std::swap(_runningOlder, kept.runningOlder);
+    std::swap(_newerCursor, kept.newerCursor);
+    std::swap(_olderCursor, kept.olderCursor);
+    std::swap(_ended, kept.ended);
+    std::swap(_answered, kept.answered);
+    std::swap(_pagesLoaded, kept.pagesLoaded);
+    std::swap(_received, kept.received);
+    std::swap(_nextPath, kept.nextPath);
+    exchangeFeedRows(feed);
+}
+
+void GXPagedListBase::showFeed(int feed) {
+    if (feed < 0 || feed >= _feedCount || feed == _shownFeed || _feedQuiet) return;
+    // The table's loading states were the feed's that leaves; its loads go on out of sight.
+    finishDirection(GXPageDirection::Newer);
+    finishDirection(GXPageDirection::Older);
+    exchangeFeed(_shownFeed);
+    exchangeFeed(feed);
+    _shownFeed = feed;
+    _tableView->setLoadMoreEnabled(!_ended);
+    reloadRows();
+}
+
+void GXPagedListBase::withFeed(int feed, const std::function<void()>& act) {
+    if (feed == _shownFeed || _feedQuiet) return act();
+    const int shown = _shownFeed;
+    QPointer<GXPagedListBase> self(this);
+    exchangeFeed(shown);
+    exchangeFeed(feed);
+    _shownFeed = feed;
+    _feedQuiet = true;
+    act();
+    if (!self) return;
+    _feedQuiet = false;
+    exchangeFeed(feed);
+    exchangeFeed(shown);
+    _shownFeed = shown;
+}
+
+int GXPagedListBase::feedOfLoad(quint64 seq) const {
+    if (seq == 0 || _feedQuiet) return -1;
+    for (int feed = 0; feed < _feedCount && size_t(feed) < _feeds.size(); ++feed) {
+        if (feed == _shownFeed) continue;
+        if (_feeds[size_t(feed)].runningNewer == seq || _feeds[size_t(feed)].runningOlder == seq) return feed;
+    }
+    return -1;
+}
+
+void GXPagedListBase::loadFeedFirstPage(int feed) {
+    if (feed < 0 || feed >= _feedCount) return;
+    withFeed(feed, [this] { loadFirstPage(); });
+}
+
+bool GXPagedListBase::feedHasMore(int feed) const {
+    if (feed == _shownFeed || feed < 0 || size_t(feed) >= _feeds.size()) return hasMore();
+    return !_feeds[size_t(feed)].ended;
+}
+
+bool GXPagedListBase::isFeedLoading(int feed) const {
+    if (feed == _shownFeed || feed < 0 || size_t(feed) >= _feeds.size()) return isLoading();
+    return _feeds[size_t(feed)].runningNewer || _feeds[size_t(feed)].runningOlder;
 }

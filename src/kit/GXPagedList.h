@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Which end of a paged list a load fills: newer rows on top (the first page, a pull-down) or older
 // rows below (scrolling beyond the end, the load-more footer).
@@ -45,6 +46,8 @@ struct GXPageCursor {
     // The page takes the place of the rows (a first page of loadFirstPage(), a pull-down with
     // setRefreshFromStart(), every newer page of the page-number and offset shapes).
     bool replaces = false;
+    // The feed of a list of several feeds (setFeeds()) the page is for; 0 in a list of one.
+    int feed = 0;
 
     // The stamp as a number; 0 when it does not read as one.
     qint64 stampValue() const { return stamp.toLongLong(); }
@@ -140,6 +143,23 @@ public:
     GXPullRefreshTableViewDelegate* tableLayout() const { return _layout; }
     void setTableLayout(GXPullRefreshTableViewDelegate* layout) { _layout = layout; }
 
+    // Several feeds in one list, one shown at a time (tabs or orders over one table). Each feed has
+    // its own rows, cursor, end of paging and running loads; every cursor names its feed
+    // (GXPageCursor::feed). The gestures and loadFirstPage()/loadNewer()/loadOlder() work on the
+    // feed shown; showFeed() shows another feed's rows and paging state while the loads of the
+    // feed left go on. An answer for a feed not shown is placed in that feed (rows, cursor, end)
+    // without touching the table, the footer or the blank label; its toast and the indicator are
+    // as for any page, and setOnLoaded() runs after it with its cursor. Set before the first load.
+    int feedCount() const { return _feedCount; }
+    void setFeeds(int count);
+    int shownFeed() const { return _shownFeed; }
+    void showFeed(int feed);
+    // The first page of a feed, shown or not (the totals a hidden tab shows come with it).
+    void loadFeedFirstPage(int feed);
+    // Whether paging goes on in a feed, and whether one of its loads runs.
+    bool feedHasMore(int feed) const;
+    bool isFeedLoading(int feed) const;
+
     // Loading.
     // The first page: overtakes every running load, starts paging over and replaces the rows.
     void loadFirstPage();
@@ -194,6 +214,8 @@ protected:
     // Calls the screen's loader; the answer goes to answered() with the same seq.
     virtual void startLoader(const GXPageCursor& cursor, quint64 seq) = 0;
     virtual void tapped(int row) = 0;
+    // Swaps the rows shown with the rows kept for a feed (several feeds, setFeeds()).
+    virtual void exchangeFeedRows(int feed) = 0;
     // The answer of the load seq: `apply` puts the page in the rows (called only when it is taken
     // and did not fail), `count` is the page's size, `next` the next page's path (path shape).
     void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply,
@@ -209,6 +231,31 @@ private:
     void finishDirection(GXPageDirection direction);
     void showProgress();
     void hideProgress();
+
+    // The paging state of a feed not shown; the shown feed's lives in the members below.
+    struct FeedPaging {
+        quint64 runningNewer = 0;
+        quint64 runningOlder = 0;
+        GXPageCursor newerCursor;
+        GXPageCursor olderCursor;
+        bool ended = false;
+        bool answered = false;
+        int pagesLoaded = 0;
+        int received = 0;
+        QString nextPath;
+    };
+    // Swaps the shown paging state and rows with those kept for `feed`.
+    void exchangeFeed(int feed);
+    // Runs `act` with `feed` in place of the shown feed, the table untouched.
+    void withFeed(int feed, const std::function<void()>& act);
+    // The hidden feed whose load `seq` is, or -1.
+    int feedOfLoad(quint64 seq) const;
+
+    int _feedCount = 1;
+    int _shownFeed = 0;
+    std::vector<FeedPaging> _feeds;
+    // A hidden feed is in place: the table, the footer and the blank label stay as they are.
+    bool _feedQuiet = false;
 
     Shape _shape;
     GXPullRefreshTableView* _tableView = nullptr;
@@ -342,6 +389,18 @@ public:
         _rows = std::move(rows);
         reloadRows();
     }
+    // The rows of a feed, shown or not (several feeds, setFeeds()).
+    // Changes to a hidden feed's rows show when the feed is shown.
+    const Rows& rowsOfFeed(int feed) const {
+        static const Rows kNone;
+        if (feed == shownFeed()) return _rows;
+        return feed >= 0 && size_t(feed) < _feedRows.size() ? _feedRows[size_t(feed)] : kNone;
+    }
+    Rows& mutableRowsOfFeed(int feed) {
+        if (feed == shownFeed() || feed < 0 || feed >= feedCount()) return _rows;
+        if (_feedRows.size() < size_t(feedCount())) _feedRows.resize(size_t(feedCount()));
+        return _feedRows[size_t(feed)];
+    }
 
     int numberOfRows(pf::TableView* table, int section) override {
         if (!_grouped) return GXPagedListBase::numberOfRows(table, section);
@@ -402,6 +461,10 @@ protected:
     void tapped(int row) override {
         if (_tap && hasRow(row)) _tap(_rows.at(row), row);
     }
+    void exchangeFeedRows(int feed) override {
+        if (_feedRows.size() < size_t(feedCount())) _feedRows.resize(size_t(feedCount()));
+        std::swap(_rows, _feedRows[size_t(feed)]);
+    }
 
 private:
     void place(Rows page, const GXPageCursor& cursor) {
@@ -422,6 +485,8 @@ private:
     std::function<double(const Row&, int)> _rowHeight;
     std::function<void(const Row&, int)> _tap;
     Merge _merge;
+    // The rows of the feeds not shown (several feeds).
+    std::vector<Rows> _feedRows;
     Sections _sections;
     bool _grouped = false;
 };

@@ -1,6 +1,5 @@
 #include "people/FriendSearch3Controller.h"
 
-#include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "kit/KitMetrics.h"
@@ -46,11 +45,7 @@ FriendSearch3Controller::FriendSearch3Controller(QObject* parent) : GXController
 }
 
 FriendSearch3Controller::~FriendSearch3Controller() {
-    while (_progressShown > 0) {
-        --_progressShown;
-        GXActivity::hide(true);
-    }
-    if (_dataTable) _dataTable->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_searchBar) _searchBar->setDelegate(nullptr);
 }
 
@@ -75,10 +70,38 @@ void FriendSearch3Controller::loadView() {
     _cancelButton->addAction(pf::Control::TouchUpInside,
                              [this](pf::Control*) { searchBarCancelButtonClicked(); });
     view()->addSubview(_cancelButton);
-    _dataTable = new GXPullRefreshTableView(
-        QRectF(0, content.top() + M::kSearchBarHeight, 320, content.height() - M::kSearchBarHeight));
-    _dataTable->setDelegate(this);
-    view()->addSubview(_dataTable);
+    _list =
+        new List(QRectF(0, content.top() + M::kSearchBarHeight, 320, content.height() - M::kSearchBarHeight),
+                 GXPageCursor::Shape::Path);
+    _list->setTableLayout(this);
+    // Pages go on while the server names the next one, whatever their size.
+    _list->setPageSize(0);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPage(at, std::move(done)); });
+    // A page without entries empties the results.
+    _list->setMerge([](QList<Person>& rows, QList<Person> page, const GXPageCursor& at) {
+        if (page.isEmpty())
+            rows.clear();
+        else if (at.replaces)
+            rows = std::move(page);
+        else
+            rows.append(page);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        // Any answer but a transport failure shows the results.
+        if (!failure.isTransport()) _searchState = Results;
+        configureTablePullability();
+        reloadTable();
+    });
+    view()->addSubview(_list);
+}
+
+const FriendSearch3Controller::Persons& FriendSearch3Controller::searchResultArray() const {
+    static const Persons kNone;
+    return _list ? _list->rows() : kNone;
+}
+
+void FriendSearch3Controller::reloadTable() {
+    if (_list) _list->reloadRows();
 }
 
 void FriendSearch3Controller::viewDidLoad() {
@@ -87,7 +110,7 @@ void FriendSearch3Controller::viewDidLoad() {
                   {QStringLiteral("找老乡"), QStringLiteral("find_ic_fellow")},
                   {QStringLiteral("可能认识"), QStringLiteral("find_ic_know")}};
     _searchState = Entries;
-    if (_dataTable) _dataTable->reloadTableViewData();
+    reloadTable();
     loadAttentionNameList();
     _attentionList.clear();
     configureTablePullability();
@@ -141,7 +164,7 @@ void FriendSearch3Controller::textFieldDidBeginEditing(pf::TextField* textField)
     _searchState = Names;
     setCancelShown(true, true);
     filterNames(textField ? textField->text() : QString());
-    if (_dataTable) _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void FriendSearch3Controller::searchBarTextDidChange(GXSearchBar* searchBar) {
@@ -149,7 +172,7 @@ void FriendSearch3Controller::searchBarTextDidChange(GXSearchBar* searchBar) {
     _searchState = Names;
     configureTablePullability();
     filterNames(searchBar ? searchBar->txfield()->text() : QString());
-    if (_dataTable) _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void FriendSearch3Controller::searchBarCancelButtonClicked() {
@@ -157,12 +180,11 @@ void FriendSearch3Controller::searchBarCancelButtonClicked() {
     if (_searchBar) _searchBar->txfield()->setText(QString(QLatin1String("")));
     dismissKeyboard();
     setCancelShown(false, true);
-    if (_dataTable) _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void FriendSearch3Controller::searchBarSearchButtonClicked(GXSearchBar* searchBar) {
-    _searchString = searchBar ? searchBar->txfield()->text() : QString();
-    loadSearchResult(_searchString, {});
+    loadSearchResult(searchBar ? searchBar->txfield()->text() : QString());
 }
 
 bool FriendSearch3Controller::textFieldShouldReturn(pf::TextField*) {
@@ -170,95 +192,45 @@ bool FriendSearch3Controller::textFieldShouldReturn(pf::TextField*) {
     return true;
 }
 
-void FriendSearch3Controller::loadSearchResult(const QString& text, const QString& path) {
-    ++_progressShown;
-    GXActivity::show(true);
-    dismissKeyboard();
-    const bool firstPage = path.isEmpty();
-    // A new search forgets the next page of the previous one, whether or not its reply names one.
-    if (firstPage) _searchNextPageURL.clear();
-    FindPersonService::search(
-        this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
-            searchArrived(firstPage, page, failure);
-        });
+void FriendSearch3Controller::loadSearchResult(const QString& text) {
+    _searchString = text;
+    if (_list) _list->loadFirstPage();
 }
 
-void FriendSearch3Controller::searchArrived(bool firstPage, const FindPersonService::PathPage& page,
-                                            const ServiceFailure& failure) {
-    if (_progressShown > 0) {
-        --_progressShown;
-        GXActivity::hide(true);
-    }
-    if (failure.isTransport()) {
-        finishLoading();
-        GXTipView::tipNetworkFail();
-        return;
-    }
-    _searchState = Results;
-    if (failure) {
-        finishLoading();
-        return;
-    }
-    configureTablePullability();
-    if (page.entries > 0) {
-        if (firstPage) _searchResultArray.clear();
-        _searchResultArray.append(page.persons);
-        if (page.more) _searchNextPageURL = page.more->isEmpty() ? QString() : *page.more;
-    } else {
-        _searchResultArray.clear();
-        if (_dataTable) _dataTable->reloadTableViewData();
-        if (page.more && !page.more->isEmpty()) {
-            _searchNextPageURL.clear();
-        } else if (firstPage) {
-            GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
-        }
-    }
-    finishLoading();
+void FriendSearch3Controller::loadPage(const GXPageCursor& at, List::Done done) {
+    dismissKeyboard();
+    // A pull-down searches the last text again; a next page carries none.
+    FindPersonService::search(this, at.isNewer() ? _searchString : QString(), at.path,
+                              [at, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
+                                  if (failure) return done({}, failure);
+                                  // A reply that names a next page (or an empty "more") replaces the path;
+                                  // one without "more" keeps it (a first page has none). A page without
+                                  // entries that names one ends paging.
+                                  QString next = at.path;
+                                  if (page.entries > 0) {
+                                      if (page.more) next = *page.more;
+                                  } else if (page.more && !page.more->isEmpty()) {
+                                      next.clear();
+                                  } else if (at.isNewer()) {
+                                      GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
+                                  }
+                                  done(page.entries > 0 ? std::move(page.persons) : Persons(), failure, next);
+                              });
 }
 
 void FriendSearch3Controller::configureTablePullability() {
-    if (!_dataTable) return;
+    if (!_list) return;
+    GXPullRefreshTableView* table = _list->tableView();
     if (_searchState == Results) {
-        _dataTable->setLoadMoreEnabled(true);
-        _dataTable->setPullDownEnabled(!_searchNextPageURL.isEmpty());
+        table->setLoadMoreEnabled(true);
+        table->setPullDownEnabled(!_list->nextPath().isEmpty());
     } else {
-        _dataTable->setLoadMoreEnabled(false);
-        _dataTable->setPullDownEnabled(false);
-    }
-}
-
-void FriendSearch3Controller::finishLoading() {
-    configureTablePullability();
-    if (_dataTable) _dataTable->pullRefreshTableViewDidFinishedLoading();
-}
-
-void FriendSearch3Controller::reloadMore() {
-    if (_searchState == Results) {
-        if (!_searchNextPageURL.isEmpty()) loadSearchResult({}, _searchNextPageURL);
-    } else if (_searchState == Names) {
-        loadAttentionNameList();
+        table->setLoadMoreEnabled(false);
+        table->setPullDownEnabled(false);
     }
 }
 
 void FriendSearch3Controller::pullRefreshTableViewWillEndDragging(pf::TableView*) { dismissKeyboard(); }
-
-void FriendSearch3Controller::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_searchState == Results) {
-        loadSearchResult(_searchString, {});
-    } else if (_searchState == Names) {
-        loadAttentionNameList();
-    }
-}
-
-bool FriendSearch3Controller::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    const bool loads = (_searchState == Results && !_searchNextPageURL.isEmpty()) || _searchState == Names;
-    reloadMore();
-    return loads && _progressShown > 0;
-}
-
-bool FriendSearch3Controller::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
-}
 
 int FriendSearch3Controller::numberOfRows(pf::TableView*, int) {
     switch (_searchState) {
@@ -267,7 +239,7 @@ int FriendSearch3Controller::numberOfRows(pf::TableView*, int) {
         case Names:
             return static_cast<int>(_filteredAttList.size());
         case Results:
-            return _searchResultArray.isEmpty() ? 1 : static_cast<int>(_searchResultArray.size());
+            return searchResultArray().isEmpty() ? 1 : static_cast<int>(searchResultArray().size());
         default:
             return 0;
     }
@@ -280,7 +252,7 @@ double FriendSearch3Controller::heightForRow(pf::TableView*, const pf::IndexPath
         case Names:
             return M::kNameRowHeight;
         case Results:
-            return _searchResultArray.isEmpty() ? M::kEmptyRowHeight : M::kFocusRowHeight;
+            return searchResultArray().isEmpty() ? M::kEmptyRowHeight : M::kFocusRowHeight;
         default:
             return 0;
     }
@@ -314,12 +286,12 @@ pf::TableViewCell* FriendSearch3Controller::cellForRow(pf::TableView* tableView,
         cell->textLabel()->setText(_filteredAttList.at(row).nameUser);
         return cell;
     }
-    if (_searchState == Results && _searchResultArray.isEmpty()) {
+    if (_searchState == Results && searchResultArray().isEmpty()) {
         auto* empty = qobject_cast<SearchResultEmptyCell*>(
             tableView->dequeueReusableCell(QString::fromLatin1(M::kEmptyCellId)));
         return empty ? empty : new SearchResultEmptyCell(QString::fromLatin1(M::kEmptyCellId));
     }
-    if (_searchState == Results && row >= 0 && row < _searchResultArray.size()) {
+    if (_searchState == Results && row >= 0 && row < searchResultArray().size()) {
         auto* cell = qobject_cast<FriendSearchFocusCell*>(
             tableView->dequeueReusableCell(QString::fromLatin1(kResultCellId)));
         if (!cell) {
@@ -329,7 +301,7 @@ pf::TableViewCell* FriendSearch3Controller::cellForRow(pf::TableView* tableView,
             button->addAction(pf::Control::TouchUpInside,
                               [this, button](pf::Control*) { chatButtonClick(button); });
         }
-        const auto& person = _searchResultArray.at(row);
+        const auto& person = searchResultArray().at(row);
         cell->chatButton()->setHidden(person->mdlCodeUser == GXSessionState::userCode());
         cell->setUser(person);
         return cell;
@@ -355,22 +327,22 @@ void FriendSearch3Controller::didSelectRow(pf::TableView* tableView, const pf::I
     QString code;
     if (_searchState == Names && !_attentionList.isEmpty() && row >= 0 && row < _filteredAttList.size()) {
         code = _filteredAttList.at(row).codeUser;
-    } else if (_searchState == Results && row >= 0 && row < _searchResultArray.size()) {
-        code = _searchResultArray.at(row)->mdlCodeUser;
+    } else if (_searchState == Results && row >= 0 && row < searchResultArray().size()) {
+        code = searchResultArray().at(row)->mdlCodeUser;
     }
     openUserPage(nav, code);
 }
 
 void FriendSearch3Controller::chatButtonClick(pf::Button* button) {
-    if (!_dataTable || !button) return;
+    if (!_list || !button) return;
     pf::View* view = button;
     FriendSearchFocusCell* cell = nullptr;
     while (view && !(cell = qobject_cast<FriendSearchFocusCell*>(view))) view = view->superview();
     if (!cell) return;
-    const auto indexPath = _dataTable->table()->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= _searchResultArray.size()) return;
-    GXPeopleChat::openChat(navigationController(), {_searchResultArray.at(indexPath->row)->mdlCodeUser,
-                                                    _searchResultArray.at(indexPath->row)->mdlNameUser,
-                                                    _searchResultArray.at(indexPath->row)->mdlUserPhotoUrl,
-                                                    _searchResultArray.at(indexPath->row)->mdlGender});
+    const auto indexPath = _list->table()->indexPathForCell(cell);
+    if (!indexPath || indexPath->row < 0 || indexPath->row >= searchResultArray().size()) return;
+    GXPeopleChat::openChat(navigationController(), {searchResultArray().at(indexPath->row)->mdlCodeUser,
+                                                    searchResultArray().at(indexPath->row)->mdlNameUser,
+                                                    searchResultArray().at(indexPath->row)->mdlUserPhotoUrl,
+                                                    searchResultArray().at(indexPath->row)->mdlGender});
 }

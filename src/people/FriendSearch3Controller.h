@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/GXSearchBar.h"
@@ -14,13 +15,16 @@ class Button;
 
 // Finding friends ("找朋友"): three entries (online now, fellow townsmen, people one may know), a
 // bar that filters the names of the followed users while typing, and a nickname search of all
-// users with the search key. Result rows open their person; their button starts a chat.
+// users with the search key. Result rows open their person; their button starts a chat. The results
+// page through a paged list whose table the screen lays out in every state.
 class FriendSearch3Controller final : public GXController,
                                       public GXPullRefreshTableViewDelegate,
                                       public GXSearchBarDelegate {
     Q_OBJECT
 public:
     using Persons = FindPersonService::Persons;
+    using Person = std::shared_ptr<GXUserCenterPersonModel>;
+    using List = GXPagedList<Person>;
     using FollowedName = FindPersonService::FollowedName;
     // 1 entries, 2 followed names, 3 search results.
     enum SearchState { Entries = 1, Names = 2, Results = 3 };
@@ -33,23 +37,23 @@ public:
     explicit FriendSearch3Controller(QObject* parent = nullptr);
     ~FriendSearch3Controller() override;
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    // The search results' list; its table shows every state.
+    List* list() const { return _list; }
+    GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     GXSearchBar* searchBar() const { return _searchBar; }
     pf::Button* cancelButton() const { return _cancelButton; }
     const QList<MenuEntry>& menuArray() const { return _menuArray; }
     int searchState() const { return _searchState; }
     const QList<FollowedName>& attentionList() const { return _attentionList; }
     const QList<FollowedName>& filteredAttList() const { return _filteredAttList; }
-    const Persons& searchResultArray() const { return _searchResultArray; }
-    QString searchNextPageURL() const { return _searchNextPageURL; }
+    const Persons& searchResultArray() const;
+    QString searchNextPageURL() const { return _list ? _list->nextPath() : QString(); }
     QString searchString() const { return _searchString; }
 
     void loadAttentionNameList();
-    // A result page: the first for text (path empty) or the page at path.
-    void loadSearchResult(const QString& text, const QString& path);
+    // The first result page for text.
+    void loadSearchResult(const QString& text);
     void configureTablePullability();
-    void finishLoading();
-    void reloadMore();
     void chatButtonClick(pf::Button* button);
     // Cancel of the bar: back to the entries.
     void searchBarCancelButtonClicked();
@@ -62,9 +66,6 @@ public:
 
     // The list.
     void pullRefreshTableViewWillEndDragging(pf::TableView* table) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     int numberOfSections(pf::TableView*) override { return 1; }
     int numberOfRows(pf::TableView* tableView, int section) override;
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
@@ -80,18 +81,15 @@ private:
     // The cancel button beside the bar, the bar narrowing or widening with it.
     void setCancelShown(bool shown, bool animated);
     void dismissKeyboard();
-    void searchArrived(bool firstPage, const FindPersonService::PathPage& page,
-                       const ServiceFailure& failure);
+    void loadPage(const GXPageCursor& at, List::Done done);
+    void reloadTable();
 
-    QPointer<GXPullRefreshTableView> _dataTable;
+    QPointer<List> _list;
     QPointer<GXSearchBar> _searchBar;
     QPointer<pf::Button> _cancelButton;
     QList<MenuEntry> _menuArray;
     int _searchState = Entries;
     QList<FollowedName> _attentionList;
     QList<FollowedName> _filteredAttList;
-    Persons _searchResultArray;
-    QString _searchNextPageURL;
     QString _searchString;
-    int _progressShown = 0;
 };

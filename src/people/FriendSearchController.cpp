@@ -1,6 +1,5 @@
 #include "people/FriendSearchController.h"
 
-#include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -37,8 +36,8 @@ constexpr double kPersonRowHeight = 71;
 FriendSearchController::FriendSearchController(QObject* parent) : GXController(parent) {}
 
 FriendSearchController::~FriendSearchController() {
-    while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    for (List* each : {_followed.data(), _search.data()})
+        if (each) each->setTableLayout(nullptr);
     if (_tfdSearch) _tfdSearch->setDelegate(nullptr);
 }
 
@@ -57,10 +56,65 @@ void FriendSearchController::loadView() {
     // Editing begins with a tap on the bar, not with the window's first focus.
     for (auto* edit : _tfdSearch->txfield()->findChildren<QLineEdit*>()) edit->setFocusPolicy(Qt::ClickFocus);
     view()->addSubview(_tfdSearch);
-    _table = new GXPullRefreshTableView(
-        QRectF(0, content.top() + M::kSearchBarHeight, 320, content.height() - M::kSearchBarHeight));
-    _table->setDelegate(this);
-    view()->addSubview(_table);
+    const QRectF listFrame(0, content.top() + M::kSearchBarHeight, 320,
+                           content.height() - M::kSearchBarHeight);
+
+    // The followed users: every pull-down loads the first page again ("pre" from "0") and puts it
+    // in place of the rows; older pages go on from the last row's timestamp.
+    _followed = new List(listFrame, GXPageCursor::Shape::TimeStamp);
+    _followed->setTableLayout(this);
+    _followed->setPageSize(FindPersonService::kAttentionPageSize);
+    _followed->setRefreshFromStart(true);
+    _followed->setStamp([](const Person& person) { return person->mdlTimestamp; });
+    _followed->setLoader([this](const GXPageCursor& at, List::Done done) {
+        FindPersonService::myAttentionPage(
+            this,
+            QString::fromLatin1(at.isNewer() ? FindPersonService::kPageNewer : FindPersonService::kPageOlder),
+            at.isNewer() ? QStringLiteral("0") : at.stamp, std::move(done));
+    });
+    _followed->setOnLoaded(
+        [this](const GXPageCursor&, const ServiceFailure&) { configureTablePullability(); });
+    view()->addSubview(_followed);
+
+    // The search results: pages go on while the server names the next one, whatever their size.
+    _search = new List(listFrame, GXPageCursor::Shape::Path);
+    _search->setTableLayout(this);
+    _search->setPageSize(0);
+    _search->setLoader([this](const GXPageCursor& at, List::Done done) {
+        if (_tfdSearch) _tfdSearch->txfield()->resignFirstResponder();
+        // A pull-down searches the last text again; a next page carries none.
+        FindPersonService::search(
+            this, at.isNewer() ? _searchString : QString(), at.path,
+            [at, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
+                if (failure) return done({}, failure);
+                // A reply that names a next page (or an empty "more") replaces the path; one
+                // without "more" keeps it (a first page has none). A page without entries that
+                // names one ends paging.
+                QString next = at.path;
+                if (page.entries > 0) {
+                    if (page.more) next = *page.more;
+                } else if (page.more && !page.more->isEmpty()) {
+                    next.clear();
+                } else if (at.isNewer()) {
+                    GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
+                }
+                done(page.entries > 0 ? std::move(page.persons) : Persons(), failure, next);
+            });
+    });
+    // An empty page leaves the results shown.
+    _search->setMerge([](QList<Person>& rows, QList<Person> page, const GXPageCursor& at) {
+        if (page.isEmpty()) return;
+        if (at.replaces)
+            rows = std::move(page);
+        else
+            rows.append(page);
+    });
+    _search->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        // Any answer but a transport failure shows the results.
+        if (!failure.isTransport()) _searchState = Results;
+        showState();
+    });
+    showState();
 }
 
 void FriendSearchController::viewDidLoad() {
@@ -70,15 +124,31 @@ void FriendSearchController::viewDidLoad() {
     reloadTableviewBegin();
 }
 
-void FriendSearchController::showProgress() {
-    ++_progressShown;
-    GXActivity::show(true);
+FriendSearchController::List* FriendSearchController::list() const {
+    return _searchState == Results ? _search : _followed;
 }
 
-void FriendSearchController::hideProgress() {
-    if (_progressShown <= 0) return;
-    --_progressShown;
-    GXActivity::hide(true);
+GXPullRefreshTableView* FriendSearchController::table() const {
+    List* shown = list();
+    return shown ? shown->tableView() : nullptr;
+}
+
+const FriendSearchController::Persons& FriendSearchController::attentionList() const {
+    static const Persons kNone;
+    return _followed ? _followed->rows() : kNone;
+}
+
+const FriendSearchController::Persons& FriendSearchController::searchResultArray() const {
+    static const Persons kNone;
+    return _search ? _search->rows() : kNone;
+}
+
+void FriendSearchController::showState() {
+    List* shown = list();
+    for (List* each : {_followed.data(), _search.data()})
+        if (each) each->setHidden(each != shown);
+    configureTablePullability();
+    if (shown) shown->reloadRows();
 }
 
 void FriendSearchController::loadAttentionNameList() {
@@ -90,32 +160,7 @@ void FriendSearchController::loadAttentionNameList() {
 }
 
 void FriendSearchController::reloadTableviewBegin() {
-    loadAttentionList(QString::fromLatin1(FindPersonService::kPageNewer), QStringLiteral("0"));
-}
-
-void FriendSearchController::loadAttentionList(const QString& pageType, const QString& timestamp) {
-    showProgress();
-    FindPersonService::myAttentionPage(
-        this, pageType, timestamp,
-        [this, pageType, timestamp](Persons persons, const ServiceFailure& failure) {
-            hideProgress();
-            if (failure.isTransport()) {
-                GXTipView::tipNetworkFail();
-                finishLoading();
-                return;
-            }
-            if (!failure) {
-                const bool short_ = persons.size() < FindPersonService::kAttentionPageSize;
-                if (pageType == QLatin1String(FindPersonService::kPageOlder)) {
-                    _attentionList.append(persons);
-                    if (short_) _hasGetNilList = true;
-                } else {
-                    _attentionList = persons;
-                    if (timestamp == QLatin1String("0")) _hasGetNilList = short_;
-                }
-            }
-            finishLoading();
-        });
+    if (_followed) _followed->loadFirstPage();
 }
 
 void FriendSearchController::searchBarTextDidChange(GXSearchBar* searchBar) {
@@ -128,12 +173,11 @@ void FriendSearchController::searchBarTextDidChange(GXSearchBar* searchBar) {
         for (const FollowedName& name : _nameList)
             if (name.nameUser.contains(text, Qt::CaseInsensitive)) _filteredNameList.append(name);
     }
-    finishLoading();
+    showState();
 }
 
 void FriendSearchController::searchButtonClick() {
-    _searchString = _tfdSearch ? _tfdSearch->txfield()->text() : QString();
-    loadSearchResult(_searchString, {});
+    loadSearchResult(_tfdSearch ? _tfdSearch->txfield()->text() : QString());
 }
 
 void FriendSearchController::searchBarSearchButtonClicked(GXSearchBar*) { searchButtonClick(); }
@@ -143,35 +187,9 @@ bool FriendSearchController::textFieldShouldReturn(pf::TextField*) {
     return true;
 }
 
-void FriendSearchController::loadSearchResult(const QString& text, const QString& path) {
-    showProgress();
-    if (_tfdSearch) _tfdSearch->txfield()->resignFirstResponder();
-    const bool firstPage = path.isEmpty();
-    // A new search forgets the next page of the previous one, whether or not its reply names one.
-    if (firstPage) _searchNextPageURL.clear();
-    FindPersonService::search(
-        this, text, path, [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
-            hideProgress();
-            if (failure.isTransport()) {
-                finishLoading();
-                GXTipView::tipNetworkFail();
-                return;
-            }
-            _searchState = Results;
-            if (!failure && page.entries > 0) {
-                if (firstPage) _searchResultArray.clear();
-                _searchResultArray.append(page.persons);
-                if (page.more) _searchNextPageURL = page.more->isEmpty() ? QString() : *page.more;
-            } else if (!failure) {
-                // An empty page leaves the results shown.
-                if (page.more && !page.more->isEmpty()) {
-                    _searchNextPageURL.clear();
-                } else if (firstPage) {
-                    GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
-                }
-            }
-            finishLoading();
-        });
+void FriendSearchController::loadSearchResult(const QString& text) {
+    _searchString = text;
+    if (_search) _search->loadFirstPage();
 }
 
 void FriendSearchController::xiaoyouButtonClick() {
@@ -193,35 +211,21 @@ void FriendSearchController::chatWithPerson(const std::shared_ptr<GXUserCenterPe
 }
 
 void FriendSearchController::configureTablePullability() {
-    if (!_table) return;
+    GXPullRefreshTableView* shown = table();
+    if (!shown) return;
     switch (_searchState) {
         case Followed:
-            _table->setPullDownEnabled(true);
-            _table->setLoadMoreEnabled(!_hasGetNilList);
+            shown->setPullDownEnabled(true);
+            shown->setLoadMoreEnabled(_followed->hasMore());
             break;
         case Results:
-            _table->setPullDownEnabled(true);
-            _table->setLoadMoreEnabled(!_searchNextPageURL.isEmpty());
+            shown->setPullDownEnabled(true);
+            shown->setLoadMoreEnabled(!_search->nextPath().isEmpty());
             break;
         default:
-            _table->setPullDownEnabled(false);
-            _table->setLoadMoreEnabled(false);
+            shown->setPullDownEnabled(false);
+            shown->setLoadMoreEnabled(false);
             break;
-    }
-}
-
-void FriendSearchController::finishLoading() {
-    configureTablePullability();
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
-void FriendSearchController::reloadMore() {
-    if (_searchState == Followed && !_hasGetNilList) {
-        loadAttentionList(
-            QString::fromLatin1(FindPersonService::kPageOlder),
-            _attentionList.isEmpty() ? QStringLiteral("0") : _attentionList.last()->mdlTimestamp);
-    } else if (_searchState == Results && !_searchNextPageURL.isEmpty()) {
-        loadSearchResult({}, _searchNextPageURL);
     }
 }
 
@@ -229,51 +233,44 @@ void FriendSearchController::pullRefreshTableViewDidScroll(pf::TableView*) {
     if (_tfdSearch) _tfdSearch->txfield()->resignFirstResponder();
 }
 
-void FriendSearchController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    if (_searchState == Followed) {
-        reloadTableviewBegin();
-    } else if (_searchState == Results) {
-        loadSearchResult(_searchString, {});
-    }
+bool FriendSearchController::isSearchTable(const pf::TableView* table) const {
+    return _search && table == _search->table();
 }
 
-bool FriendSearchController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    const int before = _progressShown;
-    reloadMore();
-    return _progressShown > before;
+int FriendSearchController::stateOf(const pf::TableView* table) const {
+    if (isSearchTable(table)) return Results;
+    return _searchState == Names ? Names : Followed;
 }
 
-bool FriendSearchController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
+const FriendSearchController::Persons& FriendSearchController::personsOf(const pf::TableView* table) const {
+    return isSearchTable(table) ? searchResultArray() : attentionList();
 }
 
-const FriendSearchController::Persons& FriendSearchController::shownPersons() const {
-    return _searchState == Results ? _searchResultArray : _attentionList;
+int FriendSearchController::numberOfSections(pf::TableView* tableView) {
+    return stateOf(tableView) == Followed ? 2 : 1;
 }
 
-int FriendSearchController::numberOfSections(pf::TableView*) { return _searchState == Followed ? 2 : 1; }
-
-int FriendSearchController::numberOfRows(pf::TableView*, int section) {
-    switch (_searchState) {
+int FriendSearchController::numberOfRows(pf::TableView* tableView, int section) {
+    switch (stateOf(tableView)) {
         case Followed:
-            return section == 0 ? 1 : static_cast<int>(_attentionList.size());
+            return section == 0 ? 1 : static_cast<int>(attentionList().size());
         case Names:
             return static_cast<int>(_filteredNameList.size());
         case Results:
-            return _searchResultArray.isEmpty() ? 1 : static_cast<int>(_searchResultArray.size());
+            return searchResultArray().isEmpty() ? 1 : static_cast<int>(searchResultArray().size());
         default:
             return 0;
     }
 }
 
-double FriendSearchController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    switch (_searchState) {
+double FriendSearchController::heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
+    switch (stateOf(tableView)) {
         case Followed:
             return indexPath.section == 0 ? kEntriesRowHeight : kPersonRowHeight;
         case Names:
             return M::kNameRowHeight;
         case Results:
-            return _searchResultArray.isEmpty() ? M::kEmptyRowHeight : kPersonRowHeight;
+            return searchResultArray().isEmpty() ? M::kEmptyRowHeight : kPersonRowHeight;
         default:
             return 0;
     }
@@ -314,11 +311,12 @@ pf::TableViewCell* FriendSearchController::entriesCell() {
 pf::TableViewCell* FriendSearchController::cellForRow(pf::TableView* tableView,
                                                       const pf::IndexPath& indexPath) {
     const int row = indexPath.row;
-    if (_searchState == Followed && indexPath.section == 0) {
+    const int state = stateOf(tableView);
+    if (state == Followed && indexPath.section == 0) {
         if (auto* cell = tableView->dequeueReusableCell(QString::fromLatin1(kEntriesCellId))) return cell;
         return entriesCell();
     }
-    if (_searchState == Names && row >= 0 && row < _filteredNameList.size()) {
+    if (state == Names && row >= 0 && row < _filteredNameList.size()) {
         auto* cell = qobject_cast<GXCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kNamesCellId)));
         if (!cell) {
             cell = new GXCell(GXCell::Style::Default, QString::fromLatin1(kNamesCellId));
@@ -328,13 +326,13 @@ pf::TableViewCell* FriendSearchController::cellForRow(pf::TableView* tableView,
         cell->textLabel()->setText(_filteredNameList.at(row).nameUser);
         return cell;
     }
-    if (_searchState == Results && _searchResultArray.isEmpty()) {
+    if (state == Results && searchResultArray().isEmpty()) {
         auto* empty = qobject_cast<SearchResultEmptyCell*>(
             tableView->dequeueReusableCell(QString::fromLatin1(M::kEmptyCellId)));
         return empty ? empty : new SearchResultEmptyCell(QString::fromLatin1(M::kEmptyCellId));
     }
-    const Persons& persons = shownPersons();
-    if (row < 0 || row >= persons.size()) return GXCell::blankCell();
+    const Persons& persons = personsOf(tableView);
+    if (state == Names || row < 0 || row >= persons.size()) return GXCell::blankCell();
     auto* cell = qobject_cast<FriendSearchFocusCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(kFollowedCellId)));
     if (!cell) {
@@ -354,15 +352,16 @@ pf::TableViewCell* FriendSearchController::cellForRow(pf::TableView* tableView,
 void FriendSearchController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
     const int row = indexPath.row;
-    if (_searchState == Names) {
+    const int state = stateOf(tableView);
+    if (state == Names) {
         if (row < 0 || row >= _filteredNameList.size() || !_tfdSearch) return;
         // A name goes into the bar and is searched for.
         _tfdSearch->txfield()->setText(_filteredNameList.at(row).nameUser);
         searchButtonClick();
         return;
     }
-    if (_searchState == Followed && indexPath.section == 0) return;
-    const Persons& persons = shownPersons();
+    if (state == Followed && indexPath.section == 0) return;
+    const Persons& persons = personsOf(tableView);
     if (row < 0 || row >= persons.size()) return;
     openUserPage(navigationController(), persons.at(row)->mdlCodeUser);
 }

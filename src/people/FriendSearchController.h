@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/GXSearchBar.h"
@@ -10,13 +11,18 @@
 
 // A second form of finding friends ("搜索好友"): two entries (schoolmates, fellow townsmen) above the
 // followed users, page by page; typing filters the followed users' names; the search key or button
-// searches all users by nickname. Rows open their person; their button starts a chat.
+// searches all users by nickname. Rows open their person; their button starts a chat. The followed
+// users and the search results page through a paged list each, one shown at a time; the screen lays
+// out their tables (the entries above the followed users, the matching names in the followed list's
+// table while typing, an empty row for no results).
 class FriendSearchController final : public GXController,
                                      public GXPullRefreshTableViewDelegate,
                                      public GXSearchBarDelegate {
     Q_OBJECT
 public:
     using Persons = FindPersonService::Persons;
+    using Person = std::shared_ptr<GXUserCenterPersonModel>;
+    using List = GXPagedList<Person>;
     using FollowedName = FindPersonService::FollowedName;
     // 1 followed users, 2 matching names, 3 search results.
     enum SearchState { Followed = 1, Names = 2, Results = 3 };
@@ -24,38 +30,37 @@ public:
     explicit FriendSearchController(QObject* parent = nullptr);
     ~FriendSearchController() override;
 
-    GXPullRefreshTableView* table() const { return _table; }
+    // The list shown: the search results' in that state, else the followed users'.
+    List* list() const;
+    List* followedList() const { return _followed; }
+    List* searchList() const { return _search; }
+    GXPullRefreshTableView* table() const;
     GXSearchBar* tfdSearch() const { return _tfdSearch; }
     int searchState() const { return _searchState; }
     const QList<FollowedName>& nameList() const { return _nameList; }
     const QList<FollowedName>& filteredNameList() const { return _filteredNameList; }
-    const Persons& attentionList() const { return _attentionList; }
-    const Persons& searchResultArray() const { return _searchResultArray; }
-    bool hasGetNilList() const { return _hasGetNilList; }
-    QString searchNextPageURL() const { return _searchNextPageURL; }
+    const Persons& attentionList() const;
+    const Persons& searchResultArray() const;
+    QString searchNextPageURL() const { return _search ? _search->nextPath() : QString(); }
     QString searchString() const { return _searchString; }
 
     void loadAttentionNameList();
-    // A page of followed users: "pre" (first, timestamp "0") or "more" (older than timestamp).
-    void loadAttentionList(const QString& pageType, const QString& timestamp);
-    void loadSearchResult(const QString& text, const QString& path);
+    // The first search result page for text.
+    void loadSearchResult(const QString& text);
     void searchButtonClick();
     void xiaoyouButtonClick();
     void laoxiangdButtonClick();
     void chatWithPerson(const std::shared_ptr<GXUserCenterPersonModel>& person);
     void configureTablePullability();
-    void finishLoading();
+    // The followed users' first page again.
     void reloadTableviewBegin();
-    void reloadMore();
 
     void searchBarTextDidChange(GXSearchBar* searchBar) override;
     void searchBarSearchButtonClicked(GXSearchBar* searchBar) override;
     bool textFieldShouldReturn(pf::TextField* textField) override;
 
+    // The lists' tables.
     void pullRefreshTableViewDidScroll(pf::TableView* table) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
     int numberOfSections(pf::TableView* tableView) override;
     int numberOfRows(pf::TableView* tableView, int section) override;
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
@@ -67,20 +72,20 @@ protected:
     void viewDidLoad() override;
 
 private:
-    const Persons& shownPersons() const;
+    // Whether a table is the search results' (else the followed users').
+    bool isSearchTable(const pf::TableView* table) const;
+    // The state a table shows.
+    int stateOf(const pf::TableView* table) const;
+    const Persons& personsOf(const pf::TableView* table) const;
     pf::TableViewCell* entriesCell();
-    void showProgress();
-    void hideProgress();
+    // Shows the list of the state and its rows.
+    void showState();
 
     QPointer<GXSearchBar> _tfdSearch;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _followed;
+    QPointer<List> _search;
     QList<FollowedName> _nameList;
     QList<FollowedName> _filteredNameList;
-    Persons _attentionList;
-    Persons _searchResultArray;
     int _searchState = Followed;
-    bool _hasGetNilList = false;
-    QString _searchNextPageURL;
     QString _searchString;
-    int _progressShown = 0;
 };

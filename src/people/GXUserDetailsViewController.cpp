@@ -64,19 +64,31 @@ GXUserDetailsViewController::GXUserDetailsViewController(QObject* parent) : GXSt
 GXUserDetailsViewController::~GXUserDetailsViewController() {
     // Requests tied to this screen are cancelled with it: their progress goes now.
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_alert) _alert->setDelegate(nullptr);
     if (_systemAlert) _systemAlert->setDelegate(nullptr);
 }
 
 void GXUserDetailsViewController::loadView() {
     GXStatisticController::loadView();
-    _table = new GXPullRefreshTableView(contentRect());
-    _table->setDelegate(this);
-    _table->setPullDownEnabled(false);
-    _table->setClipsToBounds(false);
-    _table->table()->setClipsToBounds(false);
-    view()->addSubview(_table);
+    _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
+    _list->setStamp([](const GXDynamicPtr& item) { return item ? item->timestamp.toString() : QString(); });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadFeeds(at, std::move(done)); });
+    // The first page ends paging by the entries the user's information held; a further page only
+    // when it holds none.
+    _list->setEndRule([this](const GXPageCursor& at, int, int, bool ended) {
+        return at.replaces ? _firstPageEnds : ended || _lastPageEntries == 0;
+    });
+    // Further pages follow the last item shown; without one there is nothing to follow.
+    _list->setCanLoad([this](const GXPageCursor& at) { return at.replaces || !_list->rows().isEmpty(); });
+    _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    _list->setTableLayout(this);
+    _list->setClipsToBounds(false);
+    GXPullRefreshTableView* table = _list->tableView();
+    table->setPullDownEnabled(false);
+    table->setClipsToBounds(false);
+    table->table()->setClipsToBounds(false);
+    view()->addSubview(_list);
     const QRectF bounds = view()->bounds();
     _btnHello = new pf::Button(
         QRectF(QPointF(bounds.width() - kHelloRight, bounds.height() - kHelloBottom), kHelloSize));
@@ -99,7 +111,7 @@ void GXUserDetailsViewController::viewDidLoad() {
         more->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { didMoreButtonClicked(); });
         navbar()->setRighView(more);
     }
-    _table->setHidden(true);
+    table()->setHidden(true);
     reloadTableView();
     loadUser();
     configureUI();
@@ -108,15 +120,16 @@ void GXUserDetailsViewController::viewDidLoad() {
 void GXUserDetailsViewController::configureUI() {
     if (_btnHello)
         _btnHello->setHidden(!(_userDetails && _userDetails->canSayHello && _userDetails->isOnline()));
-    if (_table) _table->reloadTableViewData();
+    if (_list) _list->reloadRows();
 }
 
 void GXUserDetailsViewController::reloadTableView() {
-    if (_table) _table->reloadTableViewData();
+    if (_list) _list->reloadRows();
 }
 
-void GXUserDetailsViewController::doneLoadingMore() {
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
+const QList<GXDynamicPtr>& GXUserDetailsViewController::feeds() const {
+    static const QList<GXDynamicPtr> kNone;
+    return _list ? _list->rows() : kNone;
 }
 
 void GXUserDetailsViewController::showProgress() {
@@ -142,7 +155,6 @@ void GXUserDetailsViewController::userArrived(const QVariant& data, const Servic
     hideProgress();
     if (failure.layer() == ServiceFailure::Layer::Network) {
         GXTipView::tipNetworkFail();
-        doneLoadingMore();
         const QRectF bounds = view()->bounds();
         const double top = contentRect().top();
         showReloadButtonWithFrame(QRectF(bounds.x(), top, bounds.width(), bounds.height() - top));
@@ -156,18 +168,19 @@ void GXUserDetailsViewController::userArrived(const QVariant& data, const Servic
         GXTipView::showWithTitle(message.isEmpty() ? QStringLiteral("服务器连接失败") : message);
         showReloadButton();
     } else {
-        _table->setLoadMoreEnabled(true);
-        _table->setHidden(false);
+        table()->setHidden(false);
         _userDetails->fillFromUserInfo(data);
+        _firstPageEnds = false;
         if (data.typeId() == QMetaType::QVariantMap) {
             const QVariant feeds = data.toMap().value(QStringLiteral("feedList"));
-            if (feeds.typeId() != QMetaType::QVariantList || feeds.toList().size() <= kFirstPageFeeds)
-                _feedEnded = true;
+            _firstPageEnds =
+                feeds.typeId() != QMetaType::QVariantList || feeds.toList().size() <= kFirstPageFeeds;
         }
-        if (_feedEnded) _table->setLoadMoreEnabled(false);
+        // The feed that came is the list's first page.
+        _firstFeeds = _userDetails->arrFeeds;
+        _list->loadFirstPage();
     }
     configureUI();
-    doneLoadingMore();
 }
 
 void GXUserDetailsViewController::reloadButtonClicked(pf::Button* button) {
@@ -175,32 +188,30 @@ void GXUserDetailsViewController::reloadButtonClicked(pf::Button* button) {
     loadUser();
 }
 
-void GXUserDetailsViewController::loadNextFeedPage() {
-    if (!_userDetails || _userDetails->arrFeeds.isEmpty()) {
-        doneLoadingMore();
+void GXUserDetailsViewController::loadFeeds(const GXPageCursor& at, List::Done done) {
+    if (at.replaces) {
+        done(std::exchange(_firstFeeds, {}), {});
         return;
     }
-    const QString stamp = _userDetails->arrFeeds.last()->timestamp.toString();
-    showProgress();
+    if (!_userDetails) return done({}, ServiceFailure(ServiceFailure::Layer::Reply, 0, {}));
     PeopleDetailService::userFeeds(
-        this, _userDetails->code, stamp,
-        [this](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
-            if (failure.isTransport()) {
-                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-            } else if (!failure && reply.data.typeId() == QMetaType::QVariantMap) {
+        this, _userDetails->code, at.stamp,
+        [this, done = std::move(done)](PeopleDetailService::Reply reply, const ServiceFailure& failure) {
+            // A reply without a map changes nothing.
+            if (!failure && reply.data.typeId() != QMetaType::QVariantMap)
+                return done({}, ServiceFailure(ServiceFailure::Layer::Reply, 0, {}));
+            QList<GXDynamicPtr> items;
+            _lastPageEntries = 0;
+            if (!failure) {
                 const QVariant feeds = reply.data.toMap().value(QStringLiteral("feedList"));
                 const QVariantList entries =
                     feeds.typeId() == QMetaType::QVariantList ? feeds.toList() : QVariantList();
-                if (entries.isEmpty()) {
-                    _feedEnded = true;
-                    _table->setLoadMoreEnabled(false);
-                } else {
-                    _userDetails->appendFeeds(entries, true);
-                }
+                _lastPageEntries = int(entries.size());
+                for (const QVariant& entry : entries)
+                    if (GXDynamicPtr item = GXUserDetailsModel::feedItemFromEntry(entry, true))
+                        items.append(item);
             }
-            hideProgress();
-            reloadTableView();
-            doneLoadingMore();
+            done(items, failure);
         });
 }
 
@@ -240,7 +251,7 @@ int GXUserDetailsViewController::numberOfSections(pf::TableView*) { return 2; }
 int GXUserDetailsViewController::numberOfRows(pf::TableView*, int section) {
     if (!_userDetails) return 0;
     if (section == 0) return _userDetails->arrPhotos.isEmpty() ? 1 : 2;
-    return _userDetails->arrFeeds.isEmpty() ? 1 : int(_userDetails->arrFeeds.size());
+    return feeds().isEmpty() ? 1 : int(feeds().size());
 }
 
 pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableView,
@@ -266,7 +277,7 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
         cell->reloadPhotos();
         return cell;
     }
-    if (_userDetails->arrFeeds.isEmpty()) {
+    if (feeds().isEmpty()) {
         pf::TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(kNoFeedCellId));
         if (!cell) {
             cell =
@@ -281,7 +292,7 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
         }
         return cell;
     }
-    const GXDynamicPtr& item = _userDetails->arrFeeds.at(indexPath.row);
+    const GXDynamicPtr& item = feeds().at(indexPath.row);
     if (auto merged = std::dynamic_pointer_cast<GXDynamicCmtMerged>(item)) {
         // Made anew for every display.
         auto* cell = new GXDCellCmtMerged(QString::fromLatin1(kMergedCellId));
@@ -310,8 +321,8 @@ double GXUserDetailsViewController::heightForRow(pf::TableView* tableView, const
                    CellUserHome::buttonsHeight();
         return CellUserDetailPhoto::kRowHeight;
     }
-    if (!_userDetails || _userDetails->arrFeeds.isEmpty()) return kEmptyFeedRowHeight;
-    const GXDynamicPtr& item = _userDetails->arrFeeds.at(indexPath.row);
+    if (!_userDetails || feeds().isEmpty()) return kEmptyFeedRowHeight;
+    const GXDynamicPtr& item = feeds().at(indexPath.row);
     if (auto merged = std::dynamic_pointer_cast<GXDynamicCmtMerged>(item))
         return GXDCellCmtMerged::heightForDynamicCircleMerged(*merged);
     return GXDCellHeights::heightForDynamic(item);
@@ -330,8 +341,8 @@ pf::View* GXUserDetailsViewController::viewForHeader(pf::TableView*, int section
 
 void GXUserDetailsViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
-    if (indexPath.section != 1 || !_userDetails || indexPath.row >= _userDetails->arrFeeds.size()) return;
-    const GXDynamicPtr& item = _userDetails->arrFeeds.at(indexPath.row);
+    if (indexPath.section != 1 || !_userDetails || indexPath.row >= feeds().size()) return;
+    const GXDynamicPtr& item = feeds().at(indexPath.row);
     if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(item)) return didClickPost(post->post.postid);
     if (auto vote = std::dynamic_pointer_cast<GXDynamicVote>(item)) return didClickPost(vote->post.postid);
     if (auto activity = std::dynamic_pointer_cast<GXDynamicActivity>(item))
@@ -345,15 +356,6 @@ void GXUserDetailsViewController::pullRefreshTableViewDidScroll(pf::TableView* t
     if (y >= 0 || !_headerCell) return;
     if (table->cellForRow(pf::IndexPath{0, 0}) != _headerCell) return;
     _headerCell->setContentOffset(y);
-}
-
-bool GXUserDetailsViewController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    loadNextFeedPage();
-    return true;
-}
-
-bool GXUserDetailsViewController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
 }
 
 // --- opening what the page links to ---

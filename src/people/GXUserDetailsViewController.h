@@ -2,6 +2,7 @@
 
 #include "feed/DCDelegate.h"
 #include "kit/GXAlertView.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/GXStatisticController.h"
@@ -22,7 +23,8 @@ class PeopleDetailService;
 class ServiceFailure;
 
 // Another user's home page "Ta的家": the header row, up to four wall photos and the user's feed,
-// paged by time stamp, and everything the user is linked to. The actions on the user (follow,
+// paged by time stamp (a paged list whose first page comes with the user's information), and
+// everything the user is linked to. The actions on the user (follow,
 // greeting, private chat, blacklist, report, remark updates) live here too
 // (GXUserDetailsViewControllerActions.cpp).
 class GXUserDetailsViewController final : public GXStatisticController,
@@ -48,6 +50,8 @@ public:
     static constexpr double kEmptyFeedRowHeight = 44;
     static constexpr double kFeedHeaderHeight = 4;
 
+    using List = GXPagedList<GXDynamicPtr>;
+
     explicit GXUserDetailsViewController(QObject* parent = nullptr);
     ~GXUserDetailsViewController() override;
 
@@ -55,7 +59,10 @@ public:
     void setUserCode(const QString& userCode) { _userCode = userCode; }
 
     GXUserDetailsModel* userDetails() const { return _userDetails.get(); }
-    GXPullRefreshTableView* table() const { return _table; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    // The feed shown: the first page of the user's information, then further pages.
+    const QList<GXDynamicPtr>& feeds() const;
     pf::Button* btnHello() const { return _btnHello; }
     CellUserHome* headerCell() const { return _headerCell; }
     int flag() const { return _flag; }
@@ -69,12 +76,10 @@ public:
     static QString schoolLine(const QString& department, const QString& year);
 
     void loadUser();
-    void loadNextFeedPage();
     void configureUI();
     // Rebuilds the page's sections from the model (the messages tab asks after a greeting).
     Q_INVOKABLE void getSectionData() { configureUI(); }
     void reloadTableView();
-    void doneLoadingMore();
 
     // The actions (GXUserDetailsViewControllerActions.cpp).
     void didMoreButtonClicked();
@@ -126,8 +131,6 @@ public:
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void pullRefreshTableViewDidScroll(pf::TableView* table) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
 protected:
     void loadView() override;
@@ -136,6 +139,7 @@ protected:
 
 private:
     void userArrived(const QVariant& data, const ServiceFailure& failure);
+    void loadFeeds(const GXPageCursor& at, List::Done done);
     void showProgress();
     void hideProgress();
     void push(const QString& className, const QVariantMap& values);
@@ -145,12 +149,16 @@ private:
 
     QString _userCode;
     std::unique_ptr<GXUserDetailsModel> _userDetails;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<List> _list;
+    // The feed the user's information brought, for the list's first page; whether it ends paging.
+    QList<GXDynamicPtr> _firstFeeds;
+    bool _firstPageEnds = false;
+    // The entries of the last further page, converted or not: none ends paging.
+    int _lastPageEntries = 0;
     QPointer<pf::Button> _btnHello;
     QPointer<CellUserHome> _headerCell;
     int _flag = kMenuSheet;
     int _progressShown = 0;
-    bool _feedEnded = false;
     QPointer<pf::ActionSheet> _sheet;
     QPointer<pf::AlertView> _systemAlert;
     QPointer<GXAlertView> _alert;

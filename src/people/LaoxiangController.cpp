@@ -32,7 +32,7 @@ LaoxiangController::LaoxiangController(QObject* parent) : GXController(parent) {
 
 LaoxiangController::~LaoxiangController() {
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
     if (_locationManager) _locationManager->setDelegate(nullptr);
     // The sheet lies over the window and names this screen as its delegate: it goes first.
     delete _sheet.data();
@@ -91,6 +91,11 @@ QString LaoxiangController::emptyTextForType(int type) {
 
 pf::ActionSheet* LaoxiangController::filterSheet() const { return _sheet; }
 
+const LaoxiangController::Persons& LaoxiangController::userList() const {
+    static const Persons kNone;
+    return _list ? _list->rows() : kNone;
+}
+
 void LaoxiangController::loadView() {
     GXController::loadView();
     view()->setBackgroundColor(Qt::white);
@@ -98,22 +103,41 @@ void LaoxiangController::loadView() {
         navbar()->setRighView(
             GXNavigationBar::filterButtonTarget([this](pf::Control*) { filterButtonClick(); }));
     const QRectF content = contentRect();
-    _table = new GXPullRefreshTableView(
-        QRectF(0, content.top() + M::kListInset, 320, content.height() - 2 * M::kListInset));
-    _table->setDelegate(this);
-    _table->setHidden(true);
-    view()->addSubview(_table);
+    _list = new List(QRectF(0, content.top() + M::kListInset, 320, content.height() - 2 * M::kListInset),
+                     GXPageCursor::Shape::Path);
+    _list->setTableLayout(this);
+    _list->setPageSize(kPageSize);
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPage(at, std::move(done)); });
+    // An empty page leaves the rows shown.
+    _list->setMerge([](Persons& rows, Persons page, const GXPageCursor& at) {
+        if (page.isEmpty()) return;
+        if (at.replaces)
+            rows = std::move(page);
+        else
+            rows.append(page);
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (_list) _list->tableView()->setHidden(false);
+        // A refusal (or a reply that does not read): its message, when it has one.
+        if (failure && !failure.isTransport() && !failure.message().isEmpty()) showMessage(failure.message());
+        configureTablePullability();
+    });
+    // The table shows once a first page answered.
+    _list->tableView()->setHidden(true);
+    view()->addSubview(_list);
 }
 
 void LaoxiangController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitleText(titleForType(_controllerType));
+    // The ranking is one page, never paged.
+    if (!pagesForType(_controllerType)) _list->setRefreshOnly(true);
     configureTablePullability();
     if (_controllerType == 4) {
         startLocate();
         return;
     }
-    loadUserList({});
+    loadFirstPage();
 }
 
 void LaoxiangController::setTitleText(const QString& title) {
@@ -134,10 +158,11 @@ void LaoxiangController::hideProgress() {
     GXActivity::hide(true);
 }
 
-void LaoxiangController::loadUserList(const QString& path) {
-    showProgress();
-    const bool firstPage = path.isEmpty();
-    if (firstPage) _hasGetNilList = false;
+void LaoxiangController::loadFirstPage() {
+    if (_list) _list->loadFirstPage();
+}
+
+void LaoxiangController::loadPage(const GXPageCursor& at, List::Done done) {
     QList<QPair<QString, QString>> fields;
     if (!_currentFilter.isNull()) fields.append({QStringLiteral("action"), _currentFilter});
     if (_controllerType == 4) {
@@ -145,9 +170,19 @@ void LaoxiangController::loadUserList(const QString& path) {
         fields.append({QStringLiteral("longitude"), QString::asprintf("%f", _coordinate.longitude)});
     }
     FindPersonService::listPage(
-        this, listUrlForType(_controllerType), path, fields,
-        [this, firstPage](FindPersonService::PathPage page, const ServiceFailure& failure) {
-            pageArrived(firstPage, page, failure);
+        this, listUrlForType(_controllerType), at.isNewer() ? QString() : at.path, fields,
+        [this, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
+            if (failure) return done({}, failure);
+            // A page without entries ends paging and leaves the rows; its message, unless "success".
+            if (page.entries == 0) {
+                if (!page.message.isEmpty() && page.message != QLatin1String("success"))
+                    showMessage(page.message);
+                return done({}, failure);
+            }
+            // The list is titled after the first entry that names a district, while it has no title.
+            if (titleText().isEmpty() && !page.nameDistrict.isEmpty()) setTitleText(page.nameDistrict);
+            // A page that names no next one (or one off the main host) is the last.
+            done(std::move(page.persons), failure, page.more ? *page.more : QString());
         });
 }
 
@@ -158,81 +193,25 @@ void LaoxiangController::showMessage(const QString& message) {
             kHometownDelayMs, [this] { setHometown(); }, this);
 }
 
-void LaoxiangController::pageArrived(bool firstPage, const FindPersonService::PathPage& page,
-                                     const ServiceFailure& failure) {
-    hideProgress();
-    if (_table) _table->setHidden(false);
-    if (failure.isTransport()) {
-        // The list's pull-down or load-more ends here too, rather than running on.
-        finishLoading();
-        GXTipView::tipNetworkFail();
-        return;
-    }
-    finishLoading();
-    if (failure) {
-        // A refusal (or a reply that does not read): its message, when it has one.
-        if (!failure.message().isEmpty()) showMessage(failure.message());
-        finishLoading();
-        return;
-    }
-    if (page.entries == 0) {
-        _hasGetNilList = true;
-        if (!page.message.isEmpty() && page.message != QLatin1String("success")) showMessage(page.message);
-        finishLoading();
-        return;
-    }
-    if (firstPage) _userList.clear();
-    // The list is titled after the first entry that names a district, while it has no title.
-    if (titleText().isEmpty() && !page.nameDistrict.isEmpty()) setTitleText(page.nameDistrict);
-    _userList.append(page.persons);
-    if (page.more && !page.more->isEmpty()) {
-        _nextPageURL = *page.more;
-        _hasGetNilList = page.entries < kPageSize;
-    } else {
-        _hasGetNilList = true;
-    }
-    finishLoading();
-}
-
-void LaoxiangController::finishLoading() {
-    configureTablePullability();
-    if (_table) _table->pullRefreshTableViewDidFinishedLoading();
-}
-
 void LaoxiangController::configureTablePullability() {
-    if (!_table) return;
+    if (!_list) return;
     const bool pages = pagesForType(_controllerType);
-    _table->setLoadMoreEnabled(pages && !_hasGetNilList);
-    _table->setPullDownEnabled(pages);
-}
-
-void LaoxiangController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    loadUserList({});
-}
-
-bool LaoxiangController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    // A next page is only ever asked of the main host; without a path paging has ended.
-    if (_nextPageURL.isEmpty() || _hasGetNilList) return false;
-    loadUserList(_nextPageURL);
-    return true;
-}
-
-bool LaoxiangController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) {
-    return pullRefreshTableViewDidTriggerUpRefresh(view);
+    _list->tableView()->setLoadMoreEnabled(pages && _list->hasMore());
+    _list->tableView()->setPullDownEnabled(pages);
 }
 
 int LaoxiangController::numberOfRows(pf::TableView*, int) {
-    if (_userList.isEmpty()) return 1;
-    return static_cast<int>((_userList.size() + 2) / 3);
+    if (userList().isEmpty()) return 1;
+    return static_cast<int>((userList().size() + 2) / 3);
 }
 
 double LaoxiangController::heightForRow(pf::TableView*, const pf::IndexPath&) {
-    if (_userList.isEmpty()) return M::kEmptyRowHeight;
+    if (userList().isEmpty()) return M::kEmptyRowHeight;
     return rowHeightForType(_controllerType);
 }
 
 pf::TableViewCell* LaoxiangController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (_userList.isEmpty()) {
+    if (userList().isEmpty()) {
         auto* empty = qobject_cast<SearchResultEmptyCell*>(
             tableView->dequeueReusableCell(QString::fromLatin1(M::kEmptyCellId)));
         if (!empty) empty = new SearchResultEmptyCell(QString::fromLatin1(M::kEmptyCellId));
@@ -248,7 +227,7 @@ pf::TableViewCell* LaoxiangController::cellForRow(pf::TableView* tableView, cons
         cell->setControllerType(_controllerType);
     }
     cell->setShowColorView(_controllerType == 5 && indexPath.row == 0);
-    cell->setUserArray(_userList.mid(indexPath.row * 3, 3));
+    cell->setUserArray(userList().mid(indexPath.row * 3, 3));
     return cell;
 }
 
@@ -267,7 +246,7 @@ void LaoxiangController::filterButtonClick() {
 void LaoxiangController::clickedButtonAtIndex(pf::ActionSheet*, int index) {
     if (index < 0 || index > 2) return;
     _currentFilter = QString::number(index);
-    loadUserList({});
+    loadFirstPage();
 }
 
 void LaoxiangController::startLocate() {
@@ -280,7 +259,7 @@ void LaoxiangController::didUpdateToLocation(pf::LocationManager* manager, const
                                              const pf::Coordinate&) {
     if (manager) manager->stopUpdatingLocation();
     _coordinate = newLocation.isValid() ? newLocation : pf::Coordinate{};
-    loadUserList({});
+    loadFirstPage();
 }
 
 void LaoxiangController::didFailWithError(pf::LocationManager*, const QString&) {
@@ -315,6 +294,6 @@ void LaoxiangController::saveInfoToServer(const QString& value, const QString& k
         }
         if (GXAppContext* shell = GXAppContext::shared()) shell->acquireCurrentUser(false, true);
         GXTipView::showWithTitle(QStringLiteral("修改成功"));
-        loadUserList({});
+        loadFirstPage();
     });
 }

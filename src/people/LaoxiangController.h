@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "people/FindPersonService.h"
@@ -19,7 +20,8 @@ class GXDistrict;
 // 3 people one may know, 4 people nearby, 5 popular people. Three tiles a row; a tap opens the
 // person; the filter button restricts the list to one sex. The lists page by the server's "more"
 // path (all but kind 5). Fellow townsmen need a hometown: a user without one is taken to the
-// hometown picker and the chosen district is saved before the list loads again.
+// hometown picker and the chosen district is saved before the list loads again. The screen lays
+// out the paged list's table itself (three people a row, an empty row of its own).
 class LaoxiangController final : public GXController,
                                  public GXPullRefreshTableViewDelegate,
                                  public LaoxiangCellDelegate,
@@ -29,6 +31,8 @@ class LaoxiangController final : public GXController,
     Q_PROPERTY(int controllerType READ controllerType WRITE setControllerType)
 public:
     using Persons = FindPersonService::Persons;
+    using Person = std::shared_ptr<GXUserCenterPersonModel>;
+    using List = GXPagedList<Person>;
     // The server message that means the user has no hometown yet.
     static constexpr char kNoHometown[] = "你还没有设置家乡";
     // A page shorter than this is the last.
@@ -48,21 +52,20 @@ public:
     static QString emptyTextForType(int type);
     static bool pagesForType(int type) { return type != 5; }
 
-    GXPullRefreshTableView* table() const { return _table; }
-    const Persons& userList() const { return _userList; }
-    QString nextPageURL() const { return _nextPageURL; }
-    bool hasGetNilList() const { return _hasGetNilList; }
+    List* list() const { return _list; }
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    const Persons& userList() const;
+    QString nextPageURL() const { return _list ? _list->nextPath() : QString(); }
     QString currentFilter() const { return _currentFilter; }
     pf::Coordinate coordinate() const { return _coordinate; }
     pf::ActionSheet* filterSheet() const;
 
-    // A page: the first (path empty) or the page at path.
-    void loadUserList(const QString& path);
+    // The first page again (a new filter, a location, a saved hometown).
+    void loadFirstPage();
     void setHometown();
     void saveInfoToServer(const QString& value, const QString& key);
     void filterButtonClick();
     void startLocate();
-    void finishLoading();
     void configureTablePullability();
 
     void didClickPerson(const QString& codeUser) override;
@@ -71,9 +74,7 @@ public:
                              const pf::Coordinate& oldLocation) override;
     void didFailWithError(pf::LocationManager* manager, const QString& error) override;
 
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
+    // The list's table.
     int numberOfSections(pf::TableView*) override { return 1; }
     int numberOfRows(pf::TableView* tableView, int section) override;
     double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
@@ -84,7 +85,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void pageArrived(bool firstPage, const FindPersonService::PathPage& page, const ServiceFailure& failure);
+    void loadPage(const GXPageCursor& at, List::Done done);
     void showMessage(const QString& message);
     void setTitleText(const QString& title);
     QString titleText() const;
@@ -92,10 +93,7 @@ private:
     void hideProgress();
 
     int _controllerType = 0;
-    QPointer<GXPullRefreshTableView> _table;
-    Persons _userList;
-    QString _nextPageURL;
-    bool _hasGetNilList = false;
+    QPointer<List> _list;
     QString _currentFilter;
     std::unique_ptr<pf::LocationManager> _locationManager;
     pf::Coordinate _coordinate;

@@ -40,7 +40,10 @@ public:
         const bool ok = s->sinaLogoutOk;
         s->later([s, tag, ok] { s->receiver()->sinaRequestFinished(tag, ok); });
     }
-    bool handleOpenURL(const QUrl&) override { return false; }
+    bool handleOpenURL(const QUrl& url) override {
+        _s->opened << QStringLiteral("sina:") + url.toString();
+        return false;
+    }
 
 private:
     std::shared_ptr<ScriptedShareLibraries> _s;
@@ -79,7 +82,10 @@ public:
         const QVariant profile = s->profileFor(0);
         s->later([s, ok, profile] { s->receiver()->renrenUserInfo(ok, profile); });
     }
-    bool handleOpenURL(const QUrl&) override { return false; }
+    bool handleOpenURL(const QUrl& url) override {
+        _s->opened << QStringLiteral("renren:") + url.toString();
+        return false;
+    }
 
 private:
     std::shared_ptr<ScriptedShareLibraries> _s;
@@ -139,7 +145,10 @@ public:
         }
         return result;
     }
-    bool handleOpenURL(const QUrl&) override { return false; }
+    bool handleOpenURL(const QUrl& url) override {
+        _s->opened << QStringLiteral("qq:") + url.toString();
+        return false;
+    }
 
 private:
     std::shared_ptr<ScriptedShareLibraries> _s;
@@ -162,7 +171,10 @@ public:
         s->later([s, answer] { s->receiver()->weChatResponse(answer); });
         return true;
     }
-    bool handleOpenURL(const QUrl&) override { return false; }
+    bool handleOpenURL(const QUrl& url) override {
+        _s->opened << QStringLiteral("wechat:") + url.toString();
+        return false;
+    }
 
 private:
     std::shared_ptr<ScriptedShareLibraries> _s;

@@ -65,6 +65,7 @@ public:
     WeChatMessage lastWeChat;
     QString sinaLogoutToken;
     QStringList registrations;  // "sina:<key>", "renren:<id>:<scope>", "qq:<id>", "wechat:<id>"
+    QStringList opened;         // "<library>:<address>" for each address a library was offered
 
     // Internals used by the library objects.
     void later(std::function<void()> answer);

@@ -2,7 +2,6 @@
 
 #include "activities/CellForActivityList.h"
 #include "feed/GXDCellPost.h"
-#include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"
@@ -42,8 +41,7 @@ GXMyCollectController::GXMyCollectController(QObject* parent) : GXController(par
 }
 
 GXMyCollectController::~GXMyCollectController() {
-    while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_list) _list->setTableLayout(nullptr);
 }
 
 pf::Button* GXMyCollectController::buttonWithFrame(const QRectF& frame, const QString& title,
@@ -78,12 +76,20 @@ void GXMyCollectController::loadView() {
     _viewBtns->addSubview(_selectedView);
     const QRectF below(0, _viewBtns->frame().bottom(), view()->bounds().width(),
                        view()->bounds().height() - _viewBtns->frame().bottom());
-    _table = new GXPullRefreshTableView(below);
-    _table->setDelegate(this);
-    view()->addSubview(_table);
-    _labBlank = blankLabelWithFrame(view()->bounds(), QStringLiteral("您还没有任何收藏"));
-    _labBlank->setHidden(true);
-    view()->addSubview(_labBlank);
+    _list = new List(below, GXPageCursor::Shape::TimeStamp);
+    _list->setFeeds(3);
+    _list->setPageSize(kPageSize);
+    _list->setStamp([](const Row& row) {
+        if (row.post) return stampText(row.post->timeFavorite);
+        if (row.subject) return stampText(row.subject->timeFavorite);
+        return row.activity.mdlTimestamp;
+    });
+    _list->setLoader([this](const GXPageCursor& at, List::Done done) { load(at, std::move(done)); });
+    _list->setTableLayout(this);
+    // The empty text follows the server's total of the tab shown, not its rows.
+    _list->setBlankText(QStringLiteral("您还没有任何收藏"));
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { refresh(); });
+    view()->addSubview(_list);
 }
 
 void GXMyCollectController::viewDidLoad() {
@@ -97,18 +103,45 @@ void GXMyCollectController::viewDidLoad() {
 void GXMyCollectController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
     view();  // an appearance may come before the view was asked for
-    _arrPost.clear();
-    _arrActivity.clear();
-    _arrSubject.clear();
-    _timestampMax.clear();
-    _timestampMin.clear();
+    for (int flag : {Posts, Activities, Subjects}) _list->mutableRowsOfFeed(flag).clear();
     if (_listFlag == Posts) return showPost();
     // The other tabs need the totals of the post reply as well.
-    downloadLatestPost();
+    _list->loadFeedFirstPage(Posts);
     if (_listFlag == Activities)
         showActivity();
     else
         showSubject();
+}
+
+QList<std::shared_ptr<GXDynamicPost>> GXMyCollectController::arrPost() const {
+    QList<std::shared_ptr<GXDynamicPost>> posts;
+    if (_list)
+        for (const Row& row : rowsOf(Posts)) posts.append(row.post);
+    return posts;
+}
+
+QList<GXActivityListModel> GXMyCollectController::arrActivity() const {
+    QList<GXActivityListModel> activities;
+    if (_list)
+        for (const Row& row : rowsOf(Activities)) activities.append(row.activity);
+    return activities;
+}
+
+QList<std::shared_ptr<UCSujbect>> GXMyCollectController::arrSubject() const {
+    QList<std::shared_ptr<UCSujbect>> subjects;
+    if (_list)
+        for (const Row& row : rowsOf(Subjects)) subjects.append(row.subject);
+    return subjects;
+}
+
+QString GXMyCollectController::timestampMax() const {
+    return _list && !rowsOf(Activities).isEmpty() ? rowsOf(Activities).first().activity.mdlTimestamp
+                                                  : QString();
+}
+
+QString GXMyCollectController::timestampMin() const {
+    return _list && !rowsOf(Activities).isEmpty() ? rowsOf(Activities).last().activity.mdlTimestamp
+                                                  : QString();
 }
 
 void GXMyCollectController::select(int flag, pf::Button* button) {
@@ -123,192 +156,90 @@ void GXMyCollectController::select(int flag, pf::Button* button) {
     });
 }
 
-void GXMyCollectController::showPost() {
-    select(Posts, _btnPost);
-    downloadLatestPost();
-    _table->setLoadMoreEnabled(!_hasGetNilListPost);
-    _table->table()->reloadData();
+void GXMyCollectController::showLatest(int flag, pf::Button* button) {
+    select(flag, button);
+    _list->showFeed(flag);
+    _list->mutableRows().clear();
+    setFooterHidden(true);
+    _list->loadFirstPage();
+    _list->reloadRows();
+    _list->labBlank()->setHidden(shownTotal() > 0);
 }
 
-void GXMyCollectController::showActivity() {
-    select(Activities, _btnActivity);
-    downloadLatestActivity();
-    _table->setLoadMoreEnabled(!_hasGetNilListActivity);
-    _table->table()->reloadData();
-}
+void GXMyCollectController::showPost() { showLatest(Posts, _btnPost); }
 
-void GXMyCollectController::showSubject() {
-    select(Subjects, _btnSubject);
-    downloadLatestSubject();
-    _table->setLoadMoreEnabled(!_hasGetNilListSubject);
-    _table->table()->reloadData();
-}
+void GXMyCollectController::showActivity() { showLatest(Activities, _btnActivity); }
+
+void GXMyCollectController::showSubject() { showLatest(Subjects, _btnSubject); }
 
 void GXMyCollectController::setFooterHidden(bool hidden) {
-    if (_table && _table->viewLoadMore()) _table->viewLoadMore()->setHidden(hidden);
+    if (_list && _list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(hidden);
 }
 
-void GXMyCollectController::downloadLatestPost() {
-    _arrPost.clear();
-    _hasGetNilListPost = false;
-    setFooterHidden(true);
-    downloadPost(QString::fromLatin1(UserCenterService::kPageNewer), QString());
-    _table->table()->reloadData();
-}
-
-void GXMyCollectController::downloadLatestActivity() {
-    _arrActivity.clear();
-    _hasGetNilListActivity = false;
-    _timestampMax.clear();
-    _timestampMin.clear();
-    setFooterHidden(true);
-    downloadActivity(QString::fromLatin1(UserCenterService::kPageNewer), QString());
-    _table->table()->reloadData();
-}
-
-void GXMyCollectController::downloadLatestSubject() {
-    _arrSubject.clear();
-    _hasGetNilListSubject = false;
-    setFooterHidden(true);
-    downloadSubject(QString::fromLatin1(UserCenterService::kPageNewer), QString());
-    _table->table()->reloadData();
-}
-
-void GXMyCollectController::showProgress() {
-    ++_progressShown;
-    GXActivity::show(true);
-}
-
-void GXMyCollectController::hideProgress() {
-    if (_progressShown <= 0) return;
-    --_progressShown;
-    GXActivity::hide(true);
-}
-
-template <class T>
-void GXMyCollectController::merge(QList<T>& list, bool& ended, const QList<T>& page, const QString& action,
-                                  const QString& timestamp) {
-    const bool more = action == QLatin1String(UserCenterService::kPageOlder);
-    const bool fromStart = GXUserValues::integerValue(timestamp) == 0;
-    if (page.isEmpty()) {
-        if (more || fromStart) ended = true;
-        return;
+void GXMyCollectController::load(const GXPageCursor& at, List::Done done) {
+    const QString action =
+        QString::fromLatin1(at.isNewer() ? UserCenterService::kPageNewer : UserCenterService::kPageOlder);
+    // A first page goes without a stamp; so does any page of an empty activity list.
+    QString stamp = at.replaces ? QString() : at.stamp;
+    if (at.feed == Activities && rowsOf(Activities).isEmpty()) stamp.clear();
+    switch (at.feed) {
+        case Posts:
+            return UserCenterService::favoritePosts(
+                this, action, stamp,
+                [this, done = std::move(done)](UserCenterService::FavoritePostPage page,
+                                               const ServiceFailure& failure) {
+                    List::Rows rows;
+                    if (!failure) {
+                        _countPost = page.countPost;
+                        _countActivity = page.countActivity;
+                        _countSubject = page.countSubject;
+                        for (const auto& post : page.posts) {
+                            post->isTop = false;
+                            post->isEssence = false;
+                            rows.append(Row{post, {}, nullptr});
+                        }
+                    }
+                    done(rows, failure);
+                });
+        case Activities:
+            return UserCenterService::favoriteActivities(
+                this, action, stamp,
+                [done = std::move(done)](QList<GXActivityListModel> page, const ServiceFailure& failure) {
+                    List::Rows rows;
+                    for (const auto& activity : page) rows.append(Row{nullptr, activity, nullptr});
+                    // Only the post list says that the network failed.
+                    done(rows, failure.isTransport() ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {})
+                                                     : failure);
+                });
+        default:
+            return UserCenterService::favoriteSubjects(
+                this, action, stamp,
+                [done = std::move(done)](QList<std::shared_ptr<UCSujbect>> page,
+                                         const ServiceFailure& failure) {
+                    List::Rows rows;
+                    for (const auto& subject : page) rows.append(Row{nullptr, {}, subject});
+                    done(rows, failure.isTransport() ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {})
+                                                     : failure);
+                });
     }
-    if (more) {
-        list.append(page);
-    } else {
-        list = page + list;
-        if (!fromStart) return;
-    }
-    if (page.size() < kPageSize) ended = true;
 }
 
-void GXMyCollectController::downloadPost(const QString& action, const QString& timestamp) {
-    showProgress();
-    UserCenterService::favoritePosts(
-        this, action, timestamp,
-        [this, action, timestamp](UserCenterService::FavoritePostPage page, const ServiceFailure& failure) {
-            hideProgress();
-            setFooterHidden(false);
-            if (failure.isTransport()) {
-                GXTipView::tipNetworkFail();
-            } else if (!failure) {
-                _countPost = page.countPost;
-                _countActivity = page.countActivity;
-                _countSubject = page.countSubject;
-                for (const auto& post : page.posts) {
-                    post->isTop = false;
-                    post->isEssence = false;
-                }
-                merge(_arrPost, _hasGetNilListPost, page.posts, action, timestamp);
-            }
-            refresh();
-        });
-}
-
-void GXMyCollectController::downloadActivity(const QString& action, const QString& timestamp) {
-    showProgress();
-    UserCenterService::favoriteActivities(
-        this, action, timestamp,
-        [this, action, timestamp](QList<GXActivityListModel> page, const ServiceFailure& failure) {
-            hideProgress();
-            setFooterHidden(false);
-            if (!failure) {
-                merge(_arrActivity, _hasGetNilListActivity, page, action, timestamp);
-                // The paging stamps span the whole list: the newest row and the oldest.
-                if (!_arrActivity.isEmpty()) {
-                    _timestampMax = _arrActivity.first().mdlTimestamp;
-                    _timestampMin = _arrActivity.last().mdlTimestamp;
-                }
-            }
-            refresh();
-        });
-}
-
-void GXMyCollectController::downloadSubject(const QString& action, const QString& timestamp) {
-    showProgress();
-    UserCenterService::favoriteSubjects(
-        this, action, timestamp,
-        [this, action, timestamp](QList<std::shared_ptr<UCSujbect>> page, const ServiceFailure& failure) {
-            hideProgress();
-            setFooterHidden(false);
-            if (!failure) merge(_arrSubject, _hasGetNilListSubject, page, action, timestamp);
-            refresh();
-        });
+int GXMyCollectController::shownTotal() const {
+    return _listFlag == Posts ? _countPost : _listFlag == Activities ? _countActivity : _countSubject;
 }
 
 void GXMyCollectController::refresh() {
-    if (!_table) return;
-    _table->pullRefreshTableViewDidFinishedLoading();
-    const bool ended = _listFlag == Posts        ? _hasGetNilListPost
-                       : _listFlag == Activities ? _hasGetNilListActivity
-                                                 : _hasGetNilListSubject;
-    const int total = _listFlag == Posts        ? _countPost
-                      : _listFlag == Activities ? _countActivity
-                                                : _countSubject;
-    _table->setLoadMoreEnabled(!ended);
-    _labBlank->setHidden(total > 0);
+    if (!_list) return;
+    const int total = shownTotal();
+    _list->labBlank()->setHidden(total > 0);
     setFooterHidden(total == 0);
     _btnPost->setTitle(QStringLiteral("帖子 %1").arg(_countPost));
     _btnActivity->setTitle(QStringLiteral("活动 %1").arg(_countActivity));
     _btnSubject->setTitle(QStringLiteral("专题 %1").arg(_countSubject));
-    _table->table()->reloadData();
-}
-
-void GXMyCollectController::reloadTableViewDataSource() {
-    switch (_listFlag) {
-        case Posts:
-            return downloadPost(
-                QString::fromLatin1(UserCenterService::kPageNewer),
-                _arrPost.isEmpty() ? QStringLiteral("0") : stampText(_arrPost.first()->timeFavorite));
-        case Activities:
-            return downloadActivity(QString::fromLatin1(UserCenterService::kPageNewer), _timestampMax);
-        default:
-            return downloadSubject(
-                QString::fromLatin1(UserCenterService::kPageNewer),
-                _arrSubject.isEmpty() ? QStringLiteral("0") : stampText(_arrSubject.first()->timeFavorite));
-    }
-}
-
-void GXMyCollectController::reloadMore() {
-    const QString more = QString::fromLatin1(UserCenterService::kPageOlder);
-    switch (_listFlag) {
-        case Posts:
-            if (_hasGetNilListPost) return;
-            return downloadPost(
-                more, _arrPost.isEmpty() ? QStringLiteral("0") : stampText(_arrPost.last()->timeFavorite));
-        case Activities:
-            if (_hasGetNilListActivity) return;
-            return downloadActivity(more, _timestampMin);
-        default:
-            if (_hasGetNilListSubject) return;
-            return downloadSubject(more, _arrSubject.isEmpty() ? QStringLiteral("0")
-                                                               : stampText(_arrSubject.last()->timeFavorite));
-    }
 }
 
 int GXMyCollectController::numberOfSections(pf::TableView*) {
-    if (_listFlag == Posts) return int(_arrPost.size());
+    if (_listFlag == Posts) return int(_list->rows().size());
     return 1;
 }
 
@@ -317,9 +248,8 @@ int GXMyCollectController::numberOfRows(pf::TableView*, int) {
         case Posts:
             return 1;
         case Activities:
-            return int(_arrActivity.size());
         case Subjects:
-            return int(_arrSubject.size());
+            return int(_list->rows().size());
         default:
             return 0;
     }
@@ -331,27 +261,27 @@ pf::TableViewCell* GXMyCollectController::cellForRow(pf::TableView* tableView,
         auto* cell = static_cast<GXDCellPost*>(tableView->dequeueReusableCell(QStringLiteral("postcell")));
         if (!cell) cell = new GXDCellPost(QStringLiteral("postcell"));
         cell->setDelegate(this);
-        cell->setDynamicPost(_arrPost.at(indexPath.section));
+        cell->setDynamicPost(_list->rowAt(indexPath.section).post);
         return cell;
     }
     if (_listFlag == Activities) {
         auto* cell = static_cast<CellForActivityList*>(
             tableView->dequeueReusableCell(QStringLiteral("activityListCell")));
         if (!cell) cell = new CellForActivityList(QStringLiteral("activityListCell"));
-        cell->loadActivityListData(_arrActivity.at(indexPath.row));
+        cell->loadActivityListData(_list->rowAt(indexPath.row).activity);
         return cell;
     }
     auto* cell = static_cast<SubjectCell*>(tableView->dequeueReusableCell(QStringLiteral("subjectcell")));
     if (!cell) cell = new SubjectCell(QStringLiteral("subjectcell"));
-    cell->setSubject(_arrSubject.at(indexPath.row));
-    const int count = int(_arrSubject.size());
+    cell->setSubject(_list->rowAt(indexPath.row).subject);
+    const int count = int(_list->rows().size());
     cell->setBackgroundView(GXCell::cellBGForCount(count, indexPath.row, false));
     cell->setSelectedBackgroundView(GXCell::cellBGForCount(count, indexPath.row, true));
     return cell;
 }
 
 double GXMyCollectController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
-    if (_listFlag == Posts) return GXDCellPost::heightForDynamicPost(*_arrPost.at(indexPath.section));
+    if (_listFlag == Posts) return GXDCellPost::heightForDynamicPost(*_list->rowAt(indexPath.section).post);
     return _listFlag == Activities ? kCollectActivityRowHeight : kCollectSubjectRowHeight;
 }
 
@@ -369,30 +299,16 @@ pf::View* GXMyCollectController::viewForHeader(pf::TableView*, int) {
 void GXMyCollectController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
     pf::NavigationController* nav = navigationController();
-    if (_listFlag == Posts && indexPath.section < _arrPost.size()) {
+    if (_listFlag == Posts && _list->hasRow(indexPath.section)) {
         GXScreenRegistry::pushScreen(nav, QStringLiteral("DynamicDetailController"),
-                                     {{"initpostid", _arrPost.at(indexPath.section)->post.postid}});
-    } else if (_listFlag == Activities && indexPath.row < _arrActivity.size()) {
+                                     {{"initpostid", _list->rowAt(indexPath.section).post->post.postid}});
+    } else if (_listFlag == Activities && _list->hasRow(indexPath.row)) {
         GXScreenRegistry::pushScreen(nav, QStringLiteral("GXActivityDetailsViewController"),
-                                     {{"activityId", _arrActivity.at(indexPath.row).mdlId}});
-    } else if (_listFlag == Subjects && indexPath.row < _arrSubject.size()) {
+                                     {{"activityId", _list->rowAt(indexPath.row).activity.mdlId}});
+    } else if (_listFlag == Subjects && _list->hasRow(indexPath.row)) {
         GXScreenRegistry::pushScreen(nav, QStringLiteral("GXCullingSubjectController"),
-                                     {{"subjectid", _arrSubject.at(indexPath.row)->subjectid}});
+                                     {{"subjectid", _list->rowAt(indexPath.row).subject->subjectid}});
     }
-}
-
-void GXMyCollectController::pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView*) {
-    reloadTableViewDataSource();
-}
-
-bool GXMyCollectController::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
-}
-
-bool GXMyCollectController::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    reloadMore();
-    return true;
 }
 
 void GXMyCollectController::didClickUser(const GXUser& user) {
@@ -411,9 +327,9 @@ void GXMyCollectController::didClickMore(const QUrl& url) {
 }
 
 void GXMyCollectController::didGetImage(const GXDynamic& dynamic) {
-    for (const auto& post : _arrPost)
-        if (post.get() == &dynamic) {
-            if (_table) _table->table()->reloadData();
+    for (const Row& row : rowsOf(Posts))
+        if (row.post.get() == &dynamic) {
+            if (_list && _listFlag == Posts) _list->table()->reloadData();
             return;
         }
 }

@@ -4,6 +4,7 @@
 #include "feed/DCDelegate.h"
 #include "feed/GXDynamicPost.h"
 #include "kit/GXController.h"
+#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/Button.h"
@@ -17,7 +18,8 @@
 
 // "我的收藏": the current user's favourite posts, activities and subjects under three tabs, each
 // titled with the server's total of its kind. Every appearance reloads the shown tab from its first
-// page (a favourite removed in a detail screen is gone when the user comes back).
+// page (a favourite removed in a detail screen is gone when the user comes back). The tabs are the
+// three feeds of one paged list; the screen lays the table out for the tab shown.
 class GXMyCollectController final : public GXController,
                                     public GXPullRefreshTableViewDelegate,
                                     public DCDelegate {
@@ -25,21 +27,30 @@ class GXMyCollectController final : public GXController,
 public:
     enum ListFlag { Posts = 0, Activities = 1, Subjects = 2 };
     static constexpr int kPageSize = 20;
+    // A row of one of the three feeds: the post, the activity or the subject.
+    struct Row {
+        std::shared_ptr<GXDynamicPost> post;
+        GXActivityListModel activity;
+        std::shared_ptr<UCSujbect> subject;
+    };
+    using List = GXPagedList<Row>;
 
     explicit GXMyCollectController(QObject* parent = nullptr);
     ~GXMyCollectController() override;
 
     int listFlag() const { return _listFlag; }
-    const QList<std::shared_ptr<GXDynamicPost>>& arrPost() const { return _arrPost; }
-    const QList<GXActivityListModel>& arrActivity() const { return _arrActivity; }
-    const QList<std::shared_ptr<UCSujbect>>& arrSubject() const { return _arrSubject; }
+    List* list() const { return _list; }
+    QList<std::shared_ptr<GXDynamicPost>> arrPost() const;
+    QList<GXActivityListModel> arrActivity() const;
+    QList<std::shared_ptr<UCSujbect>> arrSubject() const;
     int countPost() const { return _countPost; }
     int countActivity() const { return _countActivity; }
     int countSubject() const { return _countSubject; }
-    QString timestampMax() const { return _timestampMax; }
-    QString timestampMin() const { return _timestampMin; }
-    GXPullRefreshTableView* table() const { return _table; }
-    pf::Label* labBlank() const { return _labBlank; }
+    // The paging stamps of the activities: the newest row's and the oldest's (empty: no rows).
+    QString timestampMax() const;
+    QString timestampMin() const;
+    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    pf::Label* labBlank() const { return _list ? _list->labBlank() : nullptr; }
     pf::Button* btnPost() const { return _btnPost; }
     pf::Button* btnActivity() const { return _btnActivity; }
     pf::Button* btnSubject() const { return _btnSubject; }
@@ -48,11 +59,6 @@ public:
     void showPost();
     void showActivity();
     void showSubject();
-    void downloadLatestPost();
-    void downloadLatestActivity();
-    void downloadLatestSubject();
-    void reloadTableViewDataSource();
-    void reloadMore();
     void refresh();
 
     int numberOfSections(pf::TableView* tableView) override;
@@ -62,9 +68,6 @@ public:
     double heightForHeader(pf::TableView* tableView, int section) override;
     pf::View* viewForHeader(pf::TableView* tableView, int section) override;
     void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidTriggerDownRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView* view) override;
-    bool pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView* view) override;
 
     void didClickUser(const GXUser& user) override;
     void didTapPosterOf(const QString& objectId, const QString& module) override;
@@ -79,35 +82,21 @@ protected:
 private:
     pf::Button* buttonWithFrame(const QRectF& frame, const QString& title, std::function<void()> action);
     void select(int flag, pf::Button* button);
-    void downloadPost(const QString& action, const QString& timestamp);
-    void downloadActivity(const QString& action, const QString& timestamp);
-    void downloadSubject(const QString& action, const QString& timestamp);
-    // Puts a page into a list by the common rule; returns whether the list ended.
-    template <class T>
-    void merge(QList<T>& list, bool& ended, const QList<T>& page, const QString& action,
-               const QString& timestamp);
-    void showProgress();
-    void hideProgress();
+    // Shows the tab's feed and loads its first page, the shown rows cleared at once.
+    void showLatest(int flag, pf::Button* button);
+    void load(const GXPageCursor& at, List::Done done);
+    const List::Rows& rowsOf(int flag) const { return _list->rowsOfFeed(flag); }
+    int shownTotal() const;
     void setFooterHidden(bool hidden);
 
     int _listFlag = Posts;
-    QList<std::shared_ptr<GXDynamicPost>> _arrPost;
-    QList<GXActivityListModel> _arrActivity;
-    QList<std::shared_ptr<UCSujbect>> _arrSubject;
     int _countPost = 0;
     int _countActivity = 0;
     int _countSubject = 0;
-    bool _hasGetNilListPost = false;
-    bool _hasGetNilListActivity = false;
-    bool _hasGetNilListSubject = false;
-    QString _timestampMax;
-    QString _timestampMin;
     QPointer<pf::View> _viewBtns;
     QPointer<pf::Button> _btnPost;
     QPointer<pf::Button> _btnActivity;
     QPointer<pf::Button> _btnSubject;
     QPointer<pf::View> _selectedView;
-    QPointer<GXPullRefreshTableView> _table;
-    QPointer<pf::Label> _labBlank;
-    int _progressShown = 0;
+    QPointer<List> _list;
 };

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
 
 const QString kSource = QStringLiteral(CAMPUS_SOURCE_DIR);
@@ -228,6 +230,29 @@ TEST(Pictures, EveryManifestLineIsDrawnAtBothScales) {
     }
     EXPECT_GT(lines, 300);
     EXPECT_TRUE(notDrawn.isEmpty()) << notDrawn.join(QLatin1Char(' ')).toStdString();
+}
+
+// Boxes that are stretched between caps (the search box, the text boxes drawn on it) repeat their
+// middle columns: anything drawn there becomes a streak across the field, so the middle is plain.
+TEST(Pictures, StretchedBoxesHaveAPlainMiddle) {
+    struct Box {
+        const char* name;
+        double left, right;  // cap insets in points, as the screens stretch it
+    };
+    const Box boxes[] = {{"com_searchbox_1", 23, 23}, {"com_searchbox_1", 17, 17}};
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        const pf::Image image = pf::Image::namedWithoutCache(QString::fromLatin1(box.name));
+        ASSERT_FALSE(image.isNull());
+        const QImage pixels = image.pixels().convertToFormat(QImage::Format_ARGB32);
+        const int from = int(std::ceil(box.left * image.scale()));
+        const int to = pixels.width() - int(std::ceil(box.right * image.scale()));
+        ASSERT_LT(from, to);
+        int uneven = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = from + 1; x < to; ++x) uneven += pixels.pixel(x, y) != pixels.pixel(from, y);
+        EXPECT_EQ(uneven, 0) << "pixels of the stretched middle that differ from its first column";
+    }
 }
 
 }  // namespace

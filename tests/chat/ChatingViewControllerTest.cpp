@@ -288,6 +288,42 @@ TEST_F(ChatingViewControllerTest, TheSystemBarIsHiddenAndATapOnTheListClosesTheK
     EXPECT_EQ(screen->inputBar()->frame().y(), screen->view()->bounds().height() - 48);
 }
 
+// Opened by name from another screen (a member list, a user's page): the messages list learns whose
+// conversation is on screen, and the screen knows whether it opened a listed conversation or one the
+// opener has just stored.
+TEST_F(ChatingViewControllerTest, OpenedByNameTheMessagesListLearnsThePartnerAndHowItOpened) {
+    registerChatScreens();
+    struct Row {
+        const char* name;
+        const char* code;
+        bool stored;
+        bool newPartner;
+        bool fromOtherData;
+        bool inChattingSection;
+    } rows[] = {
+        {"a listed conversation", "u7", true, false, false, true},
+        {"a partner the opener has just stored", "u8", true, true, true, false},
+        {"nobody stored yet", "u9", false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<Chatter> stored;
+        if (row.stored) stored = conversation(row.code, 0, 1);
+        auto* screen = qobject_cast<ChatingViewController*>(GXScreenRegistry::pushScreen(
+            nav, "ChatingViewController", {{"userCode", row.code}, {"newPartner", row.newPartner}}));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->user());
+        EXPECT_EQ(screen->user()->f_id, row.code);
+        EXPECT_EQ(screen->user()->f_receiverId, "me");
+        if (stored) EXPECT_EQ(screen->user()->rowId, stored->rowId);
+        EXPECT_EQ(screen->fromOtherData(), row.fromOtherData);
+        EXPECT_EQ(screen->inChattingSection(), row.inChattingSection);
+        EXPECT_EQ(inbox->currentChaterId(), row.code);
+        nav->popToRootViewController(false);
+        flush();
+    }
+}
+
 TEST_F(ChatingViewControllerTest, OpeningWithoutAPartnerShowsAToastAndOpensNothing) {
     registerChatScreens();
     EXPECT_EQ(GXScreenRegistry::pushScreen(nav, "ChatingViewController", {}), nullptr);

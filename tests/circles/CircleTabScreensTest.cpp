@@ -10,6 +10,7 @@
 #include "circles/GXCircleApplyJoinViewController.h"
 #include "circles/GXCircleClassifyController.h"
 #include "circles/GXCircleCreateViewController.h"
+#include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleIntroController.h"
 #include "circles/GXCircleListController.h"
@@ -40,6 +41,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QMutex>
+#include <QPointer>
 
 namespace {
 
@@ -401,6 +403,37 @@ TEST_F(CircleTabScreensTest, UserCirclesPageByTheNamedAddress) {
     auto* empty = push(new GXCircleMineViewController());
     EXPECT_FALSE(empty->list()->labBlank()->isHidden());
     EXPECT_EQ(empty->list()->labBlank()->text(), "您还没有加入任何圈子");
+}
+
+// A circle opened from a user's circles: coming back without an edit keeps the list; an edit made on
+// the circle page loads the first page again.
+TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
+    const QString path = kService + "/getCreateCircleList4New";
+    server.reply("POST", path, Reply::ok(QJsonObject{{"list", circlesJson(3)}}));
+    auto* mine = push(new GXCircleMineViewController());
+    ASSERT_EQ(count(path), 1);
+    ASSERT_EQ(mine->mineDataSourceArray().size(), 3);
+    const auto openCircle = [mine] {
+        mine->list()->didSelectRow(mine->list()->table(), {0, 0});
+        return qobject_cast<GXCircleDetailsViewController*>(
+            mine->navigationController()->topViewController());
+    };
+    QPointer<GXCircleDetailsViewController> page = openCircle();
+    ASSERT_TRUE(page);
+    mine->navigationController()->popViewController(false);
+    settle();
+    EXPECT_FALSE(page) << "the circle page went";
+    settle();
+    EXPECT_EQ(count(path), 1) << "back without an edit";
+    page = openCircle();
+    ASSERT_TRUE(page);
+    page->editFinished();  // what the edit form calls back once it saved
+    settle();
+    EXPECT_EQ(count(path), 2);
+    mine->navigationController()->popViewController(false);
+    settle();
+    settle();
+    EXPECT_EQ(count(path), 2);
 }
 
 TEST_F(CircleTabScreensTest, SearchResultsPageKeepRowsOnFailureAndFollowJoins) {

@@ -73,84 +73,39 @@ TEST(GXCirclePostListsTest, EndMarksAtShortPagesAndRecomputedOnRefresh) {
         {4, -1, true, true}, {5, -1, false, false}, {5, 9, false, true}, {5, 10, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.first << "+" << row.next);
-        GXCirclePostLists lists;
-        ASSERT_TRUE(lists.applyFirstPage(Order::Reply, lists.beginRequest(Order::Reply), pageOf(row.first)));
-        EXPECT_EQ(lists.atEnd(Order::Reply), row.endAfterFirst);
+        bool ended = GXCirclePostLists::endsPaging(true, pageOf(row.first), false);
+        EXPECT_EQ(ended, row.endAfterFirst);
         if (row.next >= 0)
-            ASSERT_TRUE(lists.applyNextPage(Order::Reply, lists.beginRequest(Order::Reply),
-                                            pageOf(row.next, {}, false, 100)));
-        EXPECT_EQ(lists.atEnd(Order::Reply), row.endAfterNext);
-        EXPECT_EQ(lists.posts(Order::Reply).size(), row.first + std::max(row.next, 0));
+            ended = GXCirclePostLists::endsPaging(false, pageOf(row.next, {}, false, 100), ended);
+        EXPECT_EQ(ended, row.endAfterNext);
     }
-    // A short page once, then a full refresh: loading more is open again.
-    GXCirclePostLists lists;
-    lists.applyFirstPage(Order::Best, lists.beginRequest(Order::Best), pageOf(2));
-    ASSERT_TRUE(lists.atEnd(Order::Best));
-    lists.applyFirstPage(Order::Best, lists.beginRequest(Order::Best), pageOf(8));
-    EXPECT_FALSE(lists.atEnd(Order::Best));
+    // A short page once, then a full refresh: loading more is open again; a page without a list
+    // changes nothing.
+    EXPECT_FALSE(GXCirclePostLists::endsPaging(true, pageOf(8), true));
+    EXPECT_TRUE(GXCirclePostLists::endsPaging(true, GXCirclePostPage{}, true));
+    EXPECT_FALSE(GXCirclePostLists::endsPaging(false, GXCirclePostPage{}, false));
 }
 
 TEST(GXCirclePostListsTest, StickyChangeEmptiesEveryListAndEssenceFilter) {
     GXCirclePostLists lists;
     const QJsonArray sticks{stick("1", false), stick("2", true), stick("3", false)};
-    for (Order order : {Order::Reply, Order::PostTime, Order::Best})
-        lists.applyFirstPage(order, lists.beginRequest(order), pageOf(6, sticks, true));
+    EXPECT_TRUE(lists.applyPage(Order::Reply, true, pageOf(6, sticks, true))) << "new sticky posts";
+    for (Order order : {Order::PostTime, Order::Best})
+        EXPECT_FALSE(lists.applyPage(order, true, pageOf(6, sticks, true)));
     EXPECT_EQ(lists.visibleStickPosts(Order::Reply).size(), 3);
     ASSERT_EQ(lists.visibleStickPosts(Order::Best).size(), 1);
     EXPECT_EQ(lists.visibleStickPosts(Order::Best).first().postId, "2");
 
     // The same sticky posts keep the other orders' lists.
-    lists.applyFirstPage(Order::Reply, lists.beginRequest(Order::Reply), pageOf(6, sticks, true));
-    EXPECT_EQ(lists.posts(Order::PostTime).size(), 6);
-    EXPECT_EQ(lists.posts(Order::Best).size(), 6);
+    EXPECT_FALSE(lists.applyPage(Order::Reply, true, pageOf(6, sticks, true)));
 
-    // One changed sticky post empties the other orders; the refreshed one holds its new page.
+    // One changed sticky post empties the other orders (the page clears them); a next page takes
+    // the sticky posts without emptying anything.
     const QJsonArray changed{stick("1", false), stick("2", false), stick("3", false)};
-    lists.applyFirstPage(Order::Reply, lists.beginRequest(Order::Reply), pageOf(6, changed, true));
-    EXPECT_EQ(lists.posts(Order::Reply).size(), 6);
-    EXPECT_TRUE(lists.posts(Order::PostTime).isEmpty());
-    EXPECT_TRUE(lists.posts(Order::Best).isEmpty());
+    EXPECT_TRUE(lists.applyPage(Order::Reply, true, pageOf(6, changed, true)));
     EXPECT_TRUE(lists.visibleStickPosts(Order::Best).isEmpty());
-}
-
-TEST(GXCirclePostListsTest, DelayedReplyLandsInItsOrderAndOvertakenOneIsDropped) {
-    GXCirclePostLists lists;
-    const int replyToken = lists.beginRequest(Order::Reply);
-    lists.setCurrent(Order::Best);  // the user switched tabs before the reply came
-    const int bestToken = lists.beginRequest(Order::Best);
-    ASSERT_TRUE(lists.applyFirstPage(Order::Best, bestToken, pageOf(2)));
-    ASSERT_TRUE(lists.applyFirstPage(Order::Reply, replyToken, pageOf(7)));
-    EXPECT_EQ(lists.posts(Order::Reply).size(), 7);
-    EXPECT_EQ(lists.posts(Order::Best).size(), 2);
-
-    const int older = lists.beginRequest(Order::Best);
-    const int newer = lists.beginRequest(Order::Best);
-    EXPECT_TRUE(lists.applyFirstPage(Order::Best, newer, pageOf(6)));
-    EXPECT_FALSE(lists.applyFirstPage(Order::Best, older, pageOf(1)));
-    EXPECT_EQ(lists.posts(Order::Best).size(), 6);
-    EXPECT_FALSE(lists.atEnd(Order::Best));
-
-    // A load-more started during a pull-down leaves the pull-down's answer current; the refreshed
-    // list then drops the next page that followed the old one.
-    const int pull = lists.beginRequest(Order::Best);
-    const int more = lists.beginNextPageRequest(Order::Best);
-    EXPECT_TRUE(lists.applyFirstPage(Order::Best, pull, pageOf(5)));
-    EXPECT_FALSE(lists.applyNextPage(Order::Best, more, pageOf(10, {}, false, 100)));
-    EXPECT_EQ(lists.posts(Order::Best).size(), 5);
-    // A pull-down overtakes a running load-more; a later load-more its earlier one.
-    const int early = lists.beginNextPageRequest(Order::Best);
-    const int again = lists.beginRequest(Order::Best);
-    EXPECT_FALSE(lists.applyNextPage(Order::Best, early, pageOf(10, {}, false, 100)));
-    EXPECT_TRUE(lists.applyFirstPage(Order::Best, again, pageOf(6)));
-    const int first = lists.beginNextPageRequest(Order::Best);
-    const int second = lists.beginNextPageRequest(Order::Best);
-    EXPECT_FALSE(lists.applyNextPage(Order::Best, first, pageOf(10, {}, false, 100)));
-    EXPECT_TRUE(lists.applyNextPage(Order::Best, second, pageOf(10, {}, false, 100)));
-    EXPECT_EQ(lists.posts(Order::Best).size(), 16);
-
-    lists.clearEssence();
-    EXPECT_TRUE(lists.posts(Order::Best).isEmpty());
-    EXPECT_EQ(lists.posts(Order::Reply).size(), 7);
+    EXPECT_FALSE(lists.applyPage(Order::Reply, false, pageOf(10, sticks, true, 100)));
+    EXPECT_EQ(lists.visibleStickPosts(Order::Best).size(), 1);
 }
 
 class CirclesServiceTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -132,7 +133,7 @@ TEST_F(GXCircleDetailsPageTest, DetailAcceptedRefusedOrFailed) {
         if (row.loaded) {
             EXPECT_EQ(page->modelDetails()->mdlName, "棋艺社");
             EXPECT_EQ(page->modelDetails()->mdlId, "31");
-            EXPECT_EQ(page->postLists().posts(Order::Reply).size(), 3);
+            EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Reply)).size(), 3);
             EXPECT_EQ(page->postLists().counter(Order::Reply), 7);
             EXPECT_TRUE(toasts().isEmpty());
         } else {
@@ -164,7 +165,7 @@ TEST_F(GXCircleDetailsPageTest, ReplyDelayedAcrossATabSwitchLandsInItsOrder) {
                                        {"post", pagePosts(6, "r")}}));
     auto* page = open("31");
     settle();
-    ASSERT_EQ(page->postLists().posts(Order::Reply).size(), 6);
+    ASSERT_EQ(page->list()->rowsOfFeed(int(Order::Reply)).size(), 6);
     // The post-time page is slow; the user moves on to the essence tab before it comes.
     server.handle("POST", postsPath, [](const HttpTestServer::Request& r) {
         const QString type = r.formField("type");
@@ -175,11 +176,55 @@ TEST_F(GXCircleDetailsPageTest, ReplyDelayedAcrossATabSwitchLandsInItsOrder) {
     ASSERT_TRUE(spinUntil([&] { return server.requestCount() >= 2; }));
     page->selectOrder(Order::Best);
     settle();
-    EXPECT_EQ(page->postLists().posts(Order::PostTime).size(), 8);
-    EXPECT_EQ(page->postLists().posts(Order::Best).size(), 2);
-    EXPECT_EQ(page->postLists().posts(Order::Reply).size(), 6);
-    EXPECT_TRUE(page->postLists().atEnd(Order::Best));
-    EXPECT_FALSE(page->postLists().atEnd(Order::PostTime));
+    EXPECT_EQ(page->list()->rowsOfFeed(int(Order::PostTime)).size(), 8);
+    EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Best)).size(), 2);
+    EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Reply)).size(), 6);
+    EXPECT_FALSE(page->list()->feedHasMore(int(Order::Best)));
+    EXPECT_TRUE(page->list()->feedHasMore(int(Order::PostTime)));
+
+    // An essence mark changed somewhere: the essence posts go at once, the order shown loads again
+    // and the essence order when it is shown.
+    page->selectOrder(Order::Reply);
+    page->refreshData();
+    EXPECT_TRUE(page->list()->rowsOfFeed(int(Order::Best)).isEmpty());
+    settle();
+    EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Reply)).size(), 2);
+    EXPECT_TRUE(page->list()->rowsOfFeed(int(Order::Best)).isEmpty());
+    page->selectOrder(Order::Best);
+    settle();
+    EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Best)).size(), 2);
+}
+
+// The posts of an order page on from the last post's time in that order; a failed next page keeps
+// the posts silently, a failed first page says so.
+TEST_F(GXCircleDetailsPageTest, NextPagesFollowTheOrderAndFailQuietly) {
+    server.reply("POST", detailPath,
+                 Reply::ok(QJsonObject{{"circle", QJsonObject{{"nameCircle", "棋艺社"}}},
+                                       {"post", pagePosts(6, "r")}}));
+    auto* page = open("31");
+    settle();
+    ASSERT_EQ(page->list()->rows().size(), 6);
+    EXPECT_TRUE(page->table()->loadMoreEnabled());
+    server.reply("POST", postsPath, Reply::ok(QJsonObject{{"list", pagePosts(10, "n")}}));
+    ASSERT_TRUE(page->list()->loadOlder());
+    settle();
+    EXPECT_EQ(server.lastRequest().formField("type"), "commentType");
+    EXPECT_EQ(server.lastRequest().formField("timestamp"), "1995");  // the last post's reply time
+    EXPECT_EQ(page->list()->rows().size(), 16);
+    server.reply("POST", postsPath, Reply::withStatus(500));
+    ASSERT_TRUE(page->list()->loadOlder());
+    settle();
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(page->list()->rows().size(), 16);
+    page->refreshPosts();
+    settle();
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    EXPECT_EQ(page->list()->rows().size(), 16);
+    server.reply("POST", postsPath, Reply::ok(QJsonObject{{"list", pagePosts(3, "s")}}));
+    page->refreshPosts();
+    settle();
+    EXPECT_EQ(page->list()->rows().size(), 3);
+    EXPECT_FALSE(page->table()->loadMoreEnabled()) << "a short first page ends paging";
 }
 
 TEST_F(GXCircleDetailsPageTest, JoinRoadOnThePage) {
@@ -443,6 +488,16 @@ TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
             EXPECT_TRUE(run.options.testFlag(pf::Animation::CurveLinear));
             EXPECT_EQ(run.repeatCount, 999999);
             EXPECT_EQ(run.delay, 1.0);
+            // The notice with 60 points to spare runs at 80 points a second until it ends 50
+            // points before the button's right edge.
+            pf::Label* label = page->scrollLabel();
+            const double width = pf::Font::widthOfText(label->text(), pf::Font::systemFont(18)) + 60;
+            EXPECT_EQ(label->text(), QString::fromUtf8(row.notice));
+            EXPECT_DOUBLE_EQ(label->frame().width(), width);
+            EXPECT_DOUBLE_EQ(run.duration, width / 80);
+            ASSERT_TRUE(run.animations);
+            run.animations();
+            EXPECT_DOUBLE_EQ(label->frame().x(), chat->frame().width() - width - 50);
         } else {
             EXPECT_TRUE(recorder.repeating.isEmpty());
         }

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+
+#include <array>
 
 using Kind = GXCircleManageLists::Kind;
 using Tab = GXCircleManageLists::Tab;
@@ -88,50 +91,43 @@ TEST(GXCircleManageListsTest, EntriesTakeTheirTabsMarks) {
     EXPECT_TRUE(managePage({"m1"}, Tab::BlackList).members[0]->mdlIsBlack);
 }
 
-TEST(GXCircleManageListsTest, LoadsAndSearchesLandInTheirTabAndMode) {
+TEST(GXCircleManageListsTest, PagesLandInTheirTabAndModesFeed) {
     GXCircleManageLists lists;
-    const auto firstMembers = lists.begin(false);
-    ASSERT_TRUE(lists.apply(firstMembers, true, managePage({"m1", "owner1"}, Tab::Members, "/next")));
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"owner1", "m1"}));
-    EXPECT_EQ(lists.nextURL("http://h"), "http://h/next");
+    using Where = GXCircleManageLists::Where;
+    // Each tab and mode is a feed of its own.
+    QSet<int> feeds;
+    for (int tab = 0; tab < 3; ++tab)
+        for (bool search : {false, true}) {
+            const int feed = GXCircleManageLists::feedOf(Where{tab, search});
+            EXPECT_TRUE(feed >= 0 && feed < GXCircleManageLists::kFeeds);
+            feeds.insert(feed);
+            EXPECT_EQ(GXCircleManageLists::whereOf(feed).tab, tab);
+            EXPECT_EQ(GXCircleManageLists::whereOf(feed).search, search);
+        }
+    EXPECT_EQ(feeds.size(), GXCircleManageLists::kFeeds);
 
-    // A search of the members tab is sent, then the user moves to the blacklist and loads it.
+    // The owner goes first in the members tab only; a first page takes the place of the members.
+    GXCircleManageLists::Members_ members;
+    GXCircleManageLists::place(members, managePage({"m1", "owner1"}, Tab::Members, "/next").members,
+                               Tab::Members, true);
+    EXPECT_EQ(manageCodes(members), QStringList({"owner1", "m1"}));
+    GXCircleManageLists::place(members, managePage({"m2"}, Tab::Members).members, Tab::Members, false);
+    EXPECT_EQ(manageCodes(members), QStringList({"owner1", "m1", "m2"}));
+    GXCircleManageLists::place(members, managePage({"b1", "owner1"}, Tab::BlackList).members, Tab::BlackList,
+                               true);
+    EXPECT_EQ(manageCodes(members), QStringList({"b1", "owner1"}));
+    EXPECT_EQ(managePage({"b1"}, Tab::BlackList, "/next").nextPage, "/next");
+
+    // The feed shown follows the tab and its search text; each tab keeps its search text.
     lists.setSearchText("同");
-    const auto search = lists.begin(true);
+    EXPECT_EQ(lists.shownFeed(), GXCircleManageLists::feedOf(Where{Tab::Members, true}));
     lists.setTab(Tab::BlackList);
-    const auto black = lists.begin(false);
-    EXPECT_TRUE(lists.apply(black, true, managePage({"b1"}, Tab::BlackList)));
-    EXPECT_TRUE(lists.apply(search, true, managePage({"m1"}, Tab::Members)));
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b1"}));
-    EXPECT_TRUE(lists.nextURL("http://h").isEmpty());
-    EXPECT_EQ(manageCodes(lists.searchResults(Tab::Members)), QStringList({"m1"}));
-    EXPECT_EQ(manageCodes(lists.list(Tab::Members)), QStringList({"owner1", "m1"}));
-
-    // A load overtaken by a newer one of the same tab and mode is dropped.
-    const auto older = lists.begin(false);
-    const auto newer = lists.begin(false);
-    EXPECT_TRUE(lists.apply(newer, true, managePage({"b2"}, Tab::BlackList)));
-    EXPECT_FALSE(lists.apply(older, true, managePage({"stale"}, Tab::BlackList)));
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b2"}));
-
-    // A next page asked for during a pull-down leaves the pull-down's answer current; the
-    // refreshed list then drops that next page (it followed the old list).
-    const auto pull = lists.begin(false);
-    const auto more = lists.begin(false, true);
-    EXPECT_TRUE(lists.apply(pull, true, managePage({"b3"}, Tab::BlackList, "/next")));
-    EXPECT_FALSE(lists.apply(more, false, managePage({"old"}, Tab::BlackList)));
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b3"}));
-    const auto next = lists.begin(false, true);
-    EXPECT_TRUE(lists.apply(next, false, managePage({"b4"}, Tab::BlackList)));
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"b3", "b4"}));
-
-    // Each tab keeps its search text.
+    EXPECT_EQ(lists.shownFeed(), GXCircleManageLists::feedOf(Where{Tab::BlackList, false}));
     lists.setTab(Tab::Members);
     EXPECT_EQ(lists.searchText(Tab::Members), "同");
     EXPECT_TRUE(lists.searching());
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"m1"}));
     lists.setSearchText(QString());
-    EXPECT_EQ(manageCodes(lists.shown()), QStringList({"owner1", "m1"}));
+    EXPECT_EQ(lists.shownFeed(), GXCircleManageLists::feedOf(Where{Tab::Members, false}));
 }
 
 TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
@@ -188,21 +184,27 @@ TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
          "取消副圈主成功",
          "取消副圈主失败"},
     };
+    using Where = GXCircleManageLists::Where;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        GXCircleManageLists lists;
-        for (int tab = 0; tab < 3; ++tab) {
-            lists.setTab(tab);
-            lists.apply(lists.begin(false), true, managePage({"a", "b", "c"}, tab));
-        }
-        lists.setTab(row.tab);
-        const auto where = lists.begin(false);  // where the operation's member was shown
-        // The reply finds its member by code in the list it was shown in.
-        const auto b = lists.shownAt(1);
-        lists.applyOperation(where, row.kind, row.state, "b");
-        EXPECT_EQ(manageCodes(lists.shown()), row.shownAfter);
+        // The members of each tab and mode, as the screen's list holds them.
+        std::array<GXCircleManageLists::Members_, GXCircleManageLists::kFeeds> feeds;
+        const GXCircleManageLists::MembersOf membersOf =
+            [&](const Where& at) -> GXCircleManageLists::Members_& {
+            return feeds[size_t(GXCircleManageLists::feedOf(at))];
+        };
         for (int tab = 0; tab < 3; ++tab)
-            if (tab != row.tab) EXPECT_EQ(lists.list(tab).isEmpty(), row.emptied.contains(tab)) << tab;
+            membersOf(Where{tab, false}) = managePage({"a", "b", "c"}, tab).members;
+        const Where where{row.tab, false};  // where the operation's member was shown
+        // The reply finds its member by code in the list it was shown in.
+        const auto b = membersOf(where).at(1);
+        GXCircleManageLists::applyOperation(where, row.kind, row.state, "b", membersOf);
+        EXPECT_EQ(manageCodes(membersOf(where)), row.shownAfter);
+        for (int tab = 0; tab < 3; ++tab) {
+            if (tab != row.tab) {
+                EXPECT_EQ(membersOf(Where{tab, false}).isEmpty(), row.emptied.contains(tab)) << tab;
+            }
+        }
         if (row.kind == Kind::Shutup) EXPECT_EQ(b->mdlIsShutup, QLatin1String(row.state) == "1");
         if (row.kind == Kind::Vice) {
             EXPECT_EQ(b->mdlIsManager, QLatin1String(row.state) == "2");
@@ -212,8 +214,9 @@ TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
         EXPECT_EQ(GXCircleManageLists::failureText(row.kind, row.state), QString::fromUtf8(row.failure));
     }
     // A code that left the list changes nothing there.
-    GXCircleManageLists lists;
-    lists.apply(lists.begin(false), true, managePage({"a"}, Tab::Members));
-    lists.applyOperation(lists.begin(false), Kind::Shutup, "1", "gone");
-    EXPECT_FALSE(lists.shownAt(0)->mdlIsShutup);
+    GXCircleManageLists::Members_ members = managePage({"a"}, Tab::Members).members;
+    GXCircleManageLists::applyOperation(
+        Where{Tab::Members, false}, Kind::Shutup, "1", "gone",
+        [&](const Where&) -> GXCircleManageLists::Members_& { return members; });
+    EXPECT_FALSE(members.at(0)->mdlIsShutup);
 }

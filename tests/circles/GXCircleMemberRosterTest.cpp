@@ -1,11 +1,10 @@
 // Member lists without widgets: mode to request and title, the owner on top, who may act, loads
 // that a newer load overtook, and operations in flight that find their member by user code.
+#include "RosterChatStore.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleMemberChat.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "peers/HttpTestServer.h"
-#include "services/ChatPartnerRecord.h"
-#include "services/ChatStoreAccess.h"
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
@@ -22,6 +21,7 @@
 
 using peers::HttpTestServer;
 using Reply = HttpTestServer::Reply;
+using circles_testing::RosterChatStore;
 using testing_support::spinUntil;
 
 namespace {
@@ -233,54 +233,6 @@ TEST_F(CircleMemberOperationsTest, OperationTexts) {
         EXPECT_EQ(CirclesService::operationText(result, "拉黑成功", "拉黑失败"), QString::fromUtf8(row.text));
     }
 }
-
-namespace {
-
-class RosterPartner final : public ChatPartnerRecord {
-public:
-    QString fId() const override { return _id; }
-    void setFId(const QString& code) override { _id = code; }
-    QString name() const override { return _name; }
-    void setName(const QString& name) override { _name = name; }
-    QString iconUrl() const override { return _icon; }
-    void setIconUrl(const QString& url) override { _icon = url; }
-    QString certifyURL() const override { return {}; }
-    void setCertifyURL(const QString&) override {}
-    QString receiverId() const override { return _receiver; }
-    void setReceiverId(const QString& code) override { _receiver = code; }
-    QString gender() const override { return _gender; }
-    void setGender(const QString& sex) override { _gender = sex; }
-
-private:
-    QString _id, _name, _icon, _receiver, _gender;
-};
-
-// A chat store of partners in memory, with a switch that makes the look-up fail.
-class RosterChatStore final : public ChatStoreAccess {
-public:
-    std::optional<QList<std::shared_ptr<ChatPartnerRecord>>> fetchChatters(const QString& code) override {
-        if (failFetch) return std::nullopt;
-        QList<std::shared_ptr<ChatPartnerRecord>> found;
-        for (const auto& p : partners)
-            if (p->fId() == code) found.append(p);
-        return found;
-    }
-    std::shared_ptr<ChatPartnerRecord> insertChatter() override {
-        partners.append(std::make_shared<RosterPartner>());
-        return partners.last();
-    }
-    bool save() override {
-        ++saves;
-        return true;
-    }
-    int countUnreadCircleMessages(const QString&) override { return 0; }
-
-    QList<std::shared_ptr<ChatPartnerRecord>> partners;
-    bool failFetch = false;
-    int saves = 0;
-};
-
-}  // namespace
 
 TEST(GXCircleMemberChatTest, OnePartnerReusedOrInsertedOnce) {
     RosterChatStore store;

@@ -1,6 +1,7 @@
 // The member list in its three modes, the application list and the create/edit form against a
 // loopback peer: requests and titles per mode, the owner on top, who may act, operations that
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
+#include "RosterChatStore.h"
 #include "circles/CellForCircleManageMemberList.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleApplyListViewController.h"
@@ -214,6 +215,82 @@ TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
         EXPECT_EQ(list->selectedIndex(), GXCircleMemberListViewController::kNoSection);
         closeAll();
     }
+}
+
+// A row's chat button: the member becomes the current user's conversation partner (the stored one,
+// or exactly one new one with the member's name, picture and sex), the chat screen opens with it;
+// reached from a chat, the stack becomes the messages list and the new chat.
+TEST_F(CircleMemberScreensTest, ChatWithAMemberOpensTheCurrentUsersPartner) {
+    circles_testing::RosterChatStore store;
+    context->context().setChatStore(&store);
+    QList<QVariantMap> openings;
+    GXScreenRegistry::registerScreen(QStringLiteral("ChatingViewController"),
+                                     [&openings](const QVariantMap& values) -> pf::ViewController* {
+                                         openings.append(values);
+                                         auto* chat = new GXController();
+                                         chat->setObjectName(QStringLiteral("ChatingViewController"));
+                                         return chat;
+                                     });
+    QJsonObject stranger = screenMemberRow("20101");
+    stranger.insert("imageUser", "http://h/20101.png");
+    stranger.insert("codeSex", 2);
+    server.reply("POST", screenPath(GXServiceURLs::circleMembers()),
+                 Reply::ok(QJsonObject{{"list", QJsonArray{stranger, screenMemberRow("20102")}}}));
+    store.insertChatter()->setFId("20102");
+    store.partners.last()->setReceiverId("10001");
+    const auto chatOf = [](GXCircleMemberListViewController* list, int section) {
+        auto* cell =
+            static_cast<CellForCircleMemberList*>(list->cellForRow(list->table()->table(), {section, 0}));
+        cell->btnChat()->sendActions(pf::Control::TouchUpInside);
+    };
+
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        store.partners.resize(1);
+        store.saves = 0;
+        openings.clear();
+        auto* list = new GXCircleMemberListViewController();
+        list->setCircleId("31");
+        list->setListType(type);
+        push(list);
+        settle();
+        ASSERT_EQ(screenRowCodes(list), QStringList({"20101", "20102"}));
+
+        chatOf(list, 0);
+        ASSERT_EQ(openings.size(), 1);
+        EXPECT_EQ(openings.last().value("userCode").toString(), "20101");
+        EXPECT_TRUE(openings.last().value("newPartner").toBool());
+        ASSERT_EQ(store.partners.size(), 2);
+        const auto& made = store.partners.last();
+        EXPECT_EQ(made->fId(), "20101");
+        EXPECT_EQ(made->receiverId(), "10001");
+        EXPECT_EQ(made->name(), "同学20101");
+        EXPECT_EQ(made->iconUrl(), "http://h/20101.png");
+        EXPECT_EQ(made->gender(), "2");
+        EXPECT_EQ(store.saves, 1);
+        ASSERT_EQ(nav->viewControllers().size(), 3);
+        EXPECT_EQ(nav->topViewController()->objectName(), "ChatingViewController");
+
+        // A member list reached from that chat: the stored partner, and the messages list below.
+        auto* fromChat = new GXCircleMemberListViewController();
+        fromChat->setCircleId("31");
+        fromChat->setListType(type);
+        nav->pushViewController(fromChat, false);
+        fromChat->view();
+        settle();
+        chatOf(fromChat, 1);
+        flush();
+        ASSERT_EQ(openings.size(), 2);
+        EXPECT_EQ(openings.last().value("userCode").toString(), "20102");
+        EXPECT_FALSE(openings.last().value("newPartner").toBool());
+        EXPECT_EQ(store.partners.size(), 2) << "the stored partner is reused";
+        const auto stack = nav->viewControllers();
+        ASSERT_EQ(stack.size(), 2);
+        EXPECT_EQ(stack.last()->objectName(), "ChatingViewController");
+        EXPECT_EQ(openings.size(), 2);
+        closeAll();
+    }
+    context->context().setChatStore(nullptr);
 }
 
 TEST_F(CircleMemberScreensTest, ManagerRowPartsSitSideBySide) {
@@ -666,13 +743,12 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     settle();
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().formField("flagShutupFilter"), "1");
-    ASSERT_EQ(manage->lists().shown().size(), 3);
-    EXPECT_EQ(manage->lists().shown().first()->mdlCode, "O");
+    ASSERT_EQ(manage->list()->rows().size(), 3);
+    EXPECT_EQ(manage->list()->rows().first()->mdlCode, "O");
     // A vice-owner opens no bar on the owner's or a vice-owner's row; two buttons on a member's.
     for (int row = 0; row < 3; ++row) {
         manage->didSelectRow(manage->table()->table(), {row, 0});
-        EXPECT_EQ(manage->heightForFooter(nullptr, row),
-                  manage->lists().shownAt(row)->mdlCode == "A" ? 45 : 0)
+        EXPECT_EQ(manage->heightForFooter(nullptr, row), manage->list()->rowAt(row)->mdlCode == "A" ? 45 : 0)
             << row;
         manage->didSelectRow(manage->table()->table(), {row, 0});
     }
@@ -683,12 +759,12 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     manage->setIndex(1);
     settle();
     EXPECT_EQ(server.requests().last().path, blacklist);
-    EXPECT_TRUE(manage->lists().shown().isEmpty()) << "the late search stays in the members tab";
+    EXPECT_TRUE(manage->list()->rows().isEmpty()) << "the late search stays in the members tab";
     auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
     EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
     manage->setIndex(0);
     EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
-    ASSERT_EQ(manage->lists().shown().size(), 1);
+    ASSERT_EQ(manage->list()->rows().size(), 1);
 
     // Blacklisting the searched member takes it out of the results shown.
     manage->didSelectRow(manage->table()->table(), {0, 0});
@@ -705,7 +781,7 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     settle();
     EXPECT_EQ(server.requests().last().formField("codeUser"), "A");
     EXPECT_EQ(server.requests().last().formField("state"), "1");
-    EXPECT_TRUE(manage->lists().shown().isEmpty());
+    EXPECT_TRUE(manage->list()->rows().isEmpty());
     EXPECT_TRUE(toasts().contains("拉黑成功"));
 }
 
@@ -720,7 +796,7 @@ TEST_F(CircleMemberScreensTest, ManagementClosesTheOpenRowGoingBackUpAndTapEndsT
     manage->setDetailModel(model);
     push(manage);
     settle();
-    ASSERT_EQ(manage->lists().shown().size(), 15);
+    ASSERT_EQ(manage->list()->rows().size(), 15);
     pf::TableView* table = manage->table()->table();
     // A row near the end opens; its bar lies below the visible part.
     manage->didSelectRow(table, {12, 0});

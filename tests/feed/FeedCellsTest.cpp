@@ -51,6 +51,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +229,66 @@ TEST(FeedCellsTest, VoteOptionPercentsColoursAndChosenLine) {
     // A vote without options leaves no chosen line behind on the reused cell.
     cell.setDynamicVote(parse<GXDynamicVote>(106, {{"idPost", "w"}, {"idVote", "1"}}));
     EXPECT_TRUE(cell.labItemVoted()->text().isEmpty());
+}
+
+// An open option's button: check boxes for a multiple choice (and on a fresh view), radio buttons
+// otherwise; it covers the whole option and each touch toggles it and tells the delegate, radio
+// buttons too (keeping one choice is the owner's business). A closed option hides it.
+TEST(FeedCellsTest, VoteOptionButtonTogglesAndTellsTheDelegate) {
+    struct Owner final : VoteDelegate {
+        void didCheckVoteItem(const GXVoteItem& item) override { calls << "check " + item.voteItemid(); }
+        void didUnCheckVoteItem(const GXVoteItem& item) override { calls << "uncheck " + item.voteItemid(); }
+        QStringList calls;
+    };
+    struct Case {
+        const char* name;
+        std::optional<int> voteType;  // none: as made
+        const char* normal;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"fresh view", std::nullopt, "com_checkbox_normal", "com_checkbox_selected"},
+        {"multiple choice", 2, "com_checkbox_normal", "com_checkbox_selected"},
+        {"single choice", 1, "com_radiobox_normal", "com_radiobox_selected"},
+        {"any other kind", 0, "com_radiobox_normal", "com_radiobox_selected"},
+    };
+    const GXVoteItem item = GXVoteItem::voteItemFromDic(
+        QVariantMap{{"idVoteItem", "v7"}, {"voteItem", "图书馆"}, {"votePercent", 0.4}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GXVoteItemView option(QRectF(20, 0, 290, GXVoteItemView::heightForItem(item, 244, true)));
+        option.setVoteItem(item);
+        if (c.voteType) option.setVoteType(*c.voteType);
+        pf::Button* button = option.btnVote();
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(samePicture(button->image(), c.normal));
+        EXPECT_TRUE(samePicture(button->image(pf::Control::Selected), c.selected));
+        EXPECT_TRUE(samePicture(button->image(pf::Control::Highlighted), c.selected));
+
+        EXPECT_TRUE(button->isHidden()) << "closed until the owner opens it";
+        option.setCanVote(true);
+        option.layoutIfNeeded();
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_EQ(button->frame(), option.bounds());
+        EXPECT_EQ(button->imageEdgeInsets(),
+                  pf::EdgeInsets(option.bounds().height() / 2 - 9, option.bounds().width() - 50, 0, 0));
+        // The bar and its figures make room for the button.
+        EXPECT_DOUBLE_EQ(option.labStatistic()->frame().right(), option.bounds().width() - 2 - 26);
+
+        Owner owner;
+        option.click();  // no delegate yet: the button still toggles
+        EXPECT_TRUE(button->isSelected());
+        option.setDelegate(&owner);
+        button->sendActions(pf::Control::TouchUpInside);
+        button->sendActions(pf::Control::TouchUpInside);
+        EXPECT_EQ(owner.calls, (QStringList{"uncheck v7", "check v7"}));
+        EXPECT_TRUE(button->isSelected());
+
+        option.setCanVote(false);
+        option.layoutIfNeeded();
+        EXPECT_TRUE(button->isHidden());
+        EXPECT_EQ(button->imageEdgeInsets().left, option.bounds().width() - 18);
+    }
 }
 
 // The bottom bar of post and vote rows: circle mark and name on the left (no mark without a

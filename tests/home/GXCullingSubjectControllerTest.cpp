@@ -172,6 +172,59 @@ TEST_F(GXCullingSubjectControllerTest, NextCommentPagesFollowThePageOrder) {
     EXPECT_EQ(server.requestCount(kMore), 1);
 }
 
+// The page scrolls as the comment list's table. A next page that fails says so once (a refusal
+// says nothing) and leaves the rows and the paging; a comment deleted meanwhile stays gone once
+// the next page comes, which follows the comments left.
+TEST_F(GXCullingSubjectControllerTest, AFailedNextPageKeepsThePagingAndADeletedCommentStaysGone) {
+    server.reply("POST", kDetails,
+                 Reply::ok(subjectJson(15, false, "/sid/subjectService/vid/moreComments?p=2")));
+    server.reply("POST", "/sid/subjectService/vid/delComment", Reply::ok());
+    open();
+    CullingSubjectView* view = page->subjectView();
+    EXPECT_EQ(view->scroll(), view->comments()->table());
+    // Pulled past the end, then back at the end as the finger lets go.
+    auto pastTheEnd = [&] {
+        pf::ScrollView* scroll = view->scroll();
+        const double end = scroll->contentSize().height() - scroll->frame().height();
+        scroll->setContentOffset(QPointF(0, end + 5));
+        scroll->setContentOffset(QPointF(0, end));
+    };
+    struct Case {
+        Reply reply;
+        QStringList toasts;
+    };
+    const Case cases[] = {{Reply::dropped(), {"网络异常, 请稍后再试"}},
+                          {Reply::withStatus(500), {"网络异常, 请稍后再试"}},
+                          {Reply::envelope(0, 1, "拒绝"), {}}};
+    int asked = 0;
+    int shown = static_cast<int>(toasts().size());
+    for (const Case& c : cases) {
+        server.reply("POST", kMore, c.reply);
+        pastTheEnd();
+        // (A dropped connection may be asked twice by the network layer: one load all the same.)
+        ASSERT_TRUE(testing_support::spinUntil([&] {
+            return server.requestCount(kMore) > asked && !view->isLoadingMore() && GXActivity::counter() == 0;
+        }));
+        asked = server.requestCount(kMore);
+        EXPECT_EQ(toasts().mid(shown), c.toasts);
+        shown = static_cast<int>(toasts().size());
+        EXPECT_EQ(view->commentRows().size(), 15);
+        EXPECT_FALSE(view->reachedLastCommentPage());
+        EXPECT_FALSE(view->isLoadingMore());
+    }
+    page->deleteComment(0);
+    ASSERT_TRUE(waitFor("/sid/subjectService/vid/delComment", 1));
+    ASSERT_EQ(view->commentRows().size(), 14);
+    server.reply("POST", kMore, Reply::ok(QJsonObject{{"commentList", comments(7, 15)}}));
+    pastTheEnd();
+    ASSERT_TRUE(waitFor(kMore, asked + 1));
+    EXPECT_EQ(server.lastRequest().formField("timestamp"), "1014");
+    ASSERT_EQ(view->commentRows().size(), 21);
+    EXPECT_EQ(page->subject()->arrComment.size(), 21);
+    EXPECT_NE(view->commentRows()[0]->comment()->cmtid, "c0");
+    EXPECT_TRUE(view->reachedLastCommentPage());
+}
+
 TEST_F(GXCullingSubjectControllerTest, ReviewRowsShowOnceTheWholeBodyDoes) {
     server.reply("POST", kDetails, Reply::ok(subjectJson(0, true)));
     open();

@@ -728,6 +728,220 @@ TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {
     EXPECT_EQ(tapped, (QList<QPair<int, int>>{{31, 0}}));
 }
 
+// Several feeds in one list, one shown at a time: each with its own rows, cursor, end of paging and
+// running loads; switching shows the feed's rows and paging state; an answer for a hidden feed lands
+// in that feed and leaves the table, the footer and the blank label as they are.
+TEST_F(GXPagedListTest, SeveralFeedsShowOneAtATime) {
+    const Rows first{30, 29, 28};
+    const Rows other{10, 9, 8};
+    struct Expect {
+        int shown;
+        Rows rows;        // of the feed shown, in the table too
+        bool more;        // of the feed shown, the footer too
+        Rows hiddenRows;  // of feed 1 when it is not shown, else of feed 0
+        bool hiddenMore;
+        bool blank;
+        QStringList toasts;
+        int indicator;
+        int lastFeed;  // of the last load
+        QString lastStamp;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GXPagedListTest&)> act;
+        Expect e;
+    };
+    const QStringList none;
+    const QStringList network{kNetworkFail};
+    // Feed 0 shows `first`, feed 1 `other`; feed 0 is shown.
+    auto both = [first, other](GXPagedListTest& t) {
+        t.list->loadFirstPage();
+        t.answer(first);
+        t.list->showFeed(1);
+        t.list->loadFirstPage();
+        t.answer(other);
+        t.list->showFeed(0);
+    };
+    const Case cases[] = {
+        {"a new feed shows nothing and has not answered",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer(first);
+             t.list->showFeed(1);
+         },
+         {1, {}, true, first, true, false, none, 0, 0, "0"}},
+        {"switching shows each feed's rows and paging",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer(first);
+             t.list->showFeed(1);
+             t.list->loadFirstPage();
+             t.answer({5});
+             EXPECT_FALSE(t.list->tableView()->loadMoreEnabled()) << "feed 1 ended";
+             t.list->showFeed(0);
+         },
+         {0, first, true, {5}, false, false, none, 0, 1, "0"}},
+        {"each feed pages from its own cursor, both loading at once",
+         [&](GXPagedListTest& t) {
+             both(t);
+             EXPECT_TRUE(t.list->loadOlder());
+             t.list->showFeed(1);
+             EXPECT_TRUE(t.list->loadOlder()) << "feed 0's older load is not feed 1's";
+             EXPECT_EQ(t.calls.at(2).cursor.stamp, "28");
+             EXPECT_EQ(t.calls.at(2).cursor.feed, 0);
+             t.answer({7, 6, 5}, {}, 3);
+             t.answer({27}, {}, 2);  // feed 0's, hidden: ends feed 0 there
+         },
+         {1, {10, 9, 8, 7, 6, 5}, true, {30, 29, 28, 27}, false, false, none, 0, 1, "8"}},
+        {"an answer for a hidden feed lands there, the table untouched",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.list->showFeed(1);
+             t.answer(first, {}, 0);
+             EXPECT_EQ(t.list->table()->numberOfRows(0), 0);
+         },
+         {1, {}, true, first, true, false, none, 0, 0, "0"}},
+        {"a hidden feed's short first page ends only that feed",
+         [&](GXPagedListTest& t) {
+             both(t);
+             t.list->showFeed(1);
+             t.list->loadFeedFirstPage(0);
+             EXPECT_TRUE(t.calls.last().cursor.replaces);
+             t.answer({40});
+         },
+         {1, other, true, {40}, false, false, none, 0, 0, "0"}},
+        {"a hidden feed's empty answer leaves the shown blank label",
+         [&](GXPagedListTest& t) {
+             t.list->loadFirstPage();
+             t.answer(first);
+             t.list->loadFeedFirstPage(1);
+             t.answer({});
+         },
+         {0, first, true, {}, false, false, none, 0, 1, "0"}},
+        {"the shown feed's blank label, the hidden feed's rows",
+         [&](GXPagedListTest& t) {
+             t.list->loadFeedFirstPage(1);
+             t.answer(other);
+             t.list->loadFirstPage();
+             t.answer({});
+         },
+         {0, {}, false, other, true, true, none, 0, 0, "0"}},
+        {"a hidden feed's refusal keeps its rows silently",
+         [&](GXPagedListTest& t) {
+             both(t);
+             t.list->showFeed(1);
+             t.list->loadOlder();
+             t.list->showFeed(0);
+             t.answer({}, kRefused);
+         },
+         {0, first, true, other, true, false, none, 0, 1, "8"}},
+        {"a hidden feed's transport failure says so and keeps its rows",
+         [&](GXPagedListTest& t) {
+             both(t);
+             t.list->showFeed(1);
+             t.list->loadOlder();
+             t.list->showFeed(0);
+             t.answer({}, kTransport);
+         },
+         {0, first, true, other, true, false, network, 0, 1, "8"}},
+        {"an overtaken answer of a hidden feed is dropped",
+         [&](GXPagedListTest& t) {
+             both(t);
+             t.list->loadOlder();
+             t.list->loadFirstPage();
+             t.list->showFeed(1);
+             t.answer({27, 26, 25}, {}, 2);  // overtaken
+             t.answer({31}, {}, 3);
+         },
+         {1, other, true, {31}, false, false, none, 0, 0, "0"}},
+        {"running loads of both feeds: one indicator each",
+         [&](GXPagedListTest& t) {
+             both(t);
+             t.list->loadOlder();
+             t.list->showFeed(1);
+             t.list->loadOlder();
+         },
+         {1, other, true, first, true, false, none, -1, 1, "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(Shape::TimeStamp);
+        list->setFeeds(2);
+        QList<int> loadedFeeds;
+        list->setOnLoaded(
+            [&](const GXPageCursor& cursor, const ServiceFailure&) { loadedFeeds << cursor.feed; });
+        c.act(*this);
+        const Expect& e = c.e;
+        EXPECT_EQ(list->shownFeed(), e.shown);
+        EXPECT_EQ(list->rows(), e.rows);
+        EXPECT_EQ(list->table()->numberOfRows(0), e.rows.size());
+        EXPECT_EQ(list->hasMore(), e.more);
+        EXPECT_EQ(list->tableView()->loadMoreEnabled(), e.more);
+        const int hidden = e.shown == 0 ? 1 : 0;
+        EXPECT_EQ(list->rowsOfFeed(hidden), e.hiddenRows);
+        EXPECT_EQ(list->rowsOfFeed(e.shown), e.rows);
+        EXPECT_EQ(list->feedHasMore(hidden), e.hiddenMore);
+        EXPECT_EQ(blankShown(), e.blank);
+        EXPECT_EQ(toasts(), e.toasts);
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.last().cursor.feed, e.lastFeed);
+        EXPECT_EQ(calls.last().cursor.stamp, e.lastStamp);
+        if (e.indicator >= 0) {
+            EXPECT_EQ(GXActivity::counter(), e.indicator);
+            EXPECT_FALSE(list->isFeedLoading(0) || list->isFeedLoading(1));
+        } else {
+            EXPECT_EQ(GXActivity::counter(), 2);
+            EXPECT_TRUE(list->isFeedLoading(0) && list->isFeedLoading(1));
+        }
+        // Every answer taken reached the hook with its feed.
+        for (int feed : loadedFeeds) EXPECT_TRUE(feed == 0 || feed == 1);
+        // Owner gone: the hidden feed's answers reach nobody either.
+        auto done = calls.last().done;
+        list.reset();
+        EXPECT_EQ(GXActivity::counter(), 0);
+        done({1, 2, 3}, kTransport);
+        EXPECT_EQ(toasts(), e.toasts);
+    }
+}
+
+// The shown feed's gestures stay its own: a hidden feed's answer does not end the shown feed's
+// pull-down, and the hook hears the hidden answer with its feed after the feed is put back.
+TEST_F(GXPagedListTest, HiddenFeedAnswersLeaveTheShownGesture) {
+    make(Shape::TimeStamp, 10, 400);
+    list->setFeeds(3);
+    QList<QPair<int, int>> loaded;  // feed, rows shown at the hook
+    list->setOnLoaded([&](const GXPageCursor& cursor, const ServiceFailure&) {
+        loaded.append({cursor.feed, int(list->rows().size())});
+    });
+    list->loadFirstPage();
+    answer({20, 19, 18, 17, 16, 15, 14, 13, 12, 11});
+    list->loadFeedFirstPage(2);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls.last().cursor.feed, 2);
+    auto* table = list->table();
+    table->beginDragForTesting();
+    table->dragToForTesting(QPointF(0, -70));
+    table->endDragForTesting(false);
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_TRUE(list->tableView()->isLoadingLatest());
+    answer({5, 4}, {}, 1);
+    EXPECT_TRUE(list->tableView()->isLoadingLatest()) << "feed 2's answer is not the pull-down's";
+    EXPECT_EQ(list->rowsOfFeed(2), (Rows{5, 4}));
+    EXPECT_FALSE(list->feedHasMore(2));
+    answer({21}, {}, 2);
+    EXPECT_FALSE(list->tableView()->isLoadingLatest());
+    EXPECT_EQ(loaded, (QList<QPair<int, int>>{{0, 10}, {2, 10}, {0, 11}}));
+    // Feed 2 shown: its rows and its end; feed 1 never loaded.
+    list->showFeed(2);
+    EXPECT_EQ(list->rows(), (Rows{5, 4}));
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    EXPECT_FALSE(list->loadOlder());
+    list->showFeed(1);
+    EXPECT_TRUE(list->rows().isEmpty());
+    EXPECT_FALSE(blankShown()) << "no page of feed 1 answered yet";
+    EXPECT_EQ(GXActivity::counter(), 0);
+}
+
 TEST(ServiceFailureTest, TransportIsNetworkOrHttpStatus) {
     using L = ServiceFailure::Layer;
     for (L layer : {L::None, L::Network, L::HTTPStatus, L::Envelope, L::Session, L::Reply, L::Thrift}) {

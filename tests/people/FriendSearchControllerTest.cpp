@@ -37,13 +37,13 @@ TEST_F(FriendSearchControllerTest, EntriesAboveFollowedUsersPagedByTimestamp) {
     ASSERT_EQ(screen->attentionList().size(), 20);
     EXPECT_EQ(screen->heightForRow(table(screen), {1, 0}), 71);
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     EXPECT_EQ(
         requests(peers::UserCenterPeer::kMyAttentionList).last().formFields,
         (peers::FieldList{{"timestamp", screen->attentionList()[19]->mdlTimestamp}, {"pageType", "more"}}));
     EXPECT_EQ(screen->attentionList().size(), 25);
-    EXPECT_TRUE(screen->hasGetNilList());
+    EXPECT_FALSE(screen->list()->hasMore());
     EXPECT_FALSE(screen->table()->loadMoreEnabled());
     screen->laoxiangdButtonClick();
     flush();
@@ -76,6 +76,44 @@ TEST_F(FriendSearchControllerTest, ANameIsSearchedForAndAnEmptyReplyKeepsTheResu
     screen->tfdSearch()->txfield()->setText("");
     screen->searchBarTextDidChange(screen->tfdSearch());
     EXPECT_EQ(screen->searchState(), FriendSearchController::Followed);
+}
+
+// The results page by path on a list of their own: a next page carries no text, a pull-down
+// searches the last text again and replaces the rows; going back to the followed users shows their
+// list as it was. A transport failure of the followed users toasts and keeps their rows.
+TEST_F(FriendSearchControllerTest, ResultsPageByPathAndAPullDownSearchesAgain) {
+    FriendSearchController* screen = open();
+    screen->tfdSearch()->txfield()->setText("同学");
+    screen->searchButtonClick();
+    settle();
+    ASSERT_EQ(screen->searchState(), FriendSearchController::Results);
+    EXPECT_EQ(screen->list(), screen->searchList());
+    EXPECT_TRUE(screen->followedList()->isHidden());
+    ASSERT_EQ(screen->searchResultArray().size(), 15);
+    EXPECT_EQ(screen->numberOfSections(table(screen)), 1);
+    EXPECT_TRUE(screen->table()->loadMoreEnabled());
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    settle();
+    EXPECT_TRUE(requests(PeopleFindPeer::kFindPerson).last().formFields.isEmpty());
+    EXPECT_EQ(screen->searchResultArray().size(), 30);
+    screen->tfdSearch()->txfield()->setText("别的");
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    EXPECT_EQ(requests(PeopleFindPeer::kFindPerson).last().formFields, (peers::FieldList{{"key", "同学"}}));
+    EXPECT_EQ(screen->searchResultArray().size(), 15);
+
+    screen->tfdSearch()->txfield()->setText("");
+    screen->searchBarTextDidChange(screen->tfdSearch());
+    EXPECT_EQ(screen->list(), screen->followedList());
+    EXPECT_TRUE(screen->searchList()->isHidden());
+    EXPECT_EQ(screen->numberOfRows(table(screen), 1), 20);
+    toasts();
+    server.reply("POST", peers::UserCenterPeer::kMyAttentionList, Reply::withStatus(500));
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    settle();
+    EXPECT_EQ(toasts(), QStringList{kNetworkFail});
+    EXPECT_EQ(screen->attentionList().size(), 20);
+    EXPECT_TRUE(screen->table()->loadMoreEnabled());
 }
 
 }  // namespace

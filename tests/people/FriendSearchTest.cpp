@@ -163,9 +163,9 @@ TEST_F(FriendSearch3Test, SearchPagesByPathAndANewSearchForgetsTheOldPath) {
     EXPECT_TRUE(screen->dataTable()->pullDownEnabled());
     EXPECT_TRUE(screen->dataTable()->loadMoreEnabled());
     // The next two pages carry no text; the last ends paging.
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
     settle();
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
     settle();
     sent = requests(PeopleFindPeer::kFindPerson);
     ASSERT_EQ(sent.size(), 3);
@@ -173,7 +173,7 @@ TEST_F(FriendSearch3Test, SearchPagesByPathAndANewSearchForgetsTheOldPath) {
     EXPECT_EQ(screen->searchResultArray().size(), 40);
     EXPECT_TRUE(screen->searchNextPageURL().isEmpty());
     EXPECT_FALSE(screen->dataTable()->pullDownEnabled());
-    EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    EXPECT_FALSE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
 
     // A new search whose reply has no "more" at all does not keep the previous search's path.
     search(screen, "同学");
@@ -183,7 +183,7 @@ TEST_F(FriendSearch3Test, SearchPagesByPathAndANewSearchForgetsTheOldPath) {
     search(screen, "同学3");
     EXPECT_EQ(screen->searchResultArray().size(), 1);
     EXPECT_TRUE(screen->searchNextPageURL().isEmpty());
-    EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
+    EXPECT_FALSE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->dataTable()));
 }
 
 TEST_F(FriendSearch3Test, AnEmptySearchShowsTheEmptyRowAndToastFailuresKeepTheState) {

@@ -80,7 +80,7 @@ TEST_F(GXUserDetailsPageTest, FeedPagesFollowTheLastTimestampUntilAnEmptyPage) {
     const char* stamps[] = {"996", "991", "989"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(page->pullRefreshTableViewDidTriggerUpRefresh(page->table()));
+        ASSERT_TRUE(page->list()->pullRefreshTableViewDidTriggerUpRefresh(page->table()));
         settle();
         const auto pages = server.requests(PeopleDetailPeer::kUserFeeds);
         ASSERT_EQ(pages.size(), i + 1);
@@ -93,7 +93,7 @@ TEST_F(GXUserDetailsPageTest, FeedPagesFollowTheLastTimestampUntilAnEmptyPage) {
     auto* again = open(kOther);
     details->setFault(PeopleDetailPeer::kUserFeeds, Reply::dropped());
     toasts();
-    again->pullRefreshTableViewDidTriggerUpRefresh(again->table());
+    again->list()->pullRefreshTableViewDidTriggerUpRefresh(again->table());
     settle();
     EXPECT_EQ(rows(again, 1), 5);
     EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});

@@ -97,17 +97,17 @@ TEST_F(LaoxiangControllerTest, SchoolmatesPageByPathWithAGetAndEndOnAShortPage) 
     EXPECT_TRUE(screen->table()->pullDownEnabled());
 
     // Two more pages: 15 then 10, the last without "more"; the rows grow, paging ends.
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     sent = requests(PeopleFindPeer::kSchoolfellow);
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[2].target, QByteArray(PeopleFindPeer::kSchoolfellow) + "?page=3");
     EXPECT_EQ(screen->userList().size(), 40);
-    EXPECT_TRUE(screen->hasGetNilList());
+    EXPECT_FALSE(screen->list()->hasMore());
     EXPECT_FALSE(screen->table()->loadMoreEnabled());
-    EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    EXPECT_FALSE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     // 40 people: fourteen rows, the last one of one; a person's tile shows the name.
     EXPECT_EQ(screen->numberOfRows(table(screen), 0), 14);
     LaoxiangCell* last = row(screen, 13);
@@ -142,8 +142,8 @@ TEST_F(LaoxiangControllerTest, AMorePathOffTheMainHostEndsPaging) {
         scriptPage(PeopleFindPeer::kSchoolfellow, 15, QString::fromUtf8(more));
         LaoxiangController* screen = open(1);
         EXPECT_TRUE(screen->nextPageURL().isEmpty());
-        EXPECT_TRUE(screen->hasGetNilList());
-        EXPECT_FALSE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+        EXPECT_FALSE(screen->list()->hasMore());
+        EXPECT_FALSE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
         EXPECT_EQ(server.requestCount(PeopleFindPeer::kSchoolfellow), 1);
         server.clearRecord();
     }
@@ -156,7 +156,7 @@ TEST_F(LaoxiangControllerTest, AnEmptyPageKeepsEarlierRowsAndShowsTheMessageUnle
     for (const char* msg : {"success", "没有更多了"}) {
         SCOPED_TRACE(msg);
         scriptPage(PeopleFindPeer::kMaybeKnow, 0, QJsonValue::Null, QString::fromUtf8(msg));
-        screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+        screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
         settle();
         EXPECT_EQ(screen->userList().size(), 15);
         EXPECT_FALSE(screen->table()->loadMoreEnabled());
@@ -165,7 +165,7 @@ TEST_F(LaoxiangControllerTest, AnEmptyPageKeepsEarlierRowsAndShowsTheMessageUnle
     }
     // A refusal shows its message and leaves the rows.
     server.reply("*", PeopleFindPeer::kMaybeKnow, Reply::envelope(0, 1, "服务繁忙"));
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     EXPECT_EQ(toasts(), QStringList{"服务繁忙"});
     EXPECT_EQ(screen->userList().size(), 15);
@@ -199,7 +199,7 @@ TEST_F(LaoxiangControllerTest, TheSexFilterGoesWithTheFirstAndEveryNextPage) {
     settle();
     EXPECT_EQ(screen->currentFilter(), "2");
     for (const auto& person : screen->userList()) EXPECT_EQ(person->mdlGender, "2");
-    ASSERT_TRUE(screen->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
+    ASSERT_TRUE(screen->list()->pullRefreshTableViewDidTriggerUpRefresh(screen->table()));
     settle();
     const auto sent = requests(PeopleFindPeer::kSchoolfellow);
     ASSERT_EQ(sent.size(), 3);
@@ -297,12 +297,12 @@ TEST_F(LaoxiangControllerTest, ATransportFailureEndsTheLoadingAndKeepsTheRows) {
         find->setFault(PeopleFindPeer::kSchoolfellow, fault);
         // A pull-down that fails ends at once, not after the list's safety time.
         screen->table()->setLoadingLatest(true);
-        screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+        screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
         settle();
         EXPECT_FALSE(screen->table()->isLoadingLatest());
         EXPECT_EQ(toasts(), QStringList{kNetworkFail});
         EXPECT_EQ(screen->userList().size(), 15);
-        EXPECT_FALSE(screen->hasGetNilList());
+        EXPECT_TRUE(screen->list()->hasMore());
     }
 }
 

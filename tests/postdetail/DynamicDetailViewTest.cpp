@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMouseEvent>
 
 #include <memory>
 #include <optional>
@@ -98,6 +99,22 @@ protected:
         view->layoutIfNeeded();
         EXPECT_TRUE(pf::Render::toImage(view, 1).save(
             QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(name))));
+    }
+
+    // A finger put down and lifted at a point of view (in its coordinates): the press and release
+    // go to the part of view drawn there that takes touches, as on the screen. Returns that part.
+    static QWidget* fingerOn(pf::View* view, const QPointF& local) {
+        const QPoint at = local.toPoint();
+        QWidget* target = view->childAt(at);
+        if (!target) target = view;
+        const QPoint p = target->mapFrom(view, at);
+        QMouseEvent press(QEvent::MouseButtonPress, p, target->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, target->mapToGlobal(p), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QCoreApplication::sendEvent(target, &release);
+        return target;
     }
 
     // Comment rows actually on the scroll view, whatever the view's own list says.
@@ -328,8 +345,12 @@ TEST_F(DynamicDetailViewTest, VotesCheckByTheRuleAndSendIdsInOrder) {
     view->voteButton()->sendActions(pf::Control::TouchUpInside);
     EXPECT_EQ(toasts(), QStringList{"请选择一项!"});
     EXPECT_EQ(server.requestCount(PostDetailPeer::kVote), 0);
-    view->voteChecks()[0]->sendActions(pf::Control::TouchUpInside);
-    view->voteChecks()[1]->sendActions(pf::Control::TouchUpInside);
+    // A finger anywhere on an option takes it: on its words, on its figures.
+    GXVoteItemView* first = view->voteViews()[0];
+    GXVoteItemView* second = view->voteViews()[1];
+    EXPECT_EQ(fingerOn(first, first->labDesc()->frame().center()), first->btnVote());
+    EXPECT_TRUE(view->isVoteItemChecked(0));
+    EXPECT_EQ(fingerOn(second, second->labStatistic()->frame().center()), second->btnVote());
     EXPECT_FALSE(view->isVoteItemChecked(0));
     EXPECT_TRUE(view->voteChecks()[1]->isSelected());
     view->voteChecks()[1]->sendActions(pf::Control::TouchUpInside);  // the only checked one stays

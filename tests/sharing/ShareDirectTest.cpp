@@ -49,6 +49,21 @@ protected:
     }
 };
 
+TEST(ShareObjTest, MessageIsTheTitleInBracketsThenTheContent) {
+    struct Case {
+        QString title;
+        QString content;
+        QString message;
+    };
+    const Case cases[] = {{"A", "B", "【A】B"}, {"", "B", "B"}, {"A", "", "【A】"}, {"", "", ""}};
+    for (const Case& c : cases) {
+        ShareObj object;
+        object.title = c.title;
+        object.content = c.content;
+        EXPECT_EQ(object.getMessage(), c.message);
+    }
+}
+
 TEST_F(ShareDirectTest, QQResultsAndAnswers) {
     struct Case {
         const char* name;
@@ -206,6 +221,11 @@ TEST_F(ShareDirectTest, CancelTellsTheHandlerAndCallsNoBlock) {
     script().silent = true;
     script().qqSendResult = 0;
     script().qqAnswerResult = "0";
+    // A share is under way with QQ when the editor's share is cancelled: the cancel ends neither.
+    manager().shareTo(4, post(), [&](const ShareObj& s) {
+        ++blocks;
+        EXPECT_FALSE(s.responseErr);
+    });
     ShareObj object = post();
     manager().cancelShareObject(object);
     EXPECT_EQ(object.responseErr, 1);
@@ -214,6 +234,9 @@ TEST_F(ShareDirectTest, CancelTellsTheHandlerAndCallsNoBlock) {
     for (pf::View* v : window->subviews())
         if (auto* tip = qobject_cast<GXTipView*>(v)) tips << tip->title();
     EXPECT_EQ(tips, QStringList{"取消分享"});
+    // The QQ share's own answer still reaches its block, once.
+    testing_support::spin();
+    EXPECT_EQ(blocks, 1);
 }
 
 }  // namespace

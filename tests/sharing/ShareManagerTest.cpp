@@ -43,6 +43,19 @@ TEST_F(ShareManagerTest, RegistrationAtLaunch) {
     EXPECT_TRUE(ShareManager::ShareLog("x"));
 }
 
+TEST_F(ShareManagerTest, OpenedAddressesAreOfferedToEveryLibraryInOrder) {
+    const QUrl first("wb123://response?state=1");
+    const QUrl second("tencent42://qzapp/share");
+    manager().handleOpenURL(first);
+    manager().handleOpenURL(second);
+    QStringList expected;
+    for (const QUrl& url : {first, second})
+        for (const char* library : {"sina", "renren", "qq", "wechat"})
+            expected << QString::fromLatin1(library) + ":" + url.toString();
+    EXPECT_EQ(script().opened, expected);
+    EXPECT_EQ(manager().openedURLs(), (QList<QUrl>{first, second}));
+}
+
 TEST_F(ShareManagerTest, CredentialStoreOverRestarts) {
     // An empty store: none for 0, 3, 4 and 5; WeChat always a new empty credential of the code.
     for (int code : {0, 3, 4, 5}) EXPECT_FALSE(manager().credentialForType(code)) << code;

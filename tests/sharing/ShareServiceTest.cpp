@@ -8,12 +8,24 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
 
 using share_testing::ShareFixture;
 
 namespace {
 
 QJsonObject json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+// Every line the application logs while installed, the peers' own lines left out.
+QMutex logLock;
+QStringList* capturedLog = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& line) {
+    QMutexLocker locker(&logLock);
+    if (!capturedLog || QByteArray(context.category ? context.category : "").startsWith("campus.peers"))
+        return;
+    *capturedLog << QString::fromLatin1(context.category ? context.category : "") + ": " + line;
+}
 
 class ShareServiceTest : public ShareFixture {
 protected:
@@ -140,6 +152,55 @@ TEST_F(ShareServiceTest, OnlyCodeZeroIsSuccess) {
     for (const QByteArray& body :
          {QByteArray(R"({"code":"0"})"), QByteArray("[0]"), QByteArray(R"({"code":2})")})
         EXPECT_FALSE(SharingService::isSuccessReply(body));
+}
+
+TEST_F(ShareServiceTest, NoBodyTokenOrSecretIsLogged) {
+    // Everything the module and the HTTP layer may say, the debug log included.
+    QLoggingCategory::setFilterRules(QStringLiteral("campus.*=true"));
+    manager().enableDebugMode(true);
+    QStringList log;
+    {
+        QMutexLocker locker(&logLock);
+        capturedLog = &log;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    // An authorisation, a stray answer, shares answered well and badly, a record and a profile.
+    script().scriptCredential(5, credential(5, "w1"));
+    bool authorised = false;
+    manager().loginTo(5, [&](const CredentialObj& c) { authorised = !c.err; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return authorised; }));
+    manager().sinaAuthorizeResponse(0, "token-stray", "w9", QDateTime(), "guess");
+    manager().setCredentialObj(credential(0, "r1"));
+    EXPECT_EQ(share(5, tricky()), "ok");
+    sharePeer->setAnswer(peers::SharePeer::Answer::Code1);
+    EXPECT_EQ(share(0, tricky()), "3");
+    sharePeer->setAnswer(peers::SharePeer::Answer::Dropped);
+    EXPECT_EQ(share(5, tricky()), "3");
+    sharePeer->setAnswer(peers::SharePeer::Answer::Code0);
+    manager().setCredentialObj(credential(3, "o1"));
+    manager().recordDirectShare(4, tricky());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return sharePeer->received("recordShare").size() == 1; }));
+    thrift.http().reply(
+        "GET", "/2/users/show.json",
+        peers::HttpTestServer::Reply::raw(R"({"error":"token-w1 expired"})", "application/json"));
+    bool profiled = false;
+    manager().getUserInfo(5, [&](const QVariant&) { profiled = true; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return profiled; }));
+    testing_support::spin();
+    qInstallMessageHandler(previous);
+    {
+        QMutexLocker locker(&logLock);
+        capturedLog = nullptr;
+    }
+    QLoggingCategory::setFilterRules(QString());
+    // The debug log spoke, of steps only.
+    EXPECT_TRUE(log.filter("campus.sharing").size() >= 3) << log.join('\n').toStdString();
+    for (const QString& line : log) {
+        SCOPED_TRACE(line.toStdString());
+        for (const char* secret : {"token-", "sina-secret", "rr-secret", "app-token", "运动会", "%E6", "A&B",
+                                   "appAuthorize", "access_token"})
+            EXPECT_FALSE(line.contains(QString::fromUtf8(secret))) << secret;
+    }
 }
 
 TEST_F(ShareServiceTest, RecordsFlagsDescriptionsAndArchives) {

@@ -1,5 +1,9 @@
-// The user centre as a student walks it: their own home, their fans, another user's page.
+// The user centre as a student walks it: their own home, their fans, another user's page; finding
+// people from the home's shortcut.
 #include "support/TourFixture.h"
+
+#include "kit/GXSearchBar.h"
+#include "platform/TextField.h"
 
 using testing_support::TourTest;
 
@@ -38,4 +42,29 @@ TEST_F(TourTest, TheFeedThenAPost) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("评论("), true)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     EXPECT_EQ(driver().screenClass(), "DynamicController");
+}
+
+// The people one may know, scrolled to the last of them on their next page; then a nickname search
+// scrolled to its third page (peers/demo/PeopleFindDemo.cpp: "马佳琪" is the first one may know,
+// "孙一鸣" the first student found, "郑诗涵" the last of both).
+TEST_F(TourTest, FindPeopleMayKnowThenASearchToItsLastPage) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("找人"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "FriendSearch3Controller"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("可能认识"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "LaoxiangController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("马佳琪"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().scrollTo(QStringLiteral("郑诗涵"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "FriendSearch3Controller"; }))
+        << driver().describe().toStdString();
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("请输入昵称搜索"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(QStringLiteral("学院")));
+    auto* bar = driver().find<GXSearchBar>();
+    ASSERT_TRUE(bar) << driver().describe().toStdString();
+    bar->txfield()->returnForTesting();  // the return key searches
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("孙一鸣"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().scrollTo(QStringLiteral("郑诗涵"))) << driver().describe().toStdString();
 }

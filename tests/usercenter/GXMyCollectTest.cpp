@@ -40,7 +40,7 @@ protected:
     }
     static void loadToTheEnd(GXMyCollectController* screen) {
         for (int i = 0; i < 5 && screen->table()->loadMoreEnabled(); ++i) {
-            screen->reloadMore();
+            screen->list()->loadOlder();
             settle();
         }
     }
@@ -74,7 +74,7 @@ TEST_F(GXMyCollectTest, TabsPageTheirKindAndCarryTheTotals) {
     // already shown.
     EXPECT_EQ(screen->timestampMax(), "9020");
     EXPECT_EQ(screen->timestampMin(), "9000");
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     EXPECT_EQ(screen->arrActivity().size(), 21);
     EXPECT_TRUE(qobject_cast<CellForActivityList*>(screen->table()->table()->cellForRow({0, 0})));
@@ -120,7 +120,7 @@ TEST_F(GXMyCollectTest, FailuresAndTheBlankLabel) {
 
     // Only the post list says that the network failed.
     peer->setFault(UserCenterPeer::kFavoriteList, Reply::withStatus(500));
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     EXPECT_EQ(toasts(), QStringList{kNetworkFail});
     peer->setFault(UserCenterPeer::kFavoriteList, std::nullopt);
@@ -130,7 +130,7 @@ TEST_F(GXMyCollectTest, FailuresAndTheBlankLabel) {
     // The totals come from the post list alone: the last one said none.
     EXPECT_FALSE(screen->labBlank()->isHidden());
     peer->setFault(UserCenterPeer::kFavoriteActivityList, Reply::withStatus(500));
-    screen->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+    screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(screen->arrActivity().size(), 2);

@@ -30,14 +30,23 @@ struct TypeRef {
     bool isEnum = false;                     // an enumeration (held and sent as i32)
 };
 
+struct ConstMapEntry;
+
 struct ConstValue {
     enum class Kind { Integer, Double, String, Identifier, List, Map };
     Kind kind = Kind::Integer;
     int64_t integer = 0;
     double dbl = 0;
-    std::string text;                                    // String or Identifier
-    std::vector<ConstValue> list;                        // List
-    std::vector<std::pair<ConstValue, ConstValue>> map;  // Map
+    std::string text;                // String or Identifier
+    std::vector<ConstValue> list;    // List
+    std::vector<ConstMapEntry> map;  // Map
+};
+
+// A map constant's key and value (a type of its own: a pair of a type still being declared is
+// not allowed in every standard library).
+struct ConstMapEntry {
+    ConstValue first;
+    ConstValue second;
 };
 
 struct Field {

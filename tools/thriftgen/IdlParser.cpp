@@ -312,7 +312,7 @@ private:
                         ConstValue key = parseConst();
                         expectSymbol(":");
                         ConstValue value = parseConst();
-                        v.map.emplace_back(std::move(key), std::move(value));
+                        v.map.push_back({std::move(key), std::move(value)});
                         skipSeparator();
                     }
                     take();
