@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                 circle->setCircleId("31");
                 return circle;
             },
-            [&] { return circle->postLists().posts(GXCirclePostLists::Order::Reply).size() == kRows; },
+            [&] { return circle->list()->rowsOfFeed(int(GXCirclePostLists::Order::Reply)).size() == kRows; },
             [&] { return circle->table()->table(); }, page);
         listbench::plainListRun(postsBody, "titlePost", kScrollFrames, kScrollStepPx, pagePlain);
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
                 management->setDetailModel(model);
                 return management;
             },
-            [&] { return management->lists().shown().size() == kRows; },
+            [&] { return management->list()->rows().size() == kRows; },
             [&] { return management->table()->table(); }, manage);
         listbench::plainListRun(members.body, "nameUser", kScrollFrames, kScrollStepPx, managePlain);
     }

@@ -40,8 +40,8 @@ QByteArray archivePosts(const QList<std::shared_ptr<GXDynamicPost>>& posts, int 
 QList<std::shared_ptr<GXDynamicPost>> unarchivePosts(const QByteArray& bytes) {
     QList<std::shared_ptr<GXDynamicPost>> posts;
     readList(bytes, [&](const KeyedArchive& coder) {
-        if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(GXDynamic::initWithCoder(coder)))
-            posts.append(post);
+        // The posts keep whatever type code the list gave them: the archived class decides.
+        if (auto post = GXDynamic::initWithCoderAs<GXDynamicPost>(coder)) posts.append(post);
     });
     return posts;
 }

@@ -23,11 +23,6 @@ DynamicFeedView::DynamicFeedView(const QRectF& frame, QWidget* parent)
         return value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 0)
                                                    : value.toString();
     });
-    _list->setMerge([this](QList<GXDynamicPtr>& rows, QList<GXDynamicPtr> page, const GXPageCursor& cursor) {
-        if (!cursor.isNewer()) return rows.append(std::move(page));
-        rows = std::move(page);
-        _heights.clear();
-    });
     _list->setCellMaker([this](pf::TableView* table, const GXDynamicPtr& item, int) -> pf::TableViewCell* {
         if (!item) return GXCell::blankCell();
         return GXDynamicKinds::cellForRow(table, GXFeedItem::of(item), _delegate);
@@ -54,9 +49,14 @@ void DynamicFeedView::appendItems(const QList<GXDynamicPtr>& items) { _list->mut
 double DynamicFeedView::rowHeight(const GXDynamicPtr& item) {
     if (!item) return 0;
     auto found = _heights.constFind(item.get());
-    if (found != _heights.constEnd()) return found.value();
+    // A height kept for an item that is gone is not this item's, even at the same address.
+    if (found != _heights.constEnd() && found->item.lock() == item) return found->height;
+    if (_heights.size() > 2 * items().size() + kSpareHeights)
+        _heights.removeIf([](const std::pair<const GXDynamic* const&, Height&>& kept) {
+            return kept.second.item.expired();
+        });
     const double height = GXDCellHeights::heightForDynamic(item);
-    _heights.insert(item.get(), height);
+    _heights.insert(item.get(), {item, height});
     return height;
 }
 

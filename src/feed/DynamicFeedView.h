@@ -7,13 +7,16 @@
 #include <QHash>
 #include <QList>
 
+#include <memory>
+
 class DynamicAllViewDelegate;
 class GXDCell;
 
 // A feed list: the kit's paged list of feed items, one section per item, each row the cell its
 // kind selects; taps go to the owner, which gives the list its loader. A pull-down loads the first
-// page again in place of the items; older pages follow the last item's time stamp. The friends'
-// list and the list of events that concern the current user are two of these.
+// page again in place of the items (the list's own placing); older pages follow the last item's
+// time stamp. The friends' list and the list of events that concern the current user are two of
+// these.
 class DynamicFeedView : public pf::View {
     Q_OBJECT
 public:
@@ -43,7 +46,13 @@ protected:
     void didMoveToSuperview() override;
 
 private:
+    // Heights of items replaced with a page are dropped once this many more than the rows are kept.
+    static constexpr qsizetype kSpareHeights = 64;
+    struct Height {
+        std::weak_ptr<const GXDynamic> item;
+        double height = 0;
+    };
     List* _list;
-    QHash<const GXDynamic*, double> _heights;
+    QHash<const GXDynamic*, Height> _heights;
     DynamicAllViewDelegate* _delegate = nullptr;
 };

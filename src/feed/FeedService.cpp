@@ -37,13 +37,10 @@ std::shared_ptr<GXHTTPRequest> FeedService::sevenFeedList(const QObject* owner, 
     request.timeoutSeconds = kPageTimeoutSeconds;
     request.compressed = true;
     request.rule = EnvelopeRule::State;
-    return CommunityCall::start(
-        owner, request, [done = std::move(done)](const WQJSON* envelope, const ServiceFailure& failure) {
-            if (failure || !envelope) return done({}, failure);
-            Page page = pageFromEnvelope(*envelope);
-            if (!page) return done({}, ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString()));
-            done(std::move(*page), ServiceFailure());
-        });
+    request.unreadable = ServiceFailure(ServiceFailure::Layer::Reply, kNoListCode, QString());
+    // The page goes from the reply straight to `done` (the list's own answer).
+    return CommunityCall::send<QList<GXDynamicPtr>>(owner, request, &FeedService::pageFromEnvelope,
+                                                    std::move(done));
 }
 
 std::shared_ptr<GXHTTPRequest> FeedService::adInfo(const QObject* owner,

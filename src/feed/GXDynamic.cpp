@@ -1,7 +1,6 @@
 #include "feed/GXDynamic.h"
 
 #include "feed/FeedValues.h"
-#include "feed/GXDynamicZuzOraComment.h"
 #include "feed/GXFeedItem.h"
 #include "interfaces/KeyedArchive.h"
 #include "kit/NSDateExtend.h"
@@ -129,46 +128,8 @@ QString GXDynamic::strDatetime() const {
 }
 
 QString GXDynamic::briefDescription() const {
-    const QString name = sponsor.name();
-    auto with = [&](const QString& what) { return QStringLiteral("%1：%2").arg(name, what); };
-    switch (type) {
-        case 101:
-            return with(QStringLiteral("创建了圈子"));
-        case 102:
-        case 113:
-            return with(QStringLiteral("加入了圈子"));
-        case 103:
-            return with(QStringLiteral("推荐了圈子"));
-        case 104:
-        case 112:
-            return with(QStringLiteral("关注并推荐新朋友"));
-        case 105:
-        case 302:
-            if (auto* post = dynamic_cast<const GXDynamicPost*>(this)) return with(post->comment);
-            return with(QString());
-        case 106:
-            return with(QStringLiteral("参加了投票"));
-        case 107: {
-            const auto* item = dynamic_cast<const GXDynamicPost*>(this);
-            if (!item) return with(QString());
-            if (!item->post.title.isEmpty()) return with(item->post.title);
-            if (!item->post.content.isEmpty()) return with(item->post.content);
-            return with(item->post.urlAudio.isEmpty() ? QStringLiteral("图片") : QStringLiteral("音频"));
-        }
-        case 110:
-        case 117:
-            return with(QStringLiteral("参加了活动"));
-        case 115:
-        case 116:
-            if (auto* at = dynamic_cast<const GXDynamicAT*>(this)) return with(at->content);
-            return with(QString());
-        case 118:
-            if (auto* takeaway = dynamic_cast<const GXDynamicZuzOraComment*>(this))
-                return with(FeedValues::textOf(takeaway->content));
-            return with(QString());
-        default:
-            return {};
-    }
+    // The item's kind tells; the pointer only lends the item to that one visit.
+    return GXFeedItem::of(GXDynamicPtr(GXDynamicPtr(), const_cast<GXDynamic*>(this))).teaser();
 }
 
 void GXDynamic::encodeWithCoder(KeyedArchive& coder) const {
@@ -193,6 +154,16 @@ void GXDynamic::decodeBaseFields(const KeyedArchive& coder) {
     product = coder.decodeString("product");
     productIconurl = coder.decodeString("producticonurl");
     nameDepartment = coder.decodeString("nameDepartment");
+}
+
+QString GXDynamic::archivedClassName(const KeyedArchive& coder) {
+    const QString name = coder.decodeString(kClassKey);
+    return name.isEmpty() ? QStringLiteral("GXDynamic") : name;
+}
+
+void GXDynamic::decodeArchive(const KeyedArchive& coder) {
+    decodeBaseFields(coder);
+    decodeFields(coder);
 }
 
 GXDynamicPtr GXDynamic::initWithCoder(const KeyedArchive& coder) {

@@ -61,6 +61,19 @@ public:
     // The archive of the item, naming its class so that initWithCoder makes the same subclass.
     void encodeWithCoder(KeyedArchive& coder) const;
     static std::shared_ptr<GXDynamic> initWithCoder(const KeyedArchive& coder);
+    // The archive's item when it names exactly the class Item, else none: a list that keeps one
+    // class of item (whatever its type code) reads it back as that class.
+    template <class Item>
+    static std::shared_ptr<Item> initWithCoderAs(const KeyedArchive& coder) {
+        auto item = std::make_shared<Item>();
+        if (archivedClassName(coder) != QLatin1String(item->className())) return nullptr;
+        static_cast<GXDynamic&>(*item).decodeArchive(coder);
+        return item;
+    }
+    // The class an archive names ("GXDynamic" when it names none).
+    static QString archivedClassName(const KeyedArchive& coder);
+    // Reads the common fields and the class's own from an archive of this class.
+    void decodeArchive(const KeyedArchive& coder);
     // Lets archives of an item class of a feature above this one be decoded: `make` gives a new
     // empty item of the class that `name` (its className) names.
     static void registerArchivedClass(const std::string& name,

@@ -53,7 +53,74 @@ struct Parse {
     void operator()(feedkind::Blank& k) const { k.item = GXDynamic::dynamicFromDic(dic); }
 };
 
+// Each kind's teaser; `k.item` is null when the item is not of the kind's class.
+struct Teaser {
+    const GXDynamic& dynamic;
+
+    QString with(const QString& what) const {
+        return QStringLiteral("%1：%2").arg(dynamic.sponsor.name(), what);
+    }
+    QString when(int code, const char* what) const {
+        return dynamic.type == code ? with(QString::fromUtf8(what)) : QString();
+    }
+
+    QString operator()(const feedkind::Circle&) const {
+        switch (dynamic.type) {
+            case 101:
+                return with(QStringLiteral("创建了圈子"));
+            case 102:
+                return with(QStringLiteral("加入了圈子"));
+            case 103:
+                return with(QStringLiteral("推荐了圈子"));
+            default:
+                return {};
+        }
+    }
+    QString operator()(const feedkind::CircleMerged&) const { return with(QStringLiteral("加入了圈子")); }
+    QString operator()(const feedkind::Follow&) const { return when(104, "关注并推荐新朋友"); }
+    QString operator()(const feedkind::FollowMerged&) const {
+        return with(QStringLiteral("关注并推荐新朋友"));
+    }
+    QString operator()(const feedkind::Post& k) const {
+        if (dynamic.type == 105) return with(k.item ? k.item->comment : QString());
+        if (dynamic.type != 107) return {};
+        if (!k.item) return with(QString());
+        const GXPost& post = k.item->post;
+        if (!post.title.isEmpty()) return with(post.title);
+        if (!post.content.isEmpty()) return with(post.content);
+        return with(post.urlAudio.isEmpty() ? QStringLiteral("图片") : QStringLiteral("音频"));
+    }
+    QString operator()(const feedkind::HisCommentToMyPost& k) const {
+        return with(k.item ? k.item->comment : QString());
+    }
+    QString operator()(const feedkind::Vote&) const { return when(106, "参加了投票"); }
+    QString operator()(const feedkind::Activity&) const { return when(110, "参加了活动"); }
+    QString operator()(const feedkind::Director&) const { return when(117, "参加了活动"); }
+    QString operator()(const feedkind::CmtActivity& k) const {
+        return with(k.item ? k.item->content : QString());
+    }
+    QString operator()(const feedkind::CmtSubject& k) const {
+        return with(k.item ? k.item->content : QString());
+    }
+    QString operator()(const feedkind::ZuzOraComment& k) const {
+        return with(k.item ? FeedValues::textOf(k.item->content) : QString());
+    }
+    // Mentions and the content mentions have no teaser.
+    QString operator()(const feedkind::MentionActivity&) const { return {}; }
+    QString operator()(const feedkind::MentionSubject&) const { return {}; }
+    QString operator()(const feedkind::ActivityATMe&) const { return {}; }
+    QString operator()(const feedkind::SubjectATMe&) const { return {}; }
+    QString operator()(const feedkind::Blank&) const { return {}; }
+};
+
 }  // namespace
+
+QString GXFeedItem::teaser() const {
+    // An item of a kind's code but not of its class still tells the kind's text.
+    if (std::holds_alternative<feedkind::Blank>(_kind))
+        return std::visit(Teaser{*_dynamic}, kindForType(_dynamic->type));
+    return std::visit(Teaser{*_dynamic}, _kind);
+}
 
 GXFeedItem::GXFeedItem(Kind kind)
     : _kind(std::move(kind)),

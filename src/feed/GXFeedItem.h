@@ -88,6 +88,11 @@ public:
     // selects when the item is of that kind's class, else the blank kind. The item is not null.
     static GXFeedItem of(const GXDynamicPtr& item);
 
+    // "name：what happened" for the feed's teaser (the friends' tab shows the latest item's), or
+    // nothing for the codes without one. An item not of its kind's class tells what its kind tells
+    // without the item's own texts.
+    QString teaser() const;
+
     const Kind& kind() const { return _kind; }
     // The common part of the item.
     const GXDynamicPtr& dynamic() const { return _dynamic; }

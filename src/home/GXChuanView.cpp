@@ -117,8 +117,8 @@ QList<GXChuanView::Post> GXChuanView::loadLocalData() const {
     for (const KeyedArchive::Value& element : list.array()) {
         const KeyedArchive* nested = element.archive();
         if (!nested) continue;
-        if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(GXDynamic::initWithCoder(*nested)))
-            posts.append(post);
+        // The posts keep whatever type code the list gave them: the archived class decides.
+        if (auto post = GXDynamic::initWithCoderAs<GXDynamicPost>(*nested)) posts.append(post);
     }
     return posts;
 }

@@ -201,7 +201,8 @@ void GXPullRefreshTableView::scrollViewDidEndDragging(pf::ScrollView* scrollView
     if (_pullDownEnabled) {
         pf::Animation::transition(_viewPullDown, pf::Animation::Transition::Fade, kRefreshFadeDuration,
                                   [] {});
-        _viewPullDown->refreshScrollViewDidEndDragging(_table);
+        // The header only says whether the pull went far enough; the list is told from here.
+        if (_viewPullDown->beginRefreshIfPulled(_table, _loadingLatest)) startPullDown();
         if (!self) return;
     }
     if (_delegate) _delegate->pullRefreshTableViewDidEndDragging(_table, willDecelerate);
@@ -213,7 +214,9 @@ void GXPullRefreshTableView::scrollViewDidEndScrollingAnimation(pf::ScrollView* 
 
 // ---- answers to the header
 
-void GXPullRefreshTableView::refreshTableHeaderDidTriggerRefresh(RefreshTableHeaderView*) {
+void GXPullRefreshTableView::refreshTableHeaderDidTriggerRefresh(RefreshTableHeaderView*) { startPullDown(); }
+
+void GXPullRefreshTableView::startPullDown() {
     _loadingLatest = true;
     // A refresh that the screen never finishes ends by itself; finishing cancels this.
     cancelSafetyFinish();

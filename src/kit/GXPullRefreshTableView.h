@@ -136,6 +136,8 @@ private:
     GXPullRefreshTableViewDelegate& screen() const;
     void netWorkStateChanged();
     void cancelSafetyFinish();
+    // A pull-down began: loading until finished (or the safety finish), and the delegate loads.
+    void startPullDown();
 
     Table* _table = nullptr;
     RefreshTableHeaderView* _viewPullDown = nullptr;

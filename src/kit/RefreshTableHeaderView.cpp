@@ -160,17 +160,24 @@ void RefreshTableHeaderView::refreshScrollViewDidScroll(pf::ScrollView* scrollVi
     if (scrollView->contentInset().top != 0) scrollView->setContentInset(pf::EdgeInsets());
 }
 
-void RefreshTableHeaderView::refreshScrollViewDidEndDragging(pf::ScrollView* scrollView) {
+bool RefreshTableHeaderView::beginRefreshIfPulled(pf::ScrollView* scrollView, bool ownerLoading) {
     const double y = scrollView->contentOffset().y();
-    if (y > -kRefreshThreshold || ownerIsLoading()) return;
-    // Enter loading before telling the owner, so an owner that finishes at once (from a cache)
-    // brings the header back to normal instead of leaving it loading.
+    if (y > -kRefreshThreshold || ownerLoading) return false;
+    // Loading before the owner is told, so an owner that finishes at once (from a cache) brings the
+    // header back to normal instead of leaving it loading.
     setState(Loading);
     QPointer<pf::ScrollView> view(scrollView);
     pf::View::animate(kRefreshOpenDuration, [view] {
         if (view) view->setContentInset(pf::EdgeInsets(kRefreshLoadingInset, 0, 0, 0));
     });
-    if (_delegate) _delegate->refreshTableHeaderDidTriggerRefresh(this);
+    return true;
+}
+
+void RefreshTableHeaderView::refreshScrollViewDidEndDragging(pf::ScrollView* scrollView) {
+    // The owner is asked only about a release past the threshold.
+    if (scrollView->contentOffset().y() > -kRefreshThreshold) return;
+    if (beginRefreshIfPulled(scrollView, ownerIsLoading()) && _delegate)
+        _delegate->refreshTableHeaderDidTriggerRefresh(this);
 }
 
 void RefreshTableHeaderView::refreshScrollViewDataSourceDidFinishedLoading(pf::ScrollView* scrollView) {

@@ -35,6 +35,10 @@ public:
     int state() const { return _state; }
 
     void refreshScrollViewDidScroll(pf::ScrollView* scrollView);
+    // Released past the threshold while the owner is not loading: the header turns to loading, keeps
+    // the list pulled down and answers true; the caller starts the refresh itself.
+    bool beginRefreshIfPulled(pf::ScrollView* scrollView, bool ownerLoading);
+    // The same, then tells the delegate (refreshTableHeaderDidTriggerRefresh).
     void refreshScrollViewDidEndDragging(pf::ScrollView* scrollView);
     void refreshScrollViewDataSourceDidFinishedLoading(pf::ScrollView* scrollView);
 

@@ -5,6 +5,7 @@
 #include "feed/GXDynamicFollow.h"
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
+#include "feed/GXFeedItem.h"
 #include "people/GXUserPhotoWallItem.h"
 #include "services/WQJSON.h"
 #include "usercenter/GXDynamicCmtMerged.h"
@@ -133,17 +134,40 @@ void GXUserDetailsModel::appendFeeds(const QVariantList& entries, bool furtherPa
 GXDynamicPtr GXUserDetailsModel::feedItemFromEntry(const QVariant& entry, bool furtherPage) {
     const GXDynamicPtr probe = GXDynamic::dynamicFromDic(entry);
     if (!probe) return nullptr;
-    if (probe->isCircleRelated()) return GXDynamicCircle::dynamicCircleFromDic(entry);
-    if (probe->isFollowRelated()) return GXDynamicFollow::dynamicFollowFromDic(entry);
-    if (probe->isPostRelated() || probe->isHisCommentToMyPost()) {
-        auto post = GXDynamicPost::dynamicPostFromDic(entry);
-        if (post && (probe->isPostRelated() || furtherPage)) {
-            post->isTop = false;
-            post->isEssence = false;
+    // The page's own texts stay whole (no feed cut); only these kinds show on it.
+    auto post = [&](bool unmark) -> GXDynamicPtr {
+        auto item = GXDynamicPost::dynamicPostFromDic(entry);
+        if (item && unmark) {
+            item->isTop = false;
+            item->isEssence = false;
         }
-        return post;
-    }
-    if (probe->isVoteRelated()) return GXDynamicVote::dynamicVoteFromDic(entry);
-    if (probe->isActivityRelated()) return GXDynamicActivity::dynamicActivityFromDic(entry);
-    return nullptr;
+        return item;
+    };
+    auto none = [](const auto&) -> GXDynamicPtr { return nullptr; };
+    return std::visit(GXFeedOverloads{[&](const feedkind::Circle&) -> GXDynamicPtr {
+                                          return GXDynamicCircle::dynamicCircleFromDic(entry);
+                                      },
+                                      [&](const feedkind::Follow&) -> GXDynamicPtr {
+                                          return GXDynamicFollow::dynamicFollowFromDic(entry);
+                                      },
+                                      [&](const feedkind::Post&) { return post(true); },
+                                      [&](const feedkind::HisCommentToMyPost&) { return post(furtherPage); },
+                                      [&](const feedkind::Vote&) -> GXDynamicPtr {
+                                          return GXDynamicVote::dynamicVoteFromDic(entry);
+                                      },
+                                      [&](const feedkind::Activity&) -> GXDynamicPtr {
+                                          return GXDynamicActivity::dynamicActivityFromDic(entry);
+                                      },
+                                      [&](const feedkind::MentionActivity& k) { return none(k); },
+                                      [&](const feedkind::MentionSubject& k) { return none(k); },
+                                      [&](const feedkind::CircleMerged& k) { return none(k); },
+                                      [&](const feedkind::FollowMerged& k) { return none(k); },
+                                      [&](const feedkind::CmtActivity& k) { return none(k); },
+                                      [&](const feedkind::CmtSubject& k) { return none(k); },
+                                      [&](const feedkind::Director& k) { return none(k); },
+                                      [&](const feedkind::ActivityATMe& k) { return none(k); },
+                                      [&](const feedkind::SubjectATMe& k) { return none(k); },
+                                      [&](const feedkind::ZuzOraComment& k) { return none(k); },
+                                      [&](const feedkind::Blank& k) { return none(k); }},
+                      GXFeedItem::kindForType(probe->type));
 }

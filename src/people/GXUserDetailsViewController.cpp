@@ -8,6 +8,7 @@
 #include "feed/GXDynamicCircle.h"
 #include "feed/GXDynamicPost.h"
 #include "feed/GXDynamicVote.h"
+#include "feed/GXFeedItem.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
@@ -343,12 +344,22 @@ void GXUserDetailsViewController::didSelectRow(pf::TableView* tableView, const p
     tableView->deselectRow(indexPath, true);
     if (indexPath.section != 1 || !_userDetails || indexPath.row >= feeds().size()) return;
     const GXDynamicPtr& item = feeds().at(indexPath.row);
-    if (auto post = std::dynamic_pointer_cast<GXDynamicPost>(item)) return didClickPost(post->post.postid);
-    if (auto vote = std::dynamic_pointer_cast<GXDynamicVote>(item)) return didClickPost(vote->post.postid);
-    if (auto activity = std::dynamic_pointer_cast<GXDynamicActivity>(item))
-        return didClickActivity(activity->exercise.exerciseid);
-    if (auto circle = std::dynamic_pointer_cast<GXDynamicCircle>(item)) return didClickCircle(circle->circle);
+    if (!item) return;
+    // The merged comments are this page's own row, not a feed kind.
     if (std::dynamic_pointer_cast<GXDynamicCmtMerged>(item)) return didClickAllComment(_userDetails->code);
+    GXFeedItem::of(item).visit(
+        [&](const feedkind::Post& k) { didClickPost(k.item->post.postid); },
+        [&](const feedkind::HisCommentToMyPost& k) { didClickPost(k.item->post.postid); },
+        [&](const feedkind::Vote& k) { didClickPost(k.item->post.postid); },
+        [&](const feedkind::Activity& k) { didClickActivity(k.item->exercise.exerciseid); },
+        [&](const feedkind::Circle& k) { didClickCircle(k.item->circle); },
+        // The page lists no other kind; a tap on one opens nothing.
+        [](const feedkind::Follow&) {}, [](const feedkind::MentionActivity&) {},
+        [](const feedkind::MentionSubject&) {}, [](const feedkind::CircleMerged&) {},
+        [](const feedkind::FollowMerged&) {}, [](const feedkind::CmtActivity&) {},
+        [](const feedkind::CmtSubject&) {}, [](const feedkind::Director&) {},
+        [](const feedkind::ActivityATMe&) {}, [](const feedkind::SubjectATMe&) {},
+        [](const feedkind::ZuzOraComment&) {}, [](const feedkind::Blank&) {});
 }
 
 void GXUserDetailsViewController::pullRefreshTableViewDidScroll(pf::TableView* table) {

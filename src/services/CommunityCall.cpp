@@ -24,31 +24,39 @@ ServiceFailure CommunityCall::judge(const GXHTTPRequest& request, EnvelopeRule r
     return {};
 }
 
+ServiceFailure CommunityCall::outcome(const GXHTTPRequest& request, EnvelopeRule rule,
+                                      std::unique_ptr<WQJSON>& envelope) {
+    if (request.complete()) return judge(request, rule, envelope);
+    ServiceFailure failure = ServiceFailure::fromRequest(request);
+    return failure ? failure : ServiceFailure::network(QStringLiteral("request failed"));
+}
+
+std::shared_ptr<GXHTTPRequest> CommunityCall::launch(const QObject* owner, const CommunityRequest& request,
+                                                     GXHTTPRequest::Block ended) {
+    auto http = build(request);
+    // Exactly one of the two runs.
+    http->setCompletionBlock(ended);
+    http->setFailedBlock(std::move(ended));
+    if (owner) http->setOwner(owner);
+    http->startAsynchronous();
+    return http;
+}
+
 std::shared_ptr<GXHTTPRequest> CommunityCall::start(const QObject* owner, const CommunityRequest& request,
                                                     EnvelopeDone done) {
-    return startWithReply(
-        owner, request,
-        [done = std::move(done)](const GXHTTPRequest&, const WQJSON* envelope,
-                                 const ServiceFailure& failure) { done(envelope, failure); });
+    return launch(owner, request, [rule = request.rule, done = std::move(done)](GXHTTPRequest& ended) {
+        std::unique_ptr<WQJSON> envelope;
+        const ServiceFailure failure = outcome(ended, rule, envelope);
+        done(failure ? nullptr : envelope.get(), failure);
+    });
 }
 
 std::shared_ptr<GXHTTPRequest> CommunityCall::startWithReply(const QObject* owner,
                                                              const CommunityRequest& request,
                                                              ReplyDone done) {
-    auto http = build(request);
-    const EnvelopeRule rule = request.rule;
-    auto shared = std::make_shared<ReplyDone>(std::move(done));
-    http->setCompletionBlock([rule, shared](GXHTTPRequest& finished) {
+    return launch(owner, request, [rule = request.rule, done = std::move(done)](GXHTTPRequest& ended) {
         std::unique_ptr<WQJSON> envelope;
-        const ServiceFailure failure = judge(finished, rule, envelope);
-        (*shared)(finished, failure ? nullptr : envelope.get(), failure);
+        const ServiceFailure failure = outcome(ended, rule, envelope);
+        done(ended, failure ? nullptr : envelope.get(), failure);
     });
-    http->setFailedBlock([shared](GXHTTPRequest& failed) {
-        ServiceFailure failure = ServiceFailure::fromRequest(failed);
-        if (!failure) failure = ServiceFailure::network(QStringLiteral("request failed"));
-        (*shared)(failed, nullptr, failure);
-    });
-    if (owner) http->setOwner(owner);
-    http->startAsynchronous();
-    return http;
 }

@@ -36,6 +36,8 @@ struct CommunityRequest {
     EnvelopeRule rule = EnvelopeRule::StateAndStatus;
     // A form POST even without fields (an empty form body).
     bool form = false;
+    // What an accepted envelope whose payload does not convert answers (CommunityCall::send).
+    ServiceFailure unreadable = ServiceFailure::reply(QStringLiteral("unreadable payload"));
 
     CommunityRequest& field(const QString& name, const QString& value) {
         fields.append({name, value});
@@ -77,18 +79,29 @@ public:
                                 std::unique_ptr<WQJSON>& envelope);
 
     // `convert(const WQJSON&)` makes the model from an accepted envelope: a T, or std::nullopt when
-    // the payload does not read (a Reply failure).
+    // the payload does not read (the request's `unreadable` failure, a Reply failure unless set).
+    // The request's one block judges, converts and answers `done` itself: nothing stands between
+    // the reply and the caller.
     template <class T, class Convert>
     static std::shared_ptr<GXHTTPRequest> send(const QObject* owner, const CommunityRequest& request,
                                                Convert convert, Done<T> done) {
-        return start(owner, request,
-                     [convert = std::move(convert), done = std::move(done)](const WQJSON* envelope,
-                                                                            const ServiceFailure& failure) {
-                         if (failure || !envelope) return done(T{}, failure);
-                         std::optional<T> value = std::invoke(convert, *envelope);
-                         if (!value)
-                             return done(T{}, ServiceFailure::reply(QStringLiteral("unreadable payload")));
-                         done(std::move(*value), ServiceFailure());
-                     });
+        return launch(owner, request,
+                      [rule = request.rule, unreadable = request.unreadable, convert = std::move(convert),
+                       done = std::move(done)](GXHTTPRequest& ended) {
+                          std::unique_ptr<WQJSON> envelope;
+                          const ServiceFailure failure = outcome(ended, rule, envelope);
+                          if (failure || !envelope) return done(T{}, failure);
+                          std::optional<T> value = std::invoke(convert, *envelope);
+                          if (!value) return done(T{}, unreadable);
+                          done(std::move(*value), ServiceFailure());
+                      });
     }
+
+private:
+    // Builds and starts the request with one block for its end, answered or failed.
+    static std::shared_ptr<GXHTTPRequest> launch(const QObject* owner, const CommunityRequest& request,
+                                                 GXHTTPRequest::Block ended);
+    // The failure of a request that ended: a failed one's transport failure, else judge().
+    static ServiceFailure outcome(const GXHTTPRequest& request, EnvelopeRule rule,
+                                  std::unique_ptr<WQJSON>& envelope);
 };

@@ -20,7 +20,9 @@
 #include "kit/GXController.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/RefreshTableHeaderView.h"
 #include "peers/HttpTestServer.h"
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
@@ -34,6 +36,7 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/ServiceAccess.h"
+#include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -156,6 +159,50 @@ TEST_F(FeedScreenTest, RefreshAndMorePagesTurnLoadingMoreOnAndOff) {
     EXPECT_TRUE(list->list()->hasMore());
     EXPECT_TRUE(list->dataTable()->loadMoreEnabled());
     EXPECT_EQ(screen->runningRequestCount(), 0) << "finished requests leave the list";
+}
+
+// The gesture itself: a release past the threshold asks for the newest page, which replaces the
+// rows; a reply without a list keeps them and says nothing, a failed connection says so.
+TEST_F(FeedScreenTest, APullDownAsksForTheNewestPageAndItReplacesTheRows) {
+    pf::Application app;
+    pf::Window window;
+    window.makeKeyAndVisible();
+    server.replySequence(
+        "POST", kListPath,
+        {page(20), page(3, 1800000000000LL), Reply::ok(QJsonObject{{"other", 1}}), Reply::withStatus(500)});
+    auto screen = open(1);
+    DynamicFeedView* list = screen->currentTableView();
+    ASSERT_EQ(list->items().size(), 20);
+    testing_support::takeToasts(window);
+    auto pull = [&] {
+        pf::TableView* table = list->dataTable()->table();
+        table->beginDragForTesting();
+        table->dragToForTesting(QPointF(0, -70));
+        table->endDragForTesting(false);
+        EXPECT_TRUE(list->dataTable()->isLoadingLatest());
+        EXPECT_EQ(list->dataTable()->viewPullDown()->state(), RefreshTableHeaderView::Loading);
+        settle(*screen);
+        EXPECT_FALSE(list->dataTable()->isLoadingLatest());
+        EXPECT_EQ(list->dataTable()->viewPullDown()->state(), RefreshTableHeaderView::Normal);
+    };
+
+    pull();
+    EXPECT_EQ(server.requestCount(kListPath), 2);
+    EXPECT_EQ(server.lastRequest().formFields,
+              (peers::FieldList{{"scope", "1"}, {"action", "refresh"}, {"timestamp", "0"}}));
+    ASSERT_EQ(list->items().size(), 3);
+    EXPECT_EQ(list->items().first()->timestamp.toLongLong(), 1800000000000LL);
+    EXPECT_EQ(list->dataTable()->table()->numberOfSections(), 3) << "the rows show the new page";
+    EXPECT_TRUE(testing_support::takeToasts(window).isEmpty());
+
+    pull();
+    EXPECT_EQ(list->items().size(), 3) << "a reply without a list keeps the rows";
+    EXPECT_TRUE(testing_support::takeToasts(window).isEmpty()) << "and says nothing";
+
+    pull();
+    EXPECT_EQ(list->items().size(), 3);
+    EXPECT_EQ(testing_support::takeToasts(window).size(), 1) << "a failed connection says so once";
+    EXPECT_EQ(server.requestCount(kListPath), 4);
 }
 
 TEST_F(FeedScreenTest, AnEmptyOwnFeedShowsTheBlankMessage) {

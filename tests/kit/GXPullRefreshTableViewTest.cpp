@@ -124,6 +124,8 @@ TEST_F(GXPullRefreshTableViewTest, PullDownRefreshesUntilTheScreenFinishes) {
     EXPECT_EQ(screen.downs, 1);
     EXPECT_TRUE(list->isLoadingLatest());
     EXPECT_EQ(list->viewPullDown()->state(), RefreshTableHeaderView::Loading);
+    drag({-90});
+    EXPECT_EQ(screen.downs, 1) << "a second pull while the first loads starts nothing";
     clock.advance(3000);
     list->pullRefreshTableViewDidFinishedLoading();
     EXPECT_FALSE(list->isLoadingLatest());
