@@ -7,10 +7,13 @@
 #include "account/GXImproveController.h"
 #include "account/GXPlatformLoginController.h"
 #include "account/PwdView.h"
+#include "activities/GXActivityConfirmViewController.h"
 #include "app/GXTabBarController.h"
 #include "chat/ChatingViewController.h"
 #include "chat/GXCircleChatroomController.h"
 #include "chat/GXEditRoomNoticeController.h"
+#include "circles/GXCircleApplyJoinViewController.h"
+#include "circles/GXCircleCreateViewController.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
@@ -85,6 +88,9 @@ TEST_F(KeyboardOwnersTest, AScreenDestroyedWhileAFieldEditsHearsNothingOnItsWayO
         pushed<GXEditRoomNoticeController>("GXEditRoomNoticeController"),
         pushed<GXCircleChatroomController>("GXCircleChatroomController"),
         pushed<ChatingViewController>("ChatingViewController"),
+        pushed<GXCircleApplyJoinViewController>("GXCircleApplyJoinViewController"),
+        pushed<GXCircleCreateViewController>("GXCircleCreateViewController"),
+        pushed<GXActivityConfirmViewController>("GXActivityConfirmViewController"),
     };
     launchToTabs();
     ASSERT_TRUE(delegate->currentNavController());

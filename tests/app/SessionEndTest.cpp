@@ -6,12 +6,17 @@
 #include "account/GXCommunityLoginController.h"
 #include "account/GXLogoutSequence.h"
 #include "account/GXPlatformLoginController.h"
+#include "account/GXUserCenterSettingsViewController.h"
 #include "account/loginViewController.h"
+#include "app/GXTabBar.h"
 #include "app/GXTabBarController.h"
+#include "chat/GXChatCell.h"
 #include "chat/GXChatService.h"
 #include "feed/FeedService.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "services/ApplicationContext.h"
 #include "services/GXCrypto.h"
@@ -22,9 +27,13 @@
 
 #include "OIdentityService.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkCookieJar>
 
 #include <atomic>
@@ -53,11 +62,27 @@ struct Student {
     QString session() const { return "sess-" + code; }
     QString token() const { return "zul-st-" + code; }
     QString chatKey() const { return "chat-" + code; }
+    QString autoLoginToken() const { return "auto-" + code; }
     QString nickname() const { return "student-" + code; }
-    QString photo() const { return "http://127.0.0.1:9/photo/" + code + ".jpg"; }
+    // The student's photo and certification badge, as the own chat bubbles show them.
+    QString photoPath() const { return "/photo/" + code + ".png"; }
+    QString certifyPath() const { return "/certify/" + code + ".png"; }
+    QColor colour() const;
 };
 const Student kFirst{"10001", "first@campus.local", "pass01", "20260001", "camp01"};
 const Student kSecond{"10002", "second@campus.local", "pass02", "20260002", "camp02"};
+
+QColor Student::colour() const { return code == kFirst.code ? QColor(Qt::blue) : QColor(Qt::red); }
+
+QByteArray pngOf(const QColor& colour) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 const Student* byName(const QString& name) {
     if (name == kFirst.name || name == kFirst.campusNo) return &kFirst;
@@ -79,6 +104,7 @@ public:
         _armed = true;
         _open = false;
         _entered = false;
+        _expired = false;
     }
     // On the peer's thread: waits when armed (at most a few seconds, so that a broken test ends).
     void pass() {
@@ -86,11 +112,17 @@ public:
         if (!_armed) return;
         _armed = false;
         _entered = true;
-        _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _open; });
+        _expired = !_cv.wait_for(lock, std::chrono::seconds(5), [this] { return _open; });
     }
     bool entered() const {
         std::lock_guard lock(_mutex);
         return _entered;
+    }
+    // The held answer went out on its own before the test opened the gate: the test did not hold
+    // what it meant to.
+    bool expired() const {
+        std::lock_guard lock(_mutex);
+        return _expired;
     }
     void open() {
         {
@@ -106,6 +138,7 @@ private:
     bool _armed = false;
     bool _open = true;
     bool _entered = false;
+    bool _expired = false;
 };
 
 // The campus platform's identity service: the two campus accounts, and the Thrift logins with a
@@ -169,12 +202,13 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 QJsonObject loginData(const Student& student) {
-    return {{"codeUser", student.code}, {"key", student.chatKey()}, {"token", "auto-" + student.code}};
+    return {{"codeUser", student.code}, {"key", student.chatKey()}, {"token", student.autoLoginToken()}};
 }
 
 }  // namespace
 
-class SessionEndTest : public ShellTest, public ::testing::WithParamInterface<Case> {
+// Two students and the peers that know them.
+class TwoStudentsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -193,19 +227,20 @@ protected:
         };
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
-                                                    std::make_shared<TwoStudentsIdentity>(gate)));
+                                                    std::make_shared<TwoStudentsIdentity>(thriftGate)));
         scriptPeers();
         launchToTabs();
     }
     void TearDown() override {
-        gate.open();
+        httpGate.open();
+        thriftGate.open();
         ShellTest::TearDown();
     }
 
     // Every answer belongs to the student whose session the request carries; the first student's
     // answers of the work under test wait at the gate.
     void scriptPeers() {
-        Gate* held = &gate;
+        Gate* held = &httpGate;
         server.handle("POST", "/sns/login", [](const Request& request) {
             const Student* student = byName(request.formField("name"));
             if (!student || request.formField("password") != student->password)
@@ -226,11 +261,27 @@ protected:
             if (student == &kFirst) held->pass();
             return answer(*student);
         };
-        server.handle("GET", kCurrentUser, [owned](const Request& request) {
-            return owned(request, [](const Student& s) {
-                return Reply::ok(QJsonObject{{"nameUser", s.nickname()}, {"photoUser", s.photo()}});
+        const QString base = server.baseUrl();
+        server.handle("GET", kCurrentUser, [owned, base](const Request& request) {
+            return owned(request, [base](const Student& s) {
+                return Reply::ok(QJsonObject{{"nameUser", s.nickname()},
+                                             {"photoUser", base + s.photoPath()},
+                                             {"userCertifyUrl", base + s.certifyPath()}});
             });
         });
+        // Pictures need no session: the first student's are blue, the second's red.
+        const QMap<QString, QByteArray> pictures{
+            {kFirst.photoPath(), pngOf(kFirst.colour())},
+            {kFirst.certifyPath(), pngOf(kFirst.colour())},
+            {kSecond.photoPath(), pngOf(kSecond.colour())},
+            {kSecond.certifyPath(), pngOf(kSecond.colour())},
+        };
+        for (const QString& prefix : {QStringLiteral("/photo/"), QStringLiteral("/certify/")}) {
+            server.handlePrefix("GET", prefix, [pictures](const Request& request) {
+                if (!pictures.contains(request.path)) return Reply::withStatus(404);
+                return Reply::raw(pictures.value(request.path), "image/png");
+            });
+        }
         server.handle("*", kFeedPage, [owned](const Request& request) {
             return owned(request, [](const Student& s) {
                 return Reply::ok(QJsonObject{{"list", QJsonArray{}}, {"owner", s.code}});
@@ -319,30 +370,91 @@ protected:
     }
     QString downloadPath() const { return GXFileManager::documentPath() + "/first-only.jpg"; }
 
+    // Where a student logs out: the settings page pushed on the 我 tab, whose root has loaded the
+    // student's profile.
+    bool openSettingsOnTheMeTab() {
+        GXTabBar* bar = delegate->tabbar();
+        if (!bar || !bar->itemMe()) return false;
+        bar->didSelectedItem(bar->itemMe());
+        clock.advance(500);
+        flush();
+        GXUserCenterRootViewController* centre = delegate->userCenterRootController();
+        if (!centre || !centre->navigationController()) return false;
+        settings = new GXUserCenterSettingsViewController();
+        centre->navigationController()->pushViewController(settings, false);
+        settings->view();
+        clock.advance(500);
+        flush();
+        return settings->navigationController() == centre->navigationController();
+    }
+
+    // What the settings page does once the service has taken the logout: its stack is cut back to
+    // the 我 root while the sequence runs.
     void logOut() {
         pf::NavigationController* nav = nullptr;
-        if (GXUserCenterRootViewController* centre = delegate->userCenterRootController())
+        if (settings)
+            nav = settings->navigationController();
+        else if (GXUserCenterRootViewController* centre = delegate->userCenterRootController())
             nav = centre->navigationController();
         GXLogoutSequence::run(nav);
     }
 
     // Every request and call the peers saw from index on: none carries the first student's session,
-    // cookie, token or account.
+    // cookie, tokens, account or pictures anywhere (target, headers, body).
     void expectNothingOfTheFirstFrom(int requestIndex, int callIndex) {
+        const QList<QByteArray> secrets{
+            kFirst.session().toUtf8(),
+            kFirst.token().toUtf8(),
+            "platform-" + kFirst.code.toUtf8(),
+            kFirst.autoLoginToken().toUtf8(),
+            kFirst.chatKey().toUtf8(),
+            kFirst.name.toUtf8(),
+            kFirst.name.toUtf8().toPercentEncoding(),
+            kFirst.password.toUtf8(),
+            kFirst.campusPassword.toUtf8(),
+            kFirst.photoPath().toUtf8(),
+            kFirst.certifyPath().toUtf8(),
+        };
+        const auto carries = [&secrets](const QByteArray& text) {
+            for (const QByteArray& secret : secrets)
+                if (text.contains(secret)) return QString::fromUtf8(secret);
+            return QString();
+        };
         const QList<Request> requests = server.requests();
         for (int i = requestIndex; i < requests.size(); ++i) {
             const Request& request = requests[i];
-            EXPECT_NE(QString::fromUtf8(request.cookie("idSession")), kFirst.session())
-                << request.path.toStdString();
-            EXPECT_NE(request.formField("name"), kFirst.name) << request.path.toStdString();
-            EXPECT_FALSE(request.target.contains(kFirst.name.toUtf8().toPercentEncoding()))
-                << request.path.toStdString();
+            QByteArray wire = request.target + '\n' + request.body;
+            for (const auto& header : request.headers) wire += '\n' + header.first + ": " + header.second;
+            EXPECT_EQ(carries(wire), QString())
+                << request.method.toStdString() << ' ' << request.path.toStdString();
         }
         const QList<peers::ThriftTestServer::Call> calls = thrift.calls();
         for (int i = callIndex; i < calls.size(); ++i) {
-            EXPECT_NE(calls[i].header("ZUL-ST"), kFirst.token().toUtf8()) << calls[i].method;
-            EXPECT_NE(calls[i].header("ZUL-ST"), "platform-" + kFirst.code.toUtf8()) << calls[i].method;
+            QByteArray wire = calls[i].message;
+            for (const auto& header : calls[i].headers) wire += '\n' + header.first + ": " + header.second;
+            EXPECT_EQ(carries(wire), QString()) << calls[i].service.toStdString() << ' ' << calls[i].method;
         }
+    }
+
+    // The own bubble of a chat shows the second student's photo and badge.
+    void expectTheOwnBubbleShowsTheSecond() {
+        GXChatCell bubble;
+        ChatMsg message;
+        message.m_senderId = kSecond.code;
+        message.m_msgType = "1";
+        message.m_msgContent = "hello";
+        bubble.setMsg(message);
+        EXPECT_TRUE(bubble.ismine());
+        ASSERT_TRUE(waitForRequests(kSecond.photoPath()));
+        ASSERT_TRUE(waitForRequests(kSecond.certifyPath()));
+        const auto shows = [](pf::ImageView* view, const QColor& colour) {
+            const QImage pixels = view->image().pixels();
+            return !pixels.isNull() && pixels.pixelColor(0, 0) == colour;
+        };
+        EXPECT_TRUE(testing_support::spinUntil([&] { return shows(bubble.ivHead(), kSecond.colour()); }));
+        EXPECT_TRUE(
+            testing_support::spinUntil([&] { return shows(bubble.ivCertification(), kSecond.colour()); }));
+        EXPECT_FALSE(bubble.ivCertification()->isHidden());
     }
 
     // Every store holds the second student, or nothing.
@@ -351,66 +463,103 @@ protected:
         EXPECT_EQ(GXSessionState::sessionId().value_or(QString()), kSecond.session());
         EXPECT_EQ(GXSessionState::token().value_or(QString()), kSecond.token());
         EXPECT_EQ(defaults().stringForKey("chatkey"), kSecond.chatKey());
+        EXPECT_EQ(defaults().stringForKey("autologinpassword"), kSecond.autoLoginToken());
+        EXPECT_NE(defaults().stringForKey("loingName"), kFirst.name);
+        EXPECT_NE(defaults().stringForKey("loingName"), kFirst.campusNo);
         for (const QNetworkCookie& cookie :
              GXHTTPQueue::shared().cookieStore().cookiesForUrl(QUrl(server.baseUrl() + "/")))
             EXPECT_NE(QString::fromUtf8(cookie.value()), kFirst.session());
         // The current user, whose photo the own chat bubbles show.
-        if (const GXUserCenterModel* me = GXUserCenterModel::current()) {
-            EXPECT_EQ(me->mdlNameUser, kSecond.nickname());
-            EXPECT_EQ(me->mdlUserPhotoUrl, kSecond.photo());
-        }
-        if (GXUserCenterModel* held = delegate->modelUser()) EXPECT_EQ(held->mdlNameUser, kSecond.nickname());
+        const GXUserCenterModel* me = GXUserCenterModel::current();
+        ASSERT_TRUE(me);
+        EXPECT_EQ(me->mdlNameUser, kSecond.nickname());
+        EXPECT_EQ(me->mdlUserPhotoUrl, server.url(kSecond.photoPath()).toString());
+        GXUserCenterModel* held = delegate->modelUser();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->mdlNameUser, kSecond.nickname());
         EXPECT_TRUE(storeWrites.isEmpty()) << storeWrites.join(",").toStdString();
         EXPECT_FALSE(QFile::exists(downloadPath()));
     }
 
-    Gate gate;
+    // The first student's community answers and Thrift login are held at gates of their own: the
+    // requests the login sends meanwhile never take the Thrift login's place.
+    Gate httpGate;
+    Gate thriftGate;
+    QPointer<GXUserCenterSettingsViewController> settings;
     QObject waiter;  // outlives every request: only the session's end can drop their answers
     QStringList storeWrites;
 };
 
+class SessionEndTest : public TwoStudentsTest, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     const Case c = GetParam();
+    GXHTTPQueue& queue = GXHTTPQueue::shared();
+    Gate& gate = c.work == Work::ThriftLogin ? thriftGate : httpGate;
     if (c.work == Work::ThriftLogin) gate.arm();
     ASSERT_TRUE(startLogin(c.road, kFirst));
     if (c.work != Work::ThriftLogin) {
         ASSERT_TRUE(loggedInWithToken(kFirst));
         clock.advance(1000);
         flush();
-        // What the login started has reached the peers.
+        // What the login started has reached the peers; the student opens the settings page.
         settle(300);
+        ASSERT_TRUE(openSettingsOnTheMeTab());
+        ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; }));
+        ASSERT_TRUE(
+            testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; }));
         gate.arm();
         startWork(c.work);
     }
     ASSERT_TRUE(testing_support::spinUntil([&] { return gate.entered(); }));
+    if (c.work == Work::ThriftLogin && c.road == Road::Campus) {
+        // The campus road closes its login at once: the student reaches the settings page while the
+        // Thrift login still waits for its answer.
+        clock.advance(1000);
+        flush();
+        ASSERT_FALSE(delegate->isInLogProcess());
+        ASSERT_TRUE(openSettingsOnTheMeTab());
+    }
     // Everything else the first student started has been answered: what the peers see from here on
     // was sent after the logout, or is the held work itself.
     const int held = c.work == Work::ThriftLogin ? 0 : 1;
-    ASSERT_TRUE(testing_support::spinUntil([&] {
-        GXHTTPQueue& queue = GXHTTPQueue::shared();
-        return queue.runningCount() + queue.waitingCount() <= held;
-    }));
+    ASSERT_TRUE(
+        testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() <= held; }));
 
     const int requestIndex = server.requestCount();
     const int callIndex = thrift.callCount();
+    const int profileLoads = server.requestCount(kCurrentUser);
     if (c.when == When::DuringIt) {
         // The answer is on its way while the logout runs (nothing is handled in between).
         gate.open();
         logOut();
     } else {
         logOut();
+        // Stopped on the wire while the answer is still held: no request of the session is left in
+        // the queue, and the Thrift login's worker has given up on its exchange.
+        EXPECT_EQ(queue.runningCount() + queue.waitingCount(), 0);
+        EXPECT_TRUE(
+            testing_support::spinUntil([] { return pf::Dispatcher::backgroundPending() == 0; }, 3000));
         gate.open();
     }
+    EXPECT_EQ(queue.runningCount() + queue.waitingCount(), 0);
+    EXPECT_FALSE(gate.expired());
     EXPECT_EQ(GXSessionState::userCode(), kFirst.code);  // the login name and user code stay
     EXPECT_FALSE(GXSessionState::sessionId());
     EXPECT_FALSE(GXSessionState::token());
     EXPECT_EQ(delegate->modelUser(), nullptr);
-    // Whatever of the first session was still coming has come or gone by now.
+    EXPECT_EQ(GXUserCenterModel::current(), nullptr);
+    // Whatever of the first session was still coming has come or gone by now, and the roots the
+    // logout showed (the 我 root the settings stack was cut back to, the new tabs) have appeared.
     settle(300);
     clock.advance(3000);
     flush();
+    settle(100);
     EXPECT_EQ(delegate->modelUser(), nullptr);
     EXPECT_FALSE(GXSessionState::token());
+    EXPECT_FALSE(GXSessionState::sessionId());
+    // Nobody is logged in: no user-centre root loads a profile.
+    EXPECT_EQ(server.requestCount(kCurrentUser), profileLoads);
     // The login chooser the logout opened stays up (a late campus Thrift answer closes nothing).
     EXPECT_TRUE(delegate->isInLogProcess());
     EXPECT_TRUE(storeWrites.isEmpty()) << storeWrites.join(",").toStdString();
@@ -421,7 +570,11 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     clock.advance(3000);
     flush();
     delegate->acquireCurrentUser(false, true);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] {
+        const GXUserCenterModel* me = delegate->modelUser();
+        return me && me->mdlNameUser == kSecond.nickname();
+    }));
+    expectTheOwnBubbleShowsTheSecond();
     settle(200);
     expectNothingOfTheFirstFrom(requestIndex, callIndex);
     expectOnlyTheSecondStored();
@@ -440,6 +593,46 @@ std::vector<Case> allCases() {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Logout, SessionEndTest, ::testing::ValuesIn(allCases()), caseName);
+
+// The logout as a student does it: the settings page's button, the service's consent, the settings
+// stack cut back to the 我 root and new tabs. Well after the roots have appeared nobody is logged in
+// still, and nothing went out with the student's session.
+TEST_F(TwoStudentsTest, ALogoutFromTheSettingsPageStaysALogoutOnceTheRootsHaveAppeared) {
+    server.reply("POST", "/sns/logout", Reply::envelope(1, 1));
+    GXHTTPQueue& queue = GXHTTPQueue::shared();
+    ASSERT_TRUE(startLogin(Road::Community, kFirst));
+    ASSERT_TRUE(loggedInWithToken(kFirst));
+    clock.advance(1000);
+    flush();
+    settle(300);
+    ASSERT_TRUE(openSettingsOnTheMeTab());
+    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; }));
+    const int profileLoads = server.requestCount(kCurrentUser);
+    const int callIndex = thrift.callCount();
+
+    settings->table()->scrollToRow({5, 0}, pf::TableView::ScrollPosition::None, false);
+    settings->table()->cellForRow({5, 0});
+    ASSERT_TRUE(settings->logoutButton());
+    settings->logoutButton()->sendActions(pf::Control::TouchUpInside);
+    ASSERT_TRUE(waitForRequests("/sns/logout"));
+    // The logout itself is the last request of the session.
+    const int requestIndex = server.requests("/sns/logout").last().index + 1;
+    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->isInLogProcess(); }));
+    EXPECT_EQ(delegate->modelUser(), nullptr);
+    for (int step = 0; step < 4; ++step) {
+        clock.advance(1500);
+        flush();
+        settle(100);
+    }
+    EXPECT_EQ(delegate->modelUser(), nullptr);
+    EXPECT_EQ(GXUserCenterModel::current(), nullptr);
+    EXPECT_FALSE(GXSessionState::sessionId());
+    EXPECT_FALSE(GXSessionState::token());
+    EXPECT_EQ(server.requestCount(kCurrentUser), profileLoads);
+    EXPECT_TRUE(delegate->isInLogProcess());
+    expectNothingOfTheFirstFrom(requestIndex, callIndex);
+}
 
 // The session's end stops a held request on the wire: the peer sees the connection closed while
 // the answer was still held back.

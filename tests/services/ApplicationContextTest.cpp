@@ -214,4 +214,62 @@ TEST(ApplicationContext, EndingAContextEndsItsRunningWorkWithoutALateCall) {
     EXPECT_EQ(pushDelegate.calls, 0);
 }
 
+// One user at a time: a login keeps the running generation for its own user and ends it for another
+// one; a logout ends it. An ended generation stops its calls once, takes no new ones, and its running
+// requests are dropped on the wire without a call.
+TEST(ApplicationContext, ALoginAsAnotherUserOrALogoutEndsTheRunningSessionGeneration) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    server.setDefaultReply(HttpTestServer::Reply::ok().delay(1000));
+    ScopedApplicationContext scoped(ScopedApplicationContext::testConfiguration(server.baseUrl()));
+    ApplicationContext& context = ApplicationContext::current();
+    SessionGeneration& generations = context.session();
+    int calls = 0;
+    const auto send = [&](const QString& path) {
+        auto request = GXHTTPRequest::requestWithURL(server.url(path));
+        request->setCompletionBlock([&](GXHTTPRequest&) { ++calls; });
+        request->setFailedBlock([&](GXHTTPRequest&) { ++calls; });
+        request->startAsynchronous();
+    };
+
+    const std::shared_ptr<SessionTicket> first = generations.ticket();
+    EXPECT_FALSE(generations.hasUser());
+    // The first login adopts the running generation; the same user logging in again keeps it.
+    context.beginSession("10001");
+    context.beginSession("10001");
+    EXPECT_EQ(generations.ticket(), first);
+    EXPECT_EQ(generations.userCode(), "10001");
+    int stops = 0;
+    first->onEnd([&stops] { ++stops; });
+    first->forget(first->onEnd([&stops] { stops += 100; }));
+    send("/first");
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount() == 1; }));
+
+    // Another user: the first user's generation ends before the new one runs.
+    context.beginSession("10002");
+    EXPECT_TRUE(first->isEnded());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(first->onEnd([&stops] { ++stops; }), 0u);
+    const std::shared_ptr<SessionTicket> second = generations.ticket();
+    EXPECT_NE(second, first);
+    EXPECT_GT(second->number(), first->number());
+    EXPECT_EQ(generations.userCode(), "10002");
+    EXPECT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests() == QList<int>{0}; }));
+
+    // A logout ends it too and leaves a generation without a user, which the next login adopts.
+    send("/second");
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount() == 2; }));
+    context.endSession();
+    EXPECT_TRUE(second->isEnded());
+    EXPECT_FALSE(generations.hasUser());
+    const std::shared_ptr<SessionTicket> third = generations.ticket();
+    EXPECT_FALSE(third->isEnded());
+    context.beginSession("10001");
+    EXPECT_EQ(generations.ticket(), third);
+    EXPECT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests() == (QList<int>{0, 1}); }));
+    testing_support::spin();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(stops, 1);
+}
+
 }  // namespace

@@ -357,23 +357,32 @@ TEST_F(GXHTTPRequestTest, TokenWithoutPasswordStillLogsIn) {
     EXPECT_EQ(login.queryItem("token"), "tok");
 }
 
-TEST_F(GXHTTPRequestTest, NoReloginWithoutTheCheckOrStoredCredentials) {
+// A login's refusal is its screen's answer: a login request, whatever road, is never turned into a
+// login with the stored account.
+TEST_F(GXHTTPRequestTest, NoReloginWithoutTheCheckOrStoredCredentialsNorForALoginItself) {
     const struct {
         const char* name;
         bool check;
         bool credentials;
-    } cases[] = {{"checkOff", false, true}, {"noCredentials", true, false}};
+        const char* path;
+    } cases[] = {
+        {"checkOff", false, true, "/data"},
+        {"noCredentials", true, false, "/data"},
+        {"communityLogin", true, true, "/sns/login"},
+        {"campusLogin", true, true, "/sns/dova/login"},
+        {"platformLogin", true, true, "/sns/oauth/login"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearAccessDefaults();
         _server.clearRecord();
-        if (c.credentials) storeCredentials("student1", "campus123");
-        _server.reply("GET", "/data", marked(1, 0, "expired"));
+        if (c.credentials) storeCredentials("student1", "campus123", "auto-token");
+        _server.reply("GET", c.path, marked(1, 0, "expired"));
         Outcome outcome;
-        auto request = make("/data", outcome);
+        auto request = make(c.path, outcome);
         request->setNeedSessionCheck(c.check);
         run(*request, outcome);
-        EXPECT_EQ(pathsHit(), QStringList{"/data"});
+        EXPECT_EQ(pathsHit(), QStringList{c.path});
         EXPECT_EQ(outcome.completions, 1);
         EXPECT_EQ(WQJSON::wqjsonFromData(outcome.body)->message(), "expired");
     }
