@@ -17,13 +17,15 @@ namespace pf {
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
 
 ViewController::~ViewController() {
-    // Before the view goes: a field in it that has the keyboard hides it as it goes. The views of
-    // the controllers this one holds (a stack's screens) go with it, before those controllers do,
-    // so their observers are dropped now too.
+    // Before the view goes: a field in it that has the keyboard hides it as it goes, so the
+    // observers of this controller and of the ones it holds are dropped first.
     Keyboard::shared().forgetOwner(this);
     for (ViewController* held : findChildren<ViewController*>()) Keyboard::shared().forgetOwner(held);
     if (_presenting && _presenting->_presented == this) _presenting->_presented = nullptr;
     if (_parentVC) _parentVC->_children.removeAll(QPointer<ViewController>(this));
+    // The controllers this one holds (a stack's screens) go while their views still stand: their
+    // destructors let go of delegates and observers on those views, which sit inside this one's.
+    for (ViewController* held : findChildren<ViewController*>(Qt::FindDirectChildrenOnly)) delete held;
     delete _view.data();
 }
 
