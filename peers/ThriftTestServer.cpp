@@ -255,9 +255,12 @@ QByteArray ThriftTestServer::exceptionMessage(const std::string& method, std::in
 std::optional<QByteArray> ThriftTestServer::process(apache::thrift::TProcessor& processor,
                                                     const QByteArray& message, std::string* error) {
     try {
-        auto input = std::make_shared<TMemoryBuffer>(
-            reinterpret_cast<uint8_t*>(const_cast<char*>(message.constData())),
-            static_cast<uint32_t>(message.size()), TMemoryBuffer::COPY);
+        // An empty message gets an empty buffer: the buffer's copy hands an empty source to memcpy.
+        auto input = message.isEmpty()
+                         ? std::make_shared<TMemoryBuffer>()
+                         : std::make_shared<TMemoryBuffer>(
+                               reinterpret_cast<uint8_t*>(const_cast<char*>(message.constData())),
+                               static_cast<uint32_t>(message.size()), TMemoryBuffer::COPY);
         auto output = std::make_shared<TMemoryBuffer>();
         auto inProtocol = std::make_shared<TBinaryProtocol>(input);
         auto outProtocol = std::make_shared<TBinaryProtocol>(output);

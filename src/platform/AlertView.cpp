@@ -8,13 +8,28 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <vector>
+
 namespace pf {
 
 namespace {
 constexpr double kCardWidth = 270;
 constexpr double kButtonHeight = 44;
 constexpr double kFadeDuration = 0.2;
+
+// The alerts that exist, so that a delegate going first is forgotten by every one of them.
+std::vector<AlertView*>& liveAlerts() {
+    static std::vector<AlertView*> alerts;
+    return alerts;
+}
 }  // namespace
+
+AlertViewDelegate::~AlertViewDelegate() { AlertView::forgetDelegate(this); }
+
+void AlertView::forgetDelegate(AlertViewDelegate* delegate) {
+    for (AlertView* alert : liveAlerts())
+        if (alert->_delegate == delegate) alert->_delegate = nullptr;
+}
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
@@ -24,7 +39,10 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
         _cancelIndex = 0;
     }
     _buttons.append(otherButtonTitles);
+    liveAlerts().push_back(this);
 }
+
+AlertView::~AlertView() { std::erase(liveAlerts(), this); }
 
 int AlertView::addButtonWithTitle(const QString& title) {
     _buttons.append(title);

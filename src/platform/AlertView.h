@@ -17,6 +17,7 @@ class AlertView final : public View {
 public:
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+    ~AlertView() override;
 
     QString title() const { return _title; }
     QString message() const { return _message; }
@@ -35,6 +36,9 @@ public:
     void tapButtonForTesting(int index);
 
 private:
+    friend class AlertViewDelegate;
+    static void forgetDelegate(AlertViewDelegate* delegate);
+
     void build();
 
     QString _title;

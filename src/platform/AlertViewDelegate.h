@@ -6,7 +6,8 @@ class AlertView;
 
 class AlertViewDelegate {
 public:
-    virtual ~AlertViewDelegate() = default;
+    // An alert still up forgets a delegate that goes before it.
+    virtual ~AlertViewDelegate();
     virtual void clickedButtonAtIndex(AlertView* alert, int index) {}
     virtual void didDismissWithButtonIndex(AlertView* alert, int index) {}
 };

@@ -70,7 +70,7 @@ TEST(BoundedBinaryProtocolTest, LengthsAreCheckedAgainstTheBytesLeftAndTheLimits
     const auto skipList = [](TProtocol& in) { in.skip(T_LIST); };
 
     const std::string text = written([](TProtocol& out) { out.writeString(std::string(100, 'x')); });
-    const auto list = [](TType type, std::uint32_t count, int elementBytes) {
+    const auto list = [](int type, std::uint32_t count, int elementBytes) {
         return written([&](TProtocol& out) {
             out.writeByte(int8_t(type));
             writeI32(out, count);
@@ -136,7 +136,7 @@ TEST(BoundedBinaryProtocolTest, LengthsAreCheckedAgainstTheBytesLeftAndTheLimits
              in.readFieldBegin(name, type, id);
          },
          TProtocolException::INVALID_DATA},
-        {"an unknown element type", list(TType(0x7f), 1, 8), readList, TProtocolException::INVALID_DATA},
+        {"an unknown element type", list(0x7f, 1, 8), readList, TProtocolException::INVALID_DATA},
         {"an unknown map value type", map(T_I32, TType(0x62), 1, 8), readMap,
          TProtocolException::INVALID_DATA},
         {"an unknown message type", written([](TProtocol& out) { writeI32(out, 0x80010009u); }), readMessage,

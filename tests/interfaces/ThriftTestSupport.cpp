@@ -35,6 +35,8 @@ MemoryProtocol::MemoryProtocol()
       protocol(std::make_shared<TBinaryProtocol>(buffer, 0, 0, false, true)) {}
 
 MemoryProtocol::MemoryProtocol(const std::string& bytes) : MemoryProtocol() {
+    // The buffer's copy hands an empty source straight to memcpy.
+    if (bytes.empty()) return;
     buffer->resetBuffer(reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())),
                         static_cast<uint32_t>(bytes.size()),
                         ::apache::thrift::transport::TMemoryBuffer::COPY);

@@ -9,6 +9,8 @@
 #include "kit/GXPostNoticeView.h"
 #include "kit/GXProgressIndicator.h"
 #include "kit/GXTipView.h"
+#include "platform/AlertView.h"
+#include "platform/AlertViewDelegate.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -417,3 +419,25 @@ TEST_F(KitFeedbackTest, NoticeSkipsNullValues) {
 }
 
 }  // namespace
+
+TEST_F(KitFeedbackTest, AnAlertForgetsADelegateThatGoesWhileItFades) {
+    struct Delegate : pf::AlertViewDelegate {
+        int dismissed = 0;
+        void didDismissWithButtonIndex(pf::AlertView*, int) override { ++dismissed; }
+    };
+    auto kept = std::make_unique<Delegate>();
+    auto gone = std::make_unique<Delegate>();
+    QPointer<pf::AlertView> alertOfGone = new pf::AlertView("a", QString(), gone.get(), "取消");
+    QPointer<pf::AlertView> alertOfKept = new pf::AlertView("b", QString(), kept.get(), "取消");
+    alertOfGone->show();
+    alertOfKept->show();
+    alertOfGone->tapButtonForTesting(0);
+    alertOfKept->tapButtonForTesting(0);
+    gone.reset();  // the screen that asked goes while its alert fades out
+    EXPECT_EQ(alertOfGone->delegate(), nullptr);
+    clock.advance(1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alertOfGone);
+    EXPECT_FALSE(alertOfKept);
+    EXPECT_EQ(kept->dismissed, 1);
+}
