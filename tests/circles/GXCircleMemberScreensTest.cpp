@@ -536,7 +536,7 @@ TEST_F(CircleMemberScreensTest, CreateChecksSendsAndTellsBeforeClosing) {
     form->submit();
     settle();
     ASSERT_EQ(server.requestCount(), 1);
-    const auto& sent = server.requests().first();
+    const auto sent = server.requests().first();
     EXPECT_EQ(sent.path, createPath);
     EXPECT_EQ(sent.formField("nameCircle"), "围棋");
     EXPECT_FALSE(screenHasField(sent, "idImage"));
@@ -645,7 +645,7 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
         EXPECT_EQ(paths.contains(uploadPath), row.newIcon);
         if (*row.idImage) {
             ASSERT_EQ(paths.last(), editPath);
-            const auto& edit = server.requests().last();
+            const auto edit = server.requests().last();
             EXPECT_EQ(edit.formField("idImage"), QString::fromUtf8(row.idImage));
             EXPECT_EQ(edit.formField("idLocation"), "loc1");
             EXPECT_EQ(edit.formField("idCircle"), "31");
@@ -661,7 +661,7 @@ TEST_F(CircleMemberScreensTest, EditUploadsANewIconThenWritesTheModelBack) {
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.toast))) << toasts().join("|").toStdString();
         if (row.newIcon) {
             // One part "icon": the PNG of the shown icon.
-            const auto& upload = server.requests().first();
+            const auto upload = server.requests().first();
             ASSERT_EQ(upload.parts.size(), 1);
             EXPECT_EQ(upload.parts[0].name, "icon");
             EXPECT_EQ(upload.parts[0].fileName, "circleIcon.png");

@@ -173,7 +173,8 @@ TEST_F(OrderConfirmTest, RefusedBatchShowsItsReasonsAndKeepsTheChoices) {
 }
 
 TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
-    const auto* product = peer.data().product(3006);  // three left
+    const auto data = peer.data();
+    const auto* product = data.product(3006);  // three left
     ASSERT_TRUE(product);
     auto* buy = new CartPrepareController();
     auto item = std::make_shared<ProductTProduct>();
