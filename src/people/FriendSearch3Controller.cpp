@@ -5,6 +5,7 @@
 #include "kit/KitMetrics.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "kit/UIColorHex.h"
+#include "people/FriendSearchController.h"
 #include "people/FriendSearchFocusCell.h"
 #include "people/GXPeopleChat.h"
 #include "people/LaoxiangController.h"
@@ -199,23 +200,7 @@ void FriendSearch3Controller::loadSearchResult(const QString& text) {
 
 void FriendSearch3Controller::loadPage(const GXPageCursor& at, List::Done done) {
     dismissKeyboard();
-    // A pull-down searches the last text again; a next page carries none.
-    FindPersonService::search(this, at.isNewer() ? _searchString : QString(), at.path,
-                              [at, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
-                                  if (failure) return done({}, failure);
-                                  // A reply that names a next page (or an empty "more") replaces the path;
-                                  // one without "more" keeps it (a first page has none). A page without
-                                  // entries that names one ends paging.
-                                  QString next = at.path;
-                                  if (page.entries > 0) {
-                                      if (page.more) next = *page.more;
-                                  } else if (page.more && !page.more->isEmpty()) {
-                                      next.clear();
-                                  } else if (at.isNewer()) {
-                                      GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
-                                  }
-                                  done(page.entries > 0 ? std::move(page.persons) : Persons(), failure, next);
-                              });
+    loadPeopleSearchPage(this, _searchString, at, std::move(done));
 }
 
 void FriendSearch3Controller::configureTablePullability() {

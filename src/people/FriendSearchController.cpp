@@ -82,24 +82,7 @@ void FriendSearchController::loadView() {
     _search->setPageSize(0);
     _search->setLoader([this](const GXPageCursor& at, List::Done done) {
         if (_tfdSearch) _tfdSearch->txfield()->resignFirstResponder();
-        // A pull-down searches the last text again; a next page carries none.
-        FindPersonService::search(
-            this, at.isNewer() ? _searchString : QString(), at.path,
-            [at, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
-                if (failure) return done({}, failure);
-                // A reply that names a next page (or an empty "more") replaces the path; one
-                // without "more" keeps it (a first page has none). A page without entries that
-                // names one ends paging.
-                QString next = at.path;
-                if (page.entries > 0) {
-                    if (page.more) next = *page.more;
-                } else if (page.more && !page.more->isEmpty()) {
-                    next.clear();
-                } else if (at.isNewer()) {
-                    GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
-                }
-                done(page.entries > 0 ? std::move(page.persons) : Persons(), failure, next);
-            });
+        loadPeopleSearchPage(this, _searchString, at, std::move(done));
     });
     // An empty page leaves the results shown.
     _search->setMerge([](QList<Person>& rows, QList<Person> page, const GXPageCursor& at) {
@@ -364,4 +347,25 @@ void FriendSearchController::didSelectRow(pf::TableView* tableView, const pf::In
     const Persons& persons = personsOf(tableView);
     if (row < 0 || row >= persons.size()) return;
     openUserPage(navigationController(), persons.at(row)->mdlCodeUser);
+}
+
+void loadPeopleSearchPage(const QObject* owner, const QString& text, const GXPageCursor& at,
+                          GXPagedList<std::shared_ptr<GXUserCenterPersonModel>>::Done done) {
+    FindPersonService::search(
+        owner, at.isNewer() ? text : QString(), at.path,
+        [at, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
+            if (failure) return done({}, failure);
+            // A reply that names a next page (or an empty "more") replaces the path; one without
+            // "more" keeps it (a first page has none). A page without entries that names one ends
+            // paging.
+            QString next = at.path;
+            if (page.entries > 0) {
+                if (page.more) next = *page.more;
+            } else if (page.more && !page.more->isEmpty()) {
+                next.clear();
+            } else if (at.isNewer()) {
+                GXTipView::showWithTitle(QStringLiteral("圈子内暂无此人"));
+            }
+            done(page.entries > 0 ? std::move(page.persons) : FindPersonService::Persons(), failure, next);
+        });
 }

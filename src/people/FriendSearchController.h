@@ -9,6 +9,11 @@
 
 #include <QPointer>
 
+// One page of the people search for a list on the path cursor: a pull-down searches the given text
+// again, a next page carries none; a first page without entries says so.
+void loadPeopleSearchPage(const QObject* owner, const QString& text, const GXPageCursor& at,
+                          GXPagedList<std::shared_ptr<GXUserCenterPersonModel>>::Done done);
+
 // A second form of finding friends ("搜索好友"): two entries (schoolmates, fellow townsmen) above the
 // followed users, page by page; typing filters the followed users' names; the search key or button
 // searches all users by nickname. Rows open their person; their button starts a chat. The followed
