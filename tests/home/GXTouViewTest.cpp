@@ -227,9 +227,9 @@ TEST_F(CullingTileTest, ATileLeavingTheRowHearsNothingOfItsDownload) {
     server.reply("GET", "/fs/slow.png", pngReply().delay(100));
     GXCullingItem item = entry(1, 2);
     item.setImageURLString(server.baseUrl() + "/fs/slow.png");
-    CullingCell row("cullingcell");
-    row.setArrItems({item});
-    CullingSquareView* tile = row.arrViews().first();
+    auto row = std::make_unique<CullingCell>("cullingcell");
+    row->setArrItems({item});
+    CullingSquareView* tile = row->arrViews().first();
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/fs/slow.png") == 1; }));
     EXPECT_TRUE(tile->isDownloading());
     tile->removeFromSuperview();
@@ -240,6 +240,8 @@ TEST_F(CullingTileTest, ATileLeavingTheRowHearsNothingOfItsDownload) {
         testing_support::spinUntil([&] { return GXFileManager::isFileExist(QUrl(item.imageURLString())); }));
     flush();
     EXPECT_TRUE(tile->ivIcon()->image().isNull());
+    // The row still lists the tile it made: the row goes first.
+    row.reset();
     delete tile;
 }
 
