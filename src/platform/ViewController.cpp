@@ -25,7 +25,11 @@ ViewController::~ViewController() {
     if (_parentVC) _parentVC->_children.removeAll(QPointer<ViewController>(this));
     // The controllers this one holds (a stack's screens) go while their views still stand: their
     // destructors let go of delegates and observers on those views, which sit inside this one's.
-    for (ViewController* held : findChildren<ViewController*>(Qt::FindDirectChildrenOnly)) delete held;
+    // Guarded: one of them may take another along as it goes.
+    QList<QPointer<ViewController>> held;
+    for (ViewController* child : findChildren<ViewController*>(Qt::FindDirectChildrenOnly))
+        held.append(child);
+    for (const QPointer<ViewController>& child : std::as_const(held)) delete child.data();
     delete _view.data();
 }
 
