@@ -1,6 +1,8 @@
 #include "services/JsonVariantReader.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QVariantList>
 
@@ -52,6 +54,72 @@ const char* plainRunEnd(const char* p, const char* end, bool& high) {
         if (c >= 0x80) high = true;
     }
     return end;
+}
+
+// The keys of the service's replies are a small vocabulary of field names, met in reply after
+// reply. The first kKeys distinct keys of up to kKeyLength bytes the process meets are kept for its
+// lifetime, and the trees hold them the way they hold string literals: without a reference to
+// count up and down in every member made and gone. Keys past those (long ones, or every key after
+// the vocabulary is full, as with replies keyed by identifiers) are made per reply.
+class KeyVocabulary {
+public:
+    // The key with these bytes (checked UTF-8; high: it has bytes past ASCII).
+    QString share(QByteArrayView raw, bool high) {
+        if (raw.size() <= kKeyLength) {
+            const QMutexLocker lock(&_mutex);
+            auto it = _known.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+            if (it == _known.constEnd() && _known.size() < kKeys)
+                it = _known.insert(raw.toByteArray(), makeKey(raw, high));
+            // The kept text ends with a NUL, as the text of every string does.
+            if (it != _known.constEnd()) return QString::fromRawData(it->constData(), it->size());
+        }
+        return makeKey(raw, high);
+    }
+
+private:
+    static QString makeKey(QByteArrayView raw, bool high) {
+        return high ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    }
+
+    static constexpr qsizetype kKeyLength = 48;
+    static constexpr qsizetype kKeys = 2048;
+    QMutex _mutex;
+    QHash<QByteArray, QString> _known;
+};
+
+// Kept to the end of the process, past the trees that may still hold its keys.
+KeyVocabulary& keyVocabulary() {
+    static KeyVocabulary* const vocabulary = new KeyVocabulary;
+    return *vocabulary;
+}
+
+// Up to eight bytes as a word: from 4 on, the first four and the last four (overlapping); below,
+// the first, middle and last byte, which are all of them.
+quint64 shortWord(const char* p, qsizetype size) {
+    if (size >= 4) {
+        quint32 first = 0, last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + size - 4, 4);
+        return quint64(first) | (quint64(last) << 32);
+    }
+    if (size == 0) return 0;
+    const auto byte = [p](qsizetype at) { return quint64(static_cast<unsigned char>(p[at])); };
+    return byte(0) | (byte(size / 2) << 8) | (byte(size - 1) << 16);
+}
+
+// Whether size bytes at a and b are equal: eight at a time (the last eight overlapping), as the
+// keys and short values compared here are shorter than a call to memcmp is worth.
+bool sameBytes(const char* a, const char* b, qsizetype size) {
+    if (size < 8) return shortWord(a, size) == shortWord(b, size);
+    quint64 x = 0, y = 0;
+    for (qsizetype at = 0; at < size - 8; at += 8) {
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y) return false;
+    }
+    std::memcpy(&x, a + size - 8, 8);
+    std::memcpy(&y, b + size - 8, 8);
+    return x == y;
 }
 
 class Reader {
@@ -302,8 +370,7 @@ private:
             return true;
         }
         Shared& shared = _shared[bytesHash(raw) & (kSharedSlots - 1)];
-        if (shared.raw.size() != raw.size() ||
-            std::memcmp(shared.raw.data(), raw.data(), size_t(raw.size())) != 0) {
+        if (shared.raw.size() != raw.size() || !sameBytes(shared.raw.data(), raw.data(), raw.size())) {
             if (!makeString(raw, high, shared.text)) return false;
             shared.raw = raw;
         }
@@ -317,25 +384,23 @@ private:
         return true;
     }
 
-    // A hash of up to kSharedLength bytes, eight at a time.
+    // A hash of a short value from three words of it: its first, middle and last eight bytes
+    // (overlapping in values up to 16 bytes, which they cover whole); shorter ones are one word.
     static quint64 bytesHash(QByteArrayView raw) {
         constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
         const char* p = raw.data();
-        qsizetype left = raw.size();
-        quint64 hash = quint64(left) * kMultiplier;
-        quint64 word = 0;
-        for (; left >= 8; left -= 8, p += 8) {
-            std::memcpy(&word, p, 8);
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 32;
+        const qsizetype size = raw.size();
+        quint64 first = 0, middle = 0, last = 0;
+        if (size >= 8) {
+            std::memcpy(&first, p, 8);
+            std::memcpy(&middle, p + size / 2 - 4, 8);
+            std::memcpy(&last, p + size - 8, 8);
+        } else {
+            first = shortWord(p, size);
         }
-        if (left > 0) {
-            word = 0;
-            std::memcpy(&word, p, size_t(left));
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 32;
-        }
-        return hash ^ (hash >> 17);
+        quint64 hash = (first ^ quint64(size)) * kMultiplier;
+        hash = (hash ^ (middle + (last << 1))) * kMultiplier;
+        return hash ^ (hash >> 29);
     }
 
     bool readEscapedString(const char* start, QString& out) {
@@ -444,7 +509,7 @@ private:
         if (_depth < kGuessDepth && slot < kGuessSlots) {
             guess = &_guesses[_depth][slot];
             if (guess->set && guess->raw.size() == raw.size() &&
-                (raw.isEmpty() || std::memcmp(guess->raw.data(), raw.data(), size_t(raw.size())) == 0)) {
+                sameBytes(guess->raw.data(), raw.data(), raw.size())) {
                 return &guess->key;
             }
         }
@@ -452,7 +517,7 @@ private:
         auto it = _keys.constFind(raw);
         if (it == _keys.constEnd()) {
             if (high && !raw.isValidUtf8()) return nullptr;
-            it = _keys.insert(raw, high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+            it = _keys.insert(raw, keyVocabulary().share(raw, high));
         }
         if (!guess) return &*it;
         *guess = Guess{raw, *it, true};

@@ -274,6 +274,24 @@ TEST(JsonVariantReader, RepeatedShapesReadAsTheDocumentReaderReadsThem) {
     expectSameAsTheDocumentReader(many + "]}", true);
 }
 
+// The process keeps the first few thousand short keys it meets and shares them without reference
+// counting: a reply with more distinct keys than it keeps, or longer ones, still reads right, and
+// so do the replies after it; every key's text ends with a NUL, as a string's text does.
+TEST(JsonVariantReader, KeysPastTheKeptOnesReadRight) {
+    QByteArray many = "{";
+    for (int i = 0; i < 3000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    many += ",\"" + QByteArray(49, 'l') + "\":{\"" + QByteArray(49, 'l') + "\":1},\"名字\":[{\"名字\":2}]}";
+    const QByteArray after = R"({"k1":{"k2999":"x","zz-new":[{"k1":1}]},"名字":1})";
+    for (const QByteArray& body : {many, after, many}) {
+        expectSameAsTheDocumentReader(body, true);
+        const std::optional<QVariantMap> read = JsonVariantReader::readObject(body);
+        ASSERT_TRUE(read);
+        for (const QString& key : read->keys())
+            EXPECT_EQ(key.constData()[key.size()], QChar(0)) << key.toStdString();
+    }
+}
+
 TEST(WQJSONCount, CountsWideCharactersTwice) {
     const struct {
         QString text;
