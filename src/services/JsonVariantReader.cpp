@@ -63,24 +63,22 @@ const char* plainRunEnd(const char* p, const char* end, bool& high) {
 // the vocabulary is full, as with replies keyed by identifiers) are made per reply.
 class KeyVocabulary {
 public:
-    // The key with these bytes (checked UTF-8; high: it has bytes past ASCII).
-    QString share(QByteArrayView raw, bool high) {
-        if (raw.size() <= kKeyLength) {
-            const QMutexLocker lock(&_mutex);
-            auto it = _known.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
-            if (it == _known.constEnd() && _known.size() < kKeys)
-                it = _known.insert(raw.toByteArray(), makeKey(raw, high));
-            // The kept text ends with a NUL, as the text of every string does.
-            if (it != _known.constEnd()) return QString::fromRawData(it->constData(), it->size());
+    // The kept key with these bytes, else null (checked: invalid UTF-8, which is not kept, gives
+    // null too; high: the key has bytes past ASCII). A key that is not kept yet is kept while there
+    // is room.
+    QString find(QByteArrayView raw, bool high) {
+        if (raw.size() > kKeyLength) return {};
+        const QMutexLocker lock(&_mutex);
+        auto it = _known.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+        if (it == _known.constEnd()) {
+            if (_known.size() >= kKeys || (high && !raw.isValidUtf8())) return {};
+            it = _known.insert(raw.toByteArray(), high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
         }
-        return makeKey(raw, high);
+        // The kept text ends with a NUL, as the text of every string does.
+        return QString::fromRawData(it->constData(), it->size());
     }
 
 private:
-    static QString makeKey(QByteArrayView raw, bool high) {
-        return high ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-    }
-
     static constexpr qsizetype kKeyLength = 48;
     static constexpr qsizetype kKeys = 2048;
     QMutex _mutex;
@@ -186,21 +184,25 @@ private:
             }
         }
         --_depth;
-        out = QVariantMap(std::move(members));
+        // An empty object holds no map data, as an empty QVariantMap made by inserting nothing.
+        if (!members.empty()) out = QVariantMap(std::move(members));
         return true;
     }
 
     // After "[". The elements wait on one stack shared by every array of the reply, so that each
-    // list is made once at its final size.
+    // list is made once at its final size. The stack stays with the thread from reply to reply:
+    // growing it anew for every reply would ask for ever larger blocks in the middle of reading,
+    // each of which makes the allocator sort all the small blocks freed before it.
     bool readArray(QVariantList& out) {
         if (++_depth > kMaxDepth) return false;
-        const size_t base = _elements.size();
+        std::vector<QVariant>& elements = _stack.elements;
+        const size_t base = elements.size();
         skipSpace();
         if (!consume(']')) {
             for (;;) {
                 QVariant value;
                 if (!readValue(value)) return false;
-                _elements.push_back(std::move(value));
+                elements.push_back(std::move(value));
                 skipSpace();
                 if (consume(',')) continue;
                 if (consume(']')) break;
@@ -208,12 +210,12 @@ private:
             }
         }
         --_depth;
-        const qsizetype count = qsizetype(_elements.size() - base);
+        const qsizetype count = qsizetype(elements.size() - base);
         if (count > 0) {
             QVariantList items(count);
             QVariant* item = items.data();
-            for (qsizetype i = 0; i < count; ++i) item[i].swap(_elements[base + size_t(i)]);
-            _elements.resize(base);
+            for (qsizetype i = 0; i < count; ++i) item[i].swap(elements[base + size_t(i)]);
+            elements.resize(base);
             out = std::move(items);
         }
         return true;
@@ -513,14 +515,22 @@ private:
                 return &guess->key;
             }
         }
-        // A key is checked the first time it is met; a later one matches its bytes exactly.
-        auto it = _keys.constFind(raw);
-        if (it == _keys.constEnd()) {
-            if (high && !raw.isValidUtf8()) return nullptr;
-            it = _keys.insert(raw, keyVocabulary().share(raw, high));
+        // Keys are kept for the process while there is room; others are made once per reply. A key
+        // is checked the first time it is met; a later one matches its bytes exactly.
+        QString key = keyVocabulary().find(raw, high);
+        if (key.isNull()) {
+            auto it = _keys.constFind(raw);
+            if (it == _keys.constEnd()) {
+                if (high && !raw.isValidUtf8()) return nullptr;
+                it = _keys.insert(raw, high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+            }
+            key = *it;
         }
-        if (!guess) return &*it;
-        *guess = Guess{raw, *it, true};
+        if (!guess) {
+            _unguessedKey = std::move(key);
+            return &_unguessedKey;
+        }
+        *guess = Guess{raw, std::move(key), true};
         return &guess->key;
     }
     static constexpr int kGuessDepth = 8;
@@ -529,12 +539,29 @@ private:
     static constexpr qsizetype kSharedLength = 64;
     static constexpr int kSharedSlots = 256;
     Shared _shared[kSharedSlots];
-    std::vector<QVariant> _elements;
+    // The stack of elements of the thread, left as the reader found it when it is done (also when
+    // it gives up); a stack grown past kKeptElements by a very long reply goes with it.
+    struct ElementStack {
+        std::vector<QVariant>& elements;
+        const size_t base;
+        explicit ElementStack(std::vector<QVariant>& stack) : elements(stack), base(stack.size()) {}
+        ~ElementStack() {
+            elements.resize(base);
+            if (base == 0 && elements.capacity() > kKeptElements) std::vector<QVariant>().swap(elements);
+        }
+    };
+    static constexpr size_t kKeptElements = 4096;
+    static std::vector<QVariant>& threadElements() {
+        thread_local std::vector<QVariant> elements;
+        return elements;
+    }
+    ElementStack _stack{threadElements()};
 
     const char* _p;
     const char* _end;
     int _depth = 0;
     QHash<QByteArrayView, QString> _keys;
+    QString _unguessedKey;
 };
 
 }  // namespace
