@@ -2,7 +2,8 @@
 // attributes) with our generated classes and with Apache's generated classes of the same IDL, in
 // one run. Before the timings, both encodings are checked to be the same bytes. After Google
 // Benchmark's figures, both sides run in alternating batches (thread CPU time, so other work on the
-// machine weighs less) and the ratio lines compare the medians of the batches (target <= 1.05).
+// machine weighs less) and the ratio lines compare the medians and the best of the batches
+// (target <= 1.05).
 // `--ratio-only` skips Google Benchmark; the batches are the functions `*Batch`, so an instruction
 // count can be taken of them alone (valgrind --tool=callgrind --toggle-collect='*Batch*').
 #include "interfaces/identity/Identity.h"
@@ -209,7 +210,7 @@ BENCHMARK(BM_DecodeApache)->Unit(benchmark::kMicrosecond);
 // ---- alternating batches ----
 
 constexpr int kBatch = 20;
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 
 double threadCpuMicros() {
     timespec t{};
@@ -242,8 +243,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Runs `ours` and `theirs` alternately, kRounds batches each, and prints their medians per call and
-// the ratio.
+// Runs `ours` and `theirs` alternately, kRounds batches each, and prints their medians per call with
+// the ratio, then the ratio of their best batches (the one least disturbed by other work on the
+// machine).
 template <class Ours, class Theirs>
 void printRatio(const char* what, Ours ours, Theirs theirs) {
     std::vector<double> a;
@@ -258,8 +260,9 @@ void printRatio(const char* what, Ours ours, Theirs theirs) {
     }
     const double oursUs = median(a);
     const double theirsUs = median(b);
-    std::printf("%s: ours %.1f us, Apache %.1f us, ratio %.3f (target <= 1.05)\n", what, oursUs, theirsUs,
-                oursUs / theirsUs);
+    const double best = *std::min_element(a.begin(), a.end()) / *std::min_element(b.begin(), b.end());
+    std::printf("%s: ours %.1f us, Apache %.1f us, ratio %.3f, best batches %.3f (target <= 1.05)\n", what,
+                oursUs, theirsUs, oursUs / theirsUs, best);
 }
 
 void printRatios(const std::string& ours, const std::string& apache) {
