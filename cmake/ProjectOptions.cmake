@@ -78,6 +78,8 @@ function(campus_library name)
   cmake_parse_arguments(ARG "" "BASE" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC campus_options ${ARG_LIBS})
+  # Test programs link every library of the project through one shared library (tests/).
+  set_property(GLOBAL APPEND PROPERTY CAMPUS_LIBRARIES ${name})
   if(ARG_BASE)
     campus_expose_headers(${name} BASE ${ARG_BASE})
   else()
