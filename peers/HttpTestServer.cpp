@@ -81,6 +81,11 @@ QString HttpTestServer::Request::formField(const QString& name) const {
     return {};
 }
 
+QString HttpTestServer::Request::field(const QString& name) const {
+    const QString form = formField(name);
+    return form.isEmpty() ? queryItem(name) : form;
+}
+
 const HttpTestServer::Part* HttpTestServer::Request::part(const QByteArray& name) const {
     for (const Part& part : parts) {
         if (part.name == name) return &part;
