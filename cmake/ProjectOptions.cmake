@@ -5,15 +5,17 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# Build cost. Sources of a target are compiled in batches (unity build), so the Qt headers are
-# parsed once a batch rather than once a source; measured here, a precompiled Qt header cost more
+# Build cost. Sources of a target are compiled in batches of 16 (unity build), so the Qt headers
+# are parsed once a batch rather than once a source (a feature library compiled in batches of 16
+# took a third less CPU time than in batches of 8); measured here, a precompiled Qt header cost more
 # to load for each source (a few hundred megabytes mapped each time) than it saved. Debug
 # information is line tables only: backtraces and profiles keep file and line at a fraction of the
 # size. Generated code has none (see campus_thrift_library). scripts/build-cost.sh measures a cold
 # build.
 option(CAMPUS_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${CAMPUS_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CAMPUS_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one batch")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${CAMPUS_UNITY_BATCH_SIZE})
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 
 # Build folder size. Static libraries are thin archives: they name the objects beside them
@@ -78,6 +80,8 @@ function(campus_library name)
   cmake_parse_arguments(ARG "" "BASE" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC campus_options ${ARG_LIBS})
+  # Test programs link every library of the project through one shared library (tests/).
+  set_property(GLOBAL APPEND PROPERTY CAMPUS_LIBRARIES ${name})
   if(ARG_BASE)
     campus_expose_headers(${name} BASE ${ARG_BASE})
   else()

@@ -13,11 +13,6 @@ namespace {
 
 using ActivityReply = HttpTestServer::Reply;
 
-QString activityField(const HttpTestServer::Request& request, const QString& name) {
-    const QString form = request.formField(name);
-    return form.isEmpty() ? request.queryItem(name) : form;
-}
-
 // Quit and favourite answer their own envelope: "state" as the service writes it.
 ActivityReply activityRawState(const QJsonValue& state, const QString& msg) {
     return ActivityReply::json(
@@ -237,9 +232,9 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     HttpTestServer* http = &server;
 
     route("POST", kList, [state, http](const HttpTestServer::Request& request, const QString&) {
-        const bool more = activityField(request, "pageType") == QLatin1String("more");
-        const qint64 stamp = activityField(request, "timestamp").toLongLong();
-        const QString type = activityField(request, "codeActivityType");
+        const bool more = request.field("pageType") == QLatin1String("more");
+        const qint64 stamp = request.field("timestamp").toLongLong();
+        const QString type = request.field("codeActivityType");
         QList<Activity> chosen;
         bool hasMore = false;
         for (const Activity& a : state->activities) {
@@ -283,7 +278,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           [state, http, notSignedIn, needsUser](const HttpTestServer::Request& request,
                                                 const QString& me) -> ActivityReply {
               if (needsUser(me)) return notSignedIn;
-              const Activity* a = state->activity(activityField(request, "idActivity"));
+              const Activity* a = state->activity(request.field("idActivity"));
               if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
               const QString key = me + "/" + a->id;
               auto address = [http](const QString& path) {
@@ -335,18 +330,18 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               return ActivityReply::ok(data);
           });
     route("POST", kComments, [state](const HttpTestServer::Request& request, const QString&) {
-        const QString id = activityField(request, "idActivity");
-        const bool more = activityField(request, "pageType") == QLatin1String("more");
-        const int mode = activityField(request, "modeView").toInt();
-        return ActivityReply::ok(QJsonObject{
-            {"totalCount", int(state->commentsOf(id, mode).size())},
-            {"list", state->commentPage(id, mode, more ? activityField(request, "timestamp") : "")}});
+        const QString id = request.field("idActivity");
+        const bool more = request.field("pageType") == QLatin1String("more");
+        const int mode = request.field("modeView").toInt();
+        return ActivityReply::ok(
+            QJsonObject{{"totalCount", int(state->commentsOf(id, mode).size())},
+                        {"list", state->commentPage(id, mode, more ? request.field("timestamp") : "")}});
     });
     route("POST", kJoin,
           [state, notSignedIn, needsUser](const HttpTestServer::Request& request,
                                           const QString& me) -> ActivityReply {
               if (needsUser(me)) return notSignedIn;
-              const Activity* a = state->activity(activityField(request, "idActivity"));
+              const Activity* a = state->activity(request.field("idActivity"));
               if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
               const QString key = me + "/" + a->id;
               if (state->joined.contains(key))
@@ -356,28 +351,27 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               if (a->state == QLatin1String("2"))
                   return ActivityReply::envelope(0, 1, QStringLiteral("活动已结束"));
               if (a->methodJoin != QLatin1String("1")) {
-                  if (activityField(request, "realName").isEmpty() || activityField(request, "tel").isEmpty())
+                  if (request.field("realName").isEmpty() || request.field("tel").isEmpty())
                       return ActivityReply::envelope(0, 1, QStringLiteral("请填写报名信息"));
-                  state->participants.insert(key,
-                                             QJsonObject{{"realName", activityField(request, "realName")},
-                                                         {"tel", activityField(request, "tel")},
-                                                         {"address", activityField(request, "address")}});
+                  state->participants.insert(key, QJsonObject{{"realName", request.field("realName")},
+                                                              {"tel", request.field("tel")},
+                                                              {"address", request.field("address")}});
               }
               state->joined.insert(key);
               return ActivityReply::ok();
           });
     route("POST", kQuit, [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-        const QString key = me + "/" + activityField(request, "idActivity");
+        const QString key = me + "/" + request.field("idActivity");
         if (me.isEmpty() || !state->joined.contains(key))
             return activityRawState(0, QStringLiteral("您未参加该活动"));
-        const Activity* a = state->activity(activityField(request, "idActivity"));
+        const Activity* a = state->activity(request.field("idActivity"));
         if (a && a->cost.toDouble() > 0) return activityRawState(0, QStringLiteral("收费活动请联系客服退出"));
         state->joined.remove(key);
         return activityRawState(QStringLiteral("1"), {});  // this service writes its state as text
     });
     auto favourite = [state](bool on) {
         return [state, on](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-            const QString key = me + "/" + activityField(request, "idActivity");
+            const QString key = me + "/" + request.field("idActivity");
             if (me.isEmpty()) return activityRawState(0, QStringLiteral("请先登录"));
             if (on == state->favorites.contains(key))
                 return activityRawState(0, on ? QStringLiteral("已收藏") : QStringLiteral("未收藏"));
@@ -392,7 +386,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     route("POST", kUnFavorite, favourite(false));
     route("POST", kDeleteComment,
           [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-              const QString id = activityField(request, "idActcomment");
+              const QString id = request.field("idActcomment");
               for (int i = 0; i < state->comments.size(); ++i) {
                   if (state->comments[i].id != id) continue;
                   if (state->comments[i].author != me)
@@ -408,7 +402,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     // Live events.
     route("POST", kLiveDetails,
           [state, http](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-              const QString id = activityField(request, "idLive");
+              const QString id = request.field("idLive");
               if (!state->lives.contains(id))
                   return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
               const Live& live = state->lives[id];
@@ -424,7 +418,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           });
     route("POST", kLiveVoteList,
           [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
-              const QString id = activityField(request, "idLive");
+              const QString id = request.field("idLive");
               if (!state->lives.contains(id))
                   return ActivityReply::envelope(0, 1, QStringLiteral("直播不存在"));
               const Live& live = state->lives[id];
@@ -442,7 +436,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           });
     route("POST", kLiveShake,
           [state, http](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
-              const QString id = activityField(request, "idLive");
+              const QString id = request.field("idLive");
               if (!state->lives.contains(id) || !state->lives[id].shake)
                   return ActivityReply::envelope(0, 1, QStringLiteral("当前没有可投票的节目"));
               QJsonObject item = *state->lives[id].shake;
@@ -455,8 +449,8 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
     route("POST", kLiveVote,
           [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
               if (me.isEmpty()) return ActivityReply::envelope(1, 0, QStringLiteral("请先登录"));
-              const QString live = activityField(request, "idLive");
-              const QString item = activityField(request, "idLiveCell");
+              const QString live = request.field("idLive");
+              const QString item = request.field("idLiveCell");
               if (item.isEmpty()) return ActivityReply::envelope(0, 1, QStringLiteral("请选择节目"));
               if (state->lives.value(live).refusedItems.contains(item))
                   return ActivityReply::envelope(0, 1, QStringLiteral("该节目暂未开放投票"));
@@ -467,7 +461,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           });
     route("POST", kCirclePosts,
           [state](const HttpTestServer::Request& request, const QString&) -> ActivityReply {
-              const QString circle = activityField(request, "idCircle");
+              const QString circle = request.field("idCircle");
               const auto [total, size] = state->circlePosts.value(circle, {0, 10});
               const int page = request.queryItem("page").toInt();  // 0 for the first
               QJsonArray list;
@@ -495,7 +489,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
     route("POST", kJoinCircle,
           [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-              const QString circle = activityField(request, "idCircle");
+              const QString circle = request.field("idCircle");
               for (auto it = state->lives.begin(); it != state->lives.end(); ++it)
                   if (it->detail.value("idCircle").toString() == circle)
                       state->memberStates.insert(me + "/" + it.key(), 2);

@@ -15,11 +15,6 @@ constexpr int kTileTypes[] = {1, 2, 3, 4, 5, 6, 9};
 // Tile widths of the rows of a page, in quarters of a row.
 const QList<QList<int>> kRowWidths = {{2, 2}, {1, 1, 2}, {4}};
 
-QString curatedField(const HttpTestServer::Request& request, const QString& name) {
-    const QString form = request.formField(name);
-    return form.isEmpty() ? request.queryItem(name) : form;
-}
-
 QJsonObject tile(const QString& pictures, int page, int row, int index, int width) {
     const int serial = page * 100 + row * 10 + index;
     const int type = kTileTypes[serial % std::size(kTileTypes)];
@@ -173,7 +168,7 @@ void CuratedPeer::install(HttpTestServer& server) {
         if (auto fault = state->fault(kHeadlineMore)) return *fault;
         std::lock_guard lock(state->mutex);
         state->pictures = state->pictureBase();
-        const int number = curatedField(request, "page").toInt();
+        const int number = request.field("page").toInt();
         if (number < 2 || number > state->headlinePages)
             return Reply::ok(QJsonObject{{"bestList", QJsonArray()}});
         return Reply::ok(state->page(number, state->headlinePages, kHeadlineMore));
@@ -183,7 +178,7 @@ void CuratedPeer::install(HttpTestServer& server) {
         if (auto fault = state->fault(path)) return *fault;
         std::lock_guard lock(state->mutex);
         state->pictures = state->pictureBase();
-        const int number = path == kBestIndex ? 1 : curatedField(request, "page").toInt();
+        const int number = path == kBestIndex ? 1 : request.field("page").toInt();
         if (number < 1 || number > state->bestPages)
             return Reply::ok(QJsonObject{{"bestList", QJsonArray()}});
         return Reply::ok(state->page(number, state->bestPages, kBestIndexMore));
@@ -196,7 +191,7 @@ void CuratedPeer::install(HttpTestServer& server) {
         if (auto fault = state->fault(kAlbum)) return *fault;
         std::lock_guard lock(state->mutex);
         state->pictures = state->pictureBase();
-        const QString id = curatedField(request, "idAlbum");
+        const QString id = request.field("idAlbum");
         const QString pictures = state->pictures;
         const QJsonObject data{
             {"albumTitle", QString("校园影集%1").arg(id)},
@@ -220,8 +215,8 @@ void CuratedPeer::install(HttpTestServer& server) {
             all.append({QString("n%1").arg(i), kNewestPost + i * 60000LL});
         for (int i = 1; i <= state->recommendCount; ++i)
             all.append({QString("p%1").arg(i), kNewestPost - (i - 1) * 60000LL});
-        const qint64 stamp = curatedField(request, "timestamp").toLongLong();
-        const bool more = curatedField(request, "action") == "more";
+        const qint64 stamp = request.field("timestamp").toLongLong();
+        const bool more = request.field("action") == "more";
         QJsonArray list;
         for (const auto& [id, time] : all) {
             if (list.size() == kRecommendPage) break;

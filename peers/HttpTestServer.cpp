@@ -81,6 +81,11 @@ QString HttpTestServer::Request::formField(const QString& name) const {
     return {};
 }
 
+QString HttpTestServer::Request::field(const QString& name) const {
+    const QString form = formField(name);
+    return form.isEmpty() ? queryItem(name) : form;
+}
+
 const HttpTestServer::Part* HttpTestServer::Request::part(const QByteArray& name) const {
     for (const Part& part : parts) {
         if (part.name == name) return &part;
@@ -182,18 +187,23 @@ struct HttpTestServer::Impl {
     QHash<QTcpSocket*, Connection> connections;
     quint16 port = 0;
 
-    Reply route(const Request& request);
+    Reply route(Request& request);
     bool serveFile(const Request& request, Reply& reply);
     void onReadable(QTcpSocket* socket);
     void processBuffer(QTcpSocket* socket);
     void send(QTcpSocket* socket, const Request& request, const Reply& reply);
 };
 
-HttpTestServer::Reply HttpTestServer::Impl::route(const Request& request) {
+HttpTestServer::Reply HttpTestServer::Impl::route(Request& request) {
     Handler handler;
     Reply reply;
+    bool scripted = false;
     {
         std::lock_guard lock(mutex);
+        // Recorded together with the choice of its scripted reply: a test that has seen the request
+        // can script the next reply without changing this one's.
+        request.index = record.size();
+        record.append(request);
         Script* script = nullptr;
         for (const QByteArray& method : {request.method.toUpper(), QByteArray("*")}) {
             auto byMethod = exact.find(method);
@@ -222,11 +232,14 @@ HttpTestServer::Reply HttpTestServer::Impl::route(const Request& request) {
         } else if (script && !script->replies.isEmpty()) {
             const int index = std::min<int>(script->served, script->replies.size() - 1);
             ++script->served;
-            return script->replies[index];
+            reply = script->replies[index];
+            scripted = true;
         } else {
             reply = defaultReply;
         }
     }
+    recorded.notify_all();
+    if (scripted) return reply;
     if (handler) return handler(request);
     Reply fileReply;
     if (serveFile(request, fileReply)) return fileReply;
@@ -305,13 +318,6 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         it->continued = false;
         request.body = body;
         HttpWire::decode(request);
-        {
-            std::lock_guard lock(mutex);
-            request.index = record.size();
-            record.append(request);
-        }
-        recorded.notify_all();
-
         const Reply reply = route(request);
         if (reply.delayMs > 0) {
             it->busy = true;

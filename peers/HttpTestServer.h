@@ -53,6 +53,8 @@ public:
         QByteArray cookie(const QByteArray& name) const;
         QString queryItem(const QString& name) const;
         QString formField(const QString& name) const;
+        // The form field of that name, else the query item.
+        QString field(const QString& name) const;
         const Part* part(const QByteArray& name) const;
     };
 

@@ -23,11 +23,6 @@ struct PeopleDetailPeer::State {
 
 namespace {
 
-QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
-    const QString form = request.formField(name);
-    return form.isEmpty() ? request.queryItem(name) : form;
-}
-
 QString absolute(const QString& base, const QString& path) {
     return path.isEmpty() ? QString() : base + path;
 }
@@ -78,7 +73,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
 
     server.handle("POST", kUserInfo, [=](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString code = fieldOf(request, "codeUser");
+        const QString code = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (auto refused = refusal(kUserInfo, me, code)) return *refused;
         const Profile& p = state->profiles[code];
@@ -130,8 +125,8 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
     // Older entries than the time stamp, kFeedPage at a time.
     server.handle("POST", kUserFeeds, [=](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString code = fieldOf(request, "codeUser");
-        const qint64 before = fieldOf(request, "timestamp").toLongLong();
+        const QString code = request.field("codeUser");
+        const qint64 before = request.field("timestamp").toLongLong();
         std::lock_guard lock(state->mutex);
         if (auto refused = refusal(kUserFeeds, me, code)) return *refused;
         QJsonArray feeds;
@@ -142,7 +137,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
 
     server.handle("POST", kUserDetail, [=](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString code = fieldOf(request, "codeUser");
+        const QString code = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (auto refused = refusal(kUserDetail, me, code)) return *refused;
         const Profile& p = state->profiles[code];
@@ -174,7 +169,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
 
     server.handle("POST", kSayHello, [=](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString code = fieldOf(request, "codeUser");
+        const QString code = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (auto refused = refusal(kSayHello, me, code)) return *refused;
         const QString key = me + ">" + code;

@@ -70,11 +70,6 @@ Reply pagedReply(const QJsonArray& all, int page, int size, const QString& path,
     return Reply::ok(data);
 }
 
-QString field(const Request& request, const QString& name) {
-    const QString form = request.formField(name);
-    return form.isEmpty() ? request.queryItem(name) : form;
-}
-
 // The sex filter of "action": "1" men, "2" women, anything else everybody.
 bool passesFilter(const PeopleFindPeer::Person& p, const QString& action) {
     if (action == QLatin1String("1")) return p.sex != 2;
@@ -146,7 +141,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
                             std::function<void(QJsonObject&, const Person&)> extra) {
         return [state, path, keep, extra](const Request& request, const QString& me) {
             QJsonArray all;
-            const QString action = field(request, "action");
+            const QString action = request.field("action");
             for (const Person& p : state->people) {
                 if (p.code == me || !keep(p, me) || !passesFilter(p, action)) continue;
                 QJsonObject o = state->entry(p, me);
@@ -159,7 +154,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
 
     serve(kFindPerson, [state](const Request& request, const QString& me) {
         // The key of a first page, or of the page's path.
-        const QString key = field(request, "key");
+        const QString key = request.field("key");
         QJsonArray all;
         if (!key.trimmed().isEmpty()) {
             for (const Person& p : state->people)
@@ -178,7 +173,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
                               o.insert("sameFriend", p.commonFriends);
                           }));
     serve(kNearby, [state, kindList](const Request& request, const QString& me) -> Reply {
-        if (field(request, "latitude").isEmpty() || field(request, "longitude").isEmpty())
+        if (request.field("latitude").isEmpty() || request.field("longitude").isEmpty())
             return Reply::envelope(0, 1, QStringLiteral("无法获取你的位置"));
         return kindList(
             kNearby, [](const Person& p, const QString&) { return p.distanceMetres > 0; },
@@ -190,7 +185,7 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         const QString home = hometown ? hometown(me) : state->hometowns.value(me);
         if (home.isEmpty()) return Reply::envelope(1, 1, QString::fromUtf8(kNoHometown), QJsonObject{});
         QJsonArray all;
-        const QString action = field(request, "action");
+        const QString action = request.field("action");
         for (const Person& p : state->people) {
             if (p.code == me || p.hometown != home || !passesFilter(p, action)) continue;
             QJsonObject o = state->entry(p, me);
@@ -223,16 +218,16 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         return Reply::ok(QJsonObject{{"list", list}});
     });
     serve(kAttention, [state](const Request& request, const QString& me) -> Reply {
-        if (field(request, "action") != QLatin1String("1"))
+        if (request.field("action") != QLatin1String("1"))
             return Reply::envelope(0, 1, QStringLiteral("参数错误"));
         qint64 at = 1800000000000LL + state->follows.value(me).size();
-        for (const QString& code : field(request, "codeUsers").split(',', Qt::SkipEmptyParts))
+        for (const QString& code : request.field("codeUsers").split(',', Qt::SkipEmptyParts))
             if (state->person(code) && !state->follows_(me, code)) state->follows[me].append({code, ++at});
         return Reply::ok();
     });
     serve(kRandomOnline, [state](const Request& request, const QString& me) {
         QList<const Person*> online;
-        const QString action = field(request, "action");
+        const QString action = request.field("action");
         for (const Person& p : state->people)
             if (p.code != me && p.online && passesFilter(p, action)) online.append(&p);
         // Each batch starts further along the online people.
@@ -257,8 +252,8 @@ void PeopleFindPeer::install(HttpTestServer& server, Caller caller, Hometown hom
         // Newest first; "more" pages are older than the time stamp.
         QList<QPair<QString, qint64>> follows = state->follows.value(me);
         std::reverse(follows.begin(), follows.end());
-        const bool older = field(request, "pageType") == QLatin1String("more");
-        const qint64 stamp = field(request, "timestamp").toLongLong();
+        const bool older = request.field("pageType") == QLatin1String("more");
+        const qint64 stamp = request.field("timestamp").toLongLong();
         QJsonArray list;
         for (const auto& [code, at] : follows) {
             if (older && stamp > 0 && at >= stamp) continue;

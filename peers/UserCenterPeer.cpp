@@ -42,11 +42,6 @@ QJsonObject activityEntry(const UserCenterPeer::Activity& a) {
     return entry;
 }
 
-QString fieldOf(const HttpTestServer::Request& request, const QString& name) {
-    const QString form = request.formField(name);
-    return form.isEmpty() ? request.queryItem(name) : form;
-}
-
 }  // namespace
 
 struct UserCenterPeer::State {
@@ -260,10 +255,10 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             std::lock_guard lock(state->mutex);
             if (state->listFault) return *state->listFault;
             // Anybody's lists are public; one's own needs a session.
-            const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            const QString owner = request.field("codeUser").isEmpty() ? me : request.field("codeUser");
             if (owner.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-            const bool older = fieldOf(request, "pageType") == QLatin1String("more");
-            const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
+            const bool older = request.field("pageType") == QLatin1String("more");
+            const qint64 stamp = request.field("timestamp").toLongLong();
             const QList<Edge> all = state->list(owner, fans);
             QList<Edge> chosen;
             if (stamp == 0) {
@@ -322,7 +317,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
 
     server.handle("POST", kAddAttention, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString other = fieldOf(request, "codeUser");
+        const QString other = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         if (!state->people.contains(other)) return Reply::envelope(0, 1, QStringLiteral("用户不存在"));
@@ -332,7 +327,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     });
     server.handle("POST", kRemoveAttention, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString other = fieldOf(request, "codeUser");
+        const QString other = request.field("codeUser");
         std::lock_guard lock(state->mutex);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
         state->edges.removeIf([&](const Edge& e) { return e.from == me && e.to == other; });
@@ -360,8 +355,8 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     });
     server.handle("POST", kPullBlack, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString other = fieldOf(request, "codeUser");
-        const QString on = fieldOf(request, "state");
+        const QString other = request.field("codeUser");
+        const QString on = request.field("state");
         std::lock_guard lock(state->mutex);
         if (state->blackListFault) return *state->blackListFault;
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
@@ -377,7 +372,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
     // A remark of at most 10 counted units (two for a character beyond Latin-1); empty clears it.
     server.handle("POST", kModifyAlias, [state, caller](const HttpTestServer::Request& request) {
         const QString me = caller(request);
-        const QString other = fieldOf(request, "codeUser");
+        const QString other = request.field("codeUser");
         const QString alias = request.formField("aliasAttention");
         std::lock_guard lock(state->mutex);
         if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
@@ -402,9 +397,9 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             const QString path = QString::fromLatin1(own ? kPostList : kUserPost);
             if (state->faults.contains(path)) return state->faults.value(path);
             if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-            const QString author = own ? me : fieldOf(request, "codeUser");
-            const qint64 stamp = fieldOf(request, "timestamp").toLongLong();
-            const bool newer = own && fieldOf(request, "pageType") != QLatin1String("more") && stamp != 0;
+            const QString author = own ? me : request.field("codeUser");
+            const qint64 stamp = request.field("timestamp").toLongLong();
+            const bool newer = own && request.field("pageType") != QLatin1String("more") && stamp != 0;
             const int size = own ? kOwnPostPage : kOtherPostPage;
             const QList<Post> all = state->postsOf(author);
             QList<Post> chosen;
@@ -432,7 +427,7 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
         const auto favorites = state->favoritePosts.value(me);
         const auto page = pageByStamp(
             favorites, [](const QPair<QString, qint64>& f) { return f.second; },
-            fieldOf(request, "pageType") == QLatin1String("more"), fieldOf(request, "timestamp").toLongLong(),
+            request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
             kListPage);
         QJsonArray list;
         for (const auto& [id, time] : page) {
@@ -456,12 +451,12 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             const QString path = QString::fromLatin1(favorites ? kFavoriteActivityList : kUserActivityList);
             if (state->faults.contains(path)) return state->faults.value(path);
             if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-            const QString owner = fieldOf(request, "codeUser").isEmpty() ? me : fieldOf(request, "codeUser");
+            const QString owner = request.field("codeUser").isEmpty() ? me : request.field("codeUser");
             const auto& source = favorites ? state->favoriteActivities : state->joinedActivities;
             const auto page = pageByStamp(
                 source.value(owner), [](const Activity& a) { return a.timestamp; },
-                fieldOf(request, "pageType") == QLatin1String("more"),
-                fieldOf(request, "timestamp").toLongLong(), kListPage);
+                request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
+                kListPage);
             QJsonArray list;
             for (const Activity& a : page) list.append(activityEntry(a));
             QJsonObject data{{"list", list}};
@@ -484,8 +479,8 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                       if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
                       const auto page = pageByStamp(
                           state->favoriteSubjects.value(me), [](const Subject& s) { return s.timeFavorite; },
-                          fieldOf(request, "action") == QLatin1String("more"),
-                          fieldOf(request, "timeFavorite").toLongLong(), kListPage);
+                          request.field("action") == QLatin1String("more"),
+                          request.field("timeFavorite").toLongLong(), kListPage);
                       QJsonArray list;
                       for (const Subject& s : page)
                           list.append(QJsonObject{{"idSubject", s.id},
@@ -546,12 +541,12 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             const QString path = QString::fromLatin1(own ? kCommentList : kUserCommentList);
             if (state->faults.contains(path)) return state->faults.value(path);
             if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
-            const QString author = own ? me : fieldOf(request, "codeUser");
+            const QString author = own ? me : request.field("codeUser");
             const auto page = pageByStamp(
                 state->comments.value(author),
                 [](const QJsonObject& c) { return c.value("timestamp").toString().toLongLong(); },
-                fieldOf(request, "pageType") == QLatin1String("more"),
-                fieldOf(request, "timestamp").toLongLong(), own ? kListPage : kOtherPostPage);
+                request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
+                own ? kListPage : kOtherPostPage);
             QJsonArray list;
             for (const QJsonObject& c : page) list.append(c);
             return Reply::ok(QJsonObject{{"list", list}});

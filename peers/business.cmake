@@ -47,7 +47,7 @@ add_library(peers_thrift_identity_types STATIC ${apache_identity_types}
   ${CMAKE_CURRENT_SOURCE_DIR}/ApacheIdentityOrder.cpp)
 target_include_directories(peers_thrift_identity_types PUBLIC ${PEERS_APACHE_DIR})
 target_link_libraries(peers_thrift_identity_types PUBLIC PkgConfig::THRIFT)
-target_compile_options(peers_thrift_identity_types PRIVATE -w -g0)
+target_compile_options(peers_thrift_identity_types PRIVATE -w -g0 -O2)
 
 set(content_idl FileStore Announcement OAnnouncement News ONews ImageList Category WordList)
 set(commerce_idl Waiter Ecom Coupon Shop Product ProductList Cart Order Receiving ShopIndex ShopList

@@ -16,13 +16,8 @@
 namespace peers {
 namespace {
 
-constexpr int kSchoolmates = 38;
-// The user centre's demo knows the first 30 schoolmates; this module adds the rest.
-constexpr int kKnownSchoolmates = 30;
-constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
+constexpr int kAllSchoolmates = 38;
 constexpr const char* kMoreNames[] = {"林晓", "郑凯", "孙悦", "马骁", "朱婷", "胡杨", "郭睿", "何静"};
-constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
 constexpr qint64 kFirstStamp = 1701000000000LL;
 constexpr qint64 kStep = 3600000LL;
 constexpr int kFeedsPerUser = 12;
@@ -60,11 +55,10 @@ void writePictures(const QString& folder) {
         writePicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
 }
 
-QString schoolmateCode(int index) { return QString::number(20001 + index); }
-
 QString schoolmateName(int index) {
     if (index < kKnownSchoolmates)
-        return QString::fromUtf8(kFamilyNames[index % 10]) + QString::fromUtf8(kGivenNames[index % 6]);
+        return QString::fromUtf8(kSchoolmateFamilyNames[index % 10]) +
+               QString::fromUtf8(kSchoolmateGivenNames[index % 6]);
     return QString::fromUtf8(kMoreNames[(index - kKnownSchoolmates) % 8]);
 }
 
@@ -131,7 +125,7 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
     p.code = code;
     p.name = name;
     p.sex = sex;
-    p.department = QString::fromUtf8(kDepartments[index % 4]);
+    p.department = QString::fromUtf8(kSchoolmateDepartments[index % 4]);
     p.departmentCode = QString::number(100 + index % 4);
     p.schoolYear = QString::number(2010 + index % 4);
     p.signature =
@@ -185,14 +179,14 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
     UserCenterPeer& relations = userCenterDemoPeer();
     PeopleDetailPeer& peer = peopleDetailDemoPeer();
-    for (int i = kKnownSchoolmates; i < kSchoolmates; ++i)
+    for (int i = kKnownSchoolmates; i < kAllSchoolmates; ++i)
         relations.addPerson({schoolmateCode(i),
                              schoolmateName(i),
-                             QString::fromUtf8(kDepartments[i % 4]),
+                             QString::fromUtf8(kSchoolmateDepartments[i % 4]),
                              i % 3 == 0 ? 2 : 1,
                              "第" + QString::number(i + 1) + "位同学的签名",
                              {}});
-    for (int i = 0; i < kSchoolmates; ++i)
+    for (int i = 0; i < kAllSchoolmates; ++i)
         peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), i % 3 == 0 ? 2 : 1, i));
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s) {
         const auto& account = demo::kStudents[s];

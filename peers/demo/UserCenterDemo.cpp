@@ -12,14 +12,7 @@
 namespace peers {
 namespace {
 
-constexpr int kSchoolmates = 30;
-constexpr const char* kFamilyNames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-constexpr const char* kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
-constexpr const char* kDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院"};
-
 UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
-
-QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
@@ -31,11 +24,12 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                         "你好，我是" + QString::fromUtf8(account.nickname),
                         {}});
     }
-    for (int i = 0; i < kSchoolmates; ++i) {
-        const QString name = QString::fromUtf8(kFamilyNames[i % 10]) + QString::fromUtf8(kGivenNames[i % 6]);
+    for (int i = 0; i < kKnownSchoolmates; ++i) {
+        const QString name = QString::fromUtf8(kSchoolmateFamilyNames[i % 10]) +
+                             QString::fromUtf8(kSchoolmateGivenNames[i % 6]);
         peer.addPerson({schoolmateCode(i),
                         name,
-                        QString::fromUtf8(kDepartments[i % 4]),
+                        QString::fromUtf8(kSchoolmateDepartments[i % 4]),
                         i % 3 == 0 ? 2 : 1,
                         i % 4 == 0 ? QString() : "第" + QString::number(i + 1) + "位同学的签名",
                         {}});
@@ -45,7 +39,8 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
     qint64 at = 1700000000000LL;
     // Fans of student1: the first 26 schoolmates; follows: schoolmates 10 to 34 wrap to 25 people.
     for (int i = 0; i < 26; ++i) peer.follow(schoolmateCode(i), student1, at += 60000);
-    for (int i = 0; i < 25; ++i) peer.follow(student1, schoolmateCode((10 + i) % kSchoolmates), at += 60000);
+    for (int i = 0; i < 25; ++i)
+        peer.follow(student1, schoolmateCode((10 + i) % kKnownSchoolmates), at += 60000);
     peer.follow(student2, student1, at += 60000);
     peer.follow(student1, student2, at += 60000);
     for (int i = 0; i < 5; ++i) peer.follow(schoolmateCode(i * 2), student2, at += 60000);
@@ -109,7 +104,7 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                      : "s1",
                         "第" + QString::number(i + 1) + "条评论", 1700200000000LL + i * 60000LL);
     // Three people on student1's blacklist.
-    for (int i = 27; i < kSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
+    for (int i = 27; i < kKnownSchoolmates; ++i) peer.setBlocked(student1, schoolmateCode(i), true);
 
     // The demo session cookie names the caller.
     peer.install(peers.http, demo::callerCode);

@@ -1,6 +1,18 @@
 #pragma once
 
+#include <QString>
+
 namespace peers {
+
+// The demo's schoolmates: the user centre's demo knows the first kKnownSchoolmates, other modules
+// add more after them. Names and departments come from these tables by index.
+inline constexpr int kKnownSchoolmates = 30;
+inline constexpr const char* kSchoolmateFamilyNames[] = {"王", "李", "张", "刘", "陈",
+                                                         "杨", "赵", "黄", "周", "吴"};
+inline constexpr const char* kSchoolmateGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
+inline constexpr const char* kSchoolmateDepartments[] = {"计算机学院", "外国语学院", "机械工程学院",
+                                                         "经济管理学院"};
+inline QString schoolmateCode(int index) { return QString::number(20001 + index); }
 
 class UserCenterPeer;
 

@@ -176,9 +176,9 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
 
     if (application) application->setApplicationIconBadgeNumber(0);
     // The system's network backend (GLib and D-Bus modules) is not needed for the splash: it is
-    // loaded once the first frame is painted, or after a short wait should no paint come.
+    // loaded shortly after the first frame is painted, or after a short wait should no paint come.
     pf::Reachability::shared().startNotifier(pf::Reachability::SystemBackend::Later);
-    pf::WindowCapture::afterFirstPaint(_window.get(), 0,
+    pf::WindowCapture::afterFirstPaint(_window.get(), kSystemNetworkBackendAfterPaintMs,
                                        [] { pf::Reachability::shared().loadSystemBackend(); });
     after(kSystemNetworkBackendLatestMs, [] { pf::Reachability::shared().loadSystemBackend(); });
 

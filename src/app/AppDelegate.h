@@ -71,6 +71,8 @@ public:
     static constexpr qint64 kTerminalRegistrationDelayMs = 300;
     // The latest moment the system's network backend is loaded when no first paint came.
     static constexpr qint64 kSystemNetworkBackendLatestMs = 2000;
+    // How long after the first paint the system's network backend loads: the frame is out first.
+    static constexpr int kSystemNetworkBackendAfterPaintMs = 200;
     static constexpr qint64 kSplashFadeWithoutLoginMs = 2000;
     static constexpr qint64 kSplashFadeAfterLoginMs = 1200;
     static constexpr qint64 kSplashFadeAfterFailureMs = 800;

@@ -41,7 +41,7 @@ GXCullingAlbumController::~GXCullingAlbumController() = default;
 namespace {
 
 // A reply as rows: the head, then a row per block.
-QList<GXCullingAlbumController::Row> rowsOf(const GXCullingAlbumPage& page) {
+QList<GXCullingAlbumController::Row> albumRowsOf(const GXCullingAlbumPage& page) {
     QList<GXCullingAlbumController::Row> rows;
     GXCullingAlbumController::Row head;
     head.head = true;
@@ -67,7 +67,7 @@ void GXCullingAlbumController::loadView() {
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](GXCullingAlbumPage page, const ServiceFailure& failure) {
             if (failure) return done({}, failure);
-            done(rowsOf(page), failure, page.nextPage);
+            done(albumRowsOf(page), failure, page.nextPage);
         };
         if (at.isNewer())
             HomeService::album(_cullingItem.cullingid(), source(), objectid(), this, answer);

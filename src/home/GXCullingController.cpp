@@ -32,7 +32,7 @@ GXCullingController::~GXCullingController() { stopRequestInCell(); }
 namespace {
 
 // A reply's rows of tiles as this list shows them: no empty row, no source.
-QList<GXCullingController::Row> rowsOf(const CullingReply& reply) {
+QList<GXCullingController::Row> tileRowsOf(const CullingReply& reply) {
     QList<GXCullingController::Row> rows;
     for (GXCullingController::Row row : reply.rows) {
         if (row.isEmpty()) continue;
@@ -54,7 +54,7 @@ void GXCullingController::loadView() {
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
             if (failure) return done({}, failure);
-            done(rowsOf(reply), failure, reply.nextPage);
+            done(tileRowsOf(reply), failure, reply.nextPage);
         };
         if (at.isNewer())
             HomeService::bestIndex(this, answer);

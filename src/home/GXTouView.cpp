@@ -40,7 +40,7 @@ QList<GXCullingItem> rowFromArchive(const QVariantList& archive) {
 namespace {
 
 // A reply as rows: first the poster row, which carries the reply's posters, then its tile rows.
-QList<GXTouView::Row> rowsOf(const CullingReply& reply) {
+QList<GXTouView::Row> pageRowsOf(const CullingReply& reply) {
     QList<GXTouView::Row> rows;
     GXTouView::Row head;
     head.poster = true;
@@ -60,7 +60,7 @@ GXTouView::GXTouView(const QRectF& frame)
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
             if (failure) return done({}, failure);
-            done(rowsOf(reply), failure, reply.nextPage);
+            done(pageRowsOf(reply), failure, reply.nextPage);
         };
         if (at.isNewer())
             HomeService::headline(this, answer);

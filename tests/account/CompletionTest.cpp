@@ -21,7 +21,7 @@ namespace {
 
 using Reply = peers::HttpTestServer::Reply;
 constexpr char kSave[] = "/sid/registerTokenService/vid/saveUserInfo";
-constexpr char kUpload[] = "/file/sid/user/flagTemp/0/";
+constexpr char kTempUpload[] = "/file/sid/user/flagTemp/0/";
 
 TEST(CompletionChecksTest, NicknameRules) {
     const QString badLength = "昵称长度须为2-5个字";
@@ -226,7 +226,7 @@ TEST_F(CompletionTest, ASaveThatCannotGoOnStaysSilentOrSays) {
 
 TEST_F(CompletionTest, TheAvatarIsShrunkUploadedAgainOnEveryNextAndSavedWithTheNewestId) {
     server.replySequence(
-        "POST", kUpload,
+        "POST", kTempUpload,
         {Reply::ok(QJsonArray{QJsonObject{{"fileId", "f1"}}}),
          Reply::ok(QJsonArray{QJsonObject{{"fileId", "f2"}}, QJsonObject{{"fileId", QJsonValue::Null}}})});
     server.replySequence("POST", kSave, {Reply::envelope(0, 0, "请稍后再试"), savedWithSession()});
@@ -246,7 +246,7 @@ TEST_F(CompletionTest, TheAvatarIsShrunkUploadedAgainOnEveryNextAndSavedWithTheN
     next(screen);
     ASSERT_TRUE(waitFor(kSave, 1));
     settle();
-    const auto upload = server.requests(kUpload).value(0);
+    const auto upload = server.requests(kTempUpload).value(0);
     ASSERT_EQ(upload.parts.size(), 1);
     EXPECT_EQ(upload.parts[0].name, "photo");
     EXPECT_EQ(upload.parts[0].fileName, "icon.jpg");
@@ -257,7 +257,7 @@ TEST_F(CompletionTest, TheAvatarIsShrunkUploadedAgainOnEveryNextAndSavedWithTheN
 
     next(screen);
     ASSERT_TRUE(testing_support::spinUntil([&] { return hooks.pending != nullptr; }));
-    EXPECT_EQ(server.requestCount(kUpload), 2);
+    EXPECT_EQ(server.requestCount(kTempUpload), 2);
     EXPECT_EQ(fieldList(server.requests(kSave).value(1)), (QStringList{"fileId=f2", "codeSex="}));
     hooks.answer(1, "zul-st-10101");
     flush();
@@ -284,10 +284,10 @@ TEST_F(CompletionTest, AnUploadWithoutAFileIdSavesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearToasts();
-        server.reply("POST", kUpload, c.reply);
-        const int before = server.requestCount(kUpload);
+        server.reply("POST", kTempUpload, c.reply);
+        const int before = server.requestCount(kTempUpload);
         next(screen);
-        ASSERT_TRUE(waitFor(kUpload, before + 1));
+        ASSERT_TRUE(waitFor(kTempUpload, before + 1));
         ASSERT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
         settle();
         EXPECT_EQ(toasts(), QStringList{c.toast});

@@ -16,7 +16,7 @@ namespace {
 using Reply = peers::HttpTestServer::Reply;
 
 constexpr char kLogin[] = "/sns/oauth/login";
-constexpr char kUpload[] = "/file/sid/updateUserPhoto/flagTemp/0/";
+constexpr char kPhotoUpload[] = "/file/sid/updateUserPhoto/flagTemp/0/";
 constexpr char kUpdate[] = "/sns/oauth/updateUser";
 
 QByteArray pngBytes() {
@@ -216,18 +216,18 @@ TEST_F(SocialLoginTest, CompletionAvatarTable) {
         server.reply(
             "POST", kLogin,
             Reply::ok(QJsonObject{{"codeUser", "10010"}, {"needInfo", "1"}}).setCookie("idSession", "s10"));
-        server.reply("POST", kUpload, row.upload);
+        server.reply("POST", kPhotoUpload, row.upload);
         server.reply("POST", kUpdate, Reply::ok());
-        const int uploadsBefore = server.requestCount(kUpload);
+        const int uploadsBefore = server.requestCount(kPhotoUpload);
         const int updatesBefore = server.requestCount(kUpdate);
         auto* screen = open();
         screen->socialLogin()->start(GXSocialLogin::kQQ);
         ASSERT_TRUE(testing_support::spinUntil([&] { return hooks.pending != nullptr; }));
         hooks.answer(1, QStringLiteral("zul-10"));
         ASSERT_TRUE(waitFor(kUpdate, updatesBefore + 1));
-        EXPECT_EQ(server.requestCount(kUpload) > uploadsBefore, row.uploads);
+        EXPECT_EQ(server.requestCount(kPhotoUpload) > uploadsBefore, row.uploads);
         if (row.uploads) {
-            const auto uploads = server.requests(kUpload);
+            const auto uploads = server.requests(kPhotoUpload);
             ASSERT_TRUE(uploads.last().part("photo"));
         }
         const auto update = server.requests(kUpdate).last();

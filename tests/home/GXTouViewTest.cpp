@@ -23,7 +23,7 @@ namespace {
 using home_test::pngReply;
 using Reply = peers::HttpTestServer::Reply;
 
-struct TapRecorder : CullingClicking {
+struct TouTapRecorder : CullingClicking {
     QList<GXCullingItem> items;
     QStringList sources;
     void cullingSquareViewDidClicked(CullingSquareView* view) override {
@@ -123,7 +123,7 @@ TEST_F(CullingTileTest, RowsGiveEachTileItsQuartersOfTheWidth) {
          4,
          {QRectF(4, 0, 75, 66), QRectF(83, 0, 75, 66), QRectF(162, 0, 75, 66), QRectF(241, 0, 75, 66)}},
     };
-    TapRecorder recorder;
+    TouTapRecorder recorder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widths.size());
         CullingCell row("cullingcell");
@@ -152,7 +152,7 @@ TEST_F(CullingTileTest, RowsGiveEachTileItsQuartersOfTheWidth) {
 }
 
 TEST_F(CullingTileTest, PressShowsTheHighlightAndOnlyATapInsideOpens) {
-    TapRecorder recorder;
+    TouTapRecorder recorder;
     CullingSquareView tile(QRectF(0, 0, 160, 120));
     GXCullingItem item = entry(1, 2);
     item.itemid = "i7";
@@ -295,7 +295,7 @@ protected:
 
     std::unique_ptr<peers::CuratedPeer> curated;
     pf::View* host = nullptr;
-    TapRecorder recorder;
+    TouTapRecorder recorder;
 };
 
 TEST_F(GXTouViewTest, TheFirstPageFetchesTheSecondAndScrollingKeepsOnePageAhead) {

@@ -34,11 +34,6 @@ using namespace ::apache::thrift::protocol;
 
 namespace {
 
-template <class T>
-std::function<std::string()> fresh() {
-    return [] { return toHex(encode(T())); };
-}
-
 struct Case {
     const char* name;
     std::function<std::string()> written;

@@ -25,11 +25,6 @@ using namespace ::apache::thrift::protocol;
 
 namespace {
 
-template <class T>
-std::function<std::string()> fresh() {
-    return [] { return toHex(encode(T())); };
-}
-
 TEST(IdentityStructuresTest, FreshStructuresWriteExactlyTheirDefaultedFields) {
     struct Case {
         const char* name;

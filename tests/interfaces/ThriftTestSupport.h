@@ -42,6 +42,12 @@ std::string encode(const T& value) {
     return m.bytes();
 }
 
+// The bytes a freshly made T writes, as hexadecimal text, for tables of cases.
+template <class T>
+std::function<std::string()> fresh() {
+    return [] { return toHex(encode(T())); };
+}
+
 template <class T>
 T decode(const std::string& bytes) {
     MemoryProtocol m(bytes);
