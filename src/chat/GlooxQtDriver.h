@@ -21,8 +21,8 @@ class GlooxTcpConnection;
 // Drives a gloox Client from the Qt event loop, with no thread of its own: the host is resolved
 // without blocking, the TCP connect does not block, incoming data is read when the socket is
 // readable, and a whitespace keep-alive goes out while the session is up, on the clock its user
-// hands (a Qt timer without one). gloox does not reconnect by itself; whoever holds the driver decides when
-// to connect again.
+// hands (a Qt timer without one). gloox does not reconnect by itself; whoever holds the driver
+// decides when to connect again.
 //
 // A TLS certificate is accepted only when it verifies against the client's CA certificates and
 // names the chat domain.
