@@ -16,6 +16,8 @@ endif()
 
 # The sound module (lib/campus, found the same way).
 install(TARGETS campus_sound LIBRARY DESTINATION lib/campus)
+# The chat stream module (lib/campus, found the same way).
+install(TARGETS campus_chat_stream LIBRARY DESTINATION lib/campus)
 
 # Resources: the checked-in ones, then what the build writes (the districts database).
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/"

@@ -1,5 +1,6 @@
 #include "ChatRelayBot.h"
 
+#include "chat/GXChatStreamLoader.h"
 #include "chat/GlooxQtDriver.h"
 
 #include <gloox/client.h>
@@ -41,6 +42,7 @@ ChatRelayBot::ChatRelayBot(const QString& user, const QString& password, const Q
     _handlers = std::make_unique<ChatRelayBotHandlers>(*this);
     _client->registerMessageHandler(_handlers.get());
     _driver = std::make_unique<GlooxQtDriver>(*_client);
+    _driver->setKeepAliveClock(GXChatStreamLoader::applicationClock(_driver.get()));
     connect(_driver.get(), &GlooxQtDriver::connected, this, [this] {
         _online = true;
         emit online();

@@ -3,19 +3,13 @@
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatStore.h"
-#include "chat/GlooxQtDriver.h"
+#include "chat/GXChatStreamLoader.h"
 #include "platform/Clock.h"
 #include "platform/LocalNotification.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
-
-#include <gloox/client.h>
-#include <gloox/message.h>
-#include <gloox/messagehandler.h>
-#include <gloox/presence.h>
-#include <gloox/receipt.h>
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -26,146 +20,6 @@
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcXmpp, "campus.chat.xmpp")
-
-// The gloox callbacks of the session, kept out of its public face.
-class GXXMPPChatSessionHandlers final : public gloox::MessageHandler {
-public:
-    explicit GXXMPPChatSessionHandlers(GXXMPPChatSession& session) : _session(session) {}
-
-    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
-        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
-        deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
-                message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
-                receipt ? receipt->id() : std::string());
-    }
-
-    // A message as the router takes it: a receipt for one of ours ends its wait; a body goes on.
-    void deliver(const std::string& from, const std::string& to, bool chat, const std::string& body,
-                 const std::string& id, gloox::Receipt::ReceiptType receipt, const std::string& receiptId) {
-        if (receipt == gloox::Receipt::Received) {
-            _session.receiptArrived(QString::fromStdString(receiptId));
-            if (body.empty()) return;
-        }
-        _session.routeMessage(QString::fromStdString(from), QString::fromStdString(to),
-                              QString::fromLatin1(chat ? "chat" : "other"), QString::fromStdString(body),
-                              QString::fromStdString(id), receipt == gloox::Receipt::Request);
-    }
-
-private:
-    GXXMPPChatSession& _session;
-};
-
-// gloox matches every incoming stanza against each registered extension's XPath filter, parsing
-// the paths again each time; on a flood of chat messages that costs more than storing them. A chat
-// message is read here directly (addresses, body, id and the receipt element, the only extension
-// the session uses); everything else takes gloox's own way. Messages read here stay out of
-// gloox's XML log, so their bodies are never logged.
-//
-// Stream management: gloox enables it and answers the server's requests; the client reports the
-// server's acknowledged counts to the session, keeps its own handled count right for the messages
-// read here, and mends two gaps of gloox's resumption: a resumed stream can be resumed again, and
-// a refused resumption is reported (the session then logs in anew) instead of leaving the stream
-// half open.
-class GXXMPPChatClient final : public gloox::Client {
-public:
-    explicit GXXMPPChatClient(const std::string& server) : gloox::Client(server) {}
-    void setHandlers(GXXMPPChatSessionHandlers* handlers) { _handlers = handlers; }
-    // The server acknowledged every stanza up to count (since stream management was enabled).
-    std::function<void(int count)> onAcknowledged;
-    // The server did not resume the stream; the client is of no further use.
-    std::function<void()> onResumeRefused;
-
-    bool streamManagementActive() const { return m_smContext >= CtxSMEnabled; }
-    // Stanzas sent under stream management, the last one's number.
-    int sentCount() const { return stanzasSent(); }
-    // The stream can be resumed after an accidental loss: the server offered resumption and the
-    // counters of the lost stream are intact (gloox clears them when it closed the stream itself).
-    bool resumable() const { return _resumable && m_smContext >= CtxSMEnabled && stanzasSent() > 0; }
-
-    void handleTag(gloox::Tag* tag) override {
-        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && handleStreamManagement(tag)) return;
-        if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) {
-            countHandled();
-            return;
-        }
-        if (!_handlers || !tag || !authed() || tag->name() != "message" ||
-            (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
-            tag->findAttribute("type") != "chat") {
-            gloox::Client::handleTag(tag);
-            return;
-        }
-        countHandled();
-        // The body without a language (gloox's parser keeps "xml:lang" as "lang").
-        std::string body;
-        for (const gloox::Tag* child : tag->findChildren("body")) {
-            if (!child->hasAttribute("lang") && !child->hasAttribute("xml:lang")) {
-                body = child->cdata();
-                break;
-            }
-        }
-        gloox::Receipt::ReceiptType receipt = gloox::Receipt::Invalid;
-        std::string receiptId;
-        if (tag->findChild("request", "xmlns", gloox::XMLNS_RECEIPTS)) {
-            receipt = gloox::Receipt::Request;
-        } else if (const gloox::Tag* received = tag->findChild("received", "xmlns", gloox::XMLNS_RECEIPTS)) {
-            receipt = gloox::Receipt::Received;
-            receiptId = received->findAttribute("id");
-        }
-        _handlers->deliver(gloox::JID(tag->findAttribute("from")).full(),
-                           gloox::JID(tag->findAttribute("to")).full(), true, body, tag->findAttribute("id"),
-                           receipt, receiptId);
-    }
-
-private:
-    void countHandled() {
-        if (m_smContext >= CtxSMEnabled) ++m_smHandled;
-    }
-
-    // True when the element was dealt with here.
-    bool handleStreamManagement(gloox::Tag* tag) {
-        const std::string& name = tag->name();
-        if (name == "enabled") {
-            const std::string& resume = tag->findAttribute("resume");
-            _resumable = (resume == "true" || resume == "1") && !tag->findAttribute("id").empty();
-            return false;
-        }
-        if (name == "failed" && m_smContext == CtxSMResume) {
-            _resumable = false;
-            m_smContext = CtxSMFailed;
-            if (onResumeRefused) onResumeRefused();
-            return true;
-        }
-        if (name == "resumed" || name == "a") {
-            gloox::Client::handleTag(tag);
-            // gloox resumes only a stream it enabled itself, not one it resumed.
-            if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
-            const int count = std::atoi(tag->findAttribute("h").c_str());
-            if (onAcknowledged && m_smContext >= CtxSMEnabled) onAcknowledged(count);
-            return true;
-        }
-        return false;
-    }
-
-    // A request the client has no answer for is taken as handled: no error reply goes back.
-    // Pings, service discovery and version queries are answered by gloox; a bytestream offer is
-    // refused with an error (no connection is ever made to a host a peer names).
-    static bool swallowed(const gloox::Tag& iq) {
-        const std::string& type = iq.findAttribute("type");
-        if (type != "get" && type != "set") return false;
-        for (const gloox::Tag* child : iq.children()) {
-            const std::string xmlns = child->xmlns();
-            for (const std::string* known :
-                 {&gloox::XMLNS_XMPP_PING, &gloox::XMLNS_DISCO_INFO, &gloox::XMLNS_DISCO_ITEMS,
-                  &gloox::XMLNS_VERSION, &gloox::XMLNS_BYTESTREAMS}) {
-                if (xmlns == *known) return false;
-            }
-        }
-        return true;
-    }
-
-    GXXMPPChatSessionHandlers* _handlers = nullptr;
-    bool _resumable = false;
-};
 
 namespace {
 
@@ -238,52 +92,37 @@ QString GXXMPPChatSession::resource() {
 
 QString GXXMPPChatSession::newStanzaId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QString GXXMPPChatSession::jid() const {
-    return _client ? QString::fromStdString(_client->jid().full()) : QString();
-}
+QString GXXMPPChatSession::jid() const { return _stream ? _stream->jid() : QString(); }
 
 void GXXMPPChatSession::setupStream() {
     // Never two streams: a stream still here goes first.
-    if (_client) teardownStream();
+    if (_streamSetUp) teardownStream();
     _domain = GXBuildManager::chatDomain().toLower();
-    makeClient();
+    _streamSetUp = true;
     ++_streamsMade;
 }
 
-bool GXXMPPChatSession::streamManaged() const {
-    return _chatClient && _online && _chatClient->streamManagementActive();
-}
+bool GXXMPPChatSession::streamManaged() const { return _stream && _online && _stream->streamManaged(); }
 
-void GXXMPPChatSession::makeClient() {
-    auto client = std::make_unique<GXXMPPChatClient>(_domain.toStdString());
-    GXXMPPChatClient* chatClient = client.get();
-    _client = std::move(client);
-    _chatClient = chatClient;
-    _clientUsed = false;
-    _client->setTls(gloox::TLSRequired);
-    _client->setCompression(false);
-    _client->disableRoster();
-    // The available presence goes out as soon as the session is authenticated and bound.
-    _client->setPresence(gloox::Presence::Available, 0);
-    _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
-    _client->setStreamManagement(true, true);
-    _handlers = std::make_unique<GXXMPPChatSessionHandlers>(*this);
-    _client->registerMessageHandler(_handlers.get());
-    chatClient->setHandlers(_handlers.get());
-    chatClient->onAcknowledged = [this](int count) { acknowledged(count); };
-    // Called from inside the client's parsing: the client is replaced from the loop.
-    chatClient->onResumeRefused = [this] {
+bool GXXMPPChatSession::makeStream() {
+    GXChatStream::Settings settings;
+    settings.domain = _domain;
+    // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
+    settings.caFiles = _caFiles;
+    const QString buildCa = GXBuildManager::chatCaFile();
+    if (!buildCa.isEmpty()) settings.caFiles << buildCa;
+    settings.keepAliveMs = kKeepAliveMs;
+    settings.keepAliveClock = GXChatStreamLoader::applicationClock(&_keepAliveTarget);
+    settings.events.connected = [this] { onConnected(); };
+    settings.events.disconnected = [this](GXChatStream::Error error) { onDisconnected(error); };
+    settings.events.message = [this](const GXChatStream::Message& message) { onMessage(message); };
+    settings.events.acknowledged = [this](int count) { acknowledged(count); };
+    // Called from inside the stream's parsing: the stream is replaced from the loop.
+    settings.events.resumeRefused = [this] {
         QMetaObject::invokeMethod(this, &GXXMPPChatSession::resumeRefused, Qt::QueuedConnection);
     };
-    _driver = std::make_unique<GlooxQtDriver>(*_client);
-    _driver->setKeepAliveInterval(kKeepAliveMs);
-    // A build may name a CA of its own chat server (the developer build: the local peers' test CA).
-    QStringList caFiles = _caFiles;
-    const QString buildCa = GXBuildManager::chatCaFile();
-    if (!buildCa.isEmpty()) caFiles << buildCa;
-    _driver->setCaCertificates(caFiles);
-    QObject::connect(_driver.get(), &GlooxQtDriver::connected, this, &GXXMPPChatSession::onConnected);
-    QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, this, &GXXMPPChatSession::onDisconnected);
+    _stream = GXChatStreamLoader::make(settings);
+    return _stream != nullptr;
 }
 
 void GXXMPPChatSession::dropClient() {
@@ -291,19 +130,9 @@ void GXXMPPChatSession::dropClient() {
     releaseWrites();
     _online = false;
     _resuming = false;
-    if (_driver) {
-        _driver->disconnect(this);
-        _driver->disconnectFromHost();
-    }
-    _driver.reset();
-    if (_handlers && _client) _client->removeMessageHandler(_handlers.get());
-    if (_chatClient) {
-        _chatClient->onAcknowledged = nullptr;
-        _chatClient->onResumeRefused = nullptr;
-    }
-    _chatClient = nullptr;
-    _client.reset();
-    _handlers.reset();
+    _connectFailing = false;
+    // The stream reports nothing once it goes; it closes what is still connected.
+    _stream.reset();
     // What the old stream wrote without an acknowledgement goes again on the next one, in the
     // order it was sent, before anything newer.
     QList<std::pair<quint64, QString>> unacknowledged;
@@ -338,18 +167,18 @@ void GXXMPPChatSession::commitBatch() {
 }
 
 void GXXMPPChatSession::gatherWrites() {
-    if (_writesHeld || !_driver) return;
+    if (_writesHeld || !_stream) return;
     _writesHeld = true;
-    _driver->holdWrites();
+    _stream->holdWrites();
     QMetaObject::invokeMethod(this, &GXXMPPChatSession::releaseWrites, Qt::QueuedConnection);
 }
 
 void GXXMPPChatSession::releaseWrites() {
     if (!_writesHeld) return;
     _writesHeld = false;
-    if (_ackDue && _chatClient && _online) _chatClient->reqStreamManagement();
+    if (_ackDue && _stream && _online) _stream->requestAcknowledgement();
     _ackDue = false;
-    if (_driver) _driver->releaseWrites();
+    if (_stream) _stream->releaseWrites();
 }
 
 void GXXMPPChatSession::teardownStream() {
@@ -357,7 +186,8 @@ void GXXMPPChatSession::teardownStream() {
     releaseWrites();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
-    if (!_client) return;
+    if (!_streamSetUp) return;
+    _streamSetUp = false;
     _userDisconnect = true;
     dropClient();
     // The stream's user is gone: what was not acknowledged fails now and is not sent again.
@@ -367,8 +197,8 @@ void GXXMPPChatSession::teardownStream() {
 }
 
 bool GXXMPPChatSession::connect() {
-    if (!_client || !_driver) return true;
-    if (_driver->state() != GlooxQtDriver::State::Disconnected) return true;
+    if (!_streamSetUp || _connectFailing) return true;
+    if (_stream && _stream->state() != GXChatStream::State::Disconnected) return true;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     // The chat key comes from the keychain behind the defaults' secure keys; it is never logged.
     const QString user =
@@ -381,44 +211,48 @@ bool GXXMPPChatSession::connect() {
     if (server.isEmpty() || port <= 0 || port > 65535) return false;
     // A stream the server can resume keeps its client; any other login starts with a fresh one,
     // so no count or queue of an earlier stream is carried into it.
-    _resuming =
-        _chatClient && _chatClient->resumable() && QString::fromStdString(_client->username()) == user;
-    if (!_resuming && _clientUsed) {
-        dropClient();
-        makeClient();
-    }
-    _clientUsed = true;
-    _client->setUsername(user.toStdString());
-    _client->setResource(resource().toStdString());
-    _client->setPassword(key.toStdString());
+    _resuming = _stream && _stream->resumable() && _stream->username() == user;
+    if (!_resuming && _stream) dropClient();
     _userDisconnect = false;
     _replaced = false;
-    _driver->connectToHost(server, static_cast<quint16>(port));
+    if (!_stream && !makeStream()) {
+        // Without a stream the attempt fails from the loop, as a refused connection does.
+        _connectFailing = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!std::exchange(_connectFailing, false)) return;
+                onDisconnected(GXChatStream::Error::Refused);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    _stream->connectToHost(server, static_cast<quint16>(port), user, resource(), key);
     return true;
 }
 
 void GXXMPPChatSession::disconnect() {
-    if (!_client || !_driver) return;
+    if (!_streamSetUp) return;
     _userDisconnect = true;
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
     goOffline();
-    _driver->disconnectFromHost();
+    if (_stream) _stream->disconnectFromHost();
 }
 
 void GXXMPPChatSession::goOnline() {
-    if (!_client || !_online) return;
-    _client->setPresence(gloox::Presence::Available, 0);
+    if (!_stream || !_online) return;
+    _stream->sendPresence(GXChatStream::Presence::Available);
 }
 
 void GXXMPPChatSession::goOffline() {
-    if (!_client || !_online) return;
-    _client->send(gloox::Presence(gloox::Presence::Unavailable, gloox::JID()));
+    if (!_stream || !_online) return;
+    _stream->sendPresence(GXChatStream::Presence::Unavailable);
 }
 
 void GXXMPPChatSession::onConnected() {
-    // gloox has sent the available presence of the session at this point (goOnline's), or the
-    // server resumed the stream; gloox then sends again what the server had not acknowledged,
+    // The stream has sent the available presence of the session at this point (goOnline's), or the
+    // server resumed the stream; the stream then sends again what the server had not acknowledged,
     // right after this returns, so the queue follows from the loop.
     _online = true;
     if (_resuming) ++_resumptions;
@@ -439,12 +273,22 @@ void GXXMPPChatSession::onConnected() {
     emit online();
 }
 
-void GXXMPPChatSession::onDisconnected(int error) {
+void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
+    // A receipt for one of ours ends its wait; a body goes on to the router.
+    if (message.receipt == GXChatStream::Receipt::Received) {
+        receiptArrived(message.receiptId);
+        if (message.body.isEmpty()) return;
+    }
+    routeMessage(message.from, message.to, QString::fromLatin1(message.chat ? "chat" : "other"), message.body,
+                 message.id, message.receipt == GXChatStream::Receipt::Request);
+}
+
+void GXXMPPChatSession::onDisconnected(GXChatStream::Error error) {
     _online = false;
     _resuming = false;
-    emit offline(error);
+    emit offline(static_cast<int>(error));
     if (_userDisconnect) return;
-    if (error == gloox::ConnStreamError && _client && _client->streamError() == gloox::StreamErrorConflict) {
+    if (error == GXChatStream::Error::Conflict) {
         // The account logged in elsewhere: reconnecting by the clock would throw that one out in
         // turn, for ever. The next connect() (activation, a send) logs in again.
         qCInfo(lcXmpp) << "chat stream replaced by another login";
@@ -461,23 +305,22 @@ void GXXMPPChatSession::onDisconnected(int error) {
 
 void GXXMPPChatSession::resumeRefused() {
     // The server no longer knows the stream: log in anew at once, the unacknowledged ones follow.
-    if (!_client || _userDisconnect) return;
+    if (!_stream || _userDisconnect) return;
     qCInfo(lcXmpp) << "chat stream not resumed; logging in again";
     dropClient();
-    makeClient();
     _resuming = false;
     connect();
 }
 
 void GXXMPPChatSession::scheduleReconnect() {
-    if (_reconnectTimer || !_client || _replaced) return;
+    if (_reconnectTimer || !_streamSetUp || _replaced) return;
     _reconnectTimer = pf::Clock::shared().schedule(
         kReconnectIntervalMs,
         [this] {
             _reconnectTimer = 0;
-            if (!_client || _userDisconnect || _online || _replaced) return;
+            if (!_streamSetUp || _userDisconnect || _online || _replaced) return;
             if (!_host || !_host->shouldReconnect()) return;
-            if (_driver->state() == GlooxQtDriver::State::Disconnected && !connect()) return;
+            if ((!_stream || _stream->state() == GXChatStream::State::Disconnected) && !connect()) return;
         },
         this);
 }
@@ -500,7 +343,7 @@ void GXXMPPChatSession::sendWithReceipt(const QString& toCode, const QVariantMap
     pending.context = context;
     pending.hasContext = context != nullptr;
     pending.serial = ++_serial;
-    const bool canStart = _client && connect();
+    const bool canStart = _streamSetUp && connect();
     if (!canStart) {
         // No session to send through: failed, reported from the loop like every outcome.
         QPointer<const QObject> guard(context);
@@ -524,17 +367,14 @@ void GXXMPPChatSession::sendWithReceipt(const QString& toCode, const QVariantMap
 }
 
 void GXXMPPChatSession::write(const QString& stanzaId, Pending& pending) {
-    gloox::Message message(gloox::Message::Chat, gloox::JID(pending.to.toStdString()),
-                           pending.bodyText.toStdString());
-    message.setID(stanzaId.toStdString());
     pending.written = true;
     ++_messagesWritten;
     gatherWrites();
-    _client->send(message);
-    if (_chatClient && _chatClient->streamManagementActive()) {
+    const int sequence = _stream->sendMessage(pending.to, pending.bodyText, stanzaId);
+    if (sequence > 0) {
         // Sent once the server's acknowledged count reaches this number; asked for at the end of
         // the turn, once for everything written in it.
-        pending.sequence = _chatClient->sentCount();
+        pending.sequence = sequence;
         _ackDue = true;
     } else {
         // No stream management: sent once written to the TLS stream, which happens when the
@@ -572,7 +412,7 @@ void GXXMPPChatSession::finishSend(const QString& stanzaId, int state) {
     if (it == _pending.end()) return;
     if (it->timer) pf::Clock::shared().cancel(it->timer);
     it->timer = 0;
-    if (state != ChatMsg::kSent && _client) {
+    if (state != ChatMsg::kSent && _streamSetUp) {
         // No acknowledgement in time: the caller sees it failed, but the message stays here so an
         // acknowledgement that comes later, or the next login's resend, still completes it.
         if (it->reported) return;
@@ -601,10 +441,8 @@ void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) 
         _receiptsAfterCommit.append({to, stanzaId});
         return;
     }
-    if (!_client || !_online) return;
-    gloox::Message receipt(gloox::Message::Chat, gloox::JID(to.toStdString()));
-    receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, stanzaId.toStdString()));
-    _client->send(receipt);
+    if (!_stream || !_online) return;
+    _stream->sendReceipt(to, stanzaId);
 }
 
 // --- receiving ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/GXChatSession.h"
+#include "chat/GXChatStream.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,15 +16,13 @@
 
 namespace gloox {
 class Client;
-class Message;
 }  // namespace gloox
-class GlooxQtDriver;
-class GXXMPPChatClient;
 class GXChatStore;
 class GXChatInbox;
-class GXXMPPChatSessionHandlers;
 
-// The XMPP chat session on gloox, pumped from the Qt event loop.
+// The XMPP chat session, pumped from the Qt event loop. Its stream (gloox with TLS, see
+// GXChatStream) is made at the first connect() of each login, from the module campus_chat_stream;
+// where the module is missing, each connect fails as a refused connection does.
 //
 // The stream requires TLS and accepts only a certificate that verifies against the session's CA
 // certificates and names the chat domain; without TLS nothing is authenticated. The session's
@@ -72,8 +71,9 @@ public:
     // The account to log in with instead of the stored "username" and "chatkey" (a second
     // session in one process: tests and benchmarks).
     void setAccount(const QString& user, const QString& chatKey);
-    // The gloox client of the current stream (tests watch its traffic); null without a stream.
-    gloox::Client* client() const { return _client.get(); }
+    // The gloox client of the current stream (tests watch its traffic); null before the first
+    // connect() of a login. Defined where the gloox stream is linked into the program.
+    gloox::Client* client() const;
 
     // GXChatSession
     void setupStream() override;
@@ -93,7 +93,7 @@ public:
     static QString newStanzaId();
 
     // The session's state, for the shell and tests.
-    bool hasStream() const { return _client != nullptr; }
+    bool hasStream() const { return _streamSetUp; }
     bool isOnline() const { return _online; }
     QString jid() const;
     // The resource "iphone_<version>_<product code>".
@@ -126,7 +126,6 @@ signals:
     void replaced();
 
 private:
-    friend class GXXMPPChatSessionHandlers;
     struct Pending {
         QString to;
         QString bodyText;
@@ -140,12 +139,14 @@ private:
         quint64 timer = 0;
     };
 
-    void makeClient();
+    // The stream of this login, made at its first connect(); false where none can be made.
+    bool makeStream();
     void dropClient();
     void onConnected();
+    void onMessage(const GXChatStream::Message& message);
     void acknowledged(int count);
     void resumeRefused();
-    void onDisconnected(int error);
+    void onDisconnected(GXChatStream::Error error);
     void scheduleReconnect();
     void flushQueued();
     void write(const QString& stanzaId, Pending& pending);
@@ -177,10 +178,10 @@ private:
     QString _userOverride;
     QString _keyOverride;
     QString _domain;
-    std::unique_ptr<gloox::Client> _client;
-    GXXMPPChatClient* _chatClient = nullptr;  // _client
-    std::unique_ptr<GlooxQtDriver> _driver;
-    std::unique_ptr<GXXMPPChatSessionHandlers> _handlers;
+    bool _streamSetUp = false;  // between setupStream() and teardownStream()
+    std::unique_ptr<GXChatStream> _stream;
+    bool _connectFailing = false;  // no stream could be made; the failure is reported from the loop
+    char _keepAliveTarget = 0;     // groups the stream's keep-alive on the clock
     bool _online = false;
     bool _userDisconnect = false;
     quint64 _reconnectTimer = 0;
@@ -189,7 +190,6 @@ private:
     int _messagesWritten = 0;
     bool _replaced = false;
     bool _resuming = false;
-    bool _clientUsed = false;  // the client has connected once
     bool _ackDue = false;
     quint64 _serial = 0;
     QHash<QString, Pending> _pending;

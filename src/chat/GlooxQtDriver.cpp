@@ -2,13 +2,15 @@
 
 #include "chat/GlooxOpenSslTls.h"
 #include "chat/GlooxTcpConnection.h"
-#include "platform/Clock.h"
 
 #include <gloox/client.h>
 
 #include <QHostInfo>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChatDriver, "campus.chat.driver")
 
@@ -17,7 +19,7 @@ GlooxQtDriver::GlooxQtDriver(gloox::Client& client, QObject* parent) : QObject(p
 }
 
 GlooxQtDriver::~GlooxQtDriver() {
-    pf::Clock::shared().cancelTarget(this);
+    stopKeepAlive();
     if (_lookupId >= 0) QHostInfo::abortHostLookup(_lookupId);
     unwatch();
     _client.removeConnectionListener(this);
@@ -126,8 +128,16 @@ void GlooxQtDriver::disconnectFromHost() {
 void GlooxQtDriver::onConnect() {
     _state = State::Connected;
     if (_keepAliveMs > 0) {
-        pf::Clock::shared().repeat(
-            _keepAliveMs, [this] { _client.whitespacePing(); }, this);
+        _keepingAlive = true;
+        if (_keepAliveClock.repeat) {
+            _keepAliveClock.repeat(_keepAliveMs, [this] { _client.whitespacePing(); });
+        } else {
+            if (!_keepAliveTimer) {
+                _keepAliveTimer = new QTimer(this);
+                connect(_keepAliveTimer, &QTimer::timeout, this, [this] { _client.whitespacePing(); });
+            }
+            _keepAliveTimer->start(static_cast<int>(_keepAliveMs));
+        }
     }
     emit connected();
 }
@@ -154,8 +164,13 @@ void GlooxQtDriver::unwatch() {
     }
 }
 
+void GlooxQtDriver::stopKeepAlive() {
+    if (_keepAliveTimer) _keepAliveTimer->stop();
+    if (std::exchange(_keepingAlive, false) && _keepAliveClock.stop) _keepAliveClock.stop();
+}
+
 void GlooxQtDriver::finish(gloox::ConnectionError error) {
-    pf::Clock::shared().cancelTarget(this);
+    stopKeepAlive();
     const bool wasUp = _state != State::Disconnected;
     _state = State::Disconnected;
     _connection = nullptr;

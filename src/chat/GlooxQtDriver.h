@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/GXChatStream.h"
+
 #include <gloox/connectionlistener.h>
 
 #include <QObject>
@@ -12,14 +14,15 @@ namespace gloox {
 class Client;
 }
 class QSocketNotifier;
+class QTimer;
 class GlooxOpenSslTls;
 class GlooxTcpConnection;
 
 // Drives a gloox Client from the Qt event loop, with no thread of its own: the host is resolved
 // without blocking, the TCP connect does not block, incoming data is read when the socket is
-// readable, and a whitespace keep-alive goes out through the application clock while the session
-// is up. gloox does not reconnect by itself; whoever holds the driver decides when to connect
-// again.
+// readable, and a whitespace keep-alive goes out while the session is up, on the clock its user
+// hands (a Qt timer without one). gloox does not reconnect by itself; whoever holds the driver
+// decides when to connect again.
 //
 // A TLS certificate is accepted only when it verifies against the client's CA certificates and
 // names the chat domain.
@@ -51,6 +54,7 @@ public:
     void holdWrites();
     void releaseWrites();
     void setKeepAliveInterval(qint64 ms) { _keepAliveMs = ms; }
+    void setKeepAliveClock(GXChatStream::KeepAliveClock clock) { _keepAliveClock = std::move(clock); }
 
 signals:
     // The session is up: authenticated and bound.
@@ -70,6 +74,7 @@ private:
     void onReadable();
     void unwatch();
     void finish(gloox::ConnectionError error);
+    void stopKeepAlive();
 
     gloox::Client& _client;
     State _state = State::Disconnected;
@@ -79,5 +84,8 @@ private:
     QSocketNotifier* _writeNotifier = nullptr;
     QSocketNotifier* _readNotifier = nullptr;
     qint64 _keepAliveMs = kDefaultKeepAliveMs;
+    GXChatStream::KeepAliveClock _keepAliveClock;
+    bool _keepingAlive = false;
+    QTimer* _keepAliveTimer = nullptr;  // without a clock of the user's
     QStringList _caFiles;
 };

@@ -109,6 +109,9 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesAndShowsItsFirstScreen) 
     ASSERT_TRUE(QFileInfo(program).isExecutable());
     ASSERT_TRUE(QFileInfo(installed("share/campus/resources/configurations.json")).isFile());
     ASSERT_TRUE(QFileInfo(installed("share/campus/resources/images/app_icon.png")).isFile());
+    // The modules the program loads on first use, where it looks for them (../lib/campus).
+    for (const char* module : {"lib/campus/campus_sound.so", "lib/campus/campus_chat_stream.so"})
+        EXPECT_TRUE(QFileInfo(installed(module)).isFile()) << module;
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

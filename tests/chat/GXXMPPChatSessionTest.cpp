@@ -171,9 +171,10 @@ struct App {
     void login() {
         session.teardownStream();
         session.setupStream();
+        session.connect();
+        // The stream is made by the connect; nothing is written before the loop runs.
         session.client()->logInstance().registerLogHandler(gloox::LogLevelDebug, gloox::LogAreaXmlOutgoing,
                                                            &log);
-        session.connect();
     }
     OutgoingLog log;  // outlives the session, which logs while it closes
     FakeHost host;

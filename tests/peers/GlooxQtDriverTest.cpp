@@ -1,5 +1,7 @@
 #include "chat/GlooxQtDriver.h"
 
+#include "chat/GXChatStreamLoader.h"
+
 #include "support/PeersFixture.h"
 #include "support/TestSupport.h"
 
@@ -27,6 +29,7 @@ public:
     ChatPeer(const QString& user, const QString& password, const QString& domain)
         : client(gloox::JID(QString("%1@%2/test").arg(user, domain).toStdString()), password.toStdString()),
           driver(client) {
+        driver.setKeepAliveClock(GXChatStreamLoader::applicationClock(&driver));
         client.setTls(gloox::TLSDisabled);
         client.setPresence(gloox::Presence::Available, 0);
         client.registerMessageHandler(this);

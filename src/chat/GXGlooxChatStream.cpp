@@ -1,0 +1,290 @@
+#include "chat/GXGlooxChatStream.h"
+
+#include "chat/GlooxQtDriver.h"
+
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
+#include <gloox/presence.h>
+#include <gloox/receipt.h>
+
+#include <cstdlib>
+
+// The gloox callbacks of the stream, kept out of its public face.
+class GXGlooxChatStreamHandlers final : public gloox::MessageHandler {
+public:
+    explicit GXGlooxChatStreamHandlers(GXGlooxChatStream& stream) : _stream(stream) {}
+
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
+        const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
+                message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
+                receipt ? receipt->id() : std::string());
+    }
+
+    void deliver(const std::string& from, const std::string& to, bool chat, const std::string& body,
+                 const std::string& id, gloox::Receipt::ReceiptType receipt, const std::string& receiptId) {
+        if (!_stream._events.message) return;
+        GXChatStream::Message message;
+        message.from = QString::fromStdString(from);
+        message.to = QString::fromStdString(to);
+        message.chat = chat;
+        message.body = QString::fromStdString(body);
+        message.id = QString::fromStdString(id);
+        message.receipt = receipt == gloox::Receipt::Request    ? GXChatStream::Receipt::Request
+                          : receipt == gloox::Receipt::Received ? GXChatStream::Receipt::Received
+                                                                : GXChatStream::Receipt::None;
+        message.receiptId = QString::fromStdString(receiptId);
+        _stream._events.message(message);
+    }
+
+private:
+    GXGlooxChatStream& _stream;
+};
+
+// gloox matches every incoming stanza against each registered extension's XPath filter, parsing
+// the paths again each time; on a flood of chat messages that costs more than storing them. A chat
+// message is read here directly (addresses, body, id and the receipt element, the only extension
+// the session uses); everything else takes gloox's own way. Messages read here stay out of
+// gloox's XML log, so their bodies are never logged.
+//
+// Stream management: gloox enables it and answers the server's requests; the client reports the
+// server's acknowledged counts to the session, keeps its own handled count right for the messages
+// read here, and mends two gaps of gloox's resumption: a resumed stream can be resumed again, and
+// a refused resumption is reported (the session then logs in anew) instead of leaving the stream
+// half open.
+class GXXMPPChatClient final : public gloox::Client {
+public:
+    explicit GXXMPPChatClient(const std::string& server) : gloox::Client(server) {}
+    void setHandlers(GXGlooxChatStreamHandlers* handlers) { _handlers = handlers; }
+    // The server acknowledged every stanza up to count (since stream management was enabled).
+    std::function<void(int count)> onAcknowledged;
+    // The server did not resume the stream; the client is of no further use.
+    std::function<void()> onResumeRefused;
+
+    bool streamManagementActive() const { return m_smContext >= CtxSMEnabled; }
+    // Stanzas sent under stream management, the last one's number.
+    int sentCount() const { return stanzasSent(); }
+    // The stream can be resumed after an accidental loss: the server offered resumption and the
+    // counters of the lost stream are intact (gloox clears them when it closed the stream itself).
+    bool resumable() const { return _resumable && m_smContext >= CtxSMEnabled && stanzasSent() > 0; }
+
+    void handleTag(gloox::Tag* tag) override {
+        if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && handleStreamManagement(tag)) return;
+        if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) {
+            countHandled();
+            return;
+        }
+        if (!_handlers || !tag || !authed() || tag->name() != "message" ||
+            (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
+            tag->findAttribute("type") != "chat") {
+            gloox::Client::handleTag(tag);
+            return;
+        }
+        countHandled();
+        // The body without a language (gloox's parser keeps "xml:lang" as "lang").
+        std::string body;
+        for (const gloox::Tag* child : tag->findChildren("body")) {
+            if (!child->hasAttribute("lang") && !child->hasAttribute("xml:lang")) {
+                body = child->cdata();
+                break;
+            }
+        }
+        gloox::Receipt::ReceiptType receipt = gloox::Receipt::Invalid;
+        std::string receiptId;
+        if (tag->findChild("request", "xmlns", gloox::XMLNS_RECEIPTS)) {
+            receipt = gloox::Receipt::Request;
+        } else if (const gloox::Tag* received = tag->findChild("received", "xmlns", gloox::XMLNS_RECEIPTS)) {
+            receipt = gloox::Receipt::Received;
+            receiptId = received->findAttribute("id");
+        }
+        _handlers->deliver(gloox::JID(tag->findAttribute("from")).full(),
+                           gloox::JID(tag->findAttribute("to")).full(), true, body, tag->findAttribute("id"),
+                           receipt, receiptId);
+    }
+
+private:
+    void countHandled() {
+        if (m_smContext >= CtxSMEnabled) ++m_smHandled;
+    }
+
+    // True when the element was dealt with here.
+    bool handleStreamManagement(gloox::Tag* tag) {
+        const std::string& name = tag->name();
+        if (name == "enabled") {
+            const std::string& resume = tag->findAttribute("resume");
+            _resumable = (resume == "true" || resume == "1") && !tag->findAttribute("id").empty();
+            return false;
+        }
+        if (name == "failed" && m_smContext == CtxSMResume) {
+            _resumable = false;
+            m_smContext = CtxSMFailed;
+            if (onResumeRefused) onResumeRefused();
+            return true;
+        }
+        if (name == "resumed" || name == "a") {
+            gloox::Client::handleTag(tag);
+            // gloox resumes only a stream it enabled itself, not one it resumed.
+            if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
+            const int count = std::atoi(tag->findAttribute("h").c_str());
+            if (onAcknowledged && m_smContext >= CtxSMEnabled) onAcknowledged(count);
+            return true;
+        }
+        return false;
+    }
+
+    // A request the client has no answer for is taken as handled: no error reply goes back.
+    // Pings, service discovery and version queries are answered by gloox; a bytestream offer is
+    // refused with an error (no connection is ever made to a host a peer names).
+    static bool swallowed(const gloox::Tag& iq) {
+        const std::string& type = iq.findAttribute("type");
+        if (type != "get" && type != "set") return false;
+        for (const gloox::Tag* child : iq.children()) {
+            const std::string xmlns = child->xmlns();
+            for (const std::string* known :
+                 {&gloox::XMLNS_XMPP_PING, &gloox::XMLNS_DISCO_INFO, &gloox::XMLNS_DISCO_ITEMS,
+                  &gloox::XMLNS_VERSION, &gloox::XMLNS_BYTESTREAMS}) {
+                if (xmlns == *known) return false;
+            }
+        }
+        return true;
+    }
+
+    GXGlooxChatStreamHandlers* _handlers = nullptr;
+    bool _resumable = false;
+};
+
+namespace {
+
+GXChatStream::Error streamError(int error, const gloox::Client& client) {
+    switch (error) {
+        case gloox::ConnUserDisconnected:
+            return GXChatStream::Error::UserDisconnected;
+        case gloox::ConnDnsError:
+            return GXChatStream::Error::NotFound;
+        case gloox::ConnConnectionRefused:
+            return GXChatStream::Error::Refused;
+        case gloox::ConnTlsFailed:
+        case gloox::ConnTlsNotAvailable:
+            return GXChatStream::Error::Tls;
+        case gloox::ConnAuthenticationFailed:
+            return GXChatStream::Error::Authentication;
+        case gloox::ConnStreamError:
+            return client.streamError() == gloox::StreamErrorConflict ? GXChatStream::Error::Conflict
+                                                                      : GXChatStream::Error::StreamError;
+        case gloox::ConnIoError:
+        case gloox::ConnStreamClosed:
+            return GXChatStream::Error::Lost;
+        default:
+            return GXChatStream::Error::Other;
+    }
+}
+
+}  // namespace
+
+GXChatStream* GXGlooxChatStream::create(const Settings& settings) { return new GXGlooxChatStream(settings); }
+
+GXGlooxChatStream::GXGlooxChatStream(const Settings& settings) : _events(settings.events) {
+    _client = std::make_unique<GXXMPPChatClient>(settings.domain.toStdString());
+    _client->setTls(gloox::TLSRequired);
+    _client->setCompression(false);
+    _client->disableRoster();
+    // The available presence goes out as soon as the session is authenticated and bound.
+    _client->setPresence(gloox::Presence::Available, 0);
+    _client->registerStanzaExtension(new gloox::Receipt(gloox::Receipt::Request));
+    _client->setStreamManagement(true, true);
+    _handlers = std::make_unique<GXGlooxChatStreamHandlers>(*this);
+    _client->registerMessageHandler(_handlers.get());
+    _client->setHandlers(_handlers.get());
+    _client->onAcknowledged = [this](int count) {
+        if (_events.acknowledged) _events.acknowledged(count);
+    };
+    _client->onResumeRefused = [this] {
+        if (_events.resumeRefused) _events.resumeRefused();
+    };
+    _driver = std::make_unique<GlooxQtDriver>(*_client);
+    _driver->setKeepAliveInterval(settings.keepAliveMs);
+    _driver->setKeepAliveClock(settings.keepAliveClock);
+    _driver->setCaCertificates(settings.caFiles);
+    QObject::connect(_driver.get(), &GlooxQtDriver::connected, _driver.get(), [this] {
+        if (_events.connected) _events.connected();
+    });
+    QObject::connect(_driver.get(), &GlooxQtDriver::disconnected, _driver.get(), [this](int error) {
+        if (_events.disconnected) _events.disconnected(streamError(error, *_client));
+    });
+}
+
+GXGlooxChatStream::~GXGlooxChatStream() {
+    // Nothing is reported to the stream's user any more.
+    _events = {};
+    _driver->disconnectFromHost();
+    _driver.reset();
+    _client->removeMessageHandler(_handlers.get());
+    _client->setHandlers(nullptr);
+    _client->onAcknowledged = nullptr;
+    _client->onResumeRefused = nullptr;
+    _client.reset();
+    _handlers.reset();
+}
+
+gloox::Client* GXGlooxChatStream::client() const { return _client.get(); }
+
+void GXGlooxChatStream::connectToHost(const QString& host, quint16 port, const QString& user,
+                                      const QString& resource, const QString& password) {
+    if (_driver->state() != GlooxQtDriver::State::Disconnected) return;
+    _client->setUsername(user.toStdString());
+    _client->setResource(resource.toStdString());
+    _client->setPassword(password.toStdString());
+    _driver->connectToHost(host, port);
+}
+
+void GXGlooxChatStream::disconnectFromHost() { _driver->disconnectFromHost(); }
+
+GXChatStream::State GXGlooxChatStream::state() const {
+    switch (_driver->state()) {
+        case GlooxQtDriver::State::Disconnected:
+            return State::Disconnected;
+        case GlooxQtDriver::State::Resolving:
+            return State::Resolving;
+        case GlooxQtDriver::State::Connecting:
+            return State::Connecting;
+        case GlooxQtDriver::State::Connected:
+            return State::Connected;
+    }
+    return State::Disconnected;
+}
+
+QString GXGlooxChatStream::jid() const { return QString::fromStdString(_client->jid().full()); }
+
+QString GXGlooxChatStream::username() const { return QString::fromStdString(_client->username()); }
+
+bool GXGlooxChatStream::streamManaged() const { return _client->streamManagementActive(); }
+
+bool GXGlooxChatStream::resumable() const { return _client->resumable(); }
+
+void GXGlooxChatStream::requestAcknowledgement() { _client->reqStreamManagement(); }
+
+int GXGlooxChatStream::sendMessage(const QString& to, const QString& body, const QString& id) {
+    gloox::Message message(gloox::Message::Chat, gloox::JID(to.toStdString()), body.toStdString());
+    message.setID(id.toStdString());
+    _client->send(message);
+    return _client->streamManagementActive() ? _client->sentCount() : 0;
+}
+
+void GXGlooxChatStream::sendReceipt(const QString& to, const QString& id) {
+    gloox::Message receipt(gloox::Message::Chat, gloox::JID(to.toStdString()));
+    receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, id.toStdString()));
+    _client->send(receipt);
+}
+
+void GXGlooxChatStream::sendPresence(Presence presence) {
+    if (presence == Presence::Available) {
+        _client->setPresence(gloox::Presence::Available, 0);
+    } else {
+        _client->send(gloox::Presence(gloox::Presence::Unavailable, gloox::JID()));
+    }
+}
+
+void GXGlooxChatStream::holdWrites() { _driver->holdWrites(); }
+
+void GXGlooxChatStream::releaseWrites() { _driver->releaseWrites(); }
