@@ -22,6 +22,7 @@
 #include "platform/TextField.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -304,6 +305,28 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     flush();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
+}
+
+TEST_F(GXActivityScreensTest, AClosedDetailTakesItsRowsAlongWhetherOrNotATableShowedThem) {
+    ActivitiesPeer::Activity a;
+    a.id = "s4";
+    peer->addActivity(a);
+    // Loaded, the header row shows in the facts table while the photo row waits for the comments
+    // page; failed, neither was shown.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed" : "loaded");
+        if (fails) peer->setFault(ActivitiesPeer::kDetail, peers::HttpTestServer::Reply::withStatus(500));
+        auto* screen = openDetail("s4");
+        QPointer<CellBasicHeader> header(screen->viewDetails()->header());
+        QPointer<CellPhotos> photos(screen->viewDetails()->photoCell());
+        ASSERT_TRUE(header && photos);
+        EXPECT_EQ(header->parent() != nullptr, !fails);
+        EXPECT_EQ(photos->parent(), nullptr);
+        nav->popViewController(false);
+        flush();
+        EXPECT_FALSE(header);
+        EXPECT_FALSE(photos);
+    }
 }
 
 TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {
