@@ -282,6 +282,8 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     settle();
     auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
     ASSERT_TRUE(form);
+    QPointer<pf::View> dimming = form->viewAlertBg();
+    ASSERT_TRUE(dimming);
     EXPECT_FALSE(form->viewConfirm()->lblCostTip()->isHidden());
     EXPECT_EQ(form->viewConfirm()->lblCostTip()->text(), "注意：需要收取费用，金额：8");
     shoot(form, "activity-form");
@@ -305,6 +307,7 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     flush();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
+    EXPECT_FALSE(dimming) << "the form's dimming view, never shown, went with the form";
 }
 
 TEST_F(GXActivityScreensTest, AClosedDetailTakesItsRowsAlongWhetherOrNotATableShowedThem) {

@@ -315,6 +315,8 @@ TEST_F(CircleTabScreensTest, MyCirclesReloadAfterASavedCircleOnly) {
     form->backHandling();
     settle();
     EXPECT_EQ(count(kNewIndex), 1);
+    clock.advance(1000);  // the form has slid away
+    ASSERT_EQ(root->presentedViewController(), nullptr);
     // A saved circle reloads it.
     root->goAddCircleWithNum(3, 1, QString(), QString());
     form = presentedForm();
@@ -420,9 +422,13 @@ TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
     };
     QPointer<GXCircleDetailsViewController> page = openCircle();
     ASSERT_TRUE(page);
+    // The page's detail fails here: its basic-info row never reached the table.
+    QPointer<pf::TableViewCell> row = page->viewDetails()->cellBasicInfo();
+    ASSERT_TRUE(row);
     mine->navigationController()->popViewController(false);
     settle();
     EXPECT_FALSE(page) << "the circle page went";
+    EXPECT_FALSE(row) << "its row went with it";
     settle();
     EXPECT_EQ(count(path), 1) << "back without an edit";
     page = openCircle();
