@@ -307,6 +307,8 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     flush();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
+    nav.reset();
+    flush();
     EXPECT_FALSE(dimming) << "the form's dimming view, never shown, went with the form";
 }
 

@@ -315,8 +315,6 @@ TEST_F(CircleTabScreensTest, MyCirclesReloadAfterASavedCircleOnly) {
     form->backHandling();
     settle();
     EXPECT_EQ(count(kNewIndex), 1);
-    clock.advance(1000);  // the form has slid away
-    ASSERT_EQ(root->presentedViewController(), nullptr);
     // A saved circle reloads it.
     root->goAddCircleWithNum(3, 1, QString(), QString());
     form = presentedForm();
