@@ -1,5 +1,7 @@
 // Reading a large reply of the community service: the envelope reader (WQJSON) against a bare
-// JSON parse of the same bytes, and the model getters over every item of the payload.
+// JSON parse of the same bytes, and the model getters over every item of the payload. Prints the
+// ratios at the end, from the fastest run of each (run with --benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true on a busy machine).
 #include "services/WQJSON.h"
 
 #include <benchmark/benchmark.h>
@@ -7,6 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -63,9 +72,61 @@ void BM_EnvelopeAndGetters(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
-}  // namespace
-
 BENCHMARK(BM_BareParse)->Arg(100)->Arg(2000);
 BENCHMARK(BM_Envelope)->Arg(100)->Arg(2000);
 BENCHMARK(BM_EnvelopeAndGetters)->Arg(100)->Arg(2000);
-BENCHMARK_MAIN();
+
+// The console lines, and the fastest CPU time of every benchmark and size for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const double time = run.GetAdjustedCPUTime();
+            auto [at, added] =
+                _fastest.try_emplace(run.run_name.function_name + "/" + run.run_name.args, time);
+            if (!added) at->second = std::min(at->second, time);
+        }
+    }
+
+    void printRatios() const {
+        const char* sizes[] = {"100", "2000"};
+        double envelope[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const double bare = time("BM_BareParse", sizes[i]);
+            const double read = time("BM_Envelope", sizes[i]);
+            const double getters = time("BM_EnvelopeAndGetters", sizes[i]);
+            if (bare <= 0 || read <= 0) continue;
+            envelope[i] = read / bare;
+            std::printf("%s items: envelope / bare parse %.3f", sizes[i], envelope[i]);
+            if (getters > 0) std::printf(", getters on top / bare parse %.3f", (getters - read) / bare);
+            std::printf("\n");
+        }
+        if (envelope[0] > 0 && envelope[1] > 0)
+            std::printf("envelope ratio at 2000 / at 100: %.3f\n", envelope[1] / envelope[0]);
+    }
+
+private:
+    double time(const std::string& name, const char* size) const {
+        const auto at = _fastest.find(name + "/" + size);
+        return at == _fastest.end() ? 0 : at->second;
+    }
+
+    std::map<std::string, double> _fastest;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // In colour on a terminal only, as the library's own reporter does.
+    RatioReporter reporter(isatty(fileno(stdout)) ? RatioReporter::OO_Defaults : RatioReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

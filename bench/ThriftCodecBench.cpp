@@ -1,6 +1,11 @@
 // Encoding and decoding a large identity user (every part filled, 1,000 certificates and 1,000
 // attributes) with our generated classes and with Apache's generated classes of the same IDL, in
-// one run. Before the timings, both encodings are checked to be the same bytes.
+// one run. Before the timings, both encodings are checked to be the same bytes. After Google
+// Benchmark's figures, both sides run in alternating batches (thread CPU time, so other work on the
+// machine weighs less) and the ratio lines compare the medians and the best of the batches
+// (target <= 1.05).
+// `--ratio-only` skips Google Benchmark; the batches are the functions `*Batch`, so an instruction
+// count can be taken of them alone (valgrind --tool=callgrind --toggle-collect='*Batch*').
 #include "interfaces/identity/Identity.h"
 
 #include "Identity_types.h"
@@ -9,9 +14,13 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Apache's classes leave the order of structures in sets to the user (TAccount holds a set<TRole>):
 // the peers' types library gives it (peers/ApacheIdentityOrder.cpp).
@@ -198,6 +207,75 @@ BENCHMARK(BM_EncodeApache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeApache)->Unit(benchmark::kMicrosecond);
 
+// ---- alternating batches ----
+
+constexpr int kBatch = 20;
+constexpr int kRounds = 31;
+
+double threadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+template <class T>
+[[gnu::noinline]] void encodeBatch(const T& value, Codec& c) {
+    for (int i = 0; i < kBatch; ++i) {
+        c.buffer->resetBuffer();
+        value.write(&c.protocol);
+        benchmark::DoNotOptimize(c.buffer->available_read());
+    }
+}
+
+template <class T>
+[[gnu::noinline]] void decodeBatch(const std::string& bytes, Codec& c) {
+    for (int i = 0; i < kBatch; ++i) {
+        c.buffer->resetBuffer(reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())),
+                              static_cast<uint32_t>(bytes.size()));
+        T value;
+        value.read(&c.protocol);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs `ours` and `theirs` alternately, kRounds batches each, and prints their medians per call with
+// the ratio, then the ratio of their best batches (the one least disturbed by other work on the
+// machine).
+template <class Ours, class Theirs>
+void printRatio(const char* what, Ours ours, Theirs theirs) {
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = threadCpuMicros();
+        ours();
+        a.push_back((threadCpuMicros() - start) / kBatch);
+        start = threadCpuMicros();
+        theirs();
+        b.push_back((threadCpuMicros() - start) / kBatch);
+    }
+    const double oursUs = median(a);
+    const double theirsUs = median(b);
+    const double best = *std::min_element(a.begin(), a.end()) / *std::min_element(b.begin(), b.end());
+    std::printf("%s: ours %.1f us, Apache %.1f us, ratio %.3f, best batches %.3f (target <= 1.05)\n", what,
+                oursUs, theirsUs, oursUs / theirsUs, best);
+}
+
+void printRatios(const std::string& ours, const std::string& apache) {
+    const IdentityTUser ourValue = *ourUser();
+    const Identity::TUser apacheValue = apacheUser();
+    Codec c;
+    printRatio(
+        "encode", [&] { encodeBatch(ourValue, c); }, [&] { encodeBatch(apacheValue, c); });
+    printRatio(
+        "decode", [&] { decodeBatch<IdentityTUser>(ours, c); },
+        [&] { decodeBatch<Identity::TUser>(apache, c); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,8 +284,12 @@ int main(int argc, char** argv) {
     std::printf("encoded user: %zu bytes (ours), %zu bytes (Apache), %s\n", ours.size(), apache.size(),
                 ours == apache ? "identical" : "DIFFERENT");
     if (ours != apache) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool ratioOnly = argc > 1 && std::strcmp(argv[argc - 1], "--ratio-only") == 0;
+    if (!ratioOnly) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    printRatios(ours, apache);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace thrift_codec {
@@ -77,6 +78,42 @@ struct WireType<std::map<K, V, C>> {
 // A container reserves at most this many elements ahead; a larger count from the wire grows as
 // the elements arrive, so a forged count cannot make one huge allocation.
 constexpr uint32_t kMaxReserve = 4096;
+
+// The structures of one list or set are made in blocks of at most this many bytes (and at most
+// kMaxReserve elements), not one allocation each.
+constexpr std::size_t kMaxBlockBytes = 64 * 1024;
+
+template <class T>
+struct IsHeldStructure : std::false_type {};
+template <class T>
+struct IsHeldStructure<std::shared_ptr<T>> : std::true_type {};
+
+// Hands out the structures read from one list or set. A block is a vector reserved once and never
+// grown past its capacity, so its elements stay where they are; each element goes out as a
+// shared_ptr that shares the block's ownership (the aliasing constructor). Callers see the same
+// distinct objects as before: each can be changed or replaced on its own, and an element that is
+// still held keeps its block, siblings included, until it is let go.
+template <class T>
+class StructureBlocks {
+public:
+    explicit StructureBlocks(uint32_t count) : _left(count) {}
+
+    std::shared_ptr<T> next() {
+        if (!_block || _block->size() == _block->capacity()) {
+            constexpr std::size_t perBlock =
+                std::max<std::size_t>(1, std::min<std::size_t>(kMaxReserve, kMaxBlockBytes / sizeof(T)));
+            _block = std::make_shared<std::vector<T>>();
+            _block->reserve(std::min<std::size_t>(std::max<uint32_t>(_left, 1), perBlock));
+        }
+        if (_left > 0) --_left;
+        T& element = _block->emplace_back();
+        return std::shared_ptr<T>(_block, &element);
+    }
+
+private:
+    std::shared_ptr<std::vector<T>> _block;
+    uint32_t _left;
+};
 
 // ---- declarations ----
 
@@ -186,10 +223,19 @@ uint32_t read(TProtocol* p, std::vector<E>& v) {
     uint32_t xfer = p->readListBegin(elemType, count);
     v.clear();
     v.reserve(std::min(count, kMaxReserve));
-    for (uint32_t i = 0; i < count; ++i) {
-        E e{};
-        xfer += read(p, e);
-        v.push_back(std::move(e));
+    if constexpr (IsHeldStructure<E>::value) {
+        StructureBlocks<typename E::element_type> blocks(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            E e = blocks.next();
+            xfer += e->read(p);
+            v.push_back(std::move(e));
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            E e{};
+            xfer += read(p, e);
+            v.push_back(std::move(e));
+        }
     }
     return xfer + p->readListEnd();
 }
@@ -200,10 +246,21 @@ uint32_t read(TProtocol* p, std::set<E, C>& v) {
     uint32_t count = 0;
     uint32_t xfer = p->readSetBegin(elemType, count);
     v.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        E e{};
-        xfer += read(p, e);
-        v.insert(std::move(e));
+    if constexpr (IsHeldStructure<E>::value) {
+        StructureBlocks<typename E::element_type> blocks(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            E e = blocks.next();
+            xfer += e->read(p);
+            v.insert(v.end(), std::move(e));
+        }
+    } else {
+        // A set written from a sorted set arrives in order: the end is then the right place, found
+        // with one comparison; any other order falls back to the usual search.
+        for (uint32_t i = 0; i < count; ++i) {
+            E e{};
+            xfer += read(p, e);
+            v.insert(v.end(), std::move(e));
+        }
     }
     return xfer + p->readSetEnd();
 }
@@ -218,9 +275,11 @@ uint32_t read(TProtocol* p, std::map<K, V, C>& v) {
     for (uint32_t i = 0; i < count; ++i) {
         K key{};
         xfer += read(p, key);
-        V value{};
-        xfer += read(p, value);
-        v.insert_or_assign(std::move(key), std::move(value));  // a repeated key keeps the later value
+        // Keys written from a sorted map arrive in order: the end is then the right place, found
+        // with one comparison; any other order falls back to the usual search. The value is read
+        // in place, so a repeated key keeps the later value.
+        auto at = v.try_emplace(v.end(), std::move(key));
+        xfer += read(p, at->second);
     }
     return xfer + p->readMapEnd();
 }

@@ -13,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace thrift_test;
 using namespace ::apache::thrift::protocol;
@@ -215,6 +221,79 @@ TEST(IdentityStructuresTest, AccountContainersKeepTheirDeclaredKindAndDuplicates
     const auto p = decode<IdentityTPrivilege>(privilege);
     EXPECT_EQ(p.operations(), (std::set<std::string>{"read"}));
     EXPECT_EQ(p.attributes0(), (std::map<std::string, std::string>{{"k", "second"}}));
+}
+
+TEST(IdentityStructuresTest, ListedStructuresStayDistinctObjectsThatOutliveTheirList) {
+    // More certificates than one block of read structures holds, so they span several blocks.
+    constexpr int kCerts = 2500;
+    std::vector<std::shared_ptr<IdentityTUserCert>> sent;
+    for (int i = 0; i < kCerts; ++i)
+        sent.push_back(IdentityTUserCert::initWithId0(i, 1, i % 5, "NO-" + std::to_string(i), 900 + i));
+    const std::string bytes = encode(*IdentityTUserCerts::initWithUid(1, "Li", 2, std::move(sent), 1));
+
+    std::shared_ptr<IdentityTUserCert> kept;
+    {
+        auto certs = decode<IdentityTUserCerts>(bytes);
+        ASSERT_TRUE(certs.certs());
+        auto list = *certs.certs();
+        ASSERT_EQ(list.size(), std::size_t(kCerts));
+        for (int i = 0; i < kCerts; ++i) {
+            ASSERT_EQ(list[i]->id0(), i);
+            ASSERT_EQ(list[i]->no0(), std::optional<std::string>("NO-" + std::to_string(i)));
+        }
+        list[1]->setNo0("changed");  // one element changes alone
+        EXPECT_EQ(list[0]->no0(), std::optional<std::string>("NO-0"));
+        EXPECT_EQ(list[2]->no0(), std::optional<std::string>("NO-2"));
+        list[2] = IdentityTUserCert::initWithId0(-1, 0, 0, "new", 0);  // and is replaced alone
+        EXPECT_EQ(list[3]->id0(), 3);
+        EXPECT_EQ(certs.certs()->at(2)->id0(), 2);
+        kept = list[kCerts - 1];
+    }
+    // The list and the structure that held it are gone; the element kept is whole.
+    EXPECT_EQ(kept->id0(), kCerts - 1);
+    EXPECT_EQ(kept->no0(), std::optional<std::string>("NO-" + std::to_string(kCerts - 1)));
+    EXPECT_EQ(kept->img(), 900 + kCerts - 1);
+    const std::vector<std::shared_ptr<IdentityTUserCert>> empty;
+    const auto none =
+        decode<IdentityTUserCerts>(encode(*IdentityTUserCerts::initWithUid(1, "Li", 2, empty, 1)));
+    EXPECT_EQ(none.certs(), empty);
+}
+
+TEST(IdentityStructuresTest, MapsAndSetsReadInAnyOrderAndKeepTheLaterOfRepeatedKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> sent;
+        std::map<std::string, std::string> read;
+    };
+    const Case cases[] = {
+        {"in order", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"reversed", {{"c", "3"}, {"b", "2"}, {"a", "1"}}, {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"repeated last key", {{"a", "1"}, {"b", "2"}, {"b", "later"}}, {{"a", "1"}, {"b", "later"}}},
+        {"repeated earlier key",
+         {{"a", "1"}, {"c", "3"}, {"b", "2"}, {"a", "later"}},
+         {{"a", "later"}, {"b", "2"}, {"c", "3"}}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = wire([&](TProtocol& p) {
+            p.writeFieldBegin("", T_SET, 5);
+            p.writeSetBegin(T_STRING, static_cast<uint32_t>(c.sent.size()));
+            for (const auto& [key, value] : c.sent) p.writeString(key);
+            p.writeFieldBegin("", T_MAP, 6);
+            p.writeMapBegin(T_STRING, T_STRING, static_cast<uint32_t>(c.sent.size()));
+            for (const auto& [key, value] : c.sent) {
+                p.writeString(key);
+                p.writeString(value);
+            }
+            p.writeFieldStop();
+        });
+        const auto privilege = decode<IdentityTPrivilege>(bytes);
+        std::set<std::string> keys;
+        for (const auto& [key, value] : c.read) keys.insert(key);
+        EXPECT_EQ(privilege.operations(), keys);
+        EXPECT_EQ(privilege.attributes0(), c.read);
+    }
 }
 
 TEST(IdentityStructuresTest, DescriptionListsEveryFieldWithItsFormat) {

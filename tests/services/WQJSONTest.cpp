@@ -250,6 +250,48 @@ TEST(JsonVariantReader, RandomDocumentsReadAsTheDocumentReaderReadsThem) {
     EXPECT_GT(read, 250);
 }
 
+// Pages repeat keys and short values from item to item: equal values are shared, keys are put at
+// the end of their object first, and arrays wait on one stack. Items that break the pattern
+// (other orders, repeated keys, equal lengths with other bytes, other types in the same place,
+// nested arrays) still read as the document reader reads them.
+TEST(JsonVariantReader, RepeatedShapesReadAsTheDocumentReaderReadsThem) {
+    const std::string bodies[] = {
+        R"({"d":[{"b":1,"a":"x"},{"a":"x","b":1},{"b":"y","a":2},{"c":0,"a":"x","b":"x"}]})",
+        R"({"d":[{"a":1,"c":2},{"a":1,"b":0,"c":2},{"a":1,"c":2,"b":3},{"a":1,"c":2},{"d":1,"c":2},{"c":1,"a":2}]})",
+        R"({"d":[{"a":1,"b":2,"a":"z"},{"a":1,"b":2,"a":[1]},{"b":{"a":1,"a":2},"a":{}}]})",
+        R"({"v":["ab","ba","ab","abc","ab","","a\/b","a/b","同学","同学","ab"],"w":"ab","ab":"ab"})",
+        R"({"v":[[1,[2,[3,[]]],[]],[],[[["x"]],"x"],[{"a":[1,2]},{"a":[]}],[null,true,false,0]]})",
+        // Values at and past the length that is shared.
+        R"({"l":[")" + std::string(64, 'x') + R"(",")" + std::string(64, 'x') + R"(",")" +
+            std::string(65, 'x') + R"(",")" + std::string(65, 'x') + R"("]})",
+    };
+    for (const std::string& body : bodies)
+        expectSameAsTheDocumentReader(QByteArray::fromStdString(body), true);
+    // Many short values of one length, so that different bytes meet in the same place.
+    QByteArray many = "{\"v\":[";
+    for (int i = 0; i < 3000; ++i)
+        many += (i ? ",\"" : "\"") + QByteArray::number(i % 1013 * 7919 % 10007) + "\"";
+    expectSameAsTheDocumentReader(many + "]}", true);
+}
+
+// The process keeps the first few thousand short keys it meets and shares them without reference
+// counting: a reply with more distinct keys than it keeps, or longer ones, still reads right, and
+// so do the replies after it; every key's text ends with a NUL, as a string's text does.
+TEST(JsonVariantReader, KeysPastTheKeptOnesReadRight) {
+    QByteArray many = "{";
+    for (int i = 0; i < 3000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    many += ",\"" + QByteArray(49, 'l') + "\":{\"" + QByteArray(49, 'l') + "\":1},\"名字\":[{\"名字\":2}]}";
+    const QByteArray after = R"({"k1":{"k2999":"x","zz-new":[{"k1":1}]},"名字":1})";
+    for (const QByteArray& body : {many, after, many}) {
+        expectSameAsTheDocumentReader(body, true);
+        const std::optional<QVariantMap> read = JsonVariantReader::readObject(body);
+        ASSERT_TRUE(read);
+        for (const QString& key : read->keys())
+            EXPECT_EQ(key.constData()[key.size()], QChar(0)) << key.toStdString();
+    }
+}
+
 TEST(WQJSONCount, CountsWideCharactersTwice) {
     const struct {
         QString text;

@@ -366,10 +366,9 @@ void emitClassDeclaration(Writer& w, const ClassShape& shape) {
         h << "    std::string _exceptionName;\n";
         h << "    std::string _exceptionReason;\n";
     }
-    for (const auto& m : members) {
-        h << "    " << m.held << " _" << m.name << "{};\n";
-        h << "    bool _" << m.name << "IsSet = false;\n";
-    }
+    // The values first, then the set flags side by side: no padding after each flag.
+    for (const auto& m : members) h << "    " << m.held << " _" << m.name << "{};\n";
+    for (const auto& m : members) h << "    bool _" << m.name << "IsSet = false;\n";
     h << "};\n";
 }
 
