@@ -5,6 +5,11 @@
 
 GXActivityCommonViewController::GXActivityCommonViewController(QObject* parent) : GXController(parent) {}
 
+GXActivityCommonViewController::~GXActivityCommonViewController() {
+    // Shown, the dimming view goes with the view it sits in.
+    if (_viewAlertBg && !_viewAlertBg->parent()) delete _viewAlertBg.data();
+}
+
 void GXActivityCommonViewController::viewDidLoad() {
     GXController::viewDidLoad();
     view()->setBackgroundColor(GXThemeManager::controllerBackgroundColor());

@@ -10,6 +10,7 @@ class GXActivityCommonViewController : public GXController {
     Q_OBJECT
 public:
     explicit GXActivityCommonViewController(QObject* parent = nullptr);
+    ~GXActivityCommonViewController() override;
 
     pf::View* viewAlertBg() const { return _viewAlertBg; }
     void showAlertBackground();
@@ -19,5 +20,6 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // In the view only while shown; otherwise this controller holds it.
     QPointer<pf::View> _viewAlertBg;
 };

@@ -70,6 +70,12 @@ GXActivityDetailsView::GXActivityDetailsView(const QRectF& frame, QWidget* paren
     layoutSubviews();
 }
 
+GXActivityDetailsView::~GXActivityDetailsView() {
+    // A row a table holds goes with that table.
+    if (_header && !_header->parent()) delete _header.data();
+    if (_photoCell && !_photoCell->parent()) delete _photoCell.data();
+}
+
 void GXActivityDetailsView::layoutSubviews() {
     pf::View::layoutSubviews();
     if (!_btnMore) return;

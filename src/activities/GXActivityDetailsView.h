@@ -1,12 +1,13 @@
 #pragma once
 
+#include "activities/ActivityDetailCells.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 
+#include <QPointer>
+
 #include <memory>
 
-class CellBasicHeader;
-class CellPhotos;
 class GXComment;
 class GXPullRefreshTableView;
 namespace pf {
@@ -26,6 +27,7 @@ public:
     using CommentList = GXPagedList<std::shared_ptr<GXComment>>;
 
     explicit GXActivityDetailsView(const QRectF& frame = {}, QWidget* parent = nullptr);
+    ~GXActivityDetailsView() override;
 
     pf::ScrollView* scroll() const { return _scroll; }
     pf::TableView* tableBasic() const { return _tableBasic; }
@@ -45,10 +47,12 @@ public:
 private:
     pf::ScrollView* _scroll = nullptr;
     pf::TableView* _tableBasic = nullptr;
-    CellBasicHeader* _header = nullptr;
+    // The header row and the photo row wait outside the hierarchy until their tables take them;
+    // one no table took goes with this view.
+    QPointer<CellBasicHeader> _header;
     pf::WebView* _webDetails = nullptr;
     CommentList* _listComment = nullptr;
-    CellPhotos* _photoCell = nullptr;
+    QPointer<CellPhotos> _photoCell;
     pf::View* _viewToolbar = nullptr;
     pf::ImageView* _ivBottomBar = nullptr;
     pf::Button* _btnParticipate = nullptr;

@@ -53,6 +53,11 @@ GXCircleDetailsView::GXCircleDetailsView(const QRectF& frame, QWidget* parent) :
         content->addSubview(v);
 }
 
+GXCircleDetailsView::~GXCircleDetailsView() {
+    // A row the table holds goes with the table.
+    if (_cellBasicInfo && !_cellBasicInfo->parent()) delete _cellBasicInfo.data();
+}
+
 void GXCircleDetailsView::holdNavigationRight() {
     if (!_viewNavigationRight) return;
     _viewNavigationRight->setHidden(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TableViewCell.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@ namespace pf {
 class Button;
 class ImageView;
 class Label;
-class TableViewCell;
 }  // namespace pf
 
 // The parts of the circle page's header, built once and read by the page: the navigation group
@@ -18,6 +18,7 @@ class GXCircleDetailsView : public pf::View {
     Q_OBJECT
 public:
     explicit GXCircleDetailsView(const QRectF& frame = {}, QWidget* parent = nullptr);
+    ~GXCircleDetailsView() override;
 
     pf::View* viewNavigationRight() const { return _viewNavigationRight; }
     // Takes the navigation group back, hidden, while the bar's right slot is empty: the bar lets go
@@ -44,7 +45,8 @@ private:
     pf::Label* _lblTitle = nullptr;
     pf::ImageView* _imgvOwner = nullptr;
     pf::Label* _lblOwnerName = nullptr;
-    pf::TableViewCell* _cellBasicInfo = nullptr;
+    // Outside the hierarchy until the page's table shows it; if it never did, it goes with this view.
+    QPointer<pf::TableViewCell> _cellBasicInfo;
     pf::Label* _labMember = nullptr;
     pf::Button* _btnChatRoom = nullptr;
     pf::Button* _btnNewMessage = nullptr;

@@ -171,6 +171,9 @@ void ViewController::presentViewController(ViewController* vc, bool animated, Co
     }
     if (_presented || _transitioning) {
         qCWarning(lcViewController) << "present: this controller already presents another one";
+        // The presenter takes the controller it is handed: one it cannot show that nothing else
+        // holds goes.
+        if (!vc->parent()) vc->deleteLater();
         return;
     }
     // The presenter keeps the presented controller until it is dismissed.

@@ -298,7 +298,7 @@ void DynamicDetailController::dynamicDetailViewDidJoinCircleButtonClicked(Dynami
     if (!_detail || !_detail->circle) return;
     // An accepted application moves the body's relation (to "待审核" where the circle needs an
     // application); the apply page may outlive this screen, so the block holds the body weakly.
-    const QPointer<DynamicDetailView> body = view ? view : _body;
+    const QPointer<DynamicDetailView> body = view ? view : _body.data();
     const GXScreenBlock applied = [body] {
         if (!body) return;
         body->resetCircleRelation();

@@ -5,6 +5,7 @@
 #include "kit/GXAlertView.h"
 #include "kit/GXStatisticController.h"
 #include "postdetail/DynamicDetailActions.h"
+#include "postdetail/DynamicDetailView.h"
 #include "postdetail/DynamicDetailViewDelegate.h"
 #include "postdetail/GXDynamicDetail.h"
 #include "sharing/ShareHandler.h"
@@ -21,8 +22,6 @@ class Button;
 class Label;
 class View;
 }  // namespace pf
-
-class DynamicDetailView;
 
 // One post: its detail over a bottom toolbar (comment, order, poster only, more). The more menu
 // pins and marks essence for circle moderators, keeps favourites, shares, deletes and reports.
@@ -128,7 +127,8 @@ private:
     QList<pf::Button*> _toolbarButtons;
     void moveFavoriteCount(int change);
 
-    DynamicDetailView* _body = nullptr;
+    // Inside the screen's view: the window may take it down before this controller goes.
+    QPointer<DynamicDetailView> _body;
     pf::Button* _badge = nullptr;
     int _circlePostChange = 0;
     int _circleEssenceChange = 0;

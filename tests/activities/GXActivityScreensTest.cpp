@@ -22,6 +22,7 @@
 #include "platform/TextField.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -281,6 +282,8 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     settle();
     auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
     ASSERT_TRUE(form);
+    QPointer<pf::View> dimming = form->viewAlertBg();
+    ASSERT_TRUE(dimming);
     EXPECT_FALSE(form->viewConfirm()->lblCostTip()->isHidden());
     EXPECT_EQ(form->viewConfirm()->lblCostTip()->text(), "注意：需要收取费用，金额：8");
     shoot(form, "activity-form");
@@ -304,6 +307,31 @@ TEST_F(GXActivityScreensTest, JoinByFormPrefillsSendsTelAndResetsTheDetail) {
     flush();
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "退出");
+    nav.reset();
+    flush();
+    EXPECT_FALSE(dimming) << "the form's dimming view, never shown, went with the form";
+}
+
+TEST_F(GXActivityScreensTest, AClosedDetailTakesItsRowsAlongWhetherOrNotATableShowedThem) {
+    ActivitiesPeer::Activity a;
+    a.id = "s4";
+    peer->addActivity(a);
+    // Loaded, the header row shows in the facts table while the photo row waits for the comments
+    // page; failed, neither was shown.
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed" : "loaded");
+        if (fails) peer->setFault(ActivitiesPeer::kDetail, peers::HttpTestServer::Reply::withStatus(500));
+        auto* screen = openDetail("s4");
+        QPointer<CellBasicHeader> header(screen->viewDetails()->header());
+        QPointer<CellPhotos> photos(screen->viewDetails()->photoCell());
+        ASSERT_TRUE(header && photos);
+        EXPECT_EQ(header->parent() != nullptr, !fails);
+        EXPECT_EQ(photos->parent(), nullptr);
+        nav->popViewController(false);
+        flush();
+        EXPECT_FALSE(header);
+        EXPECT_FALSE(photos);
+    }
 }
 
 TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {

@@ -172,8 +172,10 @@ TEST_F(CircleFindScreensTest, CreateCheckOpensTheFormOrSaysWhy) {
         }
         if (*c.toast)
             EXPECT_TRUE(toasts().contains(QString::fromUtf8(c.toast))) << toasts().join("|").toStdString();
+        clock.advance(1000);  // the form has slid in
         if (root->presentedViewController()) root->dismissViewController(false);
         settle();
+        EXPECT_EQ(root->presentedViewController(), nullptr);
     }
 }
 

@@ -420,9 +420,13 @@ TEST_F(CircleTabScreensTest, UserCirclesReloadAfterAnEditOnTheCirclePageOnly) {
     };
     QPointer<GXCircleDetailsViewController> page = openCircle();
     ASSERT_TRUE(page);
+    // The page's detail fails here: its basic-info row never reached the table.
+    QPointer<pf::TableViewCell> row = page->viewDetails()->cellBasicInfo();
+    ASSERT_TRUE(row);
     mine->navigationController()->popViewController(false);
     settle();
     EXPECT_FALSE(page) << "the circle page went";
+    EXPECT_FALSE(row) << "its row went with it";
     settle();
     EXPECT_EQ(count(path), 1) << "back without an edit";
     page = openCircle();

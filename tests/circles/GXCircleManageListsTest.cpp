@@ -215,8 +215,11 @@ TEST(GXCircleManageListsTest, OperationsByCodeAndTheListsTheyEmpty) {
     }
     // A code that left the list changes nothing there.
     GXCircleManageLists::Members_ members = managePage({"a"}, Tab::Members).members;
-    GXCircleManageLists::applyOperation(
-        Where{Tab::Members, false}, Kind::Shutup, "1", "gone",
-        [&](const Where&) -> GXCircleManageLists::Members_& { return members; });
+    GXCircleManageLists::Members_ others;  // the other tabs' lists, which the operation may empty
+    GXCircleManageLists::applyOperation(Where{Tab::Members, false}, Kind::Shutup, "1", "gone",
+                                        [&](const Where& w) -> GXCircleManageLists::Members_& {
+                                            return w.tab == Tab::Members ? members : others;
+                                        });
+    ASSERT_EQ(members.size(), 1);
     EXPECT_FALSE(members.at(0)->mdlIsShutup);
 }

@@ -199,8 +199,10 @@ TEST_F(CircleMemberScreensTest, OwnerOnTopFromALaterPageAndManagerMarks) {
         settle();
         ASSERT_EQ(screenRowCodes(list), QStringList({"20109", "20101", "10001", "20103"}));
         for (int s = 0; s < 4; ++s) {
+            // The row the table shows (asking the data source would make one no table holds).
             auto* cell =
-                static_cast<CellForCircleManageMemberList*>(list->cellForRow(list->table()->table(), {s, 0}));
+                static_cast<CellForCircleManageMemberList*>(list->table()->table()->cellForRow({s, 0}));
+            ASSERT_TRUE(cell) << s;
             EXPECT_EQ(!cell->btnOperate()->isHidden(), row.marks[s]) << s;
             EXPECT_EQ(cell->btnChat()->isHidden(), s == 2) << "no chat with oneself";
         }
@@ -239,8 +241,8 @@ TEST_F(CircleMemberScreensTest, ChatWithAMemberOpensTheCurrentUsersPartner) {
     store.insertChatter()->setFId("20102");
     store.partners.last()->setReceiverId("10001");
     const auto chatOf = [](GXCircleMemberListViewController* list, int section) {
-        auto* cell =
-            static_cast<CellForCircleMemberList*>(list->cellForRow(list->table()->table(), {section, 0}));
+        auto* cell = static_cast<CellForCircleMemberList*>(list->table()->table()->cellForRow({section, 0}));
+        ASSERT_TRUE(cell) << section;
         cell->btnChat()->sendActions(pf::Control::TouchUpInside);
     };
 

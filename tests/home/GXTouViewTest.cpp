@@ -445,7 +445,8 @@ TEST_F(GXTouViewTest, TheStoredFirstPageShowsOnlyForTheSameVersion) {
         delete view;
     }
     // A stored list of bare rows (the curated list screen's form) is not read as pages.
-    defaults.setObject(QVariantList{QVariantList{entry(3, 4).archived()}}, GXTouView::kStoreKey);
+    // (The inner list is wrapped: some compilers take a braced list of one list for a copy of it.)
+    defaults.setObject(QVariantList{QVariant(QVariantList{entry(3, 4).archived()})}, GXTouView::kStoreKey);
     defaults.setObject(NSBundleGXExtend::appVersion(), GXTouView::kStoreVersionKey);
     GXTouView* view = make();
     view->loadLocalData();

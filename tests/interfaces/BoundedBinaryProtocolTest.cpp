@@ -79,7 +79,7 @@ TEST(BoundedBinaryProtocolTest, LengthsAreCheckedAgainstTheBytesLeftAndTheLimits
                 uint32_t(elementBytes));
         });
     };
-    const auto map = [](TType key, TType value, std::uint32_t count, int bytes) {
+    const auto map = [](int key, int value, std::uint32_t count, int bytes) {
         return written([&](TProtocol& out) {
             out.writeByte(int8_t(key));
             out.writeByte(int8_t(value));
@@ -137,8 +137,7 @@ TEST(BoundedBinaryProtocolTest, LengthsAreCheckedAgainstTheBytesLeftAndTheLimits
          },
          TProtocolException::INVALID_DATA},
         {"an unknown element type", list(0x7f, 1, 8), readList, TProtocolException::INVALID_DATA},
-        {"an unknown map value type", map(T_I32, TType(0x62), 1, 8), readMap,
-         TProtocolException::INVALID_DATA},
+        {"an unknown map value type", map(T_I32, 0x62, 1, 8), readMap, TProtocolException::INVALID_DATA},
         {"an unknown message type", written([](TProtocol& out) { writeI32(out, 0x80010009u); }), readMessage,
          TProtocolException::INVALID_DATA},
     };

@@ -67,10 +67,11 @@ TEST(ViewControllerTest, ModalPresentationCoversTheWindowAndDismissesInOrder) {
         EXPECT_EQ(presented, 1);
         EXPECT_EQ(log, (QStringList{"R willDisappear", "M willAppear", "R didDisappear", "M didAppear"}));
 
-        auto* second = new VcLoggingController("X", &log);
+        QPointer<VcLoggingController> second = new VcLoggingController("X", &log);
         root->presentViewController(second, false);
         EXPECT_EQ(root->presentedViewController(), modal) << "one presentation at a time";
-        delete second;
+        testing_support::spin();
+        EXPECT_TRUE(second.isNull()) << "the controller not shown goes";
 
         log.clear();
         modal->dismissViewController(animated, [&] { ++dismissed; });  // asks its presenter

@@ -165,6 +165,20 @@ TEST_F(DynamicDetailControllerTest, AFullPostAndAnOwnPostDraw) {
     }
 }
 
+// As the application goes: its window, with every view in it, goes before the screens.
+TEST_F(DynamicDetailControllerTest, TheWindowGoingFirstLeavesTheScreenNothingToLetGoOf) {
+    QPointer<DynamicDetailController> screen = open("p0");
+    ASSERT_TRUE(screen->body());
+    // The stack is the application's, not the window's.
+    std::unique_ptr<pf::NavigationController> stack(nav.release());
+    stack->setParent(nullptr);
+    window.reset();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->body());
+    stack.reset();
+    EXPECT_FALSE(screen);
+}
+
 TEST_F(DynamicDetailControllerTest, RemovedPostHidesTheToolbar) {
     auto* screen = open("gone");
     EXPECT_EQ(toasts(), QStringList{"帖子已被删除!"});

@@ -43,8 +43,8 @@ protected:
     }
     GoodsDetailInfoCell* infoCell(GoodsDetaillController* screen) {
         auto* list = screen->goodsDetailView()->list();
-        return qobject_cast<GoodsDetailInfoCell*>(
-            list->cellForRow(list->table(), pf::IndexPath::forRow(2, 0)));
+        return keptByTable<GoodsDetailInfoCell>(list->table(),
+                                                list->cellForRow(list->table(), pf::IndexPath::forRow(2, 0)));
     }
     void tapRow(GoodsDetaillController* screen, int section, int row) {
         auto* list = screen->goodsDetailView()->list();

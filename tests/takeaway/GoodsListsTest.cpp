@@ -147,7 +147,8 @@ TEST_F(GoodsListTest, RowsShowTheGoodsAndTheirButtonsFollowTheShop) {
         SCOPED_TRACE(s.open);
         auto* screen = openList({{"shopId", 2001}, {"title", "全部"}, {"shopOpen", s.open}});
         ASSERT_EQ(screen->list()->rowCount(), 3);
-        auto* cell = qobject_cast<GoodsCategoryCell*>(
+        auto* cell = keptByTable<GoodsCategoryCell>(
+            screen->list()->table(),
             screen->list()->cellForRow(screen->list()->table(), pf::IndexPath::forRow(0, 0)));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->nameLabel()->text(), "招牌麻辣香锅（单人份）");
@@ -174,7 +175,8 @@ TEST_F(GoodsListTest, WithoutAnIdNothingIsAsked) {
 
 TEST_F(GoodsListTest, AddingToTheCartSendsOnePieceASecondLater) {
     auto* screen = openList({{"shopId", 2001}, {"title", "全部"}, {"shopOpen", true}});
-    auto* cell = qobject_cast<GoodsCategoryCell*>(
+    auto* cell = keptByTable<GoodsCategoryCell>(
+        screen->list()->table(),
         screen->list()->cellForRow(screen->list()->table(), pf::IndexPath::forRow(2, 0)));
     ASSERT_TRUE(cell);
     cell->purchaseButton()->sendActions(pf::Control::TouchUpInside);
@@ -366,7 +368,8 @@ TEST_F(GoodsSearchTest, HotWordsThenResultsOfEachMode) {
     EXPECT_FALSE(screen->goodsList()->isHidden());
     EXPECT_TRUE(screen->shopList()->isHidden());
     EXPECT_EQ(calls("oProductService", "getSearchWords"), 0);
-    auto* cell = qobject_cast<GoodsSearchCell*>(
+    auto* cell = keptByTable<GoodsSearchCell>(
+        screen->goodsList()->table(),
         screen->goodsList()->cellForRow(screen->goodsList()->table(), pf::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->purchaseButton()->isEnabled());
@@ -400,7 +403,8 @@ TEST_F(GoodsSearchTest, NothingFoundClosedShopsOfflineAndStaleAnswers) {
     // A dish of a closed shop cannot be added.
     searchFor(screen, "煎饼");
     ASSERT_EQ(screen->goodsList()->rowCount(), 1);
-    auto* cell = qobject_cast<GoodsSearchCell*>(
+    auto* cell = keptByTable<GoodsSearchCell>(
+        screen->goodsList()->table(),
         screen->goodsList()->cellForRow(screen->goodsList()->table(), pf::IndexPath::forRow(0, 0)));
     EXPECT_FALSE(cell->purchaseButton()->isEnabled());
 

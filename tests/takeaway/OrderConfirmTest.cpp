@@ -81,8 +81,8 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
     EXPECT_TRUE(nonBlank(screen));
     // The cart's shop headings, alternating by section, and the cart's bar retitled.
     for (int k = 0; k < 2; ++k) {
-        auto* heading =
-            qobject_cast<CartListHeaderView*>(screen->cellForRow(table, pf::IndexPath::forRow(0, 3 * k)));
+        auto* heading = keptByTable<CartListHeaderView>(
+            table, screen->cellForRow(table, pf::IndexPath::forRow(0, 3 * k)));
         ASSERT_TRUE(heading);
         EXPECT_EQ(heading->index(), 3 * k);
     }
@@ -120,7 +120,7 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
 
     // A remark being typed when "确定" is tapped (twice) goes with the one batch.
     auto* remark =
-        qobject_cast<CartConfirmRemarkCell*>(screen->cellForRow(table, pf::IndexPath::forRow(1, 5)));
+        keptByTable<CartConfirmRemarkCell>(table, screen->cellForRow(table, pf::IndexPath::forRow(1, 5)));
     ASSERT_TRUE(remark);
     remark->remarkField()->becomeFirstResponder();
     screen->textFieldDidBeginEditing(remark->remarkField());
@@ -188,8 +188,8 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     push(buy);
     auto* table = buy->dataTable()->table();
     // The cart's heading and goods row, and the cart's bar.
-    EXPECT_TRUE(qobject_cast<CartListHeaderView*>(buy->cellForRow(table, pf::IndexPath::forRow(0, 0))));
-    auto* row = qobject_cast<CartListCell*>(buy->cellForRow(table, pf::IndexPath::forRow(1, 0)));
+    EXPECT_TRUE(keptByTable<CartListHeaderView>(table, buy->cellForRow(table, pf::IndexPath::forRow(0, 0))));
+    auto* row = keptByTable<CartListCell>(table, buy->cellForRow(table, pf::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->productItem(), item);
     EXPECT_TRUE(row->isTicked());

@@ -37,7 +37,8 @@ protected:
     }
     // The cell a list shows for a row.
     static OrderManageCell* row(OrderManageListView* list, int index) {
-        return qobject_cast<OrderManageCell*>(
+        return keptByTable<OrderManageCell>(
+            list->list()->table(),
             list->list()->cellForRow(list->list()->table(), pf::IndexPath::forRow(index, 0)));
     }
 };
@@ -145,15 +146,15 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     EXPECT_EQ(detail->list()->numberOfRows(table, 1), 3);
     EXPECT_EQ(detail->list()->numberOfRows(table, 3), 2);
     for (int item = 0; item < 2; ++item) {
-        auto* goods = qobject_cast<OrderDetailGoodsNameCell*>(
-            detail->list()->cellForRow(table, pf::IndexPath::forRow(0, item + 1)));
+        auto* goods = keptByTable<OrderDetailGoodsNameCell>(
+            table, detail->list()->cellForRow(table, pf::IndexPath::forRow(0, item + 1)));
         ASSERT_TRUE(goods);
         EXPECT_EQ(goods->nameLabel()->text(),
                   QString::fromStdString(twoGoods->orderItems[item].product.base.name));
         EXPECT_FALSE(goods->btnComment()->isHidden());
     }
-    auto* card =
-        qobject_cast<OrderDetailNameCell*>(detail->list()->cellForRow(table, pf::IndexPath::forRow(0, 0)));
+    auto* card = keptByTable<OrderDetailNameCell>(
+        table, detail->list()->cellForRow(table, pf::IndexPath::forRow(0, 0)));
     EXPECT_EQ(card->completeButton()->title(), QStringLiteral("交易完成"));
     EXPECT_TRUE(nonBlank(detail));
 
@@ -170,7 +171,8 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     ASSERT_TRUE(opened);
     opened->view();
     settle();
-    auto* openCard = qobject_cast<OrderDetailNameCell*>(
+    auto* openCard = keptByTable<OrderDetailNameCell>(
+        opened->dataTable()->table(),
         opened->list()->cellForRow(opened->dataTable()->table(), pf::IndexPath::forRow(0, 0)));
     EXPECT_EQ(openCard->completeButton()->title(), QStringLiteral("取消订单"));
     const size_t queriesBefore = orderCalls("query").size();
@@ -207,7 +209,8 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     push(complete);
     auto* table = complete->dataTable()->table();
     EXPECT_EQ(complete->numberOfRows(table, 0), 3);
-    auto* cell = complete->cellForRow(table, pf::IndexPath::forRow(1, 0));
+    auto* cell =
+        keptByTable<pf::TableViewCell>(table, complete->cellForRow(table, pf::IndexPath::forRow(1, 0)));
     EXPECT_EQ(cell->textLabel()->text(),
               QStringLiteral("订单号 : ") + QString::fromStdString(*orders[1]->base()->no0()));
     EXPECT_EQ(cell->detailTextLabel()->text(), QStringLiteral("付   款 : 23.50元"));

@@ -8,6 +8,8 @@
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
 #include "platform/Dispatcher.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceAPIManager.h"
@@ -64,6 +66,14 @@ protected:
     peers::ThriftTestServer thrift;
     peers::BusinessPeer peer{peers::businessDemoData(Now, 10001)};
 };
+
+// A row asked of a screen's data source directly, as its table would ask: left to the table (hidden,
+// outside its rows) so that it goes with the table like the rows the table shows.
+template <class Cell>
+Cell* keptByTable(pf::TableView* table, pf::TableViewCell* cell) {
+    if (cell && !cell->parentWidget()) cell->setParent(table);
+    return qobject_cast<Cell*>(cell);
+}
 
 // The demo data's moment of most takeaway tests.
 using TakeawayServerTest = TakeawayPeerTest<1789000000000>;

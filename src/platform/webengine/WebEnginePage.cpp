@@ -37,8 +37,9 @@ class WebEngineRemotePage final : public pf::RemotePage {
 public:
     explicit WebEngineRemotePage(QWidget* parent) {
         _view = new QWebEngineView(parent);
-        // An off-the-record profile: nothing of the pages stays on disk.
-        _profile = new QWebEngineProfile(_view);
+        // An off-the-record profile: nothing of the pages stays on disk. The engine lets go of a
+        // profile only once no page uses it, so it outlives the view and the page inside it.
+        _profile = new QWebEngineProfile();
         _page = new Page(_profile, _view);
         _page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         _page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -72,7 +73,10 @@ public:
                                      });
             });
     }
-    ~WebEngineRemotePage() override { delete _view; }
+    ~WebEngineRemotePage() override {
+        delete _view;
+        delete _profile;
+    }
 
     QWidget* widget() override { return _view; }
     void load(const QUrl& url) override {
