@@ -4,6 +4,7 @@
 #include "chat/GXChatStreamLoader.h"
 #include "chat/GXXMPPChatSession.h"
 
+#include "QuietChatHost.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -14,17 +15,6 @@
 #include <QTcpServer>
 
 namespace {
-
-class Host final : public GXChatSessionHost {
-public:
-    bool shouldReconnect() const override { return true; }
-    void setShouldReconnect(bool) override {}
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
-    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
-};
 
 bool mapped(const char* library) {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -51,7 +41,7 @@ struct RefusedSession {
     }
     quint16 port;
     testing_support::ScopedApplicationContext context;
-    Host host;
+    QuietChatHost host{true};
     GXXMPPChatSession session;
     QList<int> errors;
 };

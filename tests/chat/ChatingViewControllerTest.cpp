@@ -3,6 +3,7 @@
 #include "chat/ChatingViewController.h"
 
 #include "ChatScreensFixture.h"
+#include "QuietChatHost.h"
 #include "chat/ChatScreens.h"
 #include "chat/FriendViewController.h"
 #include "chat/GXChatInputBar.h"
@@ -644,21 +645,10 @@ TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank
 
 namespace {
 
-class SilentHost final : public GXChatSessionHost {
-public:
-    bool shouldReconnect() const override { return false; }
-    void setShouldReconnect(bool) override {}
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
-    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
-};
-
 // A picture row that leaves the table does not take its upload with it: the message ends sent
 // or visibly failed, never left sending.
 TEST_F(ChatingViewControllerTest, APictureWhoseRowGoesAwayStillFinishesItsUpload) {
-    SilentHost host;
+    QuietChatHost host;
     GXXMPPChatSession session(&host);  // no stream: the body's send fails
     GXChatOutbox outbox(store.get(), &session, "me");
     GXChatMediaSender media(store.get(), &outbox, "me");

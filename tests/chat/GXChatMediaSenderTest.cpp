@@ -2,6 +2,7 @@
 // file server: every send ends sent or visibly failed, never left sending.
 #include "chat/GXChatMediaSender.h"
 
+#include "QuietChatHost.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -31,17 +32,6 @@ using peers::ProsodyServer;
 using testing_support::spinUntil;
 using testing_support::TestCertificates;
 
-class QuietHost final : public GXChatSessionHost {
-public:
-    bool shouldReconnect() const override { return false; }
-    void setShouldReconnect(bool) override {}
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
-    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
-};
-
 // One student's chat side logged in to the chat server.
 struct Student {
     Student(const QString& name, const QString& storePath, quint16 port, const QString& ca)
@@ -67,7 +57,7 @@ struct Student {
         return chatter;
     }
     QString user;
-    QuietHost host;
+    QuietChatHost host;
     GXChatStore store;
     GXChatInbox inbox;
     GXXMPPChatSession session;

@@ -1,5 +1,6 @@
 #include "chat/GXChatOutbox.h"
 
+#include "QuietChatHost.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "support/TestSupport.h"
@@ -9,17 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class NoShell final : public GXChatSessionHost {
-public:
-    bool shouldReconnect() const override { return false; }
-    void setShouldReconnect(bool) override {}
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
-    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
-};
 
 class GXChatOutboxTest : public ::testing::Test {
 protected:
@@ -41,7 +31,7 @@ protected:
     }
     testing_support::ManualClock clock;
     QTemporaryDir dir;
-    NoShell shell;
+    QuietChatHost shell;
     std::unique_ptr<GXChatStore> store;
     std::shared_ptr<Chatter> conversation;
 };

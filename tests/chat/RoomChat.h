@@ -3,6 +3,7 @@
 // Circle chat rooms against a real chat server: one prosody with TLS for the test binary, the room
 // relay "103" of the local peers, and one application's chat side (store, inbox, session, outbox)
 // per user.
+#include "QuietChatHost.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatSession.h"
@@ -42,17 +43,6 @@ inline QString newAccount(const QString& prefix) {
     return user;
 }
 
-class NullHost final : public GXChatSessionHost {
-public:
-    bool shouldReconnect() const override { return false; }
-    void setShouldReconnect(bool) override {}
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
-    void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
-    void handleNoticeBody(const QVariantMap&) override {}
-};
-
 // One application's chat side, logged in as user.
 struct App {
     App(const QString& user, const QString& storePath) : store(storePath), inbox(&store), session(&host) {
@@ -67,7 +57,7 @@ struct App {
         outbox = std::make_unique<GXChatOutbox>(&store, &session, user);
     }
     QString user() const { return inbox.currentUser(); }
-    NullHost host;
+    QuietChatHost host;
     GXChatStore store;
     GXChatInbox inbox;
     GXXMPPChatSession session;
