@@ -18,18 +18,15 @@ namespace {
 
 using peers::HttpTestServer;
 
-}  // namespace
-
 // Stands for another user's page of the people screens on the tab's stack: the tab finds it by
-// its class name and asks it to rebuild its sections.
+// its class name and asks it to rebuild its sections. Inside this file only: the real page is in
+// the program too.
 class GXUserDetailsViewController final : public pf::ViewController {
     Q_OBJECT
 public:
     Q_INVOKABLE void getSectionData() { ++rebuilt; }
     int rebuilt = 0;
 };
-
-namespace {
 
 class FriendViewControllerTest : public ChatScreensFixture {
 protected:

@@ -175,9 +175,8 @@ TEST_F(PostControllerTest, PostedFieldsPerCase) {
     }
 }
 
-}  // namespace
-
-// Screens of other folders the composer reaches after a post, as it reaches them: by name.
+// Screens of other folders the composer reaches after a post, as it reaches them: by name. Inside
+// this file only: the real live-event page is in the program too.
 class GXDirectDetailController final : public pf::ViewController {
     Q_OBJECT
 public:
@@ -191,8 +190,6 @@ public:
     Q_INVOKABLE void postAdded() { ++reloads; }
     int reloads = 0;
 };
-
-namespace {
 
 TEST_F(PostControllerTest, APostReachesTheCirclePageAndLiveEventsBelow) {
     QStringList counted;
