@@ -184,3 +184,5 @@ void StreamFloodServer::flood() {
         if (_current) _current->write(_flood);
     });
 }
+
+#include "moc_StreamFloodServer.cpp"

@@ -5,16 +5,20 @@ if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# Build cost. Sources of a target are compiled in batches of 16 (unity build), so the Qt headers
-# are parsed once a batch rather than once a source (a feature library compiled in batches of 16
-# took a third less CPU time than in batches of 8); measured here, a precompiled Qt header cost more
+# Build cost. The sources of a target are compiled together as one batch (unity build), so the Qt
+# headers are parsed, and the templates and inline functions they all use are compiled, once a
+# target rather than once a source: the takeaway library took 42 s of CPU time as one batch
+# against 82 s in batches of 16. The price is the rebuild after an edit, which compiles the whole
+# target: -DCAMPUS_UNITY_BATCH_SIZE=16 gives smaller batches while working on one folder. The
+# sources of a target therefore keep their file-local names apart (names in anonymous namespaces
+# included). Measured here, a precompiled Qt header cost more
 # to load for each source (a few hundred megabytes mapped each time) than it saved. Debug
 # information is line tables only: backtraces and profiles keep file and line at a fraction of the
 # size. Generated code has none (see campus_thrift_library). scripts/build-cost.sh measures a cold
 # build.
 option(CAMPUS_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${CAMPUS_UNITY_BUILD})
-set(CAMPUS_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one batch")
+set(CAMPUS_UNITY_BATCH_SIZE 0 CACHE STRING "Sources compiled together in one batch (0: a whole target)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${CAMPUS_UNITY_BATCH_SIZE})
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
 

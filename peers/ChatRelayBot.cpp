@@ -136,3 +136,5 @@ void ChatRelayBot::received(const QString& fromCode, const QString& text, const 
 }
 
 }  // namespace peers
+
+#include "moc_ChatRelayBot.cpp"

@@ -14,7 +14,6 @@
 namespace peers {
 namespace {
 
-const QString kCircleService = QStringLiteral("/sid/circleService/vid");
 const QString kRoom = QStringLiteral("31");
 
 struct Notice {

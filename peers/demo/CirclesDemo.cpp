@@ -19,8 +19,6 @@
 namespace peers {
 namespace {
 
-const QString kCircleService = QStringLiteral("/sid/circleService/vid");
-
 struct DemoCircle {
     const char* id;
     const char* name;

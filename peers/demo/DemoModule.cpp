@@ -1,5 +1,7 @@
 #include "demo/DemoModule.h"
 
+#include <QImage>
+
 #include <utility>
 
 namespace peers {
@@ -18,6 +20,16 @@ DemoModule::Registration::Registration(const char* name, Install install) {
 }
 
 const QList<QPair<QString, DemoModule::Install>>& DemoModule::modules() { return registry(); }
+
+void writeBandedPicture(const QString& path, int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QRgb band = colour.lighter(140).rgb();
+    for (int y = height * 2 / 5; y < height * 3 / 5; ++y) {
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
+    }
+    image.save(path, "PNG");
+}
 
 namespace {
 QList<std::function<void()>>& finalWork() {

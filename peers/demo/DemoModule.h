@@ -3,6 +3,7 @@
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -49,6 +50,13 @@ public:
     static void whenRelayOnline(const QString& code, std::function<void(ChatRelayBot&)> work);
     static void relayOnline(const QString& code, ChatRelayBot& bot);
 };
+
+// The community service's circle endpoints.
+inline const QString kCircleService = QStringLiteral("/sid/circleService/vid");
+
+// Writes a flat picture with a lighter band across its middle as a PNG (no text: the peers run
+// without fonts).
+void writeBandedPicture(const QString& path, int width, int height, const QColor& colour);
 
 // A request's value by name: its form field, else its query item.
 inline QString requestField(const HttpTestServer::Request& request, const QString& name) {

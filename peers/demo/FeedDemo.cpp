@@ -20,17 +20,6 @@ constexpr qint64 kNewest = 1765584000000LL;  // the newest item's time, in milli
 constexpr qint64 kStep = 3600000LL;          // an hour between items
 constexpr int kPage = 20;
 
-// A flat picture with a lighter band across its middle (no text: the peers run without fonts).
-void writePicture(const QString& path, int width, int height, const QColor& colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const QRgb band = colour.lighter(140).rgb();
-    for (int y = height * 2 / 5; y < height * 3 / 5; ++y) {
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
-    }
-    image.save(path, "PNG");
-}
-
 struct Feed {
     QString base;  // the file server's address
     QJsonArray friends;
@@ -209,14 +198,14 @@ QJsonArray page(const QJsonArray& all, const QString& cursor) {
 const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/feed";
     QDir().mkpath(folder);
-    writePicture(folder + "/avatar-1.png", 80, 80, QColor(0x41, 0xab, 0xbb));
-    writePicture(folder + "/avatar-2.png", 80, 80, QColor(0xf6, 0x6f, 0x13));
-    writePicture(folder + "/badge.png", 26, 26, QColor(0xde, 0xb4, 0x24));
-    writePicture(folder + "/poster.png", 192, 144, QColor(0x93, 0xc9, 0x0d));
-    writePicture(folder + "/activity.png", 560, 226, QColor(0x9f, 0x6a, 0xe7));
-    writePicture(folder + "/circle.png", 60, 60, QColor(0x03, 0xb2, 0xf1));
-    writePicture(folder + "/goods.png", 192, 144, QColor(0xff, 0x2d, 0x87));
-    writePicture(folder + "/ad.png", 640, 100, QColor(0x00, 0xa0, 0xe9));
+    writeBandedPicture(folder + "/avatar-1.png", 80, 80, QColor(0x41, 0xab, 0xbb));
+    writeBandedPicture(folder + "/avatar-2.png", 80, 80, QColor(0xf6, 0x6f, 0x13));
+    writeBandedPicture(folder + "/badge.png", 26, 26, QColor(0xde, 0xb4, 0x24));
+    writeBandedPicture(folder + "/poster.png", 192, 144, QColor(0x93, 0xc9, 0x0d));
+    writeBandedPicture(folder + "/activity.png", 560, 226, QColor(0x9f, 0x6a, 0xe7));
+    writeBandedPicture(folder + "/circle.png", 60, 60, QColor(0x03, 0xb2, 0xf1));
+    writeBandedPicture(folder + "/goods.png", 192, 144, QColor(0xff, 0x2d, 0x87));
+    writeBandedPicture(folder + "/ad.png", 640, 100, QColor(0x00, 0xa0, 0xe9));
     // A voice note: an ADTS header of silent AAC frames.
     QFile note(folder + "/note.aac");
     if (note.open(QIODevice::WriteOnly)) {

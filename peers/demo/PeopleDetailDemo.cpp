@@ -19,7 +19,7 @@ namespace {
 constexpr int kAllSchoolmates = 38;
 constexpr const char* kMoreNames[] = {"林晓", "郑凯", "孙悦", "马骁", "朱婷", "胡杨", "郭睿", "何静"};
 constexpr qint64 kFirstStamp = 1701000000000LL;
-constexpr qint64 kStep = 3600000LL;
+constexpr qint64 kHourMs = 3600000LL;
 constexpr int kFeedsPerUser = 12;
 
 PeopleDetailPeer& peopleDetailDemoPeer() {
@@ -27,32 +27,23 @@ PeopleDetailPeer& peopleDetailDemoPeer() {
     return peer;
 }
 
-void writePicture(const QString& path, int width, int height, const QColor& colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const QRgb band = colour.lighter(140).rgb();
-    for (int y = height * 2 / 5; y < height * 3 / 5; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, band);
-    image.save(path, "PNG");
-}
-
 void writePictures(const QString& folder) {
     QDir().mkpath(folder);
-    writePicture(folder + "/avatar-1.png", 120, 120, QColor("#4a90d9"));
-    writePicture(folder + "/avatar-2.png", 120, 120, QColor("#e67ea8"));
-    writePicture(folder + "/avatar-1-max.png", 480, 480, QColor("#4a90d9"));
-    writePicture(folder + "/avatar-2-max.png", 480, 480, QColor("#e67ea8"));
-    writePicture(folder + "/bg.png", 640, 320, QColor("#5b8c5a"));
-    writePicture(folder + "/badge.png", 42, 42, QColor("#f5a623"));
+    writeBandedPicture(folder + "/avatar-1.png", 120, 120, QColor("#4a90d9"));
+    writeBandedPicture(folder + "/avatar-2.png", 120, 120, QColor("#e67ea8"));
+    writeBandedPicture(folder + "/avatar-1-max.png", 480, 480, QColor("#4a90d9"));
+    writeBandedPicture(folder + "/avatar-2-max.png", 480, 480, QColor("#e67ea8"));
+    writeBandedPicture(folder + "/bg.png", 640, 320, QColor("#5b8c5a"));
+    writeBandedPicture(folder + "/badge.png", 42, 42, QColor("#f5a623"));
     const QColor photoColours[] = {"#d0021b", "#f8e71c", "#7ed321", "#4a4a4a", "#9013fe", "#50e3c2"};
     for (int i = 0; i < 6; ++i) {
-        writePicture(folder + QString("/photo-%1.png").arg(i + 1), 136, 136, photoColours[i]);
-        writePicture(folder + QString("/photo-%1-large.png").arg(i + 1), 640, 640, photoColours[i]);
+        writeBandedPicture(folder + QString("/photo-%1.png").arg(i + 1), 136, 136, photoColours[i]);
+        writeBandedPicture(folder + QString("/photo-%1-large.png").arg(i + 1), 640, 640, photoColours[i]);
     }
     const QColor medalColours[] = {"#b8860b", "#c0c0c0", "#cd7f32", "#ff6347",
                                    "#4682b4", "#2e8b57", "#8a2be2", "#ff8c00"};
     for (int i = 0; i < 8; ++i)
-        writePicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
+        writeBandedPicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
 }
 
 QString schoolmateName(int index) {
@@ -155,14 +146,14 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
                                           {"codeUser", code},
                                           {"nameUser", name},
                                           {"content", "说得很好，赞一个！（" + QString::number(i + 1) + "）"},
-                                          {"timestamp", kFirstStamp - i * kStep},
+                                          {"timestamp", kFirstStamp - i * kHourMs},
                                           {"type", QString::number(i % 3 + 1)},
                                           {"linkId", i % 3 == 0   ? "up20001-0"
                                                      : i % 3 == 1 ? "a1"
                                                                   : "s1"}});
     }
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
-    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(code, name, sex, i, kFirstStamp - i * kStep));
+    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(code, name, sex, i, kFirstStamp - i * kHourMs));
     p.posts = 12;
     p.circles = index % 4 + 1;
     p.hometown = "江苏省南京市";

@@ -67,3 +67,5 @@ void AccountCell::layoutSubviews() {
     _ivAccessory->setFrame(QRectF(w - kArrow[0], (h - kArrow[2]) / 2, kArrow[1], kArrow[2]));
     _ivVIP->setFrame(QRectF(w - kBadge[0], (h - kBadge[2]) / 2, kBadge[1], kBadge[2]));
 }
+
+#include "moc_AccountCell.cpp"

@@ -29,3 +29,5 @@ void CellForUserCenterNews::layoutSubviews() {
     _swchSwitch->setFrame(QRectF(row.right() - M::kSwitchRightInset - size.width(),
                                  (bounds().height() - size.height()) / 2, size.width(), size.height()));
 }
+
+#include "moc_CellForUserCenterNews.cpp"

@@ -31,3 +31,5 @@ void CellForUserCenterSettings::layoutSubviews() {
     _ivNew->setFrame(
         QRectF(title.x() + textWidth + M::kBadgeGap, M::kBadgeTop, M::kBadgeWidth, M::kBadgeHeight));
 }
+
+#include "moc_CellForUserCenterSettings.cpp"

@@ -63,3 +63,5 @@ void CellUserSocial::layoutSubviews() {
                             kSocialBadgeHeight));
     _arrow->setFrame(QRectF(row.right() - kSocialArrowRight - kSocialArrowWidth, 0, kSocialArrowWidth, h));
 }
+
+#include "moc_CellUserSocial.cpp"

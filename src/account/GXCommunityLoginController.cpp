@@ -115,3 +115,5 @@ void GXCommunityLoginController::loginButtonClicked() {
 void GXCommunityLoginController::jumpToRecommendController() {
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXRecommendController"));
 }
+
+#include "moc_GXCommunityLoginController.cpp"

@@ -340,3 +340,5 @@ bool GXCompleteController::textFieldShouldReturn(pf::TextField* field) {
     field->resignFirstResponder();
     return true;
 }
+
+#include "moc_GXCompleteController.cpp"

@@ -270,3 +270,5 @@ void GXImproveController::loginButtonClicked() {
             GXActivity::hide(true);
         });
 }
+
+#include "moc_GXImproveController.cpp"

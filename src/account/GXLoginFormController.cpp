@@ -179,3 +179,5 @@ bool GXLoginFormController::textFieldShouldReturn(pf::TextField* field) {
     if (field == _txdPwd) loginButtonClicked();
     return true;
 }
+
+#include "moc_GXLoginFormController.cpp"

@@ -276,3 +276,5 @@ void GXMyAcountController::textFieldDidEndEditing(pf::TextField* textField) {
     if (!error.isEmpty()) return void(GXTipView::showWithTitle(error));
     modifyAccountName(text, QString());
 }
+
+#include "moc_GXMyAcountController.cpp"

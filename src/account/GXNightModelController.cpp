@@ -63,3 +63,5 @@ void GXNightModelController::didchangeModel() {
     screen.setBrightness(brightnessFor(_initOn, on, _initBrightness));
     pf::UserDefaults::standardUserDefaults().setBool(on, QString::fromLatin1(kNightModeKey));
 }
+
+#include "moc_GXNightModelController.cpp"

@@ -147,3 +147,5 @@ pf::View* GXNoticeSettingController::viewForHeader(pf::TableView* tableView, int
 void GXNoticeSettingController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
 }
+
+#include "moc_GXNoticeSettingController.cpp"

@@ -144,3 +144,5 @@ void GXPlatformLoginController::navigateToImprove() {
     improve->setPlatformUser(_platformUser);
     if (auto* nav = navigationController()) nav->pushViewController(improve, true);
 }
+
+#include "moc_GXPlatformLoginController.cpp"

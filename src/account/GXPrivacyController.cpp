@@ -94,3 +94,5 @@ pf::View* GXPrivacyController::viewForHeader(pf::TableView*, int) {
 void GXPrivacyController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
 }
+
+#include "moc_GXPrivacyController.cpp"

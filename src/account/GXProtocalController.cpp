@@ -24,3 +24,5 @@ void GXProtocalController::viewDidLoad() {
         ServiceResources::pathForResource(QStringLiteral("agreement"), QStringLiteral("html"));
     if (!path.isEmpty()) _webview->loadRequest(QUrl::fromLocalFile(path));
 }
+
+#include "moc_GXProtocalController.cpp"

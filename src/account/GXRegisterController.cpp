@@ -393,3 +393,5 @@ void GXRegisterController::jumpToCompleteWithUserID(const QString& userCode) {
     else
         delete complete;
 }
+
+#include "moc_GXRegisterController.cpp"

@@ -107,3 +107,5 @@ void GXRetrievePwdController::sendRequest(const QString& address) {
     ++_running;
     GXActivity::show(true);
 }
+
+#include "moc_GXRetrievePwdController.cpp"

@@ -273,3 +273,5 @@ void GXSocialLogin::sendCompletion(int type, const QVariantMap& profile, const Q
 void GXSocialLogin::jumpToRecommend() {
     if (_jumpToRecommend) _jumpToRecommend();
 }
+
+#include "moc_GXSocialLogin.cpp"

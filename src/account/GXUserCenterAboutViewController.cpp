@@ -83,3 +83,5 @@ void GXUserCenterAboutViewController::configureComponent() {
     _labSlogan->setText(kDescription);
     _labCopyright->setText(QStringLiteral("Copyright © Quorvel. All rights reserved."));
 }
+
+#include "moc_GXUserCenterAboutViewController.cpp"

@@ -165,3 +165,5 @@ pf::View* GXUserCenterNewsViewController::viewForHeader(pf::TableView* tableView
 void GXUserCenterNewsViewController::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
 }
+
+#include "moc_GXUserCenterNewsViewController.cpp"

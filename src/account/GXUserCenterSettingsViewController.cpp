@@ -234,3 +234,5 @@ void GXUserCenterSettingsViewController::openFeedback() {
     if (GXChatStore* store = GXChatServices::shared().store) store->save();
     nav->pushViewController(chat, true);
 }
+
+#include "moc_GXUserCenterSettingsViewController.cpp"

@@ -28,3 +28,5 @@ void NewsTableHeadView::layoutSubviews() {
     _labText->setFrame(
         QRectF(M::kHeadTextLeft, top, w - M::kHeadTextLeft - M::kHeadImageInset, M::kHeadBarHeight));
 }
+
+#include "moc_NewsTableHeadView.cpp"

@@ -231,3 +231,5 @@ bool PwdView::textFieldShouldReturn(pf::TextField*) {
     hideKeyBoard();
     return true;
 }
+
+#include "moc_PwdView.cpp"

@@ -49,3 +49,5 @@ void SingleRowView::layoutSubviews() {
     _ivArrow->setFrame(QRectF(b.width() - kRowRightGap, 0, kRowArrowWidth, b.height()));
     bringSubviewToFront(_button);
 }
+
+#include "moc_SingleRowView.cpp"

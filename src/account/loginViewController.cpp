@@ -59,3 +59,5 @@ void loginViewController::platformButtonClicked() {
 void loginViewController::communityButtonClicked() {
     if (auto* nav = navigationController()) nav->pushViewController(new GXCommunityLoginController(), true);
 }
+
+#include "moc_loginViewController.cpp"

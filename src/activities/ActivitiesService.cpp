@@ -26,20 +26,6 @@ std::optional<QVariantMap> dataMap(const WQJSON& envelope) {
     return envelope.data().toMap();
 }
 
-template <class T>
-CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
-    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
-        if (failure) qCInfo(lcActivities) << what << qPrintable(failure.description());
-        done(std::move(result), failure);
-    };
-}
-
-int integerOf(const QVariant& value) {
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    return ok ? number : int(value.toDouble());
-}
-
 }  // namespace
 
 QString ActivitiesService::nextPageURL(const QString& nextPage) {
@@ -81,7 +67,7 @@ PendingCall ActivitiesService::activityPage(const QObject* owner, const QString&
             if (!data) return std::nullopt;
             return activityPageFromData(*data);
         },
-        logged<ActivityPage>("activity page", std::move(done)));
+        CommunityCall::logged<ActivityPage>(lcActivities(), "activity page", std::move(done)));
 }
 
 void ActivitiesService::typeList(const QObject* owner,
@@ -101,7 +87,7 @@ void ActivitiesService::typeList(const QObject* owner,
             }
             return types;
         },
-        logged<Types>("activity types", std::move(done)));
+        CommunityCall::logged<Types>(lcActivities(), "activity types", std::move(done)));
 }
 
 void ActivitiesService::details(const QObject* owner, const QString& activityId, const QString& source,
@@ -112,8 +98,9 @@ void ActivitiesService::details(const QObject* owner, const QString& activityId,
     if (!source.isEmpty()) request.field("source", source);
     if (!objectid.isEmpty()) request.field("idObject", objectid);
     request.field("forwardFlag", "1");
-    CommunityCall::send<QVariantMap>(owner, request, &dataMap,
-                                     logged<QVariantMap>("activity detail", std::move(done)));
+    CommunityCall::send<QVariantMap>(
+        owner, request, &dataMap,
+        CommunityCall::logged<QVariantMap>(lcActivities(), "activity detail", std::move(done)));
 }
 
 void ActivitiesService::comments(const QObject* owner, const QString& activityId, const QString& pageType,
@@ -128,11 +115,11 @@ void ActivitiesService::comments(const QObject* owner, const QString& activityId
         [](const WQJSON& envelope) -> std::optional<CommentPage> {
             const QVariantMap data = envelope.data().toMap();
             CommentPage page;
-            page.totalCount = integerOf(data.value(QStringLiteral("totalCount")));
+            page.totalCount = activityInteger(data.value(QStringLiteral("totalCount")));
             page.comments = GXActivityDetailsModel::commentsFromList(data.value(QStringLiteral("list")));
             return page;
         },
-        logged<CommentPage>("activity comments", std::move(done)));
+        CommunityCall::logged<CommentPage>(lcActivities(), "activity comments", std::move(done)));
 }
 
 void ActivitiesService::join(const QObject* owner, const QString& activityId,
@@ -142,7 +129,7 @@ void ActivitiesService::join(const QObject* owner, const QString& activityId,
     if (form)
         request.field("realName", form->realName).field("address", form->address).field("tel", form->tel);
     CommunityCall::send<bool>(owner, request, &acceptedAction,
-                              logged<bool>("join activity", std::move(done)));
+                              CommunityCall::logged<bool>(lcActivities(), "join activity", std::move(done)));
 }
 
 bool ActivitiesService::rawStateAccepted(const QByteArray& body, QString* message) {
@@ -179,8 +166,8 @@ void ActivitiesService::stateAction(const QObject* owner, StateAction action, co
     request.field("idActivity", activityId);
     CommunityCall::startWithReply(
         owner, request,
-        [done = logged<bool>("activity state", std::move(done))](const GXHTTPRequest& reply, const WQJSON*,
-                                                                 const ServiceFailure& failure) {
+        [done = CommunityCall::logged<bool>(lcActivities(), "activity state", std::move(done))](
+            const GXHTTPRequest& reply, const WQJSON*, const ServiceFailure& failure) {
             // Below the envelope (no reply, an HTTP error) the failure stands; otherwise the body
             // alone decides.
             if (failure && failure.layer() != ServiceFailure::Layer::Envelope) return done(false, failure);
@@ -195,7 +182,7 @@ void ActivitiesService::deleteComment(const QObject* owner, const QString& comme
     CommunityRequest request = stateRequest(GXServiceURLs::activityDeleteComment());
     request.field("idActcomment", commentId);
     CommunityCall::send<bool>(owner, request, &acceptedAction,
-                              logged<bool>("delete comment", std::move(done)));
+                              CommunityCall::logged<bool>(lcActivities(), "delete comment", std::move(done)));
 }
 
 void ActivitiesService::countView(const QString& activityId) {
@@ -224,7 +211,8 @@ void ActivitiesService::addBound(const QObject* owner, const QString& platformCo
         .field("reAccessToken", QString())
         .field("tokenSecret", QString())
         .field("expiresIn", QString::number(expiresIn, 'f', 0));
-    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("bind account", std::move(done)));
+    CommunityCall::send<bool>(owner, request, &acceptedAction,
+                              CommunityCall::logged<bool>(lcActivities(), "bind account", std::move(done)));
 }
 
 void ActivitiesService::liveDetails(const QObject* owner, const QString& idLive, const QString& source,
@@ -233,8 +221,9 @@ void ActivitiesService::liveDetails(const QObject* owner, const QString& idLive,
     request.field("idLive", idLive);
     if (!source.isEmpty()) request.field("source", source);
     if (!objectid.isEmpty()) request.field("idObject", objectid);
-    CommunityCall::send<QVariantMap>(owner, request, &dataMap,
-                                     logged<QVariantMap>("live details", std::move(done)));
+    CommunityCall::send<QVariantMap>(
+        owner, request, &dataMap,
+        CommunityCall::logged<QVariantMap>(lcActivities(), "live details", std::move(done)));
 }
 
 void ActivitiesService::liveVoteList(const QObject* owner, const QString& idLive,
@@ -256,7 +245,7 @@ void ActivitiesService::liveVoteList(const QObject* owner, const QString& idLive
             }
             return list;
         },
-        logged<VoteList>("vote list", std::move(done)));
+        CommunityCall::logged<VoteList>(lcActivities(), "vote list", std::move(done)));
 }
 
 void ActivitiesService::liveShake(const QObject* owner, const QString& idLive,
@@ -271,7 +260,7 @@ void ActivitiesService::liveShake(const QObject* owner, const QString& idLive,
             if (!data) return std::nullopt;
             return GXDirectShakeModel::shakeFromDic(*data);
         },
-        logged<GXDirectShakeModel>("shake item", std::move(done)));
+        CommunityCall::logged<GXDirectShakeModel>(lcActivities(), "shake item", std::move(done)));
 }
 
 void ActivitiesService::liveVote(const QObject* owner, VoteFrom from, const QString& idLive,
@@ -291,7 +280,7 @@ void ActivitiesService::liveVote(const QObject* owner, VoteFrom from, const QStr
             result.message = envelope.message();
             return result;
         },
-        logged<VoteResult>("vote", std::move(done)));
+        CommunityCall::logged<VoteResult>(lcActivities(), "vote", std::move(done)));
 }
 
 void ActivitiesService::circlePosts(const QObject* owner, const QString& circleId, const QString& nextPath,
@@ -317,7 +306,7 @@ void ActivitiesService::circlePosts(const QObject* owner, const QString& circleI
                     page.posts.append(post);
             return page;
         },
-        logged<PostPage>("circle posts", std::move(done)));
+        CommunityCall::logged<PostPage>(lcActivities(), "circle posts", std::move(done)));
 }
 
 void ActivitiesService::joinCircle(const QObject* owner, const QString& circleId,
@@ -326,7 +315,7 @@ void ActivitiesService::joinCircle(const QObject* owner, const QString& circleId
     request.field("action", "join").field("idCircle", circleId);
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
-        logged<QString>("join circle", std::move(done)));
+        CommunityCall::logged<QString>(lcActivities(), "join circle", std::move(done)));
 }
 
 QString ActivitiesService::refusalText(const ServiceFailure& failure) {

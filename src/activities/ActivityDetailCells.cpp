@@ -165,3 +165,5 @@ void CellForActivityComments::layoutSubviews() {
     // row's bottom (a view here clips what would stand out below it).
     if (_viewComment) _viewComment->setFrame(bounds().adjusted(10, 20, -10, 0));
 }
+
+#include "moc_ActivityDetailCells.cpp"

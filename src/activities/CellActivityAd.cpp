@@ -10,3 +10,5 @@ void CellActivityAd::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
     if (_viewAds) _viewAds->setFrame(bounds());
 }
+
+#include "moc_CellActivityAd.cpp"

@@ -101,3 +101,5 @@ void CellForActivityList::layoutSubviews() {
     _imgvState->setFrame(QRectF(w - 34, h - 34, 34, 34));
     _ivLine->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }
+
+#include "moc_CellForActivityList.cpp"

@@ -26,3 +26,5 @@ void GXActivityCommonViewController::showAlertBackground() {
 void GXActivityCommonViewController::hideAlertBackground() {
     if (_viewAlertBg) _viewAlertBg->removeFromSuperview();
 }
+
+#include "moc_GXActivityCommonViewController.cpp"

@@ -86,3 +86,5 @@ void GXActivityConfirmView::setCost(const QString& cost, bool paid) {
     subtitle.moveTop(_lblTitle->frame().bottom() + 10);
     _lblSubtitle->setFrame(subtitle);
 }
+
+#include "moc_GXActivityConfirmView.cpp"

@@ -154,3 +154,5 @@ bool GXActivityConfirmViewController::textFieldShouldReturn(pf::TextField* textF
     textField->resignFirstResponder();
     return true;
 }
+
+#include "moc_GXActivityConfirmViewController.cpp"

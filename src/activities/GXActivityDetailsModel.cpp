@@ -15,13 +15,6 @@ QVariant valueOr(const QVariantMap& data, const char* key, const QVariant& fallb
     return value.isValid() ? value : fallback;
 }
 
-int integerOf(const QVariant& value) {
-    bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);
-    if (ok) return number;
-    return int(value.toDouble());
-}
-
 QString plainText(const QVariantMap& map, const char* key) {
     const QVariant value = map.value(QString::fromLatin1(key));
     if (!value.isValid() || value.isNull()) return QStringLiteral("");
@@ -29,6 +22,13 @@ QString plainText(const QVariantMap& map, const char* key) {
 }
 
 }  // namespace
+
+int activityInteger(const QVariant& value) {
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    if (ok) return number;
+    return int(value.toDouble());
+}
 
 bool GXActivityDetailsModel::isPaid() const {
     bool ok = false;
@@ -71,14 +71,14 @@ bool GXActivityDetailsModel::fillFromDetail(const QString& requestedId, const QV
     mdlCircleName = valueText(data, "nameCircle");
 
     mdlFlagSchcertify = valueOr(data, "flagSchcertify", 0);
-    mdlRange = integerOf(valueOr(data, "range", 0));
+    mdlRange = activityInteger(valueOr(data, "range", 0));
     mdlNumberPhotos = valueOr(data, "photoSize", 0);
     mdlIsFavorite = valueOr(data, "isMyFavorite", 0);
     mdlStateActivity = valueOr(data, "statActivity", QStringLiteral("0"));
     mdlMethodJoin = valueText(data, "methodJoin", QStringLiteral("0"));
     mdlIsJoin = valueOr(data, "isJoin", 0);
     mdlNum = valueOr(data, "numJoin", 0);
-    everCommented = integerOf(valueOr(data, "isComment", 0)) == 1;
+    everCommented = activityInteger(valueOr(data, "isComment", 0)) == 1;
 
     switch (mdlRange) {
         case 1:
@@ -105,7 +105,7 @@ bool GXActivityDetailsModel::fillFromDetail(const QString& requestedId, const QV
         model.mdlMiddleUrl = plainText(photo, "midUrl");
         mdlPhotos.append(model);
     }
-    setNumberComments(integerOf(valueOr(data, "commentSize", 0)));
+    setNumberComments(activityInteger(valueOr(data, "commentSize", 0)));
 
     bool endsPaging = false;
     const QVariant comments = data.value(QStringLiteral("comments"));

@@ -10,6 +10,9 @@
 
 class GXComment;
 
+// A number the activity replies send as a number or as text ("12", " 3 ", 4.0).
+int activityInteger(const QVariant& value);
+
 // One activity as its detail screen shows it; filled by the detail reply.
 class GXActivityDetailsModel final : public GXActivityListModel {
 public:

@@ -90,3 +90,5 @@ void GXActivityDetailsView::layoutSubviews() {
     _viewToolbar->setFrame(QRectF(0, page, w, ActivitiesMetrics::kToolbarHeight));
     _ivBottomBar->setFrame(QRectF(0, 0, w, 1));
 }
+
+#include "moc_GXActivityDetailsView.cpp"

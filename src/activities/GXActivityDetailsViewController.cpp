@@ -823,3 +823,5 @@ void GXActivityDetailsViewController::back(pf::Control* sender) {
     }
     GXObjectJumpController::back(sender);
 }
+
+#include "moc_GXActivityDetailsViewController.cpp"

@@ -136,3 +136,5 @@ void GXActivityListController::adSquareViewDidClicked(MainAdView* view) {
     ActivitiesService::hitPoster(item.code);
     jumpWithURL(item.url, QStringLiteral("1"));
 }
+
+#include "moc_GXActivityListController.cpp"

@@ -108,3 +108,5 @@ void GXDirectDateCell::setState(int state) {
             break;
     }
 }
+
+#include "moc_GXDirectDateCell.cpp"

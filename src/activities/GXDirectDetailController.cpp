@@ -867,3 +867,5 @@ void GXDirectDetailController::toggleTitlePopover() {
     view()->addSubview(popover);
     pf::Animation::animate(0.3, [popover] { popover->setAlpha(1); });
 }
+
+#include "moc_GXDirectDetailController.cpp"

@@ -77,3 +77,5 @@ void GXDirectDescCell::setDesc(const QString& desc) {
     _descLabel->setFrame(frame);
     _descLabel->setText(desc);
 }
+
+#include "moc_GXDirectInfoCell.cpp"

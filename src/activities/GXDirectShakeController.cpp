@@ -153,3 +153,5 @@ void GXDirectShakeController::didSelectRow(pf::TableView* tableView, const pf::I
     if (indexPath.section == 0 && _model)
         DirectJump::open(navigationController(), _model->typeJump, _model->url);
 }
+
+#include "moc_GXDirectShakeController.cpp"

@@ -252,3 +252,5 @@ void GXDirectShakeImageCell::setIsVoted(bool voted) {
     _shakeLabel->setHidden(voted);
     _votedView->setHidden(!voted);
 }
+
+#include "moc_GXDirectShakeViews.cpp"

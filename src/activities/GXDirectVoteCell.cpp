@@ -132,3 +132,5 @@ void GXDirectVoteCell::layoutSubviews() {
     vote.moveTop(name.top());
     _voteButton->setFrame(vote);
 }
+
+#include "moc_GXDirectVoteCell.cpp"

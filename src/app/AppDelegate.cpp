@@ -407,3 +407,5 @@ QString AppDelegate::mobileOperator() {
     if (carrier.contains(QStringLiteral("电信"))) return QStringLiteral("中国电信");
     return QString("");
 }
+
+#include "moc_AppDelegate.cpp"

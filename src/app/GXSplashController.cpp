@@ -27,3 +27,5 @@ void GXSplashController::hideLanuchAnimation() {
     delegate->splashWillFinish(this);
     delegate->splashDidFinish(this);
 }
+
+#include "moc_GXSplashController.cpp"

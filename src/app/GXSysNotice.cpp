@@ -60,3 +60,5 @@ void GXSysNotice::showAllNotice() {
     }
     _arrSysNotice.clear();
 }
+
+#include "moc_GXSysNotice.cpp"

@@ -72,3 +72,5 @@ void GXSysNoticeView::layoutSubviews() {
 }
 
 void GXSysNoticeView::done() { hide(); }
+
+#include "moc_GXSysNoticeView.cpp"

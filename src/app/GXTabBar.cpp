@@ -78,3 +78,5 @@ void GXTabBar::layoutSubviews() {
     // The selection background stays under the selected item (the home item at first).
     if (_lastSelected) _viewSelected->setFrame(_lastSelected->frame());
 }
+
+#include "moc_GXTabBar.cpp"

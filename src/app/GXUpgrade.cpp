@@ -87,3 +87,5 @@ bool GXUpgrade::isSuppressed(const GXVersion& version) {
     const bool newer = GXVersion::compareNames(version.name(), stored->name()) > 0;
     return !newer && defaults.boolForKey(kSkippedKey);
 }
+
+#include "moc_GXUpgrade.cpp"

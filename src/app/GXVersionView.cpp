@@ -77,3 +77,5 @@ void GXVersionView::ignore() {
     GXUpgrade::postponeVersion(_gxversion);
     hide();
 }
+
+#include "moc_GXVersionView.cpp"

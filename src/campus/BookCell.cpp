@@ -28,3 +28,5 @@ void BookCell::loadLoan(const QString& name, const QString& borrowed, const QStr
     _lbBDate->setFrame(QRectF(m + 10, 0, m, height));
     _lbRDate->setFrame(QRectF(m + l, 0, r, height));
 }
+
+#include "moc_BookCell.cpp"

@@ -61,3 +61,5 @@ void CountView::clearTimer() {
     pf::Clock::shared().cancel(_timer);
     _timer = 0;
 }
+
+#include "moc_CountView.cpp"

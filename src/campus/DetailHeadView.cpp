@@ -55,3 +55,5 @@ void DetailHeadView::clearTimer() {
     pf::Clock::shared().cancel(_timer);
     _timer = 0;
 }
+
+#include "moc_DetailHeadView.cpp"

@@ -204,3 +204,5 @@ void GXGradeDetailController::exitButtonClicked() {
 void GXGradeDetailController::shareButtonClicked() {
     ShareSheet::presentInController(this, GradeManager::objForShareWith(_scores));
 }
+
+#include "moc_GXGradeDetailController.cpp"

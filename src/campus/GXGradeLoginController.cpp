@@ -224,3 +224,5 @@ void GXGradeLoginController::clear() {
     else
         configFirstResponder();
 }
+
+#include "moc_GXGradeLoginController.cpp"

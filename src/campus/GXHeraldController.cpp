@@ -316,3 +316,5 @@ void GXHeraldController::finishPullingDown() {
     _isDownRefreshing = false;
     if (_viewPullDown && _scroll) _viewPullDown->refreshScrollViewDataSourceDidFinishedLoading(_scroll);
 }
+
+#include "moc_GXHeraldController.cpp"

@@ -182,3 +182,5 @@ double GXNewGradeController::heightForHeader(pf::TableView*, int) { return M::kG
 pf::View* GXNewGradeController::viewForHeader(pf::TableView* tableView, int section) {
     return GradeListSource::viewForHeader(_scores, tableView, section, _heads);
 }
+
+#include "moc_GXNewGradeController.cpp"

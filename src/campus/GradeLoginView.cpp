@@ -51,3 +51,5 @@ void GradeLoginView::configHasCode(bool hasCode) {
     box.setHeight((hasCode ? 3 : 2) * M::kInputRow);
     _viewInput->setFrame(box);
 }
+
+#include "moc_GradeLoginView.cpp"

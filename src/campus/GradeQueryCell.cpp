@@ -85,3 +85,5 @@ void GradeQueryCell::layoutSubviews() {
     _viewLineDash->setFrame(QRectF(10, h - 0.5, w - 20, 0.5));
     _viewLineBottom->setFrame(QRectF(0, h - 0.5, w, 0.5));
 }
+
+#include "moc_GradeQueryCell.cpp"

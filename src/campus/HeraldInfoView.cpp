@@ -33,3 +33,5 @@ HeraldInfoView::HeraldInfoView(const QRectF& frame, QWidget* parent) : pf::View(
     _viewLine = new pf::View(QRectF((w - 112) / 2, h - 55 + 24 - 7, 112, 0.5), this);
     _viewLine->setBackgroundColor(link);
 }
+
+#include "moc_HeraldInfoView.cpp"

@@ -23,3 +23,5 @@ HeraldLoginView::HeraldLoginView(const QRectF& frame, QWidget* parent) : pf::Vie
     _txdPwd->setPlaceholder(QStringLiteral("初始密码为一卡通号"));
     _btnLogin = InputBox::loginButton(QRectF(10, h - 60, w - 20, 40), 11, 10, this);
 }
+
+#include "moc_HeraldLoginView.cpp"

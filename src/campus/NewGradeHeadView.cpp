@@ -54,3 +54,5 @@ void NewGradeHeadView::layoutSubviews() {
         maxTips, pf::Font::sizeOfText(_labTips->text(), _labTips->font(), QSizeF(w, 10000)).height());
     _labTips->setFrame(QRectF(0, tipsTop, w, tipsHeight));
 }
+
+#include "moc_NewGradeHeadView.cpp"

@@ -108,3 +108,5 @@ void OverviewWebController::hideProgress() {
     _progressShown = false;
     GXActivity::hide(true);
 }
+
+#include "moc_OverviewWebController.cpp"

@@ -52,3 +52,5 @@ void SectionHeadView::layoutSubviews() {
     _labCredit->setFrame(QRectF(M::kCreditX, M::kSectionTop, M::kCreditW, M::kSectionRowH));
     _labType->setFrame(QRectF(M::kTypeX, M::kSectionTop, w - M::kTypeInset, M::kSectionRowH));
 }
+
+#include "moc_SectionHeadView.cpp"

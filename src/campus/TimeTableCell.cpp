@@ -27,3 +27,5 @@ void TimeTableCell::loadPeriod(const QString& title, const QString& text, double
     _lbLabel->setFrame(QRectF(0, 0, M::kPeriodWidth, height));
     _lbText->setFrame(QRectF(M::kPeriodWidth + 5, 0, M::kCourseWidth, height));
 }
+
+#include "moc_TimeTableCell.cpp"

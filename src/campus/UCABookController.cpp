@@ -108,3 +108,5 @@ pf::TableViewCell* UCABookController::cellForRow(pf::TableView* tableView, const
                    _widths.m, _widths.r, heightForRow(tableView, indexPath));
     return cell;
 }
+
+#include "moc_UCABookController.cpp"

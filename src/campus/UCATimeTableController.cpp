@@ -167,3 +167,5 @@ pf::TableViewCell* UCATimeTableController::cellForRow(pf::TableView* tableView,
     cell->loadPeriod(labelList().at(k), text, heightForRow(tableView, indexPath));
     return cell;
 }
+
+#include "moc_UCATimeTableController.cpp"

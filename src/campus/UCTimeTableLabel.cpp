@@ -39,3 +39,5 @@ void UCTimeTableLabel::paintEvent(QPaintEvent*) {
     if (textAlignment() == pf::TextAlignment::Right) horizontal = Qt::AlignRight;
     painter.drawText(target, int(horizontal | Qt::AlignTop) | Qt::TextWordWrap, text());
 }
+
+#include "moc_UCTimeTableLabel.cpp"

@@ -94,3 +94,5 @@ void AudioCell::layoutSubviews() {
     _activity->setFrame(QRectF(_btnAudio->frame().left() + 1, 15, 20, 20));
     placeMarks(4.5);
 }
+
+#include "moc_AudioCell.cpp"

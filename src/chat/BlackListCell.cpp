@@ -111,3 +111,5 @@ void BlackListCell::layoutSubviews() {
                                    signature.height()));
     _ivLine->setFrame(QRectF(4, b.height() - 1, b.width() - 8, 1));
 }
+
+#include "moc_BlackListCell.cpp"

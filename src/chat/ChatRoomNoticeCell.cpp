@@ -72,3 +72,5 @@ void ChatRoomNoticeCell::layoutSubviews() {
                                chatroom::kNoticeCloseW, chatroom::kNoticeCloseH));
     _ivbg->setFrame(QRectF(0, 0, w, std::max(0.0, h - chatroom::kNoticeFolded)));
 }
+
+#include "moc_ChatRoomNoticeCell.cpp"

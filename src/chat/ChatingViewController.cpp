@@ -487,3 +487,5 @@ void ChatingViewController::didSelectRow(pf::TableView* tableView, const pf::Ind
 void ChatingViewController::scrollViewDidEndDragging(pf::ScrollView* scrollView, bool) {
     if (scrollView->contentOffset().y() < 0) pullOlder();
 }
+
+#include "moc_ChatingViewController.cpp"

@@ -179,3 +179,5 @@ void FriendCell::layoutSubviews() {
     detailTextLabel()->setFrame(QRectF(70, 60 - detailLine - 5, b.width() - 90, detailLine));
     _lineView->setFrame(QRectF(0, b.height() - 0.5, b.width(), 0.5));
 }
+
+#include "moc_FriendCell.cpp"

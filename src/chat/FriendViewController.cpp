@@ -435,3 +435,5 @@ void FriendViewController::onHeaderClicked(const QString& userCode) {
                                      {{"userCode", userCode}});
     }
 }
+
+#include "moc_FriendViewController.cpp"

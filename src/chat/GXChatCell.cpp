@@ -256,3 +256,5 @@ void GXChatCell::onLongPress() {
     const QString id = tappedUserId();
     if (_enableHeadLongPressed && _headDelegate && !id.isEmpty()) _headDelegate->onHeaderLongPressed(id);
 }
+
+#include "moc_GXChatCell.cpp"

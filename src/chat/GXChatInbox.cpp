@@ -327,3 +327,5 @@ void GXChatInbox::handleFriends(const QList<GXUserChatFriend>& entries) {
     }
     emit conversationsChanged();
 }
+
+#include "moc_GXChatInbox.cpp"

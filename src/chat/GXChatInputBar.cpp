@@ -413,3 +413,5 @@ void GXChatInputBar::recorderFinished(bool written) {
     pf::Clock::shared().schedule(
         0, [finished] {}, this);
 }
+
+#include "moc_GXChatInputBar.cpp"

@@ -136,3 +136,5 @@ void GXChatMediaSender::upload(const ChatMsg& message) {
     setState(row, ChatMsg::kUploading);
     request->startAsynchronous();
 }
+
+#include "moc_GXChatMediaSender.cpp"

@@ -149,3 +149,5 @@ void GXChatOutbox::send(const ChatMsg& message, const QString& to, GXChatBody::L
         },
         this);
 }
+
+#include "moc_GXChatOutbox.cpp"

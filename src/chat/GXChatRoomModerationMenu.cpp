@@ -53,3 +53,5 @@ void GXChatRoomModerationMenu::showWithShutupTitle(const QRectF& bounds, const Q
     setHidden(false);
     raise();
 }
+
+#include "moc_GXChatRoomModerationMenu.cpp"

@@ -752,3 +752,5 @@ void GXCircleChatroomController::blackButtonClick() {
 void GXCircleChatroomController::cancelButtonClick() {
     if (_maskView) _maskView->setHidden(true);
 }
+
+#include "moc_GXCircleChatroomController.cpp"

@@ -327,3 +327,5 @@ void GXEditRoomNoticeController::keyboardChanged(bool showing, double keyboardHe
         self->_scroll->setContentOffset(QPointF(0, offset));
     });
 }
+
+#include "moc_GXEditRoomNoticeController.cpp"

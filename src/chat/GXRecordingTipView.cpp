@@ -76,3 +76,5 @@ void GXRecordingTipView::layoutSubviews() {
     _ivRecordBG->setFrame(QRectF(33, 30, 38, 51));
     _imgview->setFrame(QRectF(33, 30, 38, 51));
 }
+
+#include "moc_GXRecordingTipView.cpp"

@@ -589,3 +589,5 @@ void GXXMPPChatSession::remind(const QString& senderCode, const std::optional<QV
         },
         this);
 }
+
+#include "moc_GXXMPPChatSession.cpp"

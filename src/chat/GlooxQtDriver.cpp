@@ -176,3 +176,5 @@ void GlooxQtDriver::finish(gloox::ConnectionError error) {
     _connection = nullptr;
     if (wasUp) emit disconnected(error);
 }
+
+#include "moc_GlooxQtDriver.cpp"

@@ -88,3 +88,5 @@ void HelloCell::layoutSubviews() {
         GXChatTextMetrics::sizeWithString(_labContent->text(), fontContent(), b.width() - 52, 1, 0);
     _labContent->setFrame(QRectF(10, 8 + line + 8, size.width(), size.height()));
 }
+
+#include "moc_HelloCell.cpp"

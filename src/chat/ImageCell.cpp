@@ -155,3 +155,5 @@ void ImageCell::layoutSubviews() {
         QRectF(_imgIconView->frame().center().x() - 10, _imgIconView->frame().center().y() - 10, 20, 20));
     placeMarks((_ctnContent->frame().height() - chat::kMarkWidth) / 2);
 }
+
+#include "moc_ImageCell.cpp"

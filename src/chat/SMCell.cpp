@@ -305,3 +305,5 @@ void SMCell::loadPicture(pf::ImageView* view, const QString& placeholder, const 
         if (!image.isNull()) target->setImage(pf::Image(reduced(image, box, reduce), reduce ? 2.0 : 1.0));
     });
 }
+
+#include "moc_SMCell.cpp"

@@ -243,3 +243,5 @@ void SMGradeQueryCell::layoutSubviews() {
     const double yc = layoutText();
     layoutBubble(yc, yc);
 }
+
+#include "moc_SMCellKinds.cpp"

@@ -79,3 +79,5 @@ void TextCell::btnClicked() {
         outbox->resend(_msg.rowId, latitude(), longitude());
     }
 }
+
+#include "moc_TextCell.cpp"

@@ -34,3 +34,5 @@ void CellCircleList::layoutSubviews() {
                                 kCheckSize[0], kCheckSize[1]));
     _ivLine->setFrame(QRectF(0, b.height() - 0.5, b.width(), 0.5));
 }
+
+#include "moc_CellCircleList.cpp"

@@ -157,3 +157,5 @@ void CellCircleSearch::layoutSubviews() {
         QRectF(w - 60, (h - M::kSearchButton[1]) / 2, M::kSearchButton[0], M::kSearchButton[1]));
     _ivLine3->setFrame(QRectF(0, h - 1, w, 1));
 }
+
+#include "moc_CellCircleSearch.cpp"

@@ -48,3 +48,5 @@ void CellForCircle::downloadAuthIcon(pf::ImageView* icon, const QString& url) {
                                  if (target && !image.isNull()) target->setImage(pf::Image(image));
                              });
 }
+
+#include "moc_CellForCircle.cpp"

@@ -31,3 +31,5 @@ void CellForCircleBlackMemberList::loadMemberData(const std::shared_ptr<GXCircle
     if (unignore && _btnUnignore->actionCount(pf::Control::TouchUpInside) == 0)
         _btnUnignore->addAction(pf::Control::TouchUpInside, std::move(unignore));
 }
+
+#include "moc_CellForCircleBlackMemberList.cpp"

@@ -102,3 +102,5 @@ void CellForCircleList::layoutSubviews() {
         QRectF(x - M::kListCounterPad, top + M::kListCounterPad, M::kListSeparator[0], M::kListSeparator[1]));
     place(_lblMember);
 }
+
+#include "moc_CellForCircleList.cpp"

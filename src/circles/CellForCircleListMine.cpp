@@ -34,3 +34,5 @@ void CellForCircleListMine::loadCircleListData(const GXCirclePtr& circle) {
     _viewBadge->setHidden(text.isEmpty());
     _lblBadge->setText(text);
 }
+
+#include "moc_CellForCircleListMine.cpp"

@@ -44,3 +44,5 @@ void CellForCircleManageMemberList::loadMemberData(const std::shared_ptr<GXCircl
     if (ignore && _btnIgnore->actionCount(pf::Control::TouchUpInside) == 0)
         _btnIgnore->addAction(pf::Control::TouchUpInside, std::move(ignore));
 }
+
+#include "moc_CellForCircleManageMemberList.cpp"

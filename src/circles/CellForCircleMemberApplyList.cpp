@@ -120,3 +120,5 @@ void CellForCircleMemberApplyList::layoutSubviews() {
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(bounds());
     _ivLine->setFrame(QRectF(0, bounds().height() - 0.5, bounds().width(), 0.5));
 }
+
+#include "moc_CellForCircleMemberApplyList.cpp"

@@ -101,3 +101,5 @@ void CellForCircleMemberList::fill(const std::shared_ptr<GXCircleMemberModel>& m
     _imgvCreator->setFrame(QRectF(_imgvGender->frame().right(), badge.y(), badge.width(), badge.height()));
     _btnOnline->setEnabled(member->isOnline);
 }
+
+#include "moc_CellForCircleMemberList.cpp"

@@ -220,3 +220,5 @@ void CircelSquareView::layoutSubviews() {
     _labName->setFrame(QRectF(3, 0, 67, line));
     bringSubviewToFront(_button);
 }
+
+#include "moc_CircelSquareView.cpp"

@@ -74,3 +74,5 @@ void CircleJoinView::mousePressEvent(QMouseEvent* event) { touchBegan(superviewP
 void CircleJoinView::mouseMoveEvent(QMouseEvent* event) { touchMoved(superviewPoint(event)); }
 
 void CircleJoinView::mouseReleaseEvent(QMouseEvent*) { touchEnded(); }
+
+#include "moc_CircleJoinView.cpp"

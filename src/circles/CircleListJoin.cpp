@@ -94,3 +94,5 @@ void CircleListJoin::joinOrQuitCircle(const GXCirclePtr& circle, const QString& 
             hideProgress();
         });
 }
+
+#include "moc_CircleListJoin.cpp"

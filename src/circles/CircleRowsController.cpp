@@ -66,3 +66,5 @@ pf::TableViewCell* CircleRowsController::makeCell(pf::TableView* tableView, cons
     cell->setCircle(circle);
     return cell;
 }
+
+#include "moc_CircleRowsController.cpp"

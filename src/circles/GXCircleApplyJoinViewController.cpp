@@ -223,3 +223,5 @@ void GXCircleApplyJoinViewController::sendRequestApply() {
                 kPopDelayMs, [this] { didBackButtonTouched(); }, this);
         });
 }
+
+#include "moc_GXCircleApplyJoinViewController.cpp"

@@ -204,3 +204,5 @@ void GXCircleApplyListViewController::updateCirclePage(int pending) {
     _detailCircle->configureMemberAndOperationButtons();
     if (_detailCircle->table()) _detailCircle->table()->reloadTableViewData();
 }
+
+#include "moc_GXCircleApplyListViewController.cpp"

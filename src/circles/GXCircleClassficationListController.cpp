@@ -16,7 +16,7 @@
 
 namespace {
 constexpr char kCategoryCellId[] = "classficationcell";
-const QString kPickerTitle = QStringLiteral("%1分类").arg(QStringLiteral("圈子"));
+const QString kClassificationPickerTitle = QStringLiteral("%1分类").arg(QStringLiteral("圈子"));
 
 pf::ImageView* listBackground(const char* name) {
     return new pf::ImageView(
@@ -28,7 +28,7 @@ pf::ImageView* tick() { return new pf::ImageView(pf::Image::named(QStringLiteral
 
 GXCircleClassficationListController::GXCircleClassficationListController(QObject* parent)
     : GXController(parent) {
-    setStrPageName(kPickerTitle);
+    setStrPageName(kClassificationPickerTitle);
 }
 
 GXCircleClassficationListController::~GXCircleClassficationListController() = default;
@@ -70,8 +70,8 @@ void GXCircleClassficationListController::loadView() {
     _list->setRowHeight(CircleTabMetrics::kCategoryRowHeight);
     _list->setTap([this](const GXCircleClassification& category, int row) { choose(category, row); });
     view()->addSubview(_list);
-    setTitle(kPickerTitle);
-    if (navbar()) navbar()->setTitle(kPickerTitle);
+    setTitle(kClassificationPickerTitle);
+    if (navbar()) navbar()->setTitle(kClassificationPickerTitle);
 }
 
 void GXCircleClassficationListController::viewDidLoad() {
@@ -116,3 +116,5 @@ void GXCircleClassficationListController::choose(const GXCircleClassification& t
     emit chosen(category.code, category.name);
     if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
+
+#include "moc_GXCircleClassficationListController.cpp"

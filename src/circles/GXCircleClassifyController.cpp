@@ -30,3 +30,5 @@ void GXCircleClassifyController::viewDidLoad() {
     showBackToRootButton();
     _list->loadFirstPage();
 }
+
+#include "moc_GXCircleClassifyController.cpp"

@@ -45,3 +45,5 @@ void GXCircleCommonViewController::postCircleParticipationNotification(const QVa
     pf::NotificationCenter::defaultCenter().postNotificationName(GXCircleJoinRoad::kParticipationNotice,
                                                                  nullptr, userInfo);
 }
+
+#include "moc_GXCircleCommonViewController.cpp"

@@ -524,3 +524,5 @@ void GXCircleCreateViewController::closeForm() {
     else
         nav->popViewController(true);
 }
+
+#include "moc_GXCircleCreateViewController.cpp"

@@ -63,3 +63,5 @@ void GXCircleDetailsView::holdNavigationRight() {
     _viewNavigationRight->setHidden(true);
     if (_viewNavigationRight->superview() != this) addSubview(_viewNavigationRight);
 }
+
+#include "moc_GXCircleDetailsView.cpp"

@@ -824,3 +824,5 @@ void GXCircleDetailsViewController::didSelectRow(pf::TableView* tableView, const
                                   {QStringLiteral("postType"), 1},
                                   {QStringLiteral("circledc"), page}});
 }
+
+#include "moc_GXCircleDetailsViewController.cpp"

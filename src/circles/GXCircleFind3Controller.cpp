@@ -99,3 +99,5 @@ bool GXCircleFind3Controller::textFieldShouldReturn(pf::TextField*) {
     searchBarSearchButtonClicked(_searchBar);
     return true;
 }
+
+#include "moc_GXCircleFind3Controller.cpp"

@@ -110,3 +110,5 @@ void GXCircleFindController::didSelectRow(pf::TableView* tableView, const pf::In
     list->setClassification(_categories.at(indexPath.row));
     nav->pushViewController(list, true);
 }
+
+#include "moc_GXCircleFindController.cpp"

@@ -78,3 +78,5 @@ bool GXCircleFindResultController::textFieldShouldReturn(pf::TextField*) {
     searchButtonClicked();
     return true;
 }
+
+#include "moc_GXCircleFindResultController.cpp"

@@ -354,3 +354,5 @@ void GXCircleIntroController::didSelectRow(pf::TableView* tableView, const pf::I
                   {{QStringLiteral("circleid"), m.mdlId},
                    {QStringLiteral("modelDetails"), QVariant::fromValue(_detailModel)}});
 }
+
+#include "moc_GXCircleIntroController.cpp"

@@ -39,3 +39,5 @@ void GXCircleLevelIntroController::viewDidLoad() {
     }
     _introLabel->setText(_levelIntro);
 }
+
+#include "moc_GXCircleLevelIntroController.cpp"

@@ -90,3 +90,5 @@ void GXCircleListController::choose(const GXCircle& chosenCircle, int row) {
                        {QStringLiteral("iconCircle"), circle.urlHead.toString()}});
     if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
+
+#include "moc_GXCircleListController.cpp"

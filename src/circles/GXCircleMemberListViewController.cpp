@@ -438,3 +438,5 @@ void GXCircleMemberListViewController::didChatButtonTouched(int section) {
     // From a chat: the messages list and the new chat only.
     nav->setViewControllers({stack.first(), chat}, true);
 }
+
+#include "moc_GXCircleMemberListViewController.cpp"

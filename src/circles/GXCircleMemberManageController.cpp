@@ -456,3 +456,5 @@ void GXCircleMemberManageController::clickedButtonAtIndex(pf::AlertView* alert, 
             break;
     }
 }
+
+#include "moc_GXCircleMemberManageController.cpp"

@@ -199,3 +199,5 @@ void GXCircleMineView::didSelectRow(pf::TableView* tableView, const pf::IndexPat
     defaults.synchronize();
     if (_delegate) _delegate->didClickCircle2(circle->mdlId);
 }
+
+#include "moc_GXCircleMineView.cpp"

@@ -13,12 +13,13 @@
 #include "services/ServiceFailure.h"
 
 namespace {
+
+const QString kMineCircleWord = QStringLiteral("圈子");
 constexpr char kMineCellId[] = "mineCell";
-const QString kCircleWord = QStringLiteral("圈子");
 }  // namespace
 
 GXCircleMineViewController::GXCircleMineViewController(QObject* parent) : GXController(parent) {
-    setStrPageName(QStringLiteral("我的%1").arg(kCircleWord));
+    setStrPageName(QStringLiteral("我的%1").arg(kMineCircleWord));
 }
 
 GXCircleMineViewController::~GXCircleMineViewController() = default;
@@ -30,12 +31,12 @@ const GXCircleList& GXCircleMineViewController::mineDataSourceArray() const {
 
 QString GXCircleMineViewController::titleText() const {
     return (_codeUser == GXSessionState::userCode() ? QStringLiteral("我的") : QStringLiteral("Ta的")) +
-           kCircleWord;
+           kMineCircleWord;
 }
 
 QString GXCircleMineViewController::blankText() const {
-    return _codeUser.isEmpty() ? QStringLiteral("您还没有加入任何%1").arg(kCircleWord)
-                               : QStringLiteral("TA暂时没管理任何%1").arg(kCircleWord);
+    return _codeUser.isEmpty() ? QStringLiteral("您还没有加入任何%1").arg(kMineCircleWord)
+                               : QStringLiteral("TA暂时没管理任何%1").arg(kMineCircleWord);
 }
 
 void GXCircleMineViewController::loadView() {
@@ -104,3 +105,5 @@ void GXCircleMineViewController::open(const GXCirclePtr& circle) {
             &GXCircleMineViewController::loadMineCircleFromServer);
     nav->pushViewController(page, true);
 }
+
+#include "moc_GXCircleMineViewController.cpp"

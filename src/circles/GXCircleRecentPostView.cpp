@@ -122,3 +122,5 @@ double GXCircleRecentPostView::heightOf(const Post& post) {
     _heights.insert(post.get(), height);
     return height;
 }
+
+#include "moc_GXCircleRecentPostView.cpp"

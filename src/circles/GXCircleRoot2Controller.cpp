@@ -285,3 +285,5 @@ void GXCircleRoot2Controller::didTapPosterOf(const QString& objectId, const QStr
 void GXCircleRoot2Controller::didGetImage(const GXDynamic&) {
     if (GXPullRefreshTableView* list = currentTableView()) list->reloadTableViewData();
 }
+
+#include "moc_GXCircleRoot2Controller.cpp"

@@ -66,3 +66,5 @@ void GXCircleRootCell::layoutSubviews() {
     _ivLineTop->setFrame(QRectF(0, 0, b.width(), 0.5));
     _ivLineBottom->setFrame(QRectF(0, b.height() - 0.5, b.width(), 0.5));
 }
+
+#include "moc_GXCircleRootCell.cpp"

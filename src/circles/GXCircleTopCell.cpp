@@ -47,3 +47,5 @@ void GXCircleTopCell::layoutSubviews() {
     if (backgroundView()) backgroundView()->setFrame(inset);
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(inset);
 }
+
+#include "moc_GXCircleTopCell.cpp"

@@ -21,3 +21,5 @@ void GXFindCircleMenuCell::setName(const QString& name, const QString& desc) {
     _nameLabel->setText(name);
     _descLabel->setText(desc);
 }
+
+#include "moc_GXFindCircleMenuCell.cpp"

@@ -33,3 +33,5 @@ void GXHotCircleController::didTapOnRoom(const QString& circleId) {
     page->setCircleId(circleId);
     nav->pushViewController(page, true);
 }
+
+#include "moc_GXHotCircleController.cpp"

@@ -45,3 +45,5 @@ void GXHotRoomCell::tapTile(int index) {
     if (!_delegate || index < 0 || index >= _roomArray.size()) return;
     _delegate->didTapOnRoom(_roomArray.at(index)->mdlId);
 }
+
+#include "moc_GXHotRoomCell.cpp"

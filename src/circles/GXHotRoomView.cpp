@@ -141,3 +141,5 @@ void GXHotRoomView::didSelectRow(pf::TableView* tableView, const pf::IndexPath& 
     if (indexPath.section != 1 || indexPath.row < 1 || indexPath.row > _list->rows().size()) return;
     didTapOnRoom(_list->rows().at(indexPath.row - 1)->mdlId);
 }
+
+#include "moc_GXHotRoomView.cpp"

@@ -87,3 +87,5 @@ void GXPopMenuView::buttonClicked(pf::Button* button) {
 }
 
 void GXPopMenuView::mousePressEvent(QMouseEvent*) { hide(); }
+
+#include "moc_GXPopMenuView.cpp"

@@ -40,3 +40,5 @@ void GXRecommendCell::setCircleModel(const GXCirclePtr& circle) {
                             .arg(circle->mdlNumberPost.toString(), circle->mdlNumberEssence.toString(),
                                  circle->mdlNumberMember.toString()));
 }
+
+#include "moc_GXRecommendCell.cpp"

@@ -31,3 +31,5 @@ void GXRoomView::setCircleModel(const GXCirclePtr& circle) {
     _nameLabel->setText(circle ? circle->mdlName : QString());
     _icon.show(circle);
 }
+
+#include "moc_GXRoomView.cpp"

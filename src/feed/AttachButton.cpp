@@ -68,3 +68,5 @@ void AttachButton::layoutSubviews() {
     const double x = icon.isNull() ? 5 : iconFrame.right() + 5;
     _labTitle->setFrame(QRectF(x, 0, b.width() - 3 - x, b.height()));
 }
+
+#include "moc_AttachButton.cpp"

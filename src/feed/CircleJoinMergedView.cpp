@@ -47,3 +47,5 @@ void CircleJoinMergedView::layoutSubviews() {
     _labName->setFrame(QRectF(40, 5, b.width() - 45, std::min(textHeight, 2 * lh)));
     _button->setFrame(b);
 }
+
+#include "moc_CircleJoinMergedView.cpp"

@@ -431,3 +431,5 @@ void DynamicController::didGetImage(const GXDynamic& item) {
     if (DynamicFeedView* list = currentTableView()) list->forgetHeight(item);
     reloadTable();
 }
+
+#include "moc_DynamicController.cpp"

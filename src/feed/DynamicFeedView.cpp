@@ -65,3 +65,5 @@ pf::TableViewCell* DynamicFeedView::makeCell(const GXDynamicPtr& item) {
 }
 
 void DynamicFeedView::layoutSubviews() { _list->setFrame(QRectF(QPointF(), frame().size())); }
+
+#include "moc_DynamicFeedView.cpp"

@@ -62,3 +62,5 @@ void FollowMergedUserView::layoutSubviews() {
     const double school = pf::Font::lineHeight(_labSchool->font());
     _labSchool->setFrame(QRectF(40, head.bottom() - school, b.width() - 45, school));
 }
+
+#include "moc_FollowMergedUserView.cpp"

@@ -289,3 +289,5 @@ void GXAudioButton::layoutSubviews() {
     const double side = (b.width() < 10 || b.height() < 10) ? 0 : 20;
     _activity->setFrame(QRectF((b.width() - side) / 2, (b.height() - side) / 2, side, side));
 }
+
+#include "moc_GXAudioButton.cpp"

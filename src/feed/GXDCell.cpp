@@ -143,3 +143,5 @@ void GXDCell::layoutSubviews() {
 void GXDCell::setDynamic(const GXDynamicPtr& item) {
     if (item) GXDynamicKinds::fill(*this, GXFeedItem::of(item));
 }
+
+#include "moc_GXDCell.cpp"

@@ -13,3 +13,5 @@ double GXDCellAT::heightForDynamicAT(const GXDynamicAT& item) {
              10;
     return h;
 }
+
+#include "moc_GXDCellAT.cpp"

@@ -60,3 +60,5 @@ void GXDCellActivity::layoutSubviews() {
         QRectF(15, _labDesc->frame().bottom() + 10, 290, GXDCellHeights::kActivityPosterHeight));
     _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
 }
+
+#include "moc_GXDCellActivity.cpp"

@@ -55,3 +55,5 @@ void GXDCellCircle::layoutSubviews() {
     _mergedView->setFrame(QRectF(box.x() + 10, _labDesc->frame().bottom() + 10, 142, 40));
     _labShield->setFrame(QRectF(box.x(), ivUserHead()->frame().bottom() + 10, box.width(), 22));
 }
+
+#include "moc_GXDCellCircle.cpp"

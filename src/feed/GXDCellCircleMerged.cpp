@@ -50,3 +50,5 @@ void GXDCellCircleMerged::layoutSubviews() {
         _views[i]->setFrame(QRectF(x, _labDesc->frame().bottom() + 10 + double(i / 2) * 45, 142, 40));
     }
 }
+
+#include "moc_GXDCellCircleMerged.cpp"

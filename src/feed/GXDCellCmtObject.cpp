@@ -103,3 +103,5 @@ void GXDCellCmtObject::layoutSubviews() {
     const double top = _labComment->frame().bottom() + 10;
     _ivbg->setFrame(QRectF(box.x() + 10, top, w, posterFrame.bottom() + below - top));
 }
+
+#include "moc_GXDCellCmtObject.cpp"

@@ -106,3 +106,5 @@ void GXDCellContentATMe::layoutSubviews() {
     }
     _ivPoster->setFrame(QRectF(box.x() + 10, _labDesc3->frame().bottom() + 10, 290, 290.0 / _posterAspect));
 }
+
+#include "moc_GXDCellContentATMe.cpp"

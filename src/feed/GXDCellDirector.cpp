@@ -70,3 +70,5 @@ void GXDCellDirector::layoutSubviews() {
         QRectF(d.x(), _btnName->frame().bottom() + 10, 290, GXDCellHeights::kActivityPosterHeight));
     _activity->setFrame(QRectF(_ivPoster->frame().center() - QPointF(10, 10), QSizeF(20, 20)));
 }
+
+#include "moc_GXDCellDirector.cpp"

@@ -149,3 +149,5 @@ void GXDCellFollow::layoutSubviews() {
     _btnMore->setImageEdgeInsets(pf::EdgeInsets(6, 14, 6, 14));
     vcnt()->setFrame(QRectF(box.x(), _btnFriends[0]->frame().bottom(), box.width(), 0));
 }
+
+#include "moc_GXDCellFollow.cpp"

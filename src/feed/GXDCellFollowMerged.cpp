@@ -53,3 +53,5 @@ void GXDCellFollowMerged::layoutSubviews() {
         _views[i]->setFrame(QRectF(x, _labDesc->frame().bottom() + 10 + double(i / 2) * 45, 142, 40));
     }
 }
+
+#include "moc_GXDCellFollowMerged.cpp"

@@ -273,3 +273,5 @@ void GXDCellPost::layoutSubviews() {
     vcnt()->setFrame(QRectF(cx + 10, frame().height() - 22, cw - 20, 12));
     _bar.layout(cw - 20);
 }
+
+#include "moc_GXDCellPost.cpp"

@@ -9,3 +9,5 @@ void GXDCellPostForRow::layoutSubviews() {
     if (backgroundView()) backgroundView()->setFrame(card);
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(card);
 }
+
+#include "moc_GXDCellPostForRow.cpp"

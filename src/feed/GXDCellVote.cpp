@@ -141,3 +141,5 @@ void GXDCellVote::layoutSubviews() {
     vcnt()->setFrame(QRectF(x, top - 10 + 20, w, 12));
     _bar.layout(w);
 }
+
+#include "moc_GXDCellVote.cpp"

@@ -86,3 +86,5 @@ void GXDCellZuzOraComment::layoutSubviews() {
     _priceLabel->setFrame(QRectF(_ivPoster->frame().right() + 10, _cellHeight - 33, 140, 15));
     _discountLabel->setFrame(QRectF(_ivPoster->frame().right() + 130, _cellHeight - 36, 40, 20));
 }
+
+#include "moc_GXDCellZuzOraComment.cpp"

@@ -29,3 +29,5 @@ void GXHotButton::layoutSubviews() {
     _imgview->setFrame(QRectF(0, 0, 9, b.height()));
     _label->setFrame(QRectF(11, 0, b.width() - 11 - 2, b.height()));
 }
+
+#include "moc_GXHotButton.cpp"

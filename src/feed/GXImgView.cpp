@@ -75,3 +75,5 @@ void GXImgView::layoutSubviews() {
     _imgView->setFrame(QRectF(0, 0, b.width(), b.height()));
     _ivCertification->setFrame(QRectF(b.width() - 8, b.height() - 8, 13, 13));
 }
+
+#include "moc_GXImgView.cpp"

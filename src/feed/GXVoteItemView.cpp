@@ -110,3 +110,5 @@ void GXVoteItemView::layoutSubviews() {
     _btnVote->setImageEdgeInsets(
         pf::EdgeInsets(all.height() / 2 - 9, all.width() - (_canVote ? 50 : 18), 0, 0));
 }
+
+#include "moc_GXVoteItemView.cpp"

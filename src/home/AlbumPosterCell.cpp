@@ -21,3 +21,5 @@ void AlbumPosterCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
     _albumView->setFrame(bounds().adjusted(kAlbumPosterInset, 0, -kAlbumPosterInset, 0));
 }
+
+#include "moc_AlbumPosterCell.cpp"

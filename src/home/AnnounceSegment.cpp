@@ -192,3 +192,5 @@ void AnnounceSegment::rightButtonClicked() {
     setSelectedIndex(_selectedIndex + 1);
     tellDelegate();
 }
+
+#include "moc_AnnounceSegment.cpp"

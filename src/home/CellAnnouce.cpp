@@ -65,3 +65,5 @@ void CellAnnouce::layoutSubviews() {
     _viewITCount->setFrame(QRectF(110, h - 22, 100, 12));
     _viewLine->setFrame(QRectF(0, h - 1, w, 1));
 }
+
+#include "moc_CellAnnouce.cpp"

@@ -174,3 +174,5 @@ void CullingAdCell::didMoveToSuperview() {
     pf::TableViewCell::didMoveToSuperview();
     if (!superview()) clearRequest();
 }
+
+#include "moc_CullingAdCell.cpp"

@@ -125,3 +125,5 @@ void CullingAlbumCell::layoutSubviews() {
         _arrView.at(i)->setBackgroundColor(t.colour);
     }
 }
+
+#include "moc_CullingAlbumCell.cpp"

@@ -121,3 +121,5 @@ void CullingAlbumSquareView::layoutSubviews() {
     _activity->setFrame(QRectF(b.center().x() - kIndicatorSize / 2, b.center().y() - kIndicatorSize / 2,
                                kIndicatorSize, kIndicatorSize));
 }
+
+#include "moc_CullingAlbumSquareView.cpp"

@@ -65,3 +65,5 @@ void CullingCell::layoutSubviews() {
         right = x + width;
     }
 }
+
+#include "moc_CullingCell.cpp"

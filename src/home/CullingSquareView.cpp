@@ -277,3 +277,5 @@ void CullingSquareView::layoutSubviews() {
     _labDesc->setFrame(QRectF(kLineTextX, 0, w - kTileInset, line));
     _labAuthor->setFrame(QRectF(w - kAuthorFromRight, 0, kAuthorWidth, line));
 }
+
+#include "moc_CullingSquareView.cpp"

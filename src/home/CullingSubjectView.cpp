@@ -283,3 +283,5 @@ void CullingSubjectView::didFinishLoad(pf::WebView* view) {
 }
 
 void CullingSubjectView::didFailLoad(pf::WebView*, const pf::WebError&) { setNeedsLayout(); }
+
+#include "moc_CullingSubjectView.cpp"

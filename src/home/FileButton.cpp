@@ -84,3 +84,5 @@ void FileButton::layoutSubviews() {
     _viewLine->setFrame(QRectF(kNameX, b.height() / 2 + line / 2 + 1, width, 1));
     _button->setFrame(QRectF(0, 0, _viewLine->frame().right(), b.height()));
 }
+
+#include "moc_FileButton.cpp"

@@ -310,3 +310,5 @@ void GXAnnounceController::openAnnounce(const AnnounceSubscription::Item& item) 
     detail->setAnnounce(item);
     navigationController()->pushViewController(detail, true);
 }
+
+#include "moc_GXAnnounceController.cpp"

@@ -67,3 +67,5 @@ void GXAnnounceDetailController::loadItem() {
                 _announce->baseInfo()->setViewCount(item->baseInfo()->viewCount());
         });
 }
+
+#include "moc_GXAnnounceDetailController.cpp"

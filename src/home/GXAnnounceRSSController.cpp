@@ -48,3 +48,5 @@ bool GXAnnounceRSSController::keepsTappedState(const ServiceFailure& failure, bo
     return subscribe && failure.layer() == ServiceFailure::Layer::Thrift &&
            failure.code() == kCodeAlreadySubscribed;
 }
+
+#include "moc_GXAnnounceRSSController.cpp"

@@ -110,3 +110,5 @@ void GXCausalController::didTapPosterOf(const QString& objectId, const QString& 
 }
 
 void GXCausalController::didGetImage(const GXDynamic&) { _list->tableView()->reloadTableViewData(); }
+
+#include "moc_GXCausalController.cpp"

@@ -122,3 +122,5 @@ QList<GXChuanView::Post> GXChuanView::loadLocalData() const {
     }
     return posts;
 }
+
+#include "moc_GXChuanView.cpp"

@@ -231,3 +231,5 @@ double GXCullingAlbumController::rowHeight(const Row& row) const {
     if (row.head) return row.album.hasPoster ? kAlbumPosterHeight : 0;
     return CullingAlbumCell::layoutForRowType(row.block.rowType) ? kAlbumRowHeight : 0;
 }
+
+#include "moc_GXCullingAlbumController.cpp"

@@ -168,3 +168,5 @@ pf::TableViewCell* GXCullingController::makeCell(pf::TableView* tableView, const
     cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
     return cell;
 }
+
+#include "moc_GXCullingController.cpp"

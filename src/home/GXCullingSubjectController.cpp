@@ -370,3 +370,5 @@ void GXCullingSubjectController::didShareButtonClicked() {
     share.userId = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
     ShareSheet::presentInController(this, share);
 }
+
+#include "moc_GXCullingSubjectController.cpp"

@@ -79,3 +79,5 @@ void GXDetailController::navigateToWeb(const QString& url) {
     page->setUrl(url);
     navigationController()->pushViewController(page, true);
 }
+
+#include "moc_GXDetailController.cpp"

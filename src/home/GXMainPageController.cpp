@@ -333,3 +333,5 @@ std::optional<QDateTime> GXMainPageController::refreshTableHeaderDataSourceLastU
     RefreshTableHeaderView*) {
     return QDateTime::currentDateTime();
 }
+
+#include "moc_GXMainPageController.cpp"

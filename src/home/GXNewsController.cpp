@@ -309,3 +309,5 @@ void GXNewsController::openNews(const NewsSubscription::Item& item) {
     detail->setNews(item);
     navigationController()->pushViewController(detail, true);
 }
+
+#include "moc_GXNewsController.cpp"

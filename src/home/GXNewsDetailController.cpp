@@ -91,3 +91,5 @@ void GXNewsDetailController::loadItem() {
                 _news->stat()->setViewCount(item->stat()->viewCount());
         });
 }
+
+#include "moc_GXNewsDetailController.cpp"

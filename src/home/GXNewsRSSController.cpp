@@ -41,3 +41,5 @@ QString GXNewsRSSController::failureText(const ServiceFailure& failure, bool all
     }
     return QString::fromUtf8(kit::kNetworkFailText);
 }
+
+#include "moc_GXNewsRSSController.cpp"

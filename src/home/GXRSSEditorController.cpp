@@ -125,3 +125,5 @@ void GXRSSEditorController::changeAll(RSSButton* button) {
         if (!keepsTappedState(failure, subscribe)) configureAllButtonStatus();
     });
 }
+
+#include "moc_GXRSSEditorController.cpp"

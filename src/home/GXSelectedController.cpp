@@ -250,3 +250,5 @@ void GXSelectedController::scrollViewDidEndDecelerating(pf::ScrollView* scrollVi
     const int index = static_cast<int>(_container->contentOffset().x() / kPageWidth);
     _topBar->setSelectedIndex(index);  // reports the selection back through didSelectedTopBar
 }
+
+#include "moc_GXSelectedController.cpp"

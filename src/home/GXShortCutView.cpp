@@ -158,3 +158,5 @@ void GXShortCutView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     hide();
 }
+
+#include "moc_GXShortCutView.cpp"

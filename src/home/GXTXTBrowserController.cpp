@@ -72,3 +72,5 @@ void GXTXTBrowserController::loadLocalFile(const QString& path) {
     if (text.isNull()) qCInfo(lcTextViewer) << "attachment in no known text encoding";
     webview()->loadHTMLString(pageForText(text));
 }
+
+#include "moc_GXTXTBrowserController.cpp"

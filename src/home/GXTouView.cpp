@@ -249,3 +249,5 @@ pf::TableViewCell* GXTouView::makeCell(pf::TableView* tableView, const Row& row)
     cell->setArrItems(row.items);
     return cell;
 }
+
+#include "moc_GXTouView.cpp"

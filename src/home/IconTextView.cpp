@@ -31,3 +31,5 @@ void IconTextView::layoutSubviews() {
     _ivIcon->setFrame(QRectF(0, 0, side, side));
     _labText->setFrame(b.adjusted(side + kIconGap, 0, 0, 0));
 }
+
+#include "moc_IconTextView.cpp"

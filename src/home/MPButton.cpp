@@ -50,3 +50,5 @@ void MPButton::layoutSubviews() {
     const double line = pf::Font::lineHeight(labTitle()->font());
     labTitle()->setFrame(QRectF(0, bounds().height() - line, bounds().width(), line));
 }
+
+#include "moc_MPButton.cpp"

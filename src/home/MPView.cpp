@@ -39,3 +39,5 @@ void MPView::layoutSubviews() {
     _ivNew->setFrame(QRectF(0, 0, w, kBadgeHeight));
     _button->setFrame(b);
 }
+
+#include "moc_MPView.cpp"

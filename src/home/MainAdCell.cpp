@@ -170,3 +170,5 @@ void MainAdCell::scrollViewDidEndDragging(pf::ScrollView*, bool) { startAnimatin
 void MainAdCell::didMoveToSuperview() {
     if (!superview()) clearRequest();
 }
+
+#include "moc_MainAdCell.cpp"

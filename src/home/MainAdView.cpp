@@ -126,3 +126,5 @@ void MainAdView::layoutSubviews() {
     _ivMask->setFrame(b);
     _activity->setFrame(QRectF(b.center().x() - 10, b.center().y() - 10, 20, 20));
 }
+
+#include "moc_MainAdView.cpp"

@@ -111,3 +111,5 @@ void NewsCell::layoutSubviews() {
     _viewITCount->setFrame(QRectF(185, y, 100, 12));
     _viewLine->setFrame(QRectF(0, bounds().height() - 1, w, 1));
 }
+
+#include "moc_NewsCell.cpp"

@@ -131,3 +131,5 @@ void NewsDetailView::didFinishLoad(pf::WebView* view) {
     view->setFrame(web);
     setNeedsLayout();
 }
+
+#include "moc_NewsDetailView.cpp"

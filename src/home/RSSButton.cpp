@@ -61,3 +61,5 @@ void RSSButton::layoutSubviews() {
     _labTitle->setFrame(QRectF(0, 0, kTitleWidth, h));
     _ivIndicator->setFrame(QRectF(kTitleWidth, 0, kIndicatorWidth, h));
 }
+
+#include "moc_RSSButton.cpp"

@@ -37,3 +37,5 @@ void ShortCutButton::layoutSubviews() {
     const double line = pf::Font::lineHeight(_labTitle->font());
     _labTitle->setFrame(QRectF(0, b.height() - line - kTitleBottom, b.width(), line));
 }
+
+#include "moc_ShortCutButton.cpp"

@@ -39,3 +39,5 @@ void CellYear::layoutSubviews() {
     _separator->setFrame(QRectF(0, b.height() - kYearCellLineHeight, b.width(), kYearCellLineHeight));
     bringSubviewToFront(_separator);
 }
+
+#include "moc_CellYear.cpp"

@@ -99,3 +99,5 @@ void GXActionSheetView::setUnread(const QString& text, int index) {
     badge->setTitle(text);
     badge->setHidden(false);
 }
+
+#include "moc_GXActionSheetView.cpp"

@@ -40,3 +40,5 @@ void GXAlertBackgroundView::layoutSubviews() {
     _ivbg->setFrame(b);
     _ivSeparator->setFrame(QRectF(0, kAlertTitleRowHeight, f.width(), kAlertSeparatorHeight));
 }
+
+#include "moc_GXAlertBackgroundView.cpp"

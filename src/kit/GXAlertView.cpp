@@ -130,3 +130,5 @@ void GXAlertView::cancelButtonClicked() {
     if (_delegate) _delegate->didClickCancelButton(this);
     hide();
 }
+
+#include "moc_GXAlertView.cpp"

@@ -70,3 +70,5 @@ void GXCachedImageView::didMoveToSuperview() {
 }
 
 void GXCachedImageView::layoutSubviews() { _imgView->setFrame(QRectF(QPointF(0, 0), frame().size())); }
+
+#include "moc_GXCachedImageView.cpp"

@@ -58,3 +58,5 @@ int GXCell::typeForCount(int count, int index) {
     if (index == count - 1) return Down;
     return Middle;
 }
+
+#include "moc_GXCell.cpp"

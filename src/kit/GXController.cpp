@@ -136,3 +136,5 @@ QRectF GXController::contentRect() {
 }
 
 bool GXController::isRootOfNavigation() const { return UIViewControllerExtend::isRootOfNavigation(this); }
+
+#include "moc_GXController.cpp"

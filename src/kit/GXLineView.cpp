@@ -50,3 +50,5 @@ void GXLineView::layoutSubviews() {
         _view2->setFrame(QRectF());
     }
 }
+
+#include "moc_GXLineView.cpp"

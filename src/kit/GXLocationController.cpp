@@ -47,3 +47,5 @@ std::optional<GXPinAppearance> GXLocationController::mapViewViewForAnnotation(GX
 void GXLocationController::mapViewDidSelectAnnotationView(GXMapView* map, const GXAnnotation* annotation) {
     map->deselectAnnotation(annotation, true);
 }
+
+#include "moc_GXLocationController.cpp"

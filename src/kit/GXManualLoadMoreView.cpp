@@ -78,3 +78,5 @@ void GXManualLoadMoreView::layoutSubviews() {
                                (b.height() - kLoadMoreSpinnerSize) / 2, kLoadMoreSpinnerSize,
                                kLoadMoreSpinnerSize));
 }
+
+#include "moc_GXManualLoadMoreView.cpp"

@@ -181,3 +181,5 @@ void GXMapView::paintEvent(QPaintEvent* event) {
         p.drawEllipse(tip - QPointF(0, kPinStem), kPinRadius, kPinRadius);
     }
 }
+
+#include "moc_GXMapView.cpp"

@@ -312,3 +312,5 @@ void GXMarkupLabel::mouseReleaseEvent(QMouseEvent* event) {
     const auto released = linkAt(event->position());
     if (released && *released == *pressed) tapAt(event->position());
 }
+
+#include "moc_GXMarkupLabel.cpp"

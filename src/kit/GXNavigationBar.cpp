@@ -296,3 +296,5 @@ void GXNavigationBar::layoutSubviews() {
 
     if (_titleView) _titleView->setCenter(QPointF(kNavBarTitleViewCenterX, H / 2 - kNavBarTitleViewRaise));
 }
+
+#include "moc_GXNavigationBar.cpp"

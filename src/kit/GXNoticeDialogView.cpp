@@ -65,3 +65,5 @@ void GXNoticeDialogView::hide() {
     _hiding = true;
     ViewFading::fadeOutAndDelete(this, kHideDuration);
 }
+
+#include "moc_GXNoticeDialogView.cpp"

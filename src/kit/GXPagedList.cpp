@@ -395,3 +395,5 @@ bool GXPagedListBase::isFeedLoading(int feed) const {
     if (feed == _shownFeed || feed < 0 || size_t(feed) >= _feeds.size()) return isLoading();
     return _feeds[size_t(feed)].runningNewer || _feeds[size_t(feed)].runningOlder;
 }
+
+#include "moc_GXPagedList.cpp"

@@ -177,3 +177,5 @@ void GXPostNoticeView::didPostClicked() {
     _delegate->didClickPostNoticeView(this);
     if (self) close();
 }
+
+#include "moc_GXPostNoticeView.cpp"

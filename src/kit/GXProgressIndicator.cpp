@@ -144,3 +144,5 @@ void GXProgressIndicator::finishHide(bool animated) {
         done(true);
     }
 }
+
+#include "moc_GXProgressIndicator.cpp"

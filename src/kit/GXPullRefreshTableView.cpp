@@ -419,3 +419,5 @@ void GXPullRefreshTableView::performAction(pf::TableView* tableView, const QStri
 QString GXPullRefreshTableView::titleForDeleteConfirmationButton(pf::TableView* t, const pf::IndexPath& ip) {
     return screen().titleForDeleteConfirmationButton(t, ip);
 }
+
+#include "moc_GXPullRefreshTableView.cpp"

@@ -19,3 +19,5 @@ void GXPullTableViewController::loadView() {
 void GXPullTableViewController::reloadTable() {
     if (_table) _table->reloadTableViewData();
 }
+
+#include "moc_GXPullTableViewController.cpp"

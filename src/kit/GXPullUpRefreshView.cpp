@@ -129,3 +129,5 @@ void GXPullUpRefreshView::gxRefreshScrollViewDataSourceDidFinishedLoading(pf::Sc
     });
     setState(Normal);
 }
+
+#include "moc_GXPullUpRefreshView.cpp"

@@ -116,3 +116,5 @@ bool GXSearchBar::textFieldShouldClear(pf::TextField* f) {
 bool GXSearchBar::textFieldShouldReturn(pf::TextField* f) {
     return _delegate ? _delegate->textFieldShouldReturn(f) : true;
 }
+
+#include "moc_GXSearchBar.cpp"

@@ -112,3 +112,5 @@ void GXSelectedTopBar::setBackColor(const QColor& back, const QColor& index, con
         b->setTitleColor(selectedTitle, pf::Control::Selected);
     }
 }
+
+#include "moc_GXSelectedTopBar.cpp"

@@ -93,3 +93,5 @@ void GXSwitch::mouseReleaseEvent(QMouseEvent* event) {
     touchEnded();
     event->accept();
 }
+
+#include "moc_GXSwitch.cpp"

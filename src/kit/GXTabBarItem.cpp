@@ -52,3 +52,5 @@ void GXTabBarItem::layoutSubviews() {
     _labTitle->setFrame(QRectF(0, b.height() - line - kTitleBottomMargin, b.width(), line));
     _btnBadge->setFrame(QRectF(b.width() - kBadgeRightInset, kBadgeTop, kBadgeSize, kBadgeSize));
 }
+
+#include "moc_GXTabBarItem.cpp"

@@ -31,3 +31,5 @@ void GXTableViewController::reloadTable() {
 pf::TableViewCell* GXTableViewController::cellForRow(pf::TableView*, const pf::IndexPath&) {
     return GXCell::blankCell();
 }
+
+#include "moc_GXTableViewController.cpp"

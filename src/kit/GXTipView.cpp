@@ -125,3 +125,5 @@ void GXTipView::layoutSubviews() {
     if (f != frame()) setFrame(f);
     _labTitle->setFrame(QRectF(kTipPadding, kTipPadding, kTipWidth - 2 * kTipPadding, h - 2 * kTipPadding));
 }
+
+#include "moc_GXTipView.cpp"

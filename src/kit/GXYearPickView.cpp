@@ -119,3 +119,5 @@ void GXYearPickView::didSelectRow(pf::TableView* tableView, const pf::IndexPath&
     if (_delegate && !year.isEmpty()) _delegate->yearPickViewDidSelectYear(this, year);
     hide();
 }
+
+#include "moc_GXYearPickView.cpp"

@@ -188,3 +188,5 @@ void RefreshTableHeaderView::refreshScrollViewDataSourceDidFinishedLoading(pf::S
     setState(Normal);
     if (_needPrompt) pf::SystemSound::shared().playSound(QString::fromUtf8(kRefreshSound), kRefreshSoundType);
 }
+
+#include "moc_RefreshTableHeaderView.cpp"

@@ -29,3 +29,5 @@ void RotatingImageView::paintEvent(QPaintEvent* event) {
     painter.setOpacity(effectiveAlpha());
     picture.draw(painter, imageRect(picture.size(), box, contentMode()));
 }
+
+#include "moc_RotatingImageView.cpp"

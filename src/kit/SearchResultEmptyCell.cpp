@@ -48,3 +48,5 @@ void SearchResultEmptyCell::layoutSubviews() {
     GXCell::layoutSubviews();
     if (_imageView) _imageView->setFrame(QRectF(kCloudX, _offset, kCloudWidth, kCloudHeight));
 }
+
+#include "moc_SearchResultEmptyCell.cpp"

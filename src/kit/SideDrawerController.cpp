@@ -220,3 +220,5 @@ void SideDrawerController::pushViewController(pf::ViewController* vc) {
     pf::Animation::transition(centre, pf::Animation::Transition::MoveInFromRight, kSlideDuration,
                               [centre, shown] { centre->addSubview(shown); });
 }
+
+#include "moc_SideDrawerController.cpp"

@@ -98,3 +98,5 @@ void WQDatePicker::mouseReleaseEvent(QMouseEvent* event) {
     if (!_container->frame().contains(p)) touchOutside();
     pf::View::mouseReleaseEvent(event);
 }
+
+#include "moc_WQDatePicker.cpp"

@@ -49,3 +49,5 @@ void WQSegmentedControl::mousePressEvent(QMouseEvent* event) {
     touchBegan(event->position());
     event->accept();
 }
+
+#include "moc_WQSegmentedControl.cpp"

@@ -38,3 +38,5 @@ void WQSegmentedItem::showSelected(bool selected) {
     _imgViewBack->setImage(selected ? _selectImage : _unselectImage);
     _lblText->setTextColor(selected ? _selectedTextColor : _normalTextColor);
 }
+
+#include "moc_WQSegmentedItem.cpp"

@@ -19,3 +19,5 @@ void YouMengController::viewWillDisappear(bool animated) {
     pf::ViewController::viewWillDisappear(animated);
     pf::Analytics::shared().endLogPageView(_strPageName);
 }
+
+#include "moc_YouMengController.cpp"

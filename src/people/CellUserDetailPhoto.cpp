@@ -68,3 +68,5 @@ void CellUserDetailPhoto::layoutSubviews() {
         if (!view->isHidden()) x += kStep;
     }
 }
+
+#include "moc_CellUserDetailPhoto.cpp"

@@ -9,3 +9,5 @@ CertififyView::CertififyView(QWidget* parent)
       _authIcon(new pf::ImageView(QRectF(23, 2, 22, 22), this)) {
     _authIcon->setImage(pf::Image::named(QStringLiteral("circle_ic_vip")));
 }
+
+#include "moc_CertififyView.cpp"

@@ -17,14 +17,6 @@ CommunityRequest findRequest(const QUrl& url) {
     return request;
 }
 
-template <class T>
-CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
-    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
-        if (failure) qCInfo(lcFindPerson) << what << qPrintable(failure.description());
-        done(std::move(result), failure);
-    };
-}
-
 std::optional<FindPersonService::PathPage> pathPageFrom(const WQJSON& envelope) {
     FindPersonService::PathPage page;
     const QVariantMap data = envelope.data().toMap();
@@ -76,7 +68,7 @@ void FindPersonService::attentionNameList(const QObject* owner,
             }
             return names;
         },
-        logged<QList<FollowedName>>("followed names", std::move(done)));
+        CommunityCall::logged<QList<FollowedName>>(lcFindPerson(), "followed names", std::move(done)));
 }
 
 void FindPersonService::myAttentionPage(const QObject* owner, const QString& pageType,
@@ -85,8 +77,9 @@ void FindPersonService::myAttentionPage(const QObject* owner, const QString& pag
     request.field(QStringLiteral("timestamp"), timestamp.isEmpty() ? QStringLiteral("0") : timestamp)
         .field(QStringLiteral("pageType"), pageType);
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
-    CommunityCall::send<Persons>(owner, request, &GXUserCenterPersonModel::personsFromEnvelope,
-                                 logged<Persons>("followed users", std::move(done)));
+    CommunityCall::send<Persons>(
+        owner, request, &GXUserCenterPersonModel::personsFromEnvelope,
+        CommunityCall::logged<Persons>(lcFindPerson(), "followed users", std::move(done)));
 }
 
 void FindPersonService::search(const QObject* owner, const QString& key, const QString& path,
@@ -96,7 +89,8 @@ void FindPersonService::search(const QObject* owner, const QString& key, const Q
     if (path.isEmpty()) request.field(QStringLiteral("key"), key);
     request.form = true;
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
-    CommunityCall::send<PathPage>(owner, request, &pathPageFrom, logged<PathPage>("search", std::move(done)));
+    CommunityCall::send<PathPage>(owner, request, &pathPageFrom,
+                                  CommunityCall::logged<PathPage>(lcFindPerson(), "search", std::move(done)));
 }
 
 void FindPersonService::listPage(const QObject* owner, const QString& listUrl, const QString& path,
@@ -105,8 +99,9 @@ void FindPersonService::listPage(const QObject* owner, const QString& listUrl, c
     CommunityRequest request = findRequest(path.isEmpty() ? QUrl(listUrl) : nextPageUrl(path));
     request.fields = fields;
     request.timeoutSeconds = GXFileManager::timeoutSeconds();
-    CommunityCall::send<PathPage>(owner, request, &pathPageFrom,
-                                  logged<PathPage>("people list", std::move(done)));
+    CommunityCall::send<PathPage>(
+        owner, request, &pathPageFrom,
+        CommunityCall::logged<PathPage>(lcFindPerson(), "people list", std::move(done)));
 }
 
 void FindPersonService::randomOnline(const QObject* owner, const QString& filter,
@@ -126,7 +121,7 @@ void FindPersonService::randomOnline(const QObject* owner, const QString& filter
             }
             return persons;
         },
-        logged<Persons>("online users", std::move(done)));
+        CommunityCall::logged<Persons>(lcFindPerson(), "online users", std::move(done)));
 }
 
 void FindPersonService::recommendUsers(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
@@ -140,7 +135,7 @@ void FindPersonService::recommendUsers(const QObject* owner, CommunityCall::Done
                 if (auto user = GXUserSocial::socialUserFromDic(entry)) users.append(*user);
             return users;
         },
-        logged<QList<GXUserSocial>>("recommended users", std::move(done)));
+        CommunityCall::logged<QList<GXUserSocial>>(lcFindPerson(), "recommended users", std::move(done)));
 }
 
 void FindPersonService::followUsers(const QObject* owner, const QStringList& codes,
@@ -150,7 +145,7 @@ void FindPersonService::followUsers(const QObject* owner, const QStringList& cod
         .field(QStringLiteral("action"), QStringLiteral("1"));
     CommunityCall::send<bool>(
         owner, request, [](const WQJSON&) -> std::optional<bool> { return true; },
-        logged<bool>("follow recommended", std::move(done)));
+        CommunityCall::logged<bool>(lcFindPerson(), "follow recommended", std::move(done)));
 }
 
 PendingCall FindPersonService::hotPersons(
@@ -166,5 +161,5 @@ PendingCall FindPersonService::hotPersons(
                 if (auto row = GXUserDarenModel::personFromDic(entry)) rows.append(row);
             return rows;
         },
-        logged<Rows>("ranking", std::move(done)));
+        CommunityCall::logged<Rows>(lcFindPerson(), "ranking", std::move(done)));
 }

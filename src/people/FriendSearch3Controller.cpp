@@ -331,3 +331,5 @@ void FriendSearch3Controller::chatButtonClick(pf::Button* button) {
                                                     searchResultArray().at(indexPath->row)->mdlUserPhotoUrl,
                                                     searchResultArray().at(indexPath->row)->mdlGender});
 }
+
+#include "moc_FriendSearch3Controller.cpp"

@@ -369,3 +369,5 @@ void loadPeopleSearchPage(const QObject* owner, const QString& text, const GXPag
             done(page.entries > 0 ? std::move(page.persons) : FindPersonService::Persons(), failure, next);
         });
 }
+
+#include "moc_FriendSearchController.cpp"

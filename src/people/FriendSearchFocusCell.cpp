@@ -96,3 +96,5 @@ void FriendSearchFocusCell::layoutSubviews() {
     _genderView->setFrame(gender);
     _viewLine->setFrame(QRectF(0, bounds().height() - 0.5, 320, 0.5));
 }
+
+#include "moc_FriendSearchFocusCell.cpp"

@@ -174,3 +174,5 @@ void GXDarenCell::layoutSubviews() {
     _genderView->setFrame(QRectF(_nameLabel->frame().right() + kGenderGap, 9, 21, 22));
     _ivLine->setFrame(QRectF(0, bounds().height() - 0.5, bounds().width(), 0.5));
 }
+
+#include "moc_GXDarenCell.cpp"

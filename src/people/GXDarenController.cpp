@@ -23,3 +23,5 @@ void GXDarenController::viewDidLoad() {
 void GXDarenController::didClickDarenCell(const QString& codeUser) {
     openUserPage(navigationController(), codeUser);
 }
+
+#include "moc_GXDarenController.cpp"

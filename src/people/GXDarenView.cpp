@@ -85,3 +85,5 @@ void GXDarenView::saveLocally() {
                        QString::fromLatin1(kCacheKey));
     defaults.synchronize();
 }
+
+#include "moc_GXDarenView.cpp"

@@ -73,3 +73,5 @@ void GXFollowView::layoutSubviews() {
     _btnFollow->setFrame(QRectF((bounds().width() - kCheckWidth) / 2, _labName->frame().bottom() + kCheckGap,
                                 kCheckWidth, kCheckHeight));
 }
+
+#include "moc_GXFollowView.cpp"

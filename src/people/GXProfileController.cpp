@@ -335,3 +335,5 @@ void GXProfileController::remarkSaved(bool success, const QString& remark) {
     _userInfo.remark = remark;
     if (_table) _table->reloadData();
 }
+
+#include "moc_GXProfileController.cpp"

@@ -121,3 +121,5 @@ void GXRecommendController::follow() {
 void GXRecommendController::back(pf::Control*) {
     GXScreenRegistry::performAction(QString::fromLatin1(kFinishLoginAction), this);
 }
+
+#include "moc_GXRecommendController.cpp"

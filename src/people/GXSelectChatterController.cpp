@@ -262,3 +262,5 @@ void GXSelectChatterController::finishLoading() {
     configNoSearchedTip();
     configureTablePullability();
 }
+
+#include "moc_GXSelectChatterController.cpp"

@@ -452,3 +452,5 @@ void GXUserDetailsViewController::didClickSubject(const QString& subjectId) {
 void GXUserDetailsViewController::didClickActivity(const QString& activityId) {
     push(QStringLiteral("GXActivityDetailsViewController"), {{"activityId", activityId}});
 }
+
+#include "moc_GXUserDetailsViewController.cpp"

@@ -54,3 +54,5 @@ void LaoxiangCell::tapAt(const QPointF& point) {
         return;
     }
 }
+
+#include "moc_LaoxiangCell.cpp"

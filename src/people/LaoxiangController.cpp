@@ -297,3 +297,5 @@ void LaoxiangController::saveInfoToServer(const QString& value, const QString& k
         loadFirstPage();
     });
 }
+
+#include "moc_LaoxiangController.cpp"

@@ -127,3 +127,5 @@ void LaoxiangPersonView::layoutSubviews() {
         _maybeView->setFrame(QRectF((M::kTileSize - width) / 2, M::kTileCaptionY, width, M::kTileCaption[3]));
     }
 }
+
+#include "moc_LaoxiangPersonView.cpp"

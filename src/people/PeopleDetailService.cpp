@@ -19,18 +19,11 @@ std::optional<PeopleDetailService::Reply> replyOf(const WQJSON& envelope) {
     return PeopleDetailService::Reply{envelope.message(), envelope.data()};
 }
 
-template <class T>
-CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
-    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
-        if (failure) qCInfo(lcPeople) << what << qPrintable(failure.description());
-        done(std::move(result), failure);
-    };
-}
-
 void sendReply(const QObject* owner, const CommunityRequest& request, const char* what,
                CommunityCall::Done<PeopleDetailService::Reply> done) {
     CommunityCall::send<PeopleDetailService::Reply>(
-        owner, request, &replyOf, logged<PeopleDetailService::Reply>(what, std::move(done)));
+        owner, request, &replyOf,
+        CommunityCall::logged<PeopleDetailService::Reply>(lcPeople(), what, std::move(done)));
 }
 
 }  // namespace
@@ -110,5 +103,5 @@ void PeopleDetailService::profile(const QObject* owner, const QString& codeUser,
             if (codeUser.isEmpty()) return GXUserInfo::userinfoFromDic(envelope.data());
             return profileFromDetail(envelope.data(), codeUser);
         },
-        logged<std::optional<GXUserInfo>>("profile", std::move(done)));
+        CommunityCall::logged<std::optional<GXUserInfo>>(lcPeople(), "profile", std::move(done)));
 }

@@ -150,3 +150,5 @@ pf::TableViewCell* RandomOnlineController::cellForRow(pf::TableView* tableView,
     cell->setUserArray(_userList.mid(indexPath.row * 3, 3));
     return cell;
 }
+
+#include "moc_RandomOnlineController.cpp"

@@ -101,3 +101,5 @@ void SearchCell::layoutSubviews() {
     if (backgroundView()) backgroundView()->setFrame(inset);
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(inset);
 }
+
+#include "moc_SearchCell.cpp"

@@ -97,3 +97,5 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated) {
 }
 
 }  // namespace pf
+
+#include "moc_ActionSheet.cpp"

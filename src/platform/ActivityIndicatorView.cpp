@@ -85,3 +85,5 @@ void ActivityIndicatorView::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_ActivityIndicatorView.cpp"

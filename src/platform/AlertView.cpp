@@ -128,3 +128,5 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
 }
 
 }  // namespace pf
+
+#include "moc_AlertView.cpp"

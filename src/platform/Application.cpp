@@ -196,3 +196,5 @@ int applicationMain(int argc, char** argv,
 }
 
 }  // namespace pf
+
+#include "moc_Application.cpp"

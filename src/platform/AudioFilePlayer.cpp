@@ -122,3 +122,5 @@ QList<AudioFilePlayer::Event> AudioFilePlayer::events() { return recorded(); }
 void AudioFilePlayer::resetForTesting() { recorded().clear(); }
 
 }  // namespace pf
+
+#include "moc_AudioFilePlayer.cpp"

@@ -154,3 +154,5 @@ void Button::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_Button.cpp"

@@ -99,3 +99,5 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_Control.cpp"

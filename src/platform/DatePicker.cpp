@@ -77,3 +77,5 @@ void DatePicker::layoutSubviews() {
 }
 
 }  // namespace pf
+
+#include "moc_DatePicker.cpp"

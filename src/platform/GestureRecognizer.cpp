@@ -129,3 +129,5 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_GestureRecognizer.cpp"

@@ -99,3 +99,5 @@ void ImageView::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_ImageView.cpp"

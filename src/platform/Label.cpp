@@ -202,3 +202,5 @@ void Label::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_Label.cpp"

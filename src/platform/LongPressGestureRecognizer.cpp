@@ -59,3 +59,5 @@ void LongPressGestureRecognizer::resetGesture() {
 }
 
 }  // namespace pf
+
+#include "moc_LongPressGestureRecognizer.cpp"

@@ -39,3 +39,5 @@ bool Motion::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_Motion.cpp"

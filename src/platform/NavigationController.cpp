@@ -336,3 +336,5 @@ bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_NavigationController.cpp"

@@ -76,3 +76,5 @@ void PageControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_PageControl.cpp"

@@ -60,3 +60,5 @@ void PanGestureRecognizer::cancelled() {
 void PanGestureRecognizer::resetGesture() { _active = false; }
 
 }  // namespace pf
+
+#include "moc_PanGestureRecognizer.cpp"

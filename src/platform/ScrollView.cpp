@@ -226,3 +226,5 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_ScrollView.cpp"

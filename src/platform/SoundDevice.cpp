@@ -116,3 +116,5 @@ void SoundPlayback::resume() { _playback->resume(); }
 void SoundPlayback::seek(double seconds) { _playback->seek(seconds); }
 
 }  // namespace pf
+
+#include "moc_SoundDevice.cpp"

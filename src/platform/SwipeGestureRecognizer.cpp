@@ -31,3 +31,5 @@ void SwipeGestureRecognizer::fireForTesting(const QPointF& point) {
 }
 
 }  // namespace pf
+
+#include "moc_SwipeGestureRecognizer.cpp"

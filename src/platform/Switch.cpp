@@ -46,3 +46,5 @@ void Switch::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_Switch.cpp"

@@ -114,3 +114,5 @@ void TabBarController::show(ViewController* from, ViewController* to) {
 }
 
 }  // namespace pf
+
+#include "moc_TabBarController.cpp"

@@ -684,3 +684,5 @@ void TableView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_TableView.cpp"

@@ -263,3 +263,5 @@ void TableViewCell::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace pf
+
+#include "moc_TableViewCell.cpp"

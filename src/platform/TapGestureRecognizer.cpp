@@ -48,3 +48,5 @@ void TapGestureRecognizer::fireForTesting(const QPointF& point) {
 }
 
 }  // namespace pf
+
+#include "moc_TapGestureRecognizer.cpp"

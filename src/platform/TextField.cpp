@@ -317,3 +317,5 @@ void TextField::clearForTesting() {
 void TextField::returnForTesting() { returnPressed(); }
 
 }  // namespace pf
+
+#include "moc_TextField.cpp"

@@ -195,3 +195,5 @@ void TextView::backspaceForTesting() {
 }
 
 }  // namespace pf
+
+#include "moc_TextView.cpp"

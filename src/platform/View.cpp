@@ -251,3 +251,5 @@ QList<GestureRecognizer*> View::gestureRecognizers() const {
 }
 
 }  // namespace pf
+
+#include "moc_View.cpp"

@@ -248,3 +248,5 @@ void ViewController::finishDismissal(bool, const Completion& completion) {
 }
 
 }  // namespace pf
+
+#include "moc_ViewController.cpp"

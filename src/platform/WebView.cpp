@@ -406,3 +406,5 @@ QString WebView::stringByEvaluatingJavaScript(const QString& script) const {
 }
 
 }  // namespace pf
+
+#include "moc_WebView.cpp"

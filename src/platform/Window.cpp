@@ -98,3 +98,5 @@ void Window::changeEvent(QEvent* event) {
 void Window::closeEvent(QCloseEvent* event) { View::closeEvent(event); }
 
 }  // namespace pf
+
+#include "moc_Window.cpp"

@@ -406,3 +406,5 @@ void CommentView::layoutSubviews() {
     _labTime->setFrame(QRectF(kTextX, _labFloor->frame().bottom(), textWidth, smallLine));
     _ivSplit->setFrame(QRectF(kMargin, _labTime->frame().bottom() + kMargin, W - 20, 1));
 }
+
+#include "moc_CommentView.cpp"

@@ -581,3 +581,5 @@ void DynamicDetailController::shareManagerAuthorizeResp(const CredentialObj& res
                                     if (!failure) GXTipView::showWithTitle(QStringLiteral("绑定成功"));
                                 });
 }
+
+#include "moc_DynamicDetailController.cpp"

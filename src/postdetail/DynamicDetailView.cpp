@@ -952,3 +952,5 @@ void DynamicDetailView::emojiLabelDidClickButton(GXEmojiLabel*, GXEmojiButton* b
 void DynamicDetailView::emojiLabelDidClickLink(GXEmojiLabel*, const QString& link) {
     if (_host) _host->didClickLink(link);
 }
+
+#include "moc_DynamicDetailView.cpp"

@@ -111,3 +111,5 @@ void ParticipantController::userHeadDidTapped(const GXUser& user) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXUserDetailsViewController"),
                                      {{"userCode", user.code()}});
 }
+
+#include "moc_ParticipantController.cpp"

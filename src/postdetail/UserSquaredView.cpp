@@ -82,3 +82,5 @@ void UserSquaredView::setUser(const GXUser& user) {
                                            _btnHead->setImage(pf::Image(image));
                                        });
 }
+
+#include "moc_UserSquaredView.cpp"

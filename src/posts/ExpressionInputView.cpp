@@ -108,3 +108,5 @@ void ExpressionInputView::pageChanged() {
         QRectF(_pageControl->current() * kWidth, 0, _scroll->bounds().width(), _scroll->bounds().height()),
         true);
 }
+
+#include "moc_ExpressionInputView.cpp"

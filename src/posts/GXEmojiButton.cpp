@@ -23,3 +23,5 @@ void GXEmojiButton::paintEvent(QPaintEvent* event) {
     const double y = underLineY();
     painter.fillRect(QRectF(0, y - 1, frame().width(), 1), titleColor(Normal));
 }
+
+#include "moc_GXEmojiButton.cpp"

@@ -693,3 +693,5 @@ void GXEmojiLabel::paintEvent(QPaintEvent* event) {
 
 void GXEmojiLabel::mousePressEvent(QMouseEvent* event) { event->ignore(); }
 void GXEmojiLabel::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+
+#include "moc_GXEmojiLabel.cpp"

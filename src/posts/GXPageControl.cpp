@@ -52,3 +52,5 @@ void GXPageControl::layoutSubviews() {
     for (int i = 0; i < _dots.size(); ++i)
         _dots[i]->setFrame(QRectF(left + i * kDotWidth, 0, kDotWidth, bounds().height()));
 }
+
+#include "moc_GXPageControl.cpp"

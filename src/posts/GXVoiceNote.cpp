@@ -289,3 +289,5 @@ void GXVoiceNote::tick() {
     }
     emit changed();
 }
+
+#include "moc_GXVoiceNote.cpp"

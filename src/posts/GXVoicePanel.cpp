@@ -95,3 +95,5 @@ void GXVoicePanel::refresh() {
     _lblIntro->setHidden(!_note->introVisible());
     _lblSeconds->setHidden(!_note->secondsVisible());
 }
+
+#include "moc_GXVoicePanel.cpp"

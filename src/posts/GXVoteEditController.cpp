@@ -248,3 +248,5 @@ void GXVoteEditController::clickedButtonAtIndex(pf::AlertView*, int index) {
     _vote->restore(*_voteOriginal);
     buttonDoneClicked();
 }
+
+#include "moc_GXVoteEditController.cpp"

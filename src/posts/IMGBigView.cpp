@@ -106,3 +106,5 @@ void IMGBigView::registerAction() {
         overlay->show();
     });
 }
+
+#include "moc_IMGBigView.cpp"

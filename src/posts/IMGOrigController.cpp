@@ -252,3 +252,5 @@ void IMGOrigController::back(pf::Control*) {
     }
     dismissViewController(true);
 }
+
+#include "moc_IMGOrigController.cpp"

@@ -236,3 +236,5 @@ void OISingleView::layoutSubviews() {
     }
     _scroll->setContentOffset(QPointF(), false);
 }
+
+#include "moc_OISingleView.cpp"

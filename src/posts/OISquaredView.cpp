@@ -61,3 +61,5 @@ void OISquaredView::layoutSubviews() {
     _spinner->setFrame(QRectF((area.width() - kSpinnerSize) / 2, (area.height() - kSpinnerSize) / 2,
                               kSpinnerSize, kSpinnerSize));
 }
+
+#include "moc_OISquaredView.cpp"

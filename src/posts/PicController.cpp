@@ -68,3 +68,5 @@ void PicController::back(pf::Control*) {
     else
         dismissViewController(true);
 }
+
+#include "moc_PicController.cpp"

@@ -1036,3 +1036,5 @@ void PostController::sendPost() {
             leave();
         });
 }
+
+#include "moc_PostController.cpp"

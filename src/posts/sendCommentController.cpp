@@ -40,7 +40,7 @@ constexpr double kPanel = 216;
 // Movements, in seconds: the panel raised or lowered without a keyboard to follow, the @ panel
 // back to its full height, and its fading in and out.
 constexpr double kPanelSeconds = 0.24;
-constexpr double kMentionRestoreSeconds = 0.1;
+constexpr double kCommentMentionRestoreSeconds = 0.1;
 constexpr double kMentionFadeSeconds = 0.3;
 
 pf::Button* commentToolButton(double x, const char* normal, const char* pressed) {
@@ -269,7 +269,7 @@ void sendCommentController::viewDidLoad() {
             } else if (event == pf::Keyboard::Event::WillHide) {
                 if (_txdAT->isEditing()) {
                     const QRectF frame = contentRect();
-                    pf::View::animate(kMentionRestoreSeconds, [self, frame] {
+                    pf::View::animate(kCommentMentionRestoreSeconds, [self, frame] {
                         if (self && !self->_viewsGone) self->_vATContainer->setFrame(frame);
                     });
                 } else {
@@ -742,3 +742,5 @@ void sendCommentController::sendComment() {
             }
         });
 }
+
+#include "moc_sendCommentController.cpp"

@@ -284,3 +284,5 @@ void GXObjectJumpController::checkBindingThenPush(const QString& className, cons
         if (self) self->pushScreen(className, {{"nibName", nibName}});
     });
 }
+
+#include "moc_GXObjectJumpController.cpp"

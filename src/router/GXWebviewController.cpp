@@ -73,3 +73,5 @@ void GXWebviewController::didFinishLoad(pf::WebView* view) {
     if (!_navtitle.isNull() || !navbar()) return;
     navbar()->setTitle(view->stringByEvaluatingJavaScript(QStringLiteral("document.title")));
 }
+
+#include "moc_GXWebviewController.cpp"

@@ -5,6 +5,7 @@
 #include "services/WQJSON.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -95,6 +96,15 @@ public:
                           if (!value) return done(T{}, unreadable);
                           done(std::move(*value), ServiceFailure());
                       });
+    }
+
+    // done, with a failure first written to the category's information log as "<what> <failure>".
+    template <class T>
+    static Done<T> logged(const QLoggingCategory& category, const char* what, Done<T> done) {
+        return [&category, what, done = std::move(done)](T result, const ServiceFailure& failure) {
+            if (failure) qCInfo(category) << what << qPrintable(failure.description());
+            done(std::move(result), failure);
+        };
     }
 
 private:

@@ -74,3 +74,5 @@ void GXHTTPQueue::cancelSession(const SessionTicket& ticket) {
         if (request->sessionTicket() == &ticket) ended.push_back(request);
     for (auto& request : ended) request->clearDelegatesAndCancel();
 }
+
+#include "moc_GXHTTPQueue.cpp"

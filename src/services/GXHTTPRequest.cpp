@@ -584,3 +584,5 @@ void GXHTTPRequest::clearDelegatesAndCancel() {
 }
 
 void GXHTTPRequest::showLoginController() { ServiceAccess::reloginHooks().showLoginController(); }
+
+#include "moc_GXHTTPRequest.cpp"

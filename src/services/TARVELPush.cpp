@@ -109,3 +109,5 @@ void TARVELPush::stop() {
     reply->abort();
     reply->deleteLater();
 }
+
+#include "moc_TARVELPush.cpp"

@@ -167,3 +167,5 @@ pf::Image MenuActionView::imageNamed(const QString& name) {
     if (bare.endsWith(QLatin1String("@2x"))) bare.chop(3);
     return pf::Image::namedWithoutCache(bare);
 }
+
+#include "moc_MenuActionView.cpp"

@@ -300,3 +300,5 @@ void contentViewController::showTip(const QString& text) {
         guard->deleteLater();
     });
 }
+
+#include "moc_contentViewController.cpp"

@@ -21,3 +21,5 @@ shareImageView::shareImageView(const QRectF& frame)
     });
     addSubview(_deleBtn);
 }
+
+#include "moc_shareImageView.cpp"

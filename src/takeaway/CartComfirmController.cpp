@@ -428,3 +428,5 @@ void CartComfirmController::showBatchRefusal(const QStringList& messages, const 
     if (!pf::Reachability::shared().isReachable())
         GXTipView::showWithTitle(QStringLiteral("网络不给力哦，请检查网络设置"));
 }
+
+#include "moc_CartComfirmController.cpp"

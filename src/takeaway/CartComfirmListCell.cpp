@@ -30,3 +30,5 @@ void CartComfirmListCell::layoutSubviews() {
         selectedBackgroundView()->setFrame(_fullLine ? QRectF(0, 0, 320, frame().height())
                                                      : QRectF(7, 0, 306, frame().height()));
 }
+
+#include "moc_CartComfirmListCell.cpp"

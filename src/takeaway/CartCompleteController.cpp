@@ -102,3 +102,5 @@ void CartCompleteController::checkButtonClick() {
     orders->setBackToRoot(true);
     navigationController()->pushViewController(orders, true);
 }
+
+#include "moc_CartCompleteController.cpp"

@@ -55,3 +55,5 @@ void CartConfirmNameCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
 }
+
+#include "moc_CartConfirmNameCell.cpp"

@@ -18,3 +18,5 @@ CartConfirmRemarkCell::CartConfirmRemarkCell(const QString& reuseIdentifier, QWi
     _remarkField->setPlaceholder(QStringLiteral("输入备注信息"));
     _remarkField->setFont(pf::Font::systemFont(14));
 }
+
+#include "moc_CartConfirmRemarkCell.cpp"

@@ -300,3 +300,5 @@ void CartController::showBatchProblems(const OrderTOrderBatchException& exceptio
     auto* sheet = new pf::AlertView(QStringLiteral("提示"), text, nullptr, QStringLiteral("确定"));
     sheet->show();
 }
+
+#include "moc_CartController.cpp"

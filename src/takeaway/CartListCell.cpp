@@ -299,3 +299,5 @@ void CartBottomView::setTotalPrice(float total, int points) {
     }
     _priceLabel->setRuns(runs);
 }
+
+#include "moc_CartListCell.cpp"

@@ -154,3 +154,5 @@ void CartPrepareController::comfirmButtonClick() {
             navigationController()->pushViewController(confirm, true);
         });
 }
+
+#include "moc_CartPrepareController.cpp"

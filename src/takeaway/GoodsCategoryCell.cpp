@@ -56,3 +56,5 @@ void GoodsCategoryCell::layoutSubviews() {
     GXCell::layoutSubviews();
     if (_bgView) _bgView->setFrame(GoodsRowLook::rect(GM::kRowBackground));
 }
+
+#include "moc_GoodsCategoryCell.cpp"

@@ -121,3 +121,5 @@ void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {
     storeCartButtonCenter(start);
     addToCart(goods->id0(), goods->base() ? goods->base()->iconId() : 0);
 }
+
+#include "moc_GoodsCategoryController.cpp"

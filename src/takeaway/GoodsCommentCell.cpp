@@ -114,3 +114,5 @@ void GoodsCommentCell::layoutSubviews() {
     _lineView->setFrame(QRectF(7, _commentLabel->frame().bottom() + 9.5, 306, 0.5));
     _lineView->setHidden(!_showLine);
 }
+
+#include "moc_GoodsCommentCell.cpp"

@@ -245,3 +245,5 @@ void GoodsCommentController::moveView(pf::TextView* textView, bool leave) {
         _scrollView->setContentOffset(QPointF(0, 0), true);
     }
 }
+
+#include "moc_GoodsCommentController.cpp"

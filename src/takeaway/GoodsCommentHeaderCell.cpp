@@ -13,3 +13,5 @@ GoodsCommentHeaderCell::GoodsCommentHeaderCell(const QString& reuseIdentifier, Q
     _titleLabel->setFont(pf::Font::systemFont(12));
     _titleLabel->setTextColor(QColor(0xb9, 0xb4, 0xa9));
 }
+
+#include "moc_GoodsCommentHeaderCell.cpp"

@@ -152,3 +152,5 @@ void GoodsCommentView::insertComment(std::shared_ptr<ProductTProductAssessing> c
 }
 
 void GoodsCommentView::layoutSubviews() { _list->setFrame(bounds()); }
+
+#include "moc_GoodsCommentView.cpp"

@@ -65,3 +65,5 @@ void GoodsDescCell::setDescHeight(double height) {
     _titleLabel2->setFrame(QRectF(0, height - 19, 320, 15));
     _lineView2->setFrame(QRectF(7, height - 1, 306, 1));
 }
+
+#include "moc_GoodsDescCell.cpp"

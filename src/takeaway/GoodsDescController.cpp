@@ -48,3 +48,5 @@ bool GoodsDescController::shouldStartLoad(pf::WebView*, const QUrl& url, pf::Web
 void GoodsDescController::didFinishLoad(pf::WebView*) { hideLoadingView(); }
 
 void GoodsDescController::didFailLoad(pf::WebView*, const pf::WebError&) { hideLoadingView(); }
+
+#include "moc_GoodsDescController.cpp"

@@ -82,3 +82,5 @@ void GoodsDetailInfoCell::setProductItem(std::shared_ptr<ProductTProduct> goods)
     _feeValueLabel->setText(GoodsText::fee(*_productItem));
     _soldValueLabel->setText(GoodsText::sold(*_productItem));
 }
+
+#include "moc_GoodsDetailInfoCell.cpp"

@@ -51,3 +51,5 @@ void GoodsDetailNameCell::layoutSubviews() {
     _descLabel->setFrame(
         QRectF(7, _nameLabel->frame().bottom() + 3, 306, wrappedHeight(_descLabel->text(), 12, 306)));
 }
+
+#include "moc_GoodsDetailNameCell.cpp"

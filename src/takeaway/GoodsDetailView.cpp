@@ -251,3 +251,5 @@ void GoodsDetailView::didClickAlertButton(int index) {
     const QStringList numbers = phoneNumbers();
     if (index >= 0 && index < numbers.size()) call(numbers.at(index));
 }
+
+#include "moc_GoodsDetailView.cpp"

@@ -308,3 +308,5 @@ void GoodsDetaillController::addBound(const QString& source, const QString& acco
             if (source == QLatin1String("07")) _isQQBinded = true;
         });
 }
+
+#include "moc_GoodsDetaillController.cpp"

@@ -53,3 +53,5 @@ void GoodsHeaderView::setCurrentPage(int page) {
     _currentPage = page;
     _pageControl->setCurrentPage(page);
 }
+
+#include "moc_GoodsHeaderView.cpp"

@@ -40,3 +40,5 @@ void GoodsInfoCell::layoutSubviews() {
     GXCell::layoutSubviews();
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(7, 0, 306, height()));
 }
+
+#include "moc_GoodsInfoCell.cpp"

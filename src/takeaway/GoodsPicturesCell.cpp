@@ -47,3 +47,5 @@ void GoodsPicturesCell::setImageArray(const std::vector<qint64>& fileIds, int ty
     }
     _scrollView->setContentSize(QSizeF(std::max<size_t>(1, fileIds.size()) * width, _height));
 }
+
+#include "moc_GoodsPicturesCell.cpp"

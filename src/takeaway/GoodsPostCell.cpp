@@ -94,3 +94,5 @@ void GoodsPostCell::scrollViewDidEndDragging(pf::ScrollView* scrollView, bool wi
     if (!willDecelerate) scrollViewDidEndDecelerating(scrollView);
     if (_delegate) _delegate->delayTimer();
 }
+
+#include "moc_GoodsPostCell.cpp"

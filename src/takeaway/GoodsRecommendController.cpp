@@ -315,3 +315,5 @@ void GoodsRecommendController::tappedAt(const pf::IndexPath& at) {
     const auto& shop = (*_model->hotShopList()->items())[at.row - 1];
     if (shop) openShop(shop->shopId());
 }
+
+#include "moc_GoodsRecommendController.cpp"

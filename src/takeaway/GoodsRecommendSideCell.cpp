@@ -65,3 +65,5 @@ void GoodsRecommendSideCell::applyLook() {
     _name->setHighlighted(lit);
     _picture->setHighlighted(lit);
 }
+
+#include "moc_GoodsRecommendSideCell.cpp"

@@ -121,3 +121,5 @@ void GoodsRecommendSideController::didSelectRow(pf::TableView*, const pf::IndexP
         _categoryController->setNavTitle(name);
     }
 }
+
+#include "moc_GoodsRecommendSideController.cpp"

@@ -61,3 +61,5 @@ void GoodsSearchCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
     }
     _purchaseButton->setEnabled(GoodsText::buyable(*_productItem));
 }
+
+#include "moc_GoodsSearchCell.cpp"

@@ -29,3 +29,5 @@ void GoodsShouldKnowCell::didFinishLoad(pf::WebView* view) {
         view->stringByEvaluatingJavaScript(QStringLiteral("document.body.offsetHeight")).toInt() + 20;
     if (onHeight && height != _descHeight) onHeight(height);
 }
+
+#include "moc_GoodsShouldKnowCell.cpp"

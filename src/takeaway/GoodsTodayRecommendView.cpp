@@ -82,3 +82,5 @@ void GoodsTodayRecommendView::setProductItem(const std::shared_ptr<ProductListTP
 void GoodsTodayRecommendView::selectBgView() { _bgView->setHighlighted(true); }
 
 void GoodsTodayRecommendView::deselectBgView() { _bgView->setHighlighted(false); }
+
+#include "moc_GoodsTodayRecommendView.cpp"

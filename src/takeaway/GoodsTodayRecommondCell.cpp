@@ -90,3 +90,5 @@ void GoodsTodayRecommondCell::scrollViewDidEndDecelerating(pf::ScrollView* scrol
 void GoodsTodayRecommondCell::scrollViewDidEndDragging(pf::ScrollView* scrollView, bool willDecelerate) {
     if (!willDecelerate) scrollViewDidEndDecelerating(scrollView);
 }
+
+#include "moc_GoodsTodayRecommondCell.cpp"

@@ -115,3 +115,5 @@ QRectF KQDragView::edgeFrame(const QRectF& s, const QRectF& f, double topLimit) 
     y = std::max(minY, std::min(y, maxY));
     return QRectF(x, y, f.width(), f.height());
 }
+
+#include "moc_KQDragView.cpp"

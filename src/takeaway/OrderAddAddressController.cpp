@@ -253,3 +253,5 @@ void OrderAddAddressController::okButtonClick() {
                                          navigationController()->popViewController(true);
                                  });
 }
+
+#include "moc_OrderAddAddressController.cpp"

@@ -292,3 +292,5 @@ void OrderAddContactController::okButtonClick() {
                                         navigationController()->popViewController(true);
                                 });
 }
+
+#include "moc_OrderAddContactController.cpp"

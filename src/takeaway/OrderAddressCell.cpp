@@ -20,3 +20,5 @@ void OrderAddressCell::setAddressStr(const QString& text) {
     _addressLabel->setText(text);
     closeEdit(false);
 }
+
+#include "moc_OrderAddressCell.cpp"

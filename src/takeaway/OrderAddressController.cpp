@@ -105,3 +105,5 @@ void OrderAddressController::addButtonClick() {
     form->setShopId(_shopId);
     if (navigationController()) navigationController()->pushViewController(form, true);
 }
+
+#include "moc_OrderAddressController.cpp"

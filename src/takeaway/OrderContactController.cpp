@@ -102,3 +102,5 @@ void OrderContactController::addButtonClick() {
     form->setIsAdd(true);
     if (navigationController()) navigationController()->pushViewController(form, true);
 }
+
+#include "moc_OrderContactController.cpp"

@@ -284,3 +284,5 @@ void OrderDetailController::didClickAlertButton(int index) {
                                      GXTipView::showWithTitle(QStringLiteral("您已成功取消订单"));
                                  });
 }
+
+#include "moc_OrderDetailController.cpp"

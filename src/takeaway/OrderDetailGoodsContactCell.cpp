@@ -58,3 +58,5 @@ void OrderDetailGoodsContactCell::layoutSubviews() {
     _valueLabel->setFrame(QRectF(85, top, 225, height));
     _lineView->setFrame(QRectF(7, height + 15.5, 306, 0.5));
 }
+
+#include "moc_OrderDetailGoodsContactCell.cpp"

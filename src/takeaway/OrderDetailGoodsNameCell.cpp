@@ -87,3 +87,5 @@ void OrderDetailGoodsNameCell::layoutSubviews() {
     _priceLabel->setFrame(QRectF(16, _cellHeight - 23, 200, 15));
     _lineView->setFrame(QRectF(7, frame().height() - 0.5, 306, 0.5));
 }
+
+#include "moc_OrderDetailGoodsNameCell.cpp"

@@ -44,3 +44,5 @@ void OrderDetailInfoCell::layoutSubviews() {
     _strip->setFrame(QRectF(0, 37, 320, height));
     _addressLabel->setFrame(QRectF(10, 37, 300, height));
 }
+
+#include "moc_OrderDetailInfoCell.cpp"

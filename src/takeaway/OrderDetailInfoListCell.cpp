@@ -13,3 +13,5 @@ OrderDetailInfoListCell::OrderDetailInfoListCell(const QString& reuseIdentifier,
     _valueLabel = L::label(contentView(), QRectF(67, 5, 233, 20), 12, "ff9c01");
     _valueLabel->setNumberOfLines(0);
 }
+
+#include "moc_OrderDetailInfoListCell.cpp"

@@ -78,3 +78,5 @@ void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order
                   button->active);
     }
 }
+
+#include "moc_OrderDetailNameCell.cpp"

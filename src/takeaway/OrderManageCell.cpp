@@ -83,3 +83,5 @@ void OrderManageCell::setState(int style) {
     _stateButton->setBackgroundImage(_stateButton->backgroundImage(pf::Control::Normal),
                                      pf::Control::Highlighted);
 }
+
+#include "moc_OrderManageCell.cpp"

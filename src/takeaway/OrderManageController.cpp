@@ -102,3 +102,5 @@ void OrderManageController::finishLoading(bool success) {
 void OrderManageController::didSuccessCancelOrder() {
     if (_processingView) _processingView->loadData(true);
 }
+
+#include "moc_OrderManageController.cpp"

@@ -5,3 +5,5 @@
 OrderManageFinishView::OrderManageFinishView(const QRectF& frame, QWidget* parent)
     : OrderManageListView(frame, TakeawayOrderRules::finishedStatuses(), TakeawayOrderRules::kFinishedSort,
                           false, parent) {}
+
+#include "moc_OrderManageFinishView.cpp"

@@ -60,3 +60,5 @@ void OrderManageListView::loadData(bool fromStart) {
 void OrderManageListView::didMoveToSuperview() {
     if (superview() && _list->rowCount() == 0 && !_list->isLoading()) loadData(true);
 }
+
+#include "moc_OrderManageListView.cpp"

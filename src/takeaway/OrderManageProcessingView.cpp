@@ -5,3 +5,5 @@
 OrderManageProcessingView::OrderManageProcessingView(const QRectF& frame, QWidget* parent)
     : OrderManageListView(frame, TakeawayOrderRules::openStatuses(), TakeawayOrderRules::kOpenSort, true,
                           parent) {}
+
+#include "moc_OrderManageProcessingView.cpp"

@@ -87,3 +87,5 @@ void OrderPersonCell::setName(const QString& name, const QString& phone) {
     _nameLabel->setText(name);
     _phoneLabel->setText(phone);
 }
+
+#include "moc_OrderPersonCell.cpp"

@@ -98,3 +98,5 @@ void ShopCategoryCell::setShopEntity(const std::shared_ptr<ShopTShop>& shop) {
     _infoLabel->setText(info.text);
     _infoLabel->setRuns(info.runs);
 }
+
+#include "moc_ShopCategoryCell.cpp"

@@ -264,3 +264,5 @@ void ShopCategoryController::setKey(const QString& key) {
         if (self) self->loadData(true, 0);
     });
 }
+
+#include "moc_ShopCategoryController.cpp"

@@ -147,3 +147,5 @@ void ShopCommentCell::layoutSubviews() {
     _lineView->setFrame(
         QRectF(M::kCommentRule.x(), rowHeight - 1, M::kCommentRule.width(), M::kCommentRule.height()));
 }
+
+#include "moc_ShopCommentCell.cpp"

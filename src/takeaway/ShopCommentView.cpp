@@ -95,3 +95,5 @@ void ShopCommentView::commentCellDidClickGoods(qint32 goodsId) {
 }
 
 void ShopCommentView::layoutSubviews() { _list->setFrame(QRectF(QPointF(), frame().size())); }
+
+#include "moc_ShopCommentView.cpp"

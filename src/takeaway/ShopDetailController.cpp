@@ -289,3 +289,5 @@ void ShopDetailController::goodsPurchase(const std::shared_ptr<ProductTProduct>&
     // into the server cart a second later, whatever becomes of the page meanwhile.
     addToCart(qint64(product->id0()), product->base() ? product->base()->iconId() : 0);
 }
+
+#include "moc_ShopDetailController.cpp"

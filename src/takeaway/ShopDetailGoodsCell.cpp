@@ -78,3 +78,5 @@ void ShopDetailGoodsCell::tapGesture(const QPointF& pointInButton) {
     ZuzOraCommenController::storeCartButtonCenter(inRoot);
     purchaseButtonClick();
 }
+
+#include "moc_ShopDetailGoodsCell.cpp"

@@ -31,3 +31,5 @@ void ShopDetailHeaderCell::markupLabelDidSelectLink(GXMarkupLabel*, const QStrin
     if (!_delegate || !_shopCategory) return;
     _delegate->didClickCategory(qint32(_shopCategory->categoryId()), shoptext::qs(_shopCategory->name()));
 }
+
+#include "moc_ShopDetailHeaderCell.cpp"

@@ -69,3 +69,5 @@ void ShopDetailNameCell::setShopModel(std::shared_ptr<ShopTShop> shop) {
     _priceLabel->setText(terms.text);
     _priceLabel->setRuns(terms.runs);
 }
+
+#include "moc_ShopDetailNameCell.cpp"

@@ -124,3 +124,5 @@ void ShopHotItemView::hotButtonClick(pf::Button* button) {
 void ShopHotItemView::dismissTap() {
     if (_delegate) _delegate->resignSearchField();
 }
+
+#include "moc_ShopHotItemView.cpp"

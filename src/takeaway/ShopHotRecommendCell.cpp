@@ -5,3 +5,5 @@ ShopHotRecommendCell::ShopHotRecommendCell(const QString& reuseIdentifier)
     placeLine(7, 306);
     setInfoWidth(230);
 }
+
+#include "moc_ShopHotRecommendCell.cpp"

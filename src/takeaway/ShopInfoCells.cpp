@@ -161,3 +161,5 @@ ShopInfoTimeCell::ShopInfoTimeCell(const QString& reuseIdentifier, QWidget* pare
     contentView()->addSubview(_valueLabel);
     contentView()->addSubview(lineRule(M::kTimeRule));
 }
+
+#include "moc_ShopInfoCells.cpp"

@@ -97,3 +97,5 @@ void ShopInfoController::navigateToWeb(const QString& address) {
     web->setUrl(address);
     navigationController()->pushViewController(web, true);
 }
+
+#include "moc_ShopInfoController.cpp"

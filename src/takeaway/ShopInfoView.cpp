@@ -144,3 +144,5 @@ void ShopInfoView::introCellDidChange(double height) {
     _introHeight = height;
     _dataTable->reloadTableViewData();
 }
+
+#include "moc_ShopInfoView.cpp"

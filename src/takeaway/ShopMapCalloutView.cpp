@@ -48,3 +48,5 @@ void ShopMapCalloutView::phoneTap() {
     if (_phoneLabel->text().isEmpty()) return;
     pf::URLOpener::shared().openURL(QUrl(QStringLiteral("tel://%1").arg(_phoneLabel->text())));
 }
+
+#include "moc_ShopMapCalloutView.cpp"

@@ -106,3 +106,5 @@ void ShopMapController::placeCallout() {
                      M::kCalloutBubble.height());
     _calloutView->setFrame(box);
 }
+
+#include "moc_ShopMapController.cpp"

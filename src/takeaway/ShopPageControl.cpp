@@ -38,3 +38,5 @@ void ShopPageControl::setHighlightedColor(const QColor& color) {
     _highlightedColor = color;
     _selectedView->setBackgroundColor(color);
 }
+
+#include "moc_ShopPageControl.cpp"

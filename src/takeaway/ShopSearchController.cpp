@@ -318,3 +318,5 @@ void ShopSearchController::purchaseButtonClick(pf::Button* button) {
     storeCartButtonCenter(start);
     addToCart(qint32(dish->id0()), dish->base() ? dish->base()->iconId() : 0);
 }
+
+#include "moc_ShopSearchController.cpp"

@@ -112,3 +112,5 @@ void ShopSegmentControl::buttonClick(pf::Button* button) {
         _delegate->segmentControlClickOnCurrent(position);
     }
 }
+
+#include "moc_ShopSegmentControl.cpp"

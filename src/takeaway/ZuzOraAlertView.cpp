@@ -111,3 +111,5 @@ void ZuzOraAlertView::closeButtonClick() {
     removeFromSuperview();
     deleteLater();
 }
+
+#include "moc_ZuzOraAlertView.cpp"

@@ -412,3 +412,5 @@ QPointF ZuzOraCommenController::pointFromString(const QString& text) {
     if (n.size() < 2) return QPointF();
     return QPointF(n[0], n[1]);
 }
+
+#include "moc_ZuzOraCommenController.cpp"

@@ -32,3 +32,5 @@ void ZuzOraCommentStarView::setStarCount(int count) {
     for (int i = 0; i < _starArray.size(); ++i)
         _starArray.at(i)->setImage(pf::Image::named(QString::fromLatin1(i < count ? kLit : kUnlit)));
 }
+
+#include "moc_ZuzOraCommentStarView.cpp"

@@ -69,3 +69,5 @@ void ZuzOraInfoView::closeButtonClick() {
     removeFromSuperview();
     deleteLater();
 }
+
+#include "moc_ZuzOraInfoView.cpp"

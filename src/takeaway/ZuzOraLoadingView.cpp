@@ -24,3 +24,5 @@ void ZuzOraLoadingView::showFailView() {
     _isErrorState = true;
     _logoView->setImage(UIImageExtend::imageWithName(QString::fromLatin1(kPicLoadingFailure)));
 }
+
+#include "moc_ZuzOraLoadingView.cpp"

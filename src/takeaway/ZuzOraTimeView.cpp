@@ -231,3 +231,5 @@ void ZuzOraTimeView::closeButtonClick() {
     removeFromSuperview();
     deleteLater();
 }
+
+#include "moc_ZuzOraTimeView.cpp"

@@ -63,3 +63,5 @@ bool ZuzOraWebController::shouldStartLoad(pf::WebView*, const QUrl& url, pf::Web
 void ZuzOraWebController::didFinishLoad(pf::WebView* view) {
     if (navbar()) navbar()->setTitle(view->stringByEvaluatingJavaScript(QStringLiteral("document.title")));
 }
+
+#include "moc_ZuzOraWebController.cpp"

@@ -46,3 +46,5 @@ void CellActivityReommend::layoutSubviews() {
     _ivLinebottom->setFrame(QRectF(10, 120, 300, 1));
     _vRecmContent->setFrame(QRectF(30, 155, 260, 110));
 }
+
+#include "moc_CellActivityReommend.cpp"

@@ -4,3 +4,5 @@ CellForUserCenter::CellForUserCenter(const QString& reuseIdentifier, QWidget* pa
     : GXCell(Style::Default, reuseIdentifier, parent) {
     setBackgroundColor(Qt::transparent);
 }
+
+#include "moc_CellForUserCenter.cpp"

@@ -26,3 +26,5 @@ void CellForUserCenterEdit::layoutSubviews() {
     _lblTitle->setFrame(QRectF(r.x() + 11, 0, 70, r.height()));
     _txtfContent->setFrame(QRectF(93, 0, 192, r.height()));
 }
+
+#include "moc_CellForUserCenterEdit.cpp"

@@ -20,7 +20,7 @@ namespace {
 
 namespace M = UserCenterMetrics;
 
-QRectF rectOf(const double (&r)[4]) { return QRectF(r[0], r[1], r[2], r[3]); }
+using UserCenterMetrics::rectOf;
 
 pf::Image operationBackground(const char* name) {
     return pf::Image::named(QString::fromLatin1(name))
@@ -136,3 +136,5 @@ void CellForUserCenterPersons::layoutSubviews() {
     _btnOperation->setFrame(rectOf(M::kPersonOperation));
     _btnChat->setFrame(rectOf(M::kPersonChat));
 }
+
+#include "moc_CellForUserCenterPersons.cpp"

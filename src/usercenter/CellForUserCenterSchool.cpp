@@ -35,3 +35,5 @@ void CellForUserCenterSchool::layoutSubviews() {
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(bounds());
     _lblTitle->setFrame(bounds().adjusted(kSchoolTitleInset, 0, -kSchoolTitleInset, 0));
 }
+
+#include "moc_CellForUserCenterSchool.cpp"

@@ -123,3 +123,5 @@ void CellMedal::layoutSubviews() {
         _labObtainDesc->setFrame(QRectF(kMedalTextLeft, desc.bottom(), w, 0));
     _ivLine->setFrame(QRectF(kMedalMargin, b.height() - 1, b.width() - 2 * kMedalMargin, 1));
 }
+
+#include "moc_CellMedal.cpp"

@@ -66,3 +66,5 @@ void CellSocialInfo::layoutSubviews() {
     SocialInfoButton* tiles[] = {_btnPost, _btnActivity, _btnCollect, _btnComment};
     for (int i = 0; i < 4; ++i) tiles[i]->setFrame(QRectF(i * w, 0, w, b.height()));
 }
+
+#include "moc_CellSocialInfo.cpp"

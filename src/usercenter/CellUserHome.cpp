@@ -415,3 +415,5 @@ void CellUserHome::followingButtonClicked() {
     report(&UserHomeDelegate::userHomeCellDidFollowingButtonClicked);
 }
 void CellUserHome::chatButtonClicked() { report(&UserHomeDelegate::userHomeCellDidChatButtonClicked); }
+
+#include "moc_CellUserHome.cpp"

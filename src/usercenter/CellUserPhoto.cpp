@@ -64,3 +64,5 @@ void CellUserPhoto::layoutSubviews() {
     _ivWords->setFrame(QRectF(b.width() - M::kWallWords[0] - M::kWallWordsRight,
                               (b.height() - M::kWallWords[1]) / 2, M::kWallWords[0], M::kWallWords[1]));
 }
+
+#include "moc_CellUserPhoto.cpp"

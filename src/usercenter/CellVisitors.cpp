@@ -109,3 +109,5 @@ void CellVisitors::layoutSubviews() {
     }
     _scroll->setContentSize(QSizeF(right, strip.height()));
 }
+
+#include "moc_CellVisitors.cpp"

@@ -73,3 +73,5 @@ void GXAcademyController::didSelectRow(pf::TableView*, const pf::IndexPath& inde
     if (academyBlock) academyBlock(_arrAcademy[indexPath.row]);
     back();
 }
+
+#include "moc_GXAcademyController.cpp"

@@ -182,3 +182,5 @@ void GXBGImageController::setbg() {
     view()->addSubview(setter);
     _setter = setter;
 }
+
+#include "moc_GXBGImageController.cpp"

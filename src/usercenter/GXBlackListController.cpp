@@ -158,3 +158,5 @@ void GXBlackListController::defriend(const GXUserSocial& user) {
                                      GXTipView::showWithTitle(message);
                                  });
 }
+
+#include "moc_GXBlackListController.cpp"

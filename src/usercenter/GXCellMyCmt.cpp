@@ -246,3 +246,5 @@ void GXCellMyCmt::layoutSubviews() {
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(box);
     _button->setFrame(QRectF(0, 0, w, h));
 }
+
+#include "moc_GXCellMyCmt.cpp"

@@ -98,3 +98,5 @@ void GXDCellCmtMerged::layoutSubviews() {
     }
     _btnAllCmt->setFrame(QRectF(0, _views.isEmpty() ? y : y + 1, box.width(), 40));
 }
+
+#include "moc_GXDCellCmtMerged.cpp"

@@ -22,3 +22,5 @@ void GXGradeDescController::viewDidLoad() {
     const QUrl url(_strURL, QUrl::StrictMode);
     if (!_strURL.isEmpty() && url.isValid() && !url.scheme().isEmpty()) _webview->loadRequest(url);
 }
+
+#include "moc_GXGradeDescController.cpp"

@@ -14,7 +14,7 @@ using namespace UserCenterMetrics;
 
 namespace {
 
-QRectF rectOf(const double (&r)[4]) { return QRectF(r[0], r[1], r[2], r[3]); }
+using UserCenterMetrics::rectOf;
 
 pf::Label* tipLabel(pf::View* parent, const QString& text, double fontSize) {
     auto* label = new pf::Label();
@@ -140,3 +140,5 @@ void GXGradeTipView::layoutSubviews() {
     _labContent->setFrame(rectOf(kGradeTipContent));
     _labComeon->setFrame(rectOf(kGradeTipComeon));
 }
+
+#include "moc_GXGradeTipView.cpp"

@@ -141,3 +141,5 @@ void GXLevelController::download() {
         if (failure.isTransport()) GXTipView::tipNetworkFail();
     });
 }
+
+#include "moc_GXLevelController.cpp"

@@ -66,3 +66,5 @@ double GXMedalListPage::heightForRow(pf::TableView*, const pf::IndexPath& indexP
 void GXMedalListPage::didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
     tableView->deselectRow(indexPath, true);
 }
+
+#include "moc_GXMedalDescController.cpp"

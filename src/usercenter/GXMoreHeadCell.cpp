@@ -265,3 +265,5 @@ void GXMoreHeadCell::revertHead() {
                           ? pf::Image::named(GXUser::defaultHeadForSex(_modelUser->gender))
                           : pf::Image(_modelUser->head));
 }
+
+#include "moc_GXMoreHeadCell.cpp"

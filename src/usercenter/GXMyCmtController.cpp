@@ -113,3 +113,5 @@ void GXMyCmtController::didSelectDeleteMyComment(const std::shared_ptr<GXMyCmt>&
             _list->table()->reloadData();
         });
 }
+
+#include "moc_GXMyCmtController.cpp"

@@ -333,3 +333,5 @@ void GXMyCollectController::didGetImage(const GXDynamic& dynamic) {
             return;
         }
 }
+
+#include "moc_GXMyCollectController.cpp"

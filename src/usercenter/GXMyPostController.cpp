@@ -133,3 +133,5 @@ void GXMyPostController::didGetImage(const GXDynamic& dynamic) {
             return;
         }
 }
+
+#include "moc_GXMyPostController.cpp"

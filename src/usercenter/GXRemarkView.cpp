@@ -230,3 +230,5 @@ void GXRemarkView::done() {
             hide();
         });
 }
+
+#include "moc_GXRemarkView.cpp"

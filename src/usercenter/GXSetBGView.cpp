@@ -217,3 +217,5 @@ void GXSetBGView::updateBGImage(const QString& fileId) {
                                           if (_completion) _completion();
                                       }));
 }
+
+#include "moc_GXSetBGView.cpp"

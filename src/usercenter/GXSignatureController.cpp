@@ -145,3 +145,5 @@ void GXSignatureController::done() {
     if (_finishblock) _finishblock(text.trimmed());
     if (navigationController()) navigationController()->popViewController(true);
 }
+
+#include "moc_GXSignatureController.cpp"

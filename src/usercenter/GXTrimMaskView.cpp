@@ -49,3 +49,5 @@ void GXTrimMaskView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GXTrimMaskView::mouseReleaseEvent(QMouseEvent* event) { mouseMoveEvent(event); }
+
+#include "moc_GXTrimMaskView.cpp"

@@ -259,3 +259,5 @@ void GXUserCenterActivityViewController::didRecommendItemTapped(int index) {
     if (index < 0 || index >= _arrRecommend.size()) return;
     openActivity(_arrRecommend.at(index).mdlId, false);
 }
+
+#include "moc_GXUserCenterActivityViewController.cpp"

@@ -594,3 +594,5 @@ void GXUserCenterEditViewController::keyboardMoved(pf::Keyboard::Event event,
             });
     }
 }
+
+#include "moc_GXUserCenterEditViewController.cpp"

@@ -213,3 +213,5 @@ void GXUserCenterPersonsViewController::personCellDidChatButtonClicked(CellForUs
                                      {"codeSex", person->mdlGender},
                                      {"photoUser", person->mdlUserPhotoUrl}});
 }
+
+#include "moc_GXUserCenterPersonsViewController.cpp"

@@ -244,3 +244,5 @@ void GXUserCenterSchoolListViewController::backToControllerBeforePrevious() {
     }
     nav->popToViewController(stack.at(stack.size() - 3), true);
 }
+
+#include "moc_GXUserCenterProvinceController.cpp"

@@ -515,3 +515,5 @@ void GXUserCenterRootViewController::showImprovementAlert() {
 void GXUserCenterRootViewController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
     if (alert == _alert && index == 0) push(QStringLiteral("GXMyAcountController"));
 }
+
+#include "moc_GXUserCenterRootViewController.cpp"

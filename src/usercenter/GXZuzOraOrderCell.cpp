@@ -26,3 +26,5 @@ void GXZuzOraOrderCell::layoutSubviews() {
         v->setFrame(f);
     }
 }
+
+#include "moc_GXZuzOraOrderCell.cpp"

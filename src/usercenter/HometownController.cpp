@@ -170,3 +170,5 @@ void HometownController::didSelectRow(pf::TableView* tableView, const pf::IndexP
     if (_completionBlock) _completionBlock(districtAt(indexPath));
     if (navigationController()) navigationController()->popViewController(true);
 }
+
+#include "moc_HometownController.cpp"

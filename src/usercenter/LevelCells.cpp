@@ -183,3 +183,5 @@ void CellMyMedal::layoutSubviews() {
         _arrViews[i]->setFrame(QRectF(kMedalFirstX + (i % kMedalsPerLine) * kMedalStep,
                                       top + (i / kMedalsPerLine) * kMedalLine, kMedalIcon, kMedalIcon));
 }
+
+#include "moc_LevelCells.cpp"

@@ -66,3 +66,5 @@ void SocialInfoButton::layoutSubviews() {
     _labLine->setFrame(
         QRectF(w - kSocialLineWidth, kSocialLineInset, kSocialLineWidth, h - 2 * kSocialLineInset));
 }
+
+#include "moc_SocialInfoButton.cpp"

@@ -96,3 +96,5 @@ void SubjectCell::layoutSubviews() {
     if (backgroundView()) backgroundView()->setFrame(QRectF(4, 0, b.width() - 8, b.height()));
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(4, 0, b.width() - 8, b.height()));
 }
+
+#include "moc_SubjectCell.cpp"

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QRectF>
+
 // Geometry, fonts and colours of the user centre's lists, in points.
 namespace UserCenterMetrics {
+
+// A frame given as {x, y, width, height}.
+inline QRectF rectOf(const double (&r)[4]) { return QRectF(r[0], r[1], r[2], r[3]); }
 
 // People rows (fans, follows).
 inline constexpr double kPersonRowHeight = 70;

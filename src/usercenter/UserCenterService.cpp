@@ -19,14 +19,6 @@ CommunityRequest userCenterRequest(const QString& url) {
 
 bool acceptedAction(const WQJSON&) { return true; }
 
-template <class T>
-CommunityCall::Done<T> logged(const char* what, CommunityCall::Done<T> done) {
-    return [what, done = std::move(done)](T result, const ServiceFailure& failure) {
-        if (failure) qCInfo(lcUserCenter) << what << qPrintable(failure.description());
-        done(std::move(result), failure);
-    };
-}
-
 }  // namespace
 
 void UserCenterService::personPage(const QObject* owner, PersonList list, const QString& codeUser,
@@ -38,22 +30,25 @@ void UserCenterService::personPage(const QObject* owner, PersonList list, const 
     request.field("timestamp", timestamp.isEmpty() ? QStringLiteral("0") : timestamp);
     if (!codeUser.isEmpty()) request.field("codeUser", codeUser);
     request.field("pageType", pageType.isEmpty() ? QString::fromLatin1(kPageNewer) : pageType);
-    CommunityCall::send<Persons>(owner, request, &GXUserCenterPersonModel::personsFromEnvelope,
-                                 logged<Persons>("person page", std::move(done)));
+    CommunityCall::send<Persons>(
+        owner, request, &GXUserCenterPersonModel::personsFromEnvelope,
+        CommunityCall::logged<Persons>(lcUserCenter(), "person page", std::move(done)));
 }
 
 void UserCenterService::addAttention(const QObject* owner, const QString& codeUser, bool recommend,
                                      CommunityCall::Done<bool> done) {
     CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterAddAttention());
     request.field("codeUser", codeUser).field("isRecommend", recommend ? "1" : "0");
-    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("follow", std::move(done)));
+    CommunityCall::send<bool>(owner, request, &acceptedAction,
+                              CommunityCall::logged<bool>(lcUserCenter(), "follow", std::move(done)));
 }
 
 void UserCenterService::removeAttention(const QObject* owner, const QString& codeUser,
                                         CommunityCall::Done<bool> done) {
     CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterRemoveAttention());
     request.field("codeUser", codeUser);
-    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("unfollow", std::move(done)));
+    CommunityCall::send<bool>(owner, request, &acceptedAction,
+                              CommunityCall::logged<bool>(lcUserCenter(), "unfollow", std::move(done)));
 }
 
 void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done) {
@@ -72,7 +67,7 @@ void UserCenterService::blackList(const QObject* owner, CommunityCall::Done<QLis
             }
             return users;
         },
-        logged<QList<GXUserSocial>>("blacklist", std::move(done)));
+        CommunityCall::logged<QList<GXUserSocial>>(lcUserCenter(), "blacklist", std::move(done)));
 }
 
 void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser, bool on,
@@ -81,7 +76,7 @@ void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser,
     request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("state"), on ? "1" : "0");
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
-        logged<QString>("blacklist change", std::move(done)));
+        CommunityCall::logged<QString>(lcUserCenter(), "blacklist change", std::move(done)));
 }
 
 PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& codeUser,
@@ -89,7 +84,7 @@ PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& 
     CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailModifyAlias());
     request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("aliasAttention"), alias);
     return CommunityCall::send<bool>(owner, request, &acceptedAction,
-                                     logged<bool>("remark", std::move(done)));
+                                     CommunityCall::logged<bool>(lcUserCenter(), "remark", std::move(done)));
 }
 
 void UserCenterService::postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
@@ -120,7 +115,7 @@ void UserCenterService::postPage(const QObject* owner, const QString& codeUser, 
             }
             return page;
         },
-        logged<PostPage>("post page", std::move(done)));
+        CommunityCall::logged<PostPage>(lcUserCenter(), "post page", std::move(done)));
 }
 
 namespace {
@@ -161,7 +156,7 @@ void UserCenterService::favoritePosts(const QObject* owner, const QString& pageT
             }
             return page;
         },
-        logged<FavoritePostPage>("favourite posts", std::move(done)));
+        CommunityCall::logged<FavoritePostPage>(lcUserCenter(), "favourite posts", std::move(done)));
 }
 
 void UserCenterService::favoriteActivities(const QObject* owner, const QString& pageType,
@@ -176,7 +171,8 @@ void UserCenterService::favoriteActivities(const QObject* owner, const QString& 
         [](const WQJSON& envelope) -> std::optional<QList<GXActivityListModel>> {
             return activitiesOf(envelope.data().toMap().value(QStringLiteral("list")));
         },
-        logged<QList<GXActivityListModel>>("favourite activities", std::move(done)));
+        CommunityCall::logged<QList<GXActivityListModel>>(lcUserCenter(), "favourite activities",
+                                                          std::move(done)));
 }
 
 void UserCenterService::favoriteSubjects(const QObject* owner, const QString& action,
@@ -196,7 +192,7 @@ void UserCenterService::favoriteSubjects(const QObject* owner, const QString& ac
                 subjects.append(std::make_shared<UCSujbect>(UCSujbect::initWithDic(entry)));
             return subjects;
         },
-        logged<Subjects>("favourite subjects", std::move(done)));
+        CommunityCall::logged<Subjects>(lcUserCenter(), "favourite subjects", std::move(done)));
 }
 
 void UserCenterService::userActivities(const QObject* owner, const QString& codeUser,
@@ -215,7 +211,7 @@ void UserCenterService::userActivities(const QObject* owner, const QString& code
             page.recommend = activitiesOf(data.value(QStringLiteral("recommendList")));
             return page;
         },
-        logged<ActivityPage>("user activities", std::move(done)));
+        CommunityCall::logged<ActivityPage>(lcUserCenter(), "user activities", std::move(done)));
 }
 
 void UserCenterService::commentPage(const QObject* owner, const QString& codeUser, const QString& pageType,
@@ -239,7 +235,7 @@ void UserCenterService::commentPage(const QObject* owner, const QString& codeUse
             }
             return page;
         },
-        logged<CommentPage>("comment page", std::move(done)));
+        CommunityCall::logged<CommentPage>(lcUserCenter(), "comment page", std::move(done)));
 }
 
 void UserCenterService::deleteComment(const QObject* owner, const QString& cmtid,
@@ -248,7 +244,7 @@ void UserCenterService::deleteComment(const QObject* owner, const QString& cmtid
     request.field(QStringLiteral("idPostcomment"), cmtid);
     CommunityCall::send<QString>(
         owner, request, [](const WQJSON& envelope) -> std::optional<QString> { return envelope.message(); },
-        logged<QString>("comment delete", std::move(done)));
+        CommunityCall::logged<QString>(lcUserCenter(), "comment delete", std::move(done)));
 }
 
 void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done) {
@@ -260,7 +256,7 @@ void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::
         [](const WQJSON& envelope) -> std::optional<Profile> {
             return GXUserInfo::userinfoFromDic(envelope.data());
         },
-        logged<Profile>("profile", std::move(done)));
+        CommunityCall::logged<Profile>(lcUserCenter(), "profile", std::move(done)));
 }
 
 void UserCenterService::saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
@@ -268,7 +264,8 @@ void UserCenterService::saveUserInfo(const QObject* owner, const QList<QPair<QSt
     CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSaveUserInfo());
     request.fields = fields;
     request.form = true;
-    CommunityCall::send<bool>(owner, request, &acceptedAction, logged<bool>("profile save", std::move(done)));
+    CommunityCall::send<bool>(owner, request, &acceptedAction,
+                              CommunityCall::logged<bool>(lcUserCenter(), "profile save", std::move(done)));
 }
 
 QString UserCenterService::refusalText(const ServiceFailure& failure) {
@@ -354,8 +351,8 @@ PendingCall UserCenterService::uploadPicture(const QObject* owner, UploadKind ki
     auto http = CommunityCall::build(request);
     http->addData(bytes, avatar ? QStringLiteral("img.png") : QStringLiteral("img.jpg"),
                   QStringLiteral("image/jpeg"), QStringLiteral("photo"));
-    auto shared = std::make_shared<CommunityCall::Done<UploadedFile>>(
-        logged<UploadedFile>(avatar ? "avatar upload" : "picture upload", std::move(done)));
+    auto shared = std::make_shared<CommunityCall::Done<UploadedFile>>(CommunityCall::logged<UploadedFile>(
+        lcUserCenter(), avatar ? "avatar upload" : "picture upload", std::move(done)));
     http->setCompletionBlock([shared](GXHTTPRequest& finished) {
         std::unique_ptr<WQJSON> envelope;
         ServiceFailure failure = CommunityCall::judge(finished, EnvelopeRule::State, envelope);
@@ -379,7 +376,7 @@ PendingCall UserCenterService::updateUserPhoto(const QObject* owner, const QStri
     CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterUpdateUserPhoto());
     request.field(QStringLiteral("fileId"), fileId);
     return CommunityCall::send<bool>(owner, request, &acceptedAction,
-                                     logged<bool>("avatar", std::move(done)));
+                                     CommunityCall::logged<bool>(lcUserCenter(), "avatar", std::move(done)));
 }
 
 PendingCall UserCenterService::newUpdatePhoto(const QObject* owner, const QString& idNewPhoto,
@@ -388,8 +385,9 @@ PendingCall UserCenterService::newUpdatePhoto(const QObject* owner, const QStrin
     if (!idNewPhoto.isEmpty()) request.field(QStringLiteral("idNewPhoto"), idNewPhoto);
     if (!idOldPhoto.isEmpty()) request.field(QStringLiteral("idOldPhoto"), idOldPhoto);
     request.form = true;
-    return CommunityCall::send<bool>(owner, request, &acceptedAction,
-                                     logged<bool>("photo wall", std::move(done)));
+    return CommunityCall::send<bool>(
+        owner, request, &acceptedAction,
+        CommunityCall::logged<bool>(lcUserCenter(), "photo wall", std::move(done)));
 }
 
 PendingCall UserCenterService::setBgImg(const QObject* owner, const QString& idPhoto,
@@ -400,6 +398,7 @@ PendingCall UserCenterService::setBgImg(const QObject* owner, const QString& idP
     request.field(QStringLiteral("idPhoto"), idPhoto).field(QStringLiteral("idBgPhoto"), idBgPhoto);
     if (!modeDirect.isEmpty()) request.field(QStringLiteral("modeDirect"), modeDirect);
     request.timeoutSeconds = timeoutSeconds;
-    return CommunityCall::send<bool>(owner, request, &acceptedAction,
-                                     logged<bool>("background", std::move(done)));
+    return CommunityCall::send<bool>(
+        owner, request, &acceptedAction,
+        CommunityCall::logged<bool>(lcUserCenter(), "background", std::move(done)));
 }

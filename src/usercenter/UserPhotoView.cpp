@@ -83,3 +83,5 @@ void UserPhotoView::layoutSubviews() {
     _activity->setFrame(QRectF(b.center().x() - M::kWallActivity / 2, b.center().y() - M::kWallActivity / 2,
                                M::kWallActivity, M::kWallActivity));
 }
+
+#include "moc_UserPhotoView.cpp"

@@ -102,3 +102,5 @@ void TcpProxy::accept() {
 }
 
 }  // namespace testing_support
+
+#include "moc_TcpProxy.cpp"

@@ -431,3 +431,5 @@ bool TourDriver::saveScreenshot(const QString& path) const {
 }
 
 }  // namespace testing_support
+
+#include "moc_TourDriver.cpp"

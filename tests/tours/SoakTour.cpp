@@ -40,7 +40,7 @@ constexpr qint64 kMinuteMs = 60 * 1000;
 constexpr int kActionEveryMs = 10 * 1000;
 constexpr char kPrivatePrefix[] = "soak-p-";
 constexpr char kRoomPrefix[] = "soak-r-";
-const QString kPartner = QStringLiteral("20001");
+const QString kRelayPartner = QStringLiteral("20001");
 const QString kStudent = QStringLiteral("10001");
 const QString kRoom = QStringLiteral("31");
 
@@ -165,7 +165,8 @@ protected:
 
     void sendPrivate() {
         const QString text = QString::fromLatin1(kPrivatePrefix) + QString::number(_sentPrivate + 1);
-        if (peers::demo::sendChatFrom(kPartner, kStudent, {{"type", "1"}, {"message", text}})) ++_sentPrivate;
+        if (peers::demo::sendChatFrom(kRelayPartner, kStudent, {{"type", "1"}, {"message", text}}))
+            ++_sentPrivate;
     }
 
     void sendRoom() {

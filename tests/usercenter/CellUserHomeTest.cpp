@@ -198,7 +198,7 @@ TEST_F(CellUserHomeTest, PullingDownStretchesTheBackground) {
     EXPECT_EQ(cell.ivbg()->frame(), QRectF(0, 0, 320, 160));
 }
 
-struct Taps : UserHomeDelegate {
+struct UserHomeTaps : UserHomeDelegate {
     QStringList seen;
     CellUserHome* from = nullptr;
     void note(CellUserHome* c, const char* what) {
@@ -225,7 +225,7 @@ TEST_F(CellUserHomeTest, EveryControlReportsItsTapToTheDelegate) {
     lay(cell, "");
     // No delegate: taps go nowhere.
     cell.btnFan()->button()->sendActions(pf::Control::TouchUpInside);
-    Taps taps;
+    UserHomeTaps taps;
     cell.setDelegate(&taps);
     struct Row {
         pf::Control* control;
