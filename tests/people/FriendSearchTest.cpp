@@ -193,7 +193,8 @@ TEST_F(FriendSearch3Test, AnEmptySearchShowsTheEmptyRowAndToastFailuresKeepTheSt
     EXPECT_EQ(toasts(), QStringList{"圈子内暂无此人"});
     ASSERT_EQ(screen->numberOfRows(table(screen), 0), 1);
     EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 236);
-    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(screen->cellForRow(table(screen), {0, 0})));
+    const std::unique_ptr<pf::TableViewCell> empty(screen->cellForRow(table(screen), {0, 0}));
+    EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty.get()));
     screen->didSelectRow(table(screen), {0, 0});
     EXPECT_EQ(nav->topViewController(), screen);
 

@@ -343,15 +343,24 @@ void TourDriver::scrollToTop() {
 }
 
 bool TourDriver::back() {
-    for (pf::View* view : findAll("GXNavigationBar")) {
-        auto* bar = static_cast<GXNavigationBar*>(view);
-        if (bar->leftView() && isVisible(bar->leftView())) {
-            tap(bar->leftView());
-            settle(800);
-            return true;
-        }
-    }
-    return false;
+    // A screen just pushed may still be sliding in, its bar not shown yet: wait for the button.
+    pf::View* button = nullptr;
+    waitFor(
+        [&] {
+            for (pf::View* view : findAll("GXNavigationBar")) {
+                auto* bar = static_cast<GXNavigationBar*>(view);
+                if (bar->leftView() && isVisible(bar->leftView())) {
+                    button = bar->leftView();
+                    return true;
+                }
+            }
+            return false;
+        },
+        1500);
+    if (!button) return false;
+    tap(button);
+    settle(800);
+    return true;
 }
 
 int TourDriver::dismissNotices() {
