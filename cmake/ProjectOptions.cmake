@@ -34,6 +34,15 @@ if(CAMPUS_LINKER_COMPRESSES_DEBUG)
   add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
+# Link time. Programs and shared libraries link with gold where it is there: the shared library of
+# the test programs linked in 2.6 s of CPU time instead of 6.5 s, a test program in 0.4 s instead of
+# 3 s. The application itself links with the default linker, which packs its relocations
+# (src/app/CMakeLists.txt).
+check_linker_flag(CXX "-fuse-ld=gold" CAMPUS_LINKER_GOLD)
+if(CAMPUS_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+
 add_library(campus_options INTERFACE)
 target_compile_options(campus_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
