@@ -55,26 +55,31 @@ void BM_Envelope(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
-void BM_EnvelopeAndGetters(benchmark::State& state) {
-    const QByteArray body = largeReply(int(state.range(0)));
-    for (auto _ : state) {
-        auto envelope = WQJSON::wqjsonFromData(body);
-        qint64 total = 0;
-        for (const QVariant& item : envelope->data().toList()) {
-            const QVariantMap map = item.toMap();
-            total += WQStringForKey(map, QStringLiteral("codeUser")).size() +
-                     WQStringForKey(map, QStringLiteral("nameUser")).size() +
-                     WQStringForKey(map, QStringLiteral("content")).size() +
-                     WQStringForKey(map, QStringLiteral("pics")).size();
-        }
-        benchmark::DoNotOptimize(total);
+// What a list's model reads of every item of a page.
+qint64 readItems(const WQJSON& envelope) {
+    qint64 total = 0;
+    for (const QVariant& item : envelope.data().toList()) {
+        const QVariantMap map = item.toMap();
+        total += WQStringForKey(map, QStringLiteral("codeUser")).size() +
+                 WQStringForKey(map, QStringLiteral("nameUser")).size() +
+                 WQStringForKey(map, QStringLiteral("content")).size() +
+                 WQStringForKey(map, QStringLiteral("pics")).size();
     }
+    return total;
+}
+
+// The getters alone, over a page read once before the timing: the difference of two timed runs
+// (read with getters, read alone) is within their noise and came out below zero at times.
+void BM_Getters(benchmark::State& state) {
+    const QByteArray body = largeReply(int(state.range(0)));
+    const auto envelope = WQJSON::wqjsonFromData(body);
+    for (auto _ : state) benchmark::DoNotOptimize(readItems(*envelope));
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
 BENCHMARK(BM_BareParse)->Arg(100)->Arg(2000);
 BENCHMARK(BM_Envelope)->Arg(100)->Arg(2000);
-BENCHMARK(BM_EnvelopeAndGetters)->Arg(100)->Arg(2000);
+BENCHMARK(BM_Getters)->Arg(100)->Arg(2000);
 
 // The console lines, and the fastest CPU time of every benchmark and size for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -98,11 +103,11 @@ public:
         for (int i = 0; i < 2; ++i) {
             const double bare = time("BM_BareParse", sizes[i]);
             const double read = time("BM_Envelope", sizes[i]);
-            const double getters = time("BM_EnvelopeAndGetters", sizes[i]);
+            const double getters = time("BM_Getters", sizes[i]);
             if (bare <= 0 || read <= 0) continue;
             envelope[i] = read / bare;
             std::printf("%s items: envelope / bare parse %.3f", sizes[i], envelope[i]);
-            if (getters > 0) std::printf(", getters on top / bare parse %.3f", (getters - read) / bare);
+            if (getters > 0) std::printf(", getters over the page / bare parse %.3f", getters / bare);
             std::printf("\n");
         }
         if (envelope[0] > 0 && envelope[1] > 0)

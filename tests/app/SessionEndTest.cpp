@@ -74,15 +74,7 @@ const Student kSecond{"10002", "second@campus.local", "pass02", "20260002", "cam
 
 QColor Student::colour() const { return code == kFirst.code ? QColor(Qt::blue) : QColor(Qt::red); }
 
-QByteArray pngOf(const QColor& colour) {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngOf(const QColor& colour) { return testing_support::pngOfColour(4, 4, colour); }
 
 const Student* byName(const QString& name) {
     if (name == kFirst.name || name == kFirst.campusNo) return &kFirst;
@@ -388,6 +380,18 @@ protected:
         return settings->navigationController() == centre->navigationController();
     }
 
+    // A second after a login: what it started has reached the peers, then the student opens the
+    // settings page, whose 我 root has the profile, and every request has been answered.
+    bool onTheSettingsPageOnceTheLoginSettled() {
+        clock.advance(1000);
+        flush();
+        settle(300);
+        if (!openSettingsOnTheMeTab()) return false;
+        if (!testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; })) return false;
+        GXHTTPQueue& queue = GXHTTPQueue::shared();
+        return testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; });
+    }
+
     // What the settings page does once the service has taken the logout: its stack is cut back to
     // the 我 root while the sequence runs.
     void logOut() {
@@ -500,14 +504,7 @@ TEST_P(SessionEndTest, NothingOfTheFirstStudentOutlivesTheLogout) {
     ASSERT_TRUE(startLogin(c.road, kFirst));
     if (c.work != Work::ThriftLogin) {
         ASSERT_TRUE(loggedInWithToken(kFirst));
-        clock.advance(1000);
-        flush();
-        // What the login started has reached the peers; the student opens the settings page.
-        settle(300);
-        ASSERT_TRUE(openSettingsOnTheMeTab());
-        ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; }));
-        ASSERT_TRUE(
-            testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; }));
+        ASSERT_TRUE(onTheSettingsPageOnceTheLoginSettled());
         gate.arm();
         startWork(c.work);
     }
@@ -602,12 +599,7 @@ TEST_F(TwoStudentsTest, ALogoutFromTheSettingsPageStaysALogoutOnceTheRootsHaveAp
     GXHTTPQueue& queue = GXHTTPQueue::shared();
     ASSERT_TRUE(startLogin(Road::Community, kFirst));
     ASSERT_TRUE(loggedInWithToken(kFirst));
-    clock.advance(1000);
-    flush();
-    settle(300);
-    ASSERT_TRUE(openSettingsOnTheMeTab());
-    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->modelUser() != nullptr; }));
-    ASSERT_TRUE(testing_support::spinUntil([&] { return queue.runningCount() + queue.waitingCount() == 0; }));
+    ASSERT_TRUE(onTheSettingsPageOnceTheLoginSettled());
     const int profileLoads = server.requestCount(kCurrentUser);
     const int callIndex = thrift.callCount();
 

@@ -36,15 +36,7 @@ namespace {
 
 constexpr char kParseError[] = "解析错误";
 
-QByteArray png(QColor colour) {
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(QColor colour) { return testing_support::pngOfColour(40, 40, colour); }
 
 // 2026-12-13 is a Sunday; the test clock starts the day of the given offset.
 qint64 dayAt(int daysAfterSunday) {

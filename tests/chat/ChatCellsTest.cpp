@@ -247,15 +247,7 @@ TEST(SystemCardTest, TapTargetsByObjectType) {
 
 using peers::HttpTestServer;
 
-QByteArray pngOf(const QColor& color) {
-    QImage image(30, 30, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngOf(const QColor& color) { return testing_support::pngOfColour(30, 30, color); }
 
 class ChatCellPeersTest : public ChatScreensFixture {};
 

@@ -9,6 +9,7 @@
 #include "platform/Dispatcher.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceAPIManager.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -18,13 +19,7 @@ namespace home_test {
 
 // A PNG of the given size filled with one colour.
 inline QByteArray png(int width, int height, QColor colour = Qt::blue) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::pngOfColour(width, height, colour);
 }
 
 inline peers::HttpTestServer::Reply pngReply(int width = 8, int height = 4, QColor colour = Qt::blue) {

@@ -33,15 +33,7 @@ struct ChatDelegate : RecordingDelegate {
     QStringList chats;
 };
 
-QByteArray png(Qt::GlobalColor colour) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(Qt::GlobalColor colour) { return testing_support::pngOfColour(8, 8, colour); }
 
 class SearchCellTest : public ::testing::Test {
 protected:

@@ -2,10 +2,12 @@
 
 #include "platform/Clock.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QThread>
 
 #include <algorithm>
@@ -67,6 +69,16 @@ qint64 statusBytes(const char* name) {
 }
 
 }  // namespace
+
+QByteArray pngOfColour(int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 bool bytesHoldText(const QByteArray& bytes, const QString& text) {
     QByteArray be, le;

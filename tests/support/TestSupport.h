@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,9 @@ public:
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Processes the events that are already queued.
 void spin();
+
+// A PNG of the given size filled with one colour.
+QByteArray pngOfColour(int width, int height, const QColor& colour);
 
 // Whether the bytes hold the text in UTF-8 or in UTF-16 of either byte order (as binary stores
 // write it).

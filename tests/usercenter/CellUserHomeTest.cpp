@@ -41,13 +41,7 @@ protected:
         context.reset();
     }
     static QByteArray png(const QColor& colour, int w = 8, int h = 8) {
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return testing_support::pngOfColour(w, h, colour);
     }
     static QRgb colourOf(const pf::ImageView* view) {
         return view->image().isNull() ? 0 : view->image().pixels().pixel(0, 0);
