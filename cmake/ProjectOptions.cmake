@@ -37,9 +37,10 @@ endif()
 # Link time. Programs and shared libraries link with gold where it is there: the shared library of
 # the test programs linked in 2.6 s of CPU time instead of 6.5 s, a test program in 0.4 s instead of
 # 3 s. The application itself links with the default linker, which packs its relocations
-# (src/app/CMakeLists.txt).
+# (src/app/CMakeLists.txt). The sanitizer and fuzz builds keep the default linker: gold warns on
+# every sanitizer helper a shared library would export.
 check_linker_flag(CXX "-fuse-ld=gold" CAMPUS_LINKER_GOLD)
-if(CAMPUS_LINKER_GOLD)
+if(CAMPUS_LINKER_GOLD AND NOT CAMPUS_SANITIZE AND NOT CAMPUS_BUILD_FUZZ)
   add_link_options(-fuse-ld=gold)
 endif()
 

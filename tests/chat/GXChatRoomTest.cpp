@@ -290,7 +290,7 @@ TEST_F(GXChatRoomTest, NoticeSaveSendsWholeMillisecondsAndModerationReadsEveryRe
 // with the sender's role, and a failed room text resent from its mark goes back to the room, never
 // to a person.
 TEST_F(GXChatRoomTest, RoomTextsTravelThroughTheRelayAndAResendGoesBackToTheRoom) {
-    if (!roomchat::server()) GTEST_SKIP() << "no chat server here";
+    ROOMCHAT_REQUIRE_SERVER();
     auto relay = roomchat::startRelay();
     const QString aliceCode = roomchat::newAccount("rma");
     const QString bobCode = roomchat::newAccount("rmb");

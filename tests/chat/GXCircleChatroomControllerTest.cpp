@@ -97,7 +97,7 @@ protected:
 };
 
 TEST_F(GXCircleChatroomControllerTest, MemberStateSetsTheBarAndWatchersJoinAndQuitTheRelay) {
-    if (!roomchat::server()) GTEST_SKIP() << "no chat server here";
+    ROOMCHAT_REQUIRE_SERVER();
     // The whole test configuration: the chat domain of the chat server too.
     context.reset();
     context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl() + "/"));

@@ -19,15 +19,26 @@
 
 namespace roomchat {
 
-// The binary's chat server (nullptr when prosody cannot run here: tests skip).
+// Why the binary's chat server did not start (empty while it runs or before it was asked for).
+inline QString& startError() {
+    static QString error;
+    return error;
+}
+
+// The binary's chat server, or nullptr when it did not start (startError() says why). A loaded
+// machine can take a while to bring prosody up, so it gets a minute.
 inline peers::ProsodyServer* server() {
     static peers::ProsodyServer* made = []() -> peers::ProsodyServer* {
-        if (!peers::ProsodyServer::available()) return nullptr;
+        if (!peers::ProsodyServer::available()) {
+            startError() = QStringLiteral("prosody is not installed");
+            return nullptr;
+        }
         peers::ProsodyServer::Options options;
         options.tls = true;
         options.rooms = false;
         auto* chat = new peers::ProsodyServer(options);
-        if (!chat->start()) {
+        if (!chat->start(60000)) {
+            startError() = chat->errorString();
             delete chat;
             return nullptr;
         }
@@ -35,6 +46,15 @@ inline peers::ProsodyServer* server() {
     }();
     return made;
 }
+
+// Skips a test where prosody is not installed; a server that is installed but did not start fails
+// it.
+#define ROOMCHAT_REQUIRE_SERVER()                                                           \
+    do {                                                                                    \
+        if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed"; \
+        ASSERT_TRUE(roomchat::server())                                                     \
+            << "the chat server did not start: " << roomchat::startError().toStdString();   \
+    } while (false)
 
 inline QString newAccount(const QString& prefix) {
     static int serial = 0;
