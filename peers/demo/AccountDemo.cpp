@@ -36,7 +36,7 @@ HttpTestServer::Reply loggedIn(const QByteArray& userCode, const QByteArray& cha
 }
 
 HttpTestServer::Reply isBound(const HttpTestServer::Request& request) {
-    const std::string idsNo = requestField(request, "idsNo").toStdString();
+    const std::string idsNo = request.field("idsNo").toStdString();
     for (std::size_t i = 0; i < std::size(kBoundCampusAccounts); ++i) {
         if (idsNo != kBoundCampusAccounts[i]) continue;
         const auto& student = demo::kStudents[i];
@@ -50,9 +50,9 @@ HttpTestServer::Reply isBound(const HttpTestServer::Request& request) {
 }
 
 HttpTestServer::Reply campusAccountLogin(const HttpTestServer::Request& request) {
-    const std::string idsNo = requestField(request, "idsNo").toStdString();
-    const QString mail = requestField(request, "email").trimmed();
-    const QString password = requestField(request, "password");
+    const std::string idsNo = request.field("idsNo").toStdString();
+    const QString mail = request.field("email").trimmed();
+    const QString password = request.field("password");
     if (idsNo.empty() || mail.isEmpty() || password.isEmpty()) {
         return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("资料不完整"));
     }
@@ -65,7 +65,7 @@ HttpTestServer::Reply campusAccountLogin(const HttpTestServer::Request& request)
         account.chatKey = "chat-" + QUuid::createUuid().toString(QUuid::Id128).left(12).toStdString();
         account.mail = mail.toLower().toStdString();
         account.password = password.toStdString();
-        account.nickname = requestField(request, "nickname").toStdString();
+        account.nickname = request.field("nickname").toStdString();
         if (!demo::addCreatedAccount(account))
             return HttpTestServer::Reply::envelope(1, 0, QStringLiteral("账号创建失败，请稍后再试"));
     }
@@ -92,7 +92,7 @@ const DemoModule::Registration kAccount("account roads", [](DemoPeers& peers) {
                      HttpTestServer::Reply::ok(QJsonArray{QJsonObject{{"fileId", "9001"}}}));
     peers.http.handle(
         "POST", "/sid/resetPassWordService/vid/getPassWord", [](const HttpTestServer::Request& request) {
-            if (requestField(request, "mail").endsWith(QLatin1String("@campus.local"))) {
+            if (request.field("mail").endsWith(QLatin1String("@campus.local"))) {
                 return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("找回密码邮件已发送，请查收"));
             }
             return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("该邮箱未注册"));

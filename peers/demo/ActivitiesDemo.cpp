@@ -222,8 +222,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         server->handle("POST", path, [before](const HttpTestServer::Request& request) {
             static std::atomic<int> posted{0};
             const QString me = demoCaller(request);
-            const QString activity = requestField(request, "idActivity");
-            const QString text = requestField(request, "comments");
+            const QString activity = request.field("idActivity");
+            const QString text = request.field("comments");
             if (!me.isEmpty() && !activity.isEmpty() && !text.isEmpty()) {
                 QString name;
                 for (const auto& account : demo::kStudents)

@@ -108,7 +108,7 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
 }
 
 HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
-    const QString code = requestField(request, "codeUser");
+    const QString code = request.field("codeUser");
     for (const auto& account : demo::kStudents) {
         if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
     }
@@ -128,9 +128,8 @@ HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
 
 // Sends a body from a relay user: from ("100", "102" or "103"), to (a user code), body (JSON).
 HttpTestServer::Reply sendFromRelay(const HttpTestServer::Request& request) {
-    const QVariantMap body =
-        QJsonDocument::fromJson(requestField(request, "body").toUtf8()).object().toVariantMap();
-    if (!demo::sendChatFrom(requestField(request, "from"), requestField(request, "to"), body))
+    const QVariantMap body = QJsonDocument::fromJson(request.field("body").toUtf8()).object().toVariantMap();
+    if (!demo::sendChatFrom(request.field("from"), request.field("to"), body))
         return HttpTestServer::Reply::envelope(0, 1, "relay offline");
     return HttpTestServer::Reply::ok();
 }

@@ -51,7 +51,7 @@ QString chatMediaName(const QString& filePath) {
 
 HttpTestServer::Reply chatHistory(const HttpTestServer::Request& request) {
     const demo::Account* me = chatStudentOf(request);
-    const QString other = requestField(request, "codeUser");
+    const QString other = request.field("codeUser");
     const QString host = chatHostOf(request);
     const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
     const auto entry = [&](int minute, const QString& sender, const char* type, const QString& content,

@@ -37,7 +37,7 @@ std::map<QString, Notice>& notices() {
 }
 
 HttpTestServer::Reply loadNotice(const HttpTestServer::Request& request) {
-    const QString circle = requestField(request, "idCircle");
+    const QString circle = request.field("idCircle");
     if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
     QMutexLocker lock(&noticesMutex());
     const auto found = notices().find(circle);
@@ -50,13 +50,13 @@ HttpTestServer::Reply loadNotice(const HttpTestServer::Request& request) {
 }
 
 HttpTestServer::Reply saveNotice(const HttpTestServer::Request& request) {
-    const QString circle = requestField(request, "idCircle");
+    const QString circle = request.field("idCircle");
     if (circle.isEmpty()) return HttpTestServer::Reply::envelope(0, 1, QString::fromUtf8("该圈子不存在"));
     Notice notice;
-    notice.content = requestField(request, "content");
-    notice.show = requestField(request, "isShowNotice") == QLatin1String("1");
-    notice.begin = requestField(request, "timeBegin").toLongLong();
-    notice.end = requestField(request, "timeEnd").toLongLong();
+    notice.content = request.field("content");
+    notice.show = request.field("isShowNotice") == QLatin1String("1");
+    notice.begin = request.field("timeBegin").toLongLong();
+    notice.end = request.field("timeEnd").toLongLong();
     QMutexLocker lock(&noticesMutex());
     notices()[circle] = notice;
     return HttpTestServer::Reply::ok();

@@ -149,9 +149,8 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                                                      {"title", "同学们都在玩"}});
     });
     http->handle("POST", "/sid/recommendPostService/vid/recommendPost", [](const HttpTestServer::Request& r) {
-        const qint64 before = requestField(r, "action") == QLatin1String("more")
-                                  ? requestField(r, "timestamp").toLongLong()
-                                  : 0;
+        const qint64 before =
+            r.field("action") == QLatin1String("more") ? r.field("timestamp").toLongLong() : 0;
         return HttpTestServer::Reply::ok(QJsonObject{{"hotList", recentPosts(before)}});
     });
     const QJsonArray categories{
@@ -164,22 +163,21 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     });
     // The picker's categories come in two pages of one.
     http->handle("GET", kTabCircleService + "/circleCats", [categories](const HttpTestServer::Request& r) {
-        const int page = requestField(r, "page").toInt();
+        const int page = r.field("page").toInt();
         QJsonObject data{{"catList", QJsonArray{categories.at(qBound(0, page, 1))}}};
         if (page == 0) data.insert("nextPage", kTabCircleService + "/circleCats?page=1");
         return HttpTestServer::Reply::ok(data);
     });
     http->handle("POST", kTabCircleService + "/catCircles/", [files](const HttpTestServer::Request& r) {
-        const QString code =
-            requestField(r, "codeCat").isEmpty() ? QStringLiteral("c1") : requestField(r, "codeCat");
+        const QString code = r.field("codeCat").isEmpty() ? QStringLiteral("c1") : r.field("codeCat");
         return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), 0, kTabCircles, code), requestField(r, "page").toInt(), "circleList",
+            tabPage(tabCircles(files(), 0, kTabCircles, code), r.field("page").toInt(), "circleList",
                     kTabCircleService + "/catCircles/?codeCat=" + code + "&page=%1"));
     });
     const auto search = [files](const HttpTestServer::Request& r) {
-        const QString name = requestField(r, "nameCircle");
+        const QString name = r.field("nameCircle");
         return HttpTestServer::Reply::ok(
-            tabPage(tabCircles(files(), 0, kTabCircles, {}, name), requestField(r, "page").toInt(), "list",
+            tabPage(tabCircles(files(), 0, kTabCircles, {}, name), r.field("page").toInt(), "list",
                     kTabCircleService + "/getSearchCircleList?nameCircle=" +
                         QString::fromLatin1(QUrl::toPercentEncoding(name)) + "&page=%1"));
     };
@@ -188,11 +186,11 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
     http->handle("POST", kTabCircleService + "/getCreateCircleList4New",
                  [files, http](const HttpTestServer::Request& r) {
                      return HttpTestServer::Reply::ok(
-                         tabPage(tabCircles(files(), 0, kTabCircles), requestField(r, "page").toInt(), "list",
+                         tabPage(tabCircles(files(), 0, kTabCircles), r.field("page").toInt(), "list",
                                  http->baseUrl() + kTabCircleService + "/getCreateCircleList4New?page=%1"));
                  });
     http->handle("GET", "/sid/postService/vid/circleList", [files](const HttpTestServer::Request& r) {
-        const int page = requestField(r, "page").toInt();
+        const int page = r.field("page").toInt();
         QJsonArray list;
         for (const QJsonValue& v : tabCircles(files(), page * kTabPage, (page + 1) * kTabPage)) {
             const QJsonObject c = v.toObject();

@@ -181,7 +181,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     HttpTestServer& http = peers.http;
     http.handle("POST", kCircleService + "/getCircleInfo4New",
                 [&http](const HttpTestServer::Request& request) {
-                    const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+                    const DemoCircle* c = demoCircle(request.field("idCircle"));
                     if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
                     const QString id = QString::fromUtf8(c->id);
                     return HttpTestServer::Reply::ok(
@@ -192,10 +192,10 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 });
     http.handle(
         "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
-            const QString id = requestField(request, "idCircle");
-            const QString order = requestField(request, "type");
+            const QString id = request.field("idCircle");
+            const QString order = request.field("type");
             return HttpTestServer::Reply::ok(QJsonObject{
-                {"list", demoCirclePosts(id, order, requestField(request, "timestamp").toLongLong())},
+                {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
                 {"stickPosts", demoStickPosts(id)},
                 {"totalCount", order == QLatin1String("best") ? demo::kCircleEssence : demo::kCirclePosts}});
         });
@@ -206,7 +206,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         const QString path = kCircleService + "/postJoinCircle";
         const HttpTestServer::Handler before = server->handlerFor("POST", path);
         server->handle("POST", path, [before](const HttpTestServer::Request& request) {
-            const QString id = requestField(request, "idCircle");
+            const QString id = request.field("idCircle");
             const DemoCircle* c = demoCircle(id);
             if (!c && before) return before(request);
             // The circle tab's circles (ids from 40) take every join, quit and application.
@@ -220,7 +220,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
 
     // Members: page 1 is rows 0-19, page 2 rows 20-39 with the owner, page 3 the rest.
     const auto memberPage = [](const HttpTestServer::Request& request, int page, bool online) {
-        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
         const int members = memberCount(*c);
         QJsonArray rows;
@@ -238,7 +238,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, false); });
     http.handle("GET", kCircleService + "/hostelCircleMemberList",
                 [memberPage](const HttpTestServer::Request& r) {
-                    return memberPage(r, requestField(r, "page").toInt(), false);
+                    return memberPage(r, r.field("page").toInt(), false);
                 });
     http.handle("POST", kCircleService + "/hostelCircleOnlineMemberList",
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
@@ -246,22 +246,22 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
         return HttpTestServer::Reply::ok(QJsonObject{
             {"list", QJsonArray{QJsonObject{
                          {"codeUser", "20190"}, {"nameUser", "被拉黑的同学"}, {"isCircleCreator2", 0}}}},
-            {"numMember", demo::circleMembers(requestField(request, "idCircle"))}});
+            {"numMember", demo::circleMembers(request.field("idCircle"))}});
     });
     http.handle(
         "POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request& request) {
             return HttpTestServer::Reply::ok(QJsonObject{
                 {"list",
                  QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
-                {"numMember", demo::circleMembers(requestField(request, "idCircle"))}});
+                {"numMember", demo::circleMembers(request.field("idCircle"))}});
         });
     // Member search in a management tab: the members of the first page whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
-        const DemoCircle* c = demoCircle(requestField(request, "idCircle"));
+        const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
-        const QString key = requestField(request, "key");
+        const QString key = request.field("key");
         QJsonArray rows;
-        if (requestField(request, "scope") == QLatin1String("0"))
+        if (request.field("scope") == QLatin1String("0"))
             for (int i = 0; i < memberCount(*c); ++i) {
                 const QJsonObject row = demoMemberRow(i, *c);
                 if (row.value("nameUser").toString().contains(key)) rows.append(row);

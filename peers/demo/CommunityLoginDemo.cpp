@@ -11,8 +11,8 @@ namespace peers {
 namespace {
 
 HttpTestServer::Reply login(const HttpTestServer::Request& request) {
-    const auto match = demo::communityLogin(requestField(request, "name"), requestField(request, "password"),
-                                            requestField(request, "token"));
+    const auto match =
+        demo::communityLogin(request.field("name"), request.field("password"), request.field("token"));
     if (!match) return HttpTestServer::Reply::envelope(0, 0, "用户名或密码错误");
     const QJsonObject data{{"codeUser", QString::fromLatin1(match->userCode)},
                            {"nameUser", match->nickname},

@@ -58,10 +58,4 @@ inline const QString kCircleService = QStringLiteral("/sid/circleService/vid");
 // without fonts).
 void writeBandedPicture(const QString& path, int width, int height, const QColor& colour);
 
-// A request's value by name: its form field, else its query item.
-inline QString requestField(const HttpTestServer::Request& request, const QString& name) {
-    const QString fromForm = request.formField(name);
-    return fromForm.isEmpty() ? request.queryItem(name) : fromForm;
-}
-
 }  // namespace peers

@@ -221,9 +221,8 @@ const DemoModule::Registration kFeed("feed", [](DemoPeers& peers) {
             if (!request.cookie("idSession").startsWith(demo::kSessionPrefix))
                 return HttpTestServer::Reply::envelope(0, 0, "会话已失效，请重新登录");
             const Feed feed = makeFeed(http->baseUrl());
-            const QJsonArray& all = requestField(request, "scope") == "2" ? feed.mine : feed.friends;
-            return HttpTestServer::Reply::ok(
-                QJsonObject{{"list", page(all, requestField(request, "timestamp"))}});
+            const QJsonArray& all = request.field("scope") == "2" ? feed.mine : feed.friends;
+            return HttpTestServer::Reply::ok(QJsonObject{{"list", page(all, request.field("timestamp"))}});
         });
     peers.http.handle("*", "/sid/feedService/vid/adImage", [http](const HttpTestServer::Request&) {
         return HttpTestServer::Reply::ok(QJsonObject{{"image", http->baseUrl() + "/fs/feed/ad.png"},

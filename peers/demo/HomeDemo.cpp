@@ -291,7 +291,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 {"comment", QJsonObject{{"numComment", count},
                                         {"commentList", comments},
                                         {"nextPage", "/sid/subjectService/vid/moreComments?idSubject=" +
-                                                         requestField(request, "idSubject")}}},
+                                                         request.field("idSubject")}}},
                 {"isFavorite", "0"},
                 {"isComment", 0},
             };
@@ -324,13 +324,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 QJsonObject{{"idComment", id},
                             {"codeUser", code},
                             {"nameUser", name},
-                            {"commContent", requestField(request, "comments")},
+                            {"commContent", request.field("comments")},
                             {"timestamp", QString::number(1789000000000LL + subjectComments->lastId)}});
             return HttpTestServer::Reply::ok();
         });
     http.handle("POST", "/sid/subjectService/vid/delComment",
                 [subjectComments](const HttpTestServer::Request& request) {
-                    const QString id = requestField(request, "idSubjectcomment");
+                    const QString id = request.field("idSubjectcomment");
                     std::lock_guard lock(subjectComments->mutex);
                     for (qsizetype i = 0; i < subjectComments->posted.size(); ++i) {
                         if (subjectComments->posted.at(i).toObject().value("idComment").toString() != id)

@@ -238,9 +238,9 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             PostDetailPeer::Comment comment;
             comment.codeUser = code;
             comment.nameUser = name;
-            comment.content = requestField(request, "comments");
+            comment.content = request.field("comments");
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
-            postDetailDemoPeer().addComment(requestField(request, "idPost"), comment);
+            postDetailDemoPeer().addComment(request.field("idPost"), comment);
             return reply;
         });
     });

@@ -15,9 +15,9 @@ namespace {
 constexpr char kRegisteredPrefix[] = "mail:";
 
 HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
-    const QString mail = requestField(request, "mail").trimmed().toLower();
-    const QString password = requestField(request, "password");
-    if (mail.isEmpty() || password.isEmpty() || requestField(request, "codeDepartment").isEmpty()) {
+    const QString mail = request.field("mail").trimmed().toLower();
+    const QString password = request.field("password");
+    if (mail.isEmpty() || password.isEmpty() || request.field("codeDepartment").isEmpty()) {
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("注册信息不完整"));
     }
     const std::string key = kRegisteredPrefix + mail.toStdString();
@@ -44,10 +44,10 @@ HttpTestServer::Reply registerByMail(const HttpTestServer::Request& request) {
 HttpTestServer::Reply saveRegisteredProfile(const HttpTestServer::Request& request) {
     const QString me = demo::callerCode(request);
     if (me.isEmpty()) return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("请先登录"));
-    const QString sex = requestField(request, "codeSex");
+    const QString sex = request.field("codeSex");
     if (!sex.isEmpty() && sex != QLatin1String("1") && sex != QLatin1String("2"))
         return HttpTestServer::Reply::envelope(0, 0, QStringLiteral("性别有误"));
-    const QString nickname = requestField(request, "nameUser").trimmed();
+    const QString nickname = request.field("nameUser").trimmed();
     if (!nickname.isEmpty()) demo::renameCreatedAccount(me.toStdString(), nickname.toStdString());
     return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("保存成功"));
 }
