@@ -77,8 +77,9 @@ void BM_Getters(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
-BENCHMARK(BM_BareParse)->Arg(100)->Arg(2000);
-BENCHMARK(BM_Envelope)->Arg(100)->Arg(2000);
+// 100 and 2,000 items are the sizes compared; 500 and 5,000 show the shape in between and past them.
+BENCHMARK(BM_BareParse)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
+BENCHMARK(BM_Envelope)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_Getters)->Arg(100)->Arg(2000);
 
 // The console lines, and the fastest CPU time of every benchmark and size for the ratios.
@@ -98,24 +99,27 @@ public:
     }
 
     void printRatios() const {
-        const char* sizes[] = {"100", "2000"};
-        double envelope[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            const double bare = time("BM_BareParse", sizes[i]);
-            const double read = time("BM_Envelope", sizes[i]);
-            const double getters = time("BM_Getters", sizes[i]);
+        const int sizes[] = {100, 500, 2000, 5000};
+        std::map<int, double> envelope;
+        for (const int size : sizes) {
+            const std::string items = std::to_string(size);
+            const double bare = time("BM_BareParse", items);
+            const double read = time("BM_Envelope", items);
+            const double getters = time("BM_Getters", items);
             if (bare <= 0 || read <= 0) continue;
-            envelope[i] = read / bare;
-            std::printf("%s items: envelope / bare parse %.3f", sizes[i], envelope[i]);
+            envelope[size] = read / bare;
+            // Times are in nanoseconds: per item in microseconds.
+            std::printf("%d items: envelope / bare parse %.3f (%.3f / %.3f us an item)", size, envelope[size],
+                        read / size / 1000, bare / size / 1000);
             if (getters > 0) std::printf(", getters over the page / bare parse %.3f", getters / bare);
             std::printf("\n");
         }
-        if (envelope[0] > 0 && envelope[1] > 0)
-            std::printf("envelope ratio at 2000 / at 100: %.3f\n", envelope[1] / envelope[0]);
+        if (envelope.count(100) && envelope.count(2000))
+            std::printf("envelope ratio at 2000 / at 100: %.3f\n", envelope[2000] / envelope[100]);
     }
 
 private:
-    double time(const std::string& name, const char* size) const {
+    double time(const std::string& name, const std::string& size) const {
         const auto at = _fastest.find(name + "/" + size);
         return at == _fastest.end() ? 0 : at->second;
     }

@@ -56,6 +56,19 @@ const char* plainRunEnd(const char* p, const char* end, bool& high) {
     return end;
 }
 
+// Text of valid UTF-8 (checked before). QString::fromUtf8 keeps a unit of room for every byte, three
+// times what Chinese text needs, for the life of the string: text that leaves much of it unused
+// moves to a string of its own size (the block it leaves is the one the next string takes).
+QString textOfValidUtf8(QByteArrayView raw) {
+    QString text = QString::fromUtf8(raw);
+    if (text.capacity() - text.size() < 16) return text;
+    return QString(text.constData(), text.size());
+}
+
+QString textOf(QByteArrayView raw, bool high) {
+    return high ? textOfValidUtf8(raw) : QString::fromLatin1(raw);
+}
+
 // The keys of the service's replies are a small vocabulary of field names, met in reply after
 // reply. The first kKeys distinct keys of up to kKeyLength bytes the process meets are kept for its
 // lifetime, and the trees hold them the way they hold string literals: without a reference to
@@ -72,7 +85,7 @@ public:
         auto it = _known.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
         if (it == _known.constEnd()) {
             if (_known.size() >= kKeys || (high && !raw.isValidUtf8())) return {};
-            it = _known.insert(raw.toByteArray(), high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+            it = _known.insert(raw.toByteArray(), textOf(raw, high));
         }
         // The kept text ends with a NUL, as the text of every string does.
         return QString::fromRawData(it->constData(), it->size());
@@ -342,7 +355,7 @@ private:
         if (*_p == '"') {
             const QByteArrayView text(start, _p - start);
             if (high && !text.isValidUtf8()) return false;
-            out = high ? QString::fromUtf8(text) : QString::fromLatin1(text);
+            out = textOf(text, high);
             ++_p;
             return true;
         }
@@ -382,7 +395,7 @@ private:
 
     static bool makeString(QByteArrayView raw, bool high, QString& out) {
         if (high && !raw.isValidUtf8()) return false;
-        out = high ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+        out = textOf(raw, high);
         return true;
     }
 
@@ -418,7 +431,7 @@ private:
                 // The string as written in the body: its UTF-8 is checked, escapes and all.
                 if (high && !QByteArrayView(start, _p - start).isValidUtf8()) return false;
                 ++_p;
-                out = QString::fromUtf8(plain);
+                out = textOfValidUtf8(plain);
                 return true;
             }
             if (c < 0x20) return false;
@@ -522,7 +535,7 @@ private:
             auto it = _keys.constFind(raw);
             if (it == _keys.constEnd()) {
                 if (high && !raw.isValidUtf8()) return nullptr;
-                it = _keys.insert(raw, high ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+                it = _keys.insert(raw, textOf(raw, high));
             }
             key = *it;
         }

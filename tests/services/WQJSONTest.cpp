@@ -203,6 +203,24 @@ TEST(JsonVariantReader, ReadsStrictJsonAsTheDocumentReaderDoesAndLeavesTheRestTo
     for (const auto& c : cases) expectSameAsTheDocumentReader(QByteArray(c.body), c.read);
 }
 
+// Chinese text takes a third of the bytes it is written in: a page of posts keeps no room of a unit
+// a byte behind every string, plain or escaped, value or key; the text itself is the same.
+TEST(JsonVariantReader, ChineseTextKeepsRoomNearItsLength) {
+    const QString post = QString::fromUtf8("今天的校园活动很精彩，图书馆晚上十点关门。").repeated(3);
+    const QByteArray body =
+        QStringLiteral(R"({"plain":"%1","escaped":"%1\n%1","%1":1,"short":"同学"})").arg(post).toUtf8();
+    const std::optional<QVariantMap> read = JsonVariantReader::readObject(body);
+    ASSERT_TRUE(read.has_value());
+    const QString plain = read->value("plain").toString();
+    const QString escaped = read->value("escaped").toString();
+    EXPECT_EQ(plain, post);
+    EXPECT_EQ(escaped, post + "\n" + post);
+    EXPECT_EQ(read->value("short").toString(), QString::fromUtf8("同学"));
+    EXPECT_TRUE(read->contains(post));
+    for (const QString& text : {plain, escaped, read->lastKey()})
+        EXPECT_LT(text.capacity() - text.size(), 16);
+}
+
 TEST(JsonVariantReader, RandomDocumentsReadAsTheDocumentReaderReadsThem) {
     QRandomGenerator random(20261213);
     const QStringList words{"id", "名字", "a\"b", "x\\y", "", "tab\tin", "é", "content", "id"};
