@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -55,6 +56,27 @@ void BM_Envelope(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
+// Freeing alone: the read is left out of the timing.
+void BM_BareFree(benchmark::State& state) {
+    const QByteArray body = largeReply(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<QJsonDocument>(QJsonDocument::fromJson(body));
+        state.ResumeTiming();
+        doc.reset();
+    }
+}
+
+void BM_EnvelopeFree(benchmark::State& state) {
+    const QByteArray body = largeReply(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto envelope = WQJSON::wqjsonFromData(body);
+        state.ResumeTiming();
+        envelope.reset();
+    }
+}
+
 // What a list's model reads of every item of a page.
 qint64 readItems(const WQJSON& envelope) {
     qint64 total = 0;
@@ -81,6 +103,8 @@ void BM_Getters(benchmark::State& state) {
 BENCHMARK(BM_BareParse)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_Envelope)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000);
 BENCHMARK(BM_Getters)->Arg(100)->Arg(2000);
+BENCHMARK(BM_BareFree)->Arg(100)->Arg(2000);
+BENCHMARK(BM_EnvelopeFree)->Arg(100)->Arg(2000);
 
 // The console lines, and the fastest CPU time of every benchmark and size for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -109,9 +133,14 @@ public:
             if (bare <= 0 || read <= 0) continue;
             envelope[size] = read / bare;
             // Times are in nanoseconds: per item in microseconds.
-            std::printf("%d items: envelope / bare parse %.3f (%.3f / %.3f us an item)", size, envelope[size],
+            std::printf("%d items: envelope / bare parse %.3f; an item %.3f / %.3f us", size, envelope[size],
                         read / size / 1000, bare / size / 1000);
-            if (getters > 0) std::printf(", getters over the page / bare parse %.3f", getters / bare);
+            const double envelopeFree = time("BM_EnvelopeFree", items);
+            const double bareFree = time("BM_BareFree", items);
+            if (envelopeFree > 0 && bareFree > 0)
+                std::printf(", of which freeing %.3f / %.3f", envelopeFree / size / 1000,
+                            bareFree / size / 1000);
+            if (getters > 0) std::printf("; getters over the page / bare parse %.3f", getters / bare);
             std::printf("\n");
         }
         if (envelope.count(100) && envelope.count(2000))
