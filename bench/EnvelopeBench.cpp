@@ -56,25 +56,26 @@ void BM_Envelope(benchmark::State& state) {
     state.SetBytesProcessed(qint64(state.iterations()) * body.size());
 }
 
-// Freeing alone: the read is left out of the timing.
-void BM_BareFree(benchmark::State& state) {
+// Freeing alone: the read (read(body) gives a unique_ptr) is left out of the timing.
+template <typename Read>
+void timeFreeing(benchmark::State& state, Read read) {
     const QByteArray body = largeReply(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = std::make_unique<QJsonDocument>(QJsonDocument::fromJson(body));
+        auto value = read(body);
         state.ResumeTiming();
-        doc.reset();
+        value.reset();
     }
 }
 
+void BM_BareFree(benchmark::State& state) {
+    timeFreeing(state, [](const QByteArray& body) {
+        return std::make_unique<QJsonDocument>(QJsonDocument::fromJson(body));
+    });
+}
+
 void BM_EnvelopeFree(benchmark::State& state) {
-    const QByteArray body = largeReply(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto envelope = WQJSON::wqjsonFromData(body);
-        state.ResumeTiming();
-        envelope.reset();
-    }
+    timeFreeing(state, [](const QByteArray& body) { return WQJSON::wqjsonFromData(body); });
 }
 
 // What a list's model reads of every item of a page.
