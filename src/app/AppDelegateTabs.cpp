@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
+#include "services/GXSessionRelogin.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 namespace {
@@ -114,6 +115,8 @@ GXUserCenterRootViewController* AppDelegate::userCenterRootController() const {
 }
 
 void AppDelegate::refreshRootAtIndex(int index) {
+    // The student asked for fresh data: a paused automatic login may run again.
+    GXSessionRelogin::studentAskedForFreshData();
     switch (index) {
         case GXTabBar::Main:
             if (auto* root = mainPageController()) root->reDownload();

@@ -12,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "services/GXSessionRelogin.h"
 
 using namespace ScreenMetrics;
 
@@ -108,6 +109,8 @@ void GXController::showBackToRootButton() {
 void GXController::showReloadButtonWithFrame(const QRectF& frame) {
     QPointer<GXController> self(this);
     pf::Button* button = reloadButtonWithFrame(frame, [self](pf::Control* sender) {
+        // The student asked for fresh data: a paused automatic login may run again.
+        GXSessionRelogin::studentAskedForFreshData();
         if (self) self->reloadButtonClicked(static_cast<pf::Button*>(sender));
     });
     if (_navbar && _navbar->superview() == view())

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/SystemSound.h"
+#include "services/GXSessionRelogin.h"
 
 #include <QPointer>
 #include <numbers>
@@ -176,8 +177,10 @@ bool RefreshTableHeaderView::beginRefreshIfPulled(pf::ScrollView* scrollView, bo
 void RefreshTableHeaderView::refreshScrollViewDidEndDragging(pf::ScrollView* scrollView) {
     // The owner is asked only about a release past the threshold.
     if (scrollView->contentOffset().y() > -kRefreshThreshold) return;
-    if (beginRefreshIfPulled(scrollView, ownerIsLoading()) && _delegate)
-        _delegate->refreshTableHeaderDidTriggerRefresh(this);
+    if (!beginRefreshIfPulled(scrollView, ownerIsLoading())) return;
+    // The student asked for fresh data: a paused automatic login may run again.
+    GXSessionRelogin::studentAskedForFreshData();
+    if (_delegate) _delegate->refreshTableHeaderDidTriggerRefresh(this);
 }
 
 void RefreshTableHeaderView::refreshScrollViewDataSourceDidFinishedLoading(pf::ScrollView* scrollView) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/GXSessionRelogin.h"
+
 #include <QObject>
 
 #include <deque>
@@ -33,6 +35,9 @@ public:
     // Empties the cookie store (a fresh one replaces it): no host's cookie is offered again.
     void clearCookies();
 
+    // The automatic re-login of the session whose cookies this queue keeps.
+    GXSessionRelogin& relogin() { return _relogin; }
+
     void add(std::shared_ptr<GXHTTPRequest> request);
     // Called by a request when it has finished, failed or been cancelled.
     void requestDone(GXHTTPRequest* request);
@@ -51,4 +56,5 @@ private:
     std::unique_ptr<QNetworkAccessManager> _network;
     std::deque<std::shared_ptr<GXHTTPRequest>> _waiting;
     std::vector<std::shared_ptr<GXHTTPRequest>> _running;
+    GXSessionRelogin _relogin;
 };

@@ -8,6 +8,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
 #include "services/SessionGeneration.h"
@@ -175,6 +176,7 @@ void GXHTTPRequest::startAsynchronous() {
 
 void GXHTTPRequest::startNow() {
     if (_ended) return;
+    if (GXSessionRelogin* coordinator = relogin()) _sentAtRenewal = coordinator->renewals();
     if ((_hasOwner && !_owner) || (_session && _session->isEnded())) {
         // The owner, or the session it belongs to, went while this waited for its turn: it never
         // goes out.
@@ -388,10 +390,11 @@ void GXHTTPRequest::onFinished() {
     }
     if (!status.isValid()) {
         discardDownload();
+        // The error text can name the whole URL, and a login attempt's holds the password.
+        const bool withheld = _pathSecret || _isReloging;
         qCInfo(lcHTTP) << "request failed:" << loggable(_url, _pathSecret)
-                       << (_pathSecret ? QStringLiteral("(error text withheld)") : errorText);
-        fail({GXHTTPError::Kind::Connection, _pathSecret ? QStringLiteral("connection failed") : errorText,
-              0});
+                       << (withheld ? QStringLiteral("(error text withheld)") : errorText);
+        fail({GXHTTPError::Kind::Connection, withheld ? QStringLiteral("connection failed") : errorText, 0});
         return;
     }
     if (_download) {
@@ -434,17 +437,14 @@ bool GXHTTPRequest::isLoginRequest(const QUrl& url) {
            same(GXServiceURLs::snsAuthLogin());
 }
 
+GXSessionRelogin* GXHTTPRequest::relogin() const { return _queue ? &_queue->relogin() : nullptr; }
+
 bool GXHTTPRequest::runSessionCheck() {
     if (!_needSessionCheck) return false;
     // A login's refusal is its screen's answer: logging in again with the stored account would send
     // another account's name, password and token in its place.
-    if (!_isReloging && _failCount == 0 && isLoginRequest(_url)) return false;
-    auto& defaults = pf::UserDefaults::standardUserDefaults();
-    const QString token = defaults.stringForKey("autologinpassword");
-    const QString name = defaults.stringForKey("loingName");
-    const QString password =
-        GXCrypto::aesDecrypt(defaults.stringForKey("password"), GXBuildManager::passwordAESKey());
-    if (password.isEmpty() && token.isEmpty()) return false;
+    if (!_isReloging && _failCount == 0 && !_replayed && isLoginRequest(_url)) return false;
+    if (!hasStoredCredentials()) return false;
 
     const WQJSON* reply = parsedEnvelope();
     const bool sessionValid = reply && reply->status();
@@ -456,50 +456,132 @@ bool GXHTTPRequest::runSessionCheck() {
         qCDebug(lcHTTP) << "++++++++++++++++++++++++++++++++";
     }
 
-    // The replay's reply is the screen's answer, whatever it is.
+    // The replay's reply is the screen's answer, whatever it is; the leader's tells whether the
+    // round cured the refusal.
     if (_replayed) {
         _isReloging = false;
+        if (std::exchange(_reportsRound, false)) {
+            if (GXSessionRelogin* coordinator = relogin()) coordinator->roundEnded(sessionValid);
+        }
         return false;
     }
 
     if (!_isReloging && _failCount == 0) {
         if (sessionValid) return false;
-        ++_failCount;
-        _isReloging = true;
-        // The URL to replay stays with the request, in memory only: it can carry names and
-        // tokens, which never go to the plain defaults file.
-        _replayURL = _url;
-        sendToLoginURL(loginURL(name, password, token));
-        return true;
+        return handleRefusal();
     }
 
     if (!sessionValid && _failCount <= 2) {
-        ++_failCount;
-        _isReloging = true;
-        sendToLoginURL(loginURL(name, password, token));
+        sendLoginAttempt();
         return true;
     }
 
     _isReloging = false;
     if (reply) renewSessions(*reply);
-    if (_replayURL.isValid()) {
-        _url = _replayURL;
-        _replayURL = QUrl();
-        _replayed = true;
-        _complete = false;
-        applyCookieHeader();
-        send();
-        return true;
+    endLeading(sessionValid ? GXSessionRelogin::LoginOutcome::Accepted
+                            : GXSessionRelogin::LoginOutcome::Refused);
+    return replay();
+}
+
+bool GXHTTPRequest::hasStoredCredentials() {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    if (!defaults.stringForKey("autologinpassword").isEmpty()) return true;
+    return !GXCrypto::aesDecrypt(defaults.stringForKey("password"), GXBuildManager::passwordAESKey())
+                .isEmpty();
+}
+
+bool GXHTTPRequest::handleRefusal() {
+    GXSessionRelogin* coordinator = relogin();
+    const auto decision =
+        coordinator ? coordinator->decide(_sentAtRenewal) : GXSessionRelogin::Decision::Lead;
+    // The URL to replay stays with the request, in memory only: it can carry names and tokens,
+    // which never go to the plain defaults file.
+    _replayURL = _url;
+    switch (decision) {
+        case GXSessionRelogin::Decision::Pause:
+            qCDebug(lcHTTP) << "session refused; automatic login paused for another"
+                            << coordinator->pauseRemainingMs() / 1000 << "s";
+            _replayURL = QUrl();
+            return false;
+        case GXSessionRelogin::Decision::Replay:
+            // Refused for the session a re-login has renewed since this request went out.
+            return replay();
+        case GXSessionRelogin::Decision::Wait:
+            _waitingForRelogin = true;
+            coordinator->join(shared_from_this());
+            return true;
+        case GXSessionRelogin::Decision::Lead:
+            _leading = true;
+            if (coordinator) coordinator->lead(shared_from_this());
+            sendLoginAttempt();
+            return true;
     }
     return false;
 }
 
-void GXHTTPRequest::sendToLoginURL(const QUrl& url) {
+void GXHTTPRequest::sendLoginAttempt() {
+    ++_failCount;
+    _isReloging = true;
     qCInfo(lcHTTP) << "session refused; login attempt" << _failCount;
-    _url = url;
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    const QString password =
+        GXCrypto::aesDecrypt(defaults.stringForKey("password"), GXBuildManager::passwordAESKey());
+    _url = loginURL(defaults.stringForKey("loingName"), password, defaults.stringForKey("autologinpassword"));
     _complete = false;
     applyCookieHeader();
     send();
+}
+
+bool GXHTTPRequest::replay() {
+    if (!_replayURL.isValid()) return false;
+    _url = _replayURL;
+    _replayURL = QUrl();
+    _replayed = true;
+    _complete = false;
+    applyCookieHeader();
+    send();
+    return true;
+}
+
+void GXHTTPRequest::endLeading(GXSessionRelogin::LoginOutcome outcome) {
+    if (!std::exchange(_leading, false)) return;
+    _reportsRound = outcome == GXSessionRelogin::LoginOutcome::Accepted ||
+                    outcome == GXSessionRelogin::LoginOutcome::Refused;
+    if (GXSessionRelogin* coordinator = relogin()) coordinator->loginEnded(this, outcome);
+}
+
+void GXHTTPRequest::reloginEnded(GXSessionRelogin::LoginOutcome outcome) {
+    if (!std::exchange(_waitingForRelogin, false) || _ended) return;
+    if (!blocksAllowed()) {
+        clearDelegatesAndCancel();
+        return;
+    }
+    switch (outcome) {
+        case GXSessionRelogin::LoginOutcome::Accepted:
+            if (!replay()) finish();
+            return;
+        case GXSessionRelogin::LoginOutcome::Refused:
+        case GXSessionRelogin::LoginOutcome::Failed:
+            // The refused reply this request holds is its screen's answer.
+            _replayURL = QUrl();
+            finish();
+            return;
+        case GXSessionRelogin::LoginOutcome::Abandoned: {
+            // The leader was cancelled: this request decides again once the cancelling is over (a
+            // logout cancels the waiters too, and then nothing is sent).
+            std::weak_ptr<GXHTTPRequest> weak = weak_from_this();
+            pf::Dispatcher::main([weak] {
+                const auto self = weak.lock();
+                if (!self || self->_ended) return;
+                if (!self->blocksAllowed()) {
+                    self->clearDelegatesAndCancel();
+                    return;
+                }
+                if (!self->handleRefusal()) self->finish();
+            });
+            return;
+        }
+    }
 }
 
 void GXHTTPRequest::renewSessions(const WQJSON& reply) {
@@ -508,15 +590,29 @@ void GXHTTPRequest::renewSessions(const WQJSON& reply) {
     if (!data.contains("key")) return;
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     const QString chatKey = data.value("key").toString();
+    // The same student as before: one is logged in and the login names nobody else.
+    const QString userCode = WQStringForKey(data, "codeUser");
+    const QString storedUser = GXSessionState::userCode();
+    const bool sameStudent = !storedUser.isEmpty() && (userCode.isEmpty() || userCode == storedUser);
+    const bool sameChatKey = chatKey == defaults.stringForKey("chatkey");
     defaults.setObject(chatKey, "chatkey");
     const QString token = WQStringForKey(data, "token");
     if (!token.isEmpty()) defaults.setObject(token, "autologinpassword");
     defaults.synchronize();
 
     ReloginHooks& hooks = ServiceAccess::reloginHooks();
-    hooks.renewChatSession(chatKey);
-    hooks.setRefreshTable(true);
-    hooks.registerAPNS();
+    if (!sameStudent) {
+        // Another student, or none known: the chat starts again under the new key and the shell's
+        // after-login work runs.
+        hooks.renewChatSession(chatKey);
+        hooks.setRefreshTable(true);
+        hooks.registerAPNS();
+    } else if (!sameChatKey) {
+        // The same student with a new chat key: the chat logs in again with it; the screens keep
+        // what they show.
+        hooks.renewChatSession(chatKey);
+    }
+    // Otherwise only the sessions are renewed: the chat stream and the screens stay as they are.
 
     // The fresh session cookie of the login reply, else the one this request sent.
     ServiceAccess::openThriftSession(_responseCookies + _requestCookies);
@@ -540,10 +636,18 @@ void GXHTTPRequest::setOwner(const QObject* owner) {
     });
 }
 
+void GXHTTPRequest::showScreenURL() {
+    // A request that ends during its login attempts shows its own URL again: the login URL holds
+    // the stored password and token.
+    if (_replayURL.isValid()) _url = _replayURL;
+    _replayURL = QUrl();
+}
+
 void GXHTTPRequest::finish() {
     if (_ended) return;
     _ended = true;
     _complete = true;
+    showScreenURL();
     auto self = shared_from_this();
     Block completion = std::move(_completion);
     _completion = nullptr;
@@ -556,6 +660,7 @@ void GXHTTPRequest::fail(GXHTTPError error) {
     if (_ended) return;
     _ended = true;
     _error = std::move(error);
+    showScreenURL();
     auto self = shared_from_this();
     Block failed = std::move(_failed);
     _completion = nullptr;
@@ -566,6 +671,11 @@ void GXHTTPRequest::fail(GXHTTPError error) {
 
 void GXHTTPRequest::done() {
     disarmTimeout();
+    // A leader that ends before its login was answered releases the requests waiting for it.
+    endLeading(_error.kind == GXHTTPError::Kind::Cancelled ? GXSessionRelogin::LoginOutcome::Abandoned
+                                                           : GXSessionRelogin::LoginOutcome::Failed);
+    _reportsRound = false;
+    _waitingForRelogin = false;
     if (GXHTTPQueue* queue = _queue) queue->requestDone(this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/GXSessionRelogin.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkCookie>
@@ -34,9 +36,16 @@ struct GXHTTPError {
 // its headers are built, "User-Agent" = "Iphone" and the cookies "screenWidth", "screenHeight",
 // "numVersion" and "codeProduct" ahead of the stored cookies for its URL. When the check is on
 // and a password or login token is stored, a reply showing an unknown session (no envelope, or
-// "status" not 1) turns the request into a login request (up to three attempts), renews the chat
-// and Thrift sessions and replays the first URL once; only the replay's reply reaches the
-// completion block. A transport failure goes to the failure block without a re-login.
+// "status" not 1) turns the request into a login request (up to three attempts), renews the
+// sessions and replays the first URL once; only the replay's reply reaches the completion block.
+// A transport failure goes to the failure block without a re-login. The queue's GXSessionRelogin
+// keeps one re-login at a time (requests refused meanwhile wait for it and share its outcome) and
+// pauses the automatic login after rounds that did not cure the refusal. A re-login that keeps the
+// same student renews the community and Thrift sessions only; the chat is logged in again when
+// the chat key changed, and the shell's after-login work runs only for another student.
+//
+// The login attempts carry the stored password and token in their query; no log line holds that
+// query, and a request's url() is its screen's URL again before its blocks run.
 //
 // Blocks run on the main thread, exactly one of them, once. A request tied to an owner (setOwner)
 // is cancelled with it: when the owner is destroyed the blocks are dropped and the connection is
@@ -178,8 +187,22 @@ private:
     void reportFinished();
     // The session check; true when the request was sent again and the reply is not final.
     bool runSessionCheck();
-    void sendToLoginURL(const QUrl& loginURL);
+    static bool hasStoredCredentials();
+    // A first reply that shows a refused session: lead a re-login, wait for the running one, replay
+    // at once, or (while the automatic login is paused) hand the reply on (false).
+    bool handleRefusal();
+    // Sends this request to the login URL with the stored name, password and token.
+    void sendLoginAttempt();
+    // Sends the first URL again; false when there is none to replay.
+    bool replay();
+    // The leader's login attempts ended; the coordinator releases the waiting requests.
+    void endLeading(GXSessionRelogin::LoginOutcome outcome);
+    // Called by the coordinator on a request waiting for a re-login.
+    friend class GXSessionRelogin;
+    void reloginEnded(GXSessionRelogin::LoginOutcome outcome);
+    GXSessionRelogin* relogin() const;
     void renewSessions(const WQJSON& envelope);
+    void showScreenURL();
     void finish();
     void fail(GXHTTPError error);
     void done();
@@ -200,6 +223,12 @@ private:
     qint32 _failCount = 0;
     bool _replayed = false;
     QUrl _replayURL;
+    // The re-login's renewal count when the request went out.
+    std::uint64_t _sentAtRenewal = 0;
+    // Makes the login attempts of the running re-login; then its replay's answer ends the round.
+    bool _leading = false;
+    bool _reportsRound = false;
+    bool _waitingForRelogin = false;
     double _timeOutSeconds;
     bool _allowCompressedResponse = true;
     bool _useCookiePersistence = true;

@@ -4,10 +4,13 @@
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/UserDefaults.h"
+#include "services/ApplicationContext.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceRequests.h"
+#include "services/GXSessionRelogin.h"
+#include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
 #include "services/ServiceAccess.h"
 #include "services/WQJSON.h"
@@ -25,6 +28,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -297,18 +301,227 @@ TEST_F(GXHTTPRequestTest, ReloginRenewsSessionsAndHandsOnTheSessionCookie) {
     }
 }
 
-TEST_F(GXHTTPRequestTest, ConcurrentRefusedRequestsEachReplayTheirOwnURL) {
+// Requests refused together share one re-login: one request makes the attempts, the others wait
+// for its outcome, then each replays its own URL (accepted) or hands on its own refused reply
+// (three attempts refused).
+TEST_F(GXHTTPRequestTest, ConcurrentRefusedRequestsShareOneRelogin) {
+    const struct {
+        const char* name;
+        Reply login;
+        int logins;
+        QStringList shown;  // msg each screen gets, for /a, /b, /c
+    } cases[] = {
+        {"accepted", marked(1, 1, "login"), 1, {"replay-a", "replay-b", "replay-c"}},
+        {"refused thrice", marked(0, 0, "no"), 3, {"replay-refused", "expired", "expired"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAccessDefaults();
+        GXSessionRelogin::shared().resume();
+        _server.clearRecord();
+        storeCredentials("student1", "campus123");
+        // The login answers after the three refusals are in, so the later two find it running.
+        _server.reply("*", "/sns/login", Reply(c.login).delay(150));
+        for (const char* name : {"a", "b", "c"}) {
+            _server.replySequence(
+                "GET", QString("/") + name,
+                {marked(1, 0, "expired"), c.logins == 1 ? Reply::envelope(1, 1, QString("replay-") + name)
+                                                        : marked(1, 0, "replay-refused")});
+        }
+        std::vector<Outcome> outcomes(3);
+        make("/a", outcomes[0])->startAsynchronous();
+        make("/b", outcomes[1])->startAsynchronous();
+        make("/c", outcomes[2])->startAsynchronous();
+        ASSERT_TRUE(testing_support::spinUntil([&] {
+            return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return ended(o); });
+        }));
+        testing_support::spin();
+        EXPECT_EQ(_server.requestCount("/sns/login"), c.logins);
+        // The leader is whichever refusal came first: compare as a set of what each screen got.
+        QStringList shown;
+        for (const Outcome& o : outcomes) {
+            EXPECT_EQ(o.completions, 1);
+            shown << WQJSON::wqjsonFromData(o.body)->message();
+        }
+        QStringList expected = c.shown;
+        if (c.logins == 1) {
+            EXPECT_EQ(shown, expected);
+        } else {
+            shown.sort();
+            expected.sort();
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
+// A request sent before a re-login renewed the session and refused afterwards replays at once: it
+// was refused for the old session.
+TEST_F(GXHTTPRequestTest, ARequestRefusedForTheOldSessionReplaysWithoutAnotherLogin) {
     storeCredentials("student1", "campus123");
-    _server.replySequence("GET", "/a", {marked(1, 0, "expired"), marked(1, 1, "replay-a")});
-    _server.replySequence("GET", "/b", {marked(1, 0, "expired"), marked(1, 1, "replay-b")});
+    _server.replySequence("GET", "/fast", {marked(1, 0, "expired"), marked(1, 1, "replay-fast")});
+    // Refused only after the fast one's re-login is over.
+    _server.replySequence("GET", "/slow", {marked(1, 0, "expired").delay(400), marked(1, 1, "replay-slow")});
     _server.reply("*", "/sns/login", marked(1, 1, "login"));
-    Outcome a, b;
-    make("/a", a)->startAsynchronous();
-    make("/b", b)->startAsynchronous();
-    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(a) && ended(b); }));
-    EXPECT_EQ(WQJSON::wqjsonFromData(a.body)->message(), "replay-a");
-    EXPECT_EQ(WQJSON::wqjsonFromData(b.body)->message(), "replay-b");
-    EXPECT_EQ(_server.requestCount("/sns/login"), 2);
+    Outcome fast, slow;
+    make("/slow", slow)->startAsynchronous();
+    make("/fast", fast)->startAsynchronous();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(fast) && ended(slow); }));
+    EXPECT_EQ(WQJSON::wqjsonFromData(fast.body)->message(), "replay-fast");
+    EXPECT_EQ(WQJSON::wqjsonFromData(slow.body)->message(), "replay-slow");
+    EXPECT_EQ(_server.requestCount("/sns/login"), 1);
+}
+
+// After a round that does not cure the refusal the automatic login pauses: 60 s, doubling with each
+// further failed round up to 10 minutes; a cured round or the student's own request ends it. Steps
+// on the test clock, each one request whose first reply is refused.
+TEST_F(GXHTTPRequestTest, FailedRoundsPauseTheAutomaticLoginWithDoubling) {
+    enum Kind { LoginRefused, StillRefused, Cured };
+    const struct {
+        const char* name;
+        qint64 advanceMs;
+        bool studentFirst;
+        Kind kind;
+        int logins;
+        qint64 pauseAfterMs;
+    } steps[] = {
+        {"three refused attempts", 0, false, LoginRefused, 3, 60000},
+        {"paused just before 60 s", 59999, false, LoginRefused, 0, 1},
+        {"one more round at 60 s", 1, false, LoginRefused, 3, 120000},
+        {"the pause doubled", 119999, false, Cured, 0, 1},
+        {"240 s next", 1, false, LoginRefused, 3, 240000},
+        {"480 s next", 240000, false, StillRefused, 1, 480000},
+        {"600 s at most", 480000, false, LoginRefused, 3, 600000},
+        {"600 s again", 600000, false, LoginRefused, 3, 600000},
+        {"the student's pull-down ends the pause", 1000, true, StillRefused, 1, 60000},
+        {"a cured round ends it too", 60000, false, Cured, 1, 0},
+        {"and the next failure pauses 60 s", 1000, false, StillRefused, 1, 60000},
+    };
+    storeCredentials("student1", "campus123");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        _server.clearRecord();
+        _clock.advance(step.advanceMs);
+        if (step.studentFirst) GXSessionRelogin::studentAskedForFreshData();
+        _server.replySequence("GET", "/data",
+                              {Reply::raw("<html>portal</html>", "text/html"),
+                               step.kind == Cured ? marked(1, 1, "replay") : marked(1, 0, "replay-refused")});
+        _server.reply("*", "/sns/login",
+                      step.kind == LoginRefused ? Reply::raw("<html>portal</html>", "text/html")
+                                                : marked(1, 1, "login"));
+        Outcome outcome;
+        run(*make("/data", outcome), outcome);
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_EQ(_server.requestCount("/sns/login"), step.logins);
+        EXPECT_EQ(GXSessionRelogin::shared().pauseRemainingMs(), step.pauseAfterMs);
+    }
+    // A new session (a logout) starts without the pause.
+    _clock.advance(1000);
+    ASSERT_TRUE(GXSessionRelogin::shared().isPaused());
+    ApplicationContext::current().endSession();
+    EXPECT_FALSE(GXSessionRelogin::shared().isPaused());
+}
+
+// What a re-login renews depends on whether it keeps the student: the same student keeps the chat
+// stream (unless the chat key changed) and the screens; another one gets the shell's after-login
+// work.
+TEST_F(GXHTTPRequestTest, AReloginThatKeepsTheStudentRenewsTheSessionsOnly) {
+    const QStringList full{"chat:chat-2", "refresh:1", "push", "thrift", "token:thrift-session"};
+    const struct {
+        const char* name;
+        const char* storedUser;
+        const char* replyUser;  // "" leaves "codeUser" out of the reply
+        const char* replyKey;
+        QStringList calls;
+    } cases[] = {
+        {"same student, same key", "10001", "10001", "chat-1", {"thrift", "token:thrift-session"}},
+        {"reply names nobody, same key", "10001", "", "chat-1", {"thrift", "token:thrift-session"}},
+        {"same student, new key",
+         "10001",
+         "10001",
+         "chat-2",
+         {"chat:chat-2", "thrift", "token:thrift-session"}},
+        {"another student", "10001", "10002", "chat-2", full},
+        {"nobody logged in", "", "10001", "chat-2", full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAccessDefaults();
+        _server.clearRecord();
+        _hooks.calls.clear();
+        storeCredentials("student1", "campus123");
+        auto& defaults = pf::UserDefaults::standardUserDefaults();
+        if (*c.storedUser) GXSessionState::setUserCode(c.storedUser);
+        defaults.setObject(QString("chat-1"), "chatkey");
+        QJsonObject data{{"key", c.replyKey}, {"token", "tok-1"}};
+        if (*c.replyUser) data.insert("codeUser", c.replyUser);
+        _server.reply("*", "/sns/login",
+                      Reply::envelope(1, 1, "ok", data).setCookie("idSession", "session-1"));
+        _server.replySequence("GET", "/data", {marked(1, 0, "expired"), marked(1, 1, "replay")});
+        Outcome outcome;
+        run(*make("/data", outcome), outcome);
+        EXPECT_EQ(WQJSON::wqjsonFromData(outcome.body)->message(), "replay");
+        EXPECT_EQ(_hooks.calls, c.calls);
+        EXPECT_EQ(defaults.stringForKey("chatkey"), c.replyKey);
+        EXPECT_EQ(defaults.stringForKey("autologinpassword"), "tok-1");
+        EXPECT_EQ(defaults.stringForKey("zuzOraIdSession"), "session-1");
+    }
+}
+
+// The login attempts carry the stored password and token in their query (the wire form stays);
+// no log line, failure message or URL a screen's block reads holds them, whatever becomes of the
+// attempt.
+TEST_F(GXHTTPRequestTest, TheLoginQueryReachesNoLogNorScreen) {
+    const struct {
+        const char* name;
+        Reply login;
+    } cases[] = {
+        {"refused with data", Reply::envelope(0, 0, "no", QJsonObject{{"hint", "x"}})},
+        {"a portal page", Reply::raw("<html>portal</html>", "text/html")},
+        {"a server error", Reply::withStatus(500, "<html>error</html>")},
+        {"no reply", Reply::dropped()},
+        {"not found", Reply::notFound()},
+    };
+    QLoggingCategory::setFilterRules("campus.*=true");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearAccessDefaults();
+        GXSessionRelogin::shared().resume();
+        _server.clearRecord();
+        storeCredentials("student1", "pw-secret-1", "tok-secret-2");
+        _server.reply("*", "/sns/login", c.login);
+        _server.reply("GET", "/data", Reply::raw("<html>portal</html>", "text/html"));
+        g_logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+        Outcome outcome;
+        QUrl seenByScreen;
+        auto request = make("/data?page=2", outcome);
+        request->setCompletionBlock([&](GXHTTPRequest& r) {
+            ++outcome.completions;
+            seenByScreen = r.url();
+        });
+        request->setFailedBlock([&](GXHTTPRequest& r) {
+            ++outcome.failures;
+            outcome.error = r.error();
+            seenByScreen = r.url();
+        });
+        run(*request, outcome);
+        qInstallMessageHandler(previous);
+
+        // The wire form: the attempts went out with the query.
+        ASSERT_GE(_server.requestCount("/sns/login"), 1);
+        const auto login = _server.requests("/sns/login").first();
+        EXPECT_EQ(login.queryItem("password"), "pw-secret-1");
+        EXPECT_EQ(login.queryItem("token"), "tok-secret-2");
+        EXPECT_FALSE(g_logLines.isEmpty());
+        for (const QString& line : g_logLines + QStringList{outcome.error.message, seenByScreen.toString()}) {
+            for (const char* secret :
+                 {"pw-secret-1", "tok-secret-2", "password=", "token=", "name=student1"}) {
+                EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+            }
+        }
+        EXPECT_EQ(seenByScreen, _server.url("/data?page=2"));
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(GXHTTPRequestTest, PostKeepsItsMethodAndBodyThroughTheChain) {

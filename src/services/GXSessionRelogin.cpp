@@ -1,0 +1,84 @@
+#include "services/GXSessionRelogin.h"
+
+#include "platform/Clock.h"
+#include "services/ApplicationContext.h"
+#include "services/GXHTTPQueue.h"
+#include "services/GXHTTPRequest.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRelogin, "campus.services.relogin")
+
+GXSessionRelogin& GXSessionRelogin::shared() { return GXHTTPQueue::shared().relogin(); }
+
+void GXSessionRelogin::studentAskedForFreshData() {
+    if (ApplicationContext::installed()) shared().resume();
+}
+
+bool GXSessionRelogin::isRunning() const { return !_leader.expired(); }
+
+bool GXSessionRelogin::pauseApplies() const {
+    return _hasPause && _pauseSession == ApplicationContext::current().session().number();
+}
+
+bool GXSessionRelogin::isPaused() const { return pauseApplies() && pf::Clock::shared().now() < _pausedUntil; }
+
+qint64 GXSessionRelogin::pauseRemainingMs() const {
+    return isPaused() ? _pausedUntil - pf::Clock::shared().now() : 0;
+}
+
+GXSessionRelogin::Decision GXSessionRelogin::decide(std::uint64_t sentAtRenewal) const {
+    if (sentAtRenewal < _renewals) return Decision::Replay;
+    if (isRunning()) return Decision::Wait;
+    if (isPaused()) return Decision::Pause;
+    return Decision::Lead;
+}
+
+void GXSessionRelogin::lead(const std::shared_ptr<GXHTTPRequest>& request) {
+    _leader = request;
+    _leaderAddress = request.get();
+}
+
+void GXSessionRelogin::join(const std::shared_ptr<GXHTTPRequest>& request) { _waiting.push_back(request); }
+
+void GXSessionRelogin::loginEnded(const GXHTTPRequest* leader, LoginOutcome outcome) {
+    if (leader != _leaderAddress) return;
+    _leader.reset();
+    _leaderAddress = nullptr;
+    if (outcome == LoginOutcome::Accepted) ++_renewals;
+    if (outcome == LoginOutcome::Refused) pause();
+    // Each waiter goes on by itself; one that leads a new round (after an abandoned one) gathers
+    // the others again.
+    std::vector<std::weak_ptr<GXHTTPRequest>> waiting = std::move(_waiting);
+    _waiting.clear();
+    for (const auto& weak : waiting) {
+        if (const auto request = weak.lock()) request->reloginEnded(outcome);
+    }
+}
+
+void GXSessionRelogin::roundEnded(bool cured) {
+    if (cured) {
+        resume();
+        return;
+    }
+    // A round refused at its login attempts paused already.
+    if (!isPaused()) pause();
+}
+
+void GXSessionRelogin::pause() {
+    if (!pauseApplies()) _nextPauseMs = kFirstPauseMs;
+    const qint64 length = _nextPauseMs;
+    _pausedUntil = pf::Clock::shared().now() + length;
+    _pauseSession = ApplicationContext::current().session().number();
+    _hasPause = true;
+    _nextPauseMs = std::min(length * 2, kLongestPauseMs);
+    qCInfo(lcRelogin) << "the session is still refused after a re-login; no automatic login for"
+                      << length / 1000 << "s";
+}
+
+void GXSessionRelogin::resume() {
+    if (_hasPause) qCInfo(lcRelogin) << "automatic login allowed again";
+    _hasPause = false;
+    _pausedUntil = 0;
+    _nextPauseMs = kFirstPauseMs;
+}
