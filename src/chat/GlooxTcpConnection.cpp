@@ -2,6 +2,9 @@
 
 #include <gloox/connectiondatahandler.h>
 
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,6 +14,42 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Keeps a closed stream's socket until the server has ended the connection (or the wait is over):
+// what arrives is read and dropped, then the socket is closed. Lives on the Qt loop by itself.
+void closeWhenServerDone(int socket, int waitMs) {
+    const int flags = ::fcntl(socket, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0) {
+        ::close(socket);
+        return;
+    }
+    auto* notifier = new QSocketNotifier(socket, QSocketNotifier::Read);
+    auto* timer = new QTimer(notifier);
+    const auto finish = [notifier, timer, socket] {
+        if (!notifier->isEnabled()) return;
+        notifier->setEnabled(false);
+        timer->stop();
+        ::close(socket);
+        notifier->deleteLater();
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [finish, socket] {
+        char dropped[4096];
+        for (;;) {
+            const ssize_t size = ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT);
+            if (size > 0) continue;
+            if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+            finish();  // the server ended the connection (or it broke)
+            return;
+        }
+    });
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, notifier, finish);
+    timer->start(waitMs);
+}
+
+}  // namespace
+
 GlooxTcpConnection::GlooxTcpConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& log,
                                        const std::string& address, int port)
     : gloox::ConnectionTCPClient(handler, log, address, port) {}
@@ -19,6 +58,16 @@ gloox::ConnectionBase* GlooxTcpConnection::newInstance() const {
     auto* copy = new GlooxTcpConnection(m_handler, m_logInstance, m_server, m_port);
     copy->setPendingHandler(_pending);
     return copy;
+}
+
+GlooxTcpConnection::~GlooxTcpConnection() { cleanup(); }
+
+void GlooxTcpConnection::cleanup() {
+    if (m_socket >= 0 && m_state == gloox::StateConnected) {
+        closeWhenServerDone(m_socket, kServerCloseWaitMs);
+        m_socket = -1;
+    }
+    gloox::ConnectionTCPClient::cleanup();
 }
 
 gloox::ConnectionError GlooxTcpConnection::connect() {

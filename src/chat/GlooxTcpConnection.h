@@ -10,7 +10,10 @@
 // the open connection to the client (stream set-up) or reports the failure as a disconnect.
 // recv(0), called when the socket is readable, takes everything there (up to 64 KiB) in one read
 // without waiting, so a burst of stanzas is parsed, stored and acknowledged together; gloox's own
-// reads 1 KiB at a time. Everything else (send, disconnect) is gloox's own.
+// reads 1 KiB at a time. cleanup() of an open connection does not close the socket at once: the
+// server is left to read what was sent (the stream's closing element) and to end the connection
+// itself; until then what it sends is read and dropped, so nothing reaches the client any more and
+// no unread byte turns the close into a reset. Everything else (send, disconnect) is gloox's own.
 class GlooxTcpConnection final : public gloox::ConnectionTCPClient {
 public:
     // Called with the socket when a connect is under way.
@@ -21,7 +24,12 @@ public:
 
     void setPendingHandler(PendingHandler handler) { _pending = std::move(handler); }
 
+    // How long an open connection waits at cleanup() for the server to end it.
+    static constexpr int kServerCloseWaitMs = 3000;
+
+    ~GlooxTcpConnection() override;
     gloox::ConnectionError connect() override;
+    void cleanup() override;
     gloox::ConnectionError recv(int timeout = -1) override;
     gloox::ConnectionBase* newInstance() const override;
 
