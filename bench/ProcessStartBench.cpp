@@ -1,16 +1,16 @@
 // Start-up as a student meets it: the application and a bare Qt window program (one CJK label,
 // 320 x 568) started as whole processes, alternately, 7 times each, on the offscreen platform. Each
-// writes its first painted frame to a file and quits. Reported per case: the median wall time from
-// the spawn to the frame on disk (the file's modification time) and the median peak resident
-// memory of the child, with the ratio to the bare window.
+// writes the moment of its first painted frame (CAMPUS_FIRST_FRAME: the real-time clock, as text;
+// no picture is encoded) and quits. Reported per case: the median wall time from the spawn to that
+// frame and the median peak resident memory of the child, with the ratio to the bare window.
 //
 // Cases: a fresh home (the login chooser follows the splash) and a stored demo login (the tabs and
 // the automatic login; the local peers are started for it).
 //
 // Usage: process_start_bench [runs] [baseline]     (build/bench/process_start_bench)
 // A baseline is another build of the application (a copy of src/app/campus beside it, so that it
-// finds the same resources): it runs in the same alternation and gets a line of its own, for a
-// before/after pair measured under the same load.
+// finds the same resources, and writes CAMPUS_FIRST_FRAME): it runs in the same alternation and gets a line
+// of its own, for a before/after pair measured under the same load.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +30,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -49,15 +48,16 @@ double realtimeNs() {
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
-// Runs program with the environment plus extra; the frame's time is the screenshot file's
-// modification time (the child writes it once, right after its first paint).
-Sample runOnce(const std::string& program, const std::vector<std::string>& extra, const std::string& shot) {
+// Runs program with the environment plus extra; the frame's time is the one the child writes to
+// frameFile right after its first paint.
+Sample runOnce(const std::string& program, const std::vector<std::string>& extra,
+               const std::string& frameFile) {
     Sample sample;
-    ::unlink(shot.c_str());
+    ::unlink(frameFile.c_str());
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const std::string& e : extra) env.push_back(e);
-    env.push_back("CAMPUS_SCREENSHOT=" + shot);
+    env.push_back("CAMPUS_FIRST_FRAME=" + frameFile);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -80,12 +80,16 @@ Sample runOnce(const std::string& program, const std::vector<std::string>& extra
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    struct stat info {};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ::stat(shot.c_str(), &info) != 0) {
-        std::fprintf(stderr, "%s wrote no frame (status %d)\n", program.c_str(), status);
+    double frame = 0;
+    if (FILE* file = std::fopen(frameFile.c_str(), "r")) {
+        long long ns = 0;
+        if (std::fscanf(file, "%lld", &ns) == 1) frame = double(ns);
+        std::fclose(file);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || frame <= start) {
+        std::fprintf(stderr, "%s wrote no frame time (status %d)\n", program.c_str(), status);
         return sample;
     }
-    const double frame = double(info.st_mtim.tv_sec) * 1e9 + double(info.st_mtim.tv_nsec);
     sample.wallMs = (frame - start) / 1e6;
     sample.peakMiB = double(usage.ru_maxrss) / 1024.0;
     sample.ok = true;
@@ -131,7 +135,7 @@ int main(int argc, char** argv) {
     const QString peers = QDir(dir).filePath("../peers/campus-peers");
 
     QTemporaryDir scratch;
-    const std::string shot = scratch.filePath("frame.png").toStdString();
+    const std::string frameFile = scratch.filePath("first-frame").toStdString();
     const std::vector<std::string> common = {"QT_QPA_PLATFORM=offscreen", "CAMPUS_NO_SOUND=1"};
 
     // The stored login needs the local peers for its automatic login (started unless running).
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
                 const std::string bh = baseHome.path().toStdString();
                 baseEnv.insert(baseEnv.end(), {"HOME=" + bh, "XDG_DATA_HOME=" + bh + "/data",
                                                "XDG_CONFIG_HOME=" + bh + "/config"});
-                const Sample c = runOnce(baseline, baseEnv, shot);
+                const Sample c = runOnce(baseline, baseEnv, frameFile);
                 if (!c.ok) return false;
                 baseWall.push_back(c.wallMs);
                 baseMem.push_back(c.peakMiB);
@@ -173,9 +177,9 @@ int main(int argc, char** argv) {
             };
             const bool baselineFirst = i % 2 == 0;
             if (!baseline.empty() && baselineFirst && !runBaseline()) return 1;
-            const Sample a = runOnce(app, env, shot);
+            const Sample a = runOnce(app, env, frameFile);
             if (!baseline.empty() && !baselineFirst && !runBaseline()) return 1;
-            const Sample b = runOnce(bare, env, shot);
+            const Sample b = runOnce(bare, env, frameFile);
             if (!a.ok || !b.ok) return 1;
             appWall.push_back(a.wallMs);
             appMem.push_back(a.peakMiB);

@@ -5,6 +5,7 @@
 #   share/applications/<id>.desktop
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png
 #   share/metainfo/<id>.metainfo.xml
+#   share/doc/campus/                   the licences
 include(GNUInstallDirs)
 
 install(TARGETS campus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -27,8 +28,22 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/resources/"
 install(DIRECTORY "${PROJECT_BINARY_DIR}/resources/"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/campus/resources")
 
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/${CAMPUS_APP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The desktop entry names the program by its full path, which is known at install time only
+# (`cmake --install --prefix` may differ from the configured prefix).
+install(CODE "
+  set(CAMPUS_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/${CAMPUS_APP_ID}.desktop.in\")
+  set(CAMPUS_DESKTOP_STAGING \"${PROJECT_BINARY_DIR}/packaging\")
+  set(CAMPUS_DESKTOP_FILE \"${CAMPUS_APP_ID}.desktop\")
+  set(CAMPUS_DESKTOP_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(CAMPUS_DESKTOP_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")
+")
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/${CAMPUS_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${CAMPUS_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+
+# The licences: the program's (GPL-3.0-or-later) and the icon font's (Apache-2.0), whose glyphs the
+# installed pictures and icons are drawn from.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/LICENSES/Apache-2.0.txt"
+              "${PROJECT_SOURCE_DIR}/LICENSES/NOTICE"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/campus")

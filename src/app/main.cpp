@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "kit/GXController.h"
 #include "platform/Application.h"
+#include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogImageSource.h"
 #include "platform/ImagePicker.h"
@@ -13,11 +14,12 @@
 #include "sharing/ShareManager.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QMetaObject>
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -33,6 +35,23 @@ void scheduleScreenshot() {
         const bool ok = pf::WindowCapture::save(window, path);
         std::fprintf(ok ? stdout : stderr, ok ? "Screenshot written to %s\n" : "Could not write %s\n",
                      qPrintable(path));
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
+}
+
+// CAMPUS_FIRST_FRAME=<path> writes the moment of the first painted frame (nanoseconds of the
+// real-time clock, as text) and quits: the start benchmark's measure, with no picture to encode.
+void scheduleFirstFrameTime() {
+    const QString path = qEnvironmentVariable("CAMPUS_FIRST_FRAME");
+    AppDelegate* app = AppDelegate::app();
+    if (path.isEmpty() || !app || !app->window()) return;
+    pf::WindowCapture::afterFirstPaint(app->window(), 0, [path] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        QFile file(path);
+        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        file.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec)) > 0;
+        if (!ok) std::fprintf(stderr, "Could not write %s\n", qPrintable(path));
         QCoreApplication::exit(ok ? 0 : 1);
     });
 }
@@ -67,20 +86,13 @@ void scheduleOpenScreen() {
         app);
 }
 
-// The desktop's notifications show the application's icon: the installed one (share/icons beside
-// the program's bin), the build folder's, else the icon theme's by the desktop entry's id.
+// The desktop's notifications show the application's icon: the program's own (installed beside
+// it, or the build's), else the icon theme's by the desktop entry's id.
 void describeForNotifications() {
     const QString id = QStringLiteral(CAMPUS_APP_ID);
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QString icon = id;
-    for (const QString& share : {appDir + "/../share", appDir + "/../../share"}) {
-        const QFileInfo file(share + "/icons/hicolor/128x128/apps/" + id + ".png");
-        if (file.isFile()) {
-            icon = file.canonicalFilePath();
-            break;
-        }
-    }
-    pf::LocalNotificationCenter::shared().setApplication(QStringLiteral("校园"), icon, id);
+    const QString file = pf::Bundle::iconFile(id, 128);
+    pf::LocalNotificationCenter::shared().setApplication(QStringLiteral("校园"), file.isEmpty() ? id : file,
+                                                         id);
 }
 
 }  // namespace
@@ -89,6 +101,7 @@ int main(int argc, char** argv) {
     return pf::applicationMain(argc, argv, [] {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleFirstFrameTime, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
         describeForNotifications();
         // Pictures come from a file dialog on the desktop.

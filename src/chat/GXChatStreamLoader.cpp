@@ -1,9 +1,8 @@
 #include "chat/GXChatStreamLoader.h"
 
+#include "platform/Bundle.h"
 #include "platform/Clock.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 #include <utility>
@@ -28,28 +27,11 @@ CampusChatStreamCreate loadModule() {
     Loaded& state = loaded();
     if (state.tried) return state.module;
     state.tried = true;
-    QStringList candidates;
-    const QString name = QStringLiteral("campus_chat_stream");
-    if (!state.testPath.isEmpty()) {
-        candidates << state.testPath;
-    } else {
-        if (QCoreApplication::instance()) {
-            const QString appDir = QCoreApplication::applicationDirPath();
-            candidates << appDir + "/" + name << appDir + "/../lib/campus/" + name;
-        }
-#ifdef CAMPUS_CHAT_STREAM_MODULE
-        candidates << QStringLiteral(CAMPUS_CHAT_STREAM_MODULE);
-#endif
-    }
-    for (const QString& candidate : std::as_const(candidates)) {
-        QLibrary library(candidate);
-        if (!library.load()) continue;
-        auto create = reinterpret_cast<CampusChatStreamCreate>(library.resolve("campus_chat_stream_create"));
-        if (create) {
-            state.module = create;
-            return create;
-        }
-    }
+    const char* const symbol = "campus_chat_stream_create";
+    state.module = reinterpret_cast<CampusChatStreamCreate>(
+        state.testPath.isEmpty() ? pf::Bundle::resolveInModule(QStringLiteral("campus_chat_stream"), symbol)
+                                 : pf::Bundle::resolveInFile(state.testPath, symbol));
+    if (state.module) return state.module;
     qCWarning(lcChatStreamLoader) << "no chat stream module: the chat cannot connect";
     return nullptr;
 }

@@ -6,8 +6,7 @@
 
 // Makes the chat session's streams: with the gloox implementation where the program links it (test
 // programs, see useLinked), otherwise from the module campus_chat_stream, loaded the first time a
-// stream is needed. The module is looked for beside the program, in ../lib/campus (an installed
-// prefix) and in the build folder.
+// stream is needed, from the program's module folder (pf::Bundle).
 class GXChatStreamLoader {
 public:
     // A new stream, or none where the module cannot be loaded.

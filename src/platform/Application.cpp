@@ -1,5 +1,8 @@
 #include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/SingleInstance.h"
 #include "platform/URLOpener.h"
 #include "platform/Window.h"
 
@@ -171,6 +174,23 @@ int applicationMain(int argc, char** argv,
     // Asked by the web engine of remote pages before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
+    // An installation without its resources (or its pictures) says so and ends, instead of showing
+    // a window of blank pictures.
+    const QString missing = Bundle::missingResources();
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(missing));
+        return 2;
+    }
+    // One process per home: a second launch brings the running window to the front and ends.
+    SingleInstance instance(DataFolder::path());
+    if (instance.claim() == SingleInstance::Claim::Running) {
+        const bool shown = instance.activateRunning(5000);
+        std::fprintf(shown ? stdout : stderr,
+                     shown ? "Already running on this home: its window was brought to the front\n"
+                           : "Already running on this home, but it did not answer\n");
+        return shown ? 0 : 1;
+    }
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::fprintf(stdout, "No display: running on the offscreen platform\n");
         std::fflush(stdout);
@@ -188,6 +208,14 @@ int applicationMain(int argc, char** argv,
         }
     }
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
+        Window* window = app.keyWindow();
+        if (!window) return;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
     // A refused launch ends the process: the delegate has said why.
     if (!app.launch(options)) return 1;
     const int result = qtApp.exec();

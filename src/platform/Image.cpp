@@ -1,7 +1,8 @@
 #include "platform/Image.h"
 
+#include "platform/Bundle.h"
+
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -42,23 +43,8 @@ Image::Image(const QImage& pixels, double scale) : _pixels(pixels), _scale(scale
 
 QString Image::resourcesPath() {
     if (!resourcesOverride().isEmpty()) return resourcesOverride();
-    const QString env = qEnvironmentVariable("CAMPUS_RESOURCES");
-    if (!env.isEmpty()) return env;
-    // The folder beside the program is looked for once: every picture looked up asks for it.
-    static const QString beside = [] {
-        const QString appDir = QCoreApplication::applicationDirPath();
-        // Beside the program in a build folder; under share/campus once installed.
-        for (const QString& candidate :
-             {appDir + "/resources", appDir + "/../resources", appDir + "/../share/campus/resources"}) {
-            if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
-        }
-#ifdef CAMPUS_SOURCE_RESOURCES
-        return QString::fromUtf8(CAMPUS_SOURCE_RESOURCES);
-#else
-        return appDir + "/resources";
-#endif
-    }();
-    return beside;
+    const QStringList folders = Bundle::resourceFolders();
+    return folders.isEmpty() ? QString() : folders.first();
 }
 
 void Image::setResourcesPath(const QString& path) {
@@ -105,24 +91,12 @@ Image Image::namedWithoutCache(const QString& name) {
 }
 
 QStringList Image::pictureFolders() {
-    // Pictures live in the "images" folder of the resources; the resources folder itself is
-    // searched first. A program of the build finds the pictures the build drew: before those of
-    // the resources folder beside it or in the source tree, after those of a resources folder
-    // named by $CAMPUS_RESOURCES. A folder set by setResourcesPath() stands alone.
-    const QString root = resourcesPath();
-    QStringList folders{root, root + QLatin1String("/images")};
-#ifdef CAMPUS_BUILD_PICTURES
-    if (resourcesOverride().isEmpty()) {
-        static const bool built = QFileInfo(QString::fromUtf8(CAMPUS_BUILD_PICTURES)).isDir();
-        if (built) {
-            if (qEnvironmentVariableIsEmpty("CAMPUS_RESOURCES")) {
-                folders.prepend(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
-            } else {
-                folders.append(QString::fromUtf8(CAMPUS_BUILD_PICTURES));
-            }
-        }
-    }
-#endif
+    // Pictures live in the "images" folder of each resource folder; the resource folder itself is
+    // searched first. A folder set by setResourcesPath() stands alone.
+    const QStringList roots =
+        resourcesOverride().isEmpty() ? Bundle::resourceFolders() : QStringList{resourcesOverride()};
+    QStringList folders;
+    for (const QString& root : roots) folders << root << root + QLatin1String("/images");
     return folders;
 }
 

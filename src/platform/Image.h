@@ -30,13 +30,11 @@ public:
     static Image namedWithoutCache(const QString& name);
     static Image fromFile(const QString& path);
     static Image fromData(const QByteArray& data, double scale = 1.0);
-    // The resources folder: $CAMPUS_RESOURCES, else "resources" next to the executable or one level
-    // up, else the source tree's resources folder.
+    // The first resource folder (Bundle::resourceFolders()), or the one setResourcesPath() set.
     static QString resourcesPath();
     static void setResourcesPath(const QString& path);
-    // The folders pictures are looked up in, in order: the pictures the build drew (unless
-    // $CAMPUS_RESOURCES names the resources: then last; never with setResourcesPath()), the
-    // resources folder, its "images" folder.
+    // The folders pictures are looked up in, in order: each resource folder and its "images"
+    // folder (the resource folders of Bundle, or the one setResourcesPath() set alone).
     static QStringList pictureFolders();
     static void clearCache();
 

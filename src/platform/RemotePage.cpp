@@ -1,10 +1,8 @@
 #include "platform/RemotePage.h"
 
+#include "platform/Bundle.h"
 #include "platform/TestMode.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 #include <optional>
@@ -24,20 +22,9 @@ std::optional<bool>& testingSwitch() {
 
 CampusCreateRemotePage factory() {
     static CampusCreateRemotePage found = []() -> CampusCreateRemotePage {
-        QStringList candidates;
-        const QString appDir = QCoreApplication::applicationDirPath();
-        const QString name = QStringLiteral("campus_webengine");
-        candidates << appDir + "/" + name << appDir + "/../lib/campus/" + name;
-#ifdef CAMPUS_WEBENGINE_MODULE
-        candidates << QStringLiteral(CAMPUS_WEBENGINE_MODULE);
-#endif
-        for (const QString& candidate : std::as_const(candidates)) {
-            QLibrary library(candidate);
-            if (!library.load()) continue;
-            auto create =
-                reinterpret_cast<CampusCreateRemotePage>(library.resolve("campus_create_remote_page"));
-            if (create) return create;
-        }
+        auto create = reinterpret_cast<CampusCreateRemotePage>(
+            Bundle::resolveInModule(QStringLiteral("campus_webengine"), "campus_create_remote_page"));
+        if (create) return create;
         qCInfo(lcRemotePage) << "no web engine module: remote pages show as text";
         return nullptr;
     }();

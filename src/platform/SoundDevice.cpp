@@ -1,10 +1,8 @@
 #include "platform/SoundDevice.h"
 
+#include "platform/Bundle.h"
 #include "platform/TestMode.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 namespace pf {
@@ -26,21 +24,9 @@ bool SoundDevice::enabled() {
 SoundEngine* SoundDevice::engine() {
     if (!enabled()) return nullptr;
     static SoundEngine* const found = []() -> SoundEngine* {
-        QStringList candidates;
-        const QString name = QStringLiteral("campus_sound");
-        if (QCoreApplication::instance()) {
-            const QString appDir = QCoreApplication::applicationDirPath();
-            candidates << appDir + "/" + name << appDir + "/../lib/campus/" + name;
-        }
-#ifdef CAMPUS_SOUND_MODULE
-        candidates << QStringLiteral(CAMPUS_SOUND_MODULE);
-#endif
-        for (const QString& candidate : std::as_const(candidates)) {
-            QLibrary library(candidate);
-            if (!library.load()) continue;
-            auto create = reinterpret_cast<CampusSoundEngine>(library.resolve("campus_sound_engine"));
-            if (create) return create();
-        }
+        auto create = reinterpret_cast<CampusSoundEngine>(
+            Bundle::resolveInModule(QStringLiteral("campus_sound"), "campus_sound_engine"));
+        if (create) return create();
         qCInfo(lcSoundDevice) << "no sound module: the recorder and players make no sound";
         return nullptr;
     }();

@@ -1,11 +1,9 @@
 #include "platform/SystemSound.h"
 #include "platform/StandInRecord.h"
 
+#include "platform/Bundle.h"
 #include "platform/SoundDevice.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace pf {
@@ -21,22 +19,7 @@ void SystemSound::resetForTesting() { shared()._requests.clear(); }
 
 QString SystemSound::soundFile(const QString& name, const QString& type) {
     if (name.isEmpty() || name.contains('/') || type.contains('/')) return {};
-    QStringList folders;
-    const QString fromEnv = qEnvironmentVariable("CAMPUS_RESOURCES");
-    if (!fromEnv.isEmpty()) folders << fromEnv;
-    if (QCoreApplication::instance()) {
-        const QString appDir = QCoreApplication::applicationDirPath();
-        folders << appDir + "/resources" << appDir + "/../resources" << appDir + "/../share/campus/resources";
-    }
-#ifdef CAMPUS_SOURCE_RESOURCES
-    folders << QString::fromUtf8(CAMPUS_SOURCE_RESOURCES);
-#endif
-    const QString file = type.isEmpty() ? name : name + "." + type;
-    for (const QString& folder : std::as_const(folders)) {
-        const QFileInfo info(QDir(folder).filePath(QStringLiteral("sounds/") + file));
-        if (info.isFile()) return info.absoluteFilePath();
-    }
-    return {};
+    return Bundle::pathForResource(QStringLiteral("sounds/") + name, type);
 }
 
 void SystemSound::playSound(const QString& name, const QString& type) {

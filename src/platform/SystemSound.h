@@ -27,8 +27,7 @@ public:
     void vibrate();
 
     // The file of a sound resource: "sounds/<name>.<type>" in the first resource folder holding it
-    // (CAMPUS_RESOURCES, "resources" beside the program or its parent, share/campus/resources of an
-    // installed program, the source tree); empty when none does.
+    // (Bundle::resourceFolders()); empty when none does.
     static QString soundFile(const QString& name, const QString& type);
 
     // The most recent requests (at most a thousand), oldest first.

@@ -4,10 +4,8 @@
 
 // Finds the application's resource files.
 //
-// Looked up in order: the folder named by the environment variable CAMPUS_RESOURCES, a
-// "resources" folder next to the executable (or one level above it), the build tree's generated
-// resources (databases made at build time) and the source tree's resources folder. The first
-// folder that holds the file wins.
+// Looked up in the program's resource folders (pf::Bundle: $CAMPUS_RESOURCES, then those of an
+// installed program or of the build tree it runs from). The first folder that holds the file wins.
 class ServiceResources final {
 public:
     // Full path of the resource "name.type", or an empty string when no folder holds it.

@@ -1,6 +1,8 @@
-// `cmake --install` into a temporary prefix: the desktop entry and the AppStream metainfo pass
-// their validators, the icons are there at every size, and the program started from the prefix
-// finds its resources there and shows its first screen.
+// `cmake --install` into a temporary prefix (with a space in its path): the desktop entry and the
+// AppStream metainfo pass their validators, the entry starts the installed program by its full
+// path, the licences are installed, the icons are there at every size, and the program started from
+// the prefix finds its resources there and shows its first screen with the build and source trees
+// out of its reach; without its pictures or resources it says so and ends.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -52,10 +54,52 @@ int distinctColours(const QImage& image) {
     return int(colours.size());
 }
 
+// The value of a key of the desktop entry's main group.
+QString desktopValue(const QString& file, const QString& key) {
+    QFile entry(file);
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+// The program of an Exec value: the first argument, unquoted as the desktop entry's format says
+// (the value's own escapes first, then the argument's quotes and backslashes).
+QString execProgram(const QString& exec) {
+    QString value;
+    for (int i = 0; i < exec.size(); ++i) {
+        if (exec.at(i) == QLatin1Char('\\') && i + 1 < exec.size()) {
+            const QChar next = exec.at(++i);
+            value += next == QLatin1Char('s') ? QStringLiteral(" ") : QString(next);
+        } else {
+            value += exec.at(i);
+        }
+    }
+    if (!value.startsWith(QLatin1Char('"'))) return value.section(QLatin1Char(' '), 0, 0);
+    QString program;
+    for (int i = 1; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('"')) return program;
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            program += value.at(++i);
+        } else {
+            program += c;
+        }
+    }
+    return {};  // no closing quote
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        prefix_ = new QTemporaryDir();
+        // A space in the prefix: the desktop entry's Exec has to quote the program's path.
+        prefix_ = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/campus install-XXXXXX"));
         ASSERT_TRUE(prefix_->isValid());
         const ProcessRun install =
             run(QStringLiteral(CAMPUS_CMAKE),
@@ -73,12 +117,30 @@ protected:
 
     static QString installed(const QString& relative) { return prefix_->filePath(relative); }
 
+    // The installed program in a fresh home of its own, offscreen, asked for a picture of its first
+    // screen; through wrapper (a command that ends by running its last arguments) where given.
+    static ProcessRun runInstalled(const QTemporaryDir& home, const QStringList& wrapper = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("CAMPUS_NO_SOUND", "1");
+        env.remove("CAMPUS_RESOURCES");
+        env.insert("CAMPUS_SCREENSHOT", home.filePath("first-screen.png"));
+        env.insert("CAMPUS_SCREENSHOT_DELAY_MS", "2500");
+        const QString program = installed(QStringLiteral("bin/campus"));
+        if (wrapper.isEmpty()) return run(program, {}, env, 60000);
+        return run(wrapper.first(), wrapper.mid(1) + QStringList{program}, env, 60000);
+    }
+
     static inline QTemporaryDir* prefix_ = nullptr;
     static inline QString* installOutput_ = nullptr;
     static inline int installExit_ = -1;
 };
 
-TEST_F(InstallTest, DesktopEntryMetainfoAndIconsAreInPlaceAndValid) {
+TEST_F(InstallTest, DesktopEntryMetainfoLicencesAndIconsAreInPlaceAndValid) {
     const QString desktop = installed(QStringLiteral("share/applications/%1.desktop").arg(kAppId));
     const QString metainfo = installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId));
     ASSERT_TRUE(QFileInfo(desktop).isFile());
@@ -94,6 +156,24 @@ TEST_F(InstallTest, DesktopEntryMetainfoAndIconsAreInPlaceAndValid) {
     const ProcessRun meta = run(appstream, {"validate", "--no-net", metainfo});
     EXPECT_EQ(meta.exitCode, 0) << meta.output.toStdString();
 
+    // The entry starts the installed program by its full path: a prefix's bin need not be on PATH.
+    const QString exec = desktopValue(desktop, QStringLiteral("Exec"));
+    const QString program = execProgram(exec);
+    EXPECT_EQ(program, installed(QStringLiteral("bin/campus"))) << exec.toStdString();
+    EXPECT_TRUE(QFileInfo(program).isExecutable()) << exec.toStdString();
+
+    // The licences: the program's in the metainfo and beside the documentation, with the icon
+    // font's, whose glyphs the pictures and icons are drawn from.
+    const QString meta_text = QString::fromUtf8(contents(metainfo));
+    EXPECT_TRUE(meta_text.contains("<project_license>GPL-3.0-or-later</project_license>"));
+    EXPECT_TRUE(meta_text.contains("<metadata_license>CC0-1.0</metadata_license>"));
+    const QByteArray gpl = contents(installed(QStringLiteral("share/doc/campus/LICENSE")));
+    EXPECT_TRUE(gpl.contains("GNU GENERAL PUBLIC LICENSE") && gpl.contains("Version 3, 29 June 2007"));
+    EXPECT_EQ(gpl, contents(QStringLiteral(CAMPUS_SOURCE_DIR) + "/LICENSE"));
+    const QByteArray apache = contents(installed(QStringLiteral("share/doc/campus/Apache-2.0.txt")));
+    EXPECT_TRUE(apache.contains("Apache License") && apache.contains("Version 2.0, January 2004"));
+    EXPECT_TRUE(contents(installed(QStringLiteral("share/doc/campus/NOTICE"))).contains("Apache-2.0.txt"));
+
     for (int size : {64, 128, 256}) {
         SCOPED_TRACE(size);
         const QImage icon(
@@ -104,7 +184,7 @@ TEST_F(InstallTest, DesktopEntryMetainfoAndIconsAreInPlaceAndValid) {
     }
 }
 
-TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesAndShowsItsFirstScreen) {
+TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) {
     const QString program = installed(QStringLiteral("bin/campus"));
     ASSERT_TRUE(QFileInfo(program).isExecutable());
     ASSERT_TRUE(QFileInfo(installed("share/campus/resources/configurations.json")).isFile());
@@ -113,24 +193,52 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesAndShowsItsFirstScreen) 
     for (const char* module : {"lib/campus/campus_sound.so", "lib/campus/campus_chat_stream.so"})
         EXPECT_TRUE(QFileInfo(installed(module)).isFile()) << module;
 
+    // The build and source trees are covered by empty folders in a mount namespace of the
+    // program's own: what it shows comes from the prefix.
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty() || run(unshare, {"--mount", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace here (unshare --mount): the build cannot be hidden";
+    const QStringList hidden{QStringLiteral(CAMPUS_BUILD_DIR), QStringLiteral(CAMPUS_SOURCE_DIR)};
+    const QString script = QStringLiteral(
+        "for d in \"$1\" \"$2\"; do mount -t tmpfs none \"$d\" || exit 97; done; shift 2; "
+        "test -e \"$0\" && exit 98; exec \"$@\"");
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString shot = home.filePath("first-screen.png");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("CAMPUS_NO_SOUND", "1");
-    env.remove("CAMPUS_RESOURCES");
-    env.insert("CAMPUS_SCREENSHOT", shot);
-    env.insert("CAMPUS_SCREENSHOT_DELAY_MS", "2500");
-    // No peers run here: the fresh home's first screen does not need them.
-    const ProcessRun app = run(program, {}, env, 60000);
+    const ProcessRun app = runInstalled(
+        home, {unshare, "--mount", "--propagation", "private", "sh", "-c", script,
+               QStringLiteral(CAMPUS_BUILD_DIR) + "/CampusBuildTree.ini", hidden.at(0), hidden.at(1)});
+    ASSERT_NE(app.exitCode, 97) << "the build could not be hidden: " << app.output.toStdString();
+    ASSERT_NE(app.exitCode, 98) << "the build is still in reach: " << app.output.toStdString();
     ASSERT_EQ(app.exitCode, 0) << app.output.toStdString();
-    const QImage image(shot);
+    const QImage image(home.filePath("first-screen.png"));
     ASSERT_FALSE(image.isNull()) << app.output.toStdString();
     EXPECT_GT(distinctColours(image), 8);
+}
+
+// An installation that lost its pictures (or all its resources) says so and ends, though the build's
+// own pictures are right there: it never borrows them.
+TEST_F(InstallTest, AnInstallationWithoutItsPicturesSaysSoAndEnds) {
+    struct Case {
+        const char* moved;     // what the installation lacks
+        const char* reported;  // what the program says
+    };
+    const Case cases[] = {
+        {"share/campus/resources/images", "no pictures in"},
+        {"share/campus/resources", "no resources"},
+    };
+    ASSERT_TRUE(QFileInfo(QStringLiteral(CAMPUS_BUILD_DIR) + "/resources/images/app_icon.png").isFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        const QString folder = installed(QString::fromUtf8(c.moved));
+        const QString away = folder + QStringLiteral(".away");
+        ASSERT_TRUE(QDir().rename(folder, away));
+        QTemporaryDir home;
+        const ProcessRun app = runInstalled(home);
+        EXPECT_TRUE(QDir().rename(away, folder));
+        EXPECT_EQ(app.exitCode, 2) << app.output.toStdString();
+        EXPECT_TRUE(app.output.contains(QString::fromUtf8(c.reported))) << app.output.toStdString();
+        EXPECT_FALSE(QFileInfo(home.filePath("first-screen.png")).exists());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "platform/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
+
+namespace pf {
+
+Q_LOGGING_CATEGORY(lcBundle, "campus.platform.bundle")
+
+namespace {
+
+// The file a build folder holds at its top, naming its folders as lines "key=path".
+constexpr char kBundleBuildTreeFile[] = "CampusBuildTree.ini";
+
+QString bundleProgramFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    // Before the application object exists (static initialisers, tools): the running executable.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+bool isBundleFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+}  // namespace
+
+struct Bundle::Folders {
+    Layout layout = Layout::None;
+    QStringList resources;
+    QString modules;
+    QString icons;
+};
+
+const Bundle::Folders& Bundle::folders() {
+    static const Folders found = [] {
+        Folders result;
+        const QString program = bundleProgramFolder();
+        const QString installed = QDir::cleanPath(program + QStringLiteral("/../share/campus/resources"));
+        if (isBundleFolder(installed)) {
+            result.layout = Layout::Installed;
+            result.resources << installed;
+            result.modules = QDir::cleanPath(program + QStringLiteral("/../lib/campus"));
+            result.icons = QDir::cleanPath(program + QStringLiteral("/../share/icons/hicolor"));
+            return result;
+        }
+        // A program of the build: the build folder is the nearest one above it with the file.
+        for (QDir dir(program); !dir.isRoot();
+             dir.setPath(QDir::cleanPath(dir.path() + QStringLiteral("/..")))) {
+            QFile file(dir.filePath(QLatin1String(kBundleBuildTreeFile)));
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+            result.layout = Layout::BuildTree;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                const QString key = line.section(QLatin1Char('='), 0, 0);
+                const QString value = line.section(QLatin1Char('='), 1);
+                if (value.isEmpty()) continue;
+                if (key == QLatin1String("resources") && isBundleFolder(value)) result.resources << value;
+                if (key == QLatin1String("modules")) result.modules = value;
+                if (key == QLatin1String("icons")) result.icons = value;
+            }
+            return result;
+        }
+        return result;
+    }();
+    return found;
+}
+
+Bundle::Layout Bundle::layout() { return folders().layout; }
+
+QStringList Bundle::resourceFolders() {
+    QStringList result;
+    const QString fromEnv = qEnvironmentVariable("CAMPUS_RESOURCES");
+    if (!fromEnv.isEmpty()) result << fromEnv;
+    result << folders().resources;
+    return result;
+}
+
+QString Bundle::pathForResource(const QString& name, const QString& type) {
+    if (name.isEmpty()) return {};
+    const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    for (const QString& folder : resourceFolders()) {
+        const QFileInfo info(QDir(folder).filePath(file));
+        if (info.isFile()) return info.absoluteFilePath();
+    }
+    return {};
+}
+
+QString Bundle::iconFile(const QString& id, int size) {
+    if (folders().icons.isEmpty() || id.isEmpty()) return {};
+    const QFileInfo file(QStringLiteral("%1/%2x%2/apps/%3.png").arg(folders().icons).arg(size).arg(id));
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+QFunctionPointer Bundle::resolveInModule(const QString& name, const char* symbol) {
+    if (folders().modules.isEmpty()) {
+        qCWarning(lcBundle) << "no module folder: module" << name << "not loaded";
+        return nullptr;
+    }
+    return resolveInFile(folders().modules + QLatin1Char('/') + name + QStringLiteral(".so"), symbol);
+}
+
+QFunctionPointer Bundle::resolveInFile(const QString& path, const char* symbol) {
+    QLibrary library(path);
+    if (!library.load()) {
+        qCInfo(lcBundle) << "module not loaded:" << library.errorString();
+        return nullptr;
+    }
+    const QFunctionPointer function = library.resolve(symbol);
+    if (!function) qCWarning(lcBundle) << "module" << path << "lacks" << symbol;
+    return function;
+}
+
+QString Bundle::missingResources() {
+    const QStringList all = resourceFolders();
+    if (all.isEmpty()) {
+        return QStringLiteral("no resources: neither %1 nor a build folder around the program")
+            .arg(QDir::cleanPath(bundleProgramFolder() + QStringLiteral("/../share/campus/resources")));
+    }
+    for (const QString& folder : all) {
+        QDirIterator pictures(folder + QStringLiteral("/images"), {QStringLiteral("*.png")}, QDir::Files);
+        if (pictures.hasNext()) return {};
+    }
+    return QStringLiteral("no pictures in %1").arg(all.join(QStringLiteral(", ")));
+}
+
+}  // namespace pf

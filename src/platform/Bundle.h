@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+#include <QStringList>
+
+namespace pf {
+
+// Where the program finds the files it ships with: its resources, its modules and its icon. Found
+// relative to the program, in one of two layouts:
+//
+//   installed    <prefix>/bin/<program>
+//                <prefix>/share/campus/resources     resources (pictures in images/)
+//                <prefix>/lib/campus                 modules
+//                <prefix>/share/icons/hicolor        the application's icon
+//   build tree   a program anywhere under a build folder, which holds the file "CampusBuildTree.ini"
+//                (written by the build) naming the build's and the source tree's folders.
+//
+// The installed layout is taken when the folder <prefix>/share/campus/resources exists; the build
+// tree is looked for only otherwise, so an installed program never reads a build folder. The folder
+// named by $CAMPUS_RESOURCES comes before either.
+class Bundle final {
+public:
+    enum class Layout { Installed, BuildTree, None };
+
+    // The layout the program was found in (decided once).
+    static Layout layout();
+    // The resource folders, in the order they are searched (existing ones only, except a folder
+    // named by $CAMPUS_RESOURCES).
+    static QStringList resourceFolders();
+    // The file "name.type" ("name" alone for an empty type) of the first resource folder holding it;
+    // relative names ("sounds/notice") are allowed. Empty when none does.
+    static QString pathForResource(const QString& name, const QString& type);
+    // The application's icon of a size (a hicolor theme's "<n>x<n>/apps/<id>.png"), or empty.
+    static QString iconFile(const QString& id, int size);
+
+    // A symbol of the module <name>.so from the program's module folder; null (with the reason in
+    // the log) when the module or the symbol is missing. Modules stay loaded for the process.
+    static QFunctionPointer resolveInModule(const QString& name, const char* symbol);
+    // The same from a module file named by its full path.
+    static QFunctionPointer resolveInFile(const QString& path, const char* symbol);
+
+    // What keeps the program from starting with its resources: no resource folder, or a resource
+    // folder without its pictures. Empty when everything is in place.
+    static QString missingResources();
+
+private:
+    struct Folders;
+    static const Folders& folders();
+};
+
+}  // namespace pf

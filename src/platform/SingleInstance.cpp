@@ -1,0 +1,106 @@
+#include "platform/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QThread>
+
+namespace pf {
+
+Q_LOGGING_CATEGORY(lcSingleInstance, "campus.platform.instance")
+
+namespace {
+constexpr char kInstanceActivateLine[] = "activate\n";
+constexpr char kInstanceShownLine[] = "shown\n";
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent), _folder(folder) {}
+
+SingleInstance::~SingleInstance() {
+    if (_server) _server->close();
+}
+
+QString SingleInstance::lockFileName() { return QStringLiteral("instance.lock"); }
+
+QString SingleInstance::serverName(const QString& folder) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray key = (canonical.isEmpty() ? QDir::cleanPath(folder) : canonical).toUtf8();
+    return QStringLiteral("campus-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+SingleInstance::Claim SingleInstance::claim() {
+    if (_folder.isEmpty() || !QDir().mkpath(_folder)) return Claim::Failed;
+    _lock = std::make_unique<QLockFile>(QDir(_folder).filePath(lockFileName()));
+    // Held for the life of the process, however long: only a holder that has died (its process is
+    // gone) leaves a lock another launch may take.
+    _lock->setStaleLockTime(0);
+    if (!_lock->tryLock(0)) {
+        const QLockFile::LockError error = _lock->error();
+        _lock.reset();
+        if (error == QLockFile::LockFailedError) return Claim::Running;
+        qCWarning(lcSingleInstance) << "cannot lock" << _folder << "(error" << int(error) << ")";
+        return Claim::Failed;
+    }
+    _server = new QLocalServer(this);
+    _server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = serverName(_folder);
+    // The lock is ours, so a socket of that name is a dead holder's.
+    QLocalServer::removeServer(name);
+    if (!_server->listen(name)) {
+        qCWarning(lcSingleInstance) << "cannot listen on" << name << _server->errorString();
+        return Claim::First;
+    }
+    connect(_server, &QLocalServer::newConnection, this, &SingleInstance::answerConnections);
+    return Claim::First;
+}
+
+void SingleInstance::answerConnections() {
+    while (QLocalSocket* socket = _server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > 64) socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(64);
+            if (line == kInstanceActivateLine) {
+                qCInfo(lcSingleInstance) << "a second launch on this home: the window comes to the front";
+                emit activationRequested();
+                socket->write(kInstanceShownLine);
+                socket->flush();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool SingleInstance::activateRunning(int timeoutMs) {
+    const QString name = serverName(_folder);
+    QDeadlineTimer deadline(timeoutMs);
+    // The holder may be starting: its socket follows its lock by a moment.
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            socket.write(kInstanceActivateLine);
+            if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) return false;
+            while (!socket.canReadLine()) {
+                if (!socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) return false;
+            }
+            return socket.readLine(64) == kInstanceShownLine;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+}  // namespace pf
+
+#include "moc_SingleInstance.cpp"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace pf {
+
+// One running program per data folder (per home): the chat database and the chat account's
+// resource belong to one process. The first process holds a lock file in the folder and listens
+// on a local socket named after the folder; a later one finds the lock held, asks the running
+// process through the socket to bring its window to the front, and ends.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Claim {
+        First,    // this process holds the folder and listens for later launches
+        Running,  // another process holds it: call activateRunning() and end
+        Failed,   // no lock could be made (no folder): runs without the guard
+    };
+
+    explicit SingleInstance(const QString& folder, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    Claim claim();
+    // Asks the process holding the folder to come to the front; true once it has answered.
+    bool activateRunning(int timeoutMs);
+
+    // The local socket's name for a folder: the same for every process on that folder.
+    static QString serverName(const QString& folder);
+    // The lock file's name inside the folder.
+    static QString lockFileName();
+
+signals:
+    // A later launch on the same folder asked for the window.
+    void activationRequested();
+
+private:
+    void answerConnections();
+
+    QString _folder;
+    std::unique_ptr<QLockFile> _lock;
+    QLocalServer* _server = nullptr;
+};
+
+}  // namespace pf
