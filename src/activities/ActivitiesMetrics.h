@@ -7,6 +7,8 @@ namespace ActivitiesMetrics {
 
 // The activity list.
 inline constexpr double kListRowHeight = 80;
+// The share's preview: the poster's middle, this many pixels square.
+inline constexpr int kShareThumbnailSide = 100;
 inline constexpr double kPosterHeightTall = 224;  // screens taller than kTallScreen
 inline constexpr double kPosterHeightShort = 136;
 inline constexpr double kTallScreen = 480;

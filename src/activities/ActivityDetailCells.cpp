@@ -62,6 +62,13 @@ CellForActivityBasic::CellForActivityBasic(const QString& reuseIdentifier)
     : pf::TableViewCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);
     setClipsToBounds(true);
+    // A clear row that turns white, inside the margins, while it is pressed.
+    auto* background = new pf::View();
+    background->setBackgroundColor(Qt::transparent);
+    setBackgroundView(background);
+    auto* selected = new pf::View();
+    selected->setBackgroundColor(Qt::white);
+    setSelectedBackgroundView(selected);
     _labTitle = label(14, ActivitiesMetrics::kGreyText);
     contentView()->addSubview(_labTitle);
     _labValue = label(14, ActivitiesMetrics::kGreyText);
@@ -81,6 +88,9 @@ void CellForActivityBasic::layoutSubviews() {
     if (!_ivLine) return;
     const double w = bounds().width();
     const double h = bounds().height();
+    const QRectF inside = bounds().adjusted(10, 0, -10, 0);
+    if (backgroundView()) backgroundView()->setFrame(inside);
+    if (selectedBackgroundView()) selectedBackgroundView()->setFrame(inside);
     const QSizeF arrow = _ivArrow->image().size();
     const double arrowX = w - 20 - arrow.width();
     _ivArrow->setFrame(QRectF(arrowX, (h - arrow.height()) / 2, arrow.width(), arrow.height()));

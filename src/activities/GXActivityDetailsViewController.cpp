@@ -13,6 +13,8 @@
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
+#include "kit/ScreenMetrics.h"
+#include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -22,6 +24,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Reachability.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/WebView.h"
@@ -149,13 +152,24 @@ void GXActivityDetailsViewController::loadView() {
 
 void GXActivityDetailsViewController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
-    setStrPageName(QStringLiteral("活动详情"));
-    setTitle(QStringLiteral("活动详情"));
-    if (navbar()) navbar()->setTitle(QStringLiteral("活动详情"));
+    setStrPageName(QStringLiteral("查看"));
+    setTitle(QStringLiteral("查看"));
+    if (navbar()) navbar()->setTitle(QStringLiteral("查看"));
+    // A sideways drag turns the three pages: the back swipe would take it.
+    UINavigationControllerBackSwipe::setBackSwipeOff(this, true);
     loadDetails();
 }
 
+bool GXActivityDetailsViewController::networkReachable() {
+    if (pf::Reachability::shared().statusForHostName(QString::fromLatin1(
+            ScreenMetrics::kReachabilityProbeHost)) != pf::Reachability::NetworkStatus::NotReachable)
+        return true;
+    GXTipView::tipNetworkFail();
+    return false;
+}
+
 void GXActivityDetailsViewController::loadDetails() {
+    if (!networkReachable()) return;
     showProgress();
     ActivitiesService::details(
         this, _activityId, source(), objectid(),
@@ -163,7 +177,12 @@ void GXActivityDetailsViewController::loadDetails() {
 }
 
 void GXActivityDetailsViewController::reloadButtonClicked(pf::Button* button) {
-    if (button) button->removeFromSuperview();
+    // Still offline: the button stays for another try.
+    if (!networkReachable()) return;
+    if (button) {
+        button->removeFromSuperview();
+        button->deleteLater();
+    }
     loadDetails();
 }
 
@@ -207,7 +226,7 @@ void GXActivityDetailsViewController::fillHeader() {
     const double height = std::max(titleFrame.height(), std::min(std::ceil(needed), twoLines));
     titleFrame = QRectF(titleFrame.x(), titleFrame.center().y() - height / 2, titleFrame.width(), height);
     header->labTitle()->setFrame(titleFrame);
-    header->labCreator()->setText(_model.mdlNameCreator);
+    header->labCreator()->setText(QStringLiteral("创建人:%1").arg(_model.mdlNameCreator));
     header->labTime()->setText(_model.mdlTimeCreateForShow);
     header->imgvBill()->setDefaultImage(pf::Image::named(QStringLiteral("user_ic_activity")));
     if (!_model.mdlImageLarge.isNull()) {
@@ -590,10 +609,14 @@ void GXActivityDetailsViewController::participateClicked() {
                     .arg(QString::fromLatin1(kSupportEmail), QString::fromLatin1(kSupportQQ)),
                 nullptr);
             _alert->setObject(QStringLiteral("paid"));
+            _alert->btnDone()->setTitle(QStringLiteral("联系客服"));
+            _alert->labContent()->setTextAlignment(pf::TextAlignment::Left);
         } else {
             _alert = new GXAlertView(QStringLiteral("温馨提示"), QStringLiteral("您确定退出吗？"), this);
             _alert->setObject(QStringLiteral("quit"));
+            _alert->btnDone()->setTitle(QStringLiteral("确认"));
         }
+        _alert->btnCancel()->setTitle(QStringLiteral("取消"));
         _alert->show();
         return;
     }
@@ -685,8 +708,11 @@ void GXActivityDetailsViewController::share() {
         const QUrl url(_model.mdlImageLargePoster);
         if (url.isValid() && !url.isEmpty()) preview.load(GXFileManager::filePathForURL(url));
     }
+    // The poster's middle, 100 × 100, as it is: never scaled.
+    QRect middle(0, 0, ActivitiesMetrics::kShareThumbnailSide, ActivitiesMetrics::kShareThumbnailSide);
+    middle.moveCenter(preview.rect().center());
     const QImage thumbnail = preview.isNull() ? pf::Image::named(QStringLiteral("app_icon")).pixels()
-                                              : preview.scaled(200, 200, Qt::KeepAspectRatioByExpanding);
+                                              : preview.copy(middle.intersected(preview.rect()));
     QBuffer png(&object.imgData);
     png.open(QIODevice::WriteOnly);
     thumbnail.save(&png, "PNG");

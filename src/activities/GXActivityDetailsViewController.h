@@ -113,6 +113,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The reachability test before a load; says "网络异常, 请稍后再试" when it fails.
+    static bool networkReachable();
     void loadDetails();
     void detailsArrived(const QVariantMap& data, const ServiceFailure& failure);
     void fillHeader();

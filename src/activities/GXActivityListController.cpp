@@ -25,13 +25,18 @@ constexpr char kActivityCellId[] = "activityListCell";
 GXActivityListController::GXActivityListController(QObject* parent) : GXObjectJumpController(parent) {}
 
 GXActivityListController::~GXActivityListController() {
-    if (_cellAd) _cellAd->setDelegate(nullptr);
+    if (!_cellAd) return;
+    _cellAd->setDelegate(nullptr);
+    // The table owns the carousel only while it shows it as its header; until then it is ours.
+    if (!_cellAd->parent()) delete _cellAd.data();
 }
 
 const QList<GXActivityListModel>& GXActivityListController::arrActivities() const {
     static const QList<GXActivityListModel> none;
     return _list ? _list->rows() : none;
 }
+
+QString GXActivityListController::nextPageURL() const { return _list ? _list->nextPath() : QString(); }
 
 QString GXActivityListController::listTitle() const {
     return _currentAcType.isEmpty() ? QStringLiteral("校园活动") : _currentAcTypeName;
@@ -44,6 +49,8 @@ void GXActivityListController::loadView() {
     _list->setBackgroundColor(Qt::white);
     // A pull-down asks for the first page again, which replaces the rows.
     _list->setRefreshFromStart(true);
+    // Paging goes on while a reply names its next page, whatever the page's size.
+    _list->setEndsWithoutNextPath(true);
     _list->setStamp([](const GXActivityListModel& activity) { return activity.mdlTimestamp; });
     _list->setLoader([this](const GXPageCursor& cursor, List::Done done) { load(cursor, std::move(done)); });
     _list->setCellMaker([](pf::TableView* table, const GXActivityListModel& activity, int) {
@@ -56,14 +63,18 @@ void GXActivityListController::loadView() {
     _list->setRowHeight(ActivitiesMetrics::kListRowHeight);
     _list->setTap([this](const GXActivityListModel& activity, int) { openActivity(activity); });
     view()->addSubview(_list);
+    _cellAd = makePosterCell();
+}
+
+MainAdCell* GXActivityListController::makePosterCell() {
     const bool tall = pf::Screen::mainScreen().bounds().height() > ActivitiesMetrics::kTallScreen;
-    _cellAd = new MainAdCell(
-        QRectF(0, 0, content.width(),
+    auto* cell = new MainAdCell(
+        QRectF(0, 0, contentRect().width(),
                tall ? ActivitiesMetrics::kPosterHeightTall : ActivitiesMetrics::kPosterHeightShort));
-    _cellAd->ivDefault()->setImage(
-        pf::Image::named(tall ? QStringLiteral("choiceness_ic_defaultposetr_homepage")
-                              : QStringLiteral("choiceness_ic_defaultposetr")));
-    _cellAd->setDelegate(this);
+    cell->ivDefault()->setImage(pf::Image::named(tall ? QStringLiteral("choiceness_ic_defaultposetr_homepage")
+                                                      : QStringLiteral("choiceness_ic_defaultposetr")));
+    cell->setDelegate(this);
+    return cell;
 }
 
 void GXActivityListController::viewDidLoad() {
@@ -90,31 +101,40 @@ void GXActivityListController::loadNextPage() {
 
 void GXActivityListController::load(const GXPageCursor& cursor, List::Done done) {
     const bool more = !cursor.isNewer();
-    if (more && _nextPageURL.isEmpty()) {
-        // The last reply named no next page: an empty page ends paging.
-        done({}, ServiceFailure());
-        return;
-    }
-    const QString timestamp = more && cursor.stampValue() != 0 ? cursor.stamp : QString();
+    // The last activity's stamp as the reply gave it; none on an empty list.
+    const QList<GXActivityListModel>& rows = arrActivities();
+    const QString timestamp = more && !rows.isEmpty() ? rows.last().mdlTimestamp : QString();
     ActivitiesService::activityPage(
-        this, more ? _nextPageURL : QString(), _currentAcType, timestamp,
+        this, more ? cursor.path : QString(), _currentAcType, timestamp,
         [this, more, done = std::move(done)](ActivitiesService::ActivityPage page,
                                              const ServiceFailure& failure) {
             if (failure.isTransport()) {
                 // The list says nothing of its own here: this screen's words for a lost page.
                 GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-            } else if (!failure) {
-                _nextPageURL = page.nextPage;
-                if (page.posters && !more) _arrAd = *page.posters;
+            } else if (!failure && page.posters && !more) {
+                _arrAd = *page.posters;
             }
             showPosters();
-            done(page.activities, failure.isTransport() ? ServiceFailure::refused(QString()) : failure);
+            done(page.activities, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
+                 page.nextPage);
         });
 }
 
 void GXActivityListController::showPosters() {
-    if (_cellAd) _cellAd->setArrItems(_arrAd);
-    if (_list) _list->table()->setTableHeaderView(_arrAd.isEmpty() ? nullptr : _cellAd.data());
+    if (!_list || !_cellAd) return;
+    pf::TableView* table = _list->table();
+    _cellAd->setArrItems(_arrAd);
+    if (!_arrAd.isEmpty()) {
+        table->setTableHeaderView(_cellAd);
+        return;
+    }
+    // No posters, no header at all. The table lets go of its header by deleting it: posters that
+    // come later go into a new carousel.
+    const bool shown = table->tableHeaderView() == _cellAd.data();
+    table->setTableHeaderView(nullptr);
+    if (!shown) return;
+    _cellAd->setDelegate(nullptr);
+    _cellAd = makePosterCell();
 }
 
 void GXActivityListController::openActivity(const GXActivityListModel& activity) {

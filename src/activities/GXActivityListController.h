@@ -33,7 +33,8 @@ public:
 
     const QList<GXActivityListModel>& arrActivities() const;
     const MainAdList& arrAd() const { return _arrAd; }
-    QString nextPageURL() const { return _nextPageURL; }
+    // Where the service said the next page is (the list keeps it); empty after its last page.
+    QString nextPageURL() const;
     List* list() const { return _list; }
     GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
     MainAdCell* cellAd() const { return _cellAd; }
@@ -57,12 +58,12 @@ protected:
 private:
     void load(const GXPageCursor& cursor, List::Done done);
     void showPosters();
+    // The poster carousel, as wide as the content; not in the table until posters come.
+    MainAdCell* makePosterCell();
 
     QString _currentAcType;
     QString _currentAcTypeName;
     MainAdList _arrAd;
-    // Where the service said the next page is; empty after its last page.
-    QString _nextPageURL;
     QList<QPair<QString, QString>> _types;
     QPointer<List> _list;
     QPointer<MainAdCell> _cellAd;

@@ -75,6 +75,8 @@ public:
     pf::View* viewBtns() const { return _viewBtns; }
     pf::Button* postButton() const { return _postButton; }
     pf::Button* tabButton(int tab) const;
+    // The line under the selected tab.
+    pf::View* selectedIndexView() const { return _selectedIndexView; }
     // Whether this screen holds the shell's countdown timer.
     bool holdsCountDown() const { return _holdsTimer; }
     bool haveTextView() const override { return true; }

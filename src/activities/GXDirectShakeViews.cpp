@@ -19,6 +19,10 @@ namespace {
 
 constexpr double kShakeHalf = 160;
 constexpr double kShakePictureWidth = 304;
+constexpr QSizeF kRockSize(52, 85);
+// The name and the school span the row from x 4.
+constexpr double kTextX = 4;
+constexpr double kTextWidth = 312;
 
 bool shakeIsWeb(const QUrl& url) {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
@@ -37,14 +41,20 @@ QImage shakeCachedPicture(const QString& url, bool* cached = nullptr) {
 GXDirectShakeAnimationView::GXDirectShakeAnimationView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent) {
     const double h = frame.height();
-    _left = new pf::ImageView(QRectF(-kShakeHalf, 0, kShakeHalf, h));
-    _left->setBackgroundColor(Qt::white);
-    _left->setImage(pf::Image::named(QStringLiteral("live_shake_rock_left")));
-    addSubview(_left);
-    _right = new pf::ImageView(QRectF(320, 0, kShakeHalf, h));
-    _right->setBackgroundColor(Qt::white);
-    _right->setImage(pf::Image::named(QStringLiteral("live_shake_rock_right")));
-    addSubview(_right);
+    // Two white halves, each with its half of the rock: the pictures meet in the middle when the
+    // halves close.
+    const auto half = [this, h](double x, const QString& picture, double pictureX) {
+        auto* view = new pf::View(QRectF(x, 0, kShakeHalf, h));
+        view->setBackgroundColor(Qt::white);
+        auto* rock = new pf::ImageView(
+            QRectF(pictureX, (h - kRockSize.height()) / 2, kRockSize.width(), kRockSize.height()));
+        rock->setImage(pf::Image::named(picture));
+        view->addSubview(rock);
+        addSubview(view);
+        return view;
+    };
+    _left = half(-kShakeHalf, QStringLiteral("com_ic_rock_left"), kShakeHalf - kRockSize.width());
+    _right = half(320, QStringLiteral("com_ic_rock_right"), 0);
 }
 
 void GXDirectShakeAnimationView::startAnimation() {
@@ -85,13 +95,15 @@ GXDirectShakeInfoCell::GXDirectShakeInfoCell(const QString& reuseIdentifier)
     _numView->setBackgroundColor(Qt::black);
     _numView->titleLabel()->setFont(pf::Font::systemFont(13));
     contentView()->addSubview(_numView);
-    _nameLabel = new pf::Label(QRectF(8, 0, 312, 20));
+    _nameLabel = new pf::Label(QRectF(kTextX, 230, kTextWidth, 17));
     _nameLabel->setFont(pf::Font::systemFont(18));
+    _nameLabel->setTextAlignment(pf::TextAlignment::Center);
     _nameLabel->setNumberOfLines(0);
     _nameLabel->setBackgroundColor(Qt::transparent);
     contentView()->addSubview(_nameLabel);
-    _academyLabel = new pf::Label(QRectF(8, 0, 312, 16));
+    _academyLabel = new pf::Label(QRectF(kTextX, 247, kTextWidth, 20));
     _academyLabel->setFont(pf::Font::systemFont(14));
+    _academyLabel->setTextAlignment(pf::TextAlignment::Center);
     _academyLabel->setTextColor(QColor(0x93, 0x9e, 0xa2));
     _academyLabel->setNumberOfLines(0);
     _academyLabel->setBackgroundColor(Qt::transparent);

@@ -37,13 +37,14 @@ public:
     void setDelegate(GXDirectShakeAnimationViewDelegate* delegate) { _delegate = delegate; }
     void startAnimation();
     bool isRunning() const { return _end != 0; }
-    pf::ImageView* leftHalf() const { return _left; }
-    pf::ImageView* rightHalf() const { return _right; }
+    // The halves (white, 160 wide), each holding its rock picture.
+    pf::View* leftHalf() const { return _left; }
+    pf::View* rightHalf() const { return _right; }
 
 private:
     GXDirectShakeAnimationViewDelegate* _delegate = nullptr;
-    pf::ImageView* _left = nullptr;
-    pf::ImageView* _right = nullptr;
+    pf::View* _left = nullptr;
+    pf::View* _right = nullptr;
     pf::Clock::TimerId _end = 0;
 };
 

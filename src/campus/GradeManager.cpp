@@ -3,6 +3,8 @@
 #include "campus/GXGradeDetailController.h"
 #include "campus/GXNewGradeController.h"
 #include "campus/GradeDelegate.h"
+#include "interfaces/identity/Identity.h"
+#include "interfaces/identity/IdentityService.h"
 #include "interfaces/identity/Score.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
@@ -33,6 +35,19 @@ void saveText(const QString& value, const char* key) {
     else
         defaults.setObject(value, QString::fromLatin1(key));
     defaults.synchronize();
+}
+
+// Credential types of the identity calls.
+constexpr std::int32_t kCredentialNamePasswordLogin = 6;
+constexpr std::int32_t kCredentialNamePassword = 16;
+
+std::shared_ptr<IdentityTCredential> identityCredential(std::int32_t type, const QString& name,
+                                                        const QString& value) {
+    const auto text = [](const QString& v) -> std::optional<std::string> {
+        if (v.isNull()) return std::nullopt;
+        return v.toStdString();
+    };
+    return IdentityTCredential::initWithId0(0, 0, type, text(name), text(value), std::nullopt);
 }
 
 constexpr char kNotBound[] = "您的账号没有绑定统一身份认证，暂时无法查询";
@@ -96,10 +111,8 @@ void GradeManager::resetForTesting() {
     _needCaptcha = false;
 }
 
-template <class T, class Invoke>
-void GradeManager::run(const QObject* owner, Invoke invoke, Done<T> done) {
-    // Built here, on the main thread: the worker touches only the client and the arguments.
-    std::shared_ptr<ScoreOScoreServiceClient> client = ServiceAPIManager::shareManager().scoreServiceClient();
+template <class T, class Client, class Invoke>
+void GradeManager::run(const QObject* owner, std::shared_ptr<Client> client, Invoke invoke, Done<T> done) {
     ServiceCompletion completion = thriftResult<T>(owner, std::move(done));
     pf::Dispatcher::background([client, invoke = std::move(invoke), completion]() mutable {
         std::shared_ptr<ServiceObject> result;
@@ -120,18 +133,24 @@ void GradeManager::run(const QObject* owner, Invoke invoke, Done<T> done) {
     });
 }
 
+template <class T, class Invoke>
+void GradeManager::runScore(const QObject* owner, Invoke invoke, Done<T> done) {
+    // Built here, on the main thread: the worker touches only the client and the arguments.
+    run<T>(owner, ServiceAPIManager::shareManager().scoreServiceClient(), std::move(invoke), std::move(done));
+}
+
 void GradeManager::listNewScores(const QObject* owner, Done<Scores> done) {
-    run<Scores>(
+    runScore<Scores>(
         owner, [](ScoreOScoreServiceClient& client) { return client.listNewScores(); }, std::move(done));
 }
 
 void GradeManager::listAllScores(const QObject* owner, Done<Scores> done) {
-    run<Scores>(
+    runScore<Scores>(
         owner, [](ScoreOScoreServiceClient& client) { return client.listAllScores(); }, std::move(done));
 }
 
 void GradeManager::refresh(const QObject* owner, Done<Scores> done) {
-    run<Scores>(
+    runScore<Scores>(
         owner, [](ScoreOScoreServiceClient& client) { return client.refresh(); }, std::move(done));
 }
 
@@ -141,7 +160,7 @@ void GradeManager::login(const QString& name, const QString& pass, const QString
         if (value.isNull()) return std::nullopt;
         return value.toStdString();
     };
-    run<ThriftVoid>(
+    runScore<ThriftVoid>(
         owner,
         [name = text(name), pass = text(pass), captcha = text(captcha)](ScoreOScoreServiceClient& client) {
             client.login(name, pass, captcha);
@@ -150,13 +169,56 @@ void GradeManager::login(const QString& name, const QString& pass, const QString
 }
 
 void GradeManager::logout(const QObject* owner, Done<ThriftVoid> done) {
-    run<ThriftVoid>(
+    runScore<ThriftVoid>(
         owner, [](ScoreOScoreServiceClient& client) { client.logout(); }, std::move(done));
 }
 
 void GradeManager::getCaptcha(const QObject* owner, Done<std::shared_ptr<ScoreTCaptcha>> done) {
-    run<std::shared_ptr<ScoreTCaptcha>>(
+    runScore<std::shared_ptr<ScoreTCaptcha>>(
         owner, [](ScoreOScoreServiceClient& client) { return client.requestCaptcha(); }, std::move(done));
+}
+
+void GradeManager::login(const QString& name, const QString& pass, const QObject* owner, Done<QString> done) {
+    auto credential = identityCredential(kCredentialNamePasswordLogin, name, pass);
+    run<QString>(
+        owner, ServiceAPIManager::shareManager().identityClient(),
+        [credential](IdentityOIdentityServiceClient& client) {
+            return QString::fromStdString(client.login(credential, kIdentityLoginTtl));
+        },
+        std::move(done));
+}
+
+void GradeManager::createCredentialWithName(const QString& name, const QString& password,
+                                            const QObject* owner, Done<QString> done) {
+    auto credential = identityCredential(kCredentialNamePassword, name, password);
+    run<QString>(
+        owner, ServiceAPIManager::shareManager().identityClient(),
+        [credential](IdentityOIdentityServiceClient& client) {
+            return QString::number(client.createCredential(credential));
+        },
+        std::move(done));
+}
+
+void GradeManager::listCredentials(const QObject* owner, Done<Credentials> done) {
+    run<Credentials>(
+        owner, ServiceAPIManager::shareManager().identityClient(),
+        [](IdentityOIdentityServiceClient& client) {
+            Credentials credentials = client.listCredentials();
+            // Their values are passwords and tokens: only the count is logged.
+            qCInfo(lcGrade) << "listCredentials:" << credentials.size();
+            return credentials;
+        },
+        std::move(done));
+}
+
+void GradeManager::removeCredential(const std::shared_ptr<IdentityTCredential>& credential,
+                                    const QObject* owner, Done<ThriftVoid> done) {
+    if (credential)
+        qCInfo(lcGrade) << "removeCredential: id" << credential->id0() << "type" << credential->type();
+    run<ThriftVoid>(
+        owner, ServiceAPIManager::shareManager().identityClient(),
+        [credential](IdentityOIdentityServiceClient& client) { client.removeCredential(credential); },
+        std::move(done));
 }
 
 bool GradeManager::hasUser() {

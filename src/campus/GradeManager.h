@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@ class GradeDelegate;
 class ScoreTScores;
 class ScoreTCaptcha;
 class ScoreOScoreServiceClient;
+class IdentityTCredential;
 namespace pf {
 class NavigationController;
 class ViewController;
@@ -59,6 +62,18 @@ public:
                Done<ThriftVoid> done);
     void logout(const QObject* owner, Done<ThriftVoid> done);
     void getCaptcha(const QObject* owner, Done<std::shared_ptr<ScoreTCaptcha>> done);
+
+    // Identity calls on the same terms; nothing in the application makes them so far.
+    // A login with a name-and-password credential (type 6) for 30 days: the session token.
+    static constexpr std::int64_t kIdentityLoginTtl = 2592000000LL;
+    void login(const QString& name, const QString& pass, const QObject* owner, Done<QString> done);
+    // A new name-and-password credential (type 16): its id as decimal text.
+    void createCredentialWithName(const QString& name, const QString& password, const QObject* owner,
+                                  Done<QString> done);
+    using Credentials = std::map<std::int32_t, std::shared_ptr<IdentityTCredential>>;
+    void listCredentials(const QObject* owner, Done<Credentials> done);
+    void removeCredential(const std::shared_ptr<IdentityTCredential>& credential, const QObject* owner,
+                          Done<ThriftVoid> done);
 
     // The stored grade account, in the user defaults (the password in the keychain); each save
     // synchronises. A null text removes the value.
@@ -108,8 +123,11 @@ public:
 
 private:
     GradeManager() = default;
+    // The blocking call `invoke(client)` on the background queue, its result to `done`.
+    template <class T, class Client, class Invoke>
+    void run(const QObject* owner, std::shared_ptr<Client> client, Invoke invoke, Done<T> done);
     template <class T, class Invoke>
-    void run(const QObject* owner, Invoke invoke, Done<T> done);
+    void runScore(const QObject* owner, Invoke invoke, Done<T> done);
 
     GradeDelegate* _delegate = nullptr;
     QString _userCode;

@@ -136,7 +136,7 @@ bool GXPagedListBase::loadNewer() {
 
 bool GXPagedListBase::loadOlder() {
     if (_ended || _refreshOnly || _runningOlder) return false;
-    if (_shape == Shape::Path && _nextPath.isEmpty()) return false;
+    if ((_shape == Shape::Path || _endsWithoutNextPath) && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
     const GXPageCursor cursor = cursorFor(GXPageDirection::Older);
@@ -233,9 +233,12 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
             if (!cursor.isNewer()) ++_pagesLoaded;
             _received += count;
         }
-        if (_shape == Shape::Path) {
+        if (_shape == Shape::Path || _endsWithoutNextPath) {
             _nextPath = next;
             if (next.isEmpty()) _ended = true;
+            // Named next path: the page's size says nothing of the end.
+            else if (_endsWithoutNextPath)
+                _ended = false;
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;

@@ -95,6 +95,11 @@ public:
     void setRefreshFromStart(bool fromStart) { _refreshFromStart = fromStart; }
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
+    // Paging ends where a page names no next path (the loader answers done(rows, failure, next)),
+    // whatever the pages' size; the list keeps the path (nextPath(), an older cursor's path) in
+    // every shape. The path shape ends there too, and by the page size as well.
+    bool endsWithoutNextPath() const { return _endsWithoutNextPath; }
+    void setEndsWithoutNextPath(bool ends) { _endsWithoutNextPath = ends; }
     // The list only refreshes: its loader answers the whole list as one page, a pull-down loads it
     // again and replaces the rows, and nothing loads beyond the end (no load-more footer).
     bool refreshOnly() const { return _refreshOnly; }
@@ -171,7 +176,7 @@ public:
     GXPageCursor cursorFor(GXPageDirection direction) const;
     bool isLoading(GXPageDirection direction) const { return runningSeq(direction) != 0; }
     bool isLoading() const { return _runningNewer || _runningOlder; }
-    // The path the last page named (path shape); empty: none.
+    // The path the last page named (path shape, setEndsWithoutNextPath()); empty: none.
     QString nextPath() const { return _nextPath; }
     // Whether paging goes on: false once the end was reached.
     bool hasMore() const { return !_ended; }
@@ -264,6 +269,7 @@ private:
     int _firstPage = 1;
     bool _refreshFromStart = false;
     bool _neverEnds = false;
+    bool _endsWithoutNextPath = false;
     bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;

@@ -4,6 +4,10 @@
 #include "kit/YouMengController.h"
 #include "platform/NavigationController.h"
 
+namespace {
+constexpr char kBackSwipeOff[] = "backSwipeOff";
+}  // namespace
+
 bool UINavigationControllerBackSwipe::gestureShouldBegin(const pf::NavigationController* nav) {
     const QList<pf::ViewController*> stack = nav->viewControllers();
     if (stack.size() <= 1) return false;
@@ -14,7 +18,11 @@ bool UINavigationControllerBackSwipe::gestureShouldBegin(const pf::NavigationCon
         return false;
     // Screens with a bar of their own answer the same question as a property.
     if (top->property("isTextFieldEditing").toBool()) return false;
-    return true;
+    return !top->property(kBackSwipeOff).toBool();
+}
+
+void UINavigationControllerBackSwipe::setBackSwipeOff(pf::ViewController* screen, bool off) {
+    if (screen) screen->setProperty(kBackSwipeOff, off);
 }
 
 void UINavigationControllerBackSwipe::install(pf::NavigationController* nav) {

@@ -136,7 +136,7 @@ TEST(ActivitiesModelsTest, DetailReplyFillsTheModel) {
         EXPECT_EQ(model.mdlRange, c.range);
         EXPECT_EQ(model.everCommented, c.everCommented);
         EXPECT_EQ(model.mdlPhotos.size(), c.photos);
-        EXPECT_LE(model.mdlComments.size(), c.comments);
+        EXPECT_EQ(model.mdlComments.size(), c.comments);
         EXPECT_EQ(ends, c.endsPaging);
     }
     GXActivityDetailsModel model;

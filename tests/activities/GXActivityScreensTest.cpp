@@ -10,18 +10,26 @@
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
+#include "home/MainAdCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
+#include "platform/ImageView.h"
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
+#include "platform/Reachability.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "services/GXFileManager.h"
+#include "sharing/ShareSheet.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cmath>
@@ -492,6 +500,264 @@ TEST_F(GXActivityScreensTest, FactsHideEmptyCircleAndOrganiser) {
     EXPECT_EQ(screen->factHeight(3), 40);
     EXPECT_EQ(screen->factValue(6), "已下架");
     EXPECT_EQ(screen->factValue(8), "免费");
+}
+
+TEST_F(GXActivityScreensTest, ListPagesOnWhileARepliesNamesANextPageWhateverItsSize) {
+    using Reply = peers::HttpTestServer::Reply;
+    const auto entry = [](const char* id, const char* stamp) {
+        return QJsonObject{{"idActivity", id}, {"titleActivity", id}, {"timestamp", stamp}, {"state", "1"}};
+    };
+    // A first page of two that names a next page; its last stamp is no number.
+    peer->setFault(
+        ActivitiesPeer::kList,
+        Reply::ok(QJsonObject{{"activityList", QJsonArray{entry("a0", "1790000000000"), entry("a1", "t-1")}},
+                              {"nextPage", QString(ActivitiesPeer::kList) + "?after=t-1"}}));
+    auto* list = push(new GXActivityListController());
+    EXPECT_EQ(list->arrActivities().size(), 2);
+    EXPECT_TRUE(list->nextPageURL().endsWith("?after=t-1"));
+    EXPECT_TRUE(list->list()->hasMore());
+    EXPECT_TRUE(list->table()->loadMoreEnabled());
+    // The next page, as short, names none: paging ends there.
+    peer->setFault(ActivitiesPeer::kList,
+                   Reply::ok(QJsonObject{{"activityList", QJsonArray{entry("a2", "1789999990000")}}}));
+    list->loadNextPage();
+    settle();
+    EXPECT_EQ(list->arrActivities().size(), 3);
+    EXPECT_TRUE(list->nextPageURL().isEmpty());
+    EXPECT_FALSE(list->list()->hasMore());
+    EXPECT_FALSE(list->table()->loadMoreEnabled());
+    EXPECT_FALSE(list->list()->loadOlder());
+    const QList<ActivitiesPeer::Request> pages = peer->requestsTo(ActivitiesPeer::kList);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1].field("pageType"), "more");
+    EXPECT_EQ(pages[1].field("timestamp"), "t-1");
+}
+
+TEST_F(GXActivityScreensTest, ThePosterCarouselGoesWithTheListAndComesBackWithPosters) {
+    using Reply = peers::HttpTestServer::Reply;
+    addActivities(3);
+    // Closed before its first page answered, and closed after a first page without posters.
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "no posters" : "before the first page");
+        peer->setFault(ActivitiesPeer::kList,
+                       answered ? std::nullopt
+                                : std::optional<Reply>(
+                                      Reply::ok(QJsonObject{{"activityList", QJsonArray{}}}).delay(200)));
+        auto* list = new GXActivityListController();
+        nav->pushViewController(list, false);
+        list->view();
+        if (answered) settle();
+        QPointer<MainAdCell> carousel(list->cellAd());
+        ASSERT_TRUE(carousel);
+        EXPECT_EQ(list->table()->table()->tableHeaderView(), nullptr);
+        nav->popViewController(false);
+        flush();
+        EXPECT_FALSE(carousel);
+        settle();
+    }
+    // Posters, then a first page whose posters are an empty list, then posters again.
+    peer->setFault(ActivitiesPeer::kList, std::nullopt);
+    peer->setPosters({QJsonObject{{"code", "p1"}, {"url", "sns://campus/activity/a1"}, {"fileUrl", ""}}});
+    auto* list = push(new GXActivityListController());
+    pf::TableView* table = list->table()->table();
+    EXPECT_EQ(table->tableHeaderView(), list->cellAd());
+    peer->setFault(ActivitiesPeer::kList,
+                   Reply::ok(QJsonObject{{"activityList", QJsonArray{}}, {"posters", QJsonArray{}}}));
+    list->loadFirstPage();
+    settle();
+    EXPECT_TRUE(list->arrAd().isEmpty());
+    EXPECT_EQ(table->tableHeaderView(), nullptr);
+    peer->setFault(ActivitiesPeer::kList, std::nullopt);
+    list->loadFirstPage();
+    settle();
+    ASSERT_TRUE(list->cellAd());
+    EXPECT_EQ(table->tableHeaderView(), list->cellAd());
+    EXPECT_EQ(list->cellAd()->arrItems().size(), 1);
+}
+
+TEST_F(GXActivityScreensTest, TheDetailIsTitledViewAndKeepsSidewaysDragsForItsPages) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    peer->addActivity(a);
+    UINavigationControllerBackSwipe::install(nav.get());
+    auto* screen = openDetail("s1");
+    EXPECT_EQ(screen->strPageName(), "查看");
+    EXPECT_EQ(screen->navbar()->title(), "查看");
+    EXPECT_EQ(screen->viewDetails()->header()->labCreator()->text(), "创建人:校团委");
+    EXPECT_FALSE(nav->backSwipeForTesting());
+    EXPECT_EQ(top(), screen);
+    // Another screen over it swipes back as usual.
+    push(new GXController());
+    EXPECT_TRUE(nav->backSwipeForTesting());
+    clock.advance(1000);
+    flush();
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(GXActivityScreensTest, QuitAlertsNameTheirOwnButtons) {
+    const struct {
+        const char* name;
+        const char* cost;
+        const char* done;
+        pf::TextAlignment alignment;
+    } cases[] = {{"free", "0", "确认", pf::TextAlignment::Center},
+                 {"paid", "12.5", "联系客服", pf::TextAlignment::Left}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActivitiesPeer::Activity a;
+        a.id = QString("q-") + c.name;
+        a.cost = c.cost;
+        peer->addActivity(a);
+        peer->setJoined(kMe, a.id, true);
+        auto* screen = openDetail(a.id);
+        screen->participateClicked();
+        auto* alert = window->findChild<GXAlertView*>();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->btnDone()->title(), c.done);
+        EXPECT_EQ(alert->btnCancel()->title(), "取消");
+        EXPECT_EQ(alert->labContent()->textAlignment(), c.alignment);
+        if (QString(c.name) == "free") {
+            clock.advance(1000);  // the alert has faded in
+            flush();
+            const QImage shot = pf::Render::toImage(window.get(), 1);
+            const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+            if (!folder.isEmpty()) shot.save(folder + "/activity-detail-quit.png");
+        }
+        alert->cancelButtonClicked();
+        clock.advance(1000);
+        flush();
+        EXPECT_FALSE(window->findChild<GXAlertView*>());
+        EXPECT_TRUE(peer->requestsTo(ActivitiesPeer::kQuit).isEmpty());
+        nav->popViewController(false);
+        flush();
+    }
+}
+
+TEST_F(GXActivityScreensTest, TheSharePreviewIsThePostersMiddleUnscaled) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    a.title = "草坪音乐节";
+    a.poster = "/posters/s1.png";
+    peer->addActivity(a);
+    // A 300 × 200 poster, blue but for its red middle of 100 × 100, already in the file cache.
+    QImage poster(300, 200, QImage::Format_RGB32);
+    poster.fill(Qt::blue);
+    for (int y = 50; y < 150; ++y)
+        for (int x = 100; x < 200; ++x) poster.setPixelColor(x, y, Qt::red);
+    GXFileManager::createAllPath();
+    ASSERT_TRUE(poster.save(GXFileManager::filePathForURL(QUrl(server.baseUrl() + a.poster)), "PNG"));
+    ShareSheet::resetForTesting();
+    auto* screen = openDetail("s1");
+    screen->moreClicked();
+    auto* sheet = window->findChild<pf::ActionSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->tapButtonForTesting(1);
+    clock.advance(1000);
+    settle();
+    ASSERT_EQ(ShareSheet::presented().size(), 1);
+    const QImage preview = QImage::fromData(ShareSheet::presented().first().imgData);
+    ASSERT_EQ(preview.size(), QSize(100, 100));
+    for (const QPoint at : {QPoint(0, 0), QPoint(99, 0), QPoint(50, 50), QPoint(0, 99), QPoint(99, 99)})
+        EXPECT_EQ(preview.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+    ShareSheet::resetForTesting();
+}
+
+TEST_F(GXActivityScreensTest, NoDetailIsAskedForWhileTheNetworkIsUnreachable) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    peer->addActivity(a);
+    const auto reloadButton = [](pf::ViewController* screen) -> pf::Button* {
+        for (auto* button : screen->view()->findChildren<pf::Button*>())
+            if (button->title() == "点击屏幕 重新加载" && button->superview()) return button;
+        return nullptr;
+    };
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::NotReachable);
+    auto* offline = openDetail("s1");
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    EXPECT_TRUE(peer->requestsTo(ActivitiesPeer::kDetail).isEmpty());
+    EXPECT_FALSE(offline->isLoaded());
+    nav->popViewController(false);
+    flush();
+    // A failed load offers the reload button; offline it only says so, online it loads again.
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::ReachableViaWiFi);
+    peer->setFault(ActivitiesPeer::kDetail, peers::HttpTestServer::Reply::withStatus(500));
+    auto* screen = openDetail("s1");
+    ASSERT_TRUE(reloadButton(screen));
+    peer->setFault(ActivitiesPeer::kDetail, std::nullopt);
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::NotReachable);
+    toasts();
+    reloadButton(screen)->sendActions(pf::Control::TouchUpInside);
+    settle();
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    EXPECT_EQ(peer->requestsTo(ActivitiesPeer::kDetail).size(), 1);
+    ASSERT_TRUE(reloadButton(screen));
+    pf::Reachability::shared().setStatusForTesting(pf::Reachability::NetworkStatus::ReachableViaWiFi);
+    reloadButton(screen)->sendActions(pf::Control::TouchUpInside);
+    settle();
+    EXPECT_EQ(peer->requestsTo(ActivitiesPeer::kDetail).size(), 2);
+    EXPECT_TRUE(screen->isLoaded());
+    EXPECT_FALSE(reloadButton(screen));
+    pf::Reachability::resetForTesting();
+}
+
+TEST_F(GXActivityScreensTest, FactRowsTurnWhiteInsideTheirMarginsWhenPressed) {
+    CellForActivityBasic cell;
+    cell.setFrame(QRectF(0, 0, 320, 40));
+    cell.layoutIfNeeded();
+    ASSERT_TRUE(cell.backgroundView() && cell.selectedBackgroundView());
+    EXPECT_EQ(cell.backgroundView()->frame(), QRectF(10, 0, 300, 40));
+    EXPECT_EQ(cell.selectedBackgroundView()->frame(), QRectF(10, 0, 300, 40));
+    EXPECT_EQ(cell.backgroundView()->backgroundColor().alpha(), 0);
+    EXPECT_EQ(cell.selectedBackgroundView()->backgroundColor(), QColor(Qt::white));
+}
+
+TEST_F(GXActivityScreensTest, TheJoinFormsPicturesStretchBetweenTheirCaps) {
+    ActivitiesPeer::Activity a;
+    a.id = "s2";
+    a.methodJoin = "2";
+    a.cost = "8";
+    peer->addActivity(a);
+    auto* screen = openDetail("s2");
+    screen->participateClicked();
+    settle();
+    auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
+    ASSERT_TRUE(form);
+    GXActivityConfirmView* v = form->viewConfirm();
+    const auto fieldPicture = [](pf::View* container) {
+        for (pf::View* sub : container->subviews())
+            if (auto* picture = qobject_cast<pf::ImageView*>(sub)) return picture->image();
+        return pf::Image();
+    };
+    const struct {
+        const char* name;
+        pf::Image image;
+        pf::EdgeInsets caps;
+    } cases[] = {
+        {"fee notice", v->imgvCostTip()->image(), {20, 90, 20, 90}},
+        {"name", fieldPicture(v->viewName()), {9, 10, 9, 10}},
+        {"contact", fieldPicture(v->viewContactWay()), {9, 10, 9, 10}},
+        {"address", fieldPicture(v->viewAddress()), {9, 10, 9, 10}},
+        {"confirm", v->btnConfirm()->backgroundImage(), {11, 10, 11, 10}},
+        {"confirm pressed", v->btnConfirm()->backgroundImage(pf::Control::Highlighted), {11, 10, 11, 10}},
+        {"cancel", v->btnCancel()->backgroundImage(), {11, 10, 11, 10}},
+        {"cancel pressed", v->btnCancel()->backgroundImage(pf::Control::Highlighted), {11, 10, 11, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.image.isNull());
+        EXPECT_TRUE(c.image.isResizable());
+        EXPECT_EQ(c.image.capInsets(), c.caps);
+    }
+    // Title and subtitle as high as their text, the subtitle 10 below the title.
+    for (pf::Label* label : {v->lblTitle(), v->lblSubtitle()}) {
+        SCOPED_TRACE(label->text().toStdString());
+        const double text = pf::Font::sizeOfText(label->text(), label->font(),
+                                                 QSizeF(label->frame().width(), pf::Font::kUnbounded))
+                                .height();
+        EXPECT_DOUBLE_EQ(label->frame().height(), std::ceil(text));
+    }
+    EXPECT_DOUBLE_EQ(v->lblSubtitle()->frame().top(), v->lblTitle()->frame().bottom() + 10);
+    shoot(form, "activity-join-form");
 }
 
 }  // namespace

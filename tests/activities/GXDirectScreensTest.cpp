@@ -8,10 +8,12 @@
 #include "activities/GXDirectDateCell.h"
 #include "activities/GXDirectDetailController.h"
 #include "activities/GXDirectShakeController.h"
+#include "activities/GXDirectShakeViews.h"
 #include "activities/GXDirectVoteCell.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Motion.h"
 #include "platform/SystemSound.h"
@@ -480,27 +482,111 @@ TEST_F(GXDirectScreensTest, APullDownReloadsTheVoteTabOnly) {
 }
 
 TEST_F(GXDirectScreensTest, TabsFollowWhatTheEventHas) {
-    addLive("1", -60000, QJsonObject{{"isVote", 0}});
-    auto* screen = openLive("1");
-    EXPECT_FALSE(screen->tabButton(GXDirectDetailController::Vote));
-    ASSERT_TRUE(screen->tabButton(GXDirectDetailController::Hudong));
-    EXPECT_EQ(screen->tabButton(GXDirectDetailController::Hudong)->frame(), QRectF(160, 0, 160, 30));
-    screen->swipe(true);
-    settle();
-    EXPECT_EQ(screen->selectedIndex(), GXDirectDetailController::Hudong);
-    screen->swipe(true);
-    EXPECT_EQ(screen->selectedIndex(), GXDirectDetailController::Hudong);
-    screen->swipe(false);
-    settle();
-    EXPECT_EQ(screen->selectedIndex(), GXDirectDetailController::Intro);
-    EXPECT_FALSE(screen->postButton()->isHidden());
+    using Tab = GXDirectDetailController::Tab;
+    const std::optional<QRectF> none;
+    const struct {
+        const char* name;
+        bool vote, circle;
+        QRectF intro;
+        std::optional<QRectF> voteTab, hudongTab;
+        double indicator;
+        QList<int> swipedThrough;  // the tabs left swipes visit from the intro
+    } cases[] = {
+        {"vote and circle",
+         true,
+         true,
+         {0, 0, 107, 30},
+         QRectF(107, 0, 106, 30),
+         QRectF(213, 0, 107, 30),
+         106,
+         {Tab::Intro, Tab::Vote, Tab::Hudong}},
+        {"circle only",
+         false,
+         true,
+         {0, 0, 160, 30},
+         none,
+         QRectF(160, 0, 160, 30),
+         160,
+         {Tab::Intro, Tab::Hudong}},
+        {"vote only",
+         true,
+         false,
+         {0, 0, 160, 30},
+         QRectF(160, 0, 160, 30),
+         none,
+         160,
+         {Tab::Intro, Tab::Vote}},
+        {"neither", false, false, {0, 0, 320, 30}, none, none, 320, {Tab::Intro}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(++n);
+        QJsonObject extra{{"isVote", c.vote ? 1 : 0}};
+        if (!c.circle) extra.insert("idCircle", "");
+        addLive(id, -60000, extra);
+        auto* screen = openLive(id);
+        ASSERT_TRUE(screen->tabButton(Tab::Intro));
+        EXPECT_EQ(screen->tabButton(Tab::Intro)->frame(), c.intro);
+        EXPECT_EQ(screen->tabButton(Tab::Vote) ? std::optional(screen->tabButton(Tab::Vote)->frame()) : none,
+                  c.voteTab);
+        EXPECT_EQ(
+            screen->tabButton(Tab::Hudong) ? std::optional(screen->tabButton(Tab::Hudong)->frame()) : none,
+            c.hudongTab);
+        EXPECT_DOUBLE_EQ(screen->selectedIndexView()->frame().width(), c.indicator);
+        EXPECT_EQ(screen->postButton()->isHidden(), !c.circle);
+        // Swipes step through the tabs the event has, and stop at either end.
+        QList<int> visited{screen->selectedIndex()};
+        for (int i = 0; i < 3; ++i) {
+            screen->swipe(true);
+            settle();
+            if (screen->selectedIndex() != visited.last()) visited << screen->selectedIndex();
+        }
+        EXPECT_EQ(visited, c.swipedThrough);
+        for (int i = 0; i < 3; ++i) {
+            screen->swipe(false);
+            settle();
+        }
+        EXPECT_EQ(screen->selectedIndex(), Tab::Intro);
+        nav->popViewController(false);
+        flush();
+    }
     // The title opens the full name and closes it again.
+    auto* screen = openLive("1");
     screen->toggleTitlePopover();
     ASSERT_TRUE(screen->titlePopover());
     screen->toggleTitlePopover();
     clock.advance(300);
     flush();
     EXPECT_FALSE(screen->titlePopover());
+}
+
+TEST_F(GXDirectScreensTest, ShakeHalvesHoldTheRockAndTheItemRowCentresItsTexts) {
+    GXDirectShakeAnimationView animation(QRectF(0, 0, 320, 480));
+    const struct {
+        const char* name;
+        pf::View* half;
+        QRectF rest;
+        QRectF rock;
+    } halves[] = {{"left", animation.leftHalf(), {-160, 0, 160, 480}, {108, 197.5, 52, 85}},
+                  {"right", animation.rightHalf(), {320, 0, 160, 480}, {0, 197.5, 52, 85}}};
+    for (const auto& h : halves) {
+        SCOPED_TRACE(h.name);
+        ASSERT_TRUE(h.half);
+        EXPECT_EQ(h.half->frame(), h.rest);
+        EXPECT_EQ(h.half->backgroundColor(), QColor(Qt::white));
+        ASSERT_EQ(h.half->subviews().size(), 1);
+        auto* rock = qobject_cast<pf::ImageView*>(h.half->subviews().first());
+        ASSERT_TRUE(rock);
+        EXPECT_EQ(rock->frame(), h.rock);
+        EXPECT_EQ(rock->image().size(), QSizeF(52, 85));
+    }
+    GXDirectShakeInfoCell cell;
+    for (pf::Label* label : {cell.nameLabel(), cell.academyLabel()}) {
+        EXPECT_DOUBLE_EQ(label->frame().x(), 4);
+        EXPECT_DOUBLE_EQ(label->frame().width(), 312);
+        EXPECT_EQ(label->textAlignment(), pf::TextAlignment::Center);
+    }
 }
 
 TEST_F(GXDirectScreensTest, ShakeVotesOnceWithoutTheDevice) {

@@ -20,6 +20,8 @@
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "services/GXBuildManager.h"
+#include "services/GXCrypto.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXHTTPRequest.h"
@@ -28,6 +30,7 @@
 #include <QDate>
 #include <QImage>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QUrlQuery>
 
 using namespace campus_testing;
@@ -285,6 +288,51 @@ TEST_F(RunningTest, PasswordsTravelAsOnePathSegmentAndAreSavedOnlyOnAManualSucce
     clock.advance(500);
     EXPECT_EQ(count->labCount()->text(), "12");
     EXPECT_TRUE(GXHeraldController::ordinarySlogans().contains(screen->infoView()->labSlogan()->text()));
+}
+
+// The count is a plain text, never an envelope: with community credentials stored it asks for no
+// new session, and its address (the card and its password) appears in no log line.
+QStringList* runningLog = nullptr;
+void captureRunningLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (runningLog) runningLog->append(message);
+}
+
+TEST_F(RunningTest, ACountAsksForNoSessionAndItsAddressIsNeverLogged) {
+    auto& defaults = pf::UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("student1"), "loingName");
+    defaults.setObject(GXCrypto::aesEncrypt(QStringLiteral("campus123"), GXBuildManager::passwordAESKey()),
+                       "password");
+    const QString card = QStringLiteral("213120077");
+    const QString password = QStringLiteral("s3cr3t-pw");
+    campus->addCard({card, password, "12"});
+    QLoggingCategory::setFilterRules(QStringLiteral("campus.*=true"));
+    QStringList log;
+    runningLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureRunningLog);
+    const struct {
+        const char* name;
+        std::optional<Reply> fault;
+        bool counted;
+    } cases[] = {{"counted", std::nullopt, true}, {"connection dropped", Reply::dropped(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        campus->setRunningFault(c.fault);
+        auto* screen = open();
+        login(screen, card, password);
+        EXPECT_EQ(screen->infoView()->isHidden(), !c.counted);
+        nav->setViewControllers({root}, false);
+        flush();
+    }
+    campus->setRunningFault(std::nullopt);
+    qInstallMessageHandler(previous);
+    runningLog = nullptr;
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(server.http().requestCount("/sns/login"), 0);
+    EXPECT_FALSE(log.filter("request failed").isEmpty()) << log.join('\n').toStdString();
+    for (const QString& line : log) {
+        EXPECT_FALSE(line.contains(password)) << line.toStdString();
+        EXPECT_FALSE(line.contains(card)) << line.toStdString();
+    }
 }
 
 TEST_F(RunningTest, AnswersChooseThePanelAndTheToast) {

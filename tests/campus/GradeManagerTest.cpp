@@ -19,7 +19,14 @@
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceAPIManager.h"
 
+#include "OIdentityService.h"
+#include "interfaces/identity/Identity.h"
+#include "platform/Render.h"
+
+#include <QLoggingCategory>
 #include <QThread>
+
+#include <mutex>
 
 using namespace campus_testing;
 using Fault = ThriftTestServer::Fault;
@@ -569,6 +576,122 @@ TEST_F(GradeManagerTest, TheListsShowOneSectionPerYearAndTheStudentsName) {
     // The logout footer is built but not in the list.
     EXPECT_TRUE(all->btnLogout());
     EXPECT_NE(allTable->tableFooterView(), all->viewButtons());
+}
+
+TEST(GradeQueryTest, AGradeRowDrawsItsSeparatorAtItsBottom) {
+    GradeQueryCell cell(QStringLiteral("gradeQueryCell"));
+    cell.setFrame(QRectF(0, 0, 320, 46));
+    cell.layoutIfNeeded();
+    // The half-point line at the row's bottom, in device pixels of the screen's scale.
+    const QImage picture = pf::Render::toImage(&cell);
+    ASSERT_EQ(picture.height(), qRound(46 * pf::Render::kScale));
+    const QColor line(0xd0, 0xd0, 0xd0);
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 1), line);
+    EXPECT_EQ(picture.pixelColor(0, picture.height() - 1), line);
+    // Above it the row stays white.
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() - 1 - int(pf::Render::kScale)),
+              QColor(Qt::white));
+}
+
+// The identity service as the grade manager's identity calls meet it.
+class GradeIdentity final : public ::Identity::OIdentityServiceNull {
+public:
+    void login(std::string& token, const ::Identity::TCredential& credential, const int64_t ttl) override {
+        std::lock_guard lock(mutex);
+        logins.push_back(credential);
+        lastTtl = ttl;
+        token = "grade-session";
+    }
+    int64_t createCredential(const ::Identity::TCredential& credential) override {
+        std::lock_guard lock(mutex);
+        created.push_back(credential);
+        return 9876543210123LL;
+    }
+    void listCredentials(std::map<int32_t, ::Identity::TCredential>& result) override {
+        ::Identity::TCredential stored;
+        stored.__set_id(5);
+        stored.__set_type(16);
+        stored.__set_name("213120012");
+        stored.__set_value("stored-secret");
+        result[16] = stored;
+    }
+    void removeCredential(const ::Identity::TCredential& credential) override {
+        std::lock_guard lock(mutex);
+        removed.push_back(credential);
+        if (credential.id == 404) {
+            ::Type::TZulException error;
+            error.__set_code(3604);
+            error.__set_msg("登录失败");
+            throw error;
+        }
+    }
+    std::mutex mutex;
+    std::vector<::Identity::TCredential> logins, created, removed;
+    int64_t lastTtl = 0;
+};
+
+QStringList* gradeLog = nullptr;
+void captureGradeLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (gradeLog) gradeLog->append(message);
+}
+
+TEST_F(GradeManagerTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResults) {
+    auto identity = std::make_shared<GradeIdentity>();
+    server.setProcessor("oIdentityService",
+                        std::make_shared<::Identity::OIdentityServiceProcessor>(identity));
+    QLoggingCategory::setFilterRules(QStringLiteral("campus.*=true"));
+    QStringList log;
+    gradeLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureGradeLog);
+
+    const auto token = call<QString>([&](auto done) { manager().login("213120012", "p@ss", &owner, done); });
+    EXPECT_FALSE(token.second);
+    EXPECT_EQ(token.first, "grade-session");
+    const auto id = call<QString>(
+        [&](auto done) { manager().createCredentialWithName("213120012", "n3w", &owner, done); });
+    EXPECT_FALSE(id.second);
+    EXPECT_EQ(id.first, "9876543210123");
+    const auto list =
+        call<GradeManager::Credentials>([&](auto done) { manager().listCredentials(&owner, done); });
+    EXPECT_FALSE(list.second);
+    ASSERT_EQ(list.first.size(), 1u);
+    ASSERT_TRUE(list.first.at(16));
+    EXPECT_EQ(list.first.at(16)->id0(), 5);
+    EXPECT_EQ(list.first.at(16)->name(), std::optional<std::string>("213120012"));
+    const auto removed =
+        call<ThriftVoid>([&](auto done) { manager().removeCredential(list.first.at(16), &owner, done); });
+    EXPECT_FALSE(removed.second);
+    auto refused = IdentityTCredential::initWithId0(404, 0, 16, std::nullopt, std::nullopt, std::nullopt);
+    int times = 0;
+    const auto failed =
+        call<ThriftVoid>([&](auto done) { manager().removeCredential(refused, &owner, done); }, &times);
+    EXPECT_EQ(times, 1);
+    EXPECT_EQ(failed.second.layer(), ServiceFailure::Layer::Thrift);
+    EXPECT_EQ(failed.second.code(), 3604);
+
+    qInstallMessageHandler(previous);
+    gradeLog = nullptr;
+    QLoggingCategory::setFilterRules(QString());
+    std::lock_guard lock(identity->mutex);
+    ASSERT_EQ(identity->logins.size(), 1u);
+    EXPECT_EQ(identity->logins[0].type, 6);
+    EXPECT_EQ(identity->logins[0].name, "213120012");
+    EXPECT_EQ(identity->logins[0].value, "p@ss");
+    EXPECT_EQ(identity->logins[0].id, 0);
+    EXPECT_FALSE(identity->logins[0].__isset.attributes);
+    EXPECT_EQ(identity->lastTtl, 2592000000LL);
+    ASSERT_EQ(identity->created.size(), 1u);
+    EXPECT_EQ(identity->created[0].type, 16);
+    EXPECT_EQ(identity->created[0].value, "n3w");
+    ASSERT_EQ(identity->removed.size(), 2u);
+    EXPECT_EQ(identity->removed[0].id, 5);
+    // The calls are logged, never the passwords they carry.
+    EXPECT_FALSE(log.filter("listCredentials").isEmpty()) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.filter("removeCredential").isEmpty()) << log.join('\n').toStdString();
+    for (const QString& line : log)
+        for (const char* secret : {"p@ss", "n3w", "stored-secret"})
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    EXPECT_TRUE(toasts().isEmpty());
 }
 
 }  // namespace

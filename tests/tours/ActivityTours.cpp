@@ -135,21 +135,30 @@ TEST_F(ActivityTour, TheListPagesDownAsThePeersAnswer) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("秋季运动会 第3期"))) << screen();
 }
 
-// Joined directly, quit, kept as a favourite and shared.
+// Joined directly, quit, kept as a favourite and shared; the joined and favourite states read back
+// from the peers on a fresh detail, the share as the share service recorded it.
 TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
     ASSERT_TRUE(openList()) << screen();
     GXActivityDetailsViewController* detail = openActivity(kDirect);
     ASSERT_TRUE(detail) << screen();
     EXPECT_TRUE(driver().find(kDirect)) << screen();
     EXPECT_TRUE(driver().find(QStringLiteral("图书馆报告厅"))) << screen();
+    const QString activityId = detail->activityId();
 
     ASSERT_TRUE(driver().tap(QStringLiteral("参加"))) << screen();
     EXPECT_TRUE(toasted(QStringLiteral("加入成功！"))) << screen();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
+    // The peers kept the sign-up: a detail opened again shows it.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GXActivityListController")) << screen();
+    detail = openActivity(kDirect);
+    ASSERT_TRUE(detail) << screen();
+    EXPECT_TRUE(detail->modelDetails().isJoined()) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
 
     ASSERT_TRUE(driver().tap(QStringLiteral("退出"))) << screen();
     ASSERT_TRUE(driver().waitForText(QStringLiteral("您确定退出吗？"))) << screen();
-    ASSERT_TRUE(driver().tap(QStringLiteral("是"))) << screen();
+    ASSERT_TRUE(driver().tap(QStringLiteral("确认"))) << screen();
     EXPECT_TRUE(toasted(QStringLiteral("退出成功！"))) << screen();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("参加"))) << screen();
 
@@ -157,6 +166,10 @@ TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
     ASSERT_TRUE(tapSheetButton(QStringLiteral("收藏"))) << screen();
     EXPECT_TRUE(toasted(QStringLiteral("收藏成功！"))) << screen();
 
+    const auto shareCalls = [] {
+        return testing_support::tourPeers()->thrift.http().requests("/service/oShareService");
+    };
+    const int recordsBefore = int(shareCalls().size());
     ASSERT_TRUE(driver().tap(QStringLiteral("更多"))) << screen();
     ASSERT_TRUE(tapSheetButton(QStringLiteral("分享"))) << screen();
     MenuActionView* picker = nullptr;
@@ -169,10 +182,25 @@ TEST_F(ActivityTour, AnActivityJoinedQuitKeptAndShared) {
         ASSERT_TRUE(driver().tap(QStringLiteral("允许")));
     }
     EXPECT_TRUE(toasted(QStringLiteral("分享成功"))) << screen();
+    // The share service recorded the activity: its owner, kind and link.
+    ASSERT_TRUE(driver().waitFor([&] { return int(shareCalls().size()) == recordsBefore + 1; }));
+    const auto record = shareCalls().last();
+    EXPECT_EQ(record.queryItem("_m"), "recordShare");
+    EXPECT_EQ(record.formField("thirdparty"), "1");
+    const QJsonObject shared = QJsonDocument::fromJson(record.formField("share").toUtf8()).object();
+    EXPECT_EQ(shared.value("owner").toString(), activityId) << record.body.toStdString();
+    EXPECT_EQ(shared.value("type").toInt(), 2) << record.body.toStdString();
+    EXPECT_TRUE(shared.value("url").toString().endsWith("/activity/" + activityId))
+        << record.body.toStdString();
 
-    // Back in the list.
+    // Back in the list; opened again, the detail shows what the peers kept: left, a favourite.
     ASSERT_TRUE(driver().back());
     EXPECT_TRUE(waitForScreen("GXActivityListController")) << screen();
+    detail = openActivity(kDirect);
+    ASSERT_TRUE(detail) << screen();
+    EXPECT_FALSE(detail->modelDetails().isJoined()) << screen();
+    EXPECT_TRUE(detail->modelDetails().isFavorite()) << screen();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("参加"))) << screen();
 }
 
 // The comments page: the first page as the peers answered it, a comment of the student's own
