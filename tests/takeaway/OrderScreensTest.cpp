@@ -35,6 +35,15 @@ protected:
         push(screen);
         return screen;
     }
+    // The home buttons on a screen's bar.
+    static int homeButtons(ZuzOraCommenController* screen) {
+        int count = 0;
+        for (pf::View* view : screen->navbar()->subviews())
+            if (auto* button = qobject_cast<pf::Button*>(view);
+                button && screen->homeButton() && button->frame() == screen->homeButton()->frame())
+                ++count;
+        return count;
+    }
     // The cell a list shows for a row.
     static OrderManageCell* row(OrderManageListView* list, int index) {
         return keptByTable<OrderManageCell>(
@@ -100,18 +109,24 @@ TEST_F(OrderScreensTest, AnOrderWithoutGoodsShowsThePlaceholderAndNoName) {
     EXPECT_EQ(cell.stateButton()->title(), QStringLiteral("待发货"));
 }
 
-TEST_F(OrderScreensTest, OverlappingLoadsKeepOnlyTheLastAnswer) {
+TEST_F(OrderScreensTest, ARefreshOvertakesARunningNextPageAndTheBarKeepsOneHomeButton) {
     auto* screen = openLists();
     auto* open = screen->processingView();
-    const int before = open->orderArray().size();
-    open->loadData(true);
-    open->loadData(true);
+    ASSERT_EQ(open->orderArray().size(), 15);
+    ASSERT_TRUE(open->list()->hasMore());
+    // The next page is still on its way when the list is pulled down: only the first page shows.
+    ASSERT_TRUE(open->list()->loadOlder());
     open->loadData(true);
     settle();
-    EXPECT_EQ(open->orderArray().size(), before);
+    EXPECT_EQ(open->orderArray().size(), 15);
     QSet<qint64> ids;
     for (const auto& order : open->orderArray()) ids.insert(order->id0());
-    EXPECT_EQ(ids.size(), before);
+    EXPECT_EQ(ids.size(), 15);
+    EXPECT_TRUE(open->list()->hasMore());
+    // Every finished load asked for the home button; the bar has one.
+    screen->finishView()->loadData(true);
+    settle();
+    EXPECT_EQ(homeButtons(screen), 1);
 }
 
 TEST_F(OrderScreensTest, TheFailureViewsTapReloadsTheOpenList) {
@@ -139,6 +154,9 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     auto* detail = new OrderDetailController();
     detail->setOrderId(static_cast<int>(twoGoods->id));
     push(detail);
+    detail->loadData(true);  // a pull-down
+    settle();
+    EXPECT_EQ(homeButtons(detail), 1);
     ASSERT_EQ(detail->orderArray().size(), 1);
     EXPECT_EQ(detail->sections().total, 4);
     auto* table = detail->dataTable()->table();
