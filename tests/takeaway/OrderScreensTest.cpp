@@ -6,6 +6,7 @@
 #include "interfaces/commerce/Order.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "takeaway/CartCompleteController.h"
@@ -232,6 +233,13 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     EXPECT_EQ(cell->textLabel()->text(),
               QStringLiteral("订单号 : ") + QString::fromStdString(*orders[1]->base()->no0()));
     EXPECT_EQ(cell->detailTextLabel()->text(), QStringLiteral("付   款 : 23.50元"));
+    // The 18-point number and amount fit their lines: neither is cut at the bottom.
+    cell->setFrame(QRectF(0, 0, 320, 60));
+    cell->layoutIfNeeded();
+    const double big = std::ceil(pf::Font::lineHeight(pf::Font::systemFont(18)));
+    EXPECT_GE(cell->textLabel()->frame().height(), big);
+    EXPECT_GE(cell->detailTextLabel()->frame().height(), big);
+    EXPECT_LE(cell->detailTextLabel()->frame().bottom(), 60);
     EXPECT_TRUE(nonBlank(complete));
     complete->checkButtonClick();
     settle();
