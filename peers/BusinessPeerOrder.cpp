@@ -286,6 +286,9 @@ private:
                 line.id = _s->newId();
                 line.orderId = order.id;
                 d.stock[line.product.id] -= line.quantity;
+                // The goods page counts what was ordered against the shop's allowance.
+                for (auto& product : d.products)
+                    if (product.id == line.product.id) product.orderCount += line.quantity;
             }
             d.orders.push_back(order);
         }

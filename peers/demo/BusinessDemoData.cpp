@@ -82,7 +82,7 @@ const ProductSpec kProducts[] = {
     {3009, 2003, "进口车厘子", "JJ级车厘子，限量供应", "盒", 69.0, 59.0, 120, 5, 10, 2},
     {3010, 2004, "农夫山泉550ml", "天然饮用水", "瓶", 2.0, 2.0, 3100, 4, 500, 1},
     {3011, 2004, "乐事薯片原味", "70克装", "袋", 7.5, 6.9, 890, 4, 120, 1},
-    {3012, 2004, "洗衣液2kg", "薰衣草香型，宿舍必备", "瓶", 29.9, 24.9, 210, 4, 40, 1},
+    {3012, 2004, "洗衣液2kg", "薰衣草香型，宿舍必备", "瓶", 29.9, 24.9, 210, 4, 0, 1},  // sold out
     {3013, 2005, "杂粮煎饼", "加蛋加薄脆，可加火腿肠", "个", 7.0, 6.0, 1780, 5, 60, 1},
 };
 
@@ -174,10 +174,12 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         delivery.fee = p.shop.deliveryFloorAmount > 0 ? 0.0 : 2.0;
         p.productDelivery = {delivery};
         p.paymentTypes = {1};
+        // The shop's allowance: what was ordered so far and the stock left, so that the page
+        // shows the stock.
         Product::TProductLimit limit;
         limit.id = spec.id;
         limit.type = 1;
-        limit.t1 = 20;
+        limit.t1 = static_cast<int32_t>(p.orderCount + spec.stock);
         p.productLimit = {limit};
         p.status = spec.status;
         p.snapshotId = spec.id * 100 + 1;

@@ -9,20 +9,33 @@
 
 namespace pf {
 
-// A read-only text: one font and colour, optional coloured runs, wrapping and truncation.
+// A read-only text: one font and colour, optional styled runs, wrapping and truncation.
 //
 // The text block is centred vertically in the bounds, as phone labels are. Labels take no touches
-// unless user interaction is turned on.
+// unless user interaction is turned on. A one-line label that may shrink draws its whole text,
+// runs and all, at the scale that fits its width; what still does not fit is cut with "…" and
+// keeps its runs.
 class Label : public View {
     Q_OBJECT
 public:
-    // A stretch of the text drawn in another colour (and optionally another font).
+    // A stretch of the text drawn in another colour (and optionally another font), optionally
+    // struck through by a line of its own colour (the text's colour when none is given).
     struct Run {
         int start = 0;
         int length = 0;
         QColor color;
         QFont font;
         bool hasFont = false;
+        bool strikeThrough = false;
+        QColor strikeThroughColor;
+    };
+
+    // What the label draws: the text shown (ending in "…" where it was cut), the scale its fonts
+    // are drawn at and the runs over the shown text.
+    struct Drawn {
+        QString text;
+        double scale = 1;
+        QList<Run> runs;
     };
 
     explicit Label(const QRectF& frame = {}, QWidget* parent = nullptr);
@@ -48,22 +61,29 @@ public:
     void setShadowColor(const QColor& color);
     QPointF shadowOffset() const { return _shadowOffset; }
     void setShadowOffset(const QPointF& offset);
-    // One-line labels may shrink their font down to the minimum size to fit the width.
+    // One-line labels may shrink their text to fit the width, down to the larger of the minimum
+    // scale factor and the minimum font size over the font's size (with neither, they do not).
     bool adjustsFontSizeToFitWidth() const { return _adjustsFontSize; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumFontSize() const { return _minimumFontSize; }
     void setMinimumFontSize(double size);
+    double minimumScaleFactor() const { return _minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor);
 
     QList<Run> runs() const { return _runs; }
     void setRuns(const QList<Run>& runs);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
+    // The text as the label lays it out in its current bounds.
+    Drawn drawn() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont fittedFont() const;
+    struct Laid;
+    Laid lay() const;
+    double smallestScale() const;
 
     QString _text;
     QFont _font;
@@ -77,6 +97,7 @@ private:
     QPointF _shadowOffset{0, -1};
     bool _adjustsFontSize = false;
     double _minimumFontSize = 0;
+    double _minimumScaleFactor = 0;
     QList<Run> _runs;
 };
 

@@ -12,11 +12,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcShareSheet, "campus.sharing")
 
 struct SheetState {
-    QList<ShareObj> presented;
+    // The share waiting for its answer.
+    std::optional<ShareObj> pending;
     QPointer<pf::ViewController> asker;
     ShareSheet::Done done;
-    bool answered = true;
     int serial = 0;
+    // Kept only for tests that asked for it.
+    bool recording = false;
+    QList<ShareObj> recorded;
 };
 
 SheetState& sheetState() {
@@ -27,8 +30,8 @@ SheetState& sheetState() {
 // The asker hears once; false when it was answered already.
 bool answer(const ShareSheet::Result& result) {
     SheetState& state = sheetState();
-    if (state.answered || state.presented.isEmpty()) return false;
-    state.answered = true;
+    if (!state.pending) return false;
+    state.pending.reset();
     const ShareSheet::Done done = std::move(state.done);
     state.done = {};
     if (state.asker && done) done(result);
@@ -47,10 +50,10 @@ ShareSheet::Result resultOf(const ShareObj& share) {
 
 void ShareSheet::presentInController(pf::ViewController* controller, const ShareObj& object, Done done) {
     SheetState& state = sheetState();
-    state.presented.append(object);
+    state.pending = object;
+    if (state.recording) state.recorded.append(object);
     state.asker = controller;
     state.done = std::move(done);
-    state.answered = false;
     const int serial = ++state.serial;
     qCInfo(lcShareSheet) << "share offered, type" << object.type;
     ShareManager::presentInController(controller, object, [serial](const ShareObj& share) {
@@ -59,16 +62,21 @@ void ShareSheet::presentInController(pf::ViewController* controller, const Share
     });
 }
 
-QList<ShareObj> ShareSheet::presented() { return sheetState().presented; }
+std::optional<ShareObj> ShareSheet::pending() { return sheetState().pending; }
+
+QList<ShareObj> ShareSheet::presented() { return sheetState().recorded; }
 
 void ShareSheet::deliverResult(const Result& result) {
     SheetState& state = sheetState();
-    if (state.answered || state.presented.isEmpty()) return;
-    ShareObj share = state.presented.last();
+    if (!state.pending) return;
+    ShareObj share = *state.pending;
     if (!result.shared) share.responseErr = result.code;
     answer(result);
     if (ShareManagerDelegate* delegate = ShareManager::instance().delegate())
         delegate->shareManagerShareResp(share);
 }
 
-void ShareSheet::resetForTesting() { sheetState() = SheetState(); }
+void ShareSheet::resetForTesting(bool record) {
+    sheetState() = SheetState();
+    sheetState().recording = record;
+}

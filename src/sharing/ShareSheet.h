@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace pf {
 class ViewController;
@@ -26,10 +27,16 @@ public:
 
     static void presentInController(pf::ViewController* controller, const ShareObj& object, Done done = {});
 
-    // What was presented so far, oldest first.
-    static QList<ShareObj> presented();
+    // The share offered last while it waits for its answer; nothing once it is answered. Only
+    // this one share (and its picture) is held.
+    static std::optional<ShareObj> pending();
     // Hands a result to the asker of the last presentation and to the share module's delegate (what
     // a platform's answer does); a presentation is answered once.
     static void deliverResult(const Result& result);
-    static void resetForTesting();
+
+    // Tests: forgets everything and, with record, keeps each share presented from now on for
+    // presented(); without a call to it nothing is kept.
+    static void resetForTesting(bool record = true);
+    // Tests: the shares presented since resetForTesting(true), oldest first.
+    static QList<ShareObj> presented();
 };

@@ -15,6 +15,9 @@
 #include "sharing/MenuActionView.h"
 #include "sharing/ShareManager.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLocale>
 #include <QPointer>
 
 namespace {
@@ -161,10 +164,40 @@ bool contentViewController::textViewShouldChangeText(pf::TextView* textView, pf:
 }
 
 void contentViewController::textViewDidChange(pf::TextView* textView) {
-    // While an input method composes, the text is left alone; otherwise it is cut to the limit.
-    if (!textView->hasMarkedText() && textView->text().size() > kLimit)
+    // Only a simplified-Chinese composition may run past the limit until it ends; any other text,
+    // composing or not, is cut to the limit.
+    const bool composingChinese = inputLanguage() == QLatin1String("zh-Hans") && textView->hasMarkedText();
+    if (!composingChinese && textView->text().size() > kLimit)
         textView->setText(textView->text().left(kLimit));
     refreshCounters();
+}
+
+namespace {
+QString& inputLanguageOverride() {
+    static QString language;
+    return language;
+}
+}  // namespace
+
+QString contentViewController::inputLanguage() {
+    if (!inputLanguageOverride().isEmpty()) return inputLanguageOverride();
+    const QLocale locale = QGuiApplication::inputMethod()->locale();
+    if (locale.language() != QLocale::Chinese) return locale.bcp47Name();
+    switch (locale.script()) {
+        case QLocale::SimplifiedChineseScript:
+            return QStringLiteral("zh-Hans");
+        case QLocale::TraditionalChineseScript:
+            return QStringLiteral("zh-Hant");
+        default:
+            break;
+    }
+    const QLocale::Territory place = locale.territory();
+    return place == QLocale::China || place == QLocale::Singapore ? QStringLiteral("zh-Hans")
+                                                                  : QStringLiteral("zh-Hant");
+}
+
+void contentViewController::setInputLanguageForTesting(const QString& language) {
+    inputLanguageOverride() = language;
 }
 
 void contentViewController::textViewDidBeginEditing(pf::TextView*) { _keyboardBar->setHidden(false); }

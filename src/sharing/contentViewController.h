@@ -34,6 +34,12 @@ public:
     contentViewController();
     ~contentViewController() override;
 
+    // The language of the keyboard in use as a language tag ("zh-Hans" for simplified Chinese,
+    // "zh-Hant" for traditional), as the platform's input method reports it.
+    static QString inputLanguage();
+    // Tests choose the keyboard's language; the empty text gives it back to the platform.
+    static void setInputLanguageForTesting(const QString& language);
+
     int type() const { return _type; }
     void setType(int type) { _type = type; }
     const ShareObj& shareObj() const { return _shareObj; }

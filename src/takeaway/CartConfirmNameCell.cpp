@@ -36,7 +36,7 @@ CartConfirmNameCell::CartConfirmNameCell(const QString& reuseIdentifier, QWidget
 void CartConfirmNameCell::setProductItem(const std::shared_ptr<ProductTProduct>& product) {
     _productItem = product;
     const auto base = product ? product->base() : nullptr;
-    _imageView->setUrl(base ? QUrl(TakeawayService::orderPictureUrl(kConfirmIconKey, base->iconId()))
+    _imageView->setUrl(base ? QUrl(TakeawayService::pictureAddress(kConfirmIconKey, base->iconId()))
                             : QUrl());
     const QString name = base ? L::text(base->name()) : QString();
     _nameLabel->setText(name);

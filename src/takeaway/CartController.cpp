@@ -14,10 +14,12 @@
 #include "platform/Reachability.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
+#include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayOrderValues.h"
 #include "takeaway/TakeawayPickLook.h"
 #include "takeaway/TakeawayPickRules.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/ZuzOraInfoView.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 #include <algorithm>
@@ -280,7 +282,7 @@ void CartController::comfirmButtonClick() {
             GXActivity::hide(true);
             if (failure || !result) return;
             if (result->isHaveException()) {
-                if (result->bex()) showBatchProblems(*result->bex());
+                showBatchProblems(TakeawayService::batchExceptionTexts(result->bex()));
                 return;
             }
             TakeawayOrderPrepares prepares;
@@ -292,13 +294,10 @@ void CartController::comfirmButtonClick() {
         });
 }
 
-void CartController::showBatchProblems(const OrderTOrderBatchException& exception) {
-    QString text;
-    const QStringList problems = TakeawayService::batchProblems(exception);
-    for (int i = 0; i < problems.size(); ++i)
-        text += QStringLiteral("%1 : %2\n").arg(i + 1).arg(problems.at(i));
-    auto* sheet = new pf::AlertView(QStringLiteral("提示"), text, nullptr, QStringLiteral("确定"));
-    sheet->show();
+void CartController::showBatchProblems(const QStringList& problems) {
+    auto* sheet = new ZuzOraInfoView(QStringLiteral("提示"), TakeawayOrderRules::batchSheetText(problems));
+    view()->addSubview(sheet);
+    _batchSheet = sheet;
 }
 
 #include "moc_CartController.cpp"

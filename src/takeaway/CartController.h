@@ -14,6 +14,7 @@
 
 class CartTCart;
 class OrderTOrderBatchException;
+class ZuzOraInfoView;
 class CartTCartItem;
 
 namespace pf {
@@ -48,6 +49,8 @@ public:
     pf::ImageView* emptyView() const { return _emptyView; }
     pf::Button* clearButton() const { return _clearButton; }
     pf::AlertView* deleteAlert() const { return _alert; }
+    // The batch-error sheet while it shows.
+    ZuzOraInfoView* batchSheet() const { return _batchSheet; }
     // Whether the cart line is ticked.
     bool isSelected(qint64 itemId) const { return _selected.value(itemId); }
     void setSelected(qint64 itemId, bool selected);
@@ -76,7 +79,8 @@ private:
     void finishLoading();
     void showEmptyView();
     void removeSelected();
-    void showBatchProblems(const OrderTOrderBatchException& exception);
+    // The batch-error sheet over the screen: each reason on a numbered line.
+    void showBatchProblems(const QStringList& problems);
 
     List* _list = nullptr;
     CartBottomView* _bottomView = nullptr;
@@ -86,5 +90,6 @@ private:
     QHash<qint64, bool> _selected;
     float _total = 0;
     QPointer<pf::AlertView> _alert;
+    QPointer<ZuzOraInfoView> _batchSheet;
     bool _preparing = false;
 };

@@ -96,7 +96,9 @@ std::shared_ptr<ProductTProduct> CartListCell::product() const {
 void CartListCell::show(const ProductTProduct& product, double amount) {
     const auto& base = product.base();
     _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
-    if (base && base->iconId() != 0) _imageView->setUrl(QUrl(TakeawayService::goodsIconUrl(base->iconId())));
+    if (base && base->iconId() != 0)
+        _imageView->setUrl(
+            QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, base->iconId())));
     _nameLabel->setText(base ? TakeawayPickLook::text(base->name()) : QString());
     _priceLabel->setText(QStringLiteral("单价:¥%1 / %2")
                              .arg(base ? base->currentPrice() : 0.0, 0, 'f', 2)

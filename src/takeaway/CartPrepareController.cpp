@@ -133,7 +133,7 @@ void CartPrepareController::comfirmButtonClick() {
     if (!_selected || _num < 1 || !_product) return;
     showProgress();
     auto line = OrderTProductItem::initWithProductId(_product->id0(), _product->snapshotId(), _num);
-    TakeawayService::prepareOrderLines(
+    TakeawayService::prepareOrders(
         this, {line},
         [this, line](std::shared_ptr<OrderTOrderPrepareReturn> result, const ServiceFailure& failure) {
             hideProgress();

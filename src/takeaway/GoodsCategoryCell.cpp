@@ -3,12 +3,13 @@
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/ProductList.h"
 #include "kit/GXCachedImageView.h"
+#include "kit/GXController.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "takeaway/GoodsRowLook.h"
-#include "takeaway/GoodsText.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
+#include "takeaway/TakeawayText.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ void GoodsCategoryCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
     if (!_productItem) return;
     GoodsRowLook::fill(*_productItem, _imageView, _nameLabel, _descLabel, _starView);
     const auto& base = _productItem->base();
-    const qint64 sold = base ? base->soldOrderCount() : 0;
-    const GoodsText::Styled line =
-        GoodsText::priceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
-                             sold != 0 ? QStringLiteral("%1人购买").arg(sold) : QString());
+    const TakeawayText::Styled line =
+        TakeawayText::goodsPriceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
+                                     base ? base->soldOrderCount() : 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
 }

@@ -62,10 +62,7 @@ void GoodsCategoryController::loadView() {
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (failure && _list->rowCount() == 0) return showErrorView();
-        if (!_homeButtonShown) {
-            _homeButtonShown = true;
-            initHomeButton();
-        }
+        initHomeButton();
         hideLoadingView();
     });
     _list->setCellMaker([this](pf::TableView* table, const Row& goods, int) -> pf::TableViewCell* {

@@ -52,5 +52,4 @@ private:
     int _totalCount = 0;
     // The total of the page being answered, taken only when the list takes the page.
     int _answerTotal = 0;
-    bool _homeButtonShown = false;
 };

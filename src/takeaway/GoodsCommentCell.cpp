@@ -69,7 +69,7 @@ void GoodsCommentCell::setAssessingItem(std::shared_ptr<ProductTProductAssessing
     const auto& user = _assessingItem->user();
     const qint64 avatar = user ? user->avatar() : 0;
     GoodsRowLook::showPicture(
-        _iconView, avatar > 0 ? TakeawayService::goodsFileUrl(GM::kUserAvatarType, avatar) : QString());
+        _iconView, avatar > 0 ? TakeawayService::pictureAddress(GM::kUserAvatarType, avatar) : QString());
     _nameLabel->setText(user ? GoodsRowLook::text(user->nickname()) : QString());
     const bool certified =
         user && user->userCerts() && !user->userCerts()->empty() && user->userCerts()->front();

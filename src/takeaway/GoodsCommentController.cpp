@@ -141,12 +141,12 @@ void GoodsCommentController::setIsSinaBinded(bool bound) {
 
 void GoodsCommentController::getBingList() {
     showLoadingView();
-    TakeawayService::ratingBindings(
-        this, [this](std::optional<TakeawayService::RatingBindings> bindings, const ServiceFailure&) {
+    TakeawayService::boundPlatforms(
+        this, [this](TakeawayService::BoundPlatforms bound, const ServiceFailure& failure) {
             hideLoadingView();
-            if (!bindings) return;
-            setIsSinaBinded(bindings->sina);
-            setIsRenRenBinded(bindings->renren);
+            if (failure) return;
+            setIsSinaBinded(bound.sina);
+            setIsRenRenBinded(bound.renren);
         });
 }
 
@@ -188,8 +188,8 @@ void GoodsCommentController::addBound(int type, const QString& userId, const QSt
     TakeawayBinding::bind(
         this,
         [&](TakeawayService::Changed done) {
-            TakeawayService::bindRatingAccount(this, source, userId, accessToken,
-                                               TakeawayOrderRules::expiryText(expiration), std::move(done));
+            TakeawayService::addBound(this, source, userId, accessToken, QString(), QString(),
+                                      TakeawayOrderRules::expiryText(expiration), std::move(done));
         },
         [this, type](const ServiceFailure& failure) {
             if (!failure) {

@@ -35,7 +35,7 @@ void GoodsDescController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     initHomeButton();
     hideLoadingView();
-    _webView->loadHTMLString(_descStr, QUrl(TakeawayService::goodsServiceBase()));
+    _webView->loadHTMLString(_descStr, QUrl(TakeawayService::serviceBase()));
 }
 
 bool GoodsDescController::shouldStartLoad(pf::WebView*, const QUrl& url, pf::WebNavigationType type) {

@@ -2,12 +2,14 @@
 #include "takeaway/GoodsRowLook.h"
 
 #include "interfaces/commerce/Product.h"
+#include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "takeaway/GoodsText.h"
+#include "takeaway/TakeawayText.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ GoodsDetailInfoCell::GoodsDetailInfoCell(const QString& reuseIdentifier, QWidget
     // As high as the big digits of the current price need, around the same centre.
     _priceLabel = new pf::Label(QRectF(7, 3, 158, 35), contentView());
     _priceLabel->setFont(pf::Font::boldSystemFont(25));
+    TakeawayText::shrinkToFit(_priceLabel);
     _priceLabel->setTextColor(GoodsRowLook::hex("b8b8b8"));
     _purchaseButton = button(contentView(), QRectF(168, 3, 64, 32), QStringLiteral("立即购买"),
                              "com_bt_payment_normal", "com_bt_payment_pressed");
@@ -74,8 +77,8 @@ void GoodsDetailInfoCell::setProductItem(std::shared_ptr<ProductTProduct> goods)
     _purchaseButton->setEnabled(buyable);
     _cartButton->setEnabled(buyable);
     const auto& base = _productItem->base();
-    const GoodsText::Styled line =
-        GoodsText::priceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0);
+    const TakeawayText::Styled line = TakeawayText::goodsPriceLine(
+        base ? base->currentPrice() : 0, base ? base->originalPrice() : 0, 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
     _leftNumValueLabel->setText(GoodsText::remaining(*_productItem));

@@ -223,7 +223,7 @@ void GoodsDetaillController::didClickOnPost(qint64 fileId) {
     int initIndex = 0;
     QVariantList pictures;
     for (size_t i = 0; i < images.size(); ++i) {
-        const QString big = TakeawayService::goodsFileUrl(GM::kProductDetailType, qint32(images[i]));
+        const QString big = TakeawayService::pictureAddress(GM::kProductDetailType, qint32(images[i]));
         QVariantMap picture{{"big", big}};
         const QImage cached = QImage::fromData(GXFileManager::fileWithURL(QUrl(big)));
         if (!cached.isNull()) picture.insert("imgbig", cached);
@@ -259,7 +259,7 @@ ShareObj GoodsDetaillController::shareObject() const {
     share.userId = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
     if (_productItem && _productItem->images() && !_productItem->images()->empty()) {
         share.imgUrl =
-            TakeawayService::goodsFileUrl(GM::kProductDetailType, qint32(_productItem->images()->front()));
+            TakeawayService::pictureAddress(GM::kProductDetailType, qint32(_productItem->images()->front()));
         share.imgData = cachedJpeg(share.imgUrl);
     }
     if (share.imgData.isEmpty()) share.imgData = pf::Image::named(QStringLiteral("app_icon")).pngData();
@@ -277,9 +277,9 @@ void GoodsDetaillController::delayShowShare() {
 bool GoodsDetaillController::shareFlowOpen() const {
     if (!_openShare) return false;
     // Another screen's sheet may have been presented since: then the open flow is not this page's.
-    const QList<ShareObj> presented = ShareSheet::presented();
-    return !presented.isEmpty() && presented.last().shareLink == _openShare->shareLink &&
-           presented.last().owner == _openShare->owner && presented.last().type == _openShare->type;
+    const std::optional<ShareObj> pending = ShareSheet::pending();
+    return pending && pending->shareLink == _openShare->shareLink && pending->owner == _openShare->owner &&
+           pending->type == _openShare->type;
 }
 
 void GoodsDetaillController::shareManagerAuthorizeResp(const CredentialObj& credential) {

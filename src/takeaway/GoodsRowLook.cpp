@@ -14,6 +14,7 @@
 #include "takeaway/GoodsText.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/TakeawayText.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void GoodsRowLook::styleLabels(pf::Label* name, pf::Label* desc, pf::Label* pric
     // The line's own runs set its fonts; the label's font is its largest, so that the line's height
     // holds the big digits of the current price.
     price->setFont(pf::Font::boldSystemFont(25));
+    TakeawayText::shrinkToFit(price);
     stars->setFont(pf::Font::systemFont(10));
     stars->setTextColor(hex(GM::kStarGrey));
     stars->setTextAlignment(pf::TextAlignment::Center);
@@ -59,7 +61,7 @@ void GoodsRowLook::stylePurchaseButton(pf::Button* button) {
 }
 
 QString GoodsRowLook::iconUrl(const ProductTProduct& goods) {
-    return TakeawayService::goodsFileUrl(GM::kProductIconType, goods.base() ? goods.base()->iconId() : 0);
+    return TakeawayService::pictureAddress(GM::kProductIconType, goods.base() ? goods.base()->iconId() : 0);
 }
 
 void GoodsRowLook::fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name,

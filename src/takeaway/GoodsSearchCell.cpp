@@ -3,6 +3,7 @@
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
 #include "kit/GXCachedImageView.h"
+#include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -10,6 +11,7 @@
 #include "takeaway/GoodsRowLook.h"
 #include "takeaway/GoodsText.h"
 #include "takeaway/TakeawayGoodsMetrics.h"
+#include "takeaway/TakeawayText.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ GoodsSearchCell::GoodsSearchCell(const QString& reuseIdentifier, QWidget* parent
     _shopLabel = new pf::Label(GoodsRowLook::rect(GM::kSearchRowShop), contentView());
     _shopLabel->setFont(pf::Font::systemFont(11));
     _shopLabel->setTextColor(GoodsRowLook::hex(GM::kShopLineColour));
-    _shopLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_shopLabel);
     _purchaseButton = new pf::Button(GoodsRowLook::rect(GM::kRowPurchase), contentView());
     GoodsRowLook::stylePurchaseButton(_purchaseButton);
 }
@@ -39,8 +41,8 @@ void GoodsSearchCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
     if (!_productItem) return;
     GoodsRowLook::fill(*_productItem, _imageView, _nameLabel, _descLabel, _starLabel);
     const auto& base = _productItem->base();
-    const GoodsText::Styled line =
-        GoodsText::priceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0);
+    const TakeawayText::Styled line = TakeawayText::goodsPriceLine(
+        base ? base->currentPrice() : 0, base ? base->originalPrice() : 0, 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
 

@@ -30,31 +30,6 @@ pf::Label::Run run(int start, int length, const QColor& color, const QFont& font
 
 QString GoodsText::price(double yuan) { return QString::asprintf("¥ %2.2f", yuan); }
 
-GoodsText::Styled GoodsText::priceLine(double current, double original, const QString& sold) {
-    const QString c = price(current);
-    const QString o = price(original);
-    Styled line;
-    line.text = c + QStringLiteral("  ") + o + QStringLiteral("  ") + sold;
-    const QColor red = GoodsRowLook::hex(GM::kPriceRed);
-    QFont sign(QStringLiteral("Helvetica"));
-    sign.setBold(true);
-    sign.setPixelSize(10);
-    line.runs << run(0, 1, red, sign, true) << run(1, 1, red)
-              << run(2, int(c.size()) - 2, red, pf::Font::boldSystemFont(25), true);
-    // The original price is struck through in its grey.
-    const int at = int(c.size()) + 2;
-    QFont small = pf::Font::boldSystemFont(8);
-    small.setStrikeOut(true);
-    QFont rest = pf::Font::systemFont(12);
-    rest.setStrikeOut(true);
-    const QColor grey = GoodsRowLook::hex(GM::kPriceGrey);
-    line.runs << run(at, 2, grey, small, true) << run(at + 2, int(o.size()) - 2, grey, rest, true);
-    if (!sold.isEmpty())
-        line.runs << run(at + int(o.size()) + 2, int(sold.size()), GoodsRowLook::hex(GM::kSoldColour),
-                         pf::Font::boldSystemFont(10), true);
-    return line;
-}
-
 int GoodsText::clampedScore(int score) { return std::clamp(score, 0, GM::kMaxScore); }
 
 GoodsText::Styled GoodsText::stars(int score, const QColor& grey, const QString& prefix, const QFont& font,

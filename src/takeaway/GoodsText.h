@@ -23,9 +23,6 @@ public:
 
     // "¥ 8.00": two decimals after the sign and a blank.
     static QString price(double yuan);
-    // The price line of a goods row: current price, two blanks, the struck original price, two
-    // blanks, then the sold text (empty for none, e.g. "12人购买").
-    static Styled priceLine(double current, double original, const QString& sold = QString());
     // "★★★★★" with the first score stars red; the score is held within 0 to 5.
     static Styled stars(int score, const QColor& grey, const QString& prefix = QString(),
                         const QFont& font = QFont(), bool hasFont = false);

@@ -50,7 +50,7 @@ GoodsTodayRecommendView::GoodsTodayRecommendView(const QRectF& frame, QWidget* p
     _descLabel = todayLabel(QRectF(77, 32, 190, 15), 11, kGreyText);
     addSubview(_descLabel);
     _priceLabel = todayLabel(QRectF(80, 55, 180, 30), 12, kPriceRed);
-    _priceLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_priceLabel);
     addSubview(_priceLabel);
     _starView = todayLabel(QRectF(12, 77, 59, 14), 10, kCommentGrey);
     _starView->setTextAlignment(pf::TextAlignment::Center);

@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "takeaway/TakeawayOrderLook.h"
 #include "takeaway/TakeawayOrderRules.h"
+#include "takeaway/TakeawayText.h"
 
 #include <QDateTime>
 
@@ -24,11 +25,11 @@ OrderDetailNameCell::OrderDetailNameCell(const QString& reuseIdentifier, QWidget
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
     _numLabel = centredCardLabel(contentView(), QRectF(20, 35, 280, 20), 12, "9d958c");
-    _numLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_numLabel);
     _timeLabel = centredCardLabel(contentView(), QRectF(20, 70, 280, 15), 11, "b7a789");
     _ariveLabel = centredCardLabel(contentView(), QRectF(20, 85, 280, 15), 11, "b7a789");
     _moneyLabel = centredCardLabel(contentView(), QRectF(20, 121, 280, 20), 15, "ae9775");
-    _moneyLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_moneyLabel);
     _completeButton = new pf::Button(QRectF(7.5, 149, 305, 37), contentView());
     setButton(QStringLiteral("交易完成"), QStringLiteral("com_bt_tip_normal.png"), L::hex("9f9177"), false);
 }

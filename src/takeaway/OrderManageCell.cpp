@@ -43,7 +43,7 @@ void OrderManageCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
     const auto product = first ? first->product() : nullptr;
     const auto base = product ? product->base() : nullptr;
     if (base) {
-        _imageView->setUrl(QUrl(TakeawayService::orderPictureUrl(kManageIconKey, base->iconId())));
+        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kManageIconKey, base->iconId())));
         _nameLabel->setText(base->name() ? QString::fromStdString(*base->name()) : QString());
     } else {
         _imageView->setUrl(QUrl());

@@ -13,6 +13,7 @@
 #include "takeaway/ShopPageMetrics.h"
 #include "takeaway/ShopPageText.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/TakeawayText.h"
 
 namespace M = ShopPageMetrics;
 
@@ -57,7 +58,7 @@ ShopCommentCell::ShopCommentCell(const QString& reuseIdentifier, QWidget* parent
     _nameLabel->setTextColor(shoptext::colour(M::kNicknameColour));
     _tagLabel->setFont(pf::Font::systemFont(M::kDepartmentFont));
     _tagLabel->setTextColor(shoptext::colour(M::kDepartmentColour));
-    _tagLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_tagLabel);
     _timeLabel->setFont(pf::Font::systemFont(M::kTimeFont));
     _timeLabel->setTextColor(shoptext::colour(M::kTimeColour));
     _timeLabel->setTextAlignment(pf::TextAlignment::Right);
@@ -94,7 +95,7 @@ void ShopCommentCell::setCommentItem(std::shared_ptr<ProductTProductAssessing> i
     _commentItem = std::move(item);
     if (!_commentItem) return;
     const auto& user = _commentItem->user();
-    _iconView->setUrl(QUrl(TakeawayService::shopFileURL(M::kAvatarFileType, user ? user->avatar() : 0)));
+    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kAvatarFileType, user ? user->avatar() : 0)));
     _nameLabel->setText(user ? shoptext::qs(user->nickname()) : QString());
     _tagLabel->setText(departmentOf(_commentItem.get()));
     _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(double(_commentItem->commentTime()) / 1000.0));

@@ -2,6 +2,7 @@
 
 #include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
+#include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -11,6 +12,7 @@
 #include "takeaway/ShopPageMetrics.h"
 #include "takeaway/ShopPageText.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/TakeawayText.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 namespace M = ShopPageMetrics;
@@ -31,7 +33,7 @@ ShopDetailGoodsCell::ShopDetailGoodsCell(const QString& reuseIdentifier, QWidget
     _nameLabel->setTextColor(shoptext::colour(M::kGoodsNameColour));
     _descLabel->setFont(pf::Font::systemFont(M::kGoodsTitleFont));
     _descLabel->setTextColor(shoptext::colour(M::kGoodsTitleColour));
-    _priceLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_priceLabel);
     _starView->setFont(pf::Font::systemFont(M::kStarsFont));
     _starView->setTextColor(shoptext::colour(M::kStarsRestColour));
     _starView->setTextAlignment(pf::TextAlignment::Center);
@@ -55,11 +57,13 @@ void ShopDetailGoodsCell::setProductItem(std::shared_ptr<ProductTProduct> produc
     _productItem = std::move(product);
     if (!_productItem) return;
     const auto& base = _productItem->base();
-    _imageView->setUrl(QUrl(TakeawayService::shopFileURL(M::kGoodsIconFileType, base ? base->iconId() : 0)));
+    _imageView->setUrl(
+        QUrl(TakeawayService::pictureAddress(M::kGoodsIconFileType, base ? base->iconId() : 0)));
     _nameLabel->setText(base ? shoptext::qs(base->name()) : QString());
     _descLabel->setText(base ? shoptext::qs(base->title()) : QString());
-    const shoptext::Styled line = shoptext::goodsPriceLine(
-        base ? base->currentPrice() : 0, base ? base->originalPrice() : 0, base ? base->soldOrderCount() : 0);
+    const TakeawayText::Styled line =
+        TakeawayText::goodsPriceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
+                                     base ? base->soldOrderCount() : 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
     _starView->setText(shoptext::fiveStars());

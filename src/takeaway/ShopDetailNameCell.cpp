@@ -58,8 +58,8 @@ void ShopDetailNameCell::setShopModel(std::shared_ptr<ShopTShop> shop) {
     _shopModel = std::move(shop);
     if (!_shopModel) return;
     const ShopTShop& s = *_shopModel;
-    _bgView->setUrl(QUrl(TakeawayService::shopFileURL(M::kShopBannerFileType, s.bgId())));
-    _iconView->setUrl(QUrl(TakeawayService::shopFileURL(M::kShopLogoFileType, s.logoId())));
+    _bgView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopBannerFileType, s.bgId())));
+    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopLogoFileType, s.logoId())));
     _stateButton->setBackgroundImage(UIImageExtend::imageNamedWithNoCache(
         s.status() == 0 ? QStringLiteral("com_tag_business") : QStringLiteral("com_tag_business_stop")));
     const shoptext::Styled rating = shoptext::shopRating(s.star(), s.commentCount());

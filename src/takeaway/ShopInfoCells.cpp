@@ -9,7 +9,11 @@
 #include "takeaway/ShopPageMetrics.h"
 #include "takeaway/ShopPageText.h"
 
+#include <QLoggingCategory>
+
 namespace M = ShopPageMetrics;
+
+Q_LOGGING_CATEGORY(lcShopInfo, "campus.takeaway.shopinfo")
 
 namespace {
 
@@ -121,6 +125,31 @@ void ShopInfoLocationCell::setLocationStr(const QString& address) {
 
 void ShopInfoLocationCell::markupLabelDidSelectLink(GXMarkupLabel*, const QString&) {
     if (_delegate) _delegate->navigateToMap();
+}
+
+// The customer-service contacts ------------------------------------------------------------------
+
+ShopInfoContactCell::ShopInfoContactCell(const QString& reuseIdentifier, QWidget* parent)
+    : ShopInfoRowCell(reuseIdentifier, parent), _linkLabel(new GXMarkupLabel(M::kAddressLink)) {
+    contentView()->addSubview(rowLabel(M::kRowLabel, QStringLiteral("客服 :"), M::kRowLabelColour));
+    _linkLabel->setBackgroundColor(Qt::transparent);
+    _linkLabel->setFont(pf::Font::systemFont(M::kRowLabelFont));
+    _linkLabel->setDelegate(this);
+    QString markup;
+    for (const char* contact : {"小吃客服", "外卖客服"}) {
+        const QString name = QString::fromUtf8(contact);
+        markup += QStringLiteral(
+                      "<img src='com_ic_orange.png'></img><a href=%1><u color='#f34a2f'><font size=13 "
+                      "color='#f34a2f'>%1</font></u></a>  ")
+                      .arg(name);
+    }
+    _linkLabel->setMarkup(markup.trimmed());
+    contentView()->addSubview(_linkLabel);
+    contentView()->addSubview(lineRule(M::kRowRule));
+}
+
+void ShopInfoContactCell::markupLabelDidSelectLink(GXMarkupLabel*, const QString& link) {
+    qCInfo(lcShopInfo, "url:%s", qUtf8Printable(link));
 }
 
 // The telephone -----------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "kit/GXMarkupLabel.h"
 #include "platform/WebViewDelegate.h"
 
+#include <QVariantList>
+
 namespace pf {
 class ImageView;
 class Label;
@@ -91,6 +93,22 @@ public:
 private:
     QString _phoneStr;
     pf::Label* _phoneLabel;
+};
+
+// Customer-service contacts: two sample contacts, each the orange mark and an underlined link. The
+// contacts handed in are kept but not shown; a tapped link is only logged.
+class ShopInfoContactCell final : public ShopInfoRowCell, public GXMarkupLabelDelegate {
+    Q_OBJECT
+public:
+    explicit ShopInfoContactCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
+    QVariantList contactArray() const { return _contactArray; }
+    void setContactArray(const QVariantList& contacts) { _contactArray = contacts; }
+    GXMarkupLabel* linkLabel() const { return _linkLabel; }
+    void markupLabelDidSelectLink(GXMarkupLabel* label, const QString& link) override;
+
+private:
+    QVariantList _contactArray;
+    GXMarkupLabel* _linkLabel;
 };
 
 // The opening hours.

@@ -70,7 +70,7 @@ pf::TableViewCell* ShopInfoView::cellForRow(pf::TableView* table, const pf::Inde
             // The introduction is loaded once; later the row only takes its measured height.
             if (!cell->hasIntroduceStr())
                 cell->setIntroduceStr(detail ? shoptext::qs(detail->description0()) : QString(),
-                                      TakeawayService::shopPageBaseURL());
+                                      TakeawayService::serviceBase());
             else
                 cell->setIntroHeight(_introHeight);
             return cell;

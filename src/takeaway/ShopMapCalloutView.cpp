@@ -7,6 +7,7 @@
 #include "platform/URLOpener.h"
 #include "takeaway/ShopPageMetrics.h"
 #include "takeaway/ShopPageText.h"
+#include "takeaway/TakeawayText.h"
 
 #include <QUrl>
 
@@ -40,7 +41,7 @@ ShopMapCalloutView::ShopMapCalloutView(const QRectF& frame, QWidget* parent)
     panel->addSubview(phone);
     _phoneLabel->setBackgroundColor(Qt::transparent);
     _phoneLabel->setTextColor(shoptext::colour(M::kCalloutPhoneColour));
-    _phoneLabel->setAdjustsFontSizeToFitWidth(true);
+    TakeawayText::shrinkToFit(_phoneLabel);
     panel->addSubview(_phoneLabel);
 }
 

@@ -66,31 +66,6 @@ Styled orderTerms(double floorAmount, int minutes) {
     return out;
 }
 
-Styled goodsPriceLine(double currentPrice, double originalPrice, long long soldOrderCount) {
-    const QString p = price(currentPrice, true);
-    const QString o = price(originalPrice, true);
-    const QString s = soldOrderCount != 0 ? QStringLiteral("%1人购买").arg(soldOrderCount) : QString();
-    Styled out;
-    out.text = p + QStringLiteral("  ") + o + QStringLiteral("  ") + s;
-    const QColor priceColour = UIColorHex::hexChangeFloat("f34a2f");
-    const QColor grey = UIColorHex::hexChangeFloat("9d9d9d");
-    QFont sign(QStringLiteral("Helvetica"));
-    sign.setBold(true);
-    sign.setPixelSize(10);
-    out.runs << run(0, 1, priceColour, sign) << run(1, 1, priceColour)
-             << run(2, int(p.size()) - 2, priceColour, pf::Font::boldSystemFont(25));
-    const int oStart = int(p.size()) + 2;
-    QFont struckSign = pf::Font::boldSystemFont(8);
-    struckSign.setStrikeOut(true);
-    QFont struckAmount = pf::Font::systemFont(12);
-    struckAmount.setStrikeOut(true);
-    out.runs << run(oStart, 2, grey, struckSign) << run(oStart + 2, int(o.size()) - 2, grey, struckAmount);
-    if (!s.isEmpty())
-        out.runs << run(oStart + int(o.size()) + 2, int(s.size()), UIColorHex::hexChangeFloat("b2ab9b"),
-                        pf::Font::boldSystemFont(10));
-    return out;
-}
-
 QString categoryHeading(const QString& name, bool hasGoods) {
     if (name.isEmpty()) return QStringLiteral("-%1-").arg(QStringLiteral("全部"));
     if (!hasGoods) return QStringLiteral("-%1-").arg(name);

@@ -46,8 +46,6 @@ struct Styled {
 Styled shopRating(int star, int commentCount);
 // "起送价 : ¥5.00          配送 : 30分钟", both values in red.
 Styled orderTerms(double floorAmount, int minutes);
-// A goods row's price line: the price, the struck-through original price and "n人购买" when sold.
-Styled goodsPriceLine(double currentPrice, double originalPrice, long long soldOrderCount);
 
 // The markup of a menu category's heading: its name between dashes, with a link "更多 >>" when the
 // category has goods; "全部" for a category without a name.

@@ -53,8 +53,12 @@ public:
         kGoodsIcon = 13,
         kGoodsPicture = 14
     };
-    // The download address of a picture of the file server.
+    // The download address of a picture of the file server (business key type, file id); empty
+    // for no id.
     static QString pictureAddress(int kind, qint64 fileId);
+    // The services' base address: the base of the relative addresses in shop introductions and
+    // goods descriptions.
+    static QString serviceBase();
     // The takeaway home: posters, today's goods, the hot shops and the shop categories.
     static void home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done);
     // Counts a tap on a home poster (the image item's id).
@@ -82,10 +86,6 @@ public:
     using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
     static void getShopComments(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
                                 Done<ShopComments> done);
-    // The address of a picture of the file service (business key type, file id); empty for no id.
-    static QString shopFileURL(qint32 businessType, qint64 fileId);
-    // The services' base address: the base of the shop introductions' HTML.
-    static QString shopPageBaseURL();
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
     // Goods lists, comments and search results come 15 to a page.
@@ -110,12 +110,6 @@ public:
     static void searchGoods(const QObject* owner, const QString& keyword, int start, Done<GoodsPage> done);
     static void shopHotWords(const QObject* owner, Done<HotWords> done);
     static void goodsHotWords(const QObject* owner, Done<HotWords> done);
-    // One more piece of a goods item in the server cart.
-    static void putGoodsInCart(const QObject* owner, qint64 productId, Changed done);
-    // The download address of a file of the takeaway's file server (business-key type, file id).
-    static QString goodsFileUrl(int type, qint64 fileId);
-    // The base address of the takeaway services (relative addresses of a description).
-    static QString goodsServiceBase();
 
     // ---- Receiving persons and delivery addresses ----------------------------------------------
 
@@ -151,20 +145,11 @@ public:
     // exception, which is part of a successful answer.
     static void prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> items,
                               Done<Prepared> done);
-    static void deliveryTime(const QObject* owner, qint32 shopId, Done<DeliveryTime> done);
-    // One text per reason of a refused preparation or batch, as the sheets list them.
-    static QStringList batchProblems(const OrderTOrderBatchException& exception);
-    // The address of a goods item's icon (file business type 13).
-    static QString goodsIconUrl(qint64 iconId);
     // The host probed before the cart deletes goods: the setting "cartprobehost", else a public host.
     static QString cartProbeHost();
 
     // ---- Order confirmation, completion, order lists, order detail and rating ------------------
 
-    // The orders one per shop the server prepares for the goods lines; succeeds whenever the call
-    // returns (a refusal is the result's isHaveException with its reasons).
-    static void prepareOrderLines(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> lines,
-                                  Done<std::shared_ptr<OrderTOrderPrepareReturn>> done);
     // Creates every order of the batch; a result with isHaveException fails and still hands the
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
@@ -186,18 +171,6 @@ public:
     // Saves a rating; targets: 0 the dynamics feed, 1 Sina Weibo, 2 Renren.
     static void rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
                           std::vector<qint32> targets, Done<std::shared_ptr<ProductTProductAssessing>> done);
-    // The address of a picture of the commerce file service (business key type, file id).
-    static QString orderPictureUrl(qint32 type, qint64 fileId);
-    // Which platforms the community account is bound to (the rating screen's switches).
-    struct RatingBindings {
-        bool sina = false;
-        bool renren = false;
-    };
-    static void ratingBindings(const QObject* owner, Done<std::optional<RatingBindings>> done);
-    // Binds a platform account ("01" Sina Weibo, "03" Renren) to the community account; a refusal
-    // carries the server's message. The token goes on the wire only, never into a log.
-    static void bindRatingAccount(const QObject* owner, const QString& source, const QString& accountId,
-                                  const QString& accessToken, const QString& expiresIn, Changed done);
 
     // ---- Account binding of the share flows -----------------------------------------------------
     // The social platforms the community account is bound to, as the community server says.

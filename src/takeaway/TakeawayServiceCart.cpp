@@ -24,27 +24,7 @@ void TakeawayService::removeCartItems(const QObject* owner, const QList<qint32>&
                                                           thriftResult<ThriftVoid>(owner, std::move(done)));
 }
 
-void TakeawayService::prepareOrders(const QObject* owner,
-                                    std::vector<std::shared_ptr<OrderTProductItem>> items,
-                                    Done<Prepared> done) {
-    ServiceAPIManager::shareManager().getOrderPrepares(std::move(items),
-                                                       thriftResult<Prepared>(owner, std::move(done)));
-}
-
-void TakeawayService::deliveryTime(const QObject* owner, qint32 shopId, Done<DeliveryTime> done) {
-    ServiceAPIManager::shareManager().getShopDeliveryTime(shopId,
-                                                          thriftResult<DeliveryTime>(owner, std::move(done)));
-}
-
-QStringList TakeawayService::batchProblems(const OrderTOrderBatchException& exception) {
-    return ServiceAPIManager::errorStrForBatchException(exception);
-}
-
 QString TakeawayService::cartProbeHost() {
     const QString host = GXBuildManager::parameterForKey(QStringLiteral("cartprobehost"));
     return host.isEmpty() ? QString::fromLatin1(ScreenMetrics::kReachabilityProbeHost) : host;
-}
-
-QString TakeawayService::goodsIconUrl(qint64 iconId) {
-    return ServiceAPIManager::shareManager().urlWithZuzOraService(13, iconId);
 }

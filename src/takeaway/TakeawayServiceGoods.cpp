@@ -73,17 +73,6 @@ void TakeawayService::goodsHotWords(const QObject* owner, Done<HotWords> done) {
     ServiceAPIManager::shareManager().getGoodsHotWords(thriftResult<HotWords>(owner, std::move(done)));
 }
 
-void TakeawayService::putGoodsInCart(const QObject* owner, qint64 productId, Changed done) {
-    ServiceAPIManager::shareManager().addProductToCart(productId, 1,
-                                                       thriftResult<ThriftVoid>(owner, std::move(done)));
-}
-
-QString TakeawayService::goodsFileUrl(int type, qint64 fileId) {
-    return ServiceAPIManager::shareManager().urlWithZuzOraService(type, fileId);
-}
-
-QString TakeawayService::goodsServiceBase() { return ServiceAPIManager::shareManager().serviceIP(); }
-
 void TakeawayService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {
     CommunityRequest request{QUrl(GXServiceURLs::postBoundList())};
     request.method = QStringLiteral("GET");

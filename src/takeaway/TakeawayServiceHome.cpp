@@ -14,8 +14,11 @@ constexpr qint32 kOneItem = 1;
 }  // namespace
 
 QString TakeawayService::pictureAddress(int kind, qint64 fileId) {
+    if (fileId <= 0) return {};
     return ServiceAPIManager::shareManager().urlWithZuzOraService(kind, fileId);
 }
+
+QString TakeawayService::serviceBase() { return ServiceAPIManager::shareManager().serviceIP(); }
 
 void TakeawayService::home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done) {
     ServiceAPIManager::shareManager().getRoot(

@@ -16,10 +16,3 @@ void TakeawayService::getShopComments(const QObject* owner, qint32 shopId, qint3
     ServiceAPIManager::shareManager().getShopComments(qint64(shopId), start, limit,
                                                       thriftResult<ShopComments>(owner, std::move(done)));
 }
-
-QString TakeawayService::shopFileURL(qint32 businessType, qint64 fileId) {
-    if (fileId <= 0) return {};
-    return pictureAddress(businessType, fileId);
-}
-
-QString TakeawayService::shopPageBaseURL() { return ServiceAPIManager::shareManager().serviceIP(); }

@@ -16,6 +16,8 @@ constexpr int kStarCount = 5;
 constexpr char kStrikeColor[] = "9d9d9d";
 constexpr char kSoldColor[] = "b2ab9b";
 constexpr double kStrikeAlpha = 0.7;
+// How far a label that shrinks its text to fit may go.
+constexpr double kShrinkScale = 0.5;
 
 QColor textColor(const char* hexText) { return UIColorHex::hexChangeFloat(QString::fromLatin1(hexText)); }
 
@@ -86,31 +88,36 @@ Styled goodsPriceLine(double currentPrice, double originalPrice, qint64 soldOrde
     const int oAt = int(p.size()) + 2;
     const int sAt = oAt + int(o.size()) + 2;
     const QColor red = textColor(kPriceRed);
-    QColor strikeColor = textColor(kStrikeColor);
+    const QColor grey = textColor(kStrikeColor);
+    const QColor soldColor = textColor(kSoldColor);
+    auto struck = [&](pf::Label::Run r) {
+        r.strikeThrough = true;
+        if (fonts) {
+            r.strikeThroughColor = grey;
+            r.strikeThroughColor.setAlphaF(kStrikeAlpha);
+        }
+        return r;
+    };
     if (!fonts) {
-        out.runs << run(0, int(p.size()), red);
-        QFont struck = pf::Font::systemFont(12);
-        struck.setStrikeOut(true);
-        out.runs << fontRun(oAt, int(o.size()), strikeColor, struck);
-        if (!s.isEmpty()) out.runs << run(sAt, int(s.size()), textColor(kSoldColor));
+        // Colours and the strike only, in the label's own font.
+        out.runs << run(0, int(p.size()), red) << struck(run(oAt, int(o.size()), grey));
+        if (!s.isEmpty()) out.runs << run(sAt, int(s.size()), soldColor);
         return out;
     }
     QFont sign(QStringLiteral("Helvetica"));
-    sign.setPointSizeF(10);
     sign.setBold(true);
-    out.runs << fontRun(0, 1, red, sign);
-    out.runs << fontRun(1, 1, red, pf::Font::boldSystemFont(25));
-    out.runs << fontRun(2, int(p.size()) - 2, red, pf::Font::boldSystemFont(25));
-    QFont small = pf::Font::boldSystemFont(8);
-    small.setStrikeOut(true);
-    QFont rest = pf::Font::systemFont(12);
-    rest.setStrikeOut(true);
-    strikeColor.setAlphaF(kStrikeAlpha);
-    out.runs << fontRun(oAt, 2, strikeColor, small);
-    out.runs << fontRun(oAt + 2, int(o.size()) - 2, strikeColor, rest);
-    if (!s.isEmpty())
-        out.runs << fontRun(sAt, int(s.size()), textColor(kSoldColor), pf::Font::boldSystemFont(10));
+    sign.setPixelSize(10);
+    out.runs << fontRun(0, 1, red, sign) << run(1, 1, red)
+             << fontRun(2, int(p.size()) - 2, red, pf::Font::boldSystemFont(25))
+             << struck(fontRun(oAt, 2, grey, pf::Font::boldSystemFont(8)))
+             << struck(fontRun(oAt + 2, int(o.size()) - 2, grey, pf::Font::systemFont(12)));
+    if (!s.isEmpty()) out.runs << fontRun(sAt, int(s.size()), soldColor, pf::Font::boldSystemFont(10));
     return out;
+}
+
+void shrinkToFit(pf::Label* label) {
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(kShrinkScale);
 }
 
 }  // namespace TakeawayText

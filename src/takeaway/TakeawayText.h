@@ -32,8 +32,11 @@ Styled shopInfo(double deliveryFloorAmount, int deliveryMinutes);
 QString shopFeature(const QString& feature);
 // The open state of a shop: "营业中..." for status 0, else "已停业".
 QString shopState(int status);
-// Today's goods price line: the price, the struck-through former price and "n人购买" (nothing for
-// none), each in its colour; with fonts, in their sizes too.
+// The price line of every goods row and page: the price, two blanks, the struck-through former
+// price, two blanks and "n人购买" (nothing for none), each in its colour; with fonts, in their
+// sizes too, the strike line then a lighter grey.
 Styled goodsPriceLine(double currentPrice, double originalPrice, qint64 soldOrderCount, bool fonts);
+// A one-line label that shrinks its text, styling and all, to fit its width.
+void shrinkToFit(pf::Label* label);
 
 }  // namespace TakeawayText

@@ -180,7 +180,8 @@ void ZuzOraCommenController::reloadData() {
 // ---- home button
 
 void ZuzOraCommenController::initHomeButton() {
-    if (!_navbar) return;
+    // Screens call this after each finished load: the bar keeps one button.
+    if (!_navbar || _homeButton) return;
     auto* button = new pf::Button(QRectF(kBarButtonX, kBarButtonY, kBarButtonWidth, kBarButtonHeight));
     button->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicHomeNormal)));
     button->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicHomePressed)),
@@ -190,6 +191,7 @@ void ZuzOraCommenController::initHomeButton() {
         if (self) self->homeButtonClick();
     });
     _navbar->addSubview(button);
+    _homeButton = button;
 }
 
 void ZuzOraCommenController::homeButtonClick() {

@@ -12,6 +12,7 @@
 class SideDrawerController;
 
 namespace pf {
+class Button;
 class Control;
 class View;
 class ViewController;
@@ -54,8 +55,10 @@ public:
     // Loads again from the start while the failure picture shows; otherwise nothing.
     void reloadData();
 
-    // The home button on the bar's right; a tap calls homeButtonClick().
+    // The home button on the bar's right (once, however often it is asked for); a tap calls
+    // homeButtonClick().
     void initHomeButton();
+    pf::Button* homeButton() const { return _homeButton; }
     // Back to the takeaway home on the stack, or a new one in its place when the stack holds none.
     void homeButtonClick();
 
@@ -106,6 +109,7 @@ private:
     QPointer<ZuzOraLoadingView> _loadingView;
     QPointer<KQDragView> _cartView;
     QPointer<pf::View> _vStatusBarBG;
+    QPointer<pf::Button> _homeButton;
     bool _swipeInstalled = false;
     bool _retryInstalled = false;
 };

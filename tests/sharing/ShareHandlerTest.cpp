@@ -154,4 +154,29 @@ TEST_F(ShareHandlerTest, ShareResultsAreToldByCodeThenPassedOn) {
     EXPECT_EQ(takeTips(), QStringList{"分享成功"});
 }
 
+TEST_F(ShareHandlerTest, TheSheetHoldsOnlyTheShareAwaitingItsAnswer) {
+    ShareSheet::resetForTesting(false);  // as the application runs: nothing recorded
+    pf::ViewController asker;
+    for (const char* owner : {"p1", "p2", "p3"}) {
+        ShareObj post;
+        post.type = ShareObj::Post;
+        post.owner = owner;
+        post.imgData = QByteArray(64 * 1024, 'x');
+        ShareSheet::presentInController(&asker, post);
+        ASSERT_TRUE(ShareSheet::pending());
+        EXPECT_EQ(ShareSheet::pending()->owner, owner);  // the latest presentation replaces the last
+        EXPECT_TRUE(ShareSheet::presented().isEmpty());
+    }
+    ShareSheet::deliverResult({true, {}, -1});
+    EXPECT_FALSE(ShareSheet::pending());  // answered: its picture is let go
+    EXPECT_TRUE(ShareSheet::presented().isEmpty());
+    EXPECT_EQ(takeTips(), QStringList{"分享成功"});
+
+    // A test that asks for them sees every presentation.
+    ShareSheet::resetForTesting();
+    ShareSheet::presentInController(&asker, ShareObj{});
+    ShareSheet::presentInController(&asker, ShareObj{});
+    EXPECT_EQ(ShareSheet::presented().size(), 2);
+}
+
 }  // namespace

@@ -192,6 +192,32 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
     EXPECT_FALSE(text->hasMarkedText());
 }
 
+TEST_F(SharePickerEditorTest, OnlyASimplifiedChineseCompositionMayRunPastTheLimit) {
+    contentViewController* screen = openEditor(post(QStringLiteral("标题"), QStringLiteral("内容")));
+    ASSERT_TRUE(screen);
+    pf::TextView* text = screen->textView();
+    struct Case {
+        const char* language;
+        int whileComposing;
+    };
+    const Case cases[] = {{"zh-Hans", 120}, {"zh-Hant", 100}, {"en-US", 100}, {"ja", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        contentViewController::setInputLanguageForTesting(QString::fromLatin1(c.language));
+        text->setText(QString(120, QChar(0x4e2d)));
+        text->composeForTesting("pin");
+        ASSERT_TRUE(text->hasMarkedText());
+        screen->textViewDidChange(text);
+        EXPECT_EQ(text->text().size(), c.whileComposing);
+        // Once the composition ends the text is cut whatever the keyboard.
+        text->composeForTesting(QString());
+        screen->textViewDidChange(text);
+        EXPECT_EQ(text->text().size(), 100);
+        EXPECT_EQ(screen->counterText(true), "0");
+    }
+    contentViewController::setInputLanguageForTesting(QString());
+}
+
 TEST_F(SharePickerEditorTest, TextSplitsIntoTitleAndContent) {
     struct Case {
         QString text;

@@ -14,6 +14,7 @@
 #include "takeaway/CartController.h"
 #include "takeaway/CartListCell.h"
 #include "takeaway/TakeawayOrderValues.h"
+#include "takeaway/ZuzOraInfoView.h"
 #include "takeaway/ZuzOraLoadingView.h"
 
 #include <QPointer>
@@ -75,7 +76,7 @@ TEST_F(CartControllerTest, EveryLoadTicksEveryGoodsAndTheBarCountsTheTicked) {
     EXPECT_TRUE(screen->clearButton()->isEnabled());
     EXPECT_TRUE(screen->bottomView()->purchaseButton()->isEnabled());
     EXPECT_TRUE(screen->emptyView()->isHidden());
-    EXPECT_TRUE(drawn(screen->view()));
+    EXPECT_TRUE(drawn(screen->view(), "cart-ticked"));
 
     // The goods off sale says so and is ticked like the others.
     EXPECT_EQ(row(2, 1)->stateLabel()->text(), "已下架");
@@ -231,10 +232,15 @@ TEST_F(CartControllerTest, PreparationListsRefusalsOrOpensTheConfirmationWithThe
     screen->bottomView()->purchaseButton()->sendActions(pf::Control::TouchUpInside);
     settle();
     flush();
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->title(), "提示");
-    EXPECT_TRUE(alert()->message().startsWith("1 : "));
-    EXPECT_TRUE(alert()->message().contains("进口车厘子"));
+    // The takeaway's own sheet lists the reasons over the screen, not a system alert.
+    EXPECT_EQ(alert(), nullptr);
+    ZuzOraInfoView* sheet = screen->batchSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->superview(), screen->view());
+    EXPECT_EQ(sheet->title(), "提示");
+    EXPECT_TRUE(sheet->info().startsWith("1 : "));
+    EXPECT_TRUE(sheet->info().contains("进口车厘子"));
+    sheet->closeButtonClick();
     EXPECT_EQ(openings, 0);
     clearMessages();
 

@@ -44,27 +44,7 @@ QString colours(const GoodsText::Styled& styled, const QColor& red) {
 
 }  // namespace
 
-TEST(GoodsText, PriceLinesStarsStockFeeAndSold) {
-    struct PriceCase {
-        double current, original;
-        QString sold, text;
-    } prices[] = {
-        {8, 10, "", "¥ 8.00  ¥ 10.00  "},
-        {28, 32, "12人购买", "¥ 28.00  ¥ 32.00  12人购买"},
-        {0.5, 0, "", "¥ 0.50  ¥ 0.00  "},
-    };
-    for (const auto& c : prices) {
-        SCOPED_TRACE(c.text.toStdString());
-        const GoodsText::Styled line = GoodsText::priceLine(c.current, c.original, c.sold);
-        EXPECT_EQ(line.text, c.text);
-        // The original price is struck through; the sold text has a run of its own only when shown.
-        int struck = 0;
-        for (const auto& run : line.runs)
-            if (run.hasFont && run.font.strikeOut()) struck += run.length;
-        EXPECT_EQ(struck, GoodsText::price(c.original).size());
-        EXPECT_EQ(line.runs.size(), c.sold.isEmpty() ? 5 : 6);
-    }
-
+TEST(GoodsText, StarsStockFeeAndSold) {
     const QColor red(0xf4, 0x4b, 0x2e);
     const QColor grey(0xa6, 0xa6, 0xa6);
     const struct {

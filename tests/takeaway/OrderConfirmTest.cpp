@@ -38,7 +38,7 @@ protected:
     CartComfirmController* confirm(std::vector<std::shared_ptr<OrderTProductItem>> lines) {
         std::shared_ptr<OrderTOrderPrepareReturn> prepared;
         bool answered = false;
-        TakeawayService::prepareOrderLines(root, lines, [&](auto result, const ServiceFailure& failure) {
+        TakeawayService::prepareOrders(root, lines, [&](auto result, const ServiceFailure& failure) {
             EXPECT_FALSE(failure) << failure.description().toStdString();
             prepared = result;
             answered = true;

@@ -80,12 +80,20 @@ TEST_F(OrderReceivingTest, PersonsComeFifteenAtATimeAndOverlappingLoadsNeverDoub
     EXPECT_EQ(screen->list()->rowCount(), 16);
     EXPECT_FALSE(screen->list()->hasMore());
 
-    // Two fresh loads in a row (as two appearances make): the first answer is overtaken and dropped.
+    // A pull-down while the next page is on its way: that page's answer is dropped, no row twice.
     screen->loadData(true);
+    settle();
+    flush();
+    ASSERT_EQ(screen->list()->rowCount(), 15);
+    ASSERT_TRUE(screen->list()->loadOlder());
     screen->loadData(true);
     settle();
     flush();
     EXPECT_EQ(screen->list()->rowCount(), 15);
+    QSet<qint64> shownIds;
+    for (int row = 0; row < screen->list()->rowCount(); ++row)
+        shownIds.insert(screen->list()->rows().at(row)->id0());
+    EXPECT_EQ(shownIds.size(), 15);
 
     // No persons: the blank label.
     peer.edit([](peers::BusinessData& d) { d.persons.clear(); });

@@ -6,6 +6,7 @@
 #include "interfaces/commerce/Order.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
+#include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "takeaway/CartCompleteController.h"
@@ -34,6 +35,15 @@ protected:
         screen->setOpenIndex(index);
         push(screen);
         return screen;
+    }
+    // The home buttons on a screen's bar.
+    static int homeButtons(ZuzOraCommenController* screen) {
+        int count = 0;
+        for (pf::View* view : screen->navbar()->subviews())
+            if (auto* button = qobject_cast<pf::Button*>(view);
+                button && screen->homeButton() && button->frame() == screen->homeButton()->frame())
+                ++count;
+        return count;
     }
     // The cell a list shows for a row.
     static OrderManageCell* row(OrderManageListView* list, int index) {
@@ -100,18 +110,24 @@ TEST_F(OrderScreensTest, AnOrderWithoutGoodsShowsThePlaceholderAndNoName) {
     EXPECT_EQ(cell.stateButton()->title(), QStringLiteral("待发货"));
 }
 
-TEST_F(OrderScreensTest, OverlappingLoadsKeepOnlyTheLastAnswer) {
+TEST_F(OrderScreensTest, ARefreshOvertakesARunningNextPageAndTheBarKeepsOneHomeButton) {
     auto* screen = openLists();
     auto* open = screen->processingView();
-    const int before = open->orderArray().size();
-    open->loadData(true);
-    open->loadData(true);
+    ASSERT_EQ(open->orderArray().size(), 15);
+    ASSERT_TRUE(open->list()->hasMore());
+    // The next page is still on its way when the list is pulled down: only the first page shows.
+    ASSERT_TRUE(open->list()->loadOlder());
     open->loadData(true);
     settle();
-    EXPECT_EQ(open->orderArray().size(), before);
+    EXPECT_EQ(open->orderArray().size(), 15);
     QSet<qint64> ids;
     for (const auto& order : open->orderArray()) ids.insert(order->id0());
-    EXPECT_EQ(ids.size(), before);
+    EXPECT_EQ(ids.size(), 15);
+    EXPECT_TRUE(open->list()->hasMore());
+    // Every finished load asked for the home button; the bar has one.
+    screen->finishView()->loadData(true);
+    settle();
+    EXPECT_EQ(homeButtons(screen), 1);
 }
 
 TEST_F(OrderScreensTest, TheFailureViewsTapReloadsTheOpenList) {
@@ -139,6 +155,9 @@ TEST_F(OrderScreensTest, DetailOfTwoGoodsThenCancelWithTheSecondReason) {
     auto* detail = new OrderDetailController();
     detail->setOrderId(static_cast<int>(twoGoods->id));
     push(detail);
+    detail->loadData(true);  // a pull-down
+    settle();
+    EXPECT_EQ(homeButtons(detail), 1);
     ASSERT_EQ(detail->orderArray().size(), 1);
     EXPECT_EQ(detail->sections().total, 4);
     auto* table = detail->dataTable()->table();
@@ -214,6 +233,13 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     EXPECT_EQ(cell->textLabel()->text(),
               QStringLiteral("订单号 : ") + QString::fromStdString(*orders[1]->base()->no0()));
     EXPECT_EQ(cell->detailTextLabel()->text(), QStringLiteral("付   款 : 23.50元"));
+    // The 18-point number and amount fit their lines: neither is cut at the bottom.
+    cell->setFrame(QRectF(0, 0, 320, 60));
+    cell->layoutIfNeeded();
+    const double big = std::ceil(pf::Font::lineHeight(pf::Font::systemFont(18)));
+    EXPECT_GE(cell->textLabel()->frame().height(), big);
+    EXPECT_GE(cell->detailTextLabel()->frame().height(), big);
+    EXPECT_LE(cell->detailTextLabel()->frame().bottom(), 60);
     EXPECT_TRUE(nonBlank(complete));
     complete->checkButtonClick();
     settle();

@@ -185,6 +185,10 @@ TEST_F(ShopInfoControllerTest, MapPinBubbleAndItsCall) {
     ASSERT_NE(map->calloutView(), nullptr);
     EXPECT_EQ(map->calloutView()->titleLabel()->text(), QStringLiteral("南湖一食堂小炒窗口"));
     EXPECT_EQ(map->calloutView()->phoneLabel()->text(), QStringLiteral("027-87651234"));
+    // The whole number shows in the 105 points of the bubble, its font shrunk rather than cut.
+    const pf::Label::Drawn phone = map->calloutView()->phoneLabel()->drawn();
+    EXPECT_EQ(phone.text, QStringLiteral("027-87651234"));
+    EXPECT_LT(phone.scale, 1.0);
     // Selecting the pin again replaces the bubble's place; there is one at a time.
     const GXAnnotation* first = map->calloutAnnotation();
     map->mapView()->selectAnnotation(map->pin(), true);

@@ -70,23 +70,6 @@ TEST(ShopPageText, PricesAndOrderTerms) {
     }
 }
 
-TEST(ShopPageText, GoodsPriceLineShowsBuyersOnlyWhenSold) {
-    const auto sold = shoptext::goodsPriceLine(15, 18, 12);
-    EXPECT_EQ(sold.text, QStringLiteral("¥ 15.00  ¥ 18.00  12人购买"));
-    const auto fresh = shoptext::goodsPriceLine(15, 18, 0);
-    EXPECT_EQ(fresh.text, QStringLiteral("¥ 15.00  ¥ 18.00  "));
-    // The original price is struck through, the buyers' text coloured on its own.
-    bool struck = false;
-    for (const auto& run : sold.runs)
-        if (run.hasFont && run.font.strikeOut()) {
-            struck = true;
-            EXPECT_TRUE(runText(sold, run).contains(QStringLiteral("18.00")) || runText(sold, run) == "¥ ");
-        }
-    EXPECT_TRUE(struck);
-    EXPECT_EQ(runText(sold, sold.runs.last()), QStringLiteral("12人购买"));
-    EXPECT_NE(runText(fresh, fresh.runs.last()), QString());
-}
-
 TEST(ShopPageText, HeadingsAndTelephones) {
     EXPECT_EQ(shoptext::categoryHeading("饮品", false), QStringLiteral("-饮品-"));
     EXPECT_EQ(shoptext::categoryHeading("", true), QStringLiteral("-全部-"));

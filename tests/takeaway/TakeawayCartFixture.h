@@ -58,8 +58,15 @@ protected:
         const auto alerts = shown<pf::AlertView>();
         return alerts.isEmpty() ? nullptr : alerts.last();
     }
-    // The screen drawn offscreen is not blank.
-    static bool drawn(pf::View* view) { return !pf::Render::isBlank(pf::Render::toImage(view, 1)); }
+    // The screen drawn offscreen is not blank; with a name, the picture is kept in CAMPUS_SHOTS_DIR
+    // when that names a folder.
+    static bool drawn(pf::View* view, const QString& name = {}) {
+        const QImage shot = pf::Render::toImage(view, 1);
+        if (const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+            !folder.isEmpty() && !name.isEmpty())
+            shot.save(folder + "/" + name + ".png");
+        return !pf::Render::isBlank(shot);
+    }
 
     std::unique_ptr<pf::NavigationController> nav;
 };

@@ -71,7 +71,11 @@ protected:
 // outside its rows) so that it goes with the table like the rows the table shows.
 template <class Cell>
 Cell* keptByTable(pf::TableView* table, pf::TableViewCell* cell) {
-    if (cell && !cell->parentWidget()) cell->setParent(table);
+    if (cell && !cell->parentWidget()) {
+        cell->setParent(table);
+        // Not one of the rows the screen shows: a picture of the screen must not draw it.
+        cell->setHidden(true);
+    }
     return qobject_cast<Cell*>(cell);
 }
 

@@ -1,6 +1,9 @@
 // The shared views of the takeaway and the base's pure rules: the link reader, where a dropped
 // cart button settles, the segmented bar's marks and taps, the option sheet, the web page's
 // addresses and the fly-to-cart key frames.
+#include "TakeawayFixture.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/ProductList.h"
 #include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -13,9 +16,12 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "support/TestSupport.h"
+#include "takeaway/GoodsCategoryCell.h"
 #include "takeaway/GoodsDetaillController.h"
+#include "takeaway/GoodsTodayRecommendView.h"
 #include "takeaway/KQDragView.h"
 #include "takeaway/ShopDetailController.h"
+#include "takeaway/ShopDetailGoodsCell.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/TakeawayScreens.h"
 #include "takeaway/TakeawayText.h"
@@ -334,13 +340,6 @@ TEST(TakeawayTexts, StarsPricesAndShopLines) {
         EXPECT_EQ(TakeawayText::price(c.yuan), QString::fromUtf8(c.plain));
         EXPECT_EQ(TakeawayText::spacedPrice(c.yuan), QString::fromUtf8(c.spaced));
     }
-    // The goods price line ends after the former price and its two spaces when nothing was sold.
-    EXPECT_EQ(TakeawayText::goodsPriceLine(12.5, 18, 0, true).text, QStringLiteral("¥ 12.50  ¥ 18.00  "));
-    const auto sold = TakeawayText::goodsPriceLine(12.5, 18, 25, false);
-    EXPECT_EQ(sold.text, QStringLiteral("¥ 12.50  ¥ 18.00  25人购买"));
-    ASSERT_EQ(sold.runs.size(), 3);
-    EXPECT_TRUE(sold.runs[1].font.strikeOut());
-    EXPECT_EQ(sold.runs[1].start, 9);
     const auto info = TakeawayText::shopInfo(15, 35);
     EXPECT_EQ(info.text, QStringLiteral("起送 : ¥15.00   送餐时间 : 35`"));
     ASSERT_EQ(info.runs.size(), 2);
@@ -351,3 +350,97 @@ TEST(TakeawayTexts, StarsPricesAndShopLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per character of a price line: 'p' the price, 'o' the struck former price, 's' the sold count,
+// '.' none of them.
+QString priceLook(const QString& text, const QList<pf::Label::Run>& runs) {
+    QString look(text.size(), QLatin1Char('.'));
+    for (const pf::Label::Run& run : runs)
+        for (int i = run.start; i < run.start + run.length && i < look.size(); ++i) {
+            if (run.strikeThrough)
+                look[i] = QLatin1Char('o');
+            else if (run.color == QColor(0xf3, 0x4a, 0x2f))
+                look[i] = QLatin1Char('p');
+            else if (run.color == QColor(0xb2, 0xab, 0x9b))
+                look[i] = QLatin1Char('s');
+        }
+    return look;
+}
+
+std::shared_ptr<ProductTProduct> pricedGoods(double current, double original, qint64 sold) {
+    auto base = std::make_shared<ProductTProductBase>();
+    base->setName("招牌麻辣香锅");
+    base->setCurrentPrice(current);
+    base->setOriginalPrice(original);
+    base->setSoldOrderCount(sold);
+    auto goods = std::make_shared<ProductTProduct>();
+    goods->setId0(3001);
+    goods->setBase(base);
+    return goods;
+}
+
+}  // namespace
+
+TEST(TakeawayTexts, OnePriceLineForEveryGoodsRow) {
+    const struct {
+        double current, original;
+        qint64 sold;
+        bool fonts;
+        const char* text;
+        const char* look;
+    } cases[] = {
+        {12.5, 18, 25, true, "¥ 12.50  ¥ 18.00  25人购买", "ppppppp..ooooooo..sssss"},
+        {12.5, 18, 25, false, "¥ 12.50  ¥ 18.00  25人购买", "ppppppp..ooooooo..sssss"},
+        {12.5, 18, 0, true, "¥ 12.50  ¥ 18.00  ", "ppppppp..ooooooo.."},
+        {0.5, 0, 3, false, "¥ 0.50  ¥ 0.00  3人购买", "pppppp..oooooo..ssss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto line = TakeawayText::goodsPriceLine(c.current, c.original, c.sold, c.fonts);
+        EXPECT_EQ(line.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(priceLook(line.text, line.runs), QString::fromLatin1(c.look));
+        for (const pf::Label::Run& run : line.runs) {
+            if (!run.strikeThrough) continue;
+            EXPECT_EQ(run.color, QColor(0x9d, 0x9d, 0x9d));
+            // With fonts the strike line is the grey at 70 %; without, the text's own grey.
+            if (c.fonts)
+                EXPECT_NEAR(run.strikeThroughColor.alphaF(), 0.7, 0.01);
+            else
+                EXPECT_FALSE(run.strikeThroughColor.isValid());
+            EXPECT_EQ(run.hasFont, c.fonts);
+        }
+    }
+}
+
+class TakeawayPriceRows : public takeaway_testing::TakeawayFixture {};
+
+TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
+    // A line wider than the 180 points of the rows: it shrinks, never cut and never plain.
+    const auto goods = pricedGoods(1288, 1599, 20731);
+    const QString line = QStringLiteral("¥ 1288.00  ¥ 1599.00  20731人购买");
+    auto item = std::make_shared<ProductListTProductListItem>();
+    item->setProduct(goods);
+    GoodsTodayRecommendView today(QRectF(0, 0, 320, 98));
+    today.setProductItem(item);
+    ShopDetailGoodsCell shopRow(QStringLiteral("goods"));
+    shopRow.setProductItem(goods);
+    GoodsCategoryCell listRow(QStringLiteral("goods"));
+    listRow.setProductItem(goods);
+    const struct {
+        const char* name;
+        pf::Label* label;
+    } rows[] = {{"today's goods", today.priceLabel()},
+                {"shop page", shopRow.priceLabel()},
+                {"goods list", listRow.priceLabel()}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.label->frame().size(), QSizeF(180, 30));
+        const pf::Label::Drawn drawn = row.label->drawn();
+        EXPECT_EQ(drawn.text, line);
+        EXPECT_LT(drawn.scale, 1.0);
+        EXPECT_GE(drawn.scale, 0.5);
+        EXPECT_EQ(priceLook(drawn.text, drawn.runs), QStringLiteral("ppppppppp..ooooooooo..ssssssss"));
+    }
+}
