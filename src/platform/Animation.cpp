@@ -5,6 +5,12 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace pf {
 
 namespace {
@@ -13,10 +19,126 @@ int g_running = 0;
 
 qint64 toMs(double seconds) { return qMax<qint64>(0, qRound64(seconds * 1000.0)); }
 
+// What an animations block changed on one view: the values before it and the block's own.
+struct Track {
+    QPointer<View> view;
+    QRectF fromFrame, toFrame;
+    double fromAlpha = 1, toAlpha = 1;
+};
+
+// The tracks of the block being run, while an animation that plays over time runs one.
+std::vector<Track>* g_capture = nullptr;
+
+std::vector<Track> capture(const Animation::Block& block) {
+    std::vector<Track> tracks;
+    std::vector<Track>* const outer = std::exchange(g_capture, &tracks);
+    if (block) block();
+    g_capture = outer;
+    for (Track& t : tracks) {
+        if (!t.view) continue;
+        t.toFrame = t.view->frame();
+        t.toAlpha = t.view->alpha();
+    }
+    std::erase_if(tracks, [](const Track& t) {
+        return !t.view || (t.fromFrame == t.toFrame && t.fromAlpha == t.toAlpha);
+    });
+    return tracks;
+}
+
+void show(const std::vector<Track>& tracks, double p) {
+    const auto mix = [p](double from, double to) { return from + (to - from) * p; };
+    for (const Track& t : tracks) {
+        if (!t.view) continue;
+        if (t.fromFrame != t.toFrame) {
+            t.view->setFrame(QRectF(mix(t.fromFrame.x(), t.toFrame.x()), mix(t.fromFrame.y(), t.toFrame.y()),
+                                    mix(t.fromFrame.width(), t.toFrame.width()),
+                                    mix(t.fromFrame.height(), t.toFrame.height())));
+        }
+        if (t.fromAlpha != t.toAlpha) t.view->setAlpha(mix(t.fromAlpha, t.toAlpha));
+    }
+}
+
+// A repeating or reversing animation, played frame by frame.
+struct OverTime {
+    Animation::Request request;
+    std::vector<Track> tracks;
+    qint64 begin = 0;
+    Clock::TimerId timer = 0;
+
+    void start() {
+        tracks = capture(request.animations);
+        const double total = Animation::totalDuration(request);
+        if (tracks.empty() && !request.frame) {
+            // Nothing moves: the completion comes when the runs would have ended.
+            const std::shared_ptr<OverTime> self = selfRef.lock();
+            if (!std::isfinite(total)) return finish(true);
+            timer = Clock::shared().schedule(toMs(total), [self] { self->finish(true); });
+            return;
+        }
+        begin = Clock::shared().now();
+        showAt(0);
+        const std::shared_ptr<OverTime> self = selfRef.lock();
+        timer = Clock::shared().repeat(Animation::kFrameMs, [self] { self->tick(); });
+    }
+
+    void tick() {
+        const bool alive = request.frame || std::any_of(tracks.begin(), tracks.end(),
+                                                        [](const Track& t) { return !t.view.isNull(); });
+        if (!alive) return finish(false);
+        const double elapsed = (Clock::shared().now() - begin) / 1000.0;
+        if (elapsed >= Animation::totalDuration(request)) {
+            // The views keep the block's values.
+            if (request.frame)
+                request.frame(1.0);
+            else
+                show(tracks, 1.0);
+            return finish(true);
+        }
+        showAt(elapsed);
+    }
+
+    void showAt(double seconds) {
+        const double p = Animation::progressAt(request, seconds);
+        if (request.frame)
+            request.frame(p);
+        else
+            show(tracks, p);
+    }
+
+    void finish(bool finished) {
+        if (timer) Clock::shared().cancel(timer);
+        timer = 0;
+        --g_running;
+        tracks.clear();
+        auto completion = std::move(request.completion);
+        request = {};
+        if (completion) completion(finished);
+    }
+
+    std::weak_ptr<OverTime> selfRef;
+};
+
+bool playsOverTime(const Animation::Request& r) {
+    return r.transition == Animation::Transition::None && r.duration > 0 &&
+           (r.options & (Animation::Repeat | Animation::Autoreverse));
+}
+
+Clock::TimerId playOverTime(Animation::Request request) {
+    ++g_running;
+    auto run = std::make_shared<OverTime>();
+    run->selfRef = run;
+    run->request = std::move(request);
+    const qint64 delay = toMs(run->request.delay);
+    if (delay > 0) return Clock::shared().schedule(delay, [run] { run->start(); });
+    run->start();
+    return run->timer;
+}
+
 // Applies the final values at once and reports completion after the delay and every run.
 class ImmediateDriver final : public Animation::Driver {
 public:
     Clock::TimerId play(Animation::Request request) override {
+        if (playsOverTime(request)) return playOverTime(std::move(request));
         auto& clock = Clock::shared();
         ++g_running;
         const qint64 delay = toMs(request.delay);
@@ -75,9 +197,34 @@ Clock::TimerId Animation::animateRepeating(double duration, double delay, Option
 }
 
 double Animation::totalDuration(const Request& request) {
+    if (request.duration <= 0) return 0;
     const double runs = request.options.testFlag(Repeat) ? qMax(1.0, request.repeatCount) : 1.0;
     const double legs = request.options.testFlag(Autoreverse) ? 2.0 : 1.0;
     return request.duration * runs * legs;
+}
+
+double Animation::progressAt(const Request& request, double seconds) {
+    if (request.duration <= 0) return 1.0;
+    const double legs = qMax(0.0, seconds) / request.duration;
+    const double leg = std::floor(legs);
+    const double within = legs - leg;
+    const bool back = request.options.testFlag(Autoreverse) && std::fmod(leg, 2.0) == 1.0;
+    const double t = back ? 1.0 - within : within;
+    if (request.options.testFlag(CurveLinear)) return t;
+    if (request.options.testFlag(CurveEaseIn)) return t * t;
+    if (request.options.testFlag(CurveEaseOut)) return 1.0 - (1.0 - t) * (1.0 - t);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+void Animation::viewWillChange(View* view) {
+    if (!g_capture || !view) return;
+    for (const Track& t : *g_capture)
+        if (t.view == view) return;
+    Track t;
+    t.view = view;
+    t.fromFrame = view->frame();
+    t.fromAlpha = view->alpha();
+    g_capture->push_back(std::move(t));
 }
 
 Clock::TimerId Animation::transition(View* view, Transition type, double duration, Block changes,

@@ -16,8 +16,13 @@ class View;
 //
 // The standard model applies the final values at once (the animations block runs when the
 // animation starts) and calls the completion with finished = true once the duration has passed on
-// pf::Clock. A driver installed with setDriver() can interpolate frames and alphas instead; it gets
-// the same request and must call the completion exactly once.
+// pf::Clock. An animation that repeats or reverses is its movement, so the standard model plays it
+// over time instead: the frames and alphas the block changes go from their values before the block
+// to the block's values in each run (and back, with Autoreverse), a frame every kFrameMs on
+// pf::Clock, repeatCount runs (infinity: until its views are gone, then the completion hears
+// finished = false); at the end the views keep the block's values. A driver installed with
+// setDriver() can interpolate every animation instead; it gets the same request and must call the
+// completion exactly once.
 class Animation final {
 public:
     enum Option {
@@ -35,6 +40,8 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Option)
 
+    static constexpr qint64 kFrameMs = 16;
+
     enum class Transition { None, PushFromRight, PushFromLeft, MoveInFromRight, MoveInFromBottom, Fade };
 
     using Block = std::function<void()>;
@@ -44,7 +51,8 @@ public:
         double duration = 0;  // seconds
         double delay = 0;     // seconds
         Options options;
-        // With Repeat: how many runs (each there and, with Autoreverse, back); 0 plays one run.
+        // With Repeat: how many runs (each there and, with Autoreverse, back); 0 plays one run,
+        // infinity (HUGE_VAL) runs for as long as the views live.
         double repeatCount = 0;
         Transition transition = Transition::None;
         View* view = nullptr;  // the view a transition plays on; nullptr for block animations
@@ -89,8 +97,15 @@ public:
     // The same, repeated (options gain Repeat): the completion comes after every run has played.
     static Clock::TimerId animateRepeating(double duration, double delay, Options options, double repeatCount,
                                            Block animations, Completion completion = {});
-    // The time from the start of an animation's first run to the end of its last one.
+    // The time from the start of an animation's first run to the end of its last one (infinity for
+    // an endless one).
     static double totalDuration(const Request& request);
+    // Where a run stands at time seconds after the start: the progress from 0 to 1 along the
+    // curve of the options, going back on every second leg with Autoreverse.
+    static double progressAt(const Request& request, double seconds);
+    // Views call this before they change their frame or alpha, so that an animation playing over
+    // time learns what its block changes.
+    static void viewWillChange(View* view);
     // A transition of view's content (for example a screen sliding in): changes run at the start.
     static Clock::TimerId transition(View* view, Transition type, double duration, Block changes,
                                      Completion completion = {});

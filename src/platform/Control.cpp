@@ -70,6 +70,14 @@ void Control::sendActions(Event event) {
     }
 }
 
+void Control::touchesCancelled() {
+    View::touchesCancelled();
+    if (!_tracking) return;
+    _tracking = false;
+    setHighlighted(false);
+    sendActions(TouchCancel);
+}
+
 void Control::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !_enabled) {
         event->ignore();

@@ -12,7 +12,8 @@ namespace pf {
 // Something the user works: a button, a switch, a text field.
 //
 // Its state is the combination of enabled, selected and highlighted; actions are callbacks per
-// control event. A mouse press highlights the control, a release inside sends touch-up-inside.
+// control event. A mouse press highlights the control, a release inside sends touch-up-inside; a
+// press that a scroll view around the control takes over (the finger moved) sends touch-cancel.
 class Control : public View {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ public:
     int actionCount(Event event) const;
     // Runs the actions of the event in the order they were added (what a finger's tap does).
     void sendActions(Event event);
+    // A press being tracked lets go without a release: no highlight, TouchCancel.
+    void touchesCancelled() override;
 
 protected:
     // Called whenever enabled, selected or highlighted changes.

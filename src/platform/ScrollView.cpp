@@ -1,6 +1,7 @@
 #include "platform/ScrollView.h"
 
 #include "platform/ScrollViewDelegate.h"
+#include "platform/TouchHandOver.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -11,7 +12,6 @@
 namespace pf {
 
 namespace {
-constexpr double kDragThreshold = 4;
 constexpr qint64 kFrameMs = 16;
 // Seconds of travel a release velocity is worth.
 constexpr double kMomentum = 0.3;
@@ -19,7 +19,10 @@ constexpr double kMomentum = 0.3;
 double easeOut(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 }  // namespace
 
-ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : View(frame, parent) { setClipsToBounds(true); }
+ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
+    setClipsToBounds(true);
+    TouchHandOver::install();
+}
 
 ScrollView::~ScrollView() = default;
 
@@ -33,9 +36,23 @@ QPointF ScrollView::maximumContentOffset() const {
                    qMax(lo.y(), _contentSize.height() + _contentInset.bottom - frame().height()));
 }
 
+bool ScrollView::scrollsHorizontally() const { return _contentSize.width() > frame().width(); }
+
+bool ScrollView::scrollsVertically() const {
+    return _contentSize.height() > frame().height() || _alwaysBounceVertical;
+}
+
 QPointF ScrollView::clamped(const QPointF& offset) const {
     const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
     return QPointF(qBound(lo.x(), offset.x(), hi.x()), qBound(lo.y(), offset.y(), hi.y()));
+}
+
+QPointF ScrollView::withinOnePage(const QPointF& offset) const {
+    const double w = frame().width(), h = frame().height();
+    if (!_paging || w <= 0 || h <= 0) return offset;
+    const double startX = std::round(_dragStartOffset.x() / w) * w;
+    const double startY = std::round(_dragStartOffset.y() / h) * h;
+    return QPointF(qBound(startX - w, offset.x(), startX + w), qBound(startY - h, offset.y(), startY + h));
 }
 
 QPointF ScrollView::restingOffset(const QPointF& offset) const {
@@ -127,6 +144,7 @@ void ScrollView::beginDrag() {
     stopAnimation();
     _tracking = true;
     _dragging = true;
+    _dragStartOffset = contentOffset();
     if (_delegate) _delegate->scrollViewWillBeginDragging(this);
 }
 
@@ -135,7 +153,7 @@ void ScrollView::endDrag(bool decelerate, QPointF velocity) {
     _dragging = false;
     QPointer<ScrollView> self(this);
     // The settle re-clamps on every frame, so an inset set meanwhile moves the resting place.
-    QPointF raw = decelerate ? contentOffset() + velocity * kMomentum : contentOffset();
+    QPointF raw = withinOnePage(decelerate ? contentOffset() + velocity * kMomentum : contentOffset());
     QPointF target = restingOffset(raw);
     const QPointF proposed = target;
     if (_delegate) _delegate->scrollViewWillEndDragging(this, velocity, &target);
@@ -161,43 +179,66 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    const bool wasMoving = _animation != 0;
-    stopAnimation();
-    _pressed = true;
-    _pressGlobal = _lastGlobal = event->globalPosition();
-    _pressOffset = contentOffset();
-    _lastMoveMs = Clock::shared().now();
-    _velocity = QPointF();
-    // A press that stops moving content is no tap.
-    if (!wasMoving) touchBegan(mapFromGlobal(event->globalPosition()) + contentOffset());
+    pressAt(event->globalPosition());
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent* event) {
     if (!_pressed) return;
     event->accept();
-    const QPointF delta = event->globalPosition() - _pressGlobal;
+    moveTo(event->globalPosition());
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!_pressed) return;
+    event->accept();
+    releaseAt(event->globalPosition());
+}
+
+void ScrollView::pressAt(const QPointF& global) {
+    const bool wasMoving = _animation != 0;
+    stopAnimation();
+    _pressed = true;
+    _pressGlobal = _lastGlobal = global;
+    _pressOffset = contentOffset();
+    _lastMoveMs = Clock::shared().now();
+    _velocity = QPointF();
+    // A press that stops moving content is no tap.
+    if (!wasMoving) touchBegan(mapFromGlobal(global) + contentOffset());
+}
+
+void ScrollView::takeOverTouch(const QPointF& pressGlobal) {
+    stopAnimation();
+    _pressed = true;
+    _pressGlobal = _lastGlobal = pressGlobal;
+    _pressOffset = contentOffset();
+    _lastMoveMs = Clock::shared().now();
+    _velocity = QPointF();
+}
+
+void ScrollView::moveTo(const QPointF& global) {
+    if (!_pressed) return;
+    const QPointF delta = global - _pressGlobal;
     if (!_dragging) {
         if (!_scrollEnabled || delta.manhattanLength() < kDragThreshold) return;
         touchEnded();
         beginDrag();
     }
-    const bool horizontal = _contentSize.width() > frame().width();
-    const bool vertical = _contentSize.height() > frame().height() || _alwaysBounceVertical || !horizontal;
+    const bool horizontal = scrollsHorizontally();
+    const bool vertical = scrollsVertically() || !horizontal;
     QPointF wanted = _pressOffset - QPointF(horizontal ? delta.x() : 0, vertical ? delta.y() : 0);
     const QPointF inRange = clamped(wanted);
     // Past the edges the content follows the pointer at half speed.
     wanted = _bounces ? inRange + (wanted - inRange) / 2 : inRange;
     const qint64 now = Clock::shared().now();
     const double dt = qMax<qint64>(1, now - _lastMoveMs) / 1000.0;
-    _velocity = -(event->globalPosition() - _lastGlobal) / dt;
-    _lastGlobal = event->globalPosition();
+    _velocity = -(global - _lastGlobal) / dt;
+    _lastGlobal = global;
     _lastMoveMs = now;
     applyOffset(wanted);
 }
 
-void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+void ScrollView::releaseAt(const QPointF& global) {
     if (!_pressed) return;
-    event->accept();
     _pressed = false;
     if (_dragging) {
         const bool fresh = Clock::shared().now() - _lastMoveMs < 100;
@@ -205,7 +246,17 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     touchEnded();
-    tapped(mapFromGlobal(event->globalPosition()) + contentOffset());
+    tapped(mapFromGlobal(global) + contentOffset());
+}
+
+void ScrollView::touchesCancelled() {
+    View::touchesCancelled();
+    if (!_pressed) return;
+    _pressed = false;
+    if (_dragging)
+        endDrag(false, QPointF());
+    else
+        touchEnded();
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event) {

@@ -14,13 +14,18 @@ class ScrollViewDelegate;
 //
 // The content offset is the bounds origin. Dragging past the edges rubber-bands when bouncing is
 // on, and on release the content settles back within the range given by the content size and the
-// content inset (over kSettleMs on pf::Clock). Desktop input: mouse drag and wheel. Tests drive a
+// content inset (over kSettleMs on pf::Clock); a paging view comes to rest at most one page from
+// where the drag began. Desktop input: mouse drag and wheel. A touch that began on a subview (a
+// button, a row, a poster) and moves past kDragThreshold becomes the drag of the innermost scroll
+// view that scrolls that way: the subview's touch is cancelled (see TouchHandOver). Tests drive a
 // finger with beginDragForTesting(), dragToForTesting() and endDragForTesting().
 class ScrollView : public View {
     Q_OBJECT
 public:
     static constexpr qint64 kAnimationMs = 300;
     static constexpr qint64 kSettleMs = 300;
+    // How far (in points, along both axes together) a touch moves before it is a drag.
+    static constexpr double kDragThreshold = 4;
 
     explicit ScrollView(const QRectF& frame = {}, QWidget* parent = nullptr);
     ~ScrollView() override;
@@ -61,6 +66,14 @@ public:
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
 
+    // Whether a drag moves the content along an axis: its content is larger that way (or, for
+    // vertical, it always bounces).
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
+
+    // The touch it was tracking is taken by a scroll view around it: no tap, no drag.
+    void touchesCancelled() override;
+
     // A finger, for tests: the same state changes and delegate calls in the same order.
     void beginDragForTesting();
     void dragToForTesting(const QPointF& offset);
@@ -82,6 +95,17 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    friend class TouchHandOver;
+    // The finger, in global points.
+    void pressAt(const QPointF& global);
+    void moveTo(const QPointF& global);
+    void releaseAt(const QPointF& global);
+    // A touch that began on a subview at pressGlobal becomes this view's.
+    void takeOverTouch(const QPointF& pressGlobal);
+    bool hasTouch() const { return _pressed; }
+    // The offset a paging view may come to rest at: within one page of where the drag began.
+    QPointF withinOnePage(const QPointF& offset) const;
+
     void applyOffset(const QPointF& offset);
     QPointF clamped(const QPointF& offset) const;
     QPointF restingOffset(const QPointF& offset) const;
@@ -110,6 +134,7 @@ private:
     bool _pressed = false;
     QPointF _pressGlobal;
     QPointF _pressOffset;
+    QPointF _dragStartOffset;
     QPointF _lastGlobal;
     qint64 _lastMoveMs = 0;
     QPointF _velocity;

@@ -24,6 +24,7 @@ View::~View() {
 }
 
 void View::setFrame(const QRectF& frame) {
+    Animation::viewWillChange(this);
     const bool resized = frame.size() != _frame.size();
     _frame = frame;
     applyGeometry();
@@ -141,6 +142,7 @@ void View::applyVisibility() {
 }
 
 void View::setAlpha(double alpha) {
+    Animation::viewWillChange(this);
     _alpha = qBound(0.0, alpha, 1.0);
     update();
 }
@@ -244,6 +246,10 @@ void View::addGestureRecognizer(GestureRecognizer* recognizer) {
 
 void View::removeGestureRecognizer(GestureRecognizer* recognizer) {
     if (recognizer && recognizer->view() == this) recognizer->detach();
+}
+
+void View::touchesCancelled() {
+    for (GestureRecognizer* recognizer : gestureRecognizers()) recognizer->touchCancelled();
 }
 
 QList<GestureRecognizer*> View::gestureRecognizers() const {

@@ -94,6 +94,11 @@ public:
     // delegate would keep editing). Returns whether none is left editing.
     bool endEditing(bool force);
 
+    // A touch this view took was taken from it (a scroll view around it turned the touch into a
+    // drag): the view drops the touch without acting on it. The base cancels the view's gesture
+    // recognizers; controls send TouchCancel.
+    virtual void touchesCancelled();
+
     // Gesture recognizers: the view owns them.
     void addGestureRecognizer(GestureRecognizer* recognizer);
     void removeGestureRecognizer(GestureRecognizer* recognizer);

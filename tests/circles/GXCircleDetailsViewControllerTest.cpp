@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -504,6 +505,44 @@ TEST_F(GXCircleDetailsToolsTest, ChatRoomRowNoticeAndRoomlessHeight) {
         EXPECT_TRUE(page->viewDetails()->btnNewMessage()->isHidden());  // nothing unread
         closePage();
     }
+}
+
+TEST_F(GXCircleDetailsToolsTest, RoomNoticeRunsBackAndForthAcrossTheButton) {
+    testing_support::ManualClock clock;
+    QJsonObject circle = circleWith(2, 1, 1);
+    circle.insert("flagChat", 1);
+    circle.insert("isShowNotice", 1);
+    circle.insert("contentNotice", QStringLiteral("今晚八点见，地点另行通知"));
+    auto* page = openWith(circle);
+    QPointer<pf::Label> label = page->scrollLabel();
+    ASSERT_TRUE(label);
+    const double width = label->frame().width();
+    const double end = page->viewDetails()->btnChatRoom()->frame().width() - width - 50;
+    const qint64 runMs = qRound64(width / 80 * 1000);  // at 80 points a second
+    ASSERT_GT(std::abs(end), 20);
+    // Still for a second, then there and back at an even pace, again and again.
+    qint64 now = 0;
+    const auto at = [&](qint64 ms) {
+        clock.advance(ms - now);
+        now = ms;
+        return label->frame().x();
+    };
+    EXPECT_EQ(at(990), 0);
+    for (int leg = 0; leg < 7; ++leg) {
+        for (const double part : {0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(QStringLiteral("leg %1 at %2").arg(leg).arg(part).toStdString());
+            const double along = leg % 2 == 0 ? part : 1 - part;
+            // A frame every 16 ms: a point and a half behind at most.
+            EXPECT_NEAR(at(1000 + qRound64((leg + part) * runMs)), end * along, 1.5);
+        }
+    }
+    EXPECT_EQ(label->frame().width(), width);
+    // Ten minutes on it still runs.
+    const double later = at(now + 600000);
+    EXPECT_NE(at(now + runMs / 2), later);
+    closePage();
+    clock.advance(100);
+    EXPECT_FALSE(label);
 }
 
 TEST_F(GXCircleDetailsToolsTest, IconLoadsOnceItsAddressArrives) {

@@ -7,6 +7,10 @@
 #include "platform/Window.h"
 
 #include <QSet>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
 
 using testing_support::TourTest;
 
@@ -35,17 +39,47 @@ protected:
         driver().waitFor([&] { return driver().screenClass() != home; });
         return driver().screenClass();
     }
-    // The posters moved to the one before, as a swipe leaves them (the carousel has moved on to the
-    // last one; on the desktop a press on a poster is the poster's, so the strip is moved itself).
+    // A finger drawn across the poster on screen, through the window (press on the poster, moves,
+    // release): the strip moves on by one poster, going one way to the end and then back, and no
+    // poster opens.
     void swipePosters() {
         pf::View* poster = driver().findClass("MainAdView");
         auto* strip = poster ? qobject_cast<pf::ScrollView*>(poster->superview()) : nullptr;
-        if (!strip) return;
+        ASSERT_TRUE(strip) << driver().describe().toStdString();
         const double width = strip->frame().width();
-        const double x = strip->contentOffset().x();
-        strip->setContentOffset(QPointF(x >= width ? x - width : strip->contentSize().width() - width, 0));
-        driver().settle(300);
+        // At rest on a poster (the carousel moves on by itself every few seconds).
+        ASSERT_TRUE(driver().waitFor([&] { return std::fmod(strip->contentOffset().x(), width) == 0; }));
+        pf::Window* const win = driver().window();
+        const QRectF shown(QPointF(strip->mapTo(win, QPoint(0, 0))), QSizeF(strip->size()));
+        const double before = strip->contentOffset().x();
+        if (before + width >= strip->contentSize().width()) _backwards = true;
+        if (before < width) _backwards = false;
+        const bool back = _backwards;
+        const QPointF left(shown.left() + 40, shown.center().y()),
+            right(shown.right() - 40, shown.center().y());
+        const QPointF from = back ? left : right, to = back ? right : left;
+        const QString home = driver().screenClass();
+        QWindow* const handle = win->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from.toPoint());
+        for (int step = 1; step <= 8; ++step) {
+            driver().settle(16);
+            QTest::mouseMove(handle, (from + (to - from) * (step / 8.0)).toPoint());
+            if (step == 4 && !_shotTaken && !qEnvironmentVariableIsEmpty("CAMPUS_SHOTS_DIR")) {
+                _shotTaken = true;
+                driver().saveScreenshot(qEnvironmentVariable("CAMPUS_SHOTS_DIR") +
+                                        "/home-posters-dragged.png");
+            }
+        }
+        EXPECT_TRUE(strip->isDragging());
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint());
+        driver().settle();
+        EXPECT_EQ(driver().screenClass(), home) << "the swipe opened a poster";
+        EXPECT_EQ(strip->contentOffset().x(), back ? before - width : before + width);
     }
+
+private:
+    bool _shotTaken = false;
+    bool _backwards = false;
 };
 
 TEST_F(HomeTour, NewsThenANewsDetailThenBack) {
@@ -103,6 +137,7 @@ TEST_F(HomeTour, EveryPosterOpensItsTarget) {
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXMainPageController"; }))
             << driver().describe().toStdString();
         swipePosters();
+        if (HasFatalFailure()) return;
     }
     EXPECT_EQ(opened, targets);
 }
@@ -126,6 +161,7 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
     for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
         ASSERT_TRUE(driver().back());
         swipePosters();
+        if (HasFatalFailure()) return;
     }
     ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();

@@ -1,0 +1,219 @@
+// A finger on a control or a row inside scroll views: a tap stays the control's, a drag becomes the
+// scroll view's (the one that scrolls that way) and cancels the control's press. The finger is the
+// window system's mouse, through the window as the desktop delivers it.
+#include "platform/Button.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+using testing_support::ManualClock;
+
+// The control events a button heard, in order.
+QStringList* recordEvents(pf::Button* button) {
+    auto* heard = new QStringList;
+    QObject::connect(button, &QObject::destroyed, [heard] { delete heard; });
+    const struct {
+        pf::Control::Event event;
+        const char* name;
+    } names[] = {{pf::Control::TouchDown, "down"},
+                 {pf::Control::TouchUpInside, "upInside"},
+                 {pf::Control::TouchUpOutside, "upOutside"},
+                 {pf::Control::TouchCancel, "cancel"}};
+    for (const auto& n : names)
+        button->addAction(n.event, [heard, name = n.name](pf::Control*) { heard->append(name); });
+    return heard;
+}
+
+// A finger on a shown top-level view: press, moves one frame (16 ms) apart, release.
+class Finger {
+public:
+    Finger(QWidget& window, ManualClock& clock) : _window(window), _clock(clock) {}
+    void press(QPointF at) {
+        QTest::mousePress(_window.windowHandle(), Qt::LeftButton, {}, at.toPoint());
+        _at = at;
+    }
+    // Moves there in steps; the last step lands exactly on the point.
+    void moveTo(QPointF to, int steps = 6) {
+        const QPointF from = _at;
+        for (int i = 1; i <= steps; ++i) {
+            _clock.advance(16);
+            _at = from + (to - from) * (double(i) / steps);
+            QTest::mouseMove(_window.windowHandle(), _at.toPoint());
+        }
+    }
+    void release() { QTest::mouseRelease(_window.windowHandle(), Qt::LeftButton, {}, _at.toPoint()); }
+    void drag(QPointF from, QPointF to) {
+        press(from);
+        moveTo(to);
+        release();
+    }
+
+private:
+    QWidget& _window;
+    ManualClock& _clock;
+    QPointF _at;
+};
+
+// The home's layout: a page scrolling down holding a strip of three posters a page each (a button
+// covers each), and a tile button below the strip.
+class TouchHandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page->setContentSize(QSizeF(320, 2000));
+        page->setAlwaysBounceVertical(true);
+        strip->setPagingEnabled(true);
+        strip->setBounces(false);
+        strip->setContentSize(QSizeF(960, 200));
+        for (int i = 0; i < 3; ++i) {
+            auto* poster = new pf::Button(QRectF(320 * i, 0, 320, 200), strip);
+            posters.push_back(recordEvents(poster));
+        }
+        tileEvents = recordEvents(tile);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    ManualClock clock;
+    pf::View window{QRectF(0, 0, 320, 480)};
+    pf::ScrollView* page = new pf::ScrollView(QRectF(0, 0, 320, 480), &window);
+    pf::ScrollView* strip = new pf::ScrollView(QRectF(0, 0, 320, 200), page);
+    pf::Button* tile = new pf::Button(QRectF(20, 300, 100, 80), page);
+    std::vector<QStringList*> posters;
+    QStringList* tileEvents = nullptr;
+    Finger finger{window, clock};
+};
+
+TEST_F(TouchHandOverTest, ATapStaysTheControlsAndADragScrollsTheViewThatScrollsThatWay) {
+    const QStringList tap{"down", "upInside"};
+    const QStringList cancelled{"down", "cancel"};
+    const struct {
+        const char* name;
+        QPointF from, to;
+        QStringList tile, poster;   // what the tile and the first poster heard
+        QPointF pageMid, stripMid;  // the offsets with the finger down at the end of its move
+    } cases[] = {
+        {"tap on the tile", {70, 340}, {70, 340}, tap, {}, {0, 0}, {0, 0}},
+        {"a tap that trembles a little", {70, 340}, {71, 342}, tap, {}, {0, 0}, {0, 0}},
+        {"drag up on the tile", {70, 360}, {70, 260}, cancelled, {}, {0, 100}, {0, 0}},
+        {"tap on a poster", {160, 100}, {160, 100}, {}, tap, {0, 0}, {0, 0}},
+        {"drag left on a poster", {260, 100}, {60, 100}, {}, cancelled, {0, 0}, {200, 0}},
+        {"drag up on a poster", {160, 150}, {170, 30}, {}, cancelled, {0, 120}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->setContentOffset(QPointF());
+        strip->setContentOffset(QPointF());
+        tileEvents->clear();
+        posters[0]->clear();
+        finger.press(c.from);
+        finger.moveTo(c.to);
+        EXPECT_EQ(page->contentOffset(), c.pageMid);
+        EXPECT_EQ(strip->contentOffset(), c.stripMid);
+        EXPECT_EQ(page->isDragging(), c.pageMid != QPointF());
+        EXPECT_EQ(strip->isDragging(), c.stripMid != QPointF());
+        finger.release();
+        clock.advance(pf::ScrollView::kSettleMs + 100);
+        EXPECT_EQ(*tileEvents, c.tile);
+        EXPECT_EQ(*posters[0], c.poster);
+        EXPECT_FALSE(tile->isHighlighted());
+        EXPECT_FALSE(page->isDragging());
+        EXPECT_FALSE(strip->isDragging());
+    }
+}
+
+TEST_F(TouchHandOverTest, AFlungStripOfPagesComesToRestOnTheNextPage) {
+    // A quick swipe across the poster: the momentum would carry past the last page.
+    finger.press({300, 100});
+    finger.moveTo({20, 100}, 2);
+    finger.release();
+    clock.advance(pf::ScrollView::kSettleMs + 100);
+    EXPECT_EQ(strip->contentOffset(), QPointF(320, 0));
+    EXPECT_TRUE(posters[0]->contains("cancel"));
+    // And back from there, one page again.
+    finger.drag({20, 100}, {300, 100});
+    clock.advance(pf::ScrollView::kSettleMs + 100);
+    EXPECT_EQ(strip->contentOffset(), QPointF(0, 0));
+    for (const QStringList* heard : posters)
+        EXPECT_FALSE(heard->contains("upInside")) << heard->join(' ').toStdString();
+}
+
+// Rows of 60 points, each with a button on its right; the table pages sideways with another.
+struct Rows : pf::TableViewDataSource, pf::TableViewDelegate {
+    std::vector<pf::IndexPath> selected;
+    QStringList buttonEvents;
+    int numberOfRows(pf::TableView*, int) override { return 50; }
+    pf::TableViewCell* cellForRow(pf::TableView* tv, const pf::IndexPath&) override {
+        auto* cell = tv->dequeueReusableCell("row");
+        if (cell) return cell;
+        cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, "row");
+        auto* button = new pf::Button(QRectF(220, 10, 80, 40), cell->contentView());
+        button->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { buttonEvents << "upInside"; });
+        button->addAction(pf::Control::TouchCancel, [this](pf::Control*) { buttonEvents << "cancel"; });
+        return cell;
+    }
+    double heightForRow(pf::TableView*, const pf::IndexPath&) override { return 60; }
+    void didSelectRow(pf::TableView*, const pf::IndexPath& ip) override { selected.push_back(ip); }
+};
+
+TEST(TouchHandOverTableTest, ADragThatStartsOnARowScrollsAndSelectsNothing) {
+    ManualClock clock;
+    pf::View window(QRectF(0, 0, 320, 480));
+    auto* pager = new pf::ScrollView(QRectF(0, 0, 320, 480), &window);
+    pager->setPagingEnabled(true);
+    pager->setContentSize(QSizeF(640, 480));
+    auto* table = new pf::TableView(QRectF(0, 0, 320, 480), pf::TableView::Style::Plain, pager);
+    Rows rows;
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Finger finger(window, clock);
+
+    const struct {
+        const char* name;
+        QPointF from, to;
+        double tableY, pagerX;  // offsets with the finger still down
+        QStringList button;
+        size_t selections;
+    } cases[] = {
+        {"tap on a row", {100, 90}, {100, 90}, 0, 0, {}, 1},
+        {"tap on a row's button", {260, 90}, {260, 90}, 0, 0, {"upInside"}, 0},
+        {"drag up on a row", {100, 300}, {100, 200}, 100, 0, {}, 0},
+        {"drag up on a row's button", {260, 330}, {260, 210}, 120, 0, {"cancel"}, 0},
+        {"drag left on a row", {300, 90}, {100, 95}, 0, 200, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setContentOffset(QPointF());
+        pager->setContentOffset(QPointF());
+        rows.selected.clear();
+        rows.buttonEvents.clear();
+        finger.press(c.from);
+        finger.moveTo(c.to);
+        EXPECT_EQ(table->contentOffset().y(), c.tableY);
+        EXPECT_EQ(pager->contentOffset().x(), c.pagerX);
+        finger.release();
+        clock.advance(pf::ScrollView::kSettleMs + 100);
+        EXPECT_EQ(rows.selected.size(), c.selections);
+        EXPECT_EQ(rows.buttonEvents, c.button);
+        for (pf::TableViewCell* cell : table->visibleCells()) EXPECT_FALSE(cell->isHighlighted());
+    }
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+}
+
+}  // namespace
