@@ -344,13 +344,11 @@ TEST_F(GXHTTPRequestTest, ConcurrentRefusedRequestsShareOneRelogin) {
             shown << WQJSON::wqjsonFromData(o.body)->message();
         }
         QStringList expected = c.shown;
-        if (c.logins == 1) {
-            EXPECT_EQ(shown, expected);
-        } else {
+        if (c.logins != 1) {
             shown.sort();
             expected.sort();
-            EXPECT_EQ(shown, expected);
         }
+        EXPECT_EQ(shown.join(' ').toStdString(), expected.join(' ').toStdString());
     }
 }
 
@@ -460,7 +458,7 @@ TEST_F(GXHTTPRequestTest, AReloginThatKeepsTheStudentRenewsTheSessionsOnly) {
         Outcome outcome;
         run(*make("/data", outcome), outcome);
         EXPECT_EQ(WQJSON::wqjsonFromData(outcome.body)->message(), "replay");
-        EXPECT_EQ(_hooks.calls, c.calls);
+        EXPECT_EQ(_hooks.calls.join(' ').toStdString(), c.calls.join(' ').toStdString());
         EXPECT_EQ(defaults.stringForKey("chatkey"), c.replyKey);
         EXPECT_EQ(defaults.stringForKey("autologinpassword"), "tok-1");
         EXPECT_EQ(defaults.stringForKey("zuzOraIdSession"), "session-1");
