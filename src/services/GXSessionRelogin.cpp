@@ -7,6 +7,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcRelogin, "campus.services.relogin")
 
 GXSessionRelogin& GXSessionRelogin::shared() { return GXHTTPQueue::shared().relogin(); }

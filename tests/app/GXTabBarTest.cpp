@@ -14,6 +14,7 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "services/GXSessionRelogin.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 namespace {
@@ -102,10 +103,13 @@ TEST_F(GXTabBarTest, TappingSwitchesTabsAndTappingTheSelectedTabRefreshesItsRoot
     for (const Case& c : cases) {
         const int index = bar->arrItems().indexOf(c.item);
         SCOPED_TRACE(index);
+        GXSessionRelogin::shared().roundEnded(false);               // the automatic login is paused
         c.item->button()->sendActions(pf::Control::TouchUpInside);  // select (no reload for others)
+        EXPECT_TRUE(GXSessionRelogin::shared().isPaused()) << "switching tabs asks for nothing";
         const int before = c.reloads();
         c.item->button()->sendActions(pf::Control::TouchUpInside);
         EXPECT_EQ(c.reloads(), before + 1);
+        EXPECT_FALSE(GXSessionRelogin::shared().isPaused()) << "the student asked for fresh data";
         EXPECT_EQ(delegate->tabBarCtrl()->selectedIndex(), index);
         EXPECT_EQ(bar->lastSelected(), c.item);
     }

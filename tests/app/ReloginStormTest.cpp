@@ -125,9 +125,13 @@ public:
     }
 };
 
-// Every log line of ours while the window runs.
+// Every log line while the window runs (the peers' threads log too).
+std::mutex g_linesMutex;
 QStringList g_lines;
-void keepLine(QtMsgType, const QMessageLogContext&, const QString& line) { g_lines << line; }
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& line) {
+    std::lock_guard lock(g_linesMutex);
+    g_lines << line;
+}
 
 }  // namespace
 
@@ -193,6 +197,8 @@ protected:
     void TearDown() override {
         if (!chatServer) return;
         ShellTest::TearDown();
+        // The handlers use the community peer, which ends before the server does.
+        server.clearScript();
         chatProxy.reset();
         chatServer.reset();
     }
@@ -256,7 +262,10 @@ TEST_P(ReloginStormTest, ABrokenEndpointCostsAFewLoginsAndNoChatReconnect) {
     const int chatBefore = chatProxy->acceptedConnections();
     failuresShown = 0;
     usersShown = 0;
-    g_lines.clear();
+    {
+        std::lock_guard lock(g_linesMutex);
+        g_lines.clear();
+    }
     QLoggingCategory::setFilterRules("campus.*=true");
     const QtMessageHandler previous = qInstallMessageHandler(keepLine);
 
@@ -279,6 +288,10 @@ TEST_P(ReloginStormTest, ABrokenEndpointCostsAFewLoginsAndNoChatReconnect) {
     testing_support::spinUntil([&] { return usersShown + failuresShown > 0; });
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
+    const QStringList lines = [] {
+        std::lock_guard lock(g_linesMutex);
+        return g_lines;
+    }();
     const bool recovered = usersShown == 1 && failuresShown == 0 && delegate->modelUser() &&
                            delegate->modelUser()->mdlNameUser == "小明";
 
@@ -296,7 +309,7 @@ TEST_P(ReloginStormTest, ABrokenEndpointCostsAFewLoginsAndNoChatReconnect) {
     EXPECT_TRUE(chatOnline);
     EXPECT_TRUE(recovered);
     // The login attempts carry the password and token in their query; no line of ours holds them.
-    for (const QString& line : g_lines) {
+    for (const QString& line : lines) {
         for (const char* secret : {"campus123", "auto-10001", "chat-10001", "password=", "token="}) {
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
         }

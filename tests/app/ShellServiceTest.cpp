@@ -5,6 +5,7 @@
 #include "app/ShellService.h"
 #include "services/GXCrypto.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionRelogin.h"
 
 #include <QJsonObject>
 
@@ -83,6 +84,8 @@ TEST_F(ShellServiceTest, EachCallSendsItsFieldsInOrderAndChecksTheSessionOnlyWhe
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         server.clearRecord();
+        // The refused logins of the row before pause the automatic login: each row starts afresh.
+        GXSessionRelogin::shared().resume();
         // A stored account and a reply that shows an unknown session.
         defaults().setObject(QString("ann"), "loingName");
         defaults().setObject(GXCrypto::aesEncrypt("pw", kAesKey), "password");

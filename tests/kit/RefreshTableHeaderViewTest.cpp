@@ -1,15 +1,20 @@
+#include "kit/GXController.h"
 #include "kit/GXPullUpRefreshView.h"
 #include "kit/RefreshTableHeaderDelegate.h"
 #include "kit/RefreshTableHeaderView.h"
 #include "platform/ActivityIndicatorView.h"
+#include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/SystemSound.h"
+#include "services/GXSessionRelogin.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,6 +124,43 @@ TEST_F(RefreshTableHeaderViewTest, StatesFollowThePullAroundTheThreshold) {
         EXPECT_EQ(header->statusLabel()->text(), QString::fromUtf8(text));
         EXPECT_EQ(scroll->contentInset().top,
                   c.stateAfterRelease == RefreshTableHeaderView::Loading ? 60 : 0);
+        TearDown();
+    }
+}
+
+// A pull-down that starts a refresh and a tap on a screen's reload button are the student's own
+// requests for fresh data: a paused automatic login may run again. A pull that stops short is not.
+TEST_F(RefreshTableHeaderViewTest, TheStudentsPullDownOrReloadTapEndsAPausedAutomaticLogin) {
+    testing_support::ScopedApplicationContext context;
+    GXController screen;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool ends;
+    } cases[] = {
+        {"a pull that starts a refresh",
+         [&] {
+             drag({-30, -66}, true);
+         },
+         true},
+        {"a pull that stops short", [&] { drag({-30}, true); }, false},
+        {"a tap on reload",
+         [&] {
+             screen.showReloadButton();
+             for (pf::View* v : screen.view()->subviews()) {
+                 if (auto* button = qobject_cast<pf::Button*>(v))
+                     button->sendActions(pf::Control::TouchUpInside);
+             }
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GXSessionRelogin::shared().roundEnded(false);
+        ASSERT_TRUE(GXSessionRelogin::shared().isPaused());
+        c.act();
+        EXPECT_EQ(!GXSessionRelogin::shared().isPaused(), c.ends);
         TearDown();
     }
 }

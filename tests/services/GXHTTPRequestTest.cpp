@@ -344,14 +344,36 @@ TEST_F(GXHTTPRequestTest, ConcurrentRefusedRequestsShareOneRelogin) {
             shown << WQJSON::wqjsonFromData(o.body)->message();
         }
         QStringList expected = c.shown;
-        if (c.logins == 1) {
-            EXPECT_EQ(shown, expected);
-        } else {
+        if (c.logins != 1) {
             shown.sort();
             expected.sort();
-            EXPECT_EQ(shown, expected);
         }
+        EXPECT_EQ(shown.join(' ').toStdString(), expected.join(' ').toStdString());
     }
+}
+
+// A leader whose screen goes while its login runs does not strand the requests waiting for it:
+// one of them logs in itself.
+TEST_F(GXHTTPRequestTest, AWaitingRequestLogsInItselfWhenTheLeaderIsCancelled) {
+    storeCredentials("student1", "campus123");
+    _server.replySequence("GET", "/a", {marked(1, 0, "expired"), marked(1, 1, "replay-a")});
+    _server.replySequence("GET", "/b", {marked(1, 0, "expired").delay(50), marked(1, 1, "replay-b")});
+    _server.reply("*", "/sns/login", marked(1, 1, "login").delay(300));
+    auto owner = std::make_unique<QObject>();
+    Outcome a, b;
+    auto leader = make("/a", a);
+    leader->setOwner(owner.get());
+    leader->startAsynchronous();
+    make("/b", b)->startAsynchronous();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return _server.requestCount("/sns/login") == 1; }));
+    ASSERT_TRUE(leader->isReloging());
+    testing_support::spinUntil([] { return false; }, 150);  // /b's refusal comes in meanwhile
+    owner.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(b); }));
+    testing_support::spin();
+    EXPECT_FALSE(ended(a));
+    EXPECT_EQ(WQJSON::wqjsonFromData(b.body)->message(), "replay-b");
+    EXPECT_EQ(_server.requestCount("/sns/login"), 2);
 }
 
 // A request sent before a re-login renewed the session and refused afterwards replays at once: it
@@ -460,7 +482,7 @@ TEST_F(GXHTTPRequestTest, AReloginThatKeepsTheStudentRenewsTheSessionsOnly) {
         Outcome outcome;
         run(*make("/data", outcome), outcome);
         EXPECT_EQ(WQJSON::wqjsonFromData(outcome.body)->message(), "replay");
-        EXPECT_EQ(_hooks.calls, c.calls);
+        EXPECT_EQ(_hooks.calls.join(' ').toStdString(), c.calls.join(' ').toStdString());
         EXPECT_EQ(defaults.stringForKey("chatkey"), c.replyKey);
         EXPECT_EQ(defaults.stringForKey("autologinpassword"), "tok-1");
         EXPECT_EQ(defaults.stringForKey("zuzOraIdSession"), "session-1");
