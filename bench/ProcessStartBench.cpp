@@ -2,7 +2,9 @@
 // 320 x 568) started as whole processes, alternately, 7 times each, on the offscreen platform. Each
 // writes the moment of its first painted frame (CAMPUS_FIRST_FRAME: the real-time clock, as text;
 // no picture is encoded) and quits. Reported per case: the median wall time from the spawn to that
-// frame and the median peak resident memory of the child, with the ratio to the bare window.
+// frame, the median peak resident memory and CPU time (user and system, to the exit) of the child,
+// with the ratios to the bare window. Both times move with the machine's load: compare figures of
+// one run.
 //
 // Cases: a fresh home (the login chooser follows the splash) and a stored demo login (the tabs and
 // the automatic login; the local peers are started for it).
@@ -39,6 +41,7 @@ namespace {
 struct Sample {
     double wallMs = 0;
     double peakMiB = 0;
+    double cpuMs = 0;  // user and system time of the whole process (to its exit)
     bool ok = false;
 };
 
@@ -92,6 +95,8 @@ Sample runOnce(const std::string& program, const std::vector<std::string>& extra
     }
     sample.wallMs = (frame - start) / 1e6;
     sample.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    sample.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     sample.ok = true;
     return sample;
 }
@@ -148,9 +153,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 100 && !(portOpen(18080) && portOpen(18090)); ++i) QThread::msleep(100);
     }
 
-    std::printf("%-14s %-6s %12s %12s %8s %8s\n", "case", "runs", "wall ms", "peak MiB", "wall x", "mem x");
+    std::printf("%-14s %-6s %12s %12s %8s %8s %10s %8s\n", "case", "runs", "wall ms", "peak MiB", "wall x",
+                "mem x", "cpu ms", "cpu x");
     for (const bool storedLogin : {false, true}) {
-        std::vector<double> appWall, appMem, bareWall, bareMem, baseWall, baseMem;
+        std::vector<double> appWall, appMem, appCpu, bareWall, bareMem, bareCpu, baseWall, baseMem, baseCpu;
         for (int i = 0; i < runs; ++i) {
             // A home of its own each run: the fresh case starts from nothing, the stored case from
             // a stored demo login.
@@ -173,29 +179,40 @@ int main(int argc, char** argv) {
                 if (!c.ok) return false;
                 baseWall.push_back(c.wallMs);
                 baseMem.push_back(c.peakMiB);
+                baseCpu.push_back(c.cpuMs);
                 return true;
             };
             const bool baselineFirst = i % 2 == 0;
             if (!baseline.empty() && baselineFirst && !runBaseline()) return 1;
-            const Sample a = runOnce(app, env, frameFile);
+            // The application and the bare window take turns for the first place as well.
+            Sample a, b;
+            if (i % 2 == 0) {
+                a = runOnce(app, env, frameFile);
+                b = runOnce(bare, env, frameFile);
+            } else {
+                b = runOnce(bare, env, frameFile);
+                a = runOnce(app, env, frameFile);
+            }
             if (!baseline.empty() && !baselineFirst && !runBaseline()) return 1;
-            const Sample b = runOnce(bare, env, frameFile);
             if (!a.ok || !b.ok) return 1;
             appWall.push_back(a.wallMs);
             appMem.push_back(a.peakMiB);
+            appCpu.push_back(a.cpuMs);
             bareWall.push_back(b.wallMs);
             bareMem.push_back(b.peakMiB);
+            bareCpu.push_back(b.cpuMs);
         }
         const char* name = storedLogin ? "stored login" : "fresh home";
-        const double aw = median(appWall), am = median(appMem), bw = median(bareWall), bm = median(bareMem);
-        std::printf("%-14s %-6d %12.1f %12.1f\n", "bare window", runs, bw, bm);
+        const double aw = median(appWall), am = median(appMem), ac = median(appCpu);
+        const double bw = median(bareWall), bm = median(bareMem), bc = median(bareCpu);
+        std::printf("%-14s %-6d %12.1f %12.1f %8s %8s %10.1f\n", "bare window", runs, bw, bm, "", "", bc);
         if (!baseline.empty()) {
-            const double cw = median(baseWall), cm = median(baseMem);
-            std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f   (baseline: %s)\n", name, runs, cw, cm,
-                        cw / bw, cm / bm, baseline.c_str());
+            const double cw = median(baseWall), cm = median(baseMem), cc = median(baseCpu);
+            std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f %10.1f %8.2f   (baseline: %s)\n", name, runs,
+                        cw, cm, cw / bw, cm / bm, cc, cc / bc, baseline.c_str());
         }
-        std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f   (targets <= 1.50 and <= 1.30)\n", name, runs, aw,
-                    am, aw / bw, am / bm);
+        std::printf("%-14s %-6d %12.1f %12.1f %8.2f %8.2f %10.1f %8.2f   (targets <= 1.50 and <= 1.30)\n",
+                    name, runs, aw, am, aw / bw, am / bm, ac, ac / bc);
     }
     if (peersProcess.state() != QProcess::NotRunning) {
         peersProcess.terminate();

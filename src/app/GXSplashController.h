@@ -24,6 +24,10 @@ public:
     void setDelegate(SplashDelegate* delegate) { _delegate = delegate; }
     pf::ImageView* imgView() const { return _imgView; }
 
+    // The launch picture's file: the plain one on a display of pixel ratio 1, else the retina one.
+    static QString launchPicturePath();
+    static pf::Image launchPicture();
+
     // Tells the delegate that the splash will finish, then that it did.
     void hideLanuchAnimation();
 

@@ -1,11 +1,13 @@
 // Process entry: runs the application loop with AppDelegate as the application's delegate.
 #include "app/AppDelegate.h"
+#include "app/GXSplashController.h"
 #include "kit/GXController.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogImageSource.h"
 #include "platform/ImagePicker.h"
+#include "platform/ImagePreload.h"
 #include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
             pf::ImagePicker::shared().setSource(std::make_unique<pf::FileDialogImageSource>());
         // No platform application runs on the desktop: the share module asks on a consent sheet.
         ShareManager::instance().useDesktopLibraries();
+        // The splash picture decodes on a worker thread while the launch sets itself up.
+        pf::ImagePreload::start(GXSplashController::launchPicturePath());
         return std::make_unique<AppDelegate>();
     });
 }

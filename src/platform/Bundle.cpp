@@ -120,8 +120,11 @@ QString Bundle::missingResources() {
             .arg(QDir::cleanPath(bundleProgramFolder() + QStringLiteral("/../share/campus/resources")));
     }
     for (const QString& folder : all) {
-        QDirIterator pictures(folder + QStringLiteral("/images"), {QStringLiteral("*.png")}, QDir::Files);
-        if (pictures.hasNext()) return {};
+        // The first picture file found will do (no name filter: it would compile a pattern).
+        QDirIterator pictures(folder + QStringLiteral("/images"), QDir::Files);
+        while (pictures.hasNext()) {
+            if (pictures.next().endsWith(QLatin1String(".png"))) return {};
+        }
     }
     return QStringLiteral("no pictures in %1").arg(all.join(QStringLiteral(", ")));
 }

@@ -1,12 +1,12 @@
 #include "platform/Image.h"
 
 #include "platform/Bundle.h"
+#include "platform/ImagePreload.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSet>
@@ -101,9 +101,8 @@ QStringList Image::pictureFolders() {
 }
 
 Image Image::fromFile(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage pixels = reader.read();
+    QImage pixels;
+    if (!ImagePreload::take(path, &pixels)) pixels = ImagePreload::decode(path);
     if (pixels.isNull()) return {};
     return Image(pixels, scaleOfFile(path));
 }

@@ -3,12 +3,19 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QLoggingCategory>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace pf {
 
@@ -23,6 +30,7 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject
 
 SingleInstance::~SingleInstance() {
     if (_server) _server->close();
+    if (_lockFile >= 0) ::close(_lockFile);  // releases the lock
 }
 
 QString SingleInstance::lockFileName() { return QStringLiteral("instance.lock"); }
@@ -36,16 +44,28 @@ QString SingleInstance::serverName(const QString& folder) {
 
 SingleInstance::Claim SingleInstance::claim() {
     if (_folder.isEmpty() || !QDir().mkpath(_folder)) return Claim::Failed;
-    _lock = std::make_unique<QLockFile>(QDir(_folder).filePath(lockFileName()));
-    // Held for the life of the process, however long: only a holder that has died (its process is
-    // gone) leaves a lock another launch may take.
-    _lock->setStaleLockTime(0);
-    if (!_lock->tryLock(0)) {
-        const QLockFile::LockError error = _lock->error();
-        _lock.reset();
-        if (error == QLockFile::LockFailedError) return Claim::Running;
-        qCWarning(lcSingleInstance) << "cannot lock" << _folder << "(error" << int(error) << ")";
+    const QByteArray path = QFile::encodeName(QDir(_folder).filePath(lockFileName()));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcSingleInstance) << "cannot open" << path << std::strerror(errno);
         return Claim::Failed;
+    }
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return Claim::Running;
+        qCWarning(lcSingleInstance) << "cannot lock" << path << std::strerror(error);
+        return Claim::Failed;
+    }
+    _lockFile = fd;
+    // The holder's process id, for people looking at the folder (the lock itself is the kernel's).
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
     }
     _server = new QLocalServer(this);
     _server->setSocketOptions(QLocalServer::UserAccessOption);

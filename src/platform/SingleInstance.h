@@ -3,17 +3,19 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 namespace pf {
 
 // One running program per data folder (per home): the chat database and the chat account's
-// resource belong to one process. The first process holds a lock file in the folder and listens
-// on a local socket named after the folder; a later one finds the lock held, asks the running
-// process through the socket to bring its window to the front, and ends.
+// resource belong to one process. The first process holds a lock on a file in the folder and
+// listens on a local socket named after the folder; a later one finds the lock held, asks the
+// running process through the socket to bring its window to the front, and ends.
+//
+// The lock is the kernel's (flock) on the open file: it goes with the process however that ends,
+// so a holder that was killed leaves no lock behind and no stale-lock guessing is needed. (Qt's
+// lock file syncs its file to the disk at every lock, which took up to 80 ms of a launch on a
+// busy machine.)
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -44,7 +46,7 @@ private:
     void answerConnections();
 
     QString _folder;
-    std::unique_ptr<QLockFile> _lock;
+    int _lockFile = -1;
     QLocalServer* _server = nullptr;
 };
 
