@@ -407,7 +407,7 @@ void CartComfirmController::purchaseButtonClick() {
             };
             if (_cartIdArray.isEmpty()) return openCompletion();
             std::vector<qint64> ids(_cartIdArray.begin(), _cartIdArray.end());
-            TakeawayService::removeOrderedCartItems(
+            TakeawayService::removeCartItems(
                 this, ids, [this, openCompletion](std::monostate, const ServiceFailure& removal) {
                     if (removal) {
                         _submitting = false;

@@ -222,13 +222,13 @@ void CartController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
     if (alert != _alert) return;
     _alert = nullptr;
     if (index != 1) return;
-    QList<qint32> itemIds;
+    std::vector<qint64> itemIds;
     if (_cart && _cart->shopItems())
         for (const auto& shopItem : *_cart->shopItems())
             if (shopItem && shopItem->items())
                 for (const auto& item : *shopItem->items())
                     if (item && _selected.value(item->itemId()))
-                        itemIds.append(static_cast<qint32>(item->itemId()));
+                        itemIds.push_back(static_cast<qint32>(item->itemId()));
     GXActivity::show(true);
     TakeawayService::removeCartItems(this, itemIds, [this](std::monostate, const ServiceFailure& failure) {
         GXActivity::hide(true);

@@ -42,7 +42,7 @@ void OrderRootCell::setNum(int num) {
 
 void OrderRootCell::layoutSubviews() {
     pf::TableViewCell::layoutSubviews();
-    _line->setFrame(kLine);
+    if (_line) _line->setFrame(kLine);
 }
 
 #include "moc_OrderRootCell.cpp"

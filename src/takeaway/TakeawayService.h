@@ -140,7 +140,9 @@ public:
     static void cart(const QObject* owner, Done<Cart> done);
     // The quantity of the goods in the cart.
     static void setCartQuantity(const QObject* owner, qint64 productId, qint32 quantity, Changed done);
-    static void removeCartItems(const QObject* owner, const QList<qint32>& itemIds, Changed done);
+    // Removes goods from the server cart by their cart item ids, each once (the cart's deletion and
+    // the goods just ordered).
+    static void removeCartItems(const QObject* owner, const std::vector<qint64>& itemIds, Changed done);
     // One prepared order per shop of the goods lines; refused goods and shops come in its batch
     // exception, which is part of a successful answer.
     static void prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> items,
@@ -154,9 +156,6 @@ public:
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
                              Done<std::shared_ptr<OrderTOrderReturn>> done);
-    // Removes ordered goods from the server cart by their cart item ids.
-    static void removeOrderedCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
-                                       Changed done);
     // The messages of a batch refusal, one per error: product errors first, then shop errors.
     static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
     // The days and time slots a shop delivers in, for the confirmation's time picker.

@@ -17,7 +17,8 @@ void TakeawayService::setCartQuantity(const QObject* owner, qint64 productId, qi
                                                           thriftResult<ThriftVoid>(owner, std::move(done)));
 }
 
-void TakeawayService::removeCartItems(const QObject* owner, const QList<qint32>& itemIds, Changed done) {
+void TakeawayService::removeCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
+                                      Changed done) {
     // A set: each line once, in increasing order.
     const std::set<qint64> unique(itemIds.begin(), itemIds.end());
     ServiceAPIManager::shareManager().removeProductInCart(std::vector<qint64>(unique.begin(), unique.end()),

@@ -38,13 +38,6 @@ void TakeawayService::createOrders(const QObject* owner,
         thriftResult<std::shared_ptr<OrderTOrderReturn>>(owner, orderLogged("batch", std::move(done))));
 }
 
-void TakeawayService::removeOrderedCartItems(const QObject* owner, const std::vector<qint64>& itemIds,
-                                             Changed done) {
-    ServiceAPIManager::shareManager().removeProductInCart(
-        itemIds,
-        thriftResult<std::monostate>(owner, orderLogged<std::monostate>("cart removal", std::move(done))));
-}
-
 QStringList TakeawayService::batchExceptionTexts(
     const std::shared_ptr<OrderTOrderBatchException>& exception) {
     if (!exception) return {};
