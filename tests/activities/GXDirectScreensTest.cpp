@@ -604,7 +604,9 @@ TEST_F(GXDirectScreensTest, ShakeVotesOnceWithoutTheDevice) {
     EXPECT_TRUE(pf::SystemSound::shared().requests().isEmpty());
     // A shake, and another one mid-animation: one vote at the end of the second run.
     pf::Motion::shared().motionEnded(pf::MotionSubtype::Shake);
-    clock.advance(1500);
+    clock.advance(1200);
+    shoot(shake, "live-shake-closed");  // the halves have met over the screen
+    clock.advance(300);
     pf::Motion::shared().motionEnded(pf::MotionSubtype::Shake);
     clock.advance(2000);
     flush();
