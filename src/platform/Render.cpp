@@ -1,11 +1,41 @@
 #include "platform/Render.h"
 
+#include "platform/View.h"
+
 #include <QPainter>
 #include <QWidget>
 
 #include <cmath>
 
 namespace pf {
+
+namespace {
+
+// Draws a widget and, for a view, each shown subview at its exact frame (half points are whole
+// pixels at scale 2), clipped to that frame as its widget clips it. A widget that is not a view (a
+// text editor, a web page, a system button) draws itself and its children where Qt places them.
+void drawTree(QPainter& painter, QWidget* widget, QWidget::RenderFlags flags) {
+    auto* view = qobject_cast<View*>(widget);
+    if (!view) {
+        widget->render(&painter, QPoint(), QRegion(), flags | QWidget::DrawChildren);
+        return;
+    }
+    widget->render(&painter, QPoint(), QRegion(), flags);
+    const QPointF contentOffset = view->bounds().topLeft();
+    for (QObject* child : widget->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        QRectF place(QPointF(w->pos()), QSizeF(w->size()));
+        if (auto* subview = qobject_cast<View*>(w)) place = subview->frame().translated(-contentOffset);
+        painter.save();
+        painter.translate(place.topLeft());
+        painter.setClipRect(QRectF(QPointF(), place.size()), Qt::IntersectClip);
+        drawTree(painter, w, {});
+        painter.restore();
+    }
+}
+
+}  // namespace
 
 QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     if (!widget || widget->width() <= 0 || widget->height() <= 0) return {};
@@ -17,9 +47,7 @@ QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QWidget::RenderFlags flags = QWidget::DrawChildren;
-    if (windowBackground) flags |= QWidget::DrawWindowBackground;
-    widget->render(&painter, QPoint(), QRegion(), flags);
+    drawTree(painter, widget, windowBackground ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
     painter.end();
     return image;
 }

@@ -1,6 +1,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
+#include "platform/ScrollView.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,42 @@ TEST(RenderTest, AClippingPictureWithRoundedCornersShowsNothingOutsideThem) {
     // A border is drawn over the picture.
     avatar->setBorder(3, Qt::blue);
     EXPECT_EQ(pf::Render::toImage(&root).pixelColor(40, 2), QColor(Qt::blue));
+}
+
+TEST(RenderTest, HalfPointLinesDrawAtTheirExactPlaceAtScaleTwo) {
+    // Black lines half a point thick on white, in a 100 × 44 point view; the pixel rows (or
+    // columns) at scale 2 that turn black, the one before and after staying white.
+    const struct {
+        const char* name;
+        QRectF line;
+        QPointF holderOrigin;   // the view holding the line, placed in the root
+        QPointF contentOffset;  // the holder's, when it scrolls
+        bool vertical;
+        int pixel;
+    } cases[] = {
+        {"at the bottom edge", {0, 43.5, 100, 0.5}, {}, {}, false, 87},
+        {"at the top edge", {0, 0, 100, 0.5}, {}, {}, false, 0},
+        {"at the right edge", {99.5, 0, 0.5, 44}, {}, {}, true, 199},
+        {"at the bottom of a row half a point down", {0, 19.5, 100, 0.5}, {0, 10.5}, {}, false, 60},
+        {"in content scrolled by half a point", {0, 10, 100, 0.5}, {}, {0, 0.5}, false, 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::View root(QRectF(0, 0, 100, 44));
+        root.setBackgroundColor(Qt::white);
+        auto* holder =
+            new pf::ScrollView(QRectF(c.holderOrigin, QSizeF(100, 44 - c.holderOrigin.y())), &root);
+        holder->setContentSize(QSizeF(100, 100));
+        holder->setContentOffset(c.contentOffset);
+        auto* line = new pf::View(c.line, holder);
+        line->setBackgroundColor(Qt::black);
+        const QImage image = pf::Render::toImage(&root);
+        ASSERT_EQ(image.size(), QSize(200, 88));
+        const auto at = [&](int p) { return c.vertical ? image.pixelColor(p, 40) : image.pixelColor(40, p); };
+        EXPECT_EQ(at(c.pixel), QColor(Qt::black));
+        if (c.pixel > 0) EXPECT_EQ(at(c.pixel - 1), QColor(Qt::white));
+        if (c.pixel + 1 < (c.vertical ? 200 : 88)) EXPECT_EQ(at(c.pixel + 1), QColor(Qt::white));
+    }
 }
 
 }  // namespace
