@@ -365,6 +365,34 @@ QVariantList messageColumns(const ChatMsg& m) {
                         m.planeData,
                         m.m_stanzaId};
 }
+
+// The names of messageColumns(), in its order.
+constexpr const char* kInsertedColumns[] = {
+    "chatter",     "sender",     "m_msgType",       "m_msgContent", "m_fid",       "m_msgTime",
+    "m_recvTime",  "m_senderId", "m_audioDuration", "m_needUpload", "isHello",     "m_circleId",
+    "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
+    "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
+    "planeData",   "m_stanzaId"};
+constexpr int kPlaneDataColumn = 24;
+
+// Whether a new row gets the value by the column's default: NULL for the row references, '' for
+// text, 0 for numbers and flags. planeData has no default but NULL and is always named.
+bool atDefault(int column, const QVariant& value) {
+    if (column == kPlaneDataColumn) return false;
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            return value.toString().isEmpty();
+        case QMetaType::Bool:
+            return !value.toBool();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return value.isNull() || value.toLongLong() == 0;
+        case QMetaType::Double:
+            return value.toDouble() == 0;
+        default:
+            return value.isNull();
+    }
+}
 }  // namespace
 
 bool GXChatStore::beginBatch() {
@@ -642,15 +670,31 @@ int GXChatStore::unreadTotal(const QString& owner) {
 
 bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     if (duplicate) *duplicate = false;
-    QSqlQuery& query = prepared(QStringLiteral(
-        "INSERT INTO ChatMsg (chatter, sender, m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
-        "m_senderId, "
-        "m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, smType, "
-        "smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
-        "m_stanzaId) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT DO NOTHING"));
-    bindAll(query, messageColumns(m));
+    // A new row names only the columns that do not keep their default (a received text message
+    // sets a third of them): every value bound costs more than the column's default.
+    const QVariantList values = messageColumns(m);
+    Q_ASSERT(values.size() == qsizetype(std::size(kInsertedColumns)));
+    quint32 named = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (!atDefault(i, values[i])) named |= 1u << i;
+    }
+    QString& sql = _insertSql[named];
+    if (sql.isEmpty()) {
+        QStringList columns;
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) {
+            if (!(named & (1u << i))) continue;
+            columns << QLatin1String(kInsertedColumns[i]);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
+                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    QSqlQuery& query = prepared(sql);
+    int position = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (named & (1u << i)) query.bindValue(position++, nonNull(values[i]));
+    }
     if (!exec(query, "storing a message")) return false;
     if (query.numRowsAffected() == 1) {
         m.rowId = query.lastInsertId().toLongLong();

@@ -144,6 +144,8 @@ private:
     QString _path;
     QString _connection;
     std::unique_ptr<QHash<QString, QSqlQuery>> _statements;
+    // The insert of a message by the set of columns it names (a bit per column).
+    QHash<quint32, QString> _insertSql;
     bool _persistent = false;
     bool _recreated = false;
     bool _changes = false;
