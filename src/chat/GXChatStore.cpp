@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChatStore, "campus.chat.store")
 
@@ -399,19 +400,32 @@ bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
     if (!database().transaction()) return false;
     _batch = true;
+    _held.clear();
+    _heldFailed = false;
     ++_transactionDepth;
     return true;
 }
 
 bool GXChatStore::commitBatch() {
     if (!_batch) return false;
+    const bool written = writeHeld();
     _batch = false;
+    _heldFailed = false;
     --_transactionDepth;
-    if (database().commit()) return true;
-    qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    if (written && database().commit()) return true;
+    if (written) qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
     database().rollback();
     _lastRows.clear();
     return false;
+}
+
+bool GXChatStore::writeHeld() {
+    const auto held = std::exchange(_held, {});
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it->summary && !writeSummary(it.key(), *it->summary)) _heldFailed = true;
+        if (it->activity && !writeActivity(it.key(), it->msgTime, it->unreadCount)) _heldFailed = true;
+    }
+    return !_heldFailed;
 }
 
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
@@ -440,7 +454,7 @@ bool GXChatStore::hasChanges() const {
 }
 
 bool GXChatStore::save() {
-    bool ok = database().isOpen();
+    bool ok = database().isOpen() && writeHeld();
     std::vector<std::shared_ptr<Chatter>> pending;
     pending.swap(_unsaved);
     for (const auto& chatter : pending) {
@@ -506,6 +520,7 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
 
 QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
+    writeHeld();
     QSqlQuery& query =
         prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
     bindAll(query, values);
@@ -569,6 +584,8 @@ std::shared_ptr<Chatter> GXChatStore::newChatter() {
 }
 
 bool GXChatStore::saveChatter(Chatter& c) {
+    // The row is written whole, after what the batch holds of it.
+    if (!writeHeld()) return false;
     QSqlQuery& query =
         c.rowId == 0
             ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
@@ -606,14 +623,26 @@ bool GXChatStore::saveChatter(Chatter& c) {
 
 bool GXChatStore::saveActivity(Chatter& c) {
     if (c.rowId == 0 || c.dirty) return saveChatter(c);
+    if (_batch) {
+        Held& held = _held[c.rowId];
+        held.activity = true;
+        held.msgTime = c.f_msgTime;
+        held.unreadCount = c.f_unreadCount;
+        return true;
+    }
+    return writeActivity(c.rowId, c.f_msgTime, c.f_unreadCount);
+}
+
+bool GXChatStore::writeActivity(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount) {
     QSqlQuery& query =
         prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = ?, f_unreadCount = ? WHERE z_id = ?"));
-    bindAll(query, QVariantList{optionalTime(c.f_msgTime), c.f_unreadCount, c.rowId});
+    bindAll(query, QVariantList{optionalTime(msgTime), unreadCount, chatterRow});
     return exec(query, "saving a conversation's activity");
 }
 
 bool GXChatStore::deleteConversation(Chatter& chatter) {
     if (chatter.rowId == 0) return true;
+    if (!writeHeld()) return false;
     QStringList mediaFiles;
     const bool ok = transaction([&] {
         QSqlQuery query(database());
@@ -647,6 +676,7 @@ bool GXChatStore::deleteConversation(Chatter& chatter) {
 }
 
 int GXChatStore::unreadTotal(const QString& owner) {
+    writeHeld();
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "SELECT ifnull(sum(f_unreadCount), 0) FROM Chatter WHERE f_receiverId = ? AND f_id <> ?"));
@@ -861,6 +891,7 @@ bool GXChatStore::deleteMessage(const ChatMsg& m) {
 
 std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
     if (chatter.rowId == 0) return std::nullopt;
+    writeHeld();
     QSqlQuery query(database());
     query.prepare(
         QStringLiteral("SELECT z_id, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId "
@@ -879,18 +910,27 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
 
 bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg& s) {
     if (chatter.rowId == 0) return false;
+    if (_batch) {
+        _held[chatter.rowId].summary = s;
+        return true;
+    }
+    return writeSummary(chatter.rowId, s);
+}
+
+bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
     QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
         "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(chatter) DO UPDATE SET m_msgType = excluded.m_msgType, "
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    bindAll(query, QVariantList{chatter.rowId, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+    bindAll(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
                                 optionalTime(s.m_recvTime), s.m_senderId});
     return exec(query, "replacing a summary");
 }
 
 bool GXChatStore::removeLatestMessage(const Chatter& chatter) {
+    if (!writeHeld()) return false;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("DELETE FROM LatterstMsg WHERE chatter = ?"));
     query.addBindValue(nonNull(chatter.rowId));

@@ -108,9 +108,10 @@ public:
             receipt = gloox::Receipt::Received;
             receiptId = received->findAttribute("id");
         }
-        _handlers->deliver(normalized(tag->findAttribute("from")).full(),
-                           normalized(tag->findAttribute("to")).full(), true, body, tag->findAttribute("id"),
-                           receipt, receiptId);
+        // Copied: the second look-up may forget the first.
+        const std::string from = normalized(tag->findAttribute("from")).full();
+        const std::string to = normalized(tag->findAttribute("to")).full();
+        _handlers->deliver(from, to, true, body, tag->findAttribute("id"), receipt, receiptId);
     }
 
 private:
