@@ -337,6 +337,23 @@ void bindAll(QSqlQuery& query, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
 }
 
+// The statements a received message runs name their values ":v0", ":v1", ...: Qt binds a named
+// value with one look-up, where a value by position has its name formatted again each time.
+constexpr int kNamedValues = 32;
+const QString& valueName(int i) {
+    static const QList<QString> names = [] {
+        QList<QString> list;
+        for (int n = 0; n < kNamedValues; ++n) list << QStringLiteral(":v%1").arg(n);
+        return list;
+    }();
+    return names[i];
+}
+
+void bindNamed(QSqlQuery& query, const QVariantList& values) {
+    Q_ASSERT(values.size() <= kNamedValues);
+    for (int i = 0; i < values.size(); ++i) query.bindValue(valueName(i), nonNull(values[i]));
+}
+
 // A message's columns in the order the insert and the update name them.
 QVariantList messageColumns(const ChatMsg& m) {
     return QVariantList{rowOrNull(m.chatter),
@@ -635,8 +652,8 @@ bool GXChatStore::saveActivity(Chatter& c) {
 
 bool GXChatStore::writeActivity(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount) {
     QSqlQuery& query =
-        prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = ?, f_unreadCount = ? WHERE z_id = ?"));
-    bindAll(query, QVariantList{optionalTime(msgTime), unreadCount, chatterRow});
+        prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = :v0, f_unreadCount = :v1 WHERE z_id = :v2"));
+    bindNamed(query, QVariantList{optionalTime(msgTime), unreadCount, chatterRow});
     return exec(query, "saving a conversation's activity");
 }
 
@@ -714,8 +731,8 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         QStringList marks;
         for (int i = 0; i < values.size(); ++i) {
             if (!(named & (1u << i))) continue;
+            marks << valueName(columns.size());
             columns << QLatin1String(kInsertedColumns[i]);
-            marks << QStringLiteral("?");
         }
         sql = QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -723,7 +740,7 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     QSqlQuery& query = prepared(sql);
     int position = 0;
     for (int i = 0; i < values.size(); ++i) {
-        if (named & (1u << i)) query.bindValue(position++, nonNull(values[i]));
+        if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
     }
     if (!exec(query, "storing a message")) return false;
     if (query.numRowsAffected() == 1) {
@@ -920,12 +937,13 @@ bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg
 bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
     QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
-        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(chatter) DO UPDATE SET m_msgType = excluded.m_msgType, "
+        "VALUES (:v0, :v1, :v2, :v3, :v4, :v5) ON CONFLICT(chatter) DO UPDATE SET m_msgType = "
+        "excluded.m_msgType, "
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    bindAll(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
-                                optionalTime(s.m_recvTime), s.m_senderId});
+    bindNamed(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+                                  optionalTime(s.m_recvTime), s.m_senderId});
     return exec(query, "replacing a summary");
 }
 
