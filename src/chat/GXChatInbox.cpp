@@ -221,12 +221,39 @@ void GXChatInbox::addChatterRow(const std::shared_ptr<Chatter>& chatter) {
 }
 
 void GXChatInbox::fetchProfile(const QString& code, bool keep) {
+    _nameWaiters.insert(code, _nameWaiters.value(code));
     GXChatService::partnerProfile(
         keep ? _requests.get() : static_cast<QObject*>(this), code,
         keep ? std::optional<double>(GXFileManager::timeoutSeconds()) : std::nullopt,
-        [this, keep](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
+        [this, keep, code](const GXChatService::UserInfo& profile, const ServiceFailure& failure) {
             if (!failure) applyProfile(profile, keep);
+            nameKnown(code, failure ? QString() : profile.nameUser);
         });
+}
+
+void GXChatInbox::partnerName(const QString& code, const QObject* context,
+                              std::function<void(const QString&)> done) {
+    if (!done) return;
+    const auto chatter = getSpecificUser(code);
+    if (chatter && !chatter->f_name.isEmpty()) {
+        done(chatter->f_name);
+        return;
+    }
+    const auto waiting = _nameWaiters.find(code);
+    if (waiting == _nameWaiters.end()) {
+        done(QString());
+        return;
+    }
+    waiting->append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
+}
+
+void GXChatInbox::nameKnown(const QString& code, const QString& name) {
+    const QList<NameWaiter> waiters = _nameWaiters.take(code);
+    QPointer<GXChatInbox> self(this);
+    for (const NameWaiter& waiter : waiters) {
+        if (!self) return;
+        if (!waiter.guarded || waiter.context) waiter.done(name);
+    }
 }
 
 void GXChatInbox::applyProfile(const GXChatService::UserInfo& profile, bool full) {
@@ -272,6 +299,8 @@ void GXChatInbox::downloadChatFriends() {
 
 void GXChatInbox::cancelRequests() {
     _requests = std::make_unique<QObject>();
+    // The look-ups end unanswered, and so do those who wait for their names.
+    _nameWaiters.clear();
     _isUpdatingFriends = false;
 }
 

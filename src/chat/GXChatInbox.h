@@ -9,6 +9,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +43,12 @@ public:
     void helloSent(const QVariantMap& info);
     // A conversation a chat screen created: listed, its unread count back to 0.
     void addChatterRow(const std::shared_ptr<Chatter>& chatter);
+
+    // Calls done with the partner's name: at once when its conversation has one; for a partner new
+    // to the store, once the look-up of its profile answered (empty when it failed or gave no name);
+    // at once with an empty name otherwise. Nothing is called once context (when given) is gone,
+    // nor after cancelRequests() or the inbox's end.
+    void partnerName(const QString& code, const QObject* context, std::function<void(const QString&)> done);
 
     std::shared_ptr<Chatter> fetchSystemUser();
     std::shared_ptr<Chatter> fetchFeedbackUser();
@@ -86,4 +96,13 @@ private:
     // Owner of the requests that cancelRequests() ends (the sync and the kept look-ups).
     std::unique_ptr<QObject> _requests = std::make_unique<QObject>();
     bool _changesAnnounced = false;
+    // Who waits for the name of a partner whose profile is being looked up, by partner code (an
+    // entry for every look-up running).
+    struct NameWaiter {
+        QPointer<const QObject> context;
+        bool guarded = false;
+        std::function<void(const QString&)> done;
+    };
+    QHash<QString, QList<NameWaiter>> _nameWaiters;
+    void nameKnown(const QString& code, const QString& name);
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcChatStore, "campus.chat.store")
 
@@ -336,6 +337,23 @@ void bindAll(QSqlQuery& query, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
 }
 
+// The statements a received message runs name their values ":v0", ":v1", ...: Qt binds a named
+// value with one look-up, where a value by position has its name formatted again each time.
+constexpr int kNamedValues = 32;
+const QString& valueName(int i) {
+    static const QList<QString> names = [] {
+        QList<QString> list;
+        for (int n = 0; n < kNamedValues; ++n) list << QStringLiteral(":v%1").arg(n);
+        return list;
+    }();
+    return names[i];
+}
+
+void bindNamed(QSqlQuery& query, const QVariantList& values) {
+    Q_ASSERT(values.size() <= kNamedValues);
+    for (int i = 0; i < values.size(); ++i) query.bindValue(valueName(i), nonNull(values[i]));
+}
+
 // A message's columns in the order the insert and the update name them.
 QVariantList messageColumns(const ChatMsg& m) {
     return QVariantList{rowOrNull(m.chatter),
@@ -365,25 +383,66 @@ QVariantList messageColumns(const ChatMsg& m) {
                         m.planeData,
                         m.m_stanzaId};
 }
+
+// The names of messageColumns(), in its order.
+constexpr const char* kInsertedColumns[] = {
+    "chatter",     "sender",     "m_msgType",       "m_msgContent", "m_fid",       "m_msgTime",
+    "m_recvTime",  "m_senderId", "m_audioDuration", "m_needUpload", "isHello",     "m_circleId",
+    "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
+    "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
+    "planeData",   "m_stanzaId"};
+constexpr int kPlaneDataColumn = 24;
+
+// Whether a new row gets the value by the column's default: NULL for the row references, '' for
+// text, 0 for numbers and flags. planeData has no default but NULL and is always named.
+bool atDefault(int column, const QVariant& value) {
+    if (column == kPlaneDataColumn) return false;
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            return value.toString().isEmpty();
+        case QMetaType::Bool:
+            return !value.toBool();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return value.isNull() || value.toLongLong() == 0;
+        case QMetaType::Double:
+            return value.toDouble() == 0;
+        default:
+            return value.isNull();
+    }
+}
 }  // namespace
 
 bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
     if (!database().transaction()) return false;
     _batch = true;
+    _held.clear();
+    _heldFailed = false;
     ++_transactionDepth;
     return true;
 }
 
 bool GXChatStore::commitBatch() {
     if (!_batch) return false;
+    const bool written = writeHeld();
     _batch = false;
+    _heldFailed = false;
     --_transactionDepth;
-    if (database().commit()) return true;
-    qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    if (written && database().commit()) return true;
+    if (written) qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
     database().rollback();
     _lastRows.clear();
     return false;
+}
+
+bool GXChatStore::writeHeld() {
+    const auto held = std::exchange(_held, {});
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it->summary && !writeSummary(it.key(), *it->summary)) _heldFailed = true;
+        if (it->activity && !writeActivity(it.key(), it->msgTime, it->unreadCount)) _heldFailed = true;
+    }
+    return !_heldFailed;
 }
 
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
@@ -412,7 +471,7 @@ bool GXChatStore::hasChanges() const {
 }
 
 bool GXChatStore::save() {
-    bool ok = database().isOpen();
+    bool ok = database().isOpen() && writeHeld();
     std::vector<std::shared_ptr<Chatter>> pending;
     pending.swap(_unsaved);
     for (const auto& chatter : pending) {
@@ -478,6 +537,7 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
 
 QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
+    writeHeld();
     QSqlQuery& query =
         prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
     bindAll(query, values);
@@ -541,6 +601,8 @@ std::shared_ptr<Chatter> GXChatStore::newChatter() {
 }
 
 bool GXChatStore::saveChatter(Chatter& c) {
+    // The row is written whole, after what the batch holds of it.
+    if (!writeHeld()) return false;
     QSqlQuery& query =
         c.rowId == 0
             ? prepared(QStringLiteral("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_iconUrl, f_gender, "
@@ -578,14 +640,26 @@ bool GXChatStore::saveChatter(Chatter& c) {
 
 bool GXChatStore::saveActivity(Chatter& c) {
     if (c.rowId == 0 || c.dirty) return saveChatter(c);
+    if (_batch) {
+        Held& held = _held[c.rowId];
+        held.activity = true;
+        held.msgTime = c.f_msgTime;
+        held.unreadCount = c.f_unreadCount;
+        return true;
+    }
+    return writeActivity(c.rowId, c.f_msgTime, c.f_unreadCount);
+}
+
+bool GXChatStore::writeActivity(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount) {
     QSqlQuery& query =
-        prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = ?, f_unreadCount = ? WHERE z_id = ?"));
-    bindAll(query, QVariantList{optionalTime(c.f_msgTime), c.f_unreadCount, c.rowId});
+        prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = :v0, f_unreadCount = :v1 WHERE z_id = :v2"));
+    bindNamed(query, QVariantList{optionalTime(msgTime), unreadCount, chatterRow});
     return exec(query, "saving a conversation's activity");
 }
 
 bool GXChatStore::deleteConversation(Chatter& chatter) {
     if (chatter.rowId == 0) return true;
+    if (!writeHeld()) return false;
     QStringList mediaFiles;
     const bool ok = transaction([&] {
         QSqlQuery query(database());
@@ -619,6 +693,7 @@ bool GXChatStore::deleteConversation(Chatter& chatter) {
 }
 
 int GXChatStore::unreadTotal(const QString& owner) {
+    writeHeld();
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "SELECT ifnull(sum(f_unreadCount), 0) FROM Chatter WHERE f_receiverId = ? AND f_id <> ?"));
@@ -642,15 +717,31 @@ int GXChatStore::unreadTotal(const QString& owner) {
 
 bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     if (duplicate) *duplicate = false;
-    QSqlQuery& query = prepared(QStringLiteral(
-        "INSERT INTO ChatMsg (chatter, sender, m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
-        "m_senderId, "
-        "m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, smType, "
-        "smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
-        "m_stanzaId) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT DO NOTHING"));
-    bindAll(query, messageColumns(m));
+    // A new row names only the columns that do not keep their default (a received text message
+    // sets a third of them): every value bound costs more than the column's default.
+    const QVariantList values = messageColumns(m);
+    Q_ASSERT(values.size() == qsizetype(std::size(kInsertedColumns)));
+    quint32 named = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (!atDefault(i, values[i])) named |= 1u << i;
+    }
+    QString& sql = _insertSql[named];
+    if (sql.isEmpty()) {
+        QStringList columns;
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) {
+            if (!(named & (1u << i))) continue;
+            marks << valueName(columns.size());
+            columns << QLatin1String(kInsertedColumns[i]);
+        }
+        sql = QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
+                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    QSqlQuery& query = prepared(sql);
+    int position = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
+    }
     if (!exec(query, "storing a message")) return false;
     if (query.numRowsAffected() == 1) {
         m.rowId = query.lastInsertId().toLongLong();
@@ -817,6 +908,7 @@ bool GXChatStore::deleteMessage(const ChatMsg& m) {
 
 std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
     if (chatter.rowId == 0) return std::nullopt;
+    writeHeld();
     QSqlQuery query(database());
     query.prepare(
         QStringLiteral("SELECT z_id, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId "
@@ -835,18 +927,28 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
 
 bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg& s) {
     if (chatter.rowId == 0) return false;
+    if (_batch) {
+        _held[chatter.rowId].summary = s;
+        return true;
+    }
+    return writeSummary(chatter.rowId, s);
+}
+
+bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
     QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
-        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(chatter) DO UPDATE SET m_msgType = excluded.m_msgType, "
+        "VALUES (:v0, :v1, :v2, :v3, :v4, :v5) ON CONFLICT(chatter) DO UPDATE SET m_msgType = "
+        "excluded.m_msgType, "
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    bindAll(query, QVariantList{chatter.rowId, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
-                                optionalTime(s.m_recvTime), s.m_senderId});
+    bindNamed(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+                                  optionalTime(s.m_recvTime), s.m_senderId});
     return exec(query, "replacing a summary");
 }
 
 bool GXChatStore::removeLatestMessage(const Chatter& chatter) {
+    if (!writeHeld()) return false;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("DELETE FROM LatterstMsg WHERE chatter = ?"));
     query.addBindValue(nonNull(chatter.rowId));

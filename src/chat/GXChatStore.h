@@ -71,6 +71,7 @@ public:
     bool saveChatter(Chatter& chatter);
     // Writes what a new message changes (f_msgTime, f_unreadCount) and nothing else, so the
     // conversation's indexes are left alone; a row with other unsaved changes is saved whole.
+    // Inside a batch it is written once per conversation (see beginBatch()).
     bool saveActivity(Chatter& chatter);
     // Deletes the conversation with its messages, its summary and the cached media of its
     // picture and voice messages, in one transaction.
@@ -110,7 +111,7 @@ public:
 
     // --- summaries ---
     std::optional<LatterstMsg> latestMessage(const Chatter& chatter);
-    // Replaces the conversation's summary by summary.
+    // Replaces the conversation's summary by summary (inside a batch: once per conversation).
     bool replaceLatestMessage(const Chatter& chatter, const LatterstMsg& summary);
     bool removeLatestMessage(const Chatter& chatter);
 
@@ -122,7 +123,10 @@ public:
     // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it.
     bool transaction(const std::function<bool()>& fn);
     // A batch: every change until commitBatch() is written in one transaction (a burst of
-    // incoming messages is committed once, before their receipts go out).
+    // incoming messages is committed once, before their receipts go out). A conversation's summary
+    // and activity, which each message of a burst replaces, are written once: before the commit
+    // and before anything reads conversations or summaries. A batch whose last writes fail is
+    // rolled back whole.
     bool beginBatch();
     bool commitBatch();
     bool inBatch() const { return _batch; }
@@ -140,10 +144,25 @@ private:
 
     // A statement of the hot paths, prepared once per store; values bound by position.
     QSqlQuery& prepared(const QString& sql);
+    bool writeSummary(qint64 chatterRow, const LatterstMsg& summary);
+    bool writeActivity(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount);
+    // Writes the batch's held summaries and activities; false when one failed.
+    bool writeHeld();
 
     QString _path;
     QString _connection;
     std::unique_ptr<QHash<QString, QSqlQuery>> _statements;
+    // The insert of a message by the set of columns it names (a bit per column).
+    QHash<quint32, QString> _insertSql;
+    // What the open batch still has to write of its conversations, by conversation row.
+    struct Held {
+        std::optional<LatterstMsg> summary;
+        bool activity = false;
+        std::optional<qint64> msgTime;
+        int unreadCount = 0;
+    };
+    QHash<qint64, Held> _held;
+    bool _heldFailed = false;
     bool _persistent = false;
     bool _recreated = false;
     bool _changes = false;

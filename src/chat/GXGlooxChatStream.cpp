@@ -9,6 +9,7 @@
 #include <gloox/receipt.h>
 
 #include <cstdlib>
+#include <unordered_map>
 
 // The gloox callbacks of the stream, kept out of its public face.
 class GXGlooxChatStreamHandlers final : public gloox::MessageHandler {
@@ -69,6 +70,15 @@ public:
     // counters of the lost stream are intact (gloox clears them when it closed the stream itself).
     bool resumable() const { return _resumable && m_smContext >= CtxSMEnabled && stanzasSent() > 0; }
 
+    // An address as gloox normalizes it (each part through stringprep), remembered: a stream's
+    // messages and receipts go to and come from a few addresses, and normalizing one costs more
+    // than storing a message.
+    const gloox::JID& normalized(const std::string& address) {
+        if (const auto it = _addresses.find(address); it != _addresses.end()) return it->second;
+        if (_addresses.size() >= kRememberedAddresses) _addresses.clear();
+        return _addresses.emplace(address, gloox::JID(address)).first->second;
+    }
+
     void handleTag(gloox::Tag* tag) override {
         if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && handleStreamManagement(tag)) return;
         if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) {
@@ -98,9 +108,10 @@ public:
             receipt = gloox::Receipt::Received;
             receiptId = received->findAttribute("id");
         }
-        _handlers->deliver(gloox::JID(tag->findAttribute("from")).full(),
-                           gloox::JID(tag->findAttribute("to")).full(), true, body, tag->findAttribute("id"),
-                           receipt, receiptId);
+        // Copied: the second look-up may forget the first.
+        const std::string from = normalized(tag->findAttribute("from")).full();
+        const std::string to = normalized(tag->findAttribute("to")).full();
+        _handlers->deliver(from, to, true, body, tag->findAttribute("id"), receipt, receiptId);
     }
 
 private:
@@ -150,8 +161,10 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kRememberedAddresses = 256;
     GXGlooxChatStreamHandlers* _handlers = nullptr;
     bool _resumable = false;
+    std::unordered_map<std::string, gloox::JID> _addresses;
 };
 
 namespace {
@@ -265,14 +278,14 @@ bool GXGlooxChatStream::resumable() const { return _client->resumable(); }
 void GXGlooxChatStream::requestAcknowledgement() { _client->reqStreamManagement(); }
 
 int GXGlooxChatStream::sendMessage(const QString& to, const QString& body, const QString& id) {
-    gloox::Message message(gloox::Message::Chat, gloox::JID(to.toStdString()), body.toStdString());
+    gloox::Message message(gloox::Message::Chat, _client->normalized(to.toStdString()), body.toStdString());
     message.setID(id.toStdString());
     _client->send(message);
     return _client->streamManagementActive() ? _client->sentCount() : 0;
 }
 
 void GXGlooxChatStream::sendReceipt(const QString& to, const QString& id) {
-    gloox::Message receipt(gloox::Message::Chat, gloox::JID(to.toStdString()));
+    gloox::Message receipt(gloox::Message::Chat, _client->normalized(to.toStdString()));
     receipt.addExtension(new gloox::Receipt(gloox::Receipt::Received, id.toStdString()));
     _client->send(receipt);
 }

@@ -551,7 +551,6 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
 void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to, const QString& text,
                                           const std::optional<QVariantMap>& body, const QString& stanzaId,
                                           bool wantsReceipt) {
-    remind(localPart(from), body);
     QVariantMap info{{"receiverId", localPart(to)},
                      {"senderId", localPart(from)},
                      {"msgBody", text},
@@ -565,6 +564,9 @@ void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to
     if (body) info.insert(QStringLiteral("msgObject"), *body);
     bool stored = false;
     if (_inbox) stored = _inbox->chatMsgComing(info);
+    // After the store: a partner new to it has its conversation now, and its name once its profile
+    // arrives.
+    remind(localPart(from), body);
     pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chatMsg"), _host, info);
     // The receipt says the message is kept here; without a place to keep it the sender sees it
     // failed and may send it again.
@@ -578,9 +580,18 @@ void GXXMPPChatSession::remind(const QString& senderCode, const std::optional<QV
         pf::SystemSound::shared().playSound(QStringLiteral("newmessage"), QStringLiteral("wav"));
     }
     if (defaults.boolForKey(QStringLiteral("vibratingMode"))) pf::SystemSound::shared().vibrate();
-    std::shared_ptr<Chatter> chatter = _inbox ? _inbox->getSpecificUser(senderCode) : nullptr;
-    pf::LocalNotificationCenter::shared().presentLocalNotificationNow(
-        newMessageNotification(chatter ? chatter->f_name : QString(), body.value_or(QVariantMap())));
+    // The notification is titled with the sender's name: a partner the store does not know by name
+    // yet is shown once its profile answered.
+    const QVariantMap shown = body.value_or(QVariantMap());
+    const auto present = [shown](const QString& senderName) {
+        pf::LocalNotificationCenter::shared().presentLocalNotificationNow(
+            newMessageNotification(senderName, shown));
+    };
+    if (_inbox) {
+        _inbox->partnerName(senderCode, this, present);
+    } else {
+        present(QString());
+    }
     _host->setCanTip(false);
     pf::Clock::shared().schedule(
         GXChatSessionHost::kEnableTipDelayMs,

@@ -158,8 +158,8 @@ private:
     void processPlaneReply(const QString& from, const QString& to, const QString& text,
                            const std::optional<QVariantMap>& body, const QString& stanzaId,
                            bool wantsReceipt);
-    // The new-message reminder: sound, vibration and a notification outside the window, at most
-    // one every 2 s.
+    // The new-message reminder: sound, vibration and a notification outside the window titled with
+    // the sender's name, at most one every 2 s. Called once the message was handed to the store.
     void remind(const QString& senderCode, const std::optional<QVariantMap>& body);
     // Incoming messages of one burst are stored in one transaction; their receipts go out after
     // it was committed.

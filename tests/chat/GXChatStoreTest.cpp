@@ -177,6 +177,70 @@ TEST_F(GXChatStoreTest, ARedeliveredMessageIsStoredOnce) {
     EXPECT_EQ(store.privateHistory(*c).size(), 3);
 }
 
+// A burst's messages replace their conversation's summary and counts one after another: the batch
+// writes each conversation once, reads in between see the last, and a batch whose last writes
+// fail keeps none of its messages.
+TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheLast) {
+    GXChatStore store(path());
+    auto c = conversation(store, "u1", "me");
+    QSqlQuery changes(store.database());
+    const auto rowsChanged = [&] {
+        changes.exec("SELECT total_changes()");
+        changes.next();
+        const int n = changes.value(0).toInt();
+        changes.finish();
+        return n;
+    };
+    const auto receive = [&](Chatter& into, int i) {
+        ChatMsg m = text(into, QStringLiteral("m%1").arg(i), 1700000000000LL + i);
+        LatterstMsg summary;
+        summary.m_msgType = "1";
+        summary.m_msgContent = m.m_msgContent;
+        summary.m_msgTime = m.m_msgTime;
+        summary.m_senderId = into.f_id;
+        ++into.f_unreadCount;
+        into.f_msgTime = m.m_msgTime;
+        return store.insertMessage(m) && store.replaceLatestMessage(into, summary) &&
+               store.saveActivity(into);
+    };
+
+    const int before = rowsChanged();
+    ASSERT_TRUE(store.beginBatch());
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(receive(*c, i));
+    ASSERT_TRUE(store.commitBatch());
+    EXPECT_EQ(rowsChanged() - before, 5 + 1 + 1);  // the messages, one summary, one row update
+
+    ASSERT_TRUE(store.beginBatch());
+    ASSERT_TRUE(receive(*c, 6));
+    EXPECT_EQ(store.latestMessage(*c)->m_msgContent, "m6");
+    EXPECT_EQ(store.unreadTotal("me"), 6);
+    ASSERT_EQ(store.conversationList("me").size(), 1);
+    EXPECT_EQ(store.conversationList("me").first()->f_msgTime, 1700000000006LL);
+    ASSERT_TRUE(receive(*c, 7));
+    ASSERT_TRUE(store.commitBatch());
+    {
+        GXChatStore reopened(path());
+        auto again = reopened.conversation("u1", "me");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->f_unreadCount, 7);
+        EXPECT_EQ(again->f_msgTime, 1700000000007LL);
+        EXPECT_EQ(reopened.latestMessage(*again)->m_msgContent, "m7");
+        EXPECT_EQ(reopened.privateHistory(*again).size(), 7);
+    }
+
+    // A summary that cannot be written (its conversation is no row): the whole batch goes.
+    Chatter gone;
+    gone.rowId = c->rowId + 1000;
+    gone.f_id = "u2";
+    ASSERT_TRUE(store.beginBatch());
+    ChatMsg kept = text(*c, "m8", 1700000000008LL);
+    ASSERT_TRUE(store.insertMessage(kept));
+    store.replaceLatestMessage(gone, LatterstMsg{});
+    EXPECT_FALSE(store.commitBatch());
+    EXPECT_EQ(store.privateHistory(*c).size(), 7);
+    EXPECT_EQ(store.latestMessage(*c)->m_msgContent, "m7");
+}
+
 // The first layout's tables with one conversation, its message and summary, and a room's message,
 // written by another connection.
 void writeFirstLayout(const QString& path, const QString& connection, bool withLeftover = false) {

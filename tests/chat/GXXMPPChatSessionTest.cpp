@@ -5,6 +5,7 @@
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
 #include "peers/ChatRelayBot.h"
+#include "peers/HttpTestServer.h"
 #include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LocalNotification.h"
@@ -12,6 +13,7 @@
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
+#include "services/GXServiceURLs.h"
 #include "support/PeersFixture.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TcpProxy.h"
@@ -735,6 +737,69 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         EXPECT_FALSE(notifications.presented().last().notification.alertTitle.isEmpty());
     }
     EXPECT_EQ(notifications.presented().size(), std::size(kinds));
+    pf::LocalNotificationCenter::resetForTesting();
+}
+
+// On a fresh home nobody is known by name: a new message's notification waits for its sender's
+// profile and is titled with the sender's name, once; a known partner's shows at once.
+TEST(GXXMPPChatSessionRouterTest, ANewMessagesNotificationIsTitledWithTheSendersNameOnAFreshHome) {
+    using Reply = peers::HttpTestServer::Reply;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    testing_support::ManualClock clock;
+    testing_support::ScopedApplicationContext context(
+        testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl(), chatConfiguration(1)));
+    FakeHost host;
+    GXChatStore store(context.dataFolder() + "/moraq.sqlite");
+    ASSERT_TRUE(store.conversationList("me").isEmpty());
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    auto fay = store.newChatter();
+    fay->f_id = "f1";
+    fay->f_receiverId = "me";
+    fay->f_name = "Fay";
+    ASSERT_TRUE(store.saveChatter(*fay));
+    pf::LocalNotificationCenter::resetForTesting();
+    auto& center = pf::LocalNotificationCenter::shared();
+    center.setInFrontForTesting(false);
+
+    const QString profile = QUrl(GXServiceURLs::findPersonUserInfo()).path();
+    struct Row {
+        const char* name;
+        const char* sender;
+        std::optional<Reply> reply;  // the profile look-up's answer; none: no look-up
+        QString title;
+    };
+    const Row rows[] = {
+        {"new partner", "u9", Reply::ok(QJsonObject{{"codeUser", "u9"}, {"nameUser", "Uma"}}).delay(50),
+         "Uma"},
+        {"new partner whose look-up fails", "u10", Reply::dropped(), "新消息"},
+        {"new partner without a name", "u11", Reply::ok(QJsonObject{{"codeUser", "u11"}}), "新消息"},
+        {"partner known by name", "f1", std::nullopt, "Fay"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.reply) server.reply("POST", profile, *row.reply);
+        const qsizetype before = center.presented().size();
+        clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+        session.routeMessage(QString(row.sender) + "@localhost/phone", "me@localhost/iphone", "chat",
+                             GXChatBody::toText({{"type", "1"}, {"message", "在吗"}}),
+                             "s-" + QString(row.sender), false);
+        // Kept before anything is shown.
+        ASSERT_TRUE(inbox.getSpecificUser(row.sender));
+        EXPECT_EQ(store.privateHistory(*inbox.getSpecificUser(row.sender)).size(), 1);
+        if (row.reply) {
+            EXPECT_EQ(center.presented().size(), before);  // not before the name is known
+            ASSERT_TRUE(spinUntil([&] { return center.presented().size() > before; }));
+        }
+        testing_support::spin();
+        ASSERT_EQ(center.presented().size(), before + 1);
+        EXPECT_EQ(center.presented().last().notification.alertTitle, row.title);
+        EXPECT_EQ(center.presented().last().notification.alertBody, "在吗");
+    }
     pf::LocalNotificationCenter::resetForTesting();
 }
 
