@@ -48,6 +48,8 @@ protected:
     void SetUp() override {
         TourTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The peers serve the process's other tours too: this tour's exchanges start here.
+        _ownExchangesFrom = int(http().exchanges().size());
         ASSERT_TRUE(driver().waitForText(QStringLiteral("校园新闻"))) << driver().describe().toStdString();
     }
     std::string screen() const { return const_cast<ActivityTour*>(this)->driver().describe().toStdString(); }
@@ -99,7 +101,9 @@ protected:
     // The titles of every list page the peers answered in this tour, in order.
     QStringList answeredListTitles() {
         QStringList titles;
-        for (const auto& exchange : http().exchanges()) {
+        const auto exchanges = http().exchanges();
+        for (int i = _ownExchangesFrom; i < int(exchanges.size()); ++i) {
+            const auto& exchange = exchanges[i];
             if (exchange.path != kListPath) continue;
             const QJsonObject data = QJsonDocument::fromJson(exchange.body)
                                          .object()
@@ -113,6 +117,7 @@ protected:
         return titles;
     }
     using TourDriver = testing_support::TourDriver;
+    int _ownExchangesFrom = 0;
 };
 
 // The list pages down to its second page; the rows are the pages the peers answered, in order.
