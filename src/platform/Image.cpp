@@ -71,6 +71,12 @@ void Image::clearCache() {
     missing().clear();
 }
 
+QStringList Image::missingNames() {
+    QStringList names(missing().begin(), missing().end());
+    names.sort();
+    return names;
+}
+
 Image Image::named(const QString& name) {
     auto& images = cache();
     auto it = images.constFind(name);

@@ -39,6 +39,8 @@ public:
     // resources folder, its "images" folder.
     static QStringList pictureFolders();
     static void clearCache();
+    // The names named() found no picture for since the last clearCache(), sorted.
+    static QStringList missingNames();
 
     bool isNull() const { return _pixels.isNull(); }
     QSizeF size() const;
