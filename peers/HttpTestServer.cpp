@@ -34,7 +34,8 @@ QByteArray envelopeState(const QByteArray& body) {
     if (!body.startsWith("{\"json\"")) return {};
     const QJsonValue state = QJsonDocument::fromJson(body).object().value("json").toObject().value("state");
     if (state.isUndefined() || state.isNull()) return {};
-    return "state=" + QByteArray::number(state.toInt());
+    // Some services write it as text ("1").
+    return "state=" + QByteArray::number(state.toVariant().toInt());
 }
 
 // Servers of one process may share a log file: one writer at a time.

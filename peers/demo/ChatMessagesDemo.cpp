@@ -149,7 +149,7 @@ QList<QVariantMap> chatCards(const QString& host) {
         card("精选相册更新", 4, "秋日校园", "", "52"),
         card("你关注的圈子有新动态", 5, "摄影协会", "", "32"),
         card("有人关注了你", 6, "小红", "", "10002"),
-        card("直播即将开始", 7, "迎新晚会直播", "", "88", photo),
+        card("直播即将开始", 7, "迎新晚会直播", "", "1", photo),
         // The takeaway's goods, shop and order of the business demo data.
         card("你收藏的商品降价了", 8, "珍珠奶茶", "经典奶茶加Q弹珍珠", "3004", photo, "11"),
         webPage,

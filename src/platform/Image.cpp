@@ -78,6 +78,7 @@ QStringList Image::missingNames() {
 }
 
 Image Image::named(const QString& name) {
+    if (name.isEmpty()) return {};  // no name asks for no picture
     auto& images = cache();
     auto it = images.constFind(name);
     if (it != images.constEnd()) return *it;

@@ -230,6 +230,8 @@ TEST_F(HttpTestServerTest, TheRequestLogKeepsStatusAndEnvelopeState) {
     other.setRequestLog(log, "other");
     server.reply("POST", "/sid/a", HttpTestServer::Reply::ok(QJsonObject{{"x", 1}}));
     server.reply("POST", "/sid/refused", HttpTestServer::Reply::envelope(0, 1, "拒绝"));
+    server.reply("POST", "/sid/text",
+                 HttpTestServer::Reply::json(QJsonObject{{"json", QJsonObject{{"state", "1"}}}}));
     server.reply("GET", "/broken", HttpTestServer::Reply::withStatus(500));
     other.reply("GET", "/page", HttpTestServer::Reply::raw("<p>x</p>", "text/html"));
     auto post = [&](const char* path) {
@@ -239,6 +241,7 @@ TEST_F(HttpTestServerTest, TheRequestLogKeepsStatusAndEnvelopeState) {
     };
     post("/sid/a");
     post("/sid/refused");
+    post("/sid/text");
     run(manager.get(QNetworkRequest(server.url("/broken?x=%E4%B8%AD"))));
     run(manager.get(QNetworkRequest(server.url("/nothing"))));
     run(manager.get(QNetworkRequest(other.url("/page"))));
@@ -255,8 +258,8 @@ TEST_F(HttpTestServerTest, TheRequestLogKeepsStatusAndEnvelopeState) {
                      .arg(line->routed ? "" : " no route", QString::fromLatin1(line->outcome));
     }
     EXPECT_EQ(lines, (QStringList{"http POST /sid/a 200 state=1", "http POST /sid/refused 200 state=0",
-                                  "http GET /broken 500 ", "http GET /nothing 404 no route ",
-                                  "other GET /page 200 "}));
+                                  "http POST /sid/text 200 state=1", "http GET /broken 500 ",
+                                  "http GET /nothing 404 no route ", "other GET /page 200 "}));
     other.stop();
 }
 

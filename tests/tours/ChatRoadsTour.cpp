@@ -98,7 +98,9 @@ TEST_F(ChatRoadsTour, EverySystemCardOpensWhatItNames) {
         EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == card.screen; }))
             << driver().describe().toStdString();
         if (*card.shows) {
-            EXPECT_TRUE(driver().waitForText(QString::fromUtf8(card.shows), true))
+            // Further down on a long page (the subject's comments follow its body and pictures).
+            EXPECT_TRUE(driver().waitForText(QString::fromUtf8(card.shows), true, 4000) ||
+                        driver().scrollTo(QString::fromUtf8(card.shows), true))
                 << driver().describe().toStdString();
         }
         EXPECT_FALSE(driver().find(QStringLiteral("重新加载"), true)) << driver().describe().toStdString();

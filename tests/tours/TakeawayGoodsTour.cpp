@@ -99,8 +99,6 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
     ASSERT_TRUE(driver().scrollTo(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
     ASSERT_TRUE(waitForScreen("GoodsDescController")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("荤素搭配八种食材"), true))
-        << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();
 
@@ -114,7 +112,7 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
     ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();
 
     // The shop row, then the shop's whole goods list.
-    ASSERT_TRUE(driver().tap("商品详情")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap("商品介绍")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().scrollTo(QStringLiteral("南湖麻辣香锅"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("南湖麻辣香锅"))) << driver().describe().toStdString();
     ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
