@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QUrl>
 
 #include <mutex>
 
@@ -15,15 +16,26 @@ constexpr int kTileTypes[] = {1, 2, 3, 4, 5, 6, 9};
 // Tile widths of the rows of a page, in quarters of a row.
 const QList<QList<int>> kRowWidths = {{2, 2}, {1, 1, 2}, {4}};
 
-QJsonObject tile(const QString& pictures, int page, int row, int index, int width) {
+// The object a tile of that type and serial number links to; a web page given as a path is on the
+// server of the pictures.
+QString linkFor(const CuratedPeer::Links& links, const QString& pictures, int type, int serial) {
+    if (type == 9) {
+        if (links.webPage.isEmpty()) return QString("http://127.0.0.1/web/%1.html").arg(serial);
+        return QUrl(pictures).resolved(QUrl(links.webPage)).toString();
+    }
+    const QStringList objects = links.objects.value(type);
+    return objects.isEmpty() ? QString::number(serial) : objects.at(serial % objects.size());
+}
+
+QJsonObject tile(const CuratedPeer::Links& links, const QString& pictures, int page, int row, int index,
+                 int width) {
     const int serial = page * 100 + row * 10 + index;
     const int type = kTileTypes[serial % std::size(kTileTypes)];
-    QJsonObject item{
-        {"itemType", type},
-        {"itemWide", width},
-        {"idItem", QString("i%1").arg(serial)},
-        {"url", type == 9 ? QString("http://127.0.0.1/web/%1.html").arg(serial) : QString::number(serial)},
-        {"itemTitle", QString("第%1页 精选%2").arg(page).arg(row * 10 + index)}};
+    QJsonObject item{{"itemType", type},
+                     {"itemWide", width},
+                     {"idItem", QString("i%1").arg(serial)},
+                     {"url", linkFor(links, pictures, type, serial)},
+                     {"itemTitle", QString("第%1页 精选%2").arg(page).arg(row * 10 + index)}};
     // Every wide tile of the first row shows a picture; the others are text tiles.
     if (row == 0 && width >= 2)
         item.insert("itemImage", QString("%1/tile%2.png").arg(pictures).arg(serial % 4 + 1));
@@ -34,42 +46,49 @@ QJsonObject tile(const QString& pictures, int page, int row, int index, int widt
     return item;
 }
 
-QJsonArray curatedRows(const QString& pictures, int page) {
+QJsonArray curatedRows(const CuratedPeer::Links& links, const QString& pictures, int page) {
     QJsonArray rows;
     for (int r = 0; r < kRowWidths.size(); ++r) {
         QJsonArray items;
         for (int i = 0; i < kRowWidths[r].size(); ++i)
-            items.append(tile(pictures, page, r, i, kRowWidths[r][i]));
+            items.append(tile(links, pictures, page, r, i, kRowWidths[r][i]));
         rows.append(QJsonObject{{"itemList", items}});
     }
     return rows;
 }
 
-QJsonArray posters(const QString& pictures, int count) {
+QJsonArray posters(const CuratedPeer::Links& links, const QString& pictures, int count) {
     QJsonArray list;
-    for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{{"idPoster", QString("p%1").arg(i + 1)},
-                                {"posterType", i % 2 ? 4 : 3},
-                                {"posterImgUrl", QString("%1/poster%2.png").arg(pictures).arg(i % 3 + 1)},
-                                {"posterTitle", QString("海报%1").arg(i + 1)},
-                                {"url", QString::number(i + 1)}});
+    for (int i = 0; i < count; ++i) {
+        const int type = i % 2 ? 4 : 3;
+        const QStringList objects = links.objects.value(type);
+        list.append(QJsonObject{
+            {"idPoster", QString("p%1").arg(i + 1)},
+            {"posterType", type},
+            {"posterImgUrl", QString("%1/poster%2.png").arg(pictures).arg(i % 3 + 1)},
+            {"posterTitle", QString("海报%1").arg(i + 1)},
+            {"url", objects.isEmpty() ? QString::number(i + 1) : objects.at(i % objects.size())}});
+    }
     return list;
 }
 
-QJsonObject albumItem(const QString& pictures, int row, int index) {
+QJsonObject albumItem(const CuratedPeer::Links& links, const QString& pictures, int row, int index) {
     const int serial = row * 10 + index;
     const bool picture = index % 3 == 2;
-    return QJsonObject{{"itemObjectType", kTileTypes[serial % std::size(kTileTypes)]},
-                       {"itemType", picture ? 2 : 1},
-                       {"itemObject", QString::number(serial + 1)},
-                       {"itemValue", picture ? QString("%1/tile%2.png").arg(pictures).arg(serial % 4 + 1)
-                                             : QString("影集%1").arg(serial)},
-                       {"idItem", QString("a%1").arg(serial)}};
+    const int type = kTileTypes[serial % std::size(kTileTypes)];
+    const bool linked = type == 9 ? !links.webPage.isEmpty() : links.objects.contains(type);
+    return QJsonObject{
+        {"itemObjectType", type},
+        {"itemType", picture ? 2 : 1},
+        {"itemObject", linked ? linkFor(links, pictures, type, serial + 1) : QString::number(serial + 1)},
+        {"itemValue", picture ? QString("%1/tile%2.png").arg(pictures).arg(serial % 4 + 1)
+                              : QString("影集%1").arg(serial)},
+        {"idItem", QString("a%1").arg(serial)}};
 }
 
-QJsonObject albumRow(const QString& pictures, int row, int type, int items) {
+QJsonObject albumRow(const CuratedPeer::Links& links, const QString& pictures, int row, int type, int items) {
     QJsonArray list;
-    for (int i = 0; i < items; ++i) list.append(albumItem(pictures, row, i));
+    for (int i = 0; i < items; ++i) list.append(albumItem(links, pictures, row, i));
     return QJsonObject{{"albumRowType", type}, {"albumItemList", list}};
 }
 
@@ -98,6 +117,7 @@ struct CuratedPeer::State {
     QMap<QString, HttpTestServer::Reply> faults;
     int recommendCount = 45;
     int newer = 0;  // posts added on top since the start, numbered "n1", "n2", ...
+    CuratedPeer::Links links;
 
     std::optional<HttpTestServer::Reply> fault(const QString& path) {
         std::lock_guard lock(mutex);
@@ -106,7 +126,7 @@ struct CuratedPeer::State {
         return *found;
     }
     QJsonObject page(int number, int pages, const char* more) {
-        QJsonObject data{{"bestList", curatedRows(pictures, number)}};
+        QJsonObject data{{"bestList", curatedRows(links, pictures, number)}};
         data.insert("nextPage", number < pages ? QString("%1?page=%2").arg(more).arg(number + 1) : QString());
         return data;
     }
@@ -144,6 +164,11 @@ void CuratedPeer::addNewerPosts(int count) {
     _state->newer += count;
 }
 
+void CuratedPeer::setLinks(const Links& links) {
+    std::lock_guard lock(_state->mutex);
+    _state->links = links;
+}
+
 void CuratedPeer::setFault(const QString& path, std::optional<HttpTestServer::Reply> fault) {
     std::lock_guard lock(_state->mutex);
     if (fault)
@@ -161,7 +186,7 @@ void CuratedPeer::install(HttpTestServer& server) {
         std::lock_guard lock(state->mutex);
         state->pictures = state->pictureBase();
         QJsonObject data = state->page(1, state->headlinePages, kHeadlineMore);
-        data.insert("posterList", posters(state->pictures, state->posterCount));
+        data.insert("posterList", posters(state->links, state->pictures, state->posterCount));
         return Reply::ok(data);
     });
     server.handle("GET", kHeadlineMore, [state](const Request& request) {
@@ -193,15 +218,16 @@ void CuratedPeer::install(HttpTestServer& server) {
         state->pictures = state->pictureBase();
         const QString id = request.field("idAlbum");
         const QString pictures = state->pictures;
-        const QJsonObject data{
-            {"albumTitle", QString("校园影集%1").arg(id)},
-            {"albumCover", QJsonObject{{"coverType", 3},
-                                       {"coverMethodDisplay", 2},
-                                       {"coverIdObject", "1"},
-                                       {"coverUrl", pictures + "/poster1.png"}}},
-            {"albumList", QJsonArray{albumRow(pictures, 0, 1, 8), albumRow(pictures, 1, 2, 6),
-                                     albumRow(pictures, 2, 4, 2), albumRow(pictures, 3, 3, 7)}},
-            {"nextPage", QString("%1?idAlbum=%2&page=2").arg(kAlbumMore, id)}};
+        const QJsonObject data{{"albumTitle", QString("校园影集%1").arg(id)},
+                               {"albumCover", QJsonObject{{"coverType", 3},
+                                                          {"coverMethodDisplay", 2},
+                                                          {"coverIdObject", "1"},
+                                                          {"coverUrl", pictures + "/poster1.png"}}},
+                               {"albumList", QJsonArray{albumRow(state->links, pictures, 0, 1, 8),
+                                                        albumRow(state->links, pictures, 1, 2, 6),
+                                                        albumRow(state->links, pictures, 2, 4, 2),
+                                                        albumRow(state->links, pictures, 3, 3, 7)}},
+                               {"nextPage", QString("%1?idAlbum=%2&page=2").arg(kAlbumMore, id)}};
         return Reply::ok(data);
     });
     // Recommended posts, newest first: "refresh" from the top (timestamp "0") or newer than the
@@ -228,7 +254,8 @@ void CuratedPeer::install(HttpTestServer& server) {
         if (auto fault = state->fault(kAlbumMore)) return *fault;
         std::lock_guard lock(state->mutex);
         state->pictures = state->pictureBase();
-        return Reply::ok(QJsonObject{{"albumList", QJsonArray{albumRow(state->pictures, 4, 1, 8)}}});
+        return Reply::ok(
+            QJsonObject{{"albumList", QJsonArray{albumRow(state->links, state->pictures, 4, 1, 8)}}});
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "peers/HttpTestServer.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,15 @@ public:
     // Recommended posts ("p1" newest ... "p<count>"; 45 by default); newer ones come on top.
     void setRecommendCount(int count);
     void addNewerPosts(int count);
+
+    // The objects the tiles, album items and posters link to, by object type (1 post, 2 activity,
+    // 3 subject, 4 album, 5 circle, 6 user), taken in turn; a web tile links to the web page.
+    // Without them a tile links to its serial number and a web tile to "http://127.0.0.1/web/...".
+    struct Links {
+        QMap<int, QStringList> objects;
+        QString webPage;
+    };
+    void setLinks(const Links& links);
 
     void install(HttpTestServer& server);
     // While set, every request to that path answers this reply instead.

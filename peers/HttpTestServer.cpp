@@ -2,6 +2,7 @@
 
 #include "HttpWire.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <QPointer>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -25,6 +28,37 @@
 namespace peers {
 
 namespace {
+
+// "state=<n>" of a community envelope ({"json": {"state": n, ...}}); empty for anything else.
+QByteArray envelopeState(const QByteArray& body) {
+    if (!body.startsWith("{\"json\"")) return {};
+    const QJsonValue state = QJsonDocument::fromJson(body).object().value("json").toObject().value("state");
+    if (state.isUndefined() || state.isNull()) return {};
+    // Some services write it as text ("1").
+    return "state=" + QByteArray::number(state.toVariant().toInt());
+}
+
+// Servers of one process may share a log file: one writer at a time.
+std::mutex& logMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+QByteArray logField(QByteArray text) { return text.replace('\t', ' ').replace('\n', ' ').replace('\r', ' '); }
+
+void appendLogLine(const QString& path, const QString& server, const HttpTestServer::Exchange& exchange,
+                   bool dropped) {
+    const QByteArray status = dropped            ? QByteArray("dropped")
+                              : !exchange.routed ? QByteArray::number(exchange.status) + " no route"
+                                                 : QByteArray::number(exchange.status);
+    const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + '\t' +
+                            logField(server.toUtf8()) + '\t' + logField(exchange.method) + '\t' +
+                            logField(exchange.target) + '\t' + status + '\t' + logField(exchange.outcome) +
+                            '\n';
+    std::lock_guard lock(logMutex());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(line);
+}
 
 constexpr int kMaxHeadBytes = 64 * 1024;
 
@@ -179,6 +213,8 @@ struct HttpTestServer::Impl {
     QList<int> dropped;  // requests whose client went away before the reply
     QList<Exchange> exchanges;
     QSet<int> unrouted;  // requests the default reply answered
+    QString logPath;     // the request log, when there is one
+    QString logName;     // this server's name in it
 
     // Owned by the server thread once started.
     QThread* thread = nullptr;
@@ -268,7 +304,17 @@ bool HttpTestServer::Impl::serveFile(const Request& request, Reply& reply) {
             std::lock_guard lock(mutex);
             ++fileHits[request.path];
         }
-        reply = Reply::raw(file.readAll(), QMimeDatabase().mimeTypeForFile(candidate).name().toUtf8());
+        const QByteArray body = file.readAll();
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(candidate);
+        QByteArray type = mime.name().toUtf8();
+        // Texts say their encoding when it is UTF-8, so a client does not read them as Latin-1;
+        // others (the GBK notices) are left for the client to recognise.
+        if (mime.inherits(QStringLiteral("text/plain"))) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(body);  // decoded here: the result converts lazily
+            if (!utf8.hasError()) type += "; charset=utf-8";
+        }
+        reply = Reply::raw(body, type);
         return true;
     }
     return false;
@@ -342,9 +388,18 @@ void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, cons
     {
         std::lock_guard lock(mutex);
         const bool textual = reply.contentType.contains("json") || reply.contentType.startsWith("text/");
-        exchanges.append({request.index, request.method, request.target, request.path,
-                          reply.drop ? 0 : reply.status, !unrouted.contains(request.index),
-                          textual ? reply.body : QByteArray()});
+        Exchange exchange{request.index,
+                          request.method,
+                          request.target,
+                          request.path,
+                          reply.drop ? 0 : reply.status,
+                          !unrouted.contains(request.index),
+                          textual ? reply.body : QByteArray(),
+                          reply.outcome};
+        if (exchange.outcome.isEmpty() && reply.contentType.contains("json"))
+            exchange.outcome = envelopeState(reply.body);
+        exchanges.append(exchange);
+        if (!logPath.isEmpty()) appendLogLine(logPath, logName, exchange, reply.drop);
     }
     if (reply.drop) {
         connections.remove(socket);
@@ -531,6 +586,28 @@ void HttpTestServer::clearRecord() {
     _d->dropped.clear();
     _d->exchanges.clear();
     _d->unrouted.clear();
+}
+
+void HttpTestServer::setRequestLog(const QString& path, const QString& serverName) {
+    std::lock_guard lock(_d->mutex);
+    _d->logPath = path;
+    _d->logName = serverName;
+}
+
+std::optional<HttpTestServer::LogLine> HttpTestServer::parseLogLine(const QByteArray& text) {
+    const QList<QByteArray> fields = text.trimmed().split('\t');
+    if (fields.size() < 5) return std::nullopt;
+    LogLine line;
+    line.server = QString::fromUtf8(fields[1]);
+    line.method = fields[2];
+    line.target = fields[3];
+    const qsizetype query = line.target.indexOf('?');
+    line.path = QUrl::fromPercentEncoding(query < 0 ? line.target : line.target.left(query));
+    const QList<QByteArray> status = fields[4].split(' ');
+    line.status = status.first() == "dropped" ? 0 : status.first().toInt();
+    line.routed = !fields[4].contains("no route");
+    if (fields.size() > 5) line.outcome = fields[5];
+    return line;
 }
 
 QList<HttpTestServer::Exchange> HttpTestServer::exchanges() const {

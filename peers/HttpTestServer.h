@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace peers {
 
@@ -66,6 +67,10 @@ public:
         HeaderList headers;  // extra headers (several Set-Cookie are fine)
         int delayMs = 0;     // real delay before the reply (keep tiny: for time-out tests)
         bool drop = false;   // close the connection without a reply
+        // What the answer says beyond its status, for the request log (never sent): a Thrift
+        // server's "thrift <service>.<method> exception". Left empty, a community envelope's
+        // "state=<n>" is logged.
+        QByteArray outcome;
 
         // {"json": {"state", "status", "msg", "data"}}: the community service's envelope.
         static Reply envelope(int state, int status, const QString& msg = {},
@@ -136,9 +141,27 @@ public:
         QString path;
         int status = 0;
         bool routed = true;
-        QByteArray body;  // the reply's body when it is JSON or text (empty for files and pictures)
+        QByteArray body;     // the reply's body when it is JSON or text (empty for files and pictures)
+        QByteArray outcome;  // the reply's outcome, else "state=<n>" of a community envelope
     };
     QList<Exchange> exchanges() const;
+
+    // Appends a line to this file for every answer (any number of servers may share one file):
+    // the time, this server's name, the method and target, the status ("no route" when nothing
+    // was scripted for it, "dropped" for a closed connection) and the outcome, tab-separated. An
+    // empty path stops the log.
+    void setRequestLog(const QString& path, const QString& serverName);
+    // The fields of one line of the log.
+    struct LogLine {
+        QString server;
+        QByteArray method;
+        QByteArray target;
+        QString path;  // the target without its query
+        int status = 0;
+        bool routed = true;
+        QByteArray outcome;
+    };
+    static std::optional<LogLine> parseLogLine(const QByteArray& line);
     // Blocks the calling thread until n requests were recorded or timeoutMs passed. For clients
     // that run on other threads; Qt clients on the main thread wait with spinUntil instead.
     bool waitForRequests(int n, int timeoutMs) const;

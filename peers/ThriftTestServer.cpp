@@ -30,6 +30,21 @@ HttpTestServer::Reply thriftReply(const QByteArray& bytes) {
     return HttpTestServer::Reply::raw(bytes, "application/x-thrift");
 }
 
+// What a reply message says, for the request log: "reply", "exception" (an application exception)
+// or "declared exception" (a result carrying one of the method's declared exceptions).
+QByteArray replyOutcome(const QByteArray& bytes) {
+    ThriftTestServer::Call header;
+    if (!ThriftTestServer::readMessageHeader(bytes, header)) return "unreadable reply";
+    if (header.messageType == TMessageType::T_EXCEPTION) return "exception";
+    // The result structure: its first field is the success value (id 0) or a declared exception.
+    const QByteArray& rest = header.arguments;
+    if (rest.size() >= 3 && rest.at(0) != 0) {
+        const int id = (static_cast<quint8>(rest.at(1)) << 8) | static_cast<quint8>(rest.at(2));
+        if (id != 0) return "declared exception";
+    }
+    return "reply";
+}
+
 }  // namespace
 
 QByteArray ThriftTestServer::Call::header(const QByteArray& name) const {
@@ -94,9 +109,21 @@ struct ThriftTestServer::Impl {
     QList<Call> record;
 
     HttpTestServer::Reply answer(const HttpTestServer::Request& request);
+    HttpTestServer::Reply answerCall(const HttpTestServer::Request& request);
 };
 
 HttpTestServer::Reply ThriftTestServer::Impl::answer(const HttpTestServer::Request& request) {
+    HttpTestServer::Reply reply = answerCall(request);
+    Call call;
+    readMessageHeader(request.body, call);
+    const QByteArray name = "thrift " + request.path.mid(int(sizeof(kServicePrefix)) - 1).toUtf8() + '.' +
+                            QByteArray::fromStdString(call.method);
+    reply.outcome =
+        reply.contentType == "application/x-thrift" ? name + ' ' + replyOutcome(reply.body) : name;
+    return reply;
+}
+
+HttpTestServer::Reply ThriftTestServer::Impl::answerCall(const HttpTestServer::Request& request) {
     Call call;
     call.service = request.path.mid(int(sizeof(kServicePrefix)) - 1);
     call.headers = request.headers;
@@ -170,6 +197,10 @@ void ThriftTestServer::setProcessor(const QString& service,
                                     std::shared_ptr<apache::thrift::TProcessor> processor) {
     std::lock_guard lock(_d->mutex);
     _d->processors.insert(service, std::move(processor));
+}
+
+void ThriftTestServer::setRequestLog(const QString& path) {
+    _d->http.setRequestLog(path, QStringLiteral("thrift"));
 }
 
 void ThriftTestServer::setHandler(const QString& service, RawHandler handler) {

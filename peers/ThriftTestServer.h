@@ -86,6 +86,9 @@ public:
     void clearRecord();
 
     HttpTestServer& http();
+    // The request log of HttpTestServer::setRequestLog, as server "thrift": each call's outcome is
+    // "thrift <service>.<method> reply", "... exception" or "... declared exception".
+    void setRequestLog(const QString& path);
 
     // Reads the message header of a binary-protocol message; false when it is not one.
     static bool readMessageHeader(const QByteArray& message, Call& call);

@@ -9,6 +9,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
                       "for the next run; default: accounts.json in the peers' data folder of this home.",
                       "file"});
     parser.addOption({"no-state", "Keep the accounts made during this run for this run only."});
+    parser.addOption({"request-log",
+                      "Where every request and its answer are logged, one line each (time, server, method, "
+                      "address, status, the answer's state or Thrift outcome); default: requests.log in "
+                      "the peers' data folder of this home, started afresh at each run.",
+                      "file"});
     parser.addOption({"store-login",
                       "Store a demo student's login (student1, student2) for the campus application of the "
                       "current home, then exit.",
@@ -97,6 +105,15 @@ int main(int argc, char** argv) {
         peers::demo::useStateFile(stateFile);
         std::printf("accounts made in a run are kept in %s\n", qPrintable(stateFile));
     }
+    const QString requestLog =
+        parser.isSet("request-log")
+            ? parser.value("request-log")
+            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/requests.log";
+    QDir().mkpath(QFileInfo(requestLog).absolutePath());
+    QFile::remove(requestLog);
+    http.setRequestLog(requestLog, "http");
+    thrift.setRequestLog(requestLog);
+    std::printf("requests and answers are logged in %s\n", qPrintable(requestLog));
     peers::DemoPeers demoPeers{http, thrift, chat, data.path(), !parser.isSet("no-notices")};
     peers::DemoModule::installAll(demoPeers);
 

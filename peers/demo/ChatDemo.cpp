@@ -61,7 +61,7 @@ const demo::Account* studentBySession(const HttpTestServer::Request& request) {
 QJsonObject profile(const demo::Account& account) {
     return {{"codeUser", account.userCode},
             {"nameUser", QString::fromUtf8(account.nickname)},
-            {"codeSex", QString::fromLatin1(account.userCode).endsWith('2') ? 2 : 1},
+            {"codeSex", account.sex},
             {"iconUser", ""},
             {"flagUserCertify", 0}};
 }
@@ -87,7 +87,7 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
         if (me && QByteArray(account.userCode) == me->userCode) continue;
         list.append(QJsonObject{{"codeUser", account.userCode},
                                 {"nameUser", QString::fromUtf8(account.nickname)},
-                                {"codeSex", QString::fromLatin1(account.userCode).endsWith('2') ? 2 : 1},
+                                {"codeSex", account.sex},
                                 {"iconUser", ""},
                                 {"lastMsg", ""},
                                 {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
@@ -97,7 +97,7 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
     // The schoolmate who answers at once.
     list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
                             {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
-                            {"codeSex", 1},
+                            {"codeSex", demo::kChatPartner.sex},
                             {"iconUser", ""},
                             {"lastMsg", ""},
                             {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},

@@ -36,6 +36,18 @@ const DemoModule::Registration kCurated("curated", [](DemoPeers& peers) {
     static std::unique_ptr<CuratedPeer> peer;
     HttpTestServer& http = peers.http;
     peer = std::make_unique<CuratedPeer>([&http] { return http.baseUrl() + "/fs/culling"; });
+    // Tiles, album items and posters open objects the other demo modules hold: the posts of the
+    // post pages (not the removed one), the activities, subject 1 and 2, albums, the demo circles,
+    // the students and schoolmates, and the campus web page these peers serve (on their own port).
+    CuratedPeer::Links links;
+    links.objects = {{1, {"p0", "p1", "p2", "p3", "p6", "p7", "p8"}},
+                     {2, {"a1", "a2", "a3", "s1", "s2"}},
+                     {3, {"1", "2"}},
+                     {4, {"1", "2", "3"}},
+                     {5, {"31", "32", "33", "34"}},
+                     {6, {"10002", "20001", "20002", "20003"}}};
+    links.webPage = "/web/about.html";
+    peer->setLinks(links);
     peer->install(peers.http);
 });
 

@@ -18,18 +18,20 @@ class ProsodyServer;
 namespace peers::demo {
 
 // The demo people of the local peers. The community login answers the chat password as "key";
-// the same password is registered with the chat server under the user code.
+// the same password is registered with the chat server under the user code. Every demo module
+// answers a person's name and sex from this one record.
 struct Account {
     const char* userCode;   // chat user part and "codeUser"
     const char* loginName;  // community login name
     const char* password;   // community password
     const char* chatKey;    // chat password
     const char* nickname;
+    int sex = 1;  // "codeSex": 1 male, 2 female
 };
 
 inline constexpr std::array<Account, 2> kStudents{{
-    {"10001", "student1", "campus123", "chat-10001", "小明"},
-    {"10002", "student2", "campus123", "chat-10002", "小红"},
+    {"10001", "student1", "campus123", "chat-10001", "小明", 1},
+    {"10002", "student2", "campus123", "chat-10002", "小红", 2},
 }};
 
 // Server users: "100" the system user, "102" notices, "103" circle chat-room traffic.
@@ -42,7 +44,8 @@ inline constexpr std::array<Account, 3> kServerUsers{{
 // A schoolmate of the demo students who is always online on the chat server and answers every
 // private message at once (the chat relay's partner): the first schoolmate of the user centre's
 // people, in every student's chat-friend list.
-inline constexpr Account kChatPartner{"20001", "", "", "chat-20001", "王子涵"};
+// She is the first of the schoolmates (demo/UserCenterDemo.h), with the same name and sex.
+inline constexpr Account kChatPartner{"20001", "", "", "chat-20001", "王子涵", 2};
 
 // The community login's session id ("idSession" cookie) of a demo person: this prefix and the
 // user code.

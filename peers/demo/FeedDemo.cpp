@@ -5,6 +5,7 @@
 // only (the "idSession" cookie of a demo login).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 
 #include <QColor>
 #include <QDir>
@@ -28,14 +29,18 @@ struct Feed {
 
 QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     const QString fs = feed.base + "/fs/feed/";
-    const bool female = index % 2 == 1;
+    const QString code = QString("2%1").arg(index, 4, 10, QChar('0'));
+    // The user centre's schoolmates keep their own name and sex here.
+    const int schoolmate = schoolmateIndex(code);
+    const bool female = schoolmate >= 0 ? schoolmateSex(schoolmate) == 2 : index % 2 == 1;
+    const QString name = schoolmate >= 0 ? knownSchoolmateName(schoolmate) : QString("同学%1").arg(index);
     QJsonObject o{
         {"feedType", type},
         {"timestamp", time},
-        {"codeUser", QString("2%1").arg(index, 4, 10, QChar('0'))},
-        {"nameUser", QString("同学%1").arg(index)},
-        {"codeCreator", QString("2%1").arg(index, 4, 10, QChar('0'))},
-        {"nameCreator", QString("同学%1").arg(index)},
+        {"codeUser", code},
+        {"nameUser", name},
+        {"codeCreator", code},
+        {"nameCreator", name},
         {"codeSex", female ? 2 : 1},
         {"iconUser", fs + (female ? "avatar-2.png" : "avatar-1.png")},
         {"iconCreator", fs + (female ? "avatar-2.png" : "avatar-1.png")},

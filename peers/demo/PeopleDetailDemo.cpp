@@ -174,15 +174,15 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         relations.addPerson({schoolmateCode(i),
                              schoolmateName(i),
                              QString::fromUtf8(kSchoolmateDepartments[i % 4]),
-                             i % 3 == 0 ? 2 : 1,
+                             schoolmateSex(i),
                              "第" + QString::number(i + 1) + "位同学的签名",
                              {}});
     for (int i = 0; i < kAllSchoolmates; ++i)
-        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), i % 3 == 0 ? 2 : 1, i));
+        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), schoolmateSex(i), i));
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s) {
         const auto& account = demo::kStudents[s];
-        peer.setProfile(profileFor(account.userCode, QString::fromUtf8(account.nickname), s == 1 ? 2 : 1,
-                                   s == 0 ? 0 : 2));
+        peer.setProfile(
+            profileFor(account.userCode, QString::fromUtf8(account.nickname), account.sex, s == 0 ? 0 : 2));
     }
     peer.install(peers.http, demo::callerCode, relations);
 });

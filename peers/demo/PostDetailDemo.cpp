@@ -5,6 +5,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
 #include "peers/PostDetailPeer.h"
 
@@ -26,18 +27,30 @@ constexpr qint64 kDay = 24LL * 3600 * 1000;
 constexpr qint64 kStart = 1765000000000LL;
 
 QJsonObject demoUser(int index, const QString& fs) {
-    return QJsonObject{{"codeUser", QString::number(20001 + index)},
-                       {"nameUser", QStringLiteral("同学%1").arg(index + 1)},
-                       {"codeSex", index % 3 == 0 ? 2 : 1},
-                       {"iconUser", fs + (index % 3 == 0 ? "avatar-2.png" : "avatar-1.png")}};
+    return QJsonObject{{"codeUser", schoolmateCode(index)},
+                       {"nameUser", knownSchoolmateName(index)},
+                       {"codeSex", schoolmateSex(index)},
+                       {"iconUser", fs + (schoolmateSex(index) == 2 ? "avatar-2.png" : "avatar-1.png")}};
+}
+
+// The name and sex of a demo person as every module tells them: the students', the schoolmates'
+// of the user centre; others keep the name given.
+QPair<QString, int> demoPerson(const QString& code, const QString& name) {
+    for (const auto& account : demo::kStudents)
+        if (code == QLatin1String(account.userCode))
+            return {QString::fromUtf8(account.nickname), account.sex};
+    const int index = schoolmateIndex(code);
+    if (index >= 0) return {knownSchoolmateName(index), schoolmateSex(index)};
+    return {name, 1};
 }
 
 PostDetailPeer::Post basePost(const QString& creator, const QString& name, const QString& title,
                               const QString& text, qint64 at, const QString& fs) {
     PostDetailPeer::Post post;
+    const auto [shownName, sex] = demoPerson(creator, name);
     post.fields = QJsonObject{
-        {"codeCreator", creator}, {"nameCreator", name},       {"iconCreator", fs + "avatar-1.png"},
-        {"codeSex", 1},           {"grade", "2012级"},         {"nameDepartment", "计算机学院"},
+        {"codeCreator", creator}, {"nameCreator", shownName},  {"iconCreator", fs + "avatar-1.png"},
+        {"codeSex", sex},         {"grade", "2012级"},         {"nameDepartment", "计算机学院"},
         {"timestamp", at},        {"source", "Android客户端"}, {"typePost", 1},
         {"titlePost", title},     {"contentPost", text}};
     return post;
@@ -51,14 +64,13 @@ QList<PostDetailPeer::Comment> demoComments(int count, const QString& creator, q
         const bool byCreator = i % 7 == 3;
         const bool byStudent = i % 10 == 5;
         c.codeUser = byCreator ? creator : (byStudent ? QString("10001") : QString::number(20001 + i % 30));
-        c.nameUser = byCreator
-                         ? QStringLiteral("楼主")
-                         : (byStudent ? QStringLiteral("小明") : QStringLiteral("同学%1").arg(i % 30 + 1));
+        c.nameUser = byCreator ? QStringLiteral("楼主")
+                               : (byStudent ? QStringLiteral("小明") : knownSchoolmateName(i % 30));
         c.content = QStringLiteral("第%1楼的评论[微笑]").arg(i + 1);
         c.timestamp = at + (i + 1) * 60000;
         if (i % 9 == 8) {
             c.replyCodeUser = QString::number(20001 + (i - 1) % 30);
-            c.replyNameUser = QStringLiteral("同学%1").arg((i - 1) % 30 + 1);
+            c.replyNameUser = knownSchoolmateName((i - 1) % 30);
         }
         comments.append(c);
     }

@@ -20,17 +20,15 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         peer.addPerson({account.userCode,
                         QString::fromUtf8(account.nickname),
                         "计算机学院",
-                        1,
+                        account.sex,
                         "你好，我是" + QString::fromUtf8(account.nickname),
                         {}});
     }
     for (int i = 0; i < kKnownSchoolmates; ++i) {
-        const QString name = QString::fromUtf8(kSchoolmateFamilyNames[i % 10]) +
-                             QString::fromUtf8(kSchoolmateGivenNames[i % 6]);
         peer.addPerson({schoolmateCode(i),
-                        name,
+                        knownSchoolmateName(i),
                         QString::fromUtf8(kSchoolmateDepartments[i % 4]),
-                        i % 3 == 0 ? 2 : 1,
+                        schoolmateSex(i),
                         i % 4 == 0 ? QString() : "第" + QString::number(i + 1) + "位同学的签名",
                         {}});
     }

@@ -13,6 +13,18 @@ inline constexpr const char* kSchoolmateGivenNames[] = {"子涵", "欣怡", "浩
 inline constexpr const char* kSchoolmateDepartments[] = {"计算机学院", "外国语学院", "机械工程学院",
                                                          "经济管理学院"};
 inline QString schoolmateCode(int index) { return QString::number(20001 + index); }
+inline QString knownSchoolmateName(int index) {
+    return QString::fromUtf8(kSchoolmateFamilyNames[index % 10]) +
+           QString::fromUtf8(kSchoolmateGivenNames[index % 6]);
+}
+// "codeSex" of a schoolmate: every third one (the first among them) is a woman.
+inline int schoolmateSex(int index) { return index % 3 == 0 ? 2 : 1; }
+// The index of a schoolmate's user code; -1 for anyone else.
+inline int schoolmateIndex(const QString& code) {
+    bool ok = false;
+    const int index = code.toInt(&ok) - 20001;
+    return ok && index >= 0 && index < kKnownSchoolmates ? index : -1;
+}
 
 class UserCenterPeer;
 

@@ -4,6 +4,7 @@
 // (medal and certification descriptions, the help pages).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
 #include "peers/UserHomePeer.h"
 
@@ -46,7 +47,7 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"nameDepartment", "计算机学院"},
         {"codeDepartment", "090"},
         {"schoolYear", "2013"},
-        {"codeSex", index == 0 ? 1 : 2},
+        {"codeSex", account.sex},
         {"constellation", "双子座"},
         {"dateBirth", "1995-06-01"},
         {"age", "19"},
@@ -82,7 +83,7 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
 
     QJsonArray visitors;
     for (int i = 0; i < 7; ++i)
-        visitors.append(QJsonObject{{"visitorCode", QString::number(20001 + i)}, {"codeSex", i % 2 ? 2 : 1}});
+        visitors.append(QJsonObject{{"visitorCode", schoolmateCode(i)}, {"codeSex", schoolmateSex(i)}});
     QStringList medals;
     for (int i = 0; i < 15; ++i) medals << QStringLiteral("/fs/home/medal-%1.png").arg(i);
 

@@ -2,6 +2,7 @@
 
 #include "app/GXUpgrade.h"
 #include "kit/GXAlertBackgroundView.h"
+#include "kit/GXTipView.h"
 #include "kit/KitWindows.h"
 #include "kit/NoticeMetrics.h"
 #include "kit/ViewFading.h"
@@ -69,7 +70,11 @@ void GXVersionView::layoutSubviews() {
 
 void GXVersionView::updateNow() {
     GXUpgrade::forgetPostponedVersion();
-    if (_gxversion.url().isValid()) pf::URLOpener::shared().openURL(_gxversion.url());
+    const QUrl url = _gxversion.url();
+    // Without a browser to take the address, the student gets it to open by hand.
+    if (url.isValid() && !pf::URLOpener::shared().openURL(url))
+        GXTipView::showWithTitle(QStringLiteral("无法打开下载地址，请在浏览器中打开：") + url.toString(), 0,
+                                 0);
     if (_isOptional) hide();
 }
 

@@ -3,28 +3,9 @@
 #include "chat/GXChatService.h"
 #include "platform/NotificationCenter.h"
 #include "services/GXFileManager.h"
+#include "users/GXUser.h"
 
-#include <QColor>
 #include <QUrl>
-
-namespace {
-
-// The default avatars: one per sex, drawn once.
-QImage defaultHead(bool female) {
-    static const QImage male = [] {
-        QImage image(80, 80, QImage::Format_RGB32);
-        image.fill(QColor(0x9e, 0xc8, 0xe8));
-        return image;
-    }();
-    static const QImage woman = [] {
-        QImage image(80, 80, QImage::Format_RGB32);
-        image.fill(QColor(0xf2, 0xb8, 0xc6));
-        return image;
-    }();
-    return female ? woman : male;
-}
-
-}  // namespace
 
 Chatter::~Chatter() { clearRequest(); }
 
@@ -36,8 +17,10 @@ QImage Chatter::getHeadIcon() const {
             if (!image.isNull()) return image;
         }
     }
-    return defaultHead(f_gender.toInt() == 2);
+    return {};
 }
+
+QString Chatter::defaultHead() const { return GXUser::defaultHeadForSex(f_gender.toInt()); }
 
 void Chatter::downloadBasicInfo() {
     if (flag != 0 || f_id.isEmpty()) return;

@@ -45,9 +45,11 @@ public:
     // Changed through the ChatPartnerRecord setters since the last write.
     bool dirty = false;
 
-    // The partner's avatar from the chat file cache, else the default avatar of f_gender. Never
-    // downloads.
+    // The partner's avatar from the chat file cache; null when it is not there. Never downloads.
     QImage getHeadIcon() const;
+    // The picture name of the default avatar of f_gender (the girl's for "2", else the boy's), shown
+    // while the partner has no avatar of its own.
+    QString defaultHead() const;
     // Refreshes the partner's certification once per run; posts "fcertchanged" when it arrived.
     void downloadBasicInfo();
     // Cancels the running request, dropping its callbacks.

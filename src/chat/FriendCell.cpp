@@ -1,6 +1,7 @@
 #include "chat/FriendCell.h"
 
 #include "chat/ChatMetrics.h"
+#include "chat/ChatterHead.h"
 #include "chat/HeaderClicking.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
@@ -123,7 +124,7 @@ void FriendCell::refresh() {
     } else if (id == QLatin1String(Chatter::kFeedbackUser)) {
         _avatar->setImage(pf::Image::named(QStringLiteral("friends_ic_feedback")));
     } else {
-        _avatar->setImage(pf::Image(_mchatter->getHeadIcon()));
+        _avatar->setImage(chatterHead(*_mchatter));
         if (!_mchatter->f_iconUrl.isEmpty() && !GXFileManager::isChatFileExist(QUrl(_mchatter->f_iconUrl)))
             pf::Clock::shared().schedule(
                 200, [this] { downloadHead(); }, this);

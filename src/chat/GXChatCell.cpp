@@ -1,6 +1,7 @@
 #include "chat/GXChatCell.h"
 
 #include "chat/ChatMetrics.h"
+#include "chat/ChatterHead.h"
 #include "chat/GXChatServices.h"
 #include "chat/HeaderClicking.h"
 #include "kit/NSDateExtend.h"
@@ -151,7 +152,7 @@ void GXChatCell::refresh() {
                 _ivHead->setImage(pf::Image::named(QStringLiteral("friends_ic_feedback")));
             } else {
                 _labName->setText(_user->f_name);
-                _ivHead->setImage(pf::Image(_user->getHeadIcon()));
+                _ivHead->setImage(chatterHead(*_user));
                 const QUrl icon(_user->f_iconUrl);
                 if (!_user->f_iconUrl.isEmpty() && !GXFileManager::isChatFileExist(icon)) {
                     QPointer<GXChatCell> self(this);

@@ -2,6 +2,7 @@
 
 #include "chat/ChatMetrics.h"
 #include "chat/Chatter.h"
+#include "chat/ChatterHead.h"
 #include "chat/GXChatTextMetrics.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -161,7 +162,7 @@ void SMCircleCell::refresh() {
     if (_isUser && _ivHead2->image().isNull()) {
         Chatter male;
         male.f_gender = QStringLiteral("1");
-        _ivHead2->setImage(pf::Image(male.getHeadIcon()));
+        _ivHead2->setImage(chatterHead(male));
     }
     setNeedsLayout();
 }

@@ -78,6 +78,15 @@ CullingSubjectView::CullingSubjectView(const QRectF& frame)
     _labAuthor->setNumberOfLines(0);
     _ivLine->setBackgroundColor(UIColorHex::hexChangeFloat("e3e1e1"));
     _webview->setDelegate(this);
+    // The body's pictures come through the file cache; each one that arrives makes the body taller.
+    _webview->setPictureLoader(
+        [this](const QUrl& url, const QObject* context, std::function<void(const QImage&)> done) {
+            GXFileManager::loadImage(url, GXFileManager::Folder::FileCache, context,
+                                     [this, done = std::move(done)](const QImage& picture) {
+                                         done(picture);
+                                         if (!picture.isNull()) didFinishLoad(_webview);
+                                     });
+        });
     _btnShowMore->setTitle(QStringLiteral("点击查看全部"));
     _btnShowMore->titleLabel()->setFont(pf::Font::systemFont(14));
     _btnShowMore->setTitleColor(UIColorHex::hexChangeFloat("7c847d"));

@@ -45,7 +45,14 @@ pf::Image UIImageExtend::imageNamedWithNoCache(const QString& name) {
 
 pf::Image UIImageExtend::imageWithName(const QString& name) {
     if (name.isEmpty()) return {};
-    if (pf::Screen::mainScreen().bounds().height() == 568)
-        return pf::Image::named(name + QStringLiteral("-568"));
+    // The tall screen's own picture ("name-568.png") where there is one, else the common picture;
+    // the suffix goes before the file extension so that "logo.png" looks for "logo-568".
+    if (pf::Screen::mainScreen().bounds().height() == 568) {
+        QString tall = name;
+        if (tall.endsWith(QLatin1String(".png"))) tall.chop(4);
+        // A probe: most names have no tall picture, which is no missing picture.
+        const pf::Image picture = pf::Image::namedWithoutCache(tall + QStringLiteral("-568"));
+        if (!picture.isNull()) return picture;
+    }
     return pf::Image::named(name);
 }

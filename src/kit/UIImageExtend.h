@@ -14,8 +14,8 @@ public:
     static pf::Image imageNamedWithNoCache(const QString& name, const QString& type);
     // A name ending in ".png" loses every ".png", then the look-up above with type "png".
     static pf::Image imageNamedWithNoCache(const QString& name);
-    // The bundle picture of the name, or of the name with "-568" appended on a 568-point-high
-    // screen; null for an empty name.
+    // The bundle picture of the name; on a 568-point-high screen the picture of the name with
+    // "-568" before its extension when there is one. Null for an empty or unknown name.
     static pf::Image imageWithName(const QString& name);
 
     // The folder the bundle pictures are read from.

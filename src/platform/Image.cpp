@@ -57,7 +57,14 @@ void Image::clearCache() {
     missing().clear();
 }
 
+QStringList Image::missingNames() {
+    QStringList names(missing().begin(), missing().end());
+    names.sort();
+    return names;
+}
+
 Image Image::named(const QString& name) {
+    if (name.isEmpty()) return {};  // no name asks for no picture
     auto& images = cache();
     auto it = images.constFind(name);
     if (it != images.constEnd()) return *it;

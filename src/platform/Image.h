@@ -37,6 +37,8 @@ public:
     // folder (the resource folders of Bundle, or the one setResourcesPath() set alone).
     static QStringList pictureFolders();
     static void clearCache();
+    // The names named() found no picture for since the last clearCache(), sorted.
+    static QStringList missingNames();
 
     bool isNull() const { return _pixels.isNull(); }
     QSizeF size() const;

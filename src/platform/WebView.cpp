@@ -5,11 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtMath>
@@ -22,15 +25,37 @@ namespace pf {
 
 namespace {
 
-// A text browser that fetches nothing on its own: remote pages cannot pull local files.
+// A text browser that fetches nothing on its own: remote pages cannot pull local files, and web
+// pictures are asked of the view's picture loader, shown once they are here.
 class PageBrowser final : public QTextBrowser {
 public:
     explicit PageBrowser(QWidget* parent) : QTextBrowser(parent) {}
     bool localAllowed = false;
+    // Asked once per picture name of the page: the name as written, the address to fetch.
+    std::function<void(const QUrl& name, const QUrl& address)> askPicture;
+    QHash<QUrl, QImage> pictures;  // by the name as written
+    QSet<QUrl> asked;
 
     QVariant loadResource(int type, const QUrl& name) override {
+        if (type == QTextDocument::ImageResource) {
+            const auto found = pictures.constFind(name);
+            if (found != pictures.constEnd()) return *found;
+            const QUrl address = name.isRelative() ? document()->baseUrl().resolved(name) : name;
+            const QString scheme = address.scheme().toLower();
+            if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && askPicture &&
+                !asked.contains(name)) {
+                asked.insert(name);
+                askPicture(name, address);
+            }
+            if (address.isLocalFile() && localAllowed) return QTextBrowser::loadResource(type, address);
+            return {};
+        }
         if (name.isLocalFile() && localAllowed) return QTextBrowser::loadResource(type, name);
         return {};
+    }
+    void forgetPictures() {
+        pictures.clear();
+        asked.clear();
     }
 };
 
@@ -74,6 +99,7 @@ WebView::WebView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
     browser->setFrameShape(QFrame::NoFrame);
     browser->setGeometry(rect());
     connect(browser, &QTextBrowser::anchorClicked, this, &WebView::linkClicked);
+    browser->askPicture = [this](const QUrl& name, const QUrl& address) { askPicture(name, address); };
     _browser = browser;
     _network = new QNetworkAccessManager(this);
 }
@@ -360,14 +386,61 @@ void WebView::readLocal(const Entry& entry) {
     finish();
 }
 
+void WebView::setPictureLoader(PictureLoader loader) { _pictureLoader = std::move(loader); }
+
+// Asked while the page is laid out: the loader is called from the event loop, and the answer is
+// kept only while the same page is shown.
+void WebView::askPicture(const QUrl& name, const QUrl& address) {
+    if (!_pictureLoader) return;
+    const quint64 serial = _loadSerial;
+    Dispatcher::main(
+        [this, name, address, serial] {
+            if (_loadSerial != serial || !_pictureLoader) return;
+            QPointer<WebView> self(this);
+            _pictureLoader(address, this, [self, name, serial](const QImage& picture) {
+                if (self && self->_loadSerial == serial && !picture.isNull())
+                    self->pictureArrived(name, picture);
+            });
+        },
+        this);
+}
+
+void WebView::pictureArrived(const QUrl& name, QImage picture) {
+    auto* browser = static_cast<PageBrowser*>(_browser);
+    // Wider pictures are narrowed to the page's width, as a phone's page fits them.
+    const double room = frame().width() - 2 * browser->document()->documentMargin();
+    if (room > 0 && picture.width() > room)
+        picture = picture.scaledToWidth(qFloor(room), Qt::SmoothTransformation);
+    browser->pictures.insert(name, picture);
+    QTextDocument* document = browser->document();
+    document->markContentsDirty(0, document->characterCount());
+    browser->viewport()->update();
+}
+
 void WebView::show(const QString& html, bool isHtml, const QUrl& base) {
     showRemote(false);
+    static_cast<PageBrowser*>(_browser)->forgetPictures();
     static_cast<PageBrowser*>(_browser)->localAllowed = base.isEmpty() || base.isLocalFile();
     _browser->document()->setBaseUrl(base);
-    if (isHtml)
+    if (isHtml) {
         _browser->setHtml(stripScripts(html));
-    else
+        askPicturesOfPage();
+    } else {
         _browser->setPlainText(html);
+    }
+}
+
+// Every picture the page names is asked for once it is shown, laid out or not.
+void WebView::askPicturesOfPage() {
+    QTextDocument* document = _browser->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                static_cast<PageBrowser*>(_browser)->loadResource(QTextDocument::ImageResource,
+                                                                  QUrl(format.toImageFormat().name()));
+        }
+    }
 }
 
 void WebView::finish() {
@@ -399,6 +472,10 @@ QString WebView::stringByEvaluatingJavaScript(const QString& script) const {
         return _browser->document()->metaInformation(QTextDocument::DocumentTitle);
     if (s == QLatin1String("document.body.offsetHeight")) {
         std::unique_ptr<QTextDocument> doc(_browser->document()->clone());
+        // The copy lays the pictures that arrived out at their size.
+        const auto& pictures = static_cast<PageBrowser*>(_browser)->pictures;
+        for (auto it = pictures.constBegin(); it != pictures.constEnd(); ++it)
+            doc->addResource(QTextDocument::ImageResource, it.key(), it.value());
         doc->setTextWidth(frame().width());
         return QString::number(qCeil(doc->size().height()));
     }

@@ -4,9 +4,11 @@
 #include "platform/View.h"
 #include "platform/WebViewDelegate.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -46,6 +48,14 @@ public:
     // The address of the page shown (the base address for a page given as text).
     QUrl url() const { return _current.url; }
 
+    // Fetches a picture that a page shown as text names (http and https addresses only): calls
+    // `done` with the picture, or a null one when there is none, and never once `context` is gone.
+    using PictureLoader =
+        std::function<void(const QUrl& url, const QObject* context, std::function<void(const QImage&)> done)>;
+    // The loader of the pictures of pages shown as text; without one they are not fetched (the
+    // text view itself fetches nothing from the network).
+    void setPictureLoader(PictureLoader loader);
+
     bool scalesPageToFit() const { return _scalesPageToFit; }
     void setScalesPageToFit(bool scales) { _scalesPageToFit = scales; }
 
@@ -84,8 +94,12 @@ private:
     bool remoteNavigation(const QUrl& url, bool linkClicked);
     void remoteEnded(bool ok, const QUrl& url, const QString& text);
     void armTimeout(int seconds);
+    void askPicture(const QUrl& name, const QUrl& address);
+    void askPicturesOfPage();
+    void pictureArrived(const QUrl& name, QImage picture);
 
     QTextBrowser* _browser = nullptr;
+    PictureLoader _pictureLoader;
     QNetworkAccessManager* _network = nullptr;
     QPointer<QNetworkReply> _reply;
     Clock::TimerId _timeout = 0;

@@ -5,6 +5,7 @@
 #include "app/GXUpgrade.h"
 #include "app/GXVersion.h"
 #include "app/GXVersionView.h"
+#include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Label.h"
@@ -203,6 +204,24 @@ TEST_F(GXUpgradeTest, LaterPostponesAndNowOpensTheDownload) {
     flush();
     EXPECT_EQ(shown<GXVersionView>().size(), 1);
     EXPECT_EQ(pf::URLOpener::shared().openedURLs().size(), 1);
+}
+
+// Where the desktop cannot open the download address, "现在升级" says so and gives the address;
+// where it can, nothing is said.
+TEST_F(GXUpgradeTest, NowTellsTheStudentWhenTheAddressCannotBeOpened) {
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opened" : "no browser");
+        clearWindow();
+        pf::URLOpener::resetForTesting();
+        pf::URLOpener::shared().setCanOpenScheme("http", opens);
+        ASSERT_TRUE(check(offer(2, opens ? "4.0" : "4.1")));
+        ASSERT_EQ(shown<GXVersionView>().size(), 1);
+        shown<GXVersionView>().first()->btnNow()->sendActions(pf::Control::TouchUpInside);
+        const auto tips = shown<GXTipView>();
+        ASSERT_EQ(tips.size(), opens ? 0 : 1);
+        if (!opens) EXPECT_TRUE(tips.first()->title().contains("http://dl.example/campus.ipa"));
+    }
+    pf::URLOpener::resetForTesting();
 }
 
 TEST_F(GXUpgradeTest, DialogTextsAndLayout) {

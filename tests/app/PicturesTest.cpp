@@ -2,7 +2,9 @@
 // src/ (the picture families' names, and any name handed to a picture look-up) and the names the
 // kit and the screens build from a pattern ("com_list_%1_%2", "expression_%1", ...), looked up as
 // the screens look them up (the build draws them from resources/images/manifest.txt).
+#include "kit/UIImageExtend.h"
 #include "platform/Image.h"
+#include "platform/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +43,32 @@ const QSet<QString> kNotPictures = {};
 
 struct Found {
     QString name;
-    QString where;  // file:line
+    QString where;   // file:line
+    QString lookUp;  // the look-up it is handed to, when the scan saw one
 };
+
+// Picture names kept in named constants (`constexpr char kPicLoading[] = "com_bg_loding.png";`),
+// so that a look-up given the constant is checked with the constant's value.
+const QRegularExpression kConstant(QStringLiteral("constexpr\\s+char\\s+(k\\w+)\\[\\]\\s*=\\s*\"([^\"]*)\""));
+const QRegularExpression kIdentifier(QStringLiteral("\\b(k[A-Z]\\w*)\\b"));
+
+QMap<QString, QString> constantsInSources(const QStringList& texts) {
+    QMap<QString, QString> constants;
+    for (const QString& text : texts)
+        for (auto it = kConstant.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            constants.insert(m.captured(1), m.captured(2));
+        }
+    return constants;
+}
+
+// A name resolved the way the application resolves it through that look-up (the kit's look-ups
+// add suffixes and read past the cache); the plain look-ups go through the platform's.
+pf::Image resolved(const QString& name, const QString& lookUp) {
+    if (lookUp == QLatin1String("imageWithName")) return UIImageExtend::imageWithName(name);
+    if (lookUp == QLatin1String("imageNamedWithNoCache")) return UIImageExtend::imageNamedWithNoCache(name);
+    return pf::Image::namedWithoutCache(name);
+}
 
 QStringList emojiNames() {
     QFile file(kSource + QStringLiteral("/resources/KeybordExpression.json"));
@@ -131,13 +157,18 @@ QString argumentAt(const QString& text, qsizetype open) {
 
 QList<Found> namesInSources() {
     QList<Found> found;
+    QMap<QString, QString> sources;  // path -> text
     QDirIterator files(kSource + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(file.readAll());
+        if (file.open(QIODevice::ReadOnly)) sources.insert(path, QString::fromUtf8(file.readAll()));
+    }
+    const QMap<QString, QString> constants = constantsInSources(sources.values());
+    for (auto source = sources.cbegin(); source != sources.cend(); ++source) {
+        const QString& path = source.key();
+        const QString& text = source.value();
         const QString rel = path.mid(kSource.size() + 1);
         auto lineOf = [&](qsizetype at) {
             return rel + QLatin1Char(':') + QString::number(text.left(at).count('\n') + 1);
@@ -152,13 +183,20 @@ QList<Found> namesInSources() {
         // table above, and the values handed to ".arg(" are no names.
         for (auto it = kLookUp.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
+            const QString lookUp = m.captured(1);
             QString argument = argumentAt(text, m.capturedEnd());
             const qsizetype arg = argument.indexOf(QLatin1String(".arg("));
             if (arg >= 0) argument.truncate(arg);
             if (argument.contains(QLatin1String("+ \""))) continue;
             for (auto lit = kLiteral.globalMatch(argument); lit.hasNext();) {
                 const QString name = lit.next().captured(1);
-                if (kPictureShape.match(name).hasMatch()) found.append({name, lineOf(m.capturedStart())});
+                if (kPictureShape.match(name).hasMatch())
+                    found.append({name, lineOf(m.capturedStart()), lookUp});
+            }
+            for (auto id = kIdentifier.globalMatch(argument); id.hasNext();) {
+                const QString name = constants.value(id.next().captured(1));
+                if (kPictureShape.match(name).hasMatch())
+                    found.append({name, lineOf(m.capturedStart()), lookUp});
             }
         }
     }
@@ -178,7 +216,15 @@ TEST(Pictures, EveryNameTheSourcesAskForIsDrawn) {
     const QMap<QString, QStringList> patterns = patternValues();
     ASSERT_GT(patterns.value(QStringLiteral("expression_%1")).size(), 20) << "the emoji table was not read";
 
-    QMap<QString, QString> wanted;  // name -> first place asking for it
+    // (look-up, name) -> first place asking for it; names handed to the kit's look-ups are kept as
+    // written, the kit adds its suffixes to them.
+    QMap<QPair<QString, QString>, QString> wanted;
+    auto want = [&wanted](const QString& lookUp, const QString& name, const QString& where) {
+        const bool kit =
+            lookUp == QLatin1String("imageWithName") || lookUp == QLatin1String("imageNamedWithNoCache");
+        const QPair<QString, QString> key(kit ? lookUp : QString(), kit ? name : bare(name));
+        if (!wanted.contains(key)) wanted.insert(key, where);
+    };
     QStringList unknownPatterns;
     for (const Found& f : found) {
         if (kNotPictures.contains(f.name)) continue;
@@ -188,19 +234,22 @@ TEST(Pictures, EveryNameTheSourcesAskForIsDrawn) {
                 unknownPatterns << pattern + QStringLiteral(" (") + f.where + QLatin1Char(')');
                 continue;
             }
-            for (const QString& name : patterns.value(pattern))
-                if (!wanted.contains(name)) wanted.insert(name, f.where);
+            for (const QString& name : patterns.value(pattern)) want(QString(), name, f.where);
             continue;
         }
-        if (!wanted.contains(bare(f.name))) wanted.insert(bare(f.name), f.where);
+        want(f.lookUp, f.name, f.where);
     }
     EXPECT_TRUE(unknownPatterns.isEmpty()) << "name patterns without their values in patternValues(): "
                                            << unknownPatterns.join(QStringLiteral(", ")).toStdString();
 
+    // The tall screen the application runs on, where the kit looks for "-568" pictures first.
+    ASSERT_EQ(pf::Screen::mainScreen().bounds().height(), 568);
     QStringList missing;
     for (auto it = wanted.begin(); it != wanted.end(); ++it) {
-        if (pf::Image::namedWithoutCache(it.key()).isNull())
-            missing << it.key() + QStringLiteral(" (") + it.value() + ')';
+        if (resolved(it.key().second, it.key().first).isNull())
+            missing << it.key().second + QStringLiteral(" (") + it.value() +
+                           (it.key().first.isEmpty() ? QString() : QStringLiteral(", ") + it.key().first) +
+                           ')';
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " pictures are asked for but not drawn (add them to "
                                    << "resources/images/manifest.txt):\n  "
@@ -230,6 +279,51 @@ TEST(Pictures, EveryManifestLineIsDrawnAtBothScales) {
     }
     EXPECT_GT(lines, 300);
     EXPECT_TRUE(notDrawn.isEmpty()) << notDrawn.join(QLatin1Char(' ')).toStdString();
+}
+
+// The activity, live-event and state pictures are icons and shapes, not a Chinese character on a
+// coloured square: their lines draw an icon-font glyph or a plain shape.
+TEST(Pictures, ActivityAndLivePicturesAreGlyphs) {
+    QFile manifest(kSource + QStringLiteral("/resources/images/manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> looks;
+    for (const QString& raw : QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.simplified();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            looks.insert(line.section(QLatin1Char(' '), 0, 0), line.section(QLatin1Char(' '), 2, 2));
+    }
+    const char* const names[] = {"user_ic_official",
+                                 "circle_ic_location",
+                                 "activity_bt_all_normal",
+                                 "activity_bt_all_preesed",
+                                 "com_bt_tab_join_normal",
+                                 "com_bt_tab_join_selected",
+                                 "com_bt_tab_join_no",
+                                 "com_bt_tab_quit_normal",
+                                 "com_bt_tab_quit_selected",
+                                 "com_bt_tab_positive_no",
+                                 "com_bt_tab_inverted_no",
+                                 "live_time_ic_clock",
+                                 "live_time_ic_prompt",
+                                 "live_time_ic_beinprogress",
+                                 "mainapp_ic_post_popup_normal",
+                                 "mainapp_ic_post_popup_pressed",
+                                 "live_shake_rock_left",
+                                 "live_shake_rock_right",
+                                 "live_shake_ic_rock",
+                                 "user_subscript_no_list",
+                                 "user_subscript_doing_list",
+                                 "user_subscript_done_list",
+                                 "user_subscript_begining_list",
+                                 "dynamic_ic_dorm",
+                                 "blank_screen_bg"};
+    static const QRegularExpression drawn(QStringLiteral("^(icon:|tab:)\\w+$|^shape$"));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(looks.contains(QLatin1String(name)));
+        EXPECT_TRUE(drawn.match(looks.value(QLatin1String(name))).hasMatch())
+            << "drawn as " << looks.value(QLatin1String(name)).toStdString();
+    }
 }
 
 // Boxes that are stretched between caps (the search box, the text boxes drawn on it) repeat their
@@ -309,12 +403,15 @@ TEST(PicturesTool, DrawsBothLineFormsAndNamesABadLine) {
 
     ASSERT_TRUE(manifest.open(QIODevice::Append | QIODevice::Text));
     manifest.write("broken 10x10 icon:no_such_glyph_here 000000\n");
+    // A name listed twice fails, whatever the second line draws: one look per name.
+    manifest.write("button 30x30 shape ff8a00 r=8\n");
     manifest.close();
     tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 1);
-    EXPECT_TRUE(
-        QString::fromUtf8(tool.readAllStandardError()).contains(":7: no glyph named no_such_glyph_here"));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(errors.contains(":7: no glyph named no_such_glyph_here")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(":8: button is listed before on line 3")) << errors.toStdString();
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ TEST(ConversationRowTest, BadgesAndDetailTexts) {
     EXPECT_EQ(cell.textLabel()->text(), "10007");
     EXPECT_EQ(cell.labTime()->text(), "");
     EXPECT_TRUE(cell.avatar()->isUserInteractionEnabled());
+    // A partner without a photo shows the default head of its sex (the girl's for "2").
+    for (const auto& [gender, head] : {std::pair{"2", "com_ic_defaultavatar_girl"},
+                                       {"1", "com_ic_defaultavatar_boy"},
+                                       {"", "com_ic_defaultavatar_boy"}}) {
+        SCOPED_TRACE(gender);
+        chatter->f_gender = QString::fromLatin1(gender);
+        cell.refresh();
+        const QImage expected = pf::Image::named(QString::fromLatin1(head)).pixels();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(cell.avatar()->image().pixels(), expected);
+    }
     chatter->f_id = "100";
     cell.refresh();
     EXPECT_FALSE(cell.avatar()->isUserInteractionEnabled());
@@ -309,7 +320,7 @@ TEST_F(ChatCellPeersTest, OwnBubblesShowTheCurrentUsersPhoto) {
     TextCell other;
     other.setSenderId("u1");
     other.setUser(partner, theirs);
-    EXPECT_EQ(other.ivHead()->image().pixels(), partner->getHeadIcon());
+    EXPECT_EQ(other.ivHead()->image().pixels(), boy) << "the partner without a photo: the boy's default head";
     GXUserCenterModel::setCurrentSource(nullptr);
 }
 

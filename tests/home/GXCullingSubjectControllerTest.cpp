@@ -147,6 +147,29 @@ TEST_F(GXCullingSubjectControllerTest, FirstLoadAsksInReverseOrderAndTheSwitchRe
     EXPECT_TRUE(page->subjectView()->labCmtTitle()->isHidden());
 }
 
+// The body is shown as text; its pictures (web addresses only) come through the file cache, once
+// each, and make the body as tall as they are.
+TEST_F(GXCullingSubjectControllerTest, BodyPicturesLoadAndTheBodyGrowsWithThem) {
+    server.reply("GET", "/pics/body.png", home_test::pngReply(300, 400, Qt::red));
+    server.reply("GET", "/pics/other.png", home_test::pngReply(10, 10, Qt::blue));
+    QJsonObject s = subjectJson(0);
+    s.insert(
+        "contentList",
+        QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>body</p>"}},
+                   QJsonObject{{"contentType", 2}, {"contentValue", server.baseUrl() + "/pics/body.png"}},
+                   QJsonObject{{"contentType", 2}, {"contentValue", "ftp://127.0.0.1/pics/other.png"}}});
+    server.reply("POST", kDetails, Reply::ok(s));
+    open();
+    pf::WebView* body = page->subjectView()->webview();
+    ASSERT_TRUE(waitFor("/pics/body.png", 1));
+    // 300 x 400 points narrowed to the body's width: some 400 points taller than the text alone.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return body->frame().height() > 300; }))
+        << "body height " << body->frame().height();
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount("/pics/body.png"), 1);
+    EXPECT_EQ(server.requestCount("/pics/other.png"), 0);
+}
+
 TEST_F(GXCullingSubjectControllerTest, NextCommentPagesFollowThePageOrder) {
     server.reply("POST", kDetails,
                  Reply::ok(subjectJson(15, false, "/sid/subjectService/vid/moreComments?p=2")));

@@ -4,6 +4,7 @@
 #include "kit/UINavigationControllerBackSwipe.h"
 #include "platform/Analytics.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "support/TestSupport.h"
@@ -149,6 +150,30 @@ TEST_F(GXControllerTest, EachReloadTapRemovesOnlyItsButton) {
     buttons[0]->sendActions(pf::Control::TouchUpInside);
     EXPECT_EQ(buttons[0]->superview(), nullptr);
     EXPECT_EQ(buttons[1]->superview(), screen.view());
+}
+
+// The reload picture sits on the button's centre, where the title is: the picture is clear over
+// the title's line, so "点击屏幕 重新加载" stays readable.
+TEST_F(GXControllerTest, ReloadPictureLeavesItsTitleReadable) {
+    std::unique_ptr<pf::Button> button(GXController::reloadButtonWithFrame(QRectF(0, 44, 320, 524), {}));
+    pf::ImageView* picture = nullptr;
+    for (pf::View* v : button->subviews())
+        if (auto* iv = qobject_cast<pf::ImageView*>(v)) picture = iv;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->image().isNull()) << "blank_screen_bg is not drawn";
+    const QImage pixels = picture->image().pixels().convertToFormat(QImage::Format_ARGB32);
+    const double scale = picture->image().scale();
+    // The title's line: 14-point text centred on the button, some 18 points high.
+    const QPointF centre = QRectF(QPointF(), button->frame().size()).center();
+    const QRectF line(centre.x() - 60, centre.y() - 9, 120, 18);
+    const QRectF inPicture =
+        line.translated(-picture->frame().topLeft()).intersected(QRectF(QPointF(), picture->frame().size()));
+    int covered = 0;
+    for (int y = int(inPicture.top() * scale); y < int(inPicture.bottom() * scale); ++y)
+        for (int x = int(inPicture.left() * scale); x < int(inPicture.right() * scale); ++x)
+            covered += qAlpha(pixels.pixel(x, y)) > 0;
+    EXPECT_EQ(covered, 0) << "pixels of the picture over the title";
+    EXPECT_GT(picture->frame().height(), 0);
 }
 
 TEST_F(GXControllerTest, HomeButtonOnlyAboveTwoScreens) {

@@ -120,14 +120,14 @@ TEST(UIImageExtendTest, NoCacheLookupPrefersRetinaThenPlain) {
     px.save(dir.path() + "/images/both@2x.png");
     px.save(dir.path() + "/images/both.png");
     px.save(dir.path() + "/images/plain.png");
-    const QString old = pf::Image::resourcesPath();
     pf::Image::setResourcesPath(dir.path());
     EXPECT_EQ(UIImageExtend::imageNamedWithNoCache("both.png").scale(), 2);
     EXPECT_EQ(UIImageExtend::imageNamedWithNoCache("plain.png").scale(), 1);
     EXPECT_EQ(UIImageExtend::imageNamedWithNoCache("plain").size(), QSizeF(4, 4));
     EXPECT_TRUE(UIImageExtend::imageNamedWithNoCache("missing").isNull());
     EXPECT_TRUE(UIImageExtend::imageNamedWithNoCache("../images/plain").isNull());
-    pf::Image::setResourcesPath(old);
+    // No folder of its own again: the build's pictures come first once more for the next tests.
+    pf::Image::setResourcesPath(QString());
 }
 
 // Local wall-clock moments, so the cases hold in any time zone.

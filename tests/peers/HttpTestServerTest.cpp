@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -25,6 +26,7 @@ struct Outcome {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0;
     QByteArray body;
+    QByteArray contentType;
 };
 
 class HttpTestServerTest : public ::testing::Test {
@@ -39,6 +41,7 @@ protected:
             outcome->error = reply->error();
             outcome->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             outcome->body = reply->readAll();
+            outcome->contentType = reply->rawHeader("Content-Type");
             reply->deleteLater();
         });
         EXPECT_TRUE(spinUntil([&] { return outcome->finished; }));
@@ -186,6 +189,78 @@ TEST_F(HttpTestServerTest, ServesFilesInsideItsFolderOnlyAndCountsHits) {
     EXPECT_EQ(server.fileHits("/fs/user-avatar/123"), 2);
     EXPECT_EQ(run(manager.get(QNetworkRequest(server.url("/fs/missing")))).status, 404);
     EXPECT_EQ(run(manager.get(QNetworkRequest(server.url("/fs/%2E%2E/secret")))).status, 404);
+}
+
+// Served texts name their encoding when they are UTF-8 (a client would read them as Latin-1
+// otherwise); a text in another encoding names none, and pictures keep their type.
+TEST_F(HttpTestServerTest, ServedTextsNameTheirEncoding) {
+    QTemporaryDir folder;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("910001", QStringLiteral("附件内容见学校官方网站。\n").toUtf8());
+    write("gbk", QByteArray("\xb8\xf7\xce\xbb\xcd\xac\xd1\xa7\n"));  // "各位同学" in GBK
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(folder.path() + "/p.png", "PNG");
+    server.serveFiles("/fs/", folder.path());
+    const struct {
+        const char* path;
+        QByteArray type;
+    } cases[] = {
+        {"/fs/910001", "text/plain; charset=utf-8"}, {"/fs/gbk", "text/plain"}, {"/fs/p.png", "image/png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome outcome = run(manager.get(QNetworkRequest(server.url(c.path))));
+        EXPECT_EQ(outcome.status, 200);
+        EXPECT_EQ(outcome.contentType, c.type);
+    }
+}
+
+// The request log: one line per answer with its status and the envelope's state; a request
+// nothing was scripted for says so. Two servers may share the file.
+TEST_F(HttpTestServerTest, TheRequestLogKeepsStatusAndEnvelopeState) {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    server.setRequestLog(log, "http");
+    HttpTestServer other;
+    ASSERT_TRUE(other.start());
+    other.setRequestLog(log, "other");
+    server.reply("POST", "/sid/a", HttpTestServer::Reply::ok(QJsonObject{{"x", 1}}));
+    server.reply("POST", "/sid/refused", HttpTestServer::Reply::envelope(0, 1, "拒绝"));
+    server.reply("POST", "/sid/text",
+                 HttpTestServer::Reply::json(QJsonObject{{"json", QJsonObject{{"state", "1"}}}}));
+    server.reply("GET", "/broken", HttpTestServer::Reply::withStatus(500));
+    other.reply("GET", "/page", HttpTestServer::Reply::raw("<p>x</p>", "text/html"));
+    auto post = [&](const char* path) {
+        QNetworkRequest request(server.url(path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        return run(manager.post(request, QByteArray("a=1")));
+    };
+    post("/sid/a");
+    post("/sid/refused");
+    post("/sid/text");
+    run(manager.get(QNetworkRequest(server.url("/broken?x=%E4%B8%AD"))));
+    run(manager.get(QNetworkRequest(server.url("/nothing"))));
+    run(manager.get(QNetworkRequest(other.url("/page"))));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray& text : file.readAll().split('\n')) {
+        if (text.isEmpty()) continue;
+        const auto line = HttpTestServer::parseLogLine(text);
+        ASSERT_TRUE(line) << text.toStdString();
+        lines << QStringLiteral("%1 %2 %3 %4%5 %6")
+                     .arg(line->server, QString::fromLatin1(line->method), line->path)
+                     .arg(line->status)
+                     .arg(line->routed ? "" : " no route", QString::fromLatin1(line->outcome));
+    }
+    EXPECT_EQ(lines, (QStringList{"http POST /sid/a 200 state=1", "http POST /sid/refused 200 state=0",
+                                  "http POST /sid/text 200 state=1", "http GET /broken 500 ",
+                                  "http GET /nothing 404 no route ", "other GET /page 200 "}));
+    other.stop();
 }
 
 TEST_F(HttpTestServerTest, WaitsForRequestsFromAnotherThread) {

@@ -11,8 +11,10 @@
 #include <thrift/transport/THttpClient.h>
 #include <thrift/transport/TTransportException.h>
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <mutex>
@@ -151,6 +153,36 @@ TEST_F(ThriftTestServerTest, ApacheHttpClientRoundTripsAndSeesDeclaredExceptions
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[0].method, "add");
     EXPECT_EQ(server.calls("oEchoService", "echo").size(), 2);
+}
+
+// The request log tells a reply from an application exception and a declared one, per call.
+TEST_F(ThriftTestServerTest, TheRequestLogNamesEachCallsOutcome) {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    server.setRequestLog(log);
+    server.setFault("oEchoService", "add",
+                    ThriftTestServer::Fault::exception(TApplicationException::INTERNAL_ERROR, "boom"), 1);
+    auto client = apacheClient();
+    std::string result;
+    client->echo(result, "a", 5);
+    EXPECT_THROW(client->echo(result, "fault", 1), peers_test::EchoFault);
+    EXPECT_THROW(client->add(1, 1), TApplicationException);
+    EXPECT_EQ(client->add(1, 1), 2);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> outcomes;
+    for (const QByteArray& text : file.readAll().split('\n')) {
+        if (text.isEmpty()) continue;
+        const auto line = peers::HttpTestServer::parseLogLine(text);
+        ASSERT_TRUE(line) << text.toStdString();
+        EXPECT_EQ(line->server, "thrift");
+        EXPECT_EQ(line->status, 200);
+        EXPECT_EQ(line->path, "/service/oEchoService");
+        outcomes << line->outcome;
+    }
+    EXPECT_EQ(outcomes, (QList<QByteArray>{
+                            "thrift oEchoService.echo reply", "thrift oEchoService.echo declared exception",
+                            "thrift oEchoService.add exception", "thrift oEchoService.add reply"}));
 }
 
 TEST_F(ThriftTestServerTest, ForcedFaultsReachTheGeneratedClient) {

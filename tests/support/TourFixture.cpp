@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Dispatcher.h"
+#include "platform/Image.h"
 #include "platform/LocalNotification.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,6 +108,9 @@ TourPeers* tourPeers() {
     qputenv("TMPDIR", tmp.toUtf8());
 
     auto* peers = new RunningPeers;
+    // The request log the end-of-tour checks read, as the run command's peers keep one.
+    peers->http.setRequestLog(peers->data.path() + "/requests.log", QStringLiteral("http"));
+    peers->thrift.setRequestLog(peers->data.path() + "/requests.log");
     peers::ProsodyServer::Options options;
     options.tls = true;
     peers->chat = std::make_unique<peers::ProsodyServer>(options);
@@ -118,7 +123,8 @@ TourPeers* tourPeers() {
         return nullptr;
     }
     peers::DemoModule::chatStarted();
-    peers->handles = std::make_unique<TourPeers>(TourPeers{peers->http, peers->thrift, *peers->chat});
+    peers->handles = std::make_unique<TourPeers>(
+        TourPeers{peers->http, peers->thrift, *peers->chat, peers->data.path() + "/requests.log"});
     runningPeers() = peers;
     return peers->handles.get();
 }
@@ -158,6 +164,8 @@ void TourTest::SetUp() {
     }
     GXScreenRegistry::setUnresolvedObserver([this](const QString& what) { _unresolved << what; });
     _firstExchange = peers->http.exchanges().size();
+    _firstLogByte = QFileInfo(peers->requestLog).size();
+    pf::Image::clearCache();
     launch();
 }
 
@@ -208,6 +216,8 @@ void TourTest::TearDown() {
         EXPECT_TRUE(unresolvedLinks().isEmpty()) << "links that opened nothing:\n"
                                                  << lines(unresolvedLinks());
         EXPECT_TRUE(failureToasts().isEmpty()) << "failure toasts:\n" << lines(failureToasts());
+        EXPECT_TRUE(missingPictures().isEmpty()) << "pictures asked for and not found:\n"
+                                                 << lines(missingPictures());
         if (HasFailure()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             QDir().mkpath(screenshotFolder());
@@ -227,19 +237,35 @@ void TourTest::TearDown() {
 
 QStringList TourTest::refusedRequests() const {
     QStringList refused;
-    const auto exchanges = tourPeers()->http.exchanges();
-    for (qsizetype i = _firstExchange; i < exchanges.size(); ++i) {
-        const auto& exchange = exchanges.at(i);
-        if (_expectedRefusals.contains(exchange.path)) continue;
-        if (exchange.status >= 400 || !exchange.routed) {
-            refused << QStringLiteral("%1 %2 -> %3%4")
-                           .arg(QString::fromLatin1(exchange.method), QString::fromUtf8(exchange.target))
-                           .arg(exchange.status)
-                           .arg(exchange.routed ? QString() : QStringLiteral(" (no route)"));
+    QFile log(tourPeers()->requestLog);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(_firstLogByte)) {
+        refused << QStringLiteral("the peers' request log %1 cannot be read").arg(log.fileName());
+        return refused;
+    }
+    // The answers go out (and are logged) before the tour's checks run: the driver waits for them.
+    for (const QByteArray& text : log.readAll().split('\n')) {
+        if (text.trimmed().isEmpty()) continue;
+        const auto line = peers::HttpTestServer::parseLogLine(text);
+        if (!line) {
+            refused << QStringLiteral("unreadable log line: ") + QString::fromUtf8(text);
+            continue;
+        }
+        if (_expectedRefusals.contains(line->path)) continue;
+        const bool thriftException =
+            line->outcome.startsWith("thrift ") && line->outcome.endsWith("exception");
+        if (line->status >= 400 || line->status == 0 || !line->routed || thriftException ||
+            line->outcome == "state=0") {
+            refused << QStringLiteral("%1 %2 -> %3%4 %5")
+                           .arg(QString::fromLatin1(line->method), QString::fromUtf8(line->target))
+                           .arg(line->status)
+                           .arg(line->routed ? QString() : QStringLiteral(" (no route)"),
+                                QString::fromUtf8(line->outcome));
         }
     }
     return refused;
 }
+
+QStringList TourTest::missingPictures() const { return pf::Image::missingNames(); }
 
 void TourTest::expectFailure(const QString& path, const QString& toast) {
     if (!path.isEmpty()) _expectedRefusals << path;

@@ -40,6 +40,7 @@ struct TourPeers {
     peers::HttpTestServer& http;
     peers::ThriftTestServer& thrift;
     peers::ProsodyServer& chat;
+    QString requestLog;  // the peers' request log (HTTP and Thrift, one line per answer)
 };
 TourPeers* tourPeers();
 
@@ -62,8 +63,12 @@ protected:
     // Stops the application and starts it again in the same home (the stored login stays).
     void relaunch();
 
-    // The requests of this tour that the peers answered with 4xx or 5xx, or could not route.
+    // The requests of this tour, as the peers' request log has them, that were answered with 4xx
+    // or 5xx, not routed, dropped, answered with a Thrift exception, or refused in a community
+    // envelope (state 0) inside a 200.
     QStringList refusedRequests() const;
+    // The picture names the screens of this tour asked for and that found no picture.
+    QStringList missingPictures() const;
     // The links and screens that opened nothing during this tour.
     QStringList unresolvedLinks() const { return _unresolved; }
     // The failure toasts (network failure, refusals) seen during this tour.
@@ -75,7 +80,8 @@ protected:
     QStringList answeredTexts(const QString& path, const QString& key,
                               const QString& listKey = QStringLiteral("list")) const;
 
-    // A failure this tour brings about on purpose: the peers' refusals of this path (empty: none)
+    // A failure this tour brings about on purpose: the peers' refusals of this path (empty: none;
+    // "/service/<name>" for a Thrift service's exceptions)
     // and the toasts holding this text (empty: none) are not counted by the checks of every tour.
     void expectFailure(const QString& path, const QString& toast);
 
@@ -92,6 +98,7 @@ private:
     AppDelegate* _delegate = nullptr;
     std::unique_ptr<TourDriver> _driver;
     int _firstExchange = 0;
+    qint64 _firstLogByte = 0;
     QStringList _unresolved;
     QStringList _expectedRefusals;
     QStringList _expectedToasts;

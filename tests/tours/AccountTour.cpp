@@ -71,7 +71,7 @@ TEST_F(TourTest, TheChangedPasswordIsTheNextLogins) {
     }
     account_roads::logOut(driver());
     if (HasFatalFailure()) return;
-    expectFailure({}, QStringLiteral("用户名或密码错误"));
+    expectFailure(QStringLiteral("/sns/login"), QStringLiteral("用户名或密码错误"));
     account_roads::communityLogIn(driver(), QStringLiteral("student1"), QStringLiteral("campus123"));
     if (HasFatalFailure()) return;
     EXPECT_TRUE(driver().waitFor([&] {

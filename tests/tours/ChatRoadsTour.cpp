@@ -67,7 +67,7 @@ TEST_F(ChatRoadsTour, TheSchoolmateAnswersATextAndAPicture) {
         << driver().describe().toStdString();
 }
 
-// Each system card opens what it names (the shop's cards belong to the takeaway screens).
+// Each system card opens what it names, the takeaway's goods, shop and order among them.
 TEST_F(ChatRoadsTour, EverySystemCardOpensWhatItNames) {
     ASSERT_TRUE(openChat(QStringLiteral("系统消息"))) << driver().describe().toStdString();
     struct Card {
@@ -85,6 +85,10 @@ TEST_F(ChatRoadsTour, EverySystemCardOpensWhatItNames) {
         {"迎新晚会直播", "GXDirectDetailController", "介绍"},
         {"推荐一个网页", "GXWebviewController", ""},
         {"成绩已公布，点击查询", "GXNewGradeController", "最新成绩"},
+        // The takeaway's: a goods page, a shop and an order of the takeaway demo data.
+        {"珍珠奶茶", "GoodsDetaillController", "经典奶茶加Q弹珍珠"},
+        {"校园鲜果铺", "ShopDetailController", "校园鲜果铺"},
+        {"订单 5403", "OrderDetailController", "精选果切拼盘"},
     };
     for (const Card& card : cards) {
         SCOPED_TRACE(card.text);
@@ -94,7 +98,9 @@ TEST_F(ChatRoadsTour, EverySystemCardOpensWhatItNames) {
         EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == card.screen; }))
             << driver().describe().toStdString();
         if (*card.shows) {
-            EXPECT_TRUE(driver().waitForText(QString::fromUtf8(card.shows), true))
+            // Further down on a long page (the subject's comments follow its body and pictures).
+            EXPECT_TRUE(driver().waitForText(QString::fromUtf8(card.shows), true, 4000) ||
+                        driver().scrollTo(QString::fromUtf8(card.shows), true))
                 << driver().describe().toStdString();
         }
         EXPECT_FALSE(driver().find(QStringLiteral("重新加载"), true)) << driver().describe().toStdString();

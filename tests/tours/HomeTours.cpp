@@ -2,6 +2,8 @@
 // the announcements and the curated subject with its comments.
 #include "support/TourFixture.h"
 
+#include "peers/HttpTestServer.h"
+
 #include "platform/ScrollView.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -165,6 +167,10 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
     }
     ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
+    // The body's picture comes from the peers' file server.
+    EXPECT_TRUE(driver().waitFor([&] {
+        return http().requestCount(QStringLiteral("/fs/hometab/poster2.png")) > 0;
+    })) << driver().describe().toStdString();
     // The comments of the demo subject, the first page of 15.
     for (const char* comment : {"第5条评论", "第15条评论"})
         EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment), true)) << driver().describe().toStdString();

@@ -1,6 +1,7 @@
 // The goods of the takeaway as a student walks them on the demo peers, from the home tab's takeaway
 // shortcut: today's goods on the takeaway home, a goods page and its comments, and the search for
-// restaurants and dishes from the home's search button.
+// restaurants and dishes from the home's search button; a goods description, the rating form and a
+// shop's goods list.
 #include "support/TourFixture.h"
 
 #include "kit/SideDrawerController.h"
@@ -87,5 +88,37 @@ TEST_F(TakeawayGoodsTour, SearchRestaurantsThenDishes) {
     ASSERT_TRUE(driver().waitForText("商品详情"));
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("ShopSearchController"));
+    checkRoad();
+}
+
+// The goods page's description, its rating form (from the comments tab) and its shop's goods list.
+TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("招牌麻辣香锅（单人份）"))) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();
+    // The description's "查看更多" opens the whole description.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsDescController")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();
+
+    // The comments tab's "我要点评": the rating form.
+    ASSERT_TRUE(driver().waitForText("评论(40)")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap("评论(40)")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText("我要点评")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap("我要点评")) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsCommentController")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();
+
+    // The shop row, then the shop's whole goods list.
+    ASSERT_TRUE(driver().tap("商品介绍")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("南湖麻辣香锅"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("南湖麻辣香锅"))) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("ShopDetailController")) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("查看全部"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("查看全部"))) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsCategoryController")) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("香辣鸡翅饭"))) << driver().describe().toStdString();
     checkRoad();
 }

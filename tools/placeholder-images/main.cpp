@@ -620,7 +620,6 @@ int main(int argc, char** argv) {
     QTextStream in(&manifest);
     int lineNo = 0, written = 0, failures = 0;
     QHash<QString, int> firstLine;
-    QHash<QString, QString> looks;
     QList<QPair<QString, QImage>> drawn;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
@@ -641,15 +640,15 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         }
-        // A name listed twice with another look: the later line wins (lines are appended by
-        // several hands).
-        const QString look = line.section(QLatin1Char(' '), 1).simplified();
-        if (firstLine.contains(entry.name) && looks.value(entry.name) != look) {
-            std::fprintf(stderr, "%s:%d: %s is listed before on line %d; this line wins\n",
-                         qPrintable(args[0]), lineNo, qPrintable(entry.name), firstLine.value(entry.name));
+        // Each name stands once: a second line would silently change the picture every other
+        // screen using that name shows.
+        if (firstLine.contains(entry.name)) {
+            std::fprintf(stderr, "%s:%d: %s is listed before on line %d\n", qPrintable(args[0]), lineNo,
+                         qPrintable(entry.name), firstLine.value(entry.name));
+            ++failures;
+            continue;
         }
         firstLine.insert(entry.name, lineNo);
-        looks.insert(entry.name, look);
         const bool jpeg = entry.name.endsWith(QLatin1String(".jpg"));
         for (int scale : {1, 2}) {
             if (jpeg && scale == 1) continue;
@@ -668,17 +667,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%d pictures written\n", written);
     if (!sheetFile.isEmpty()) {
-        // A contact sheet of every picture (the last look of each name) on a neutral ground.
-        QList<QPair<QString, QImage>> last;
-        QHash<QString, int> at;
-        for (const auto& d : drawn) {
-            if (at.contains(d.first)) {
-                last[at[d.first]] = d;
-            } else {
-                at.insert(d.first, last.size());
-                last.append(d);
-            }
-        }
+        // A contact sheet of every picture on a neutral ground.
+        const QList<QPair<QString, QImage>>& last = drawn;
         // Pages of 80 pictures: sheet.png, sheet-2.png, ...
         const int cell = 120, columns = 10, perPage = 80;
         QFont small;

@@ -1,0 +1,118 @@
+// The curated selection of the circle tab as a student walks it: every tile of the headline pages
+// and every item of an album opens the object it names, and each of those is one the demo holds.
+#include "support/TourFixture.h"
+
+#include "home/CullingSquareView.h"
+
+#include <functional>
+
+using testing_support::TourTest;
+
+namespace {
+
+// The screen a tile or album item of an object type opens.
+QString screenOfType(int type) {
+    switch (type) {
+        case 1:
+            return QStringLiteral("DynamicDetailController");
+        case 2:
+            return QStringLiteral("GXActivityDetailsViewController");
+        case 3:
+            return QStringLiteral("GXCullingSubjectController");
+        case 4:
+            return QStringLiteral("GXCullingAlbumController");
+        case 5:
+            return QStringLiteral("GXCircleDetailsViewController");
+        case 6:
+            return QStringLiteral("GXUserDetailsViewController");
+        case 9:
+            return QStringLiteral("GXWebviewController");
+        default:
+            return {};
+    }
+}
+
+// The demo's tiles and album items take the object types in this turn by their serial number.
+int typeOfSerial(int serial) {
+    constexpr int kTypes[] = {1, 2, 3, 4, 5, 6, 9};
+    return kTypes[serial % 7];
+}
+
+// Texts of a screen that says the object it was opened for is not there.
+const char* const kNotThere[] = {"帖子已被删除", "该圈子不存在", "用户不存在", "重新加载", "不存在"};
+
+}  // namespace
+
+class CuratedTour : public TourTest {
+protected:
+    void SetUp() override {
+        TourTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
+    }
+
+    // Taps (with `tap`), expects the screen, checks it shows its object, and comes back.
+    void openAndComeBack(const QString& what, const QString& screen, const std::function<bool()>& tap) {
+        SCOPED_TRACE(what.toStdString());
+        const QString from = driver().screenClass();
+        ASSERT_TRUE(tap()) << driver().describe().toStdString();
+        EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == screen; }))
+            << "expected " << screen.toStdString() << "\n"
+            << driver().describe().toStdString();
+        driver().settle(1500);
+        for (const char* words : kNotThere)
+            EXPECT_FALSE(driver().find(QString::fromUtf8(words), true)) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().back()) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == from; }))
+            << driver().describe().toStdString();
+    }
+    // A text tile or item: found by its text.
+    void openAndComeBack(const QString& text, const QString& screen) {
+        openAndComeBack(text, screen, [&] { return driver().scrollTo(text) && driver().tap(text); });
+    }
+    // A picture tile shows no title: found by its entry's, among the tiles on screen.
+    pf::View* tileTitled(const QString& title) {
+        for (pf::View* view : driver().findAll("CullingSquareView"))
+            if (static_cast<CullingSquareView*>(view)->cullingitem().title == title) return view;
+        return nullptr;
+    }
+};
+
+// The first headline page's six tiles: a subject, an album, a user, a web page, a post and an
+// activity (the album's items below reach a circle).
+TEST_F(CuratedTour, EveryHeadlineTileOpensItsObject) {
+    const QList<int> rows[] = {{0, 1}, {0, 1, 2}, {0}};
+    const int page = 1;
+    for (int row = 0; row < 3; ++row)
+        for (int index : rows[row]) {
+            const int serial = page * 100 + row * 10 + index;
+            const QString title = QStringLiteral("第%1页 精选%2").arg(page).arg(row * 10 + index);
+            const QString screen = screenOfType(typeOfSerial(serial));
+            if (row == 0) {
+                // The page's picture tiles, just above its first text tile.
+                openAndComeBack(title, screen, [&] {
+                    if (!driver().scrollTo(QStringLiteral("第%1页 精选10").arg(page))) return false;
+                    pf::View* tile = tileTitled(title);
+                    if (tile) driver().tap(tile);
+                    return tile != nullptr;
+                });
+            } else {
+                openAndComeBack(title, screen);
+            }
+            if (HasFatalFailure()) return;
+        }
+}
+
+// An album's text items (its first row): posts, an activity, another album, a circle, a web page.
+TEST_F(CuratedTour, EveryAlbumItemOpensItsObject) {
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("第1页 精选10"))) << driver().describe().toStdString();
+    pf::View* album = tileTitled(QStringLiteral("第1页 精选1"));
+    ASSERT_NE(album, nullptr) << driver().describe().toStdString();
+    driver().tap(album);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCullingAlbumController"; }))
+        << driver().describe().toStdString();
+    for (int serial : {0, 1, 3, 4, 6, 7}) {
+        openAndComeBack(QStringLiteral("影集%1").arg(serial), screenOfType(typeOfSerial(serial)));
+        if (HasFatalFailure()) return;
+    }
+}

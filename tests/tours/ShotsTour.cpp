@@ -1,0 +1,48 @@
+// Pictures of a few screens for people to look at, written into $CAMPUS_SHOTS_DIR (skipped without
+// it): the chat list with partners without a photo, the curated subject with its body picture and a
+// screen whose load failed, with its reload button.
+#include "support/TourFixture.h"
+
+#include "peers/HttpTestServer.h"
+#include "platform/Render.h"
+#include "platform/ViewController.h"
+#include "router/GXScreenRegistry.h"
+
+using testing_support::TourTest;
+
+class ShotsTour : public TourTest {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CAMPUS_SHOTS_DIR")) GTEST_SKIP() << "no CAMPUS_SHOTS_DIR";
+        TourTest::SetUp();
+    }
+    void shoot(const QString& name) {
+        driver().settle(1500);
+        EXPECT_TRUE(driver().saveScreenshot(qEnvironmentVariable("CAMPUS_SHOTS_DIR") + "/" + name));
+    }
+    void open(const QString& screen, const QVariantMap& values) {
+        GXScreenRegistry::pushScreen(driver().screen()->navigationController(), screen, values);
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == screen; }))
+            << driver().describe().toStdString();
+    }
+};
+
+TEST_F(ShotsTour, ChatListSubjectAndReload) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("王子涵"))) << driver().describe().toStdString();
+    shoot("chat-list.png");
+
+    ASSERT_TRUE(driver().tap(QStringLiteral("广场"))) << driver().describe().toStdString();
+    open("GXCullingSubjectController", {{"subjectid", "1"}});
+    ASSERT_TRUE(driver().waitFor([&] { return http().requestCount("/fs/hometab/poster2.png") > 0; }));
+    shoot("subject.png");
+    ASSERT_TRUE(driver().back());
+
+    // A subject whose details fail: the reload button covers the page.
+    expectFailure("/sid/subjectService/vid/details", QStringLiteral("网络异常"));
+    http().reply("POST", "/sid/subjectService/vid/details", peers::HttpTestServer::Reply::withStatus(500));
+    open("GXCullingSubjectController", {{"subjectid", "2"}});
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("点击屏幕 重新加载")))
+        << driver().describe().toStdString();
+    shoot("reload.png");
+}
