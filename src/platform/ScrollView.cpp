@@ -50,9 +50,15 @@ QPointF ScrollView::clamped(const QPointF& offset) const {
 QPointF ScrollView::withinOnePage(const QPointF& offset) const {
     const double w = frame().width(), h = frame().height();
     if (!_paging || w <= 0 || h <= 0) return offset;
-    const double startX = std::round(_dragStartOffset.x() / w) * w;
-    const double startY = std::round(_dragStartOffset.y() / h) * h;
-    return QPointF(qBound(startX - w, offset.x(), startX + w), qBound(startY - h, offset.y(), startY + h));
+    // The momentum carries one page past where the drag began at most; a finger that dragged the
+    // content further itself keeps the page under it.
+    const auto limit = [](double value, double start, double now, double page) {
+        const double from = std::round(start / page) * page, under = std::round(now / page) * page;
+        return qBound(qMin(from - page, under), value, qMax(from + page, under));
+    };
+    const QPointF now = contentOffset();
+    return QPointF(limit(offset.x(), _dragStartOffset.x(), now.x(), w),
+                   limit(offset.y(), _dragStartOffset.y(), now.y(), h));
 }
 
 QPointF ScrollView::restingOffset(const QPointF& offset) const {

@@ -7,8 +7,6 @@
 #include <QPainterPath>
 #include <QTimer>
 
-#include <cmath>
-
 namespace pf {
 
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame) {
@@ -52,10 +50,10 @@ void View::setBoundsOrigin(const QPointF& origin) {
 void View::applyGeometry() {
     QPointF origin = _frame.topLeft();
     if (auto* sv = superview()) origin -= sv->_boundsOrigin;
-    // The widget stands on whole points; a half-point origin goes up and left, so a line on a
-    // view's far edge (at height - 0.5) stays inside it. Pictures place views at their exact frames.
-    const auto place = [](double v) { return int(std::ceil(v - 0.5)); };
-    setGeometry(QRect(place(origin.x()), place(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
+    // The widget (what the desktop window shows and where the mouse lands) stands on whole points;
+    // pictures (Render) place every view at its exact frame.
+    setGeometry(
+        QRect(qRound(origin.x()), qRound(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
 }
 
 void View::addSubview(View* view) { insertSubview(view, int(_subviews.size())); }
