@@ -153,23 +153,13 @@ protected:
         chatServer = std::make_unique<peers::ProsodyServer>(options);
         chatServer->addAccount("10001", "chat-10001");
         ASSERT_TRUE(chatServer->start()) << chatServer->errorString().toStdString();
-        const QString base = server.baseUrl();
-        const QVariantMap config{
-            {"mainservicehost", base},
-            {"pushservicehost", base},
-            {"snsservicehost", base},
-            {"announceservicehost", base},
-            {"zulfileserverip", base},
-            {"ecomserviceip", thrift.baseUrl()},
-            {"zulserviceip", thrift.baseUrl()},
-            {"zul_at", "app-token"},
-            {"tarvelproductcode", "campus-test"},
-            {"passwordaeskey", kAesKey},
+        QVariantMap config = launchConfig();
+        config.insert(QVariantMap{
             {"chatserver", "127.0.0.1"},
             {"chatport", QString::number(chatServer->clientPort())},
             {"chatdomain", chatServer->host()},
             {"chatcafile", chatServer->caCertificatePath()},
-        };
+        });
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
                                                     std::make_shared<LoginIdentity>()));

@@ -149,23 +149,13 @@ protected:
         chatServer->addAccount("10001", "chat-10001");
         ASSERT_TRUE(chatServer->start()) << chatServer->errorString().toStdString();
         chatProxy = std::make_unique<testing_support::TcpProxy>(chatServer->clientPort());
-        const QString base = server.baseUrl();
-        const QVariantMap config{
-            {"mainservicehost", base},
-            {"pushservicehost", base},
-            {"snsservicehost", base},
-            {"announceservicehost", base},
-            {"zulfileserverip", base},
-            {"ecomserviceip", thrift.baseUrl()},
-            {"zulserviceip", thrift.baseUrl()},
-            {"zul_at", "app-token"},
-            {"tarvelproductcode", "campus-test"},
-            {"passwordaeskey", kAesKey},
+        QVariantMap config = launchConfig();
+        config.insert(QVariantMap{
             {"chatserver", "127.0.0.1"},
             {"chatport", QString::number(chatPort())},
             {"chatdomain", chatServer->host()},
             {"chatcafile", chatServer->caCertificatePath()},
-        };
+        });
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
         identity = std::make_shared<CountingIdentity>();
         thrift.setProcessor("oIdentityService",

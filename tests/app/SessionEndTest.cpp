@@ -204,19 +204,7 @@ class TwoStudentsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        const QString base = server.baseUrl();
-        const QVariantMap config{
-            {"mainservicehost", base},
-            {"pushservicehost", base},
-            {"snsservicehost", base},
-            {"announceservicehost", base},
-            {"zulfileserverip", base},
-            {"ecomserviceip", thrift.baseUrl()},
-            {"zulserviceip", thrift.baseUrl()},
-            {"zul_at", "app-token"},
-            {"tarvelproductcode", "campus-test"},
-            {"passwordaeskey", kAesKey},
-        };
+        const QVariantMap config = launchConfig();
         GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(config, GXBuildManager::Options{}));
         thrift.setProcessor("oIdentityService", std::make_shared<::Identity::OIdentityServiceProcessor>(
                                                     std::make_shared<TwoStudentsIdentity>(thriftGate)));

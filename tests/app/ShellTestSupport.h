@@ -40,6 +40,23 @@ class ShellTest : public ::testing::Test {
 protected:
     static constexpr char kAesKey[] = "test-aes-key";
 
+    // The services of a launched application on this fixture's peers; a test adds its chat server.
+    QVariantMap launchConfig() const {
+        const QString base = server.baseUrl();
+        return {
+            {"mainservicehost", base},
+            {"pushservicehost", base},
+            {"snsservicehost", base},
+            {"announceservicehost", base},
+            {"zulfileserverip", base},
+            {"ecomserviceip", thrift.baseUrl()},
+            {"zulserviceip", thrift.baseUrl()},
+            {"zul_at", "app-token"},
+            {"tarvelproductcode", "campus-test"},
+            {"passwordaeskey", kAesKey},
+        };
+    }
+
     void SetUp() override {
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(thrift.start());
