@@ -56,6 +56,17 @@ protected:
         screen->setActivityId(id);
         return push(screen);
     }
+    // The join form of an activity that joins by form ("s2"), opened from its detail.
+    GXActivityConfirmViewController* openJoinForm(const QString& cost = QStringLiteral("0")) {
+        ActivitiesPeer::Activity a;
+        a.id = "s2";
+        a.methodJoin = "2";
+        a.cost = cost;
+        peer->addActivity(a);
+        openDetail("s2")->participateClicked();
+        settle();
+        return qobject_cast<GXActivityConfirmViewController*>(top());
+    }
     static void scrollBeyondEnd(GXPullRefreshTableView* list) {
         auto* table = list->table();
         const double end = table->contentSize().height() - table->bounds().height();
@@ -343,14 +354,7 @@ TEST_F(GXActivityScreensTest, AClosedDetailTakesItsRowsAlongWhetherOrNotATableSh
 }
 
 TEST_F(GXActivityScreensTest, JoinFormMakesWayForTheKeyboard) {
-    ActivitiesPeer::Activity a;
-    a.id = "s2";
-    a.methodJoin = "2";
-    peer->addActivity(a);
-    auto* screen = openDetail("s2");
-    screen->participateClicked();
-    settle();
-    auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
+    auto* form = openJoinForm();
     ASSERT_TRUE(form);
     GXActivityConfirmView* v = form->viewConfirm();
     pf::ScrollView* scroll = v->scrvConfirm();
@@ -712,15 +716,7 @@ TEST_F(GXActivityScreensTest, FactRowsTurnWhiteInsideTheirMarginsWhenPressed) {
 }
 
 TEST_F(GXActivityScreensTest, TheJoinFormsPicturesStretchBetweenTheirCaps) {
-    ActivitiesPeer::Activity a;
-    a.id = "s2";
-    a.methodJoin = "2";
-    a.cost = "8";
-    peer->addActivity(a);
-    auto* screen = openDetail("s2");
-    screen->participateClicked();
-    settle();
-    auto* form = qobject_cast<GXActivityConfirmViewController*>(top());
+    auto* form = openJoinForm("8");
     ASSERT_TRUE(form);
     GXActivityConfirmView* v = form->viewConfirm();
     const auto fieldPicture = [](pf::View* container) {
