@@ -12,6 +12,7 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "takeaway/TakeawayMetrics.h"
+#include "takeaway/TakeawaySheet.h"
 
 #include <QPointer>
 
@@ -30,47 +31,21 @@ constexpr char kInputTextColor[] = "4f4f4f";
 constexpr char kPicOK[] = "com_bt_addbuy_normal.png";
 constexpr char kPicOKPressed[] = "com_bt_addbuy_pressed.png";
 
-pf::Image inputSheetPicture(const char* name) {
-    return UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(name))
-        .stretchable(kStretchCap, kStretchCap);
-}
-
 }  // namespace
 
 ZuzOraAlertInputView::ZuzOraAlertInputView(const QString& title, QWidget* parent)
     : pf::View(QRectF(), parent) {
-    const double height = pf::Screen::mainScreen().applicationFrame().height() + pf::Window::kStatusBarHeight;
-    setFrame(QRectF(0, 0, kScreenWidth, height));
-    setBackgroundColor(QColor::fromRgbF(0, 0, 0, kSheetAlpha));
     QPointer<ZuzOraAlertInputView> self(this);
-    addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
-        if (self) self->closeButtonClick();
-    }));
-
-    _bgView = new pf::ImageView(QRectF(kSheetPanelX, (height - kInputPanelHeight) / 2 - kInputPanelLift,
-                                       kSheetPanelWidth, kInputPanelHeight));
-    _bgView->setImage(inputSheetPicture(kPicSheetPanel));
-    _bgView->setUserInteractionEnabled(true);
-    addSubview(_bgView);
-
-    _titleLabel = new pf::Label(QRectF(kSheetTitleX, kSheetTitleY, kSheetTitleWidth, kSheetTitleHeight));
-    _titleLabel->setBackgroundColor(Qt::transparent);
-    _titleLabel->setFont(pf::Font::systemFont(kSheetTitleFontSize));
-    _titleLabel->setTextColor(UIColorHex::hexChangeFloat(QString::fromLatin1(kSheetTitleColor)));
-    _titleLabel->setText(title);
-    _bgView->addSubview(_titleLabel);
-
-    _closeButton = new pf::Button(QRectF(kSheetCloseX, kSheetCloseY, kSheetCloseSize, kSheetCloseSize));
-    _closeButton->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicSheetClose)));
-    _closeButton->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicSheetClosePressed)),
-                           pf::Control::Highlighted);
-    _closeButton->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
-        if (self) self->closeButtonClick();
-    });
-    _bgView->addSubview(_closeButton);
+    const TakeawaySheet::Frame frame =
+        TakeawaySheet::build(this, kInputPanelHeight, kInputPanelLift, title, [self] {
+            if (self) self->closeButtonClick();
+        });
+    _bgView = frame.panel;
+    _titleLabel = frame.title;
+    _closeButton = frame.close;
 
     auto* white = new pf::ImageView(kInputWhite);
-    white->setImage(inputSheetPicture(kPicSheetWhite));
+    white->setImage(TakeawaySheet::picture(kPicSheetWhite));
     white->setUserInteractionEnabled(true);
     _bgView->addSubview(white);
 
@@ -89,8 +64,8 @@ ZuzOraAlertInputView::ZuzOraAlertInputView(const QString& title, QWidget* parent
     white->addSubview(_textView);
 
     _okButton = new pf::Button(kInputOK);
-    _okButton->setBackgroundImage(inputSheetPicture(kPicOK));
-    _okButton->setBackgroundImage(inputSheetPicture(kPicOKPressed), pf::Control::Highlighted);
+    _okButton->setBackgroundImage(TakeawaySheet::picture(kPicOK));
+    _okButton->setBackgroundImage(TakeawaySheet::picture(kPicOKPressed), pf::Control::Highlighted);
     _okButton->setTitle(QStringLiteral("确认"));
     _okButton->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
         if (self) self->okButtonClick();
@@ -116,12 +91,9 @@ void ZuzOraAlertInputView::okButtonClick() {
 }
 
 void ZuzOraAlertInputView::closeButtonClick() {
-    pf::View* holder = superview();
-    if (!holder) return;
+    if (!superview()) return;
     _delegate = nullptr;
-    pf::Animation::transition(holder, pf::Animation::Transition::Fade, 0.25, [] {});
-    removeFromSuperview();
-    deleteLater();
+    TakeawaySheet::dismiss(this);
 }
 
 #include "moc_ZuzOraAlertInputView.cpp"

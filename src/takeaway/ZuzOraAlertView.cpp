@@ -11,6 +11,7 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/Window.h"
 #include "takeaway/TakeawayMetrics.h"
+#include "takeaway/TakeawaySheet.h"
 
 #include <QPointer>
 
@@ -18,60 +19,33 @@ using namespace TakeawayMetrics;
 
 namespace {
 
-pf::Image sheetPicture(const char* name) {
-    return UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(name))
-        .stretchable(kStretchCap, kStretchCap);
-}
-
 QColor sheetColor(const char* text) { return UIColorHex::hexChangeFloat(QString::fromLatin1(text)); }
 
 }  // namespace
 
 ZuzOraAlertView::ZuzOraAlertView(const QString& title, const QStringList& options, QWidget* parent)
     : pf::View(QRectF(), parent) {
-    const double height = pf::Screen::mainScreen().applicationFrame().height() + pf::Window::kStatusBarHeight;
-    setFrame(QRectF(0, 0, kScreenWidth, height));
-    setBackgroundColor(QColor::fromRgbF(0, 0, 0, kSheetAlpha));
     QPointer<ZuzOraAlertView> self(this);
-    addGestureRecognizer(new pf::TapGestureRecognizer([self](pf::GestureRecognizer*) {
-        if (self) self->closeButtonClick();
-    }));
-
     const int n = int(options.size());
-    const double panelHeight = n * kSheetOptionPitch + kSheetPanelExtra;
-    _bgView = new pf::ImageView(
-        QRectF(kSheetPanelX, (height - panelHeight) / 2 - kSheetPanelLift, kSheetPanelWidth, panelHeight));
-    _bgView->setImage(sheetPicture(kPicSheetPanel));
-    _bgView->setUserInteractionEnabled(true);
-    addSubview(_bgView);
-
-    _titleLabel = new pf::Label(QRectF(kSheetTitleX, kSheetTitleY, kSheetTitleWidth, kSheetTitleHeight));
-    _titleLabel->setBackgroundColor(Qt::transparent);
-    _titleLabel->setFont(pf::Font::systemFont(kSheetTitleFontSize));
-    _titleLabel->setTextColor(sheetColor(kSheetTitleColor));
-    _titleLabel->setText(title);
-    _bgView->addSubview(_titleLabel);
-
-    _closeButton = new pf::Button(QRectF(kSheetCloseX, kSheetCloseY, kSheetCloseSize, kSheetCloseSize));
-    _closeButton->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicSheetClose)));
-    _closeButton->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicSheetClosePressed)),
-                           pf::Control::Highlighted);
-    _closeButton->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
-        if (self) self->closeButtonClick();
-    });
-    _bgView->addSubview(_closeButton);
+    const TakeawaySheet::Frame frame =
+        TakeawaySheet::build(this, n * kSheetOptionPitch + kSheetPanelExtra, kSheetPanelLift, title, [self] {
+            if (self) self->closeButtonClick();
+        });
+    _bgView = frame.panel;
+    _titleLabel = frame.title;
+    _closeButton = frame.close;
 
     _bgViewWhite = new pf::ImageView(
         QRectF(kSheetWhiteX, kSheetWhiteY, kSheetWhiteWidth, n * kSheetOptionPitch + kSheetWhiteExtra));
-    _bgViewWhite->setImage(sheetPicture(kPicSheetWhite));
+    _bgViewWhite->setImage(TakeawaySheet::picture(kPicSheetWhite));
     _bgView->addSubview(_bgViewWhite);
 
     for (int i = 0; i < n; ++i) {
         auto* button = new pf::Button(QRectF(kSheetOptionX, kSheetOptionY + i * kSheetOptionPitch,
                                              kSheetOptionWidth, kSheetOptionHeight));
-        button->setBackgroundImage(sheetPicture(kPicSheetOption));
-        button->setBackgroundImage(sheetPicture(kPicSheetOptionPressed), pf::Control::Highlighted);
-        button->setBackgroundImage(sheetPicture(kPicSheetOptionPressed), pf::Control::Selected);
+        button->setBackgroundImage(TakeawaySheet::picture(kPicSheetOption));
+        button->setBackgroundImage(TakeawaySheet::picture(kPicSheetOptionPressed), pf::Control::Highlighted);
+        button->setBackgroundImage(TakeawaySheet::picture(kPicSheetOptionPressed), pf::Control::Selected);
         button->setTitle(options[i]);
         button->setTitleColor(sheetColor(kSheetOptionColor));
         button->setTitleColor(Qt::white, pf::Control::Highlighted);
@@ -104,12 +78,6 @@ void ZuzOraAlertView::buttonClick(pf::Button* button) {
     closeButtonClick();
 }
 
-void ZuzOraAlertView::closeButtonClick() {
-    pf::View* holder = superview();
-    if (!holder) return;
-    pf::Animation::transition(holder, pf::Animation::Transition::Fade, 0.25, [] {});
-    removeFromSuperview();
-    deleteLater();
-}
+void ZuzOraAlertView::closeButtonClick() { TakeawaySheet::dismiss(this); }
 
 #include "moc_ZuzOraAlertView.cpp"
