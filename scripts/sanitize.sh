@@ -89,7 +89,7 @@ run_program() {
 figures() {
   local log="$LOGS/$1.log" passed failed reports
   passed=$(grep -cE '^\[       OK \] ' "$log" || true)
-  failed=$(grep -cE '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$log" || true)
+  failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$log" || true)
   reports=$(grep -cE '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ' "$log" || true)
   echo "$(( passed + failed )) $failed $reports"
 }
@@ -134,7 +134,7 @@ for name in "${programs[@]}"; do
   if [ "$rc" != 0 ] || [ "$failed" != 0 ] || [ "$reports" != 0 ]; then
     status=1
     echo "---- $name (exit $rc): $LOGS/$name.log"
-    grep -E '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$LOGS/$name.log" | head -20 || true
+    grep -E '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$LOGS/$name.log" | head -20 || true
     # Each report's heading, its first frames and the leak totals.
     grep -E -A14 '^==[0-9]+==ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: ' "$LOGS/$name.log" \
       | head -60 || true
