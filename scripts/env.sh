@@ -11,3 +11,21 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$BUILD_DIR" -j "$JOBS"
 }
+
+# The Thrift generator is a host tool: built by the ordinary compiler, without the sanitizers, into
+# the given folder (each of the sanitizer, fuzz and soak builds keeps its own, never build/).
+# Prints the generator's path. Rebuilt when one of its sources is newer.
+host_thriftgen() {
+  local folder="$1" out="$1/thriftgen" source stale=0
+  mkdir -p "$folder"
+  if [ -x "$out" ]; then
+    for source in "$ROOT"/tools/thriftgen/*; do [ "$source" -nt "$out" ] && stale=1; done
+  else
+    stale=1
+  fi
+  if [ "$stale" = 1 ]; then
+    "${HOST_CXX:-c++}" -std=c++20 -O2 -o "$out.new" "$ROOT"/tools/thriftgen/*.cpp >&2
+    mv "$out.new" "$out"
+  fi
+  echo "$out"
+}

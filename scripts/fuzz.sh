@@ -19,14 +19,17 @@ TARGETS=(json_envelope keyed_archive thrift_structures thrift_replies link_route
 
 command -v "$CLANG" >/dev/null || { echo "fuzz.sh: $CLANG is missing (scripts/install-deps.sh)" >&2; exit 1; }
 
-# The Thrift generator is a host tool: the ordinary build folder's, built by the ordinary compiler.
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target thriftgen -j "$FUZZ_JOBS"
+case "$(realpath -m "$FUZZ_BUILD_DIR")" in
+  "$(realpath -m "$BUILD_DIR")") echo "fuzz.sh: FUZZ_BUILD_DIR must not be the ordinary build folder" >&2; exit 1 ;;
+esac
+
+# The Thrift generator is a host tool, built by the ordinary compiler in the fuzz folder.
+THRIFTGEN="$(host_thriftgen "$FUZZ_BUILD_DIR/host")"
 # Tools the build runs may be built with the sanitizers: no leak reports while building.
 export ASAN_OPTIONS="detect_leaks=0"
 cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$CLANG" -DCAMPUS_BUILD_FUZZ=ON -DCAMPUS_BUILD_TESTS=OFF \
-  -DCAMPUS_BUILD_BENCH=OFF -DCAMPUS_THRIFTGEN="$BUILD_DIR/tools/thriftgen" >/dev/null
+  -DCAMPUS_BUILD_BENCH=OFF -DCAMPUS_THRIFTGEN="$THRIFTGEN" >/dev/null
 cmake --build "$FUZZ_BUILD_DIR" --target campus_fuzz -j "$FUZZ_JOBS"
 
 SEEDS="$FUZZ_BUILD_DIR/seeds"

@@ -161,20 +161,11 @@ void AccountService::downloadAvatar(const QObject* owner, const QUrl& url, doubl
         done(QImage());
         return;
     }
-    auto http = GXHTTPRequest::requestWithURL(url);
-    http->setNeedSessionCheck(false);
-    http->setTimeOutSeconds(timeoutSeconds);
-    const QString path = GXFileManager::headFilePathForURL(url);
-    http->setDownloadDestinationPath(path);
-    auto shared = std::make_shared<std::function<void(QImage)>>(std::move(done));
-    http->setCompletionBlock([shared, url](GXHTTPRequest& finished) {
-        QImage image;
-        if (finished.responseStatusCode() == 200) image = GXFileManager::headWithURL(url);
-        (*shared)(image);
-    });
-    http->setFailedBlock([shared](GXHTTPRequest&) { (*shared)(QImage()); });
-    if (owner) http->setOwner(owner);
-    http->startAsynchronous();
+    // Into the avatar cache through the file manager, which keeps that folder within its limit.
+    GXFileManager::download(url, GXFileManager::headFilePathForURL(url), timeoutSeconds, owner,
+                            [done = std::move(done), url](const ServiceFailure& failure) {
+                                done(failure ? QImage() : GXFileManager::headWithURL(url));
+                            });
 }
 
 void AccountService::fetchProfile(

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/GXSplashController.h"
 #include "kit/GXController.h"
+#include "kit/GXPullRefreshTableView.h"
 #include "platform/Application.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include "platform/ImagePreload.h"
 #include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
 #include "router/GXScreenRegistry.h"
@@ -18,10 +20,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -88,6 +92,56 @@ void scheduleOpenScreen() {
         app);
 }
 
+// CAMPUS_EXERCISE=1 keeps the application busy by itself for long runs (scripts/soak.sh): every
+// 10 s it shows the next tab and pulls the list on it down as a finger would; every sixth time (once
+// a minute), with CAMPUS_EXERCISE_CHAT=<user code>, it opens the chat with that user instead and
+// leaves it 5 s later.
+void scheduleExercise() {
+    if (qEnvironmentVariableIntValue("CAMPUS_EXERCISE") <= 0) return;
+    AppDelegate* app = AppDelegate::app();
+    if (!app) return;
+    const QString chatWith = qEnvironmentVariable("CAMPUS_EXERCISE_CHAT");
+    auto step = std::make_shared<int>(0);
+    pf::Clock::shared().repeat(
+        10000,
+        [app, chatWith, step] {
+            GXTabBarController* tabs = app->tabBarCtrl();
+            if (!tabs || tabs->viewControllers().isEmpty()) return;
+            const int round = (*step)++;
+            if (!chatWith.isEmpty() && round % 6 == 5) {
+                auto* nav = qobject_cast<pf::NavigationController*>(tabs->selectedViewController());
+                if (!nav) return;
+                QPointer<pf::ViewController> chat = GXScreenRegistry::pushScreen(
+                    nav, QStringLiteral("ChatingViewController"), {{QStringLiteral("userCode"), chatWith}});
+                QPointer<pf::NavigationController> from(nav);
+                pf::Clock::shared().schedule(
+                    5000,
+                    [from, chat] {
+                        if (from && chat && from->topViewController() == chat) from->popViewController(false);
+                    },
+                    app);
+                return;
+            }
+            tabs->setSelectedIndex(round % int(tabs->viewControllers().size()));
+            pf::ViewController* shown = tabs->selectedViewController();
+            if (auto* nav = qobject_cast<pf::NavigationController*>(shown)) {
+                nav->popToRootViewController(false);
+                shown = nav->topViewController();
+            }
+            if (!shown || !shown->isViewLoaded()) return;
+            for (GXPullRefreshTableView* list : shown->view()->findChildren<GXPullRefreshTableView*>()) {
+                if (!list->isVisible() || !list->pullDownEnabled() || !list->table()) continue;
+                pf::TableView* table = list->table();
+                table->setContentOffset(table->minimumContentOffset());
+                table->beginDragForTesting();
+                table->dragToForTesting(table->minimumContentOffset() - QPointF(0, 80));
+                table->endDragForTesting(false);
+                break;
+            }
+        },
+        app);
+}
+
 // The desktop's notifications show the application's icon: the program's own (installed beside
 // it, or the build's), else the icon theme's by the desktop entry's id.
 void describeForNotifications() {
@@ -105,6 +159,7 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleFirstFrameTime, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleExercise, Qt::QueuedConnection);
         describeForNotifications();
         // Pictures come from a file dialog on the desktop.
         if (!pf::ImagePicker::shared().hasSource())

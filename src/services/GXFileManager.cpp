@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcFileCache, "campus.services.filecache")
@@ -256,6 +257,18 @@ void noteWritten(GXFileManager::Folder folder, const QString& path) {
     if (*it > limit) GXFileManager::keepWithinLimit(folder, limit);
 }
 
+// The trimmed folder a download's destination lies in, if any: every file written there counts
+// towards the folder's limit, whoever asked for it.
+std::optional<GXFileManager::Folder> trimmedFolderOf(const QString& destination) {
+    if (destination.isEmpty()) return std::nullopt;
+    const QString folder = QDir::cleanPath(QFileInfo(destination).absolutePath());
+    for (const auto candidate : {GXFileManager::Folder::FileCache, GXFileManager::Folder::Head}) {
+        if (QDir::cleanPath(QFileInfo(GXFileManager::pathFor(candidate)).absoluteFilePath()) == folder)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 double GXFileManager::timeoutSeconds() {
@@ -314,11 +327,16 @@ PendingCall GXFileManager::download(const QUrl& url, const QString& destination,
     request->setTimeOutSeconds(timeoutSeconds);
     request->setNeedSessionCheck(false);
     if (owner) request->setOwner(owner);
-    if (done) {
+    const std::optional<Folder> bounded = trimmedFolderOf(destination);
+    if (done || bounded) {
         auto shared = std::make_shared<std::function<void(const ServiceFailure&)>>(std::move(done));
-        request->setCompletionBlock(
-            [shared](GXHTTPRequest& finished) { (*shared)(ServiceFailure::fromRequest(finished)); });
+        request->setCompletionBlock([shared, bounded, destination](GXHTTPRequest& finished) {
+            const ServiceFailure failure = ServiceFailure::fromRequest(finished);
+            if (bounded && !failure) noteWritten(*bounded, destination);
+            if (*shared) (*shared)(failure);
+        });
         request->setFailedBlock([shared](GXHTTPRequest& failed) {
+            if (!*shared) return;
             ServiceFailure failure = ServiceFailure::fromRequest(failed);
             if (!failure) failure = ServiceFailure::network(QStringLiteral("download failed"));
             (*shared)(failure);

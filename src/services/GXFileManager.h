@@ -68,7 +68,8 @@ public:
     // The picture cache and the avatar cache keep within limitBytes: past it, the least recently
     // used files go first (a read counts as a use) until three quarters of it remain. Chat media,
     // which the chat history points at, and the offline folder are never trimmed. Called after
-    // every download into a trimmed folder with GXBuildManager::pictureCacheMaxBytes().
+    // every download into a trimmed folder (downloadToCache, and download with a destination
+    // there) with GXBuildManager::pictureCacheMaxBytes().
     static void keepWithinLimit(Folder folder, qint64 limitBytes);
 
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.

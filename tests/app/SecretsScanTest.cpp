@@ -156,8 +156,14 @@ TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
     _peers.start(QStringLiteral(CAMPUS_PEERS_EXE), {"--http-port", QString::number(httpPort), "--thrift-port",
                                                     QString::number(thriftPort), "--no-chat"});
     ASSERT_TRUE(_peers.waitForStarted(5000));
-    ASSERT_TRUE(testing_support::spinUntil([&] { return portOpen(httpPort) && portOpen(thriftPort); }, 20000))
-        << _peers.readAll().toStdString();
+    // The peers draw their demo pictures before they listen, which takes a while on a loaded
+    // machine: their ports or their end, whichever comes first.
+    testing_support::spinUntil(
+        [&] {
+            return (portOpen(httpPort) && portOpen(thriftPort)) || _peers.state() == QProcess::NotRunning;
+        },
+        120000);
+    ASSERT_TRUE(portOpen(httpPort) && portOpen(thriftPort)) << _peers.readAll().toStdString();
 
     _app.setProcessEnvironment(env);
     _app.setProcessChannelMode(QProcess::MergedChannels);
@@ -176,7 +182,7 @@ TEST_F(SecretsScanTest, AfterALoginNoSecretIsFoundOutsideTheKeychain) {
             });
             return sessionStored || _app.state() == QProcess::NotRunning;
         },
-        30000);
+        120000);
     testing_support::spinUntil([] { return false; }, 1500);
     _app.terminate();
     _app.waitForFinished(5000);

@@ -279,8 +279,9 @@ TEST_F(GXChatInboxSyncTest, ANewPartnerGetsItsProfileAndAGoneInboxHearsNothing) 
     EXPECT_TRUE(u9->f_certification);  // a message's sender gets the full profile
     EXPECT_EQ(u9->f_certifyURL, "http://h/c.png");
 
-    // The inbox goes while the profile is on its way: the request is dropped on the wire.
-    server.reply("POST", profile, Reply::ok(QJsonObject{{"codeUser", "u10"}}).delay(200));
+    // The inbox goes while the profile is on its way: the request is dropped on the wire. The answer
+    // is held back until the client gives up, so only the inbox's going can end the exchange.
+    server.reply("POST", profile, Reply::ok(QJsonObject{{"codeUser", "u10"}}).delay(60000));
     ASSERT_TRUE(receive("u10", {{"type", "1"}, {"message", "hi"}}));
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount(profile) == 2; }));
     inbox.reset();

@@ -764,6 +764,8 @@ TEST_F(CircleMemberScreensTest, ManagementTabsSearchesAndOperations) {
     EXPECT_TRUE(manage->list()->rows().isEmpty()) << "the late search stays in the members tab";
     auto* empty = manage->cellForRow(manage->table()->table(), {0, 0});
     EXPECT_TRUE(qobject_cast<SearchResultEmptyCell*>(empty));
+    // Left to the table, as the rows it asks for are.
+    if (empty && !empty->parentWidget()) empty->setParent(manage->table()->table());
     manage->setIndex(0);
     EXPECT_EQ(manage->searchBar()->txfield()->text(), "A");
     ASSERT_EQ(manage->list()->rows().size(), 1);

@@ -723,7 +723,10 @@ TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {
     EXPECT_EQ(list->numberOfRows(table, 2), 0);
     EXPECT_EQ(list->heightForRow(table, pf::IndexPath::forRow(1, 0)), 13);
     EXPECT_EQ(list->heightForHeader(table, 1), 3);
-    EXPECT_NE(list->cellForRow(table, pf::IndexPath::forRow(0, 1)), nullptr) << "no cell maker: a blank cell";
+    pf::TableViewCell* blank = list->cellForRow(table, pf::IndexPath::forRow(0, 1));
+    EXPECT_NE(blank, nullptr) << "no cell maker: a blank cell";
+    // Left to the table, as the cells it asks for are.
+    if (blank && !blank->parentWidget()) blank->setParent(table);
     list->didSelectRow(table, pf::IndexPath::forRow(0, 1));
     EXPECT_EQ(tapped, (QList<QPair<int, int>>{{31, 0}}));
 }

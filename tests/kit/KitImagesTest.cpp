@@ -4,13 +4,17 @@
 #include "kit/UIImageScale.h"
 #include "peers/HttpTestServer.h"
 #include "platform/ImageView.h"
+#include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -191,6 +195,41 @@ TEST_F(CachedImageViewTest, LeavingTheWindowStopsTheDownload) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
     EXPECT_FALSE(QFile::exists(dir.filePath("slow.png")));
     delete view;
+}
+
+// Views that download into the picture and avatar caches (as the feed's, the posts' and the
+// comments' pictures do) keep each cache within the configured limit, like every other download
+// into them.
+TEST_F(CachedImageViewTest, DownloadsIntoTheCachesKeepThemWithinTheLimit) {
+    const QByteArray png = pngBytes();
+    constexpr int kPictures = 12;
+    const qint64 limit = png.size() * 4;
+    testing_support::ScopedApplicationContext context(
+        testing_support::ScopedApplicationContext::testConfiguration(
+            server.baseUrl(), {{"picturecachemaxbytes", QString::number(limit)}}));
+    const auto folderBytes = [](const QString& path) {
+        qint64 total = 0;
+        for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files)) total += info.size();
+        return total;
+    };
+    for (const auto folder : {GXFileManager::Folder::FileCache, GXFileManager::Folder::Head}) {
+        SCOPED_TRACE(int(folder));
+        pf::View window(QRectF(0, 0, 320, 480));
+        for (int i = 0; i < kPictures; ++i) {
+            const QString path = QStringLiteral("/p%1-%2.png").arg(int(folder)).arg(i);
+            server.reply("GET", path, peers::HttpTestServer::Reply::raw(png, "image/png"));
+            auto* view = new GXCachedImageView(QRectF(0, 0, 50, 50));
+            view->setLocalFilePath(GXFileManager::filePathForURL(server.url(path), folder));
+            window.addSubview(view);
+            view->setUrl(server.url(path));
+            ASSERT_TRUE(testing_support::spinUntil([&] { return view->request() == nullptr; }));
+            ASSERT_EQ(view->imgView()->image().size(), QSizeF(8, 6));
+            EXPECT_LE(folderBytes(GXFileManager::pathFor(folder)), limit) << "after picture " << i;
+        }
+        // The latest picture stays.
+        EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(
+            server.url(QStringLiteral("/p%1-%2.png").arg(int(folder)).arg(kPictures - 1)), folder)));
+    }
 }
 
 }  // namespace

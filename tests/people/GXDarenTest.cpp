@@ -32,8 +32,11 @@ bool isNamed(const pf::Image& image, const QString& name) {
 class GXDarenTest : public PeopleFindTest {
 protected:
     GXDarenController* open() { return push(new GXDarenController()); }
+    // A row asked as the table asks, and left to the table as the table's rows are.
     static GXDarenCell* cell(GXDarenView* view, int row) {
-        return qobject_cast<GXDarenCell*>(view->list()->cellForRow(view->dataTable()->table(), {0, row}));
+        pf::TableViewCell* asked = view->list()->cellForRow(view->dataTable()->table(), {0, row});
+        if (asked && !asked->parentWidget()) asked->setParent(view->dataTable()->table());
+        return qobject_cast<GXDarenCell*>(asked);
     }
     static QByteArray cached() {
         return pf::UserDefaults::standardUserDefaults().dataForKey(

@@ -68,8 +68,11 @@ protected:
         return push(screen);
     }
     static pf::TableView* table(LaoxiangController* screen) { return screen->table()->table(); }
+    // A row asked of the screen as its table asks, and left to the table as the table's rows are.
     static LaoxiangCell* row(LaoxiangController* screen, int r) {
-        return qobject_cast<LaoxiangCell*>(screen->cellForRow(table(screen), {0, r}));
+        pf::TableViewCell* cell = screen->cellForRow(table(screen), {0, r});
+        if (cell && !cell->parentWidget()) cell->setParent(table(screen));
+        return qobject_cast<LaoxiangCell*>(cell);
     }
     // Scripts one page of n people with the given "more" (null: no key).
     void scriptPage(const char* path, int n, const QJsonValue& more, const QString& msg = {}) {

@@ -34,6 +34,7 @@ TEST_F(RandomOnlineTest, BatchesOfTwelveOfferAnotherBatchAndEveryoneShowsOnline)
     // The peer says "0" in "isOnline"; the batch is online all the same.
     auto* cell = qobject_cast<LaoxiangCell*>(screen->cellForRow(screen->dataTable(), {0, 0}));
     ASSERT_TRUE(cell);
+    cell->setParent(screen->dataTable());  // left to the table, as the rows it asks for are
     for (auto* tile : cell->userViewArray()) {
         EXPECT_TRUE(tile->onlineView()->isSelected());
         EXPECT_TRUE(tile->maybeView()->isHidden());
@@ -93,6 +94,7 @@ TEST_F(RandomOnlineTest, ATileOpensItsPerson) {
     RandomOnlineController* screen = open();
     auto* cell = qobject_cast<LaoxiangCell*>(screen->cellForRow(screen->dataTable(), {0, 0}));
     ASSERT_TRUE(cell);
+    cell->setParent(screen->dataTable());  // left to the table, as the rows it asks for are
     cell->tapAt(QPointF(20, 20));
     flush();
     EXPECT_EQ(nav->topViewController()->property("userCode").toString(), screen->userList()[0]->mdlCodeUser);

@@ -144,7 +144,11 @@ TEST_F(ShopCommentViewTest, PullDownWaitsAndAFailedReloadSaysNothing) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(calls("oShopIndexService", "queryShopAssessing"), before);
     EXPECT_FALSE(view->list()->isLoading());
-    clock.advance(1);
+    // The reload starts as the clock passes the half second. Its answer comes back through the
+    // event loop, and the peer's refusal may be in before the loop's next turns are over: the load
+    // is seen running before the loop turns.
+    testing_support::spin();
+    pf::Clock::shared().advance(1);
     EXPECT_TRUE(view->list()->isLoading());
     ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
     ASSERT_TRUE(settle());

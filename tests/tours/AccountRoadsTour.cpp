@@ -8,6 +8,8 @@
 #include "kit/NSBundleGXExtend.h"
 #include "peers/PeopleFindPeer.h"
 
+#include <algorithm>
+
 using namespace account_roads;
 using testing_support::TourTest;
 
@@ -25,6 +27,11 @@ protected:
         })) << driver().describe().toStdString();
         const QStringList recommended =
             answeredTexts(QString::fromLatin1(peers::PeopleFindPeer::kRecommend), "nameUser");
+        // The peer's record of its answer comes before the answer reaches the screen.
+        driver().waitFor([&] {
+            return std::all_of(recommended.begin(), recommended.end(),
+                               [&](const QString& name) { return driver().find(name, true) != nullptr; });
+        });
         for (const QString& name : recommended)
             EXPECT_TRUE(driver().find(name, true)) << name.toStdString() << "\n"
                                                    << driver().describe().toStdString();

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""One line of soak figures for a running application process (scripts/soak.sh).
+
+    soak-probe.py --header
+    soak-probe.py PID HOME MINUTE SENT_PRIVATE SENT_ROOM
+
+Reads the process's resident memory, open descriptors and threads from /proc, and from its home
+the chat store (the SQLite file with the ChatMsg table, with its journal) and the three cache
+folders of its documents folder; counts the soak messages the store holds (distinct texts, and
+copies beyond the first). Prints one CSV line.
+"""
+import os
+import sqlite3
+import sys
+
+HEADER = ("minute,rss_kb,fds,threads,chat_store_bytes,file_cache_bytes,head_cache_bytes,"
+          "chat_media_bytes,sent_private,stored_private,sent_room,stored_room,duplicates")
+PRIVATE_PREFIX = "soak-p-"
+ROOM_PREFIX = "soak-r-"
+
+
+def proc_status(pid, key):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return -1
+
+
+def folder_bytes(path):
+    total = 0
+    for root, _, files in os.walk(path):
+        for name in files:
+            try:
+                total += os.lstat(os.path.join(root, name)).st_size
+            except OSError:
+                pass  # evicted while counting
+    return total
+
+
+def find_store(home):
+    """The chat store: the SQLite file under home that has the ChatMsg table."""
+    for root, _, files in os.walk(home):
+        for name in files:
+            path = os.path.join(root, name)
+            if name.endswith(("-wal", "-shm", "-journal")):
+                continue
+            try:
+                with open(path, "rb") as f:
+                    if f.read(16) != b"SQLite format 3\x00":
+                        continue
+                db = sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=5)
+                try:
+                    if db.execute("SELECT 1 FROM sqlite_master WHERE name='ChatMsg'").fetchone():
+                        return path
+                finally:
+                    db.close()
+            except (OSError, sqlite3.Error):
+                continue
+    return None
+
+
+def find_documents(home):
+    for root, dirs, _ in os.walk(home):
+        if os.path.basename(root) == "Documents" and "filecache" in dirs:
+            return root
+    return None
+
+
+def stored(store, prefix):
+    if not store:
+        return 0, 0
+    db = sqlite3.connect("file:%s?mode=ro" % store, uri=True, timeout=10)
+    try:
+        texts = [r[0] for r in db.execute("SELECT m_msgContent FROM ChatMsg WHERE m_msgContent LIKE ?",
+                                          (prefix + "%",))]
+    finally:
+        db.close()
+    return len(set(texts)), len(texts) - len(set(texts))
+
+
+def main(argv):
+    if argv[1:] == ["--header"]:
+        print(HEADER)
+        return 0
+    if len(argv) != 6:
+        print(__doc__, file=sys.stderr)
+        return 2
+    pid, home, minute, sent_private, sent_room = int(argv[1]), argv[2], int(argv[3]), int(argv[4]), int(argv[5])
+    rss = proc_status(pid, "VmRSS")
+    threads = proc_status(pid, "Threads")
+    fds = len(os.listdir("/proc/%d/fd" % pid))
+    store = find_store(home)
+    store_bytes = sum(os.path.getsize(store + suffix) for suffix in ("", "-wal", "-journal", "-shm")
+                      if store and os.path.exists(store + suffix))
+    documents = find_documents(home)
+    caches = [folder_bytes(os.path.join(documents, name)) if documents else 0
+              for name in ("filecache", "headcache", "chatcache")]
+    stored_private, private_copies = stored(store, PRIVATE_PREFIX)
+    stored_room, room_copies = stored(store, ROOM_PREFIX)
+    print(",".join(str(v) for v in [minute, rss, fds, threads, store_bytes] + caches +
+                   [sent_private, stored_private, sent_room, stored_room, private_copies + room_copies]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
