@@ -54,12 +54,18 @@ TEST_F(GXUserDetailsPageTest, FirstLoadFillsHeaderPhotosAndFeed) {
     EXPECT_EQ(rows(page, 1), PeopleDetailPeer::kFirstFeeds);
     EXPECT_FALSE(page->btnHello()->isHidden());  // online and greetable
     pf::TableView* table = page->table()->table();
-    auto* photos = qobject_cast<CellUserDetailPhoto*>(page->cellForRow(table, pf::IndexPath::forRow(1, 0)));
+    // Rows asked of the page as its table asks are left to the table, as the table's rows are.
+    const auto row = [&](int section) {
+        pf::TableViewCell* cell = page->cellForRow(table, pf::IndexPath::forRow(section, 0));
+        if (cell && !cell->parentWidget()) cell->setParent(table);
+        return cell;
+    };
+    auto* photos = qobject_cast<CellUserDetailPhoto*>(row(1));
     ASSERT_TRUE(photos);
     int shown = 0;
     for (auto* view : photos->arrView()) shown += view->isHidden() ? 0 : 1;
     EXPECT_EQ(shown, 4);
-    auto* header = qobject_cast<CellUserHome*>(page->cellForRow(table, pf::IndexPath::forRow(0, 0)));
+    auto* header = qobject_cast<CellUserHome*>(row(0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->arrMedalView().size(), 6);
     EXPECT_EQ(header->labName()->text(), "小红");

@@ -188,6 +188,7 @@ TEST_F(LaoxiangControllerTest, AnEmptyListShowsTheKindsEmptyRow) {
         EXPECT_EQ(screen->heightForRow(table(screen), {0, 0}), 236);
         auto* empty = qobject_cast<SearchResultEmptyCell*>(screen->cellForRow(table(screen), {0, 0}));
         ASSERT_TRUE(empty);
+        if (!empty->parentWidget()) empty->setParent(table(screen));
         EXPECT_EQ(empty->title(), QString::fromUtf8(c.text));
     }
 }

@@ -60,6 +60,7 @@ TEST_F(RandomOnlineTest, ElevenPeopleHideAnotherBatchAndNoneShowTheEmptyRow) {
     EXPECT_EQ(empty->heightForRow(empty->dataTable(), {0, 0}), 236);
     auto* cell = qobject_cast<SearchResultEmptyCell*>(empty->cellForRow(empty->dataTable(), {0, 0}));
     ASSERT_TRUE(cell);
+    if (!cell->parentWidget()) cell->setParent(empty->dataTable());
     EXPECT_EQ(cell->title(), "暂无搜索结果\n换个筛选条件试试呢");
 }
 

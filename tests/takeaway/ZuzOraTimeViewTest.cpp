@@ -61,8 +61,12 @@ protected:
     }
     QStringList rows(pf::TableView* column) {
         QStringList texts;
-        for (int i = 0; i < column->numberOfRows(0); ++i)
-            texts << sheet->cellForRow(column, pf::IndexPath{0, i})->textLabel()->text();
+        for (int i = 0; i < column->numberOfRows(0); ++i) {
+            // Asked as the column asks, and left to the column as its rows are.
+            pf::TableViewCell* cell = sheet->cellForRow(column, pf::IndexPath{0, i});
+            if (!cell->parentWidget()) cell->setParent(column);
+            texts << cell->textLabel()->text();
+        }
         return texts;
     }
     // Drags the column to the offset and lets it go without deceleration.
