@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
                      qPrintable(parser.value("thrift-port")));
         return 1;
     }
+    peers::DemoModule::serversStarted();
     const bool withChat = !parser.isSet("no-chat");
     if (withChat && !chat.start()) {
         std::fprintf(stderr, "campus-peers: chat server: %s\n", qPrintable(chat.errorString()));

@@ -5,6 +5,7 @@
 #include "demo/DemoModule.h"
 
 #include "peers/BusinessPeer.h"
+#include "peers/HttpTestServer.h"
 
 #include <QDateTime>
 
@@ -14,11 +15,30 @@
 namespace peers {
 namespace {
 
+constexpr int64_t kLinkedShop = 2002;
+constexpr int64_t kLinkedGoods = 3001;
+
 const DemoModule::Registration kBusiness("content and commerce services", [](DemoPeers& peers) {
     static std::unique_ptr<BusinessPeer> peer;
     const int64_t userId = std::atoll(demo::kStudents[0].userCode);
     peer = std::make_unique<BusinessPeer>(businessDemoData(QDateTime::currentMSecsSinceEpoch(), userId));
     peer->install(peers.thrift);
+    // The milk tea shop's introduction and the spicy pot's description link to the campus web page
+    // the HTTP peer serves, once its address is known.
+    HttpTestServer& http = peers.http;
+    DemoModule::whenServersStarted([&http] {
+        const std::string page = (http.baseUrl() + "/web/about.html").toStdString();
+        peer->edit([&page](BusinessData& d) {
+            const std::string shopLink = "<a href=\"" + page + "\">店铺主页</a>";
+            for (Shop::TShop& shop : d.shops)
+                if (shop.shopId == kLinkedShop) shop.detail.description += shopLink;
+            for (Product::TProduct& product : d.products) {
+                if (product.shop.shopId == kLinkedShop) product.shop.detail.description += shopLink;
+                if (product.id == kLinkedGoods)
+                    product.description += "<p><a href=\"" + page + "\">校园网</a></p>";
+            }
+        });
+    });
 });
 
 }  // namespace

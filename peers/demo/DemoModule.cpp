@@ -47,6 +47,19 @@ void DemoModule::installAll(DemoPeers& peers) {
 }
 
 namespace {
+QList<std::function<void()>>& serversWork() {
+    static QList<std::function<void()>> work;
+    return work;
+}
+}  // namespace
+
+void DemoModule::whenServersStarted(std::function<void()> work) { serversWork().append(std::move(work)); }
+
+void DemoModule::serversStarted() {
+    for (const auto& work : serversWork()) work();
+}
+
+namespace {
 QList<std::function<void()>>& chatWork() {
     static QList<std::function<void()>> work;
     return work;

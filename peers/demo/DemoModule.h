@@ -42,6 +42,11 @@ public:
     // Work that must come after every module's own (an endpoint several modules answer).
     static void whenAllInstalled(std::function<void()> work);
 
+    // Work that needs the addresses of the running HTTP and Thrift servers (links to the pages they
+    // serve); run by serversStarted().
+    static void whenServersStarted(std::function<void()> work);
+    static void serversStarted();
+
     // Work that needs the running chat server (relay users logging in); run by chatStarted().
     static void whenChatStarted(std::function<void()> work);
     static void chatStarted();

@@ -50,6 +50,9 @@ void GXDirectShakeController::loadView() {
     _animationView->setHidden(true);
     _animationView->setDelegate(this);
     view()->addSubview(_animationView);
+    // Over the list, under the status strip and the bar: the closed halves never hide the way back.
+    if (vStatusBarBG()) view()->bringSubviewToFront(vStatusBarBG());
+    if (navbar()) view()->bringSubviewToFront(navbar());
 }
 
 void GXDirectShakeController::viewDidLoad() {

@@ -57,6 +57,9 @@ GXTouView::GXTouView(const QRectF& frame)
     : pf::View(frame), _list(new List(bounds(), GXPageCursor::Shape::Path)) {
     // Pages go on while the server names the next one, whatever their size.
     _list->setPageSize(0);
+    // The next page comes quietly while the reader scrolls: only the first page shows the progress
+    // indicator, which would otherwise cover the list being scrolled.
+    _list->setShowsOlderProgress(false);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
             if (failure) return done({}, failure);

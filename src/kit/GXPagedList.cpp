@@ -153,7 +153,7 @@ bool GXPagedListBase::start(GXPageCursor cursor) {
         _runningOlder = seq;
         _olderCursor = cursor;
     }
-    showProgress();
+    if (showsProgressFor(cursor.direction)) showProgress();
     QPointer<GXPagedListBase> self(this);
     startLoader(cursor, seq);
     return self != nullptr;
@@ -163,7 +163,7 @@ void GXPagedListBase::drop(GXPageDirection direction) {
     quint64& running = direction == GXPageDirection::Newer ? _runningNewer : _runningOlder;
     if (!running) return;
     running = 0;
-    hideProgress();
+    if (showsProgressFor(direction)) hideProgress();
     finishDirection(direction);
 }
 
@@ -203,7 +203,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         return;  // overtaken, or answered twice
     }
     const GXPageCursor cursor = direction == GXPageDirection::Newer ? _newerCursor : _olderCursor;
-    hideProgress();
+    if (showsProgressFor(direction)) hideProgress();
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {

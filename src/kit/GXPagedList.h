@@ -108,6 +108,9 @@ public:
     bool silentOnFailure() const { return _silentOnFailure; }
     void setSilentOnFailure(bool silent) { _silentOnFailure = silent; }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
+    // Whether an older page's load shows it too (a list that fetches its next page ahead of the
+    // reader, while the reader scrolls, shows it only for the first page).
+    void setShowsOlderProgress(bool shows) { _showsOlderProgress = shows; }
     // The toast of a transport failure, for a list whose screen words it otherwise (empty, the
     // default: GXTipView::tipNetworkFail()).
     void setTransportFailureText(const QString& text) { _transportFailureText = text; }
@@ -236,6 +239,9 @@ private:
     void finishDirection(GXPageDirection direction);
     void showProgress();
     void hideProgress();
+    bool showsProgressFor(GXPageDirection direction) const {
+        return direction == GXPageDirection::Newer || _showsOlderProgress;
+    }
 
     // The paging state of a feed not shown; the shown feed's lives in the members below.
     struct FeedPaging {
@@ -273,6 +279,7 @@ private:
     bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;
+    bool _showsOlderProgress = true;
     bool _moreOnlyWhenFilled = false;
     double _pullDownDelay = 0;
     QString _blankText;

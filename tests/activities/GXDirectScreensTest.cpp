@@ -11,6 +11,7 @@
 #include "activities/GXDirectShakeViews.h"
 #include "activities/GXDirectVoteCell.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/GXThemeManager.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -606,6 +607,21 @@ TEST_F(GXDirectScreensTest, ShakeVotesOnceWithoutTheDevice) {
     pf::Motion::shared().motionEnded(pf::MotionSubtype::Shake);
     clock.advance(1200);
     shoot(shake, "live-shake-closed");  // the halves have met over the screen
+    {
+        // The status strip and the bar stay above the closed halves: in a picture of the screen the
+        // bar shows its own colour, not the halves' white.
+        pf::View* root = shake->view();
+        const QList<pf::View*> layers = root->subviews();
+        EXPECT_GT(layers.indexOf(shake->navbar()), layers.indexOf(shake->animationView()));
+        const QImage picture = pf::Render::toImage(root, 1);
+        const QRectF bar = shake->navbar()->frame();
+        const QColor shown = picture.pixelColor(QPointF(bar.center().x(), bar.top() + 2).toPoint());
+        EXPECT_NE(shown, QColor(Qt::white));
+        EXPECT_EQ(shown.rgb(), GXThemeManager::themeColor().rgb());
+        // The halves themselves do cover the screen under the bar.
+        const QColor below = picture.pixelColor(QPoint(20, int(bar.bottom()) + 20));
+        EXPECT_EQ(below, QColor(Qt::white));
+    }
     clock.advance(300);
     pf::Motion::shared().motionEnded(pf::MotionSubtype::Shake);
     clock.advance(2000);

@@ -122,6 +122,7 @@ TourPeers* tourPeers() {
         delete peers;
         return nullptr;
     }
+    peers::DemoModule::serversStarted();
     peers::DemoModule::chatStarted();
     peers->handles = std::make_unique<TourPeers>(
         TourPeers{peers->http, peers->thrift, *peers->chat, peers->data.path() + "/requests.log"});

@@ -78,29 +78,30 @@ protected:
     }
 };
 
-// The first headline page's six tiles: a subject, an album, a user, a web page, a post and an
-// activity (the album's items below reach a circle).
+// The six tiles of the first two headline pages, the second one reached by scrolling down: a
+// subject, an album, a user, a web page, a post and an activity, then an album, a circle, a post, an
+// activity, a subject and an album.
 TEST_F(CuratedTour, EveryHeadlineTileOpensItsObject) {
     const QList<int> rows[] = {{0, 1}, {0, 1, 2}, {0}};
-    const int page = 1;
-    for (int row = 0; row < 3; ++row)
-        for (int index : rows[row]) {
-            const int serial = page * 100 + row * 10 + index;
-            const QString title = QStringLiteral("第%1页 精选%2").arg(page).arg(row * 10 + index);
-            const QString screen = screenOfType(typeOfSerial(serial));
-            if (row == 0) {
-                // The page's picture tiles, just above its first text tile.
-                openAndComeBack(title, screen, [&] {
-                    if (!driver().scrollTo(QStringLiteral("第%1页 精选10").arg(page))) return false;
-                    pf::View* tile = tileTitled(title);
-                    if (tile) driver().tap(tile);
-                    return tile != nullptr;
-                });
-            } else {
-                openAndComeBack(title, screen);
+    for (int page = 1; page <= 2; ++page)
+        for (int row = 0; row < 3; ++row)
+            for (int index : rows[row]) {
+                const int serial = page * 100 + row * 10 + index;
+                const QString title = QStringLiteral("第%1页 精选%2").arg(page).arg(row * 10 + index);
+                const QString screen = screenOfType(typeOfSerial(serial));
+                if (row == 0) {
+                    // The page's picture tiles, just above its first text tile.
+                    openAndComeBack(title, screen, [&] {
+                        if (!driver().scrollTo(QStringLiteral("第%1页 精选10").arg(page))) return false;
+                        pf::View* tile = tileTitled(title);
+                        if (tile) driver().tap(tile);
+                        return tile != nullptr;
+                    });
+                } else {
+                    openAndComeBack(title, screen);
+                }
+                if (HasFatalFailure()) return;
             }
-            if (HasFatalFailure()) return;
-        }
 }
 
 // An album's text items (its first row): posts, an activity, another album, a circle, a web page.

@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "platform/WebView.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <algorithm>
@@ -98,6 +99,24 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
     // The description's "查看更多" opens the whole description.
     ASSERT_TRUE(driver().scrollTo(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("查看更多"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(waitForScreen("GoodsDescController")) << driver().describe().toStdString();
+    // Its link to the campus web page opens the page on the takeaway's web screen.
+    const QString campusPage = http().baseUrl() + QStringLiteral("/web/about.html");
+    auto* description = qobject_cast<pf::WebView*>(driver().findClass("pf::WebView"));
+    ASSERT_TRUE(description) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return description->plainText().contains(QStringLiteral("校园网")); }))
+        << description->plainText().toStdString();
+    description->followLinkForTesting(QUrl(campusPage));
+    ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] {
+        for (pf::View* view : driver().findAll("pf::WebView")) {
+            auto* web = qobject_cast<pf::WebView*>(view);
+            if (web->url() == QUrl(campusPage) && web->plainText().contains(QStringLiteral("欢迎访问校园网")))
+                return true;
+        }
+        return false;
+    })) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("GoodsDescController")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("GoodsDetaillController")) << driver().describe().toStdString();

@@ -5,6 +5,7 @@
 
 #include "kit/SideDrawerController.h"
 #include "platform/ViewController.h"
+#include "platform/WebView.h"
 
 using testing_support::TourTest;
 
@@ -66,6 +67,26 @@ TEST_F(TakeawayShopTour, AHotShopItsMenuInformationCommentsAndMap) {
     ASSERT_TRUE(waitForScreen("ShopMapController")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(kShop)) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("027-87650002"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(waitForScreen("ShopInfoController")) << driver().describe().toStdString();
+
+    // The introduction's link to the shop's home page opens it on the takeaway's web screen.
+    const QString shopPage = http().baseUrl() + QStringLiteral("/web/about.html");
+    auto* introduction = qobject_cast<pf::WebView*>(driver().findClass("pf::WebView"));
+    ASSERT_TRUE(introduction) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] {
+        return introduction->plainText().contains(QStringLiteral("店铺主页"));
+    })) << introduction->plainText().toStdString();
+    introduction->followLinkForTesting(QUrl(shopPage));
+    ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] {
+        for (pf::View* view : driver().findAll("pf::WebView")) {
+            auto* web = qobject_cast<pf::WebView*>(view);
+            if (web->url() == QUrl(shopPage) && web->plainText().contains(QStringLiteral("欢迎访问校园网")))
+                return true;
+        }
+        return false;
+    })) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("ShopInfoController")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
