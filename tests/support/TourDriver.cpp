@@ -11,6 +11,7 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/ViewController.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
 #include "posts/GXEmojiLabel.h"
@@ -418,6 +419,18 @@ bool TourDriver::waitFor(const std::function<bool()>& done, int ms) {
 
 bool TourDriver::waitForText(const QString& text, bool contains, int ms) {
     return waitFor([&] { return find(text, contains) != nullptr; }, ms);
+}
+
+bool TourDriver::waitForWebPage(const QUrl& url, const QString& text, int ms) {
+    return waitFor(
+        [&] {
+            for (pf::View* view : findAll("pf::WebView")) {
+                auto* web = qobject_cast<pf::WebView*>(view);
+                if (web && web->url() == url && web->plainText().contains(text)) return true;
+            }
+            return false;
+        },
+        ms);
 }
 
 QString TourDriver::describe() const {

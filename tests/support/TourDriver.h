@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -85,6 +86,8 @@ public:
     // Settles until done() holds, for at most ms of the application's clock; returns done().
     bool waitFor(const std::function<bool()>& done, int ms = 8000);
     bool waitForText(const QString& text, bool contains = false, int ms = 8000);
+    // Settles until a web view shows the page at url with text in it.
+    bool waitForWebPage(const QUrl& url, const QString& text, int ms = 8000);
 
     // Every toast title seen since the driver started.
     QStringList toasts() const { return _toasts; }

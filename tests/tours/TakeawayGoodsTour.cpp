@@ -108,14 +108,8 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
         << description->plainText().toStdString();
     description->followLinkForTesting(QUrl(campusPage));
     ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitFor([&] {
-        for (pf::View* view : driver().findAll("pf::WebView")) {
-            auto* web = qobject_cast<pf::WebView*>(view);
-            if (web->url() == QUrl(campusPage) && web->plainText().contains(QStringLiteral("欢迎访问校园网")))
-                return true;
-        }
-        return false;
-    })) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForWebPage(QUrl(campusPage), QStringLiteral("欢迎访问校园网")))
+        << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("GoodsDescController")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());

@@ -79,14 +79,8 @@ TEST_F(TakeawayShopTour, AHotShopItsMenuInformationCommentsAndMap) {
     })) << introduction->plainText().toStdString();
     introduction->followLinkForTesting(QUrl(shopPage));
     ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitFor([&] {
-        for (pf::View* view : driver().findAll("pf::WebView")) {
-            auto* web = qobject_cast<pf::WebView*>(view);
-            if (web->url() == QUrl(shopPage) && web->plainText().contains(QStringLiteral("欢迎访问校园网")))
-                return true;
-        }
-        return false;
-    })) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForWebPage(QUrl(shopPage), QStringLiteral("欢迎访问校园网")))
+        << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(waitForScreen("ShopInfoController")) << driver().describe().toStdString();
     ASSERT_TRUE(driver().back());
