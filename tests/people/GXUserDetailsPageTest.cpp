@@ -119,9 +119,15 @@ TEST_F(GXUserDetailsPageTest, FourFeedEntriesOrNoneEndPagingAtOnce) {
     EXPECT_TRUE(quiet->btnHello()->isHidden());
     pf::TableView* table = quiet->table()->table();
     EXPECT_EQ(quiet->heightForRow(table, pf::IndexPath::forRow(0, 1)), 44);
-    pf::TableViewCell* empty = quiet->cellForRow(table, pf::IndexPath::forRow(0, 1));
+    // Rows asked of the page as its table asks are left to the table, as the table's rows are.
+    const auto row = [&](const pf::IndexPath& path) {
+        pf::TableViewCell* cell = quiet->cellForRow(table, path);
+        if (cell && !cell->parentWidget()) cell->setParent(table);
+        return cell;
+    };
+    pf::TableViewCell* empty = row(pf::IndexPath::forRow(0, 1));
     EXPECT_EQ(empty->textLabel()->text(), "Ta 暂时还没有动态");
-    auto* header = qobject_cast<CellUserHome*>(quiet->cellForRow(table, pf::IndexPath::forRow(0, 0)));
+    auto* header = qobject_cast<CellUserHome*>(row(pf::IndexPath::forRow(0, 0)));
     EXPECT_EQ(header->labSchool()->text(), "");
     EXPECT_EQ(header->labLevel()->text(), "");
     EXPECT_EQ(header->labOnlineDesc()->text(), "");
