@@ -35,7 +35,7 @@ public:
 
     // Writes the configuration, starts prosody and waits until the client port accepts
     // connections (at most timeoutMs). False with errorString() set when it does not come up.
-    bool start(int timeoutMs = 15000);
+    bool start(int timeoutMs = 60000);
     void stop();
     bool isRunning() const;
 
