@@ -27,12 +27,19 @@ if(_exec MATCHES "[^A-Za-z0-9_./+,:=@-]")
 endif()
 string(REPLACE "%" "%%" _exec "${_exec}")
 
+# Each install configures the entry in a folder of its own: installs into two prefixes may run at
+# once from one build (the install tests do), and a shared staging file would hand one of them the
+# other's Exec line.
+string(MD5 _prefix_tag "${CMAKE_INSTALL_PREFIX}")
+string(RANDOM LENGTH 12 _run_tag)
+set(_staging "${CAMPUS_DESKTOP_STAGING}/${_prefix_tag}-${_run_tag}")
 set(CAMPUS_DESKTOP_EXEC "${_exec}")
-configure_file("${CAMPUS_DESKTOP_TEMPLATE}" "${CAMPUS_DESKTOP_STAGING}/${CAMPUS_DESKTOP_FILE}" @ONLY)
+configure_file("${CAMPUS_DESKTOP_TEMPLATE}" "${_staging}/${CAMPUS_DESKTOP_FILE}" @ONLY)
 
 set(_datadir "${CAMPUS_DESKTOP_DATADIR}")
 if(NOT IS_ABSOLUTE "${_datadir}")
   set(_datadir "${CMAKE_INSTALL_PREFIX}/${_datadir}")
 endif()
 file(INSTALL DESTINATION "${_datadir}/applications" TYPE FILE
-     FILES "${CAMPUS_DESKTOP_STAGING}/${CAMPUS_DESKTOP_FILE}")
+     FILES "${_staging}/${CAMPUS_DESKTOP_FILE}")
+file(REMOVE_RECURSE "${_staging}")
