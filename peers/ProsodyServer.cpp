@@ -9,7 +9,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sys/prctl.h>
 #include <csignal>
@@ -196,7 +195,12 @@ bool ProsodyServer::Impl::waitUntilServing(int timeoutMs) {
             socket.abort();
             if (answer.contains("stream:features") && !answer.contains("host-unknown")) return true;
         }
-        QThread::msleep(30);
+        // The pause between two tries, also noticing a server that exited (the process's state is
+        // only brought up to date by a wait or the event loop, neither of which runs here).
+        if (process->waitForFinished(30)) {
+            error = QStringLiteral("prosody exited with code %1").arg(process->exitCode());
+            return false;
+        }
     }
     error = QStringLiteral("prosody did not come up within %1 ms").arg(timeoutMs);
     return false;

@@ -136,6 +136,8 @@ void whenAccountMade(std::function<void(const CreatedAccount&)> work) {
     madeWork().push_back(std::move(work));
 }
 
+void forgetAccountWork() { madeWork().clear(); }
+
 std::optional<CreatedAccount> createdAccountForIds(const std::string& idsNo) {
     Store& s = store();
     std::lock_guard lock(s.mutex);

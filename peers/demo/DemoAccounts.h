@@ -76,6 +76,8 @@ bool addCreatedAccount(const CreatedAccount& account);
 // Work of a demo module for every created account, the loaded ones included (its person, its
 // settings, its home), run again when its nickname changes. Register while installing.
 void whenAccountMade(std::function<void(const CreatedAccount&)> work);
+// Drops the work registered so far (DemoModule::installAll starts every install over).
+void forgetAccountWork();
 // A new nickname (the profile saved after a registration).
 void renameCreatedAccount(const std::string& userCode, const std::string& nickname);
 

@@ -1,5 +1,7 @@
 #include "demo/DemoModule.h"
 
+#include "demo/DemoAccounts.h"
+
 #include <QImage>
 
 #include <utility>
@@ -39,12 +41,6 @@ QList<std::function<void()>>& finalWork() {
 }  // namespace
 
 void DemoModule::whenAllInstalled(std::function<void()> work) { finalWork().append(std::move(work)); }
-
-void DemoModule::installAll(DemoPeers& peers) {
-    for (const auto& [name, install] : modules()) install(peers);
-    const QList<std::function<void()>> work = std::exchange(finalWork(), {});
-    for (const auto& step : work) step();
-}
 
 namespace {
 QList<std::function<void()>>& serversWork() {
@@ -87,6 +83,19 @@ void DemoModule::relayOnline(const QString& code, ChatRelayBot& bot) {
     for (const auto& [who, work] : relayWork()) {
         if (who == code) work(bot);
     }
+}
+
+void DemoModule::installAll(DemoPeers& peers) {
+    // The work an earlier install left belongs to its servers, which may be gone (a start that
+    // failed): these peers start over with their own.
+    finalWork().clear();
+    serversWork().clear();
+    chatWork().clear();
+    relayWork().clear();
+    demo::forgetAccountWork();
+    for (const auto& [name, install] : modules()) install(peers);
+    const QList<std::function<void()>> work = std::exchange(finalWork(), {});
+    for (const auto& step : work) step();
 }
 
 }  // namespace peers

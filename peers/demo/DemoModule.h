@@ -37,7 +37,9 @@ public:
     // In registration order (the order the linker puts the files in; modules must not depend on it).
     static const QList<QPair<QString, Install>>& modules();
 
-    // Installs every module, then runs the work left for the end (whenAllInstalled).
+    // Installs every module, then runs the work left for the end (whenAllInstalled). The work an
+    // earlier install registered (for servers, the chat, the relay users, new accounts) is dropped
+    // first: it held the earlier peers.
     static void installAll(DemoPeers& peers);
     // Work that must come after every module's own (an endpoint several modules answer).
     static void whenAllInstalled(std::function<void()> work);

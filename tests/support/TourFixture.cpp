@@ -117,8 +117,17 @@ TourPeers* tourPeers() {
     peers->demo = std::make_unique<peers::DemoPeers>(
         peers::DemoPeers{peers->http, peers->thrift, *peers->chat, peers->data.path(), true});
     peers::DemoModule::installAll(*peers->demo);
-    if (!peers->http.start() || !peers->thrift.start() || !peers->chat->start()) {
-        ADD_FAILURE() << "the demo peers did not start: " << peers->chat->errorString().toStdString();
+    QString failed;
+    if (!peers->http.start()) {
+        failed = QStringLiteral("the HTTP peer did not start");
+    } else if (!peers->thrift.start()) {
+        failed = QStringLiteral("the Thrift peer did not start");
+    } else if (!peers->chat->start()) {
+        failed = QStringLiteral("the chat server did not start: ") + peers->chat->errorString();
+    }
+    if (!failed.isEmpty()) {
+        // Nothing keeps these peers: the next try installs the demo again on peers of its own.
+        ADD_FAILURE() << "the demo peers did not start: " << failed.toStdString();
         delete peers;
         return nullptr;
     }
@@ -139,6 +148,8 @@ QString TourTest::screenshotFolder() { return QStringLiteral(CAMPUS_TOUR_SHOTS);
 
 void TourTest::SetUp() {
     TourPeers* peers = tourPeers();
+    // A start that failed has failed the tour already: it ends here, before its body.
+    if (!peers && HasFailure()) FAIL() << "no tour without the demo peers";
     if (!peers) GTEST_SKIP() << "the chat server (prosody) cannot run here";
     auto configuration = tourConfiguration(*runningPeers());
     ASSERT_TRUE(configuration) << "no configuration";

@@ -35,7 +35,7 @@ class ScopedApplicationContext;
 
 // The demo peers of this process: made at first use with every demo module installed, kept for
 // the process's other tours, stopped at its end. nullptr (the tour skips) where the chat server
-// cannot run.
+// cannot run; nullptr with a test failure when the peers did not start (the next call tries anew).
 struct TourPeers {
     peers::HttpTestServer& http;
     peers::ThriftTestServer& thrift;

@@ -42,7 +42,10 @@ QJsonObject rowOf(const QJsonArray& rows, const QString& code) {
 int sexOf(const QJsonObject& o) { return o.value("codeSex").toVariant().toInt(); }
 
 TEST(DemoPeople, EveryModuleGivesAPersonTheSameNameAndSex) {
-    if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    if (!tourPeers()) {
+        if (HasFailure()) return;  // the peers did not start: failed already
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
     QNetworkAccessManager manager;
     struct Person {
         QString code;
