@@ -1,11 +1,11 @@
 // The chat spine against its floors, in one run:
 //  1. 10,000 incoming private messages through the real receive path next to raw SQLite inserts of
-//     the same count (WAL, one transaction per row). Target: at least 0.5x.
+//     the same count (WAL, one transaction per row). Target: at least 0.6x over the TLS stream.
 //     The path is the whole one: a chat server on loopback (StreamFloodServer) writes the messages
 //     down a TLS stream as fast as the socket takes them; the session decrypts, parses, routes and
 //     stores them and acknowledges each one once it is committed. Done when every receipt is back.
 //     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
-//     shows what a commit costs, not a target.
+//     shows what a commit costs. Target: at least 0.9x in bursts of 100 (none for 1 and 10).
 //  2. Two chat sessions exchanging 2,000 messages through a local prosody (TLS, stream management)
 //     next to two bare gloox clients exchanging the same messages with stream management on both
 //     sides: done when each side received all and the server acknowledged all it was sent (the
@@ -407,9 +407,9 @@ int main(int argc, char** argv) {
         const qint64 ours = best(5, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d, router called directly in bursts of %d: raw SQLite inserts %lld ms, receive path "
-            "%lld ms, ratio %.2f\n",
+            "%lld ms, ratio %.2f%s\n",
             kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
-            ours > 0 ? double(raw) / double(ours) : 0.0);
+            ours > 0 ? double(raw) / double(ours) : 0.0, burst >= 100 ? " (target >= 0.9)" : "");
     }
     if (burstOnly) return 0;
 
@@ -436,7 +436,7 @@ int main(int argc, char** argv) {
             5, [&] { return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run); });
         std::printf(
             "incoming %d over a TLS stream: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
-            "(target >= 0.5)\n",
+            "(target >= 0.6)\n",
             kIncoming, static_cast<long long>(raw), static_cast<long long>(ours),
             ours > 0 ? double(raw) / double(ours) : 0.0);
     }
