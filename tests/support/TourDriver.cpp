@@ -410,11 +410,40 @@ void TourDriver::settle(int ms) {
 
 bool TourDriver::waitFor(const std::function<bool()>& done, int ms) {
     waitQuiet();
-    for (int spent = 0; !done() && spent < ms; spent += kStepMs) {
+    int spent = 0;
+    for (; !done() && spent < ms; spent += kStepMs) {
+        _clock.advance(kStepMs);
+        waitQuiet();
+    }
+    // A screen that is still sliding in is on top of its stack but not there yet for a student:
+    // its controls move and take no taps. A reply that came late on a busy machine starts the
+    // slide on the very step the wait ends: it plays to its end first.
+    for (; done() && transitioning() && spent < ms; spent += kStepMs) {
         _clock.advance(kStepMs);
         waitQuiet();
     }
     return done();
+}
+
+bool TourDriver::transitioning() const {
+    pf::Window* const win = window();
+    if (!win) return false;
+    pf::ViewController* top = win->rootViewController();
+    while (top) {
+        if (top->presentedViewController()) {
+            top = top->presentedViewController();
+        } else if (auto* tabs = qobject_cast<pf::TabBarController*>(top);
+                   tabs && tabs->selectedViewController()) {
+            top = tabs->selectedViewController();
+        } else if (auto* nav = qobject_cast<pf::NavigationController*>(top);
+                   nav && nav->topViewController()) {
+            if (nav->isTransitioning()) return true;
+            top = nav->topViewController();
+        } else {
+            break;
+        }
+    }
+    return false;
 }
 
 bool TourDriver::waitForText(const QString& text, bool contains, int ms) {

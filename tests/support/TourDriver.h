@@ -83,7 +83,8 @@ public:
 
     // Moves the clock on by ms in steps, letting the peers answer in between.
     void settle(int ms = 600);
-    // Settles until done() holds, for at most ms of the application's clock; returns done().
+    // Settles until done() holds, for at most ms of the application's clock, and then through a
+    // screen's push or pop still playing (within the same ms); returns done().
     bool waitFor(const std::function<bool()>& done, int ms = 8000);
     bool waitForText(const QString& text, bool contains = false, int ms = 8000);
     // Settles until a web view shows the page at url with text in it.
@@ -103,6 +104,8 @@ private:
     // A visible push button that is not a pf::View (the system alert's), on top at its centre.
     QAbstractButton* findPlainButton(const QString& text) const;
     void waitQuiet();
+    // Whether a navigation stack on the way to the top screen is pushing or popping.
+    bool transitioning() const;
     QPointF centreInWindow(const pf::View* view) const;
     QList<pf::View*> visibleViews() const;
 

@@ -44,6 +44,8 @@ inline pf::View* button(TourDriver& driver, const QString& title) {
 
 // Types into the visible text fields, top to bottom.
 inline void fillFields(TourDriver& driver, const QStringList& texts) {
+    // The form shows once its screen is in (after the reply that opened it, which may come late).
+    driver.waitFor([&] { return driver.findAll("pf::TextField").size() >= texts.size(); });
     const QList<pf::View*> fields = driver.findAll("pf::TextField");
     ASSERT_GE(fields.size(), texts.size()) << driver.describe().toStdString();
     for (int i = 0; i < texts.size(); ++i) {
