@@ -271,7 +271,7 @@ void CartComfirmController::chooseAddress(int k) {
     if (!navigationController()) return;
     auto* picker = new OrderAddressController();
     picker->setOrderItem(QVariant::fromValue(shopIdOf(k)));
-    picker->setShopId(static_cast<qint32>(shopIdOf(k)));
+    picker->setShopId(shopIdOf(k));
     picker->setDelegate(new ReceivingAnswer(this, picker));
     navigationController()->pushViewController(picker, true);
 }

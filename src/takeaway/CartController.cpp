@@ -227,8 +227,7 @@ void CartController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
         for (const auto& shopItem : *_cart->shopItems())
             if (shopItem && shopItem->items())
                 for (const auto& item : *shopItem->items())
-                    if (item && _selected.value(item->itemId()))
-                        itemIds.push_back(static_cast<qint32>(item->itemId()));
+                    if (item && _selected.value(item->itemId())) itemIds.push_back(item->itemId());
     GXActivity::show(true);
     TakeawayService::removeCartItems(this, itemIds, [this](std::monostate, const ServiceFailure& failure) {
         GXActivity::hide(true);

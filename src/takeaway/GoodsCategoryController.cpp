@@ -97,7 +97,7 @@ void GoodsCategoryController::loadData(bool fresh) {
 void GoodsCategoryController::openGoods(const Row& goods) {
     if (!goods) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                 {{"productId", qint32(goods->id0())}});
+                                 {{"productId", qint64(goods->id0())}});
 }
 
 void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {

@@ -13,8 +13,8 @@ class ProductTProduct;
 // piece into the server cart, enabled while the shop takes orders.
 class GoodsCategoryController final : public ZuzOraCommenController {
     Q_OBJECT
-    Q_PROPERTY(int shopId READ shopId WRITE setShopId)
-    Q_PROPERTY(int categoryId READ categoryId WRITE setCategoryId)
+    Q_PROPERTY(qint64 shopId READ shopId WRITE setShopId)
+    Q_PROPERTY(qint64 categoryId READ categoryId WRITE setCategoryId)
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(bool shopOpen READ shopOpen WRITE setShopOpen)
 public:
@@ -24,10 +24,10 @@ public:
     explicit GoodsCategoryController(QObject* parent = nullptr);
     ~GoodsCategoryController() override;
 
-    qint32 shopId() const { return _shopId; }
-    void setShopId(qint32 id) { _shopId = id; }
-    qint32 categoryId() const { return _categoryId; }
-    void setCategoryId(qint32 id) { _categoryId = id; }
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 id) { _shopId = id; }
+    qint64 categoryId() const { return _categoryId; }
+    void setCategoryId(qint64 id) { _categoryId = id; }
     bool shopOpen() const { return _shopOpen; }
     void setShopOpen(bool open) { _shopOpen = open; }
 
@@ -45,8 +45,8 @@ protected:
 private:
     void openGoods(const Row& goods);
 
-    qint32 _shopId = 0;
-    qint32 _categoryId = 0;
+    qint64 _shopId = 0;
+    qint64 _categoryId = 0;
     bool _shopOpen = false;
     List* _list = nullptr;
     int _totalCount = 0;

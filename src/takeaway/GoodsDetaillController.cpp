@@ -183,7 +183,7 @@ void GoodsDetaillController::purchurseProduct(const std::shared_ptr<ProductTProd
 void GoodsDetaillController::addToCart(const std::shared_ptr<ProductTProduct>& goods) {
     if (!goods) return;
     const qint64 iconId = _productItem && _productItem->base() ? _productItem->base()->iconId() : 0;
-    ZuzOraCommenController::addToCart(qint32(goods->id0()), iconId);
+    ZuzOraCommenController::addToCart(goods->id0(), iconId);
 }
 
 void GoodsDetaillController::navigateToGoodsDesc(const QString& description) {
@@ -194,13 +194,13 @@ void GoodsDetaillController::navigateToGoodsDesc(const QString& description) {
 void GoodsDetaillController::navigateToShopDetail() {
     if (!_productItem || !_productItem->shop()) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                 {{"shopId", qint32(_productItem->shop()->shopId())}});
+                                 {{"shopId", qint64(_productItem->shop()->shopId())}});
 }
 
 void GoodsDetaillController::navigateToMap() {
     if (!_productItem || !_productItem->shop()) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopMapController"),
-                                 {{"shopId", qint32(_productItem->shop()->shopId())}});
+                                 {{"shopId", qint64(_productItem->shop()->shopId())}});
 }
 
 void GoodsDetaillController::navigateToChat() {

@@ -38,7 +38,7 @@ void GoodsPicturesCell::setImageArray(const std::vector<qint64>& fileIds, int ty
     for (size_t i = 0; i < fileIds.size(); ++i) {
         auto* picture = new GXCachedImageView(QRectF(i * width, 0, width, _height), _scrollView);
         picture->setDefaultImage(placeholder);
-        GoodsRowLook::showPicture(picture, TakeawayService::pictureAddress(type, qint32(fileIds[i])));
+        GoodsRowLook::showPicture(picture, TakeawayService::pictureAddress(type, fileIds[i]));
         picture->setUserInteractionEnabled(true);
         const qint64 id = fileIds[i];
         picture->addGestureRecognizer(new pf::TapGestureRecognizer([this, id](pf::GestureRecognizer*) {

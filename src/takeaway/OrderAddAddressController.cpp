@@ -232,13 +232,13 @@ void OrderAddAddressController::okButtonClick() {
     const QString address =
         TakeawayOrderText::addressText(TakeawayPickLook::text(_currentSchool->name()),
                                        TakeawayPickLook::text(_currentCampus->name()), _addressField->text());
-    const qint32 id = _addressItem ? static_cast<qint32>(_addressItem->id0()) : -1;
-    const qint32 userId = _addressItem ? static_cast<qint32>(_addressItem->userId()) : -1;
+    const qint64 id = _addressItem ? _addressItem->id0() : -1;
+    const qint64 userId = _addressItem ? _addressItem->userId() : -1;
     const bool editing = _addressItem != nullptr;
     ++_progressShown;
     GXActivity::show(true);
     TakeawayService::saveAddress(this, id, userId, static_cast<qint32>(_currentSchool->schoolId()),
-                                 static_cast<qint32>(_currentCampus->campusId()), address,
+                                 _currentCampus->campusId(), address,
                                  [this, editing](std::monostate, const ServiceFailure& failure) {
                                      --_progressShown;
                                      GXActivity::hide(true);

@@ -34,8 +34,8 @@ public:
 
     bool isAdd() const { return _isAdd; }
     void setIsAdd(bool isAdd);
-    qint32 shopId() const { return _shopId; }
-    void setShopId(qint32 shopId) { _shopId = shopId; }
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 shopId) { _shopId = shopId; }
     std::shared_ptr<ReceivingTReceivingAddress> addressItem() const { return _addressItem; }
     void setAddressItem(std::shared_ptr<ReceivingTReceivingAddress> address) {
         _addressItem = std::move(address);
@@ -72,7 +72,7 @@ private:
     void schoolsArrived(std::shared_ptr<DomainTSchoolPage> page);
 
     bool _isAdd = false;
-    qint32 _shopId = 0;
+    qint64 _shopId = 0;
     std::shared_ptr<ReceivingTReceivingAddress> _addressItem;
     std::shared_ptr<DomainTSchoolPage> _schoolPage;
     std::shared_ptr<DomainTSchool> _currentSchool;

@@ -271,8 +271,8 @@ void OrderAddContactController::okButtonClick() {
         GXTipView::showWithTitle(QStringLiteral("请输入验证码"));
         return;
     }
-    const qint32 id = _personItem ? static_cast<qint32>(_personItem->id0()) : -1;
-    const qint32 userId = _personItem ? static_cast<qint32>(_personItem->userId()) : -1;
+    const qint64 id = _personItem ? _personItem->id0() : -1;
+    const qint64 userId = _personItem ? _personItem->userId() : -1;
     // No code at all while the code row never showed.
     const QString code = _codeRowBuilt ? _cellCode->txd()->text() : QString();
     const bool adding = !_personItem;

@@ -94,7 +94,7 @@ void OrderAddressController::clickedButtonAtIndex(pf::AlertView* alert, int inde
     _alert = nullptr;
     if (index != 1 || !_list || !_list->hasRow(_currentEditIndex)) return;
     OrderReceivingList::remove(_list.data(), _list->rowAt(_currentEditIndex), &_progressShown,
-                               [this](qint32 id, TakeawayService::Changed done) {
+                               [this](qint64 id, TakeawayService::Changed done) {
                                    TakeawayService::deleteAddress(this, id, std::move(done));
                                });
 }

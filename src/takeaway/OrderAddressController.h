@@ -46,9 +46,9 @@ public:
     // The opener's order entry, handed back with the choice and otherwise not read.
     QVariant orderItem() const { return _orderItem; }
     // The shop whose addresses are listed (0: all of them); new addresses are for its schools.
-    Q_PROPERTY(qint32 shopId READ shopId WRITE setShopId)
-    qint32 shopId() const { return _shopId; }
-    void setShopId(qint32 shopId) { _shopId = shopId; }
+    Q_PROPERTY(qint64 shopId READ shopId WRITE setShopId)
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 shopId) { _shopId = shopId; }
     void setOrderItem(const QVariant& order) { _orderItem = order; }
 
     List* list() const { return _list; }
@@ -75,7 +75,7 @@ private:
 
     OrderAddressControllerDelegate* _delegate = nullptr;
     QVariant _orderItem;
-    qint32 _shopId = 0;
+    qint64 _shopId = 0;
     QPointer<List> _list;
     pf::Button* _addButton = nullptr;
     int _totalCount = 0;

@@ -68,7 +68,7 @@ OrderDetailController::~OrderDetailController() {
 qint64 OrderDetailController::addressedOrderId() const {
     if (_orderId != 0) return _orderId;
     if (_orderArray.isEmpty() || !_orderArray.first()) return 0;
-    return static_cast<qint32>(_orderArray.first()->id0());
+    return _orderArray.first()->id0();
 }
 
 void OrderDetailController::loadView() {
@@ -242,14 +242,14 @@ void OrderDetailController::tappedAt(const pf::IndexPath& indexPath) {
     const auto item = itemOf(place);
     if (!item || !item->product() || !navigationController()) return;
     auto* goods = new GoodsDetaillController();
-    goods->setProductId(static_cast<qint32>(item->product()->id0()));  // the low 32 bits, widened again
+    goods->setProductId(item->product()->id0());
     navigationController()->pushViewController(goods, true);
 }
 
 void OrderDetailController::goodsNameCellDidClickCommentButton(OrderDetailGoodsNameCell* cell) {
     if (!cell || !cell->orderItem() || !cell->orderItem()->product() || !navigationController()) return;
     auto* rating = new GoodsCommentController();
-    rating->setProductId(static_cast<qint32>(cell->orderItem()->product()->id0()));
+    rating->setProductId(cell->orderItem()->product()->id0());
     navigationController()->pushViewController(rating, true);
 }
 

@@ -31,15 +31,15 @@ class OrderDetailController final : public ZuzOraCommenController,
                                     public GoodsNameCellDelegate,
                                     public TakeawayPageSections {
     Q_OBJECT
-    Q_PROPERTY(int orderId READ orderId WRITE setOrderId)
+    Q_PROPERTY(qint64 orderId READ orderId WRITE setOrderId)
 public:
     using Order = std::shared_ptr<OrderTOrder>;
 
     explicit OrderDetailController(QObject* parent = nullptr);
     ~OrderDetailController() override;
 
-    int orderId() const { return _orderId; }
-    void setOrderId(int orderId) { _orderId = orderId; }
+    qint64 orderId() const { return _orderId; }
+    void setOrderId(qint64 orderId) { _orderId = orderId; }
     const QList<Order>& orderArray() const { return _orderArray; }
     void setOrderArray(QList<Order> orders) { _orderArray = std::move(orders); }
     // The delegate is a screen (a QObject); it is told nothing once it is gone.
@@ -83,7 +83,7 @@ private:
     TakeawayOrderRules::DetailSections::Place placeOf(int section) const;
     std::shared_ptr<OrderTOrderItem> itemOf(const TakeawayOrderRules::DetailSections::Place& place) const;
 
-    int _orderId = 0;
+    qint64 _orderId = 0;
     QList<Order> _orderArray;
     bool _hasOrders = false;
     OrderDetailControllerDelegate* _delegate = nullptr;

@@ -82,7 +82,7 @@ void OrderManageController::loadData(bool) {
     if (_processingView) _processingView->loadData(true);
 }
 
-void OrderManageController::navigateToOrderDetail(int orderId) {
+void OrderManageController::navigateToOrderDetail(qint64 orderId) {
     if (!navigationController()) return;
     auto* detail = new OrderDetailController();
     detail->setOrderId(orderId);

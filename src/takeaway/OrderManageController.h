@@ -42,7 +42,7 @@ public:
     void loadData(bool fromStart) override;
     void segmentControlChanged(int index) override;
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;
-    void navigateToOrderDetail(int orderId) override;
+    void navigateToOrderDetail(qint64 orderId) override;
     void finishLoading(bool success) override;
     void didSuccessCancelOrder() override;
 

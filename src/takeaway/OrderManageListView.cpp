@@ -44,7 +44,7 @@ OrderManageListView::OrderManageListView(const QRectF& frame, std::vector<qint32
     });
     _list->setRowHeight(kRowHeight);
     _list->setTap([this](const Order& order, int) {
-        if (_delegate && order) _delegate->navigateToOrderDetail(static_cast<qint32>(order->id0()));
+        if (_delegate && order) _delegate->navigateToOrderDetail(order->id0());
     });
     addSubview(_list);
 }

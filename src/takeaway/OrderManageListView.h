@@ -14,7 +14,7 @@ class OrderViewDelegate {
 public:
     virtual ~OrderViewDelegate() = default;
     // An order row was tapped.
-    virtual void navigateToOrderDetail(int orderId) = 0;
+    virtual void navigateToOrderDetail(qint64 orderId) = 0;
     // A load of the open-orders list ended.
     virtual void finishLoading(bool success) = 0;
 };

@@ -155,15 +155,14 @@ void remove(GXPagedList<Row>* list, const Row& row, int* progressShown, Remove r
     ++*progressShown;
     GXActivity::show(true);
     QPointer<GXPagedList<Row>> shown(list);
-    remove(static_cast<qint32>(row->id0()),
-           [shown, row, progressShown](std::monostate, const ServiceFailure& failure) {
-               --*progressShown;
-               GXActivity::hide(true);
-               if (failure || !shown) return;
-               shown->mutableRows().removeAll(row);
-               shown->table()->reloadData();
-               GXTipView::showWithTitle(QStringLiteral("删除成功"));
-           });
+    remove(row->id0(), [shown, row, progressShown](std::monostate, const ServiceFailure& failure) {
+        --*progressShown;
+        GXActivity::hide(true);
+        if (failure || !shown) return;
+        shown->mutableRows().removeAll(row);
+        shown->table()->reloadData();
+        GXTipView::showWithTitle(QStringLiteral("删除成功"));
+    });
 }
 
 }  // namespace OrderReceivingList

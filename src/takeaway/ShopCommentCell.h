@@ -17,7 +17,7 @@ class ShopCommentCellDelegate {
 public:
     virtual ~ShopCommentCellDelegate() = default;
     // The goods commented on (the low 32 bits of its id).
-    virtual void commentCellDidClickGoods(qint32 goodsId) = 0;
+    virtual void commentCellDidClickGoods(qint64 goodsId) = 0;
 };
 
 // A comment on a shop's goods: the author's avatar, nickname and department, the relative time,

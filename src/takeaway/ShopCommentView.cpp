@@ -61,14 +61,14 @@ ShopCommentView::ShopCommentView(const QRectF& frame, QWidget* parent)
         [this](pf::TableView* table, const Comment& c, int row) { return makeCell(table, c, row); });
     _list->setRowHeight([](const Comment& c, int) { return ShopCommentCell::heightForCommentCell(c.get()); });
     _list->setTap([this](const Comment& c, int) {
-        if (c && c->product()) commentCellDidClickGoods(qint32(c->product()->id0()));
+        if (c && c->product()) commentCellDidClickGoods(c->product()->id0());
     });
     addSubview(_list);
 }
 
 ShopCommentView::~ShopCommentView() = default;
 
-void ShopCommentView::setShopId(qint32 shopId) {
+void ShopCommentView::setShopId(qint64 shopId) {
     _shopId = shopId;
     _list->loadFirstPage();
 }
@@ -90,7 +90,7 @@ pf::TableViewCell* ShopCommentView::makeCell(pf::TableView* table, const Comment
     return cell;
 }
 
-void ShopCommentView::commentCellDidClickGoods(qint32 goodsId) {
+void ShopCommentView::commentCellDidClickGoods(qint64 goodsId) {
     if (_delegate) _delegate->commentCellDidClickGoods(goodsId);
 }
 

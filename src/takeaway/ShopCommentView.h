@@ -26,14 +26,14 @@ class ShopCommentView final : public pf::View, public ShopCommentCellDelegate {
 public:
     using Comment = std::shared_ptr<ProductTProductAssessing>;
     using List = GXPagedList<Comment>;
-    using Fetch = std::function<void(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
+    using Fetch = std::function<void(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                      TakeawayService::Done<TakeawayService::ShopComments> done)>;
 
     explicit ShopCommentView(const QRectF& frame, QWidget* parent = nullptr);
     ~ShopCommentView() override;
 
-    qint32 shopId() const { return _shopId; }
-    void setShopId(qint32 shopId);
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 shopId);
     // Not owned.
     ShopCommentViewDelegate* delegate() const { return _delegate; }
     void setDelegate(ShopCommentViewDelegate* delegate) { _delegate = delegate; }
@@ -43,7 +43,7 @@ public:
     // The count row's text.
     QString countText() const;
 
-    void commentCellDidClickGoods(qint32 goodsId) override;
+    void commentCellDidClickGoods(qint64 goodsId) override;
     void layoutSubviews() override;
 
     // Where the pages come from (the shop service unless a test sets another).
@@ -52,7 +52,7 @@ public:
 private:
     pf::TableViewCell* makeCell(pf::TableView* table, const Comment& comment, int row);
 
-    qint32 _shopId = 0;
+    qint64 _shopId = 0;
     ShopCommentViewDelegate* _delegate = nullptr;
     qint32 _totalCount = 0;
     List* _list;

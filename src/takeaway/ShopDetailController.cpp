@@ -216,7 +216,7 @@ void ShopDetailController::tappedAt(const pf::IndexPath& indexPath) {
     const auto& category = categoriesOf(_shopModel).at(size_t(indexPath.section - 1));
     const auto& product = category->products()->at(size_t(indexPath.row - 1));
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                 {{QStringLiteral("productId"), qint64(qint32(product->id0()))}});
+                                 {{QStringLiteral("productId"), qint64(product->id0())}});
 }
 
 // Other screens -------------------------------------------------------------------------------------
@@ -238,7 +238,7 @@ void ShopDetailController::moreButtonClick() {
                    {QStringLiteral("shopOpen"), shopOpen()}});
 }
 
-void ShopDetailController::didClickCategory(qint32 categoryId, const QString& title) {
+void ShopDetailController::didClickCategory(qint64 categoryId, const QString& title) {
     pushGoodsList({{QStringLiteral("categoryId"), qint64(categoryId)},
                    {QStringLiteral("title"), title},
                    {QStringLiteral("shopOpen"), shopOpen()}});

@@ -55,7 +55,7 @@ public:
     void dismissTap();
 
     void goodsPurchase(const std::shared_ptr<ProductTProduct>& product) override;
-    void didClickCategory(qint32 categoryId, const QString& title) override;
+    void didClickCategory(qint64 categoryId, const QString& title) override;
 
 protected:
     void loadView() override;

@@ -29,7 +29,7 @@ void ShopDetailHeaderCell::setShopCategory(std::shared_ptr<ShopIndexTShopIndexCa
 
 void ShopDetailHeaderCell::markupLabelDidSelectLink(GXMarkupLabel*, const QString&) {
     if (!_delegate || !_shopCategory) return;
-    _delegate->didClickCategory(qint32(_shopCategory->categoryId()), shoptext::qs(_shopCategory->name()));
+    _delegate->didClickCategory(_shopCategory->categoryId(), shoptext::qs(_shopCategory->name()));
 }
 
 #include "moc_ShopDetailHeaderCell.cpp"

@@ -14,7 +14,7 @@ class ShopDetailHeaderCellDelegate {
 public:
     virtual ~ShopDetailHeaderCellDelegate() = default;
     // The category's id (its low 32 bits) and name.
-    virtual void didClickCategory(qint32 categoryId, const QString& title) = 0;
+    virtual void didClickCategory(qint64 categoryId, const QString& title) = 0;
 };
 
 // A menu category's heading on the shop page: its name between dashes and, when it has goods, a

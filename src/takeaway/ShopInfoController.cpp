@@ -60,7 +60,7 @@ void ShopInfoController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     _infoView->setShopModel(_shopModel);
     const auto shop = _shopModel ? _shopModel->shop() : nullptr;
-    _commentView->setShopId(shop ? qint32(shop->shopId()) : 0);
+    _commentView->setShopId(shop ? shop->shopId() : 0);
     navbar()->setTitle(shop ? shoptext::qs(shop->name()) : QString());
     hideLoadingView();
 }
@@ -79,7 +79,7 @@ void ShopInfoController::didGetCommentsCount(qint32 count) {
         count >= 1 ? QStringLiteral("客户点评(%1)").arg(count) : QStringLiteral("客户点评"), 1);
 }
 
-void ShopInfoController::commentCellDidClickGoods(qint32 goodsId) {
+void ShopInfoController::commentCellDidClickGoods(qint64 goodsId) {
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
                                  {{QStringLiteral("productId"), qint64(goodsId)}});
 }

@@ -36,7 +36,7 @@ public:
     void segmentControlChanged(int index) override;
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;
     void didGetCommentsCount(qint32 count) override;
-    void commentCellDidClickGoods(qint32 goodsId) override;
+    void commentCellDidClickGoods(qint64 goodsId) override;
     void navigateToMap() override;
     void navigateToWeb(const QString& address) override;
 

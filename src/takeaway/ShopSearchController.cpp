@@ -117,7 +117,7 @@ void ShopSearchController::loadView() {
     _shopList->setRowHeight(GM::kGoodsRowHeight);
     _shopList->setTap([this](const Shop& shop, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                     {{"shopId", qint32(shop->shopId())}});
+                                     {{"shopId", qint64(shop->shopId())}});
     });
     _tableContainer->addSubview(_shopList);
 
@@ -156,7 +156,7 @@ void ShopSearchController::loadView() {
     _goodsList->setRowHeight(GM::kGoodsRowHeight);
     _goodsList->setTap([this](const Dish& dish, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                     {{"productId", qint32(dish->id0())}});
+                                     {{"productId", qint64(dish->id0())}});
     });
     _tableContainer->addSubview(_goodsList);
 
@@ -316,7 +316,7 @@ void ShopSearchController::purchaseButtonClick(pf::Button* button) {
                         rowRect.y() + _goodsList->frame().y() - _goodsList->table()->contentOffset().y() +
                             GM::kSearchCartStartExtra + frame.y() + frame.height() / 2);
     storeCartButtonCenter(start);
-    addToCart(qint32(dish->id0()), dish->base() ? dish->base()->iconId() : 0);
+    addToCart(dish->id0(), dish->base() ? dish->base()->iconId() : 0);
 }
 
 #include "moc_ShopSearchController.cpp"

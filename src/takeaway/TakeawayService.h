@@ -81,10 +81,10 @@ public:
     // ---- Shop page, shop information and shop comments ----------------------------------------
     // The shop's index: the shop with its details and its goods by menu category.
     using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
-    static void getShopIndex(const QObject* owner, qint32 shopId, Done<ShopIndex> done);
+    static void getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done);
     // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
     using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
-    static void getShopComments(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
+    static void getShopComments(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                 Done<ShopComments> done);
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
@@ -98,9 +98,9 @@ public:
     using HotWords = std::vector<std::shared_ptr<class WordListTWordItem>>;
 
     // All goods of a shop, in the shop's order, from `start`.
-    static void shopGoods(const QObject* owner, qint32 shopId, int start, Done<GoodsPage> done);
+    static void shopGoods(const QObject* owner, qint64 shopId, int start, Done<GoodsPage> done);
     // The goods of one of a shop's goods lists (a product-list definition), from `start`.
-    static void listGoods(const QObject* owner, qint32 definitionId, int start, Done<GoodsListPage> done);
+    static void listGoods(const QObject* owner, qint64 definitionId, int start, Done<GoodsListPage> done);
     // One goods item with everything about it (pictures, limits, deliveries, its shop).
     static void goods(const QObject* owner, qint64 productId, Done<Goods> done);
     // A page of a goods item's comments: from the newest (time 0) or before `time` (ms).
@@ -119,18 +119,18 @@ public:
     using AddressPage = std::shared_ptr<ReceivingTAddressPage>;
     using SchoolPage = std::shared_ptr<DomainTSchoolPage>;
     static void personPage(const QObject* owner, int start, Done<PersonPage> done);
-    static void deletePerson(const QObject* owner, qint32 personId, Changed done);
+    static void deletePerson(const QObject* owner, qint64 personId, Changed done);
     // id and user id −1 save a new person; a new person, or a changed number, needs the code.
-    static void savePerson(const QObject* owner, qint32 personId, qint32 userId, const QString& name,
+    static void savePerson(const QObject* owner, qint64 personId, qint64 userId, const QString& name,
                            const QString& telephone, const QString& code, Changed done);
     static void sendPhoneCode(const QObject* owner, const QString& telephone, Changed done);
     // The addresses of the shop's schools (0: every address of the user).
-    static void addressPage(const QObject* owner, qint32 shopId, int start, Done<AddressPage> done);
-    static void deleteAddress(const QObject* owner, qint32 addressId, Changed done);
-    static void saveAddress(const QObject* owner, qint32 addressId, qint32 userId, qint32 schoolId,
-                            qint32 campusId, const QString& address, Changed done);
+    static void addressPage(const QObject* owner, qint64 shopId, int start, Done<AddressPage> done);
+    static void deleteAddress(const QObject* owner, qint64 addressId, Changed done);
+    static void saveAddress(const QObject* owner, qint64 addressId, qint64 userId, qint64 schoolId,
+                            qint64 campusId, const QString& address, Changed done);
     // The schools that the shop delivers to, with their campuses (the first 15).
-    static void schools(const QObject* owner, qint32 shopId, Done<SchoolPage> done);
+    static void schools(const QObject* owner, qint64 shopId, Done<SchoolPage> done);
 
     // ---- Cart and the delivery-time picker ------------------------------------------------------
 

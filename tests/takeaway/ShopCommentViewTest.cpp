@@ -22,9 +22,9 @@ using shop_test::kNewShop;
 class Host : public ShopCommentViewDelegate {
 public:
     void didGetCommentsCount(qint32 count) override { counts << count; }
-    void commentCellDidClickGoods(qint32 goodsId) override { goods << goodsId; }
+    void commentCellDidClickGoods(qint64 goodsId) override { goods << goodsId; }
     QList<qint32> counts;
-    QList<qint32> goods;
+    QList<qint64> goods;
 };
 
 class ShopCommentViewTest : public ShopServerTest {
@@ -36,7 +36,7 @@ protected:
     void open(int64_t shopId) {
         view = std::make_unique<ShopCommentView>(QRectF(0, 0, 320, 480));
         view->setDelegate(&host);
-        view->setShopId(qint32(shopId));
+        view->setShopId(shopId);
         ASSERT_TRUE(settle());
     }
     bool older() {
@@ -176,7 +176,7 @@ TEST_F(ShopCommentViewTest, LateAnswersOfOvertakenLoadsAreDropped) {
                                                          done(page, f);
                                                  });
             });
-        view->setShopId(qint32(kCanteen));
+        view->setShopId(kCanteen);
         ASSERT_TRUE(settle());
         ASSERT_EQ(view->list()->rowCount(), 15);
         host.counts.clear();
@@ -268,8 +268,8 @@ TEST_F(ShopCommentViewTest, RowsShowTheCommentAndOpenTheGoods) {
     EXPECT_EQ(ShopCommentCell::goodsButtonPicture(4), "com_bg_green.png");
     cell->goodsButton()->sendActions(pf::Control::TouchUpInside);
     view->list()->didSelectRow(view->list()->table(), pf::IndexPath::forRow(1, 0));
-    const qint32 goods1 = qint32(view->list()->rows().at(1)->product()->id0());
-    EXPECT_EQ(host.goods, (QList<qint32>{qint32(first->product()->id0()), goods1}));
+    const qint64 goods1 = view->list()->rows().at(1)->product()->id0();
+    EXPECT_EQ(host.goods, (QList<qint64>{first->product()->id0(), goods1}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<ShopIndexTShopIndex> index(int64_t shopId,
                                                const QString& telephone = QStringLiteral("-")) {
         std::shared_ptr<ShopIndexTShopIndex> out;
-        TakeawayService::getShopIndex(nullptr, qint32(shopId),
+        TakeawayService::getShopIndex(nullptr, shopId,
                                       [&](auto result, const ServiceFailure&) { out = result; });
         EXPECT_TRUE(testing_support::spinUntil([&] { return out != nullptr; }));
         if (out && telephone != QStringLiteral("-"))
