@@ -22,7 +22,6 @@
 #include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
 
-#include "interfaces/commerce/Receiving.h"
 #include "takeaway/OrderAddressController.h"
 #include "takeaway/OrderContactController.h"
 #include "takeaway/ZuzOraTimeView.h"
@@ -241,16 +240,11 @@ class ReceivingAnswer final : public QObject,
                               public OrderAddressControllerDelegate {
 public:
     ReceivingAnswer(CartComfirmController* screen, QObject* picker) : QObject(picker), _screen(screen) {}
-    void didSelectContact(const std::shared_ptr<ReceivingTReceivingPerson>& person,
-                          const QVariant& order) override {
-        if (_screen && person)
-            _screen->didSelectContact(order.toLongLong(), person->id0(), L::text(person->name()),
-                                      L::text(person->telephone()));
+    void didSelectContact(const commerce::Person& person, const QVariant& order) override {
+        if (_screen) _screen->didSelectContact(order.toLongLong(), person.id, person.name, person.telephone);
     }
-    void didSelectAddress(const std::shared_ptr<ReceivingTReceivingAddress>& address,
-                          const QVariant& order) override {
-        if (_screen && address)
-            _screen->didSelectAddress(order.toLongLong(), address->id0(), L::text(address->address()));
+    void didSelectAddress(const commerce::Address& address, const QVariant& order) override {
+        if (_screen) _screen->didSelectAddress(order.toLongLong(), address.id, address.address);
     }
 
 private:

@@ -1,7 +1,5 @@
 #include "takeaway/OrderAddAddressController.h"
 
-#include "interfaces/commerce/Receiving.h"
-#include "interfaces/identity/Domain.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -98,7 +96,7 @@ void OrderAddAddressController::loadData(bool) {
     TakeawayService::schools(this, _shopId,
                              [this, seq](TakeawayService::SchoolPage page, const ServiceFailure& failure) {
                                  if (seq != _loadSeq) return;
-                                 if (failure || !page) {
+                                 if (failure) {
                                      if (!_schoolPage) showErrorView();
                                      return;
                                  }
@@ -106,35 +104,30 @@ void OrderAddAddressController::loadData(bool) {
                              });
 }
 
-void OrderAddAddressController::schoolsArrived(std::shared_ptr<DomainTSchoolPage> page) {
+void OrderAddAddressController::schoolsArrived(commerce::Page<commerce::School> page) {
     _schoolPage = std::move(page);
-    const auto& schools = _schoolPage->items();
+    const auto& schools = _schoolPage->items;
     if (_addressItem) {
-        if (schools)
-            for (const auto& school : *schools) {
-                if (!school || school->schoolId() != _addressItem->schoolId()) continue;
-                _currentSchool = school;
-                _schoolField->setText(TakeawayPickLook::text(school->name()));
-                if (school->campus())
-                    for (const auto& campus : *school->campus()) {
-                        if (!campus || campus->campusId() != _addressItem->campusId()) continue;
-                        _currentCampus = campus;
-                        _areaField->setText(TakeawayPickLook::text(campus->name()));
-                        // Only the leading school and campus come off: a place that names them
-                        // again keeps its words.
-                        _addressField->setText(
-                            TakeawayOrderText::addressDetail(TakeawayPickLook::text(_addressItem->address()),
-                                                             _schoolField->text(), _areaField->text()));
-                        break;
-                    }
-                break;
+        for (const auto& school : schools) {
+            if (school.id != _addressItem->schoolId) continue;
+            _currentSchool = school;
+            _schoolField->setText(school.name);
+            if (const auto campus = school.campus(_addressItem->campusId)) {
+                _currentCampus = campus;
+                _areaField->setText(campus->name);
+                // Only the leading school and campus come off: a place that names them again keeps
+                // its words.
+                _addressField->setText(TakeawayOrderText::addressDetail(
+                    _addressItem->address, _schoolField->text(), _areaField->text()));
             }
-    } else if (schools && !schools->empty() && schools->front()) {
-        _currentSchool = schools->front();
-        _schoolField->setText(TakeawayPickLook::text(_currentSchool->name()));
-        if (_currentSchool->campus() && !_currentSchool->campus()->empty()) {
-            _currentCampus = _currentSchool->campus()->front();
-            _areaField->setText(TakeawayPickLook::text(_currentCampus->name()));
+            break;
+        }
+    } else if (!schools.isEmpty()) {
+        _currentSchool = schools.front();
+        _schoolField->setText(_currentSchool->name);
+        if (!_currentSchool->campuses.isEmpty()) {
+            _currentCampus = _currentSchool->campuses.front();
+            _areaField->setText(_currentCampus->name);
         }
     }
     hideLoadingView();
@@ -154,9 +147,8 @@ bool OrderAddAddressController::textFieldShouldBeginEditing(pf::TextField* textF
 
 void OrderAddAddressController::openSchoolChooser() {
     QStringList names;
-    if (_schoolPage && _schoolPage->items())
-        for (const auto& school : *_schoolPage->items())
-            names.append(school ? TakeawayPickLook::text(school->name()) : QString());
+    if (_schoolPage)
+        for (const auto& school : _schoolPage->items) names.append(school.name);
     if (_chooser) _chooser->setDelegate(nullptr);
     _chooser = new ZuzOraAlertView(QStringLiteral("选择学校"), names);
     _chooser->setDelegate(this);
@@ -170,9 +162,7 @@ void OrderAddAddressController::openCampusChooser() {
         return;
     }
     QStringList names;
-    if (_currentSchool->campus())
-        for (const auto& campus : *_currentSchool->campus())
-            names.append(campus ? TakeawayPickLook::text(campus->name()) : QString());
+    for (const auto& campus : _currentSchool->campuses) names.append(campus.name);
     if (_chooser) _chooser->setDelegate(nullptr);
     _chooser = new ZuzOraAlertView(QStringLiteral("选择校区"), names);
     _chooser->setDelegate(this);
@@ -182,19 +172,16 @@ void OrderAddAddressController::openCampusChooser() {
 
 void OrderAddAddressController::didClickAlertButton(int index) {
     if (_currentAlertTag == kSchoolChooser) {
-        if (!_schoolPage || !_schoolPage->items() || index < 0 || index >= int(_schoolPage->items()->size()))
-            return;
-        _currentSchool = _schoolPage->items()->at(index);
-        _schoolField->setText(_currentSchool ? TakeawayPickLook::text(_currentSchool->name()) : QString());
+        if (!_schoolPage || index < 0 || index >= _schoolPage->items.size()) return;
+        _currentSchool = _schoolPage->items.at(index);
+        _schoolField->setText(_currentSchool->name);
         // Another school always clears the campus.
         _currentCampus.reset();
         _areaField->setText(QString());
     } else if (_currentAlertTag == kCampusChooser) {
-        if (!_currentSchool || !_currentSchool->campus() || index < 0 ||
-            index >= int(_currentSchool->campus()->size()))
-            return;
-        _currentCampus = _currentSchool->campus()->at(index);
-        _areaField->setText(_currentCampus ? TakeawayPickLook::text(_currentCampus->name()) : QString());
+        if (!_currentSchool || index < 0 || index >= _currentSchool->campuses.size()) return;
+        _currentCampus = _currentSchool->campuses.at(index);
+        _areaField->setText(_currentCampus->name);
     }
 }
 
@@ -230,15 +217,13 @@ void OrderAddAddressController::okButtonClick() {
         return;
     }
     const QString address =
-        TakeawayOrderText::addressText(TakeawayPickLook::text(_currentSchool->name()),
-                                       TakeawayPickLook::text(_currentCampus->name()), _addressField->text());
-    const qint64 id = _addressItem ? _addressItem->id0() : -1;
-    const qint64 userId = _addressItem ? _addressItem->userId() : -1;
-    const bool editing = _addressItem != nullptr;
+        TakeawayOrderText::addressText(_currentSchool->name, _currentCampus->name, _addressField->text());
+    const qint64 id = _addressItem ? _addressItem->id : -1;
+    const qint64 userId = _addressItem ? _addressItem->userId : -1;
+    const bool editing = _addressItem.has_value();
     ++_progressShown;
     GXActivity::show(true);
-    TakeawayService::saveAddress(this, id, userId, static_cast<qint32>(_currentSchool->schoolId()),
-                                 _currentCampus->campusId(), address,
+    TakeawayService::saveAddress(this, id, userId, _currentSchool->id, _currentCampus->id, address,
                                  [this, editing](std::monostate, const ServiceFailure& failure) {
                                      --_progressShown;
                                      GXActivity::hide(true);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "commerce/Address.h"
+#include "commerce/Page.h"
+#include "commerce/School.h"
 #include "platform/TextFieldDelegate.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -7,11 +10,7 @@
 #include <QPointer>
 
 #include <memory>
-
-class DomainTCampus;
-class DomainTSchool;
-class DomainTSchoolPage;
-class ReceivingTReceivingAddress;
+#include <optional>
 
 namespace pf {
 class Button;
@@ -36,14 +35,12 @@ public:
     void setIsAdd(bool isAdd);
     qint64 shopId() const { return _shopId; }
     void setShopId(qint64 shopId) { _shopId = shopId; }
-    std::shared_ptr<ReceivingTReceivingAddress> addressItem() const { return _addressItem; }
-    void setAddressItem(std::shared_ptr<ReceivingTReceivingAddress> address) {
-        _addressItem = std::move(address);
-    }
+    const std::optional<commerce::Address>& addressItem() const { return _addressItem; }
+    void setAddressItem(std::optional<commerce::Address> address) { _addressItem = std::move(address); }
 
-    std::shared_ptr<DomainTSchoolPage> schoolPage() const { return _schoolPage; }
-    std::shared_ptr<DomainTSchool> currentSchool() const { return _currentSchool; }
-    std::shared_ptr<DomainTCampus> currentCampus() const { return _currentCampus; }
+    const std::optional<commerce::Page<commerce::School>>& schoolPage() const { return _schoolPage; }
+    const std::optional<commerce::School>& currentSchool() const { return _currentSchool; }
+    const std::optional<commerce::Campus>& currentCampus() const { return _currentCampus; }
     int currentAlertTag() const { return _currentAlertTag; }
     pf::TextField* schoolField() const { return _schoolField; }
     pf::TextField* areaField() const { return _areaField; }
@@ -69,14 +66,14 @@ protected:
 
 private:
     void applyIsAdd();
-    void schoolsArrived(std::shared_ptr<DomainTSchoolPage> page);
+    void schoolsArrived(commerce::Page<commerce::School> page);
 
     bool _isAdd = false;
     qint64 _shopId = 0;
-    std::shared_ptr<ReceivingTReceivingAddress> _addressItem;
-    std::shared_ptr<DomainTSchoolPage> _schoolPage;
-    std::shared_ptr<DomainTSchool> _currentSchool;
-    std::shared_ptr<DomainTCampus> _currentCampus;
+    std::optional<commerce::Address> _addressItem;
+    std::optional<commerce::Page<commerce::School>> _schoolPage;
+    std::optional<commerce::School> _currentSchool;
+    std::optional<commerce::Campus> _currentCampus;
     int _currentAlertTag = 0;
     pf::ScrollView* _scrollView = nullptr;
     pf::TextField* _schoolField = nullptr;

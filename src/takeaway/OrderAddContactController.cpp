@@ -1,6 +1,5 @@
 #include "takeaway/OrderAddContactController.h"
 
-#include "interfaces/commerce/Receiving.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -83,7 +82,7 @@ void OrderAddContactController::applyIsAdd() {
     if (_table) _table->reloadData();
 }
 
-void OrderAddContactController::setPersonItem(std::shared_ptr<ReceivingTReceivingPerson> person) {
+void OrderAddContactController::setPersonItem(std::optional<commerce::Person> person) {
     _personItem = std::move(person);
 }
 
@@ -145,8 +144,8 @@ void OrderAddContactController::viewWillAppear(bool animated) {
     ZuzOraCommenController::viewWillAppear(animated);
     view();  // the fields are made with the view
     if (_personItem) {
-        _nameField->setText(TakeawayPickLook::text(_personItem->name()));
-        _phoneField->setText(TakeawayPickLook::text(_personItem->telephone()));
+        _nameField->setText(_personItem->name);
+        _phoneField->setText(_personItem->telephone);
     }
 }
 
@@ -187,7 +186,7 @@ bool OrderAddContactController::textFieldShouldReturn(pf::TextField*) {
 
 void OrderAddContactController::phoneChanged() {
     if (_isAdd || !_personItem || !_phoneField->isEditing()) return;
-    const bool differs = _phoneField->text() != TakeawayPickLook::text(_personItem->telephone());
+    const bool differs = _phoneField->text() != _personItem->telephone;
     if (differs == _showVerifyCode) return;
     _showVerifyCode = differs;
     _table->reloadData();
@@ -271,8 +270,8 @@ void OrderAddContactController::okButtonClick() {
         GXTipView::showWithTitle(QStringLiteral("请输入验证码"));
         return;
     }
-    const qint64 id = _personItem ? _personItem->id0() : -1;
-    const qint64 userId = _personItem ? _personItem->userId() : -1;
+    const qint64 id = _personItem ? _personItem->id : -1;
+    const qint64 userId = _personItem ? _personItem->userId : -1;
     // No code at all while the code row never showed.
     const QString code = _codeRowBuilt ? _cellCode->txd()->text() : QString();
     const bool adding = !_personItem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Person.h"
 #include "platform/Clock.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
@@ -8,8 +9,7 @@
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <memory>
-
-class ReceivingTReceivingPerson;
+#include <optional>
 
 namespace pf {
 class Button;
@@ -51,8 +51,8 @@ public:
     // Adding ("添加收货人", with the code row) or editing ("编辑收货人", the code row only for a
     // changed number).
     void setIsAdd(bool isAdd);
-    std::shared_ptr<ReceivingTReceivingPerson> personItem() const { return _personItem; }
-    void setPersonItem(std::shared_ptr<ReceivingTReceivingPerson> person);
+    const std::optional<commerce::Person>& personItem() const { return _personItem; }
+    void setPersonItem(std::optional<commerce::Person> person);
 
     bool showVerifyCode() const { return _showVerifyCode; }
     int leftSeconds() const { return _leftSeconds; }
@@ -91,7 +91,7 @@ private:
     pf::TableViewCell* fieldCell(const QString& identifier, const QString& caption, pf::TextField* field);
 
     bool _isAdd = false;
-    std::shared_ptr<ReceivingTReceivingPerson> _personItem;
+    std::optional<commerce::Person> _personItem;
     bool _showVerifyCode = false;
     bool _codeRowBuilt = false;
     int _leftSeconds = 0;

@@ -1,6 +1,5 @@
 #include "takeaway/OrderAddressController.h"
 
-#include "interfaces/commerce/Receiving.h"
 #include "kit/GXActivity.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -52,7 +51,7 @@ void OrderAddressController::loadData(bool fresh) {
 pf::TableViewCell* OrderAddressController::makeCell(pf::TableView* table, const Address& address, int row) {
     auto* cell =
         OrderReceivingList::swipeCell<OrderAddressCell>(table, QStringLiteral("addressCell"), this, row);
-    cell->setAddressStr(TakeawayPickLook::text(address->address()));
+    cell->setAddressStr(address.address);
     return cell;
 }
 

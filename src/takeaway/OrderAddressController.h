@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Address.h"
 #include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
@@ -11,8 +12,6 @@
 
 #include <memory>
 
-class ReceivingTReceivingAddress;
-
 namespace pf {
 class Button;
 }  // namespace pf
@@ -22,8 +21,7 @@ class OrderAddressControllerDelegate {
 public:
     virtual ~OrderAddressControllerDelegate() = default;
     // The chosen address and the order entry the opener set, unchanged.
-    virtual void didSelectAddress(const std::shared_ptr<ReceivingTReceivingAddress>& address,
-                                  const QVariant& order) = 0;
+    virtual void didSelectAddress(const commerce::Address& address, const QVariant& order) = 0;
 };
 
 // The user's delivery addresses for a shop (shopId; 0 for all of them), 15 a page, with add, edit
@@ -35,7 +33,7 @@ class OrderAddressController final : public ZuzOraCommenController,
                                      public pf::AlertViewDelegate {
     Q_OBJECT
 public:
-    using Address = std::shared_ptr<ReceivingTReceivingAddress>;
+    using Address = commerce::Address;
     using List = GXPagedList<Address>;
 
     explicit OrderAddressController(QObject* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "takeaway/OrderContactController.h"
 
-#include "interfaces/commerce/Receiving.h"
 #include "kit/GXActivity.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -51,7 +50,7 @@ void OrderContactController::loadData(bool fresh) {
 pf::TableViewCell* OrderContactController::makeCell(pf::TableView* table, const Person& person, int row) {
     auto* cell =
         OrderReceivingList::swipeCell<OrderPersonCell>(table, QStringLiteral("contactCell"), this, row);
-    cell->setName(TakeawayPickLook::text(person->name()), TakeawayPickLook::text(person->telephone()));
+    cell->setName(person.name, person.telephone);
     return cell;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Person.h"
 #include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
@@ -11,8 +12,6 @@
 
 #include <memory>
 
-class ReceivingTReceivingPerson;
-
 namespace pf {
 class Button;
 }  // namespace pf
@@ -22,8 +21,7 @@ class OrderContactControllerDelegate {
 public:
     virtual ~OrderContactControllerDelegate() = default;
     // The chosen person and the order entry the opener set, unchanged.
-    virtual void didSelectContact(const std::shared_ptr<ReceivingTReceivingPerson>& person,
-                                  const QVariant& order) = 0;
+    virtual void didSelectContact(const commerce::Person& person, const QVariant& order) = 0;
 };
 
 // The user's receiving persons, 15 a page, with add, edit (a swipe row) and delete. With a
@@ -34,7 +32,7 @@ class OrderContactController final : public ZuzOraCommenController,
                                      public pf::AlertViewDelegate {
     Q_OBJECT
 public:
-    using Person = std::shared_ptr<ReceivingTReceivingPerson>;
+    using Person = commerce::Person;
     using List = GXPagedList<Person>;
 
     explicit OrderContactController(QObject* parent = nullptr);

@@ -40,14 +40,8 @@ GXPagedList<Row>* make(ZuzOraCommenController* screen, const QRectF& frame, int*
     list->setShowsProgress(false);
     list->setLoader([total, fetch = std::move(fetch)](const GXPageCursor& at, typename List::Done done) {
         fetch(at.offset, [total, done](Page page, const ServiceFailure& failure) {
-            typename List::Rows rows;
-            if (page) {
-                *total = static_cast<qint32>(page->total());
-                if (page->items())
-                    for (const auto& row : *page->items())
-                        if (row) rows.append(row);
-            }
-            done(rows, failure);
+            if (!failure) *total = static_cast<qint32>(page.total);
+            done(page.items, failure);
         });
     });
     list->setEndRule([total](const GXPageCursor& cursor, int count, int rowsBefore, bool) {
@@ -155,7 +149,7 @@ void remove(GXPagedList<Row>* list, const Row& row, int* progressShown, Remove r
     ++*progressShown;
     GXActivity::show(true);
     QPointer<GXPagedList<Row>> shown(list);
-    remove(row->id0(), [shown, row, progressShown](std::monostate, const ServiceFailure& failure) {
+    remove(row.id, [shown, row, progressShown](std::monostate, const ServiceFailure& failure) {
         --*progressShown;
         GXActivity::hide(true);
         if (failure || !shown) return;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "commerce/Address.h"
+#include "commerce/Page.h"
+#include "commerce/Person.h"
+#include "commerce/School.h"
 #include "services/ServiceFailure.h"
 
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Receiving.h"
 #include "interfaces/commerce/Shop.h"
-#include "interfaces/identity/Domain.h"
 
 #include <QList>
 #include <QObject>
@@ -115,9 +117,9 @@ public:
 
     // Receiving persons and addresses page 15 at a time from an offset.
     static constexpr int kReceivingPageSize = 15;
-    using PersonPage = std::shared_ptr<ReceivingTPersonPage>;
-    using AddressPage = std::shared_ptr<ReceivingTAddressPage>;
-    using SchoolPage = std::shared_ptr<DomainTSchoolPage>;
+    using PersonPage = commerce::Page<commerce::Person>;
+    using AddressPage = commerce::Page<commerce::Address>;
+    using SchoolPage = commerce::Page<commerce::School>;
     static void personPage(const QObject* owner, int start, Done<PersonPage> done);
     static void deletePerson(const QObject* owner, qint64 personId, Changed done);
     // id and user id −1 save a new person; a new person, or a changed number, needs the code.
