@@ -382,16 +382,13 @@ void CartComfirmController::purchaseButtonClick() {
     _submitting = true;
     showProgress();
     TakeawayService::createOrders(
-        this, orders, [this](std::shared_ptr<OrderTOrderReturn> result, const ServiceFailure& failure) {
+        this, orders, [this](commerce::OrderBatch result, const ServiceFailure& failure) {
             hideProgress();
             if (failure) {
                 _submitting = false;
-                return showBatchRefusal(
-                    TakeawayService::batchExceptionTexts(result ? result->bex() : nullptr), failure);
+                return showBatchRefusal(result.problems, failure);
             }
-            QList<std::shared_ptr<OrderTOrder>> created;
-            if (result && result->orders())
-                for (const auto& order : *result->orders()) created.append(order);
+            const QList<commerce::Order> created = result.orders;
             auto openCompletion = [this, created] {
                 _submitting = false;
                 if (!navigationController()) return;

@@ -1,6 +1,5 @@
 #include "takeaway/CartCompleteController.h"
 
-#include "interfaces/commerce/Order.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
@@ -73,13 +72,12 @@ pf::TableViewCell* CartCompleteController::cellForRow(pf::TableView* table, cons
                      L::picture(QStringLiteral("com_bg_line.png")));
     }
     const Order& order = _orderArray.at(indexPath.row);
-    const auto& base = order ? order->base() : nullptr;
-    const QString number = base ? L::text(base->no0()) : QString();
+    const QString number = order.number;
     const QString numberHead = QStringLiteral("订单号 : ");
     cell->textLabel()->setText(numberHead + number);
     cell->textLabel()->setRuns(
         {L::run(numberHead.size(), number.size(), L::hex("4c4c4c"), pf::Font::systemFont(18))});
-    const QString amount = QString::number(base ? base->factAmount() : 0, 'f', 2);
+    const QString amount = QString::number(order.factAmount, 'f', 2);
     const QString amountHead = QStringLiteral("付   款 : ");
     cell->detailTextLabel()->setText(amountHead + amount + QStringLiteral("元"));
     cell->detailTextLabel()->setRuns(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Order.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "takeaway/ZuzOraCommenController.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 class GXPullRefreshTableView;
-class OrderTOrder;
 
 namespace pf {
 class Button;
@@ -20,7 +20,7 @@ class Label;
 class CartCompleteController final : public ZuzOraCommenController, public GXPullRefreshTableViewDelegate {
     Q_OBJECT
 public:
-    using Order = std::shared_ptr<OrderTOrder>;
+    using Order = commerce::Order;
 
     explicit CartCompleteController(QObject* parent = nullptr);
 

@@ -1,8 +1,5 @@
 #include "takeaway/OrderDetailController.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -27,17 +24,8 @@ constexpr double kHeaderCardHeight = 205;
 constexpr double kGoodsHeaderHeight = 5.5;
 constexpr double kRemarkHeight = 40;
 
-QString personText(const OrderTOrderDelivery* delivery) {
-    if (!delivery) return {};
-    return QStringLiteral("%1 %2").arg(L::text(delivery->recipientName()), L::text(delivery->recipientTel()));
-}
-
-QString addressOf(const OrderTOrderDelivery* delivery) {
-    return delivery ? L::text(delivery->recipientAddress()) : QString();
-}
-
-QString shopAddressOf(const OrderTOrder& order) {
-    return order.shop() && order.shop()->detail() ? L::text(order.shop()->detail()->address()) : QString();
+QString personText(const commerce::Order& order) {
+    return QStringLiteral("%1 %2").arg(order.recipientName, order.recipientTelephone);
 }
 
 template <class Cell>
@@ -67,8 +55,8 @@ OrderDetailController::~OrderDetailController() {
 
 qint64 OrderDetailController::addressedOrderId() const {
     if (_orderId != 0) return _orderId;
-    if (_orderArray.isEmpty() || !_orderArray.first()) return 0;
-    return _orderArray.first()->id0();
+    if (_orderArray.isEmpty()) return 0;
+    return _orderArray.first().id;
 }
 
 void OrderDetailController::loadView() {
@@ -78,14 +66,17 @@ void OrderDetailController::loadView() {
     _list->setBackgroundColor(Qt::transparent);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
-        TakeawayService::order(this, addressedOrderId(), [done](Order order, const ServiceFailure& failure) {
-            TakeawayPageList::answer(
-                done, order, failure,
-                [](const Order& o) { return TakeawayOrderRules::detailSections({o}).total; },
-                [](int section, const Order& o) {
-                    return Part{section, {o}};
-                });
-        });
+        TakeawayService::order(this, addressedOrderId(),
+                               [done](std::optional<Order> order, const ServiceFailure& failure) {
+                                   TakeawayPageList::answer(
+                                       done, order, failure,
+                                       [](const std::optional<Order>& o) {
+                                           return TakeawayOrderRules::detailSections({*o}).total;
+                                       },
+                                       [](int section, const std::optional<Order>& o) {
+                                           return Part{section, {*o}};
+                                       });
+                               });
     });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
         rows = std::move(page);
@@ -139,11 +130,11 @@ Sections::Place OrderDetailController::placeOf(int section) const {
     return _sections.place(section, _orderArray);
 }
 
-std::shared_ptr<OrderTOrderItem> OrderDetailController::itemOf(const Sections::Place& place) const {
+std::optional<commerce::OrderLine> OrderDetailController::itemOf(const Sections::Place& place) const {
     if (place.order < 0 || place.order >= _orderArray.size() || place.item < 0) return {};
-    const auto& items = _orderArray.at(place.order)->orderItems();
-    if (!items || place.item >= static_cast<int>(items->size())) return {};
-    return items->at(place.item);
+    const auto& lines = _orderArray.at(place.order).lines;
+    if (place.item >= lines.size()) return {};
+    return lines.at(place.item);
 }
 
 double OrderDetailController::headerHeightOf(int section) const {
@@ -169,17 +160,20 @@ int OrderDetailController::rowsInSection(int section) const {
 double OrderDetailController::heightAt(const pf::IndexPath& indexPath) const {
     const auto place = placeOf(indexPath.section);
     if (place.order < 0) return 0;
-    const auto& order = *_orderArray.at(place.order);
-    const auto* delivery = order.delivery().get();
+    const Order& order = _orderArray.at(place.order);
     switch (place.type) {
         case Sections::Header:
             return kHeaderCardHeight;
         case Sections::Goods:
-            if (indexPath.row == 0) return OrderDetailGoodsNameCell::heightForGoodsCell(itemOf(place).get());
-            if (indexPath.row == 1) return OrderDetailGoodsContactCell::heightForValue(addressOf(delivery));
-            return OrderDetailGoodsContactCell::heightForValue(delivery ? personText(delivery) : QString());
+            if (indexPath.row == 0) {
+                const auto item = itemOf(place);
+                return OrderDetailGoodsNameCell::heightForGoodsCell(item ? &*item : nullptr);
+            }
+            if (indexPath.row == 1)
+                return OrderDetailGoodsContactCell::heightForValue(order.recipientAddress);
+            return OrderDetailGoodsContactCell::heightForValue(personText(order));
         case Sections::Shop:
-            return indexPath.row == 0 ? OrderDetailInfoCell::heightForAddress(shopAddressOf(order))
+            return indexPath.row == 0 ? OrderDetailInfoCell::heightForAddress(order.shop.address)
                                       : kRemarkHeight;
     }
     return 0;
@@ -190,7 +184,6 @@ pf::TableViewCell* OrderDetailController::cellAt(pf::TableView* table, const pf:
     bool made = false;
     if (place.order < 0) return reused<pf::TableViewCell>(table, "cell", &made);
     const Order& order = _orderArray.at(place.order);
-    const auto* delivery = order->delivery().get();
     if (place.type == Sections::Header) {
         auto* cell = reused<OrderDetailNameCell>(table, "nameCell", &made);
         if (made)
@@ -203,7 +196,7 @@ pf::TableViewCell* OrderDetailController::cellAt(pf::TableView* table, const pf:
         if (indexPath.row == 0) {
             auto* cell = reused<OrderDetailGoodsNameCell>(table, "goodsNameCell", &made);
             if (made) cell->setDelegate(this);
-            const bool completed = order->base() && order->base()->status() == 5;
+            const bool completed = order.status == 5;
             cell->btnComment()->setHidden(!completed);
             cell->btnCommentBG()->setHidden(!completed);
             cell->setAccessoryType(completed ? pf::TableViewCell::AccessoryType::None
@@ -214,7 +207,7 @@ pf::TableViewCell* OrderDetailController::cellAt(pf::TableView* table, const pf:
         if (indexPath.row == 1) {
             auto* cell = reused<OrderDetailGoodsContactCell>(table, "addressCell", &made);
             if (made) cell->setCaption(QStringLiteral("送货地址"));
-            cell->setValue(addressOf(delivery));
+            cell->setValue(order.recipientAddress);
             return cell;
         }
         auto* cell = reused<OrderDetailGoodsContactCell>(table, "personCell", &made);
@@ -222,17 +215,17 @@ pf::TableViewCell* OrderDetailController::cellAt(pf::TableView* table, const pf:
             cell->setCaption(QStringLiteral("联系人"));
             cell->setShowLine(false);
         }
-        cell->setValue(personText(delivery));
+        cell->setValue(personText(order));
         return cell;
     }
     if (indexPath.row == 0) {
         auto* cell = reused<OrderDetailInfoCell>(table, "infoCell", &made);
-        cell->setAddress(shopAddressOf(*order));
+        cell->setAddress(order.shop.address);
         return cell;
     }
     auto* cell = reused<OrderDetailInfoListCell>(table, "infoListCell", &made);
     cell->titleLabel()->setText(QStringLiteral("买家备注 :"));
-    cell->valueLabel()->setText(order->base() ? L::text(order->base()->memo()) : QString());
+    cell->valueLabel()->setText(order.memo);
     return cell;
 }
 
@@ -240,23 +233,22 @@ void OrderDetailController::tappedAt(const pf::IndexPath& indexPath) {
     const auto place = placeOf(indexPath.section);
     if (place.type != Sections::Goods || indexPath.row != 0) return;
     const auto item = itemOf(place);
-    if (!item || !item->product() || !navigationController()) return;
+    if (!item || !navigationController()) return;
     auto* goods = new GoodsDetaillController();
-    goods->setProductId(item->product()->id0());
+    goods->setProductId(item->goods.id);
     navigationController()->pushViewController(goods, true);
 }
 
 void OrderDetailController::goodsNameCellDidClickCommentButton(OrderDetailGoodsNameCell* cell) {
-    if (!cell || !cell->orderItem() || !cell->orderItem()->product() || !navigationController()) return;
+    if (!cell || !cell->orderItem() || !navigationController()) return;
     auto* rating = new GoodsCommentController();
-    rating->setProductId(cell->orderItem()->product()->id0());
+    rating->setProductId(cell->orderItem()->goods.id);
     navigationController()->pushViewController(rating, true);
 }
 
 void OrderDetailController::cancelButton() {
     if (_orderArray.isEmpty()) return;
-    const auto button = TakeawayOrderRules::buttonForStatus(
-        _orderArray.first()->base() ? _orderArray.first()->base()->status() : -1);
+    const auto button = TakeawayOrderRules::buttonForStatus(_orderArray.first().status);
     if (!button || !button->active) return;
     if (_reasonSheet) _reasonSheet->setDelegate(nullptr);
     _reasonSheet =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Order.h"
 #include "kit/GXPagedList.h"
 #include "takeaway/OrderDetailGoodsNameCell.h"
 #include "takeaway/TakeawayOrderRules.h"
@@ -11,8 +12,6 @@
 #include <QPointer>
 
 #include <memory>
-
-class OrderTOrder;
 
 class OrderDetailControllerDelegate {
 public:
@@ -33,7 +32,7 @@ class OrderDetailController final : public ZuzOraCommenController,
     Q_OBJECT
     Q_PROPERTY(qint64 orderId READ orderId WRITE setOrderId)
 public:
-    using Order = std::shared_ptr<OrderTOrder>;
+    using Order = commerce::Order;
 
     explicit OrderDetailController(QObject* parent = nullptr);
     ~OrderDetailController() override;
@@ -81,7 +80,7 @@ private:
     pf::View* headerOf(int section) const override;
     void tappedAt(const pf::IndexPath& indexPath) override;
     TakeawayOrderRules::DetailSections::Place placeOf(int section) const;
-    std::shared_ptr<OrderTOrderItem> itemOf(const TakeawayOrderRules::DetailSections::Place& place) const;
+    std::optional<commerce::OrderLine> itemOf(const TakeawayOrderRules::DetailSections::Place& place) const;
 
     qint64 _orderId = 0;
     QList<Order> _orderArray;

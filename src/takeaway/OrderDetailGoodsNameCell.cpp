@@ -1,7 +1,5 @@
 #include "takeaway/OrderDetailGoodsNameCell.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
 #include "platform/Button.h"
 #include "takeaway/TakeawayOrderLook.h"
 
@@ -9,10 +7,7 @@ namespace L = TakeawayOrderLook;
 
 namespace {
 
-QString titleOf(const OrderTOrderItem* item) {
-    if (!item || !item->product() || !item->product()->base()) return {};
-    return L::text(item->product()->base()->title());
-}
+QString titleOf(const commerce::OrderLine* item) { return item ? item->goods.title : QString(); }
 
 constexpr double kWideName = 294;
 constexpr double kNarrowName = 240;
@@ -48,19 +43,18 @@ OrderDetailGoodsNameCell::OrderDetailGoodsNameCell(const QString& reuseIdentifie
     });
 }
 
-double OrderDetailGoodsNameCell::heightForGoodsCell(const OrderTOrderItem* item) {
+double OrderDetailGoodsNameCell::heightForGoodsCell(const commerce::OrderLine* item) {
     const QString title = titleOf(item);
     if (title.isEmpty()) return 50;
     return L::textHeight(title, pf::Font::systemFont(16), kWideName) + 50;
 }
 
-void OrderDetailGoodsNameCell::setOrderItem(const std::shared_ptr<OrderTOrderItem>& item) {
+void OrderDetailGoodsNameCell::setOrderItem(const std::optional<commerce::OrderLine>& item) {
     _orderItem = item;
-    _cellHeight = heightForGoodsCell(item.get());
-    const auto base = item && item->product() ? item->product()->base() : nullptr;
-    _nameLabel->setText(base ? L::text(base->name()) : QString());
-    const QString price = QString::number(item ? item->subTotal() : 0, 'f', 2);
-    const QString count = QStringLiteral("%1件").arg(item ? item->quantity() : 0);
+    _cellHeight = heightForGoodsCell(item ? &*item : nullptr);
+    _nameLabel->setText(item ? item->goods.name : QString());
+    const QString price = QString::number(item ? item->subTotal : 0, 'f', 2);
+    const QString count = QStringLiteral("%1件").arg(item ? item->quantity : 0);
     const QString head = QStringLiteral("价格  ");
     const QString middle = QStringLiteral("        数量  ");
     _priceLabel->setText(head + price + middle + count);
@@ -82,7 +76,8 @@ void OrderDetailGoodsNameCell::layoutSubviews() {
     if (selectedBackgroundView()) selectedBackgroundView()->setFrame(QRectF(7, 0, 306, frame().height()));
     const double width = _btnComment->isHidden() ? kWideName : kNarrowName;
     // The subtitle, not the shown name, sets the label's height.
-    const double height = L::textHeight(titleOf(_orderItem.get()), pf::Font::systemFont(16), width);
+    const double height =
+        L::textHeight(titleOf(_orderItem ? &*_orderItem : nullptr), pf::Font::systemFont(16), width);
     _nameLabel->setFrame(QRectF(13, 14, width, height > 0 ? height : 20));
     _priceLabel->setFrame(QRectF(16, _cellHeight - 23, 200, 15));
     _lineView->setFrame(QRectF(7, frame().height() - 0.5, 306, 0.5));

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "commerce/OrderLine.h"
 #include "platform/TableViewCell.h"
 
 #include <memory>
+#include <optional>
 
 class OrderDetailGoodsNameCell;
-class OrderTOrderItem;
 
 namespace pf {
 class Button;
@@ -28,10 +29,10 @@ public:
     explicit OrderDetailGoodsNameCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
     // The row's height: the goods' subtitle in 16 pt within 294 plus 50; 50 without a subtitle.
-    static double heightForGoodsCell(const OrderTOrderItem* item);
+    static double heightForGoodsCell(const commerce::OrderLine* item);
 
-    void setOrderItem(const std::shared_ptr<OrderTOrderItem>& item);
-    const std::shared_ptr<OrderTOrderItem>& orderItem() const { return _orderItem; }
+    void setOrderItem(const std::optional<commerce::OrderLine>& item);
+    const std::optional<commerce::OrderLine>& orderItem() const { return _orderItem; }
     void setDelegate(GoodsNameCellDelegate* delegate) { _delegate = delegate; }
     pf::Button* btnComment() const { return _btnComment; }
     pf::Button* btnCommentBG() const { return _btnCommentBG; }
@@ -43,7 +44,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<OrderTOrderItem> _orderItem;
+    std::optional<commerce::OrderLine> _orderItem;
     GoodsNameCellDelegate* _delegate = nullptr;
     double _cellHeight = 50;
     pf::Label* _nameLabel = nullptr;

@@ -1,6 +1,5 @@
 #include "takeaway/OrderDetailNameCell.h"
 
-#include "interfaces/commerce/Order.h"
 #include "platform/Button.h"
 #include "takeaway/TakeawayOrderLook.h"
 #include "takeaway/TakeawayOrderRules.h"
@@ -46,23 +45,19 @@ void OrderDetailNameCell::setButton(const QString& title, const QString& picture
     _completeButton->setUserInteractionEnabled(active);
 }
 
-void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
+void OrderDetailNameCell::setOrderItem(const commerce::Order& order) {
     _orderItem = order;
-    if (!order) return;
-    const auto& base = order->base();
     const QColor red = L::hex("f34a2f");
 
-    const QString number = base ? L::text(base->no0()) : QString();
+    const QString number = order.number;
     const QString numberHead = QStringLiteral("订单号 : ");
     _numLabel->setText(numberHead + number);
     _numLabel->setRuns({L::run(numberHead.size(), number.size(), red, pf::Font::systemFont(16))});
-    _timeLabel->setText(QStringLiteral("下单时间 : ") + timeText(base ? base->createTime() : 0));
-    const auto& delivery = order->delivery();
-    _ariveLabel->setText(QStringLiteral("配送时间 : ") +
-                         timeText(delivery ? delivery->predictedArrivedTime() : 0));
+    _timeLabel->setText(QStringLiteral("下单时间 : ") + timeText(order.createTime));
+    _ariveLabel->setText(QStringLiteral("配送时间 : ") + timeText(order.predictedArrivedTime));
 
-    const QString fee = QString::number(base ? base->deliveryAmount() : 0, 'f', 2);
-    const QString total = QString::number(base ? base->factAmount() : 0, 'f', 2);
+    const QString fee = QString::number(order.deliveryAmount, 'f', 2);
+    const QString total = QString::number(order.factAmount, 'f', 2);
     const QString first = QStringLiteral("运费 : %1元   ").arg(fee);
     const QString second = QStringLiteral("总金额 : %1元").arg(total);
     _moneyLabel->setText(first + second);
@@ -71,8 +66,7 @@ void OrderDetailNameCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order
     const int totalAt = first.size() + second.lastIndexOf(total);
     _moneyLabel->setRuns({L::run(feeAt, fee.size(), red), L::run(totalAt, total.size(), red)});
 
-    if (!base) return;
-    if (const auto button = TakeawayOrderRules::buttonForStatus(base->status())) {
+    if (const auto button = TakeawayOrderRules::buttonForStatus(order.status)) {
         setButton(button->title, button->picture,
                   button->titleColor.isEmpty() ? QColor(Qt::white)
                                                : L::hex(button->titleColor.toLatin1().constData()),

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "commerce/Order.h"
 #include "platform/TableViewCell.h"
 
 #include <memory>
-
-class OrderTOrder;
 
 namespace pf {
 class Button;
@@ -18,8 +17,8 @@ class OrderDetailNameCell final : public pf::TableViewCell {
 public:
     explicit OrderDetailNameCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    void setOrderItem(const std::shared_ptr<OrderTOrder>& order);
-    const std::shared_ptr<OrderTOrder>& orderItem() const { return _orderItem; }
+    void setOrderItem(const commerce::Order& order);
+    const commerce::Order& orderItem() const { return _orderItem; }
     pf::Button* completeButton() const { return _completeButton; }
     pf::Label* numLabel() const { return _numLabel; }
     pf::Label* timeLabel() const { return _timeLabel; }
@@ -32,7 +31,7 @@ public:
 private:
     void setButton(const QString& title, const QString& picture, const QColor& colour, bool active);
 
-    std::shared_ptr<OrderTOrder> _orderItem;
+    commerce::Order _orderItem;
     pf::Button* _completeButton = nullptr;
     pf::Label* _numLabel = nullptr;
     pf::Label* _timeLabel = nullptr;

@@ -1,7 +1,5 @@
 #include "takeaway/OrderManageCell.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/NSDateExtend.h"
 #include "platform/Button.h"
@@ -34,26 +32,22 @@ OrderManageCell::OrderManageCell(const QString& reuseIdentifier, QWidget* parent
     _stateButton = new pf::Button(QRectF(270, 47, 40, 40), contentView());
 }
 
-void OrderManageCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
+void OrderManageCell::setOrderItem(const commerce::Order& order) {
     _orderItem = order;
-    if (!order) return;
     // An order without goods lines shows the placeholder picture and no name.
-    std::shared_ptr<OrderTOrderItem> first;
-    if (order->orderItems() && !order->orderItems()->empty()) first = order->orderItems()->front();
-    const auto product = first ? first->product() : nullptr;
-    const auto base = product ? product->base() : nullptr;
-    if (base) {
-        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kManageIconKey, base->iconId())));
-        _nameLabel->setText(base->name() ? QString::fromStdString(*base->name()) : QString());
+    if (!order.lines.isEmpty()) {
+        const commerce::Goods& goods = order.lines.front().goods;
+        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kManageIconKey, goods.iconId)));
+        _nameLabel->setText(goods.name);
     } else {
         _imageView->setUrl(QUrl());
         _imageView->setImage(L::picture(QString::fromLatin1(kManagePlaceholder)));
         _nameLabel->setText(QString());
     }
 
-    const double amount = order->base() ? order->base()->orderAmount() : 0;
+    const double amount = order.orderAmount;
     const QString a = TakeawayOrderRules::amountText(amount);
-    const QString n = QString::number(TakeawayOrderRules::itemCount(*order));
+    const QString n = QString::number(order.pieces());
     const QString head = QStringLiteral("总价:");
     const QString middle = QStringLiteral("   数量: ");
     _priceLabel->setText(head + a + middle + n);
@@ -61,11 +55,9 @@ void OrderManageCell::setOrderItem(const std::shared_ptr<OrderTOrder>& order) {
     _priceLabel->setRuns(
         {L::run(head.size(), a.size(), red), L::run(head.size() + a.size() + middle.size(), n.size(), red)});
 
-    const double created = order->base() ? order->base()->createTime() / 1000.0 : -1;
+    const double created = order.createTime / 1000.0;
     _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(created));
-    if (order->base())
-        if (const auto badge = TakeawayOrderRules::badgeForStatus(order->base()->status()))
-            setState(badge->style);
+    if (const auto badge = TakeawayOrderRules::badgeForStatus(order.status)) setState(badge->style);
 }
 
 void OrderManageCell::setState(int style) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "commerce/Order.h"
 #include "platform/TableViewCell.h"
 
 #include <memory>
 
 class GXCachedImageView;
-class OrderTOrder;
 
 namespace pf {
 class Button;
@@ -19,8 +19,8 @@ class OrderManageCell final : public pf::TableViewCell {
 public:
     explicit OrderManageCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    const std::shared_ptr<OrderTOrder>& orderItem() const { return _orderItem; }
-    void setOrderItem(const std::shared_ptr<OrderTOrder>& order);
+    const commerce::Order& orderItem() const { return _orderItem; }
+    void setOrderItem(const commerce::Order& order);
     int state() const { return _state; }
     // Dresses the badge for a style of the status table; other styles change nothing but the
     // highlighted look, which follows the normal one.
@@ -33,7 +33,7 @@ public:
     pf::Button* stateButton() const { return _stateButton; }
 
 private:
-    std::shared_ptr<OrderTOrder> _orderItem;
+    commerce::Order _orderItem;
     int _state = 0;
     GXCachedImageView* _imageView = nullptr;
     pf::Label* _nameLabel = nullptr;

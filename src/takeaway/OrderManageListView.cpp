@@ -1,6 +1,5 @@
 #include "takeaway/OrderManageListView.h"
 
-#include "interfaces/commerce/Order.h"
 #include "platform/TableView.h"
 #include "takeaway/OrderManageCell.h"
 #include "takeaway/TakeawayService.h"
@@ -18,17 +17,12 @@ OrderManageListView::OrderManageListView(const QRectF& frame, std::vector<qint32
         return (at.replaces ? 0 : before) + count >= _totalCount;
     });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
-        TakeawayService::orderPage(
-            this, _statuses, at.isNewer() ? 0 : at.offset, _sort,
-            [this, done](std::shared_ptr<OrderTOrderPage> page, const ServiceFailure& failure) {
-                QList<Order> orders;
-                if (!failure && page) {
-                    _totalCount = static_cast<qint32>(page->total());
-                    if (page->items())
-                        for (const auto& order : *page->items()) orders.append(order);
-                }
-                done(orders, failure);
-            });
+        TakeawayService::orderPage(this, _statuses, at.isNewer() ? 0 : at.offset, _sort,
+                                   [this, done](commerce::Page<Order> page, const ServiceFailure& failure) {
+                                       if (failure) return done({}, failure);
+                                       _totalCount = static_cast<qint32>(page.total);
+                                       done(page.items, failure);
+                                   });
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (!_reportsLoads || !_delegate) return;
@@ -44,7 +38,7 @@ OrderManageListView::OrderManageListView(const QRectF& frame, std::vector<qint32
     });
     _list->setRowHeight(kRowHeight);
     _list->setTap([this](const Order& order, int) {
-        if (_delegate && order) _delegate->navigateToOrderDetail(order->id0());
+        if (_delegate) _delegate->navigateToOrderDetail(order.id);
     });
     addSubview(_list);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Order.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 
@@ -7,8 +8,6 @@
 
 #include <memory>
 #include <vector>
-
-class OrderTOrder;
 
 class OrderViewDelegate {
 public:
@@ -24,7 +23,7 @@ public:
 class OrderManageListView : public pf::View {
     Q_OBJECT
 public:
-    using Order = std::shared_ptr<OrderTOrder>;
+    using Order = commerce::Order;
     using List = GXPagedList<Order>;
 
     OrderManageListView(const QRectF& frame, std::vector<qint32> statuses, qint32 sort, bool reportsLoads,

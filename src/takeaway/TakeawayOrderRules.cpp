@@ -144,25 +144,22 @@ float TakeawayOrderRules::confirmTotal(const QList<std::shared_ptr<OrderTOrderPr
     return total;
 }
 
-TakeawayOrderRules::DetailSections TakeawayOrderRules::detailSections(
-    const QList<std::shared_ptr<OrderTOrder>>& orders) {
+TakeawayOrderRules::DetailSections TakeawayOrderRules::detailSections(const QList<commerce::Order>& orders) {
     DetailSections sections;
     for (const auto& order : orders) {
         sections.starts.append(sections.total);
-        const int items = order && order->orderItems() ? static_cast<int>(order->orderItems()->size()) : 0;
-        sections.total += items + 2;
+        sections.total += order.lines.size() + 2;
     }
     return sections;
 }
 
 TakeawayOrderRules::DetailSections::Place TakeawayOrderRules::DetailSections::place(
-    int section, const QList<std::shared_ptr<OrderTOrder>>& orders) const {
+    int section, const QList<commerce::Order>& orders) const {
     Place place;
     for (int i = 0; i < starts.size(); ++i)
         if (starts.at(i) <= section) place.order = i;
     if (place.order < 0 || place.order >= orders.size()) return place;
-    const auto& order = orders.at(place.order);
-    const int items = order && order->orderItems() ? static_cast<int>(order->orderItems()->size()) : 0;
+    const int items = orders.at(place.order).lines.size();
     const int offset = section - starts.at(place.order);
     if (offset == 0) {
         place.type = Header;
@@ -192,12 +189,4 @@ int TakeawayOrderRules::starsForTap(double x) { return static_cast<int>(x / 25) 
 
 QString TakeawayOrderRules::amountText(double amount) {
     return QStringLiteral("¥") + QString::number(amount, 'f', 2);
-}
-
-int TakeawayOrderRules::itemCount(const OrderTOrder& order) {
-    int count = 0;
-    if (order.orderItems())
-        for (const auto& item : *order.orderItems())
-            if (item) count += item->quantity();
-    return count;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commerce/Order.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class OrderTOrder;
 class OrderTOrderCreate;
 class OrderTOrderPrepare;
 class ProductTProduct;
@@ -74,9 +75,9 @@ public:
             Type type = Header;
             int item = -1;
         };
-        Place place(int section, const QList<std::shared_ptr<OrderTOrder>>& orders) const;
+        Place place(int section, const QList<commerce::Order>& orders) const;
     };
-    static DetailSections detailSections(const QList<std::shared_ptr<OrderTOrder>>& orders);
+    static DetailSections detailSections(const QList<commerce::Order>& orders);
 
     // The rating's share targets: 0 feed, 1 Sina Weibo, 2 Renren, each while its switch is on.
     static std::vector<qint32> shareTargets(bool feed, bool sina, bool renren);
@@ -85,7 +86,6 @@ public:
     // The stars lit by a tap at x in the star row.
     static int starsForTap(double x);
 
-    // "¥12.50" and the summed quantity of an order row.
+    // "¥12.50".
     static QString amountText(double amount);
-    static int itemCount(const OrderTOrder& order);
 };

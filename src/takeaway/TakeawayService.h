@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commerce/Address.h"
+#include "commerce/Order.h"
+#include "commerce/OrderBatch.h"
 #include "commerce/Page.h"
 #include "commerce/Person.h"
 #include "commerce/School.h"
@@ -25,12 +27,9 @@
 class IndexTakeawayIndex;
 class ShopTShopPage;
 // Order confirmation, order lists and detail, rating.
-class OrderTOrder;
 class OrderTOrderBatchException;
 class OrderTOrderCreate;
-class OrderTOrderPage;
 class OrderTOrderPrepareReturn;
-class OrderTOrderReturn;
 class OrderTProductItem;
 class ProductTProductAssessing;
 class ShopTDeliveryTime;
@@ -157,7 +156,7 @@ public:
     // Creates every order of the batch; a result with isHaveException fails and still hands the
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
-                             Done<std::shared_ptr<OrderTOrderReturn>> done);
+                             Done<commerce::OrderBatch> done);
     // The messages of a batch refusal, one per error: product errors first, then shop errors.
     static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
     // The days and time slots a shop delivers in, for the confirmation's time picker.
@@ -166,8 +165,9 @@ public:
     // A page of the user's orders of every shop with one of the statuses, sorted by `sort`.
     static constexpr int kOrderPageSize = 15;
     static void orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,
-                          qint32 sort, Done<std::shared_ptr<OrderTOrderPage>> done);
-    static void order(const QObject* owner, qint64 orderId, Done<std::shared_ptr<OrderTOrder>> done);
+                          qint32 sort, Done<commerce::Page<commerce::Order>> done);
+    // One order; nothing where the answer carried none.
+    static void order(const QObject* owner, qint64 orderId, Done<std::optional<commerce::Order>> done);
     static void cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done);
     // Saves a rating; targets: 0 the dynamics feed, 1 Sina Weibo, 2 Renren.
     static void rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
