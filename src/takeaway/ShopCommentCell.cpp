@@ -1,7 +1,5 @@
 #include "takeaway/ShopCommentCell.h"
 
-#include "interfaces/commerce/Ecom.h"
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
@@ -19,8 +17,8 @@ namespace M = ShopPageMetrics;
 
 namespace {
 
-QString departmentOf(const ProductTProductAssessing* item) {
-    return item && item->user() ? shoptext::qs(item->user()->departmentName()) : QString();
+QString departmentOf(const commerce::GoodsComment* item) {
+    return item ? item->customer.departmentName : QString();
 }
 
 double commentHeight(const QString& comment) {
@@ -91,30 +89,27 @@ void ShopCommentCell::setIndex(int index) {
         pf::Image::named(goodsButtonPicture(index)).stretchable(M::kGoodsButtonCap, M::kGoodsButtonCap));
 }
 
-void ShopCommentCell::setCommentItem(std::shared_ptr<ProductTProductAssessing> item) {
-    _commentItem = std::move(item);
-    if (!_commentItem) return;
-    const auto& user = _commentItem->user();
-    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kAvatarFileType, user ? user->avatar() : 0)));
-    _nameLabel->setText(user ? shoptext::qs(user->nickname()) : QString());
-    _tagLabel->setText(departmentOf(_commentItem.get()));
-    _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(double(_commentItem->commentTime()) / 1000.0));
-    _commentLabel->setText(shoptext::qs(_commentItem->comment()));
+void ShopCommentCell::setCommentItem(const commerce::GoodsComment& item) {
+    _commentItem = item;
+    const commerce::Customer& customer = _commentItem.customer;
+    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kAvatarFileType, customer.avatarId)));
+    _nameLabel->setText(customer.nickname);
+    _tagLabel->setText(departmentOf(&_commentItem));
+    _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(double(_commentItem.commentTime) / 1000.0));
+    _commentLabel->setText(_commentItem.comment);
     _starView->setText(shoptext::fiveStars());
-    _starView->setRuns(shoptext::starRuns(_commentItem->score()));
-    const auto& product = _commentItem->product();
-    _goodsButton->setTitle(product && product->base() ? shoptext::qs(product->base()->name()) : QString());
+    _starView->setRuns(shoptext::starRuns(_commentItem.score));
+    _goodsButton->setTitle(_commentItem.goods.name);
     setNeedsLayout();
 }
 
 void ShopCommentCell::goodsButtonClick() {
-    if (_delegate && _commentItem && _commentItem->product())
-        _delegate->commentCellDidClickGoods(qint32(_commentItem->product()->id0()));
+    if (_delegate && _commentItem.goods.id != 0) _delegate->commentCellDidClickGoods(_commentItem.goods.id);
 }
 
-double ShopCommentCell::heightForCommentCell(const ProductTProductAssessing* item) {
+double ShopCommentCell::heightForCommentCell(const commerce::GoodsComment* item) {
     if (!item) return M::kCommentRowBase;
-    return M::kCommentRowBase + commentHeight(shoptext::qs(item->comment())) +
+    return M::kCommentRowBase + commentHeight(item->comment) +
            (departmentOf(item).isEmpty() ? 0 : M::kDepartmentExtra);
 }
 
@@ -144,7 +139,7 @@ void ShopCommentCell::layoutSubviews() {
         M::kGoodsButtonX, _commentLabel->frame().bottom() + 7,
         goodsWidth > M::kGoodsButtonTextLimit ? M::kGoodsButtonWidest : goodsWidth + M::kGoodsButtonPadding,
         M::kGoodsButtonHeight));
-    const double rowHeight = heightForCommentCell(_commentItem.get());
+    const double rowHeight = heightForCommentCell(&_commentItem);
     _lineView->setFrame(
         QRectF(M::kCommentRule.x(), rowHeight - 1, M::kCommentRule.width(), M::kCommentRule.height()));
 }

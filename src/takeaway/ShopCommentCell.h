@@ -1,11 +1,11 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "kit/GXCell.h"
 
 #include <memory>
 
 class GXCachedImageView;
-class ProductTProductAssessing;
 namespace pf {
 class Button;
 class ImageView;
@@ -27,8 +27,8 @@ class ShopCommentCell final : public GXCell {
 public:
     explicit ShopCommentCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    std::shared_ptr<ProductTProductAssessing> commentItem() const { return _commentItem; }
-    void setCommentItem(std::shared_ptr<ProductTProductAssessing> item);
+    const commerce::GoodsComment& commentItem() const { return _commentItem; }
+    void setCommentItem(const commerce::GoodsComment& item);
     int index() const { return _index; }
     // The row's position: the goods button runs yellow, green, red down the list.
     void setIndex(int index);
@@ -37,7 +37,7 @@ public:
     void setDelegate(ShopCommentCellDelegate* delegate) { _delegate = delegate; }
 
     void goodsButtonClick();
-    static double heightForCommentCell(const ProductTProductAssessing* item);
+    static double heightForCommentCell(const commerce::GoodsComment* item);
     // The background picture of the goods button for a row.
     static QString goodsButtonPicture(int index);
 
@@ -53,7 +53,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ProductTProductAssessing> _commentItem;
+    commerce::GoodsComment _commentItem;
     int _index = 0;
     ShopCommentCellDelegate* _delegate = nullptr;
     GXCachedImageView* _iconView;

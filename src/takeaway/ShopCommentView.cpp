@@ -33,13 +33,12 @@ ShopCommentView::ShopCommentView(const QRectF& frame, QWidget* parent)
                    // A load from the start that began later decides the count; this answer is
                    // dropped by the list as well.
                    const bool current = tag >= _latestFromStart;
-                   if (!failure && page) {
+                   if (!failure) {
                        if (current) {
-                           _totalCount = qint32(page->total());
+                           _totalCount = qint32(page.total);
                            if (_delegate) _delegate->didGetCommentsCount(_totalCount);
                        }
-                       if (page->items())
-                           for (const auto& item : *page->items()) rows << item;
+                       rows = page.items;
                    }
                    done(rows, failure);
                });
@@ -59,9 +58,9 @@ ShopCommentView::ShopCommentView(const QRectF& frame, QWidget* parent)
     });
     _list->setCellMaker(
         [this](pf::TableView* table, const Comment& c, int row) { return makeCell(table, c, row); });
-    _list->setRowHeight([](const Comment& c, int) { return ShopCommentCell::heightForCommentCell(c.get()); });
+    _list->setRowHeight([](const Comment& c, int) { return ShopCommentCell::heightForCommentCell(&c); });
     _list->setTap([this](const Comment& c, int) {
-        if (c && c->product()) commentCellDidClickGoods(c->product()->id0());
+        if (c.goods.id != 0) commentCellDidClickGoods(c.goods.id);
     });
     addSubview(_list);
 }

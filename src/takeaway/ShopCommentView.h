@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 #include "takeaway/ShopCommentCell.h"
@@ -7,8 +8,6 @@
 
 #include <functional>
 #include <memory>
-
-class ProductTProductAssessing;
 
 // The host of a shop's comments: told the number of comments and the goods taps.
 class ShopCommentViewDelegate : public ShopCommentCellDelegate {
@@ -24,7 +23,7 @@ public:
 class ShopCommentView final : public pf::View, public ShopCommentCellDelegate {
     Q_OBJECT
 public:
-    using Comment = std::shared_ptr<ProductTProductAssessing>;
+    using Comment = commerce::GoodsComment;
     using List = GXPagedList<Comment>;
     using Fetch = std::function<void(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                      TakeawayService::Done<TakeawayService::ShopComments> done)>;

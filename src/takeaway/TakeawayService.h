@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commerce/Address.h"
+#include "commerce/GoodsComment.h"
 #include "commerce/Order.h"
 #include "commerce/OrderBatch.h"
 #include "commerce/Page.h"
@@ -84,7 +85,7 @@ public:
     using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
     static void getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done);
     // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
-    using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
+    using ShopComments = commerce::Page<commerce::GoodsComment>;
     static void getShopComments(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                 Done<ShopComments> done);
 

@@ -1,5 +1,6 @@
 #include "takeaway/TakeawayServiceModels.h"
 
+#include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
@@ -100,6 +101,23 @@ commerce::Order orderOf(const OrderTOrder& wire) {
         for (const auto& item : *wire.orderItems())
             if (item) order.lines.append(orderLineOf(*item));
     return order;
+}
+
+commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire) {
+    commerce::GoodsComment comment;
+    comment.id = wire.id0();
+    if (wire.product()) comment.goods = goodsOf(*wire.product());
+    comment.score = wire.score();
+    comment.comment = text(wire.comment());
+    comment.commentTime = wire.commentTime();
+    if (const auto& user = wire.user()) {
+        comment.customer.id = user->id0();
+        comment.customer.nickname = text(user->nickname());
+        comment.customer.realname = text(user->realname());
+        comment.customer.avatarId = user->avatar();
+        comment.customer.departmentName = text(user->departmentName());
+    }
+    return comment;
 }
 
 }  // namespace TakeawayServiceModels

@@ -4,8 +4,10 @@
 // models. Only the service's own files include this header; screens get the models.
 
 #include "commerce/Goods.h"
+#include "commerce/GoodsComment.h"
 #include "commerce/Order.h"
 #include "commerce/OrderLine.h"
+#include "commerce/Page.h"
 #include "commerce/Shop.h"
 
 #include <QString>
@@ -16,6 +18,7 @@
 class OrderTOrder;
 class OrderTOrderItem;
 class ProductTProduct;
+class ProductTProductAssessing;
 class ShopTShop;
 
 namespace TakeawayServiceModels {
@@ -27,5 +30,18 @@ commerce::Shop shopOf(const ShopTShop& wire);
 commerce::Goods goodsOf(const ProductTProduct& wire);
 commerce::OrderLine orderLineOf(const OrderTOrderItem& wire);
 commerce::Order orderOf(const OrderTOrder& wire);
+commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire);
+
+// The rows of a wire page (the ones the answer carried) converted, and its total.
+template <class Row, class WirePage, class Convert>
+commerce::Page<Row> pageOf(const WirePage* wire, Convert convert) {
+    commerce::Page<Row> page;
+    if (!wire) return page;
+    page.total = wire->total();
+    if (wire->items())
+        for (const auto& item : *wire->items())
+            if (item) page.items.append(convert(*item));
+    return page;
+}
 
 }  // namespace TakeawayServiceModels

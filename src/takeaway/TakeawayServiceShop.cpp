@@ -4,6 +4,7 @@
 #include "interfaces/commerce/ShopIndex.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
+#include "takeaway/TakeawayServiceModels.h"
 
 void TakeawayService::getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done) {
     ServiceAPIManager::shareManager().getShopIndex(shopId, thriftResult<ShopIndex>(owner, std::move(done)));
@@ -11,6 +12,12 @@ void TakeawayService::getShopIndex(const QObject* owner, qint64 shopId, Done<Sho
 
 void TakeawayService::getShopComments(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                       Done<ShopComments> done) {
-    ServiceAPIManager::shareManager().getShopComments(shopId, start, limit,
-                                                      thriftResult<ShopComments>(owner, std::move(done)));
+    using Wire = std::shared_ptr<ShopIndexTShopAssessingPage>;
+    ServiceAPIManager::shareManager().getShopComments(
+        shopId, start, limit,
+        thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            done(TakeawayServiceModels::pageOf<commerce::GoodsComment>(wire.get(),
+                                                                       TakeawayServiceModels::goodsCommentOf),
+                 failure);
+        }));
 }

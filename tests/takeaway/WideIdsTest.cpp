@@ -12,6 +12,8 @@
 #include "takeaway/GoodsDetailView.h"
 #include "takeaway/GoodsDetaillController.h"
 #include "takeaway/OrderDetailController.h"
+#include "takeaway/ShopCommentCell.h"
+#include "takeaway/ShopCommentView.h"
 #include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraInfoView.h"
@@ -255,4 +257,40 @@ TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
         flush();
         settle();
     }
+}
+
+namespace {
+
+class CommentHost final : public ShopCommentViewDelegate {
+public:
+    void didGetCommentsCount(qint32) override {}
+    void commentCellDidClickGoods(qint64 goodsId) override { goods << goodsId; }
+    QList<qint64> goods;
+};
+
+}  // namespace
+
+TEST_F(WideIdsTest, ACommentsRowAndGoodsButtonHandOnTheWholeGoodsId) {
+    const auto assessments = peer.data().assessments;
+    ASSERT_FALSE(assessments.empty());
+    const int64_t shop = assessments.front().product.shop.shopId;
+    ASSERT_GT(shop, kWide);
+    CommentHost host;
+    ShopCommentView view(QRectF(0, 0, 320, 480));
+    view.setDelegate(&host);
+    view.setShopId(shop);
+    ASSERT_TRUE(settle());
+    const auto queries = peer.calls("oShopIndexService", "queryShopAssessing");
+    ASSERT_FALSE(queries.empty());
+    EXPECT_TRUE(names(queries.back().arguments.front(), shop)) << queries.back().arguments.front();
+    ASSERT_GT(view.list()->rowCount(), 0);
+    view.list()->table()->reloadData();
+    auto* cell =
+        qobject_cast<ShopCommentCell*>(view.list()->table()->cellForRow(pf::IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    cell->goodsButton()->sendActions(pf::Control::TouchUpInside);
+    view.list()->didSelectRow(view.list()->table(), pf::IndexPath::forRow(0, 0));
+    const int64_t goods = view.list()->rows().front().goods.id;
+    ASSERT_GT(goods, kWide);
+    EXPECT_EQ(host.goods, (QList<qint64>{goods, goods}));
 }
