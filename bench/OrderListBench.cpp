@@ -7,7 +7,7 @@
 #include "platform/Render.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "takeaway/OrderManageProcessingView.h"
+#include "takeaway/order/OrderManageProcessingView.h"
 
 #include "BenchServices.h"
 #include "ListBench.h"

@@ -8,12 +8,12 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "takeaway/OrderAddAddressController.h"
-#include "takeaway/OrderAddContactController.h"
-#include "takeaway/OrderAddressController.h"
-#include "takeaway/OrderContactController.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/receiving/OrderAddAddressController.h"
+#include "takeaway/receiving/OrderAddContactController.h"
+#include "takeaway/receiving/OrderAddressController.h"
+#include "takeaway/receiving/OrderContactController.h"
 
 #include <QPointer>
 

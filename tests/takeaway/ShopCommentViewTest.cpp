@@ -7,8 +7,8 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
-#include "takeaway/ShopCommentCell.h"
-#include "takeaway/ShopCommentView.h"
+#include "takeaway/shop/ShopCommentCell.h"
+#include "takeaway/shop/ShopCommentView.h"
 
 namespace {
 

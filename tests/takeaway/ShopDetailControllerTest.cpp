@@ -13,11 +13,11 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
-#include "takeaway/ShopDetailController.h"
-#include "takeaway/ShopDetailGoodsCell.h"
-#include "takeaway/ShopDetailHeaderCell.h"
-#include "takeaway/ShopDetailNameCell.h"
-#include "takeaway/ShopInfoController.h"
+#include "takeaway/shop/ShopDetailController.h"
+#include "takeaway/shop/ShopDetailGoodsCell.h"
+#include "takeaway/shop/ShopDetailHeaderCell.h"
+#include "takeaway/shop/ShopDetailNameCell.h"
+#include "takeaway/shop/ShopInfoController.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "platform/TableView.h"
 #include "platform/URLOpener.h"
 #include "platform/WebView.h"
-#include "takeaway/ShopInfoController.h"
-#include "takeaway/ShopMapCalloutView.h"
-#include "takeaway/ShopMapController.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraWebController.h"
+#include "takeaway/shop/ShopInfoController.h"
+#include "takeaway/shop/ShopMapCalloutView.h"
+#include "takeaway/shop/ShopMapController.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "services/ServiceAPIManager.h"
-#include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/order/TakeawayOrderRules.h"
 
 #include <gtest/gtest.h>
 

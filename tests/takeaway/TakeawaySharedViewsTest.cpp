@@ -16,18 +16,18 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "support/TestSupport.h"
-#include "takeaway/GoodsCategoryCell.h"
-#include "takeaway/GoodsDetaillController.h"
-#include "takeaway/GoodsTodayRecommendView.h"
 #include "takeaway/KQDragView.h"
-#include "takeaway/ShopDetailController.h"
-#include "takeaway/ShopDetailGoodsCell.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/TakeawayScreens.h"
 #include "takeaway/TakeawayText.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
+#include "takeaway/goods/GoodsCategoryCell.h"
+#include "takeaway/goods/GoodsDetaillController.h"
+#include "takeaway/shop/GoodsTodayRecommendView.h"
+#include "takeaway/shop/ShopDetailController.h"
+#include "takeaway/shop/ShopDetailGoodsCell.h"
 
 #include <gtest/gtest.h>
 
