@@ -7,6 +7,7 @@
 #include "commerce/Page.h"
 #include "commerce/Person.h"
 #include "commerce/School.h"
+#include "commerce/ShopMenu.h"
 #include "services/ServiceFailure.h"
 
 #include "interfaces/commerce/Cart.h"
@@ -82,7 +83,8 @@ public:
 
     // ---- Shop page, shop information and shop comments ----------------------------------------
     // The shop's index: the shop with its details and its goods by menu category.
-    using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
+    // Shared by the shop page and the information page it opens; null until the shop has come.
+    using ShopIndex = std::shared_ptr<const commerce::ShopMenu>;
     static void getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done);
     // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
     using ShopComments = commerce::Page<commerce::GoodsComment>;

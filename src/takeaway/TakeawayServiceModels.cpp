@@ -4,6 +4,7 @@
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopIndex.h"
 
 namespace TakeawayServiceModels {
 
@@ -118,6 +119,22 @@ commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire) {
         comment.customer.departmentName = text(user->departmentName());
     }
     return comment;
+}
+
+commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire) {
+    commerce::ShopMenu menu;
+    if (wire.shop()) menu.shop = shopOf(*wire.shop());
+    if (wire.categorys())
+        for (const auto& category : *wire.categorys()) {
+            if (!category) continue;
+            commerce::ShopMenu::Category kept{category->categoryId(), text(category->name()), {}};
+            if (category->products())
+                for (const auto& goods : *category->products())
+                    if (goods) kept.goods.append(goodsOf(*goods));
+            menu.categories.append(kept);
+        }
+    menu.cartQuantity = wire.quantity();
+    return menu;
 }
 
 }  // namespace TakeawayServiceModels

@@ -9,6 +9,7 @@
 #include "commerce/OrderLine.h"
 #include "commerce/Page.h"
 #include "commerce/Shop.h"
+#include "commerce/ShopMenu.h"
 
 #include <QString>
 
@@ -19,6 +20,7 @@ class OrderTOrder;
 class OrderTOrderItem;
 class ProductTProduct;
 class ProductTProductAssessing;
+class ShopIndexTShopIndex;
 class ShopTShop;
 
 namespace TakeawayServiceModels {
@@ -31,6 +33,7 @@ commerce::Goods goodsOf(const ProductTProduct& wire);
 commerce::OrderLine orderLineOf(const OrderTOrderItem& wire);
 commerce::Order orderOf(const OrderTOrder& wire);
 commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire);
+commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire);
 
 // The rows of a wire page (the ones the answer carried) converted, and its total.
 template <class Row, class WirePage, class Convert>

@@ -7,7 +7,14 @@
 #include "takeaway/TakeawayServiceModels.h"
 
 void TakeawayService::getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done) {
-    ServiceAPIManager::shareManager().getShopIndex(shopId, thriftResult<ShopIndex>(owner, std::move(done)));
+    using Wire = std::shared_ptr<ShopIndexTShopIndex>;
+    ServiceAPIManager::shareManager().getShopIndex(
+        shopId, thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            ShopIndex menu;
+            if (wire)
+                menu = std::make_shared<const commerce::ShopMenu>(TakeawayServiceModels::shopMenuOf(*wire));
+            done(std::move(menu), failure);
+        }));
 }
 
 void TakeawayService::getShopComments(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,

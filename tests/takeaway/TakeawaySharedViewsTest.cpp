@@ -19,6 +19,7 @@
 #include "takeaway/KQDragView.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/TakeawayScreens.h"
+#include "takeaway/TakeawayServiceModels.h"
 #include "takeaway/TakeawayText.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -425,7 +426,7 @@ TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
     GoodsTodayRecommendView today(QRectF(0, 0, 320, 98));
     today.setProductItem(item);
     ShopDetailGoodsCell shopRow(QStringLiteral("goods"));
-    shopRow.setProductItem(goods);
+    shopRow.setProductItem(TakeawayServiceModels::goodsOf(*goods));
     GoodsCategoryCell listRow(QStringLiteral("goods"));
     listRow.setProductItem(goods);
     const struct {

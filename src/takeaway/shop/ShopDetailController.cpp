@@ -1,8 +1,5 @@
 #include "takeaway/shop/ShopDetailController.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"
@@ -28,15 +25,11 @@ const QString kHeaderCell = QStringLiteral("headerCell");
 const QString kGoodsCell = QStringLiteral("goodsCell");
 const QString kEmptyCell = QStringLiteral("emptyCell");
 
-using Categories = std::vector<std::shared_ptr<ShopIndexTShopIndexCategory>>;
+using Categories = QList<commerce::ShopMenu::Category>;
 
-const Categories& categoriesOf(const std::shared_ptr<ShopIndexTShopIndex>& index) {
+const Categories& categoriesOf(const TakeawayService::ShopIndex& index) {
     static const Categories kNone;
-    return index && index->categorys() ? *index->categorys() : kNone;
-}
-
-int goodsOf(const std::shared_ptr<ShopIndexTShopIndexCategory>& category) {
-    return category && category->products() ? int(category->products()->size()) : 0;
+    return index ? index->categories : kNone;
 }
 
 }  // namespace
@@ -67,8 +60,7 @@ void ShopDetailController::loadView() {
             this, _shopId, [done](TakeawayService::ShopIndex index, const ServiceFailure& failure) {
                 // The shop, then a section per menu category (one for the empty notice without goods).
                 const auto sections = [](const TakeawayService::ShopIndex& shop) {
-                    int goods = 0;
-                    for (const auto& category : categoriesOf(shop)) goods += goodsOf(category);
+                    const int goods = shop ? shop->goodsCount() : 0;
                     return goods >= 1 ? 1 + int(categoriesOf(shop).size()) : 2;
                 };
                 TakeawayPageList::answer(done, index, failure, sections, [](int section, const auto& shop) {
@@ -114,15 +106,9 @@ void ShopDetailController::viewWillAppear(bool animated) {
     showCartView(true);
 }
 
-int ShopDetailController::productsCount() const {
-    int count = 0;
-    for (const auto& category : categoriesOf(_shopModel)) count += goodsOf(category);
-    return count;
-}
+int ShopDetailController::productsCount() const { return _shopModel ? _shopModel->goodsCount() : 0; }
 
-bool ShopDetailController::shopOpen() const {
-    return _shopModel && _shopModel->shop() && _shopModel->shop()->status() == 0;
-}
+bool ShopDetailController::shopOpen() const { return _shopModel && _shopModel->shop.status == 0; }
 
 // Loading -------------------------------------------------------------------------------------------
 
@@ -137,8 +123,7 @@ void ShopDetailController::loaded(const ServiceFailure& failure) {
         return;
     }
     // A failed reload keeps what the page shows.
-    if (!failure)
-        navbar()->setTitle(_shopModel->shop() ? shoptext::qs(_shopModel->shop()->name()) : QString());
+    if (!failure) navbar()->setTitle(_shopModel->shop.name);
     finishLoading();
 }
 
@@ -154,7 +139,7 @@ int ShopDetailController::rowsInSection(int section) const {
     if (section == 0 || productsCount() == 0) return 1;
     const auto& categories = categoriesOf(_shopModel);
     if (section - 1 >= int(categories.size())) return 0;
-    return 1 + goodsOf(categories.at(size_t(section - 1)));
+    return 1 + int(categories.at(section - 1).goods.size());
 }
 
 double ShopDetailController::heightAt(const pf::IndexPath& indexPath) const {
@@ -167,7 +152,7 @@ pf::TableViewCell* ShopDetailController::cellAt(pf::TableView* table, const pf::
     if (indexPath.section == 0) {
         auto* cell = qobject_cast<ShopDetailNameCell*>(table->dequeueReusableCell(kNameCell));
         if (!cell) cell = new ShopDetailNameCell(kNameCell);
-        if (_shopModel && _shopModel->shop()) cell->setShopModel(_shopModel->shop());
+        if (_shopModel) cell->setShopModel(_shopModel->shop);
         return cell;
     }
     if (productsCount() == 0) {
@@ -186,7 +171,7 @@ pf::TableViewCell* ShopDetailController::cellAt(pf::TableView* table, const pf::
         }
         return cell;
     }
-    const auto& category = categoriesOf(_shopModel).at(size_t(indexPath.section - 1));
+    const auto& category = categoriesOf(_shopModel).at(indexPath.section - 1);
     if (indexPath.row == 0) {
         auto* cell = qobject_cast<ShopDetailHeaderCell*>(table->dequeueReusableCell(kHeaderCell));
         if (!cell) {
@@ -202,7 +187,7 @@ pf::TableViewCell* ShopDetailController::cellAt(pf::TableView* table, const pf::
         cell->setDelegate(this);
         cell->setParentView(view());
     }
-    cell->setProductItem(category->products()->at(size_t(indexPath.row - 1)));
+    cell->setProductItem(category.goods.at(indexPath.row - 1));
     cell->purchaseButton()->setEnabled(shopOpen());
     return cell;
 }
@@ -213,10 +198,10 @@ void ShopDetailController::tappedAt(const pf::IndexPath& indexPath) {
         return;
     }
     if (productsCount() == 0 || indexPath.row == 0) return;
-    const auto& category = categoriesOf(_shopModel).at(size_t(indexPath.section - 1));
-    const auto& product = category->products()->at(size_t(indexPath.row - 1));
+    const auto& category = categoriesOf(_shopModel).at(indexPath.section - 1);
+    const auto& product = category.goods.at(indexPath.row - 1);
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                 {{QStringLiteral("productId"), qint64(product->id0())}});
+                                 {{QStringLiteral("productId"), product.id}});
 }
 
 // Other screens -------------------------------------------------------------------------------------
@@ -283,11 +268,10 @@ void ShopDetailController::dismissTap() {
 
 // Into the cart -------------------------------------------------------------------------------------
 
-void ShopDetailController::goodsPurchase(const std::shared_ptr<ProductTProduct>& product) {
-    if (!product) return;
+void ShopDetailController::goodsPurchase(const commerce::Goods& product) {
     // The row stored where the finger touched; the picture flies from there and one piece goes
     // into the server cart a second later, whatever becomes of the page meanwhile.
-    addToCart(qint64(product->id0()), product->base() ? product->base()->iconId() : 0);
+    addToCart(product.id, product.iconId);
 }
 
 #include "moc_ShopDetailController.cpp"

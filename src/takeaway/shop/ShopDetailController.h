@@ -2,13 +2,13 @@
 
 #include "kit/GXPagedList.h"
 #include "takeaway/TakeawayPageList.h"
+#include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/shop/ShopDetailGoodsCell.h"
 #include "takeaway/shop/ShopDetailHeaderCell.h"
 
 #include <memory>
 
-class ShopIndexTShopIndex;
 namespace pf {
 class Button;
 class Label;
@@ -31,11 +31,11 @@ public:
     qint64 shopId() const { return _shopId; }
     void setShopId(qint64 shopId) { _shopId = shopId; }
 
-    std::shared_ptr<ShopIndexTShopIndex> shopModel() const { return _shopModel; }
+    TakeawayService::ShopIndex shopModel() const { return _shopModel; }
     // A section of the page (0 the shop, then its menu categories) and the index it shows.
     struct Part {
         int section = 0;
-        std::shared_ptr<ShopIndexTShopIndex> index;
+        TakeawayService::ShopIndex index;
     };
     using List = GXPagedList<Part>;
     List* list() const { return _list; }
@@ -54,7 +54,7 @@ public:
     void didCircleTitleTapped();
     void dismissTap();
 
-    void goodsPurchase(const std::shared_ptr<ProductTProduct>& product) override;
+    void goodsPurchase(const commerce::Goods& product) override;
     void didClickCategory(qint64 categoryId, const QString& title) override;
 
 protected:
@@ -71,7 +71,7 @@ private:
     void tappedAt(const pf::IndexPath& indexPath) override;
 
     qint64 _shopId = 0;
-    std::shared_ptr<ShopIndexTShopIndex> _shopModel;
+    TakeawayService::ShopIndex _shopModel;
     List* _list = nullptr;
     pf::Button* _infoButton = nullptr;
     pf::Button* _moreButton = nullptr;

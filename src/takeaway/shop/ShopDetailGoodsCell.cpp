@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopDetailGoodsCell.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
@@ -53,25 +52,22 @@ ShopDetailGoodsCell::ShopDetailGoodsCell(const QString& reuseIdentifier, QWidget
         contentView()->addSubview(v);
 }
 
-void ShopDetailGoodsCell::setProductItem(std::shared_ptr<ProductTProduct> product) {
-    _productItem = std::move(product);
-    if (!_productItem) return;
-    const auto& base = _productItem->base();
-    _imageView->setUrl(
-        QUrl(TakeawayService::pictureAddress(M::kGoodsIconFileType, base ? base->iconId() : 0)));
-    _nameLabel->setText(base ? shoptext::qs(base->name()) : QString());
-    _descLabel->setText(base ? shoptext::qs(base->title()) : QString());
-    const TakeawayText::Styled line =
-        TakeawayText::goodsPriceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
-                                     base ? base->soldOrderCount() : 0, GXController::isIOS7());
+void ShopDetailGoodsCell::setProductItem(const commerce::Goods& product) {
+    _productItem = product;
+    const commerce::Goods& base = _productItem;
+    _imageView->setUrl(QUrl(TakeawayService::pictureAddress(M::kGoodsIconFileType, base.iconId)));
+    _nameLabel->setText(base.name);
+    _descLabel->setText(base.title);
+    const TakeawayText::Styled line = TakeawayText::goodsPriceLine(
+        base.currentPrice, base.originalPrice, base.soldOrderCount, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
     _starView->setText(shoptext::fiveStars());
-    _starView->setRuns(shoptext::starRuns(base ? base->ratingScore() : 0));
+    _starView->setRuns(shoptext::starRuns(base.ratingScore));
 }
 
 void ShopDetailGoodsCell::purchaseButtonClick() {
-    if (_delegate && _productItem) _delegate->goodsPurchase(_productItem);
+    if (_delegate) _delegate->goodsPurchase(_productItem);
 }
 
 void ShopDetailGoodsCell::tapGesture(const QPointF& pointInButton) {

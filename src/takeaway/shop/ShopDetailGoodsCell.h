@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXCell.h"
 
 #include <QPointF>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class GXCachedImageView;
-class ProductTProduct;
 namespace pf {
 class Button;
 class GestureRecognizer;
@@ -19,7 +19,7 @@ class Label;
 class ShopDetailGoodsCellDelegate {
 public:
     virtual ~ShopDetailGoodsCellDelegate() = default;
-    virtual void goodsPurchase(const std::shared_ptr<ProductTProduct>& product) = 0;
+    virtual void goodsPurchase(const commerce::Goods& product) = 0;
 };
 
 // A goods row of a shop: picture, name, subtitle, the price line, the rating and the add-to-cart
@@ -30,8 +30,8 @@ class ShopDetailGoodsCell final : public GXCell {
 public:
     explicit ShopDetailGoodsCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    std::shared_ptr<ProductTProduct> productItem() const { return _productItem; }
-    void setProductItem(std::shared_ptr<ProductTProduct> product);
+    const commerce::Goods& productItem() const { return _productItem; }
+    void setProductItem(const commerce::Goods& product);
     // Not owned.
     ShopDetailGoodsCellDelegate* delegate() const { return _delegate; }
     void setDelegate(ShopDetailGoodsCellDelegate* delegate) { _delegate = delegate; }
@@ -50,7 +50,7 @@ public:
     void tapGesture(const QPointF& pointInButton);
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    commerce::Goods _productItem;
     ShopDetailGoodsCellDelegate* _delegate = nullptr;
     QPointer<pf::View> _parentView;
     GXCachedImageView* _imageView;

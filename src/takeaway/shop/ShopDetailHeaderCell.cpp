@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopDetailHeaderCell.h"
 
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "takeaway/shop/ShopPageMetrics.h"
@@ -20,16 +19,15 @@ ShopDetailHeaderCell::ShopDetailHeaderCell(const QString& reuseIdentifier, QWidg
     contentView()->addSubview(_titleLabel);
 }
 
-void ShopDetailHeaderCell::setShopCategory(std::shared_ptr<ShopIndexTShopIndexCategory> category) {
-    _shopCategory = std::move(category);
-    if (!_shopCategory) return;
-    const bool hasGoods = _shopCategory->products() && !_shopCategory->products()->empty();
-    _titleLabel->setMarkup(shoptext::categoryHeading(shoptext::qs(_shopCategory->name()), hasGoods));
+void ShopDetailHeaderCell::setShopCategory(const commerce::ShopMenu::Category& category) {
+    _shopCategory = category;
+    const bool hasGoods = !_shopCategory.goods.isEmpty();
+    _titleLabel->setMarkup(shoptext::categoryHeading(_shopCategory.name, hasGoods));
 }
 
 void ShopDetailHeaderCell::markupLabelDidSelectLink(GXMarkupLabel*, const QString&) {
-    if (!_delegate || !_shopCategory) return;
-    _delegate->didClickCategory(_shopCategory->categoryId(), shoptext::qs(_shopCategory->name()));
+    if (!_delegate) return;
+    _delegate->didClickCategory(_shopCategory.id, _shopCategory.name);
 }
 
 #include "moc_ShopDetailHeaderCell.cpp"

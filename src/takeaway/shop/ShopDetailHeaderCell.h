@@ -1,13 +1,12 @@
 #pragma once
 
+#include "commerce/ShopMenu.h"
 #include "kit/GXCell.h"
 #include "kit/GXMarkupLabel.h"
 
 #include <QPointer>
 
 #include <memory>
-
-class ShopIndexTShopIndexCategory;
 
 // Hears the link of a category heading.
 class ShopDetailHeaderCellDelegate {
@@ -24,8 +23,8 @@ class ShopDetailHeaderCell final : public GXCell, public GXMarkupLabelDelegate {
 public:
     explicit ShopDetailHeaderCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    std::shared_ptr<ShopIndexTShopIndexCategory> shopCategory() const { return _shopCategory; }
-    void setShopCategory(std::shared_ptr<ShopIndexTShopIndexCategory> category);
+    const commerce::ShopMenu::Category& shopCategory() const { return _shopCategory; }
+    void setShopCategory(const commerce::ShopMenu::Category& category);
     // Not owned.
     ShopDetailHeaderCellDelegate* delegate() const { return _delegate; }
     void setDelegate(ShopDetailHeaderCellDelegate* delegate) { _delegate = delegate; }
@@ -34,7 +33,7 @@ public:
     void markupLabelDidSelectLink(GXMarkupLabel* label, const QString& link) override;
 
 private:
-    std::shared_ptr<ShopIndexTShopIndexCategory> _shopCategory;
+    commerce::ShopMenu::Category _shopCategory;
     ShopDetailHeaderCellDelegate* _delegate = nullptr;
     GXMarkupLabel* _titleLabel;
 };

@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopDetailNameCell.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
@@ -54,18 +53,17 @@ ShopDetailNameCell::ShopDetailNameCell(const QString& reuseIdentifier, QWidget* 
     }
 }
 
-void ShopDetailNameCell::setShopModel(std::shared_ptr<ShopTShop> shop) {
-    _shopModel = std::move(shop);
-    if (!_shopModel) return;
-    const ShopTShop& s = *_shopModel;
-    _bgView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopBannerFileType, s.bgId())));
-    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopLogoFileType, s.logoId())));
+void ShopDetailNameCell::setShopModel(const commerce::Shop& shop) {
+    _shopModel = shop;
+    const commerce::Shop& s = _shopModel;
+    _bgView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopBannerFileType, s.backgroundId)));
+    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopLogoFileType, s.logoId)));
     _stateButton->setBackgroundImage(UIImageExtend::imageNamedWithNoCache(
-        s.status() == 0 ? QStringLiteral("com_tag_business") : QStringLiteral("com_tag_business_stop")));
-    const shoptext::Styled rating = shoptext::shopRating(s.star(), s.commentCount());
+        s.status == 0 ? QStringLiteral("com_tag_business") : QStringLiteral("com_tag_business_stop")));
+    const shoptext::Styled rating = shoptext::shopRating(s.star, s.commentCount);
     _commentLabel->setText(rating.text);
     _commentLabel->setRuns(rating.runs);
-    const shoptext::Styled terms = shoptext::orderTerms(s.deliveryFloorAmount(), s.deliveryTimeconsuming());
+    const shoptext::Styled terms = shoptext::orderTerms(s.deliveryFloorAmount, s.deliveryMinutes);
     _priceLabel->setText(terms.text);
     _priceLabel->setRuns(terms.runs);
 }

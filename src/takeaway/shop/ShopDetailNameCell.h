@@ -1,11 +1,11 @@
 #pragma once
 
+#include "commerce/Shop.h"
 #include "kit/GXCell.h"
 
 #include <memory>
 
 class GXCachedImageView;
-class ShopTShop;
 namespace pf {
 class Button;
 class ImageView;
@@ -19,8 +19,8 @@ class ShopDetailNameCell final : public GXCell {
 public:
     explicit ShopDetailNameCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    std::shared_ptr<ShopTShop> shopModel() const { return _shopModel; }
-    void setShopModel(std::shared_ptr<ShopTShop> shop);
+    const commerce::Shop& shopModel() const { return _shopModel; }
+    void setShopModel(const commerce::Shop& shop);
 
     GXCachedImageView* bgView() const { return _bgView; }
     GXCachedImageView* iconView() const { return _iconView; }
@@ -29,7 +29,7 @@ public:
     pf::Label* priceLabel() const { return _priceLabel; }
 
 private:
-    std::shared_ptr<ShopTShop> _shopModel;
+    commerce::Shop _shopModel;
     GXCachedImageView* _bgView;
     GXCachedImageView* _iconView;
     pf::Button* _stateButton;

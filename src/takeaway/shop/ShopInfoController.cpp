@@ -1,7 +1,5 @@
 #include "takeaway/shop/ShopInfoController.h"
 
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
@@ -59,9 +57,8 @@ void ShopInfoController::loadView() {
 void ShopInfoController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     _infoView->setShopModel(_shopModel);
-    const auto shop = _shopModel ? _shopModel->shop() : nullptr;
-    _commentView->setShopId(shop ? shop->shopId() : 0);
-    navbar()->setTitle(shop ? shoptext::qs(shop->name()) : QString());
+    _commentView->setShopId(_shopModel ? _shopModel->shop.id : 0);
+    navbar()->setTitle(_shopModel ? _shopModel->shop.name : QString());
     hideLoadingView();
 }
 
@@ -87,7 +84,7 @@ void ShopInfoController::commentCellDidClickGoods(qint64 goodsId) {
 void ShopInfoController::navigateToMap() {
     if (!navigationController()) return;
     auto* map = new ShopMapController();
-    map->setShopModel(_shopModel ? _shopModel->shop() : nullptr);
+    if (_shopModel) map->setShopModel(_shopModel->shop);
     navigationController()->pushViewController(map, true);
 }
 

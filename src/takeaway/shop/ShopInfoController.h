@@ -2,13 +2,13 @@
 
 #include "platform/ScrollViewDelegate.h"
 #include "takeaway/ShopSegmentControl.h"
+#include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/shop/ShopCommentView.h"
 #include "takeaway/shop/ShopInfoView.h"
 
 #include <memory>
 
-class ShopIndexTShopIndex;
 namespace pf {
 class ScrollView;
 }
@@ -25,8 +25,8 @@ public:
     explicit ShopInfoController(QObject* parent = nullptr);
     ~ShopInfoController() override;
 
-    std::shared_ptr<ShopIndexTShopIndex> shopModel() const { return _shopModel; }
-    void setShopModel(std::shared_ptr<ShopIndexTShopIndex> shop) { _shopModel = std::move(shop); }
+    TakeawayService::ShopIndex shopModel() const { return _shopModel; }
+    void setShopModel(TakeawayService::ShopIndex shop) { _shopModel = std::move(shop); }
 
     ShopSegmentControl* segmentControl() const { return _segmentControl; }
     pf::ScrollView* scrollView() const { return _scrollView; }
@@ -45,7 +45,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<ShopIndexTShopIndex> _shopModel;
+    TakeawayService::ShopIndex _shopModel;
     ShopSegmentControl* _segmentControl = nullptr;
     pf::ScrollView* _scrollView = nullptr;
     ShopInfoView* _infoView = nullptr;

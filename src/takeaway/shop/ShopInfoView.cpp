@@ -1,7 +1,5 @@
 #include "takeaway/shop/ShopInfoView.h"
 
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/TableView.h"
 #include "platform/URLOpener.h"
@@ -38,17 +36,14 @@ ShopInfoView::ShopInfoView(const QRectF& frame, QWidget* parent)
 
 ShopInfoView::~ShopInfoView() { _dataTable->setDelegate(nullptr); }
 
-void ShopInfoView::setShopModel(std::shared_ptr<ShopIndexTShopIndex> shop) {
+void ShopInfoView::setShopModel(TakeawayService::ShopIndex shop) {
     _shopModel = std::move(shop);
     _dataTable->reloadTableViewData();
 }
 
 void ShopInfoView::layoutSubviews() { _dataTable->setFrame(QRectF(QPointF(), frame().size())); }
 
-QString ShopInfoView::telephone() const {
-    if (!_shopModel || !_shopModel->shop() || !_shopModel->shop()->detail()) return {};
-    return shoptext::qs(_shopModel->shop()->detail()->telephone());
-}
+QString ShopInfoView::telephone() const { return _shopModel ? _shopModel->shop.telephone : QString(); }
 
 int ShopInfoView::numberOfRows(pf::TableView*, int) { return kRowCount; }
 
@@ -57,8 +52,7 @@ double ShopInfoView::heightForRow(pf::TableView*, const pf::IndexPath& indexPath
 }
 
 pf::TableViewCell* ShopInfoView::cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) {
-    const auto shop = _shopModel ? _shopModel->shop() : nullptr;
-    const auto detail = shop ? shop->detail() : nullptr;
+    const commerce::Shop* detail = _shopModel ? &_shopModel->shop : nullptr;
     switch (indexPath.row) {
         case kIntroRow: {
             static const QString kId = QStringLiteral("introCell");
@@ -69,7 +63,7 @@ pf::TableViewCell* ShopInfoView::cellForRow(pf::TableView* table, const pf::Inde
             }
             // The introduction is loaded once; later the row only takes its measured height.
             if (!cell->hasIntroduceStr())
-                cell->setIntroduceStr(detail ? shoptext::qs(detail->description0()) : QString(),
+                cell->setIntroduceStr(detail ? detail->description : QString(),
                                       TakeawayService::serviceBase());
             else
                 cell->setIntroHeight(_introHeight);
@@ -82,7 +76,7 @@ pf::TableViewCell* ShopInfoView::cellForRow(pf::TableView* table, const pf::Inde
                 cell = new ShopInfoLocationCell(kId);
                 cell->setDelegate(this);
             }
-            cell->setLocationStr(detail ? shoptext::qs(detail->address()) : QString());
+            cell->setLocationStr(detail ? detail->address : QString());
             return cell;
         }
         case kPhoneRow: {
@@ -96,7 +90,7 @@ pf::TableViewCell* ShopInfoView::cellForRow(pf::TableView* table, const pf::Inde
             static const QString kId = QStringLiteral("timeCell");
             auto* cell = qobject_cast<ShopInfoTimeCell*>(table->dequeueReusableCell(kId));
             if (!cell) cell = new ShopInfoTimeCell(kId);
-            cell->valueLabel()->setText(detail ? shoptext::qs(detail->businessTime()) : QString());
+            cell->valueLabel()->setText(detail ? detail->businessTime : QString());
             return cell;
         }
     }

@@ -2,13 +2,13 @@
 
 #include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/View.h"
+#include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/shop/ShopInfoCells.h"
 
 #include <memory>
 
 class GXPullRefreshTableView;
-class ShopIndexTShopIndex;
 
 // What the information page's screen hears: the map, a web page, and the call sheet's host.
 class ShopInfoViewHost : public ShopInfoViewDelegate, public ShopInfoIntroduceCellDelegate {};
@@ -25,8 +25,8 @@ public:
     explicit ShopInfoView(const QRectF& frame, QWidget* parent = nullptr);
     ~ShopInfoView() override;
 
-    std::shared_ptr<ShopIndexTShopIndex> shopModel() const { return _shopModel; }
-    void setShopModel(std::shared_ptr<ShopIndexTShopIndex> shop);
+    TakeawayService::ShopIndex shopModel() const { return _shopModel; }
+    void setShopModel(TakeawayService::ShopIndex shop);
     // Not owned.
     ShopInfoViewHost* delegate() const { return _delegate; }
     void setDelegate(ShopInfoViewHost* delegate) { _delegate = delegate; }
@@ -53,7 +53,7 @@ private:
     QString telephone() const;
     void call(const QString& number);
 
-    std::shared_ptr<ShopIndexTShopIndex> _shopModel;
+    TakeawayService::ShopIndex _shopModel;
     ShopInfoViewHost* _delegate = nullptr;
     GXPullRefreshTableView* _dataTable;
     double _introHeight;

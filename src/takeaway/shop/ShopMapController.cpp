@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopMapController.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/Label.h"
 #include "takeaway/shop/ShopMapCalloutView.h"
@@ -34,11 +33,11 @@ void ShopMapController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     initHomeButton();
     hideLoadingView();
-    const auto detail = _shopModel ? _shopModel->detail() : nullptr;
+    const commerce::Shop* detail = _shopModel ? &*_shopModel : nullptr;
     // A detail without coordinates puts the pin at 0, 0.
     const QVariantMap entry{
-        {QStringLiteral("latitude"), QString::asprintf("%f", detail ? detail->latitude() : 0.0)},
-        {QStringLiteral("longitude"), QString::asprintf("%f", detail ? detail->longtitude() : 0.0)}};
+        {QStringLiteral("latitude"), QString::asprintf("%f", detail ? detail->latitude : 0.0)},
+        {QStringLiteral("longitude"), QString::asprintf("%f", detail ? detail->longitude : 0.0)}};
     _annotationArray = {entry};
     setAnnotionsWithList(_annotationArray);
 }
@@ -83,10 +82,9 @@ void ShopMapController::mapViewDidSelectAnnotationView(GXMapView* map, const GXA
     map->addAnnotation(std::move(callout));
     if (!_calloutView) {
         _calloutView = new ShopMapCalloutView(M::kCalloutBubble);
-        const auto detail = _shopModel ? _shopModel->detail() : nullptr;
-        _calloutView->titleLabel()->setText(_shopModel ? shoptext::qs(_shopModel->name()) : QString());
-        _calloutView->phoneLabel()->setText(
-            shoptext::firstPhone(detail ? shoptext::qs(detail->telephone()) : QString()));
+        const commerce::Shop* detail = _shopModel ? &*_shopModel : nullptr;
+        _calloutView->titleLabel()->setText(_shopModel ? _shopModel->name : QString());
+        _calloutView->phoneLabel()->setText(shoptext::firstPhone(detail ? detail->telephone : QString()));
         map->addSubview(_calloutView);
     }
     GXMapView::Region region = map->region();

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "commerce/Shop.h"
 #include "kit/GXMapView.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QPointer>
+
 #include <QVariantMap>
+#include <optional>
 
 #include <memory>
 
 class ShopMapCalloutView;
-class ShopTShop;
 
 // A shop's place on the map: a pin, and above it a bubble with the shop's name and telephone.
 class ShopMapController final : public ZuzOraCommenController, public GXMapViewDelegate {
@@ -18,8 +20,8 @@ public:
     explicit ShopMapController(QObject* parent = nullptr);
     ~ShopMapController() override;
 
-    std::shared_ptr<ShopTShop> shopModel() const { return _shopModel; }
-    void setShopModel(std::shared_ptr<ShopTShop> shop) { _shopModel = std::move(shop); }
+    const std::optional<commerce::Shop>& shopModel() const { return _shopModel; }
+    void setShopModel(std::optional<commerce::Shop> shop) { _shopModel = std::move(shop); }
 
     GXMapView* mapView() const { return _mapView; }
     // The points marked: "latitude" and "longitude" as texts.
@@ -43,7 +45,7 @@ protected:
 private:
     void placeCallout();
 
-    std::shared_ptr<ShopTShop> _shopModel;
+    std::optional<commerce::Shop> _shopModel;
     GXMapView* _mapView = nullptr;
     QList<QVariantMap> _annotationArray;
     const GXAnnotation* _pin = nullptr;
