@@ -3,6 +3,8 @@
 // would name.
 #include "TakeawayGoodsFixture.h"
 
+#include "interfaces/commerce/Cart.h"
+#include "interfaces/commerce/Product.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/AlertView.h"
 #include "platform/Button.h"
@@ -12,6 +14,7 @@
 #include "takeaway/goods/GoodsDetailView.h"
 #include "takeaway/goods/GoodsDetaillController.h"
 #include "takeaway/order/CartController.h"
+#include "takeaway/order/CartListCell.h"
 #include "takeaway/order/OrderDetailController.h"
 #include "takeaway/order/ZuzOraInfoView.h"
 #include "takeaway/shop/ShopCommentCell.h"
@@ -187,6 +190,26 @@ TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
              this->flush();
              this->settle();
              return shop;
+         }},
+        {"the cart sends a line's new quantity", "oCartService", "updateItem",
+         [this] {
+             const auto lines = this->peer.data().cart;
+             auto* cart = this->template open<CartController>("CartController", {});
+             this->settle();
+             this->flush();
+             if (!cart) return int64_t(0);
+             auto* table = cart->dataTable()->table();
+             for (int section = 0; section < table->numberOfSections(); ++section) {
+                 table->scrollToRow(pf::IndexPath{section, 1}, pf::TableView::ScrollPosition::Middle, false);
+                 auto* line = qobject_cast<CartListCell*>(table->cellForRow(pf::IndexPath{section, 1}));
+                 if (!line || !line->addButton()->isEnabled()) continue;
+                 const int64_t goods = line->cartItem()->product()->id0();
+                 line->addButton()->sendActions(pf::Control::TouchUpInside);
+                 this->flush();
+                 this->settle();
+                 return goods;
+             }
+             return int64_t(0);
          }},
         {"the cart removes its ticked lines", "oCartService", "removeItems",
          [this] {

@@ -207,8 +207,7 @@ void CartListCell::reloadNumInCart() {
     setSubtotal(_sumLabel, price * quantity);
     if (!goods) return;
     // The answer is not read: the next load of the cart shows the server's quantity.
-    TakeawayService::setCartQuantity(this, static_cast<qint32>(goods->id0()), _num,
-                                     [](std::monostate, const ServiceFailure&) {});
+    TakeawayService::setCartQuantity(this, goods->id0(), _num, [](std::monostate, const ServiceFailure&) {});
 }
 
 void CartListCell::setSubtotal(pf::Label* label, double amount) {
