@@ -1,7 +1,5 @@
 #include "takeaway/shop/ShopCommentView.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
