@@ -3,12 +3,11 @@
 // list made, filled and drawn) as a ratio to the plain list's, and the time of each frame while
 // scrolling (its 99th percentile, beside the plain list's). Prints the figures and exits 1 when
 // the first frame takes more than 3 times the plain list's or a scrolled frame's p99 passes 16.7 ms.
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
+#include "commerce/Order.h"
 #include "platform/Render.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "takeaway/OrderManageProcessingView.h"
+#include "takeaway/order/OrderManageProcessingView.h"
 
 #include "BenchServices.h"
 #include "ListBench.h"
@@ -27,26 +26,20 @@ namespace {
 constexpr int kOrders = 10000;
 constexpr int kScrollFrames = 300;
 
-QList<std::shared_ptr<OrderTOrder>> orders(int count) {
-    QList<std::shared_ptr<OrderTOrder>> rows;
+QList<commerce::Order> orders(int count) {
+    QList<commerce::Order> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        auto base = std::make_shared<ProductTProductBase>();
-        base->setName("招牌麻辣香锅（单人份）第" + std::to_string(i) + "份");
-        auto product = std::make_shared<ProductTProduct>();
-        product->setId0(3000 + i);
-        product->setBase(base);
-        auto item = std::make_shared<OrderTOrderItem>();
-        item->setProduct(product);
-        item->setQuantity(1 + i % 3);
-        auto orderBase = std::make_shared<OrderTOrderBase>();
-        orderBase->setStatus(1 + i % 4);
-        orderBase->setOrderAmount(28.0 + i % 7);
-        orderBase->setCreateTime(1789000000000LL - i * 60000LL);
-        auto order = std::make_shared<OrderTOrder>();
-        order->setId0(5000 + i);
-        order->setBase(orderBase);
-        order->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{item});
+        commerce::OrderLine line;
+        line.goods.id = 3000 + i;
+        line.goods.name = QStringLiteral("招牌麻辣香锅（单人份）第%1份").arg(i);
+        line.quantity = 1 + i % 3;
+        commerce::Order order;
+        order.id = 5000 + i;
+        order.status = 1 + i % 4;
+        order.orderAmount = 28.0 + i % 7;
+        order.createTime = 1789000000000LL - i * 60000LL;
+        order.lines.append(line);
         rows.append(order);
     }
     return rows;
@@ -59,7 +52,7 @@ struct Figures {
     bool drawn = true;
 };
 
-Figures measureOrderList(const QList<std::shared_ptr<OrderTOrder>>& rows) {
+Figures measureOrderList(const QList<commerce::Order>& rows) {
     Figures f;
     QElapsedTimer timer;
     timer.start();

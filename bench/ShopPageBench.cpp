@@ -20,7 +20,7 @@
 #include "services/GXBuildManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
-#include "takeaway/ShopDetailController.h"
+#include "takeaway/shop/ShopDetailController.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "commerce/Address.h"
+#include "commerce/GoodsComment.h"
+#include "commerce/Order.h"
+#include "commerce/OrderBatch.h"
+#include "commerce/Page.h"
+#include "commerce/Person.h"
+#include "commerce/School.h"
+#include "commerce/ShopMenu.h"
 #include "services/ServiceFailure.h"
 
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Receiving.h"
 #include "interfaces/commerce/Shop.h"
-#include "interfaces/identity/Domain.h"
 
 #include <QList>
 #include <QObject>
@@ -23,12 +29,9 @@
 class IndexTakeawayIndex;
 class ShopTShopPage;
 // Order confirmation, order lists and detail, rating.
-class OrderTOrder;
 class OrderTOrderBatchException;
 class OrderTOrderCreate;
-class OrderTOrderPage;
 class OrderTOrderPrepareReturn;
-class OrderTOrderReturn;
 class OrderTProductItem;
 class ProductTProductAssessing;
 class ShopTDeliveryTime;
@@ -80,11 +83,12 @@ public:
 
     // ---- Shop page, shop information and shop comments ----------------------------------------
     // The shop's index: the shop with its details and its goods by menu category.
-    using ShopIndex = std::shared_ptr<class ShopIndexTShopIndex>;
-    static void getShopIndex(const QObject* owner, qint32 shopId, Done<ShopIndex> done);
+    // Shared by the shop page and the information page it opens; null until the shop has come.
+    using ShopIndex = std::shared_ptr<const commerce::ShopMenu>;
+    static void getShopIndex(const QObject* owner, qint64 shopId, Done<ShopIndex> done);
     // A page of the comments left on the shop's goods, `start` comments in, `limit` long.
-    using ShopComments = std::shared_ptr<class ShopIndexTShopAssessingPage>;
-    static void getShopComments(const QObject* owner, qint32 shopId, qint32 start, qint32 limit,
+    using ShopComments = commerce::Page<commerce::GoodsComment>;
+    static void getShopComments(const QObject* owner, qint64 shopId, qint32 start, qint32 limit,
                                 Done<ShopComments> done);
 
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
@@ -98,9 +102,9 @@ public:
     using HotWords = std::vector<std::shared_ptr<class WordListTWordItem>>;
 
     // All goods of a shop, in the shop's order, from `start`.
-    static void shopGoods(const QObject* owner, qint32 shopId, int start, Done<GoodsPage> done);
+    static void shopGoods(const QObject* owner, qint64 shopId, int start, Done<GoodsPage> done);
     // The goods of one of a shop's goods lists (a product-list definition), from `start`.
-    static void listGoods(const QObject* owner, qint32 definitionId, int start, Done<GoodsListPage> done);
+    static void listGoods(const QObject* owner, qint64 definitionId, int start, Done<GoodsListPage> done);
     // One goods item with everything about it (pictures, limits, deliveries, its shop).
     static void goods(const QObject* owner, qint64 productId, Done<Goods> done);
     // A page of a goods item's comments: from the newest (time 0) or before `time` (ms).
@@ -115,22 +119,22 @@ public:
 
     // Receiving persons and addresses page 15 at a time from an offset.
     static constexpr int kReceivingPageSize = 15;
-    using PersonPage = std::shared_ptr<ReceivingTPersonPage>;
-    using AddressPage = std::shared_ptr<ReceivingTAddressPage>;
-    using SchoolPage = std::shared_ptr<DomainTSchoolPage>;
+    using PersonPage = commerce::Page<commerce::Person>;
+    using AddressPage = commerce::Page<commerce::Address>;
+    using SchoolPage = commerce::Page<commerce::School>;
     static void personPage(const QObject* owner, int start, Done<PersonPage> done);
-    static void deletePerson(const QObject* owner, qint32 personId, Changed done);
+    static void deletePerson(const QObject* owner, qint64 personId, Changed done);
     // id and user id −1 save a new person; a new person, or a changed number, needs the code.
-    static void savePerson(const QObject* owner, qint32 personId, qint32 userId, const QString& name,
+    static void savePerson(const QObject* owner, qint64 personId, qint64 userId, const QString& name,
                            const QString& telephone, const QString& code, Changed done);
     static void sendPhoneCode(const QObject* owner, const QString& telephone, Changed done);
     // The addresses of the shop's schools (0: every address of the user).
-    static void addressPage(const QObject* owner, qint32 shopId, int start, Done<AddressPage> done);
-    static void deleteAddress(const QObject* owner, qint32 addressId, Changed done);
-    static void saveAddress(const QObject* owner, qint32 addressId, qint32 userId, qint32 schoolId,
-                            qint32 campusId, const QString& address, Changed done);
+    static void addressPage(const QObject* owner, qint64 shopId, int start, Done<AddressPage> done);
+    static void deleteAddress(const QObject* owner, qint64 addressId, Changed done);
+    static void saveAddress(const QObject* owner, qint64 addressId, qint64 userId, qint64 schoolId,
+                            qint64 campusId, const QString& address, Changed done);
     // The schools that the shop delivers to, with their campuses (the first 15).
-    static void schools(const QObject* owner, qint32 shopId, Done<SchoolPage> done);
+    static void schools(const QObject* owner, qint64 shopId, Done<SchoolPage> done);
 
     // ---- Cart and the delivery-time picker ------------------------------------------------------
 
@@ -155,7 +159,7 @@ public:
     // Creates every order of the batch; a result with isHaveException fails and still hands the
     // result over (its reasons: batchExceptionTexts()).
     static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
-                             Done<std::shared_ptr<OrderTOrderReturn>> done);
+                             Done<commerce::OrderBatch> done);
     // The messages of a batch refusal, one per error: product errors first, then shop errors.
     static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
     // The days and time slots a shop delivers in, for the confirmation's time picker.
@@ -164,8 +168,9 @@ public:
     // A page of the user's orders of every shop with one of the statuses, sorted by `sort`.
     static constexpr int kOrderPageSize = 15;
     static void orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,
-                          qint32 sort, Done<std::shared_ptr<OrderTOrderPage>> done);
-    static void order(const QObject* owner, qint64 orderId, Done<std::shared_ptr<OrderTOrder>> done);
+                          qint32 sort, Done<commerce::Page<commerce::Order>> done);
+    // One order; nothing where the answer carried none.
+    static void order(const QObject* owner, qint64 orderId, Done<std::optional<commerce::Order>> done);
     static void cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done);
     // Saves a rating; targets: 0 the dynamics feed, 1 Sina Weibo, 2 Renren.
     static void rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,

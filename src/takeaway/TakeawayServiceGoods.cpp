@@ -31,12 +31,12 @@ bool boundFlag(const QVariantMap& data, const QString& key) {
 
 }  // namespace
 
-void TakeawayService::shopGoods(const QObject* owner, qint32 shopId, int start, Done<GoodsPage> done) {
+void TakeawayService::shopGoods(const QObject* owner, qint64 shopId, int start, Done<GoodsPage> done) {
     ServiceAPIManager::shareManager().getShopAllGoods(shopId, start, kGoodsPageSize,
                                                       thriftResult<GoodsPage>(owner, std::move(done)));
 }
 
-void TakeawayService::listGoods(const QObject* owner, qint32 definitionId, int start,
+void TakeawayService::listGoods(const QObject* owner, qint64 definitionId, int start,
                                 Done<GoodsListPage> done) {
     ServiceAPIManager::shareManager().getCategoryGoods(definitionId, start, kGoodsPageSize,
                                                        thriftResult<GoodsListPage>(owner, std::move(done)));

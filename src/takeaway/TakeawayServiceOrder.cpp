@@ -6,6 +6,7 @@
 #include "interfaces/commerce/Shop.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
+#include "takeaway/TakeawayServiceModels.h"
 
 #include <QLoggingCategory>
 
@@ -32,10 +33,20 @@ void TakeawayService::prepareOrders(const QObject* owner,
 
 void TakeawayService::createOrders(const QObject* owner,
                                    std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
-                                   Done<std::shared_ptr<OrderTOrderReturn>> done) {
+                                   Done<commerce::OrderBatch> done) {
     ServiceAPIManager::shareManager().batchCrteateOder(
         std::move(orders),
-        thriftResult<std::shared_ptr<OrderTOrderReturn>>(owner, orderLogged("batch", std::move(done))));
+        thriftResult<std::shared_ptr<OrderTOrderReturn>>(
+            owner, orderLogged<std::shared_ptr<OrderTOrderReturn>>(
+                       "batch", [done = std::move(done)](std::shared_ptr<OrderTOrderReturn> wire,
+                                                         const ServiceFailure& failure) {
+                           commerce::OrderBatch batch;
+                           if (wire && wire->orders())
+                               for (const auto& order : *wire->orders())
+                                   if (order) batch.orders.append(TakeawayServiceModels::orderOf(*order));
+                           if (wire) batch.problems = batchExceptionTexts(wire->bex());
+                           done(std::move(batch), failure);
+                       })));
 }
 
 QStringList TakeawayService::batchExceptionTexts(
@@ -52,15 +63,34 @@ void TakeawayService::orderDeliveryTime(const QObject* owner, qint64 shopId,
 }
 
 void TakeawayService::orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,
-                                qint32 sort, Done<std::shared_ptr<OrderTOrderPage>> done) {
+                                qint32 sort, Done<commerce::Page<commerce::Order>> done) {
     ServiceAPIManager::shareManager().getOrderList(
         0, statuses, offset, kOrderPageSize, sort,
-        thriftResult<std::shared_ptr<OrderTOrderPage>>(owner, orderLogged("order page", std::move(done))));
+        thriftResult<std::shared_ptr<OrderTOrderPage>>(
+            owner, orderLogged<std::shared_ptr<OrderTOrderPage>>(
+                       "order page", [done = std::move(done)](std::shared_ptr<OrderTOrderPage> wire,
+                                                              const ServiceFailure& failure) {
+                           commerce::Page<commerce::Order> page;
+                           if (wire) {
+                               page.total = wire->total();
+                               if (wire->items())
+                                   for (const auto& order : *wire->items())
+                                       if (order) page.items.append(TakeawayServiceModels::orderOf(*order));
+                           }
+                           done(std::move(page), failure);
+                       })));
 }
 
-void TakeawayService::order(const QObject* owner, qint64 orderId, Done<std::shared_ptr<OrderTOrder>> done) {
+void TakeawayService::order(const QObject* owner, qint64 orderId, Done<std::optional<commerce::Order>> done) {
     ServiceAPIManager::shareManager().getOrder(
-        orderId, thriftResult<std::shared_ptr<OrderTOrder>>(owner, orderLogged("order", std::move(done))));
+        orderId, thriftResult<std::shared_ptr<OrderTOrder>>(
+                     owner, orderLogged<std::shared_ptr<OrderTOrder>>(
+                                "order", [done = std::move(done)](std::shared_ptr<OrderTOrder> wire,
+                                                                  const ServiceFailure& failure) {
+                                    std::optional<commerce::Order> order;
+                                    if (wire) order = TakeawayServiceModels::orderOf(*wire);
+                                    done(std::move(order), failure);
+                                })));
 }
 
 void TakeawayService::cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done) {

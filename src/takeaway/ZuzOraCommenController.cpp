@@ -22,11 +22,11 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "services/GXFileManager.h"
-#include "takeaway/GoodsRecommendController.h"
-#include "takeaway/GoodsRecommendSideController.h"
 #include "takeaway/TakeawayMetrics.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/shop/GoodsRecommendController.h"
+#include "takeaway/shop/GoodsRecommendSideController.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLoggingCategory>

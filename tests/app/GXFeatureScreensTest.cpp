@@ -9,9 +9,9 @@
 #include "router/GXObjectJumpController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
-#include "takeaway/GoodsRecommendController.h"
-#include "takeaway/GoodsRecommendSideController.h"
-#include "takeaway/ShopCategoryController.h"
+#include "takeaway/shop/GoodsRecommendController.h"
+#include "takeaway/shop/GoodsRecommendSideController.h"
+#include "takeaway/shop/ShopCategoryController.h"
 
 #include <functional>
 

@@ -11,11 +11,11 @@
 #include "platform/Reachability.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
-#include "takeaway/CartController.h"
-#include "takeaway/CartListCell.h"
-#include "takeaway/TakeawayOrderValues.h"
-#include "takeaway/ZuzOraInfoView.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/order/CartController.h"
+#include "takeaway/order/CartListCell.h"
+#include "takeaway/order/TakeawayOrderValues.h"
+#include "takeaway/order/ZuzOraInfoView.h"
 
 #include <QPointer>
 

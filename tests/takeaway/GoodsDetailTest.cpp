@@ -10,13 +10,13 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "sharing/ShareHandler.h"
-#include "takeaway/GoodsCommentView.h"
-#include "takeaway/GoodsDescController.h"
-#include "takeaway/GoodsDetailInfoCell.h"
-#include "takeaway/GoodsDetailView.h"
-#include "takeaway/GoodsDetaillController.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/ZuzOraAlertView.h"
+#include "takeaway/goods/GoodsCommentView.h"
+#include "takeaway/goods/GoodsDescController.h"
+#include "takeaway/goods/GoodsDetailInfoCell.h"
+#include "takeaway/goods/GoodsDetailView.h"
+#include "takeaway/goods/GoodsDetaillController.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>

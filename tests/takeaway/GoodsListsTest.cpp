@@ -8,13 +8,13 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "takeaway/GoodsCategoryCell.h"
-#include "takeaway/GoodsCategoryController.h"
-#include "takeaway/GoodsCommentView.h"
-#include "takeaway/GoodsCommentViewDelegate.h"
-#include "takeaway/GoodsSearchCell.h"
-#include "takeaway/ShopHotItemView.h"
-#include "takeaway/ShopSearchController.h"
+#include "takeaway/goods/GoodsCategoryCell.h"
+#include "takeaway/goods/GoodsCategoryController.h"
+#include "takeaway/goods/GoodsCommentView.h"
+#include "takeaway/goods/GoodsCommentViewDelegate.h"
+#include "takeaway/goods/GoodsSearchCell.h"
+#include "takeaway/goods/ShopHotItemView.h"
+#include "takeaway/goods/ShopSearchController.h"
 
 namespace {
 

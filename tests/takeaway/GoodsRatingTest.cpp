@@ -7,8 +7,8 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "sharing/ShareManager.h"
-#include "takeaway/GoodsCommentController.h"
-#include "takeaway/ZuzOraCommentStarView.h"
+#include "takeaway/order/GoodsCommentController.h"
+#include "takeaway/order/ZuzOraCommentStarView.h"
 
 #include <QJsonObject>
 

@@ -8,8 +8,8 @@
 #include "platform/Window.h"
 #include "sharing/ShareHandler.h"
 #include "support/TestSupport.h"
-#include "takeaway/GoodsText.h"
-#include "takeaway/ShopHotItemView.h"
+#include "takeaway/goods/GoodsText.h"
+#include "takeaway/goods/ShopHotItemView.h"
 
 #include <gtest/gtest.h>
 

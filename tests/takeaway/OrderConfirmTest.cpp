@@ -11,14 +11,14 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "router/GXScreenRegistry.h"
-#include "takeaway/CartComfirmController.h"
-#include "takeaway/CartCompleteController.h"
-#include "takeaway/CartConfirmRemarkCell.h"
-#include "takeaway/CartListCell.h"
-#include "takeaway/CartPrepareController.h"
 #include "takeaway/TakeawayScreens.h"
 #include "takeaway/TakeawayService.h"
-#include "takeaway/ZuzOraInfoView.h"
+#include "takeaway/order/CartComfirmController.h"
+#include "takeaway/order/CartCompleteController.h"
+#include "takeaway/order/CartConfirmRemarkCell.h"
+#include "takeaway/order/CartListCell.h"
+#include "takeaway/order/CartPrepareController.h"
+#include "takeaway/order/ZuzOraInfoView.h"
 
 namespace {
 

@@ -3,19 +3,17 @@
 // and the address form with the schools the shop delivers to.
 #include "TakeawayCartFixture.h"
 
-#include "interfaces/commerce/Receiving.h"
-#include "interfaces/identity/Domain.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "takeaway/OrderAddAddressController.h"
-#include "takeaway/OrderAddContactController.h"
-#include "takeaway/OrderAddressController.h"
-#include "takeaway/OrderContactController.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/receiving/OrderAddAddressController.h"
+#include "takeaway/receiving/OrderAddContactController.h"
+#include "takeaway/receiving/OrderAddressController.h"
+#include "takeaway/receiving/OrderContactController.h"
 
 #include <QPointer>
 
@@ -23,18 +21,16 @@ namespace {
 
 class Chooser final : public OrderContactControllerDelegate, public OrderAddressControllerDelegate {
 public:
-    void didSelectContact(const std::shared_ptr<ReceivingTReceivingPerson>& p,
-                          const QVariant& order) override {
+    void didSelectContact(const commerce::Person& p, const QVariant& order) override {
         person = p;
         this->order = order;
     }
-    void didSelectAddress(const std::shared_ptr<ReceivingTReceivingAddress>& a,
-                          const QVariant& order) override {
+    void didSelectAddress(const commerce::Address& a, const QVariant& order) override {
         address = a;
         this->order = order;
     }
-    std::shared_ptr<ReceivingTReceivingPerson> person;
-    std::shared_ptr<ReceivingTReceivingAddress> address;
+    std::optional<commerce::Person> person;
+    std::optional<commerce::Address> address;
     QVariant order;
 };
 
@@ -92,7 +88,7 @@ TEST_F(OrderReceivingTest, PersonsComeFifteenAtATimeAndOverlappingLoadsNeverDoub
     EXPECT_EQ(screen->list()->rowCount(), 15);
     QSet<qint64> shownIds;
     for (int row = 0; row < screen->list()->rowCount(); ++row)
-        shownIds.insert(screen->list()->rows().at(row)->id0());
+        shownIds.insert(screen->list()->rows().at(row).id);
     EXPECT_EQ(shownIds.size(), 15);
 
     // No persons: the blank label.
@@ -157,7 +153,7 @@ TEST_F(OrderReceivingTest, ChoosingForAnOrderHandsBackThePersonOrTheAddressAndLe
         screen->addressCellTapped(2);
         flush();
         ASSERT_TRUE(chooser.person);
-        EXPECT_EQ(chooser.person->id0(), 5103);
+        EXPECT_EQ(chooser.person->id, 5103);
         EXPECT_EQ(chooser.order, QVariant(2001));
         EXPECT_EQ(nav->viewControllers().size(), 1u);
     }
@@ -176,7 +172,7 @@ TEST_F(OrderReceivingTest, ChoosingForAnOrderHandsBackThePersonOrTheAddressAndLe
         screen->addressCellTapped(0);
         flush();
         ASSERT_TRUE(chooser.address);
-        EXPECT_EQ(chooser.address->id0(), 5201);
+        EXPECT_EQ(chooser.address->id, 5201);
         EXPECT_EQ(chooser.order, QVariant(7));
         EXPECT_EQ(nav->viewControllers().size(), 1u);
     }
@@ -211,7 +207,7 @@ TEST_F(OrderReceivingTest, AnAddressRowStaysOpenBehindItsQuestionAndLeavesOnConf
 }
 
 TEST_F(OrderReceivingTest, SavingAPersonSendsItsIdsAndACodeOnlyWhereTheNumberIsNew) {
-    const auto edited = std::make_shared<ReceivingTReceivingPerson>(5101, 10001, "小明", "13812345678");
+    const commerce::Person edited{5101, 10001, "小明", "13812345678"};
     const struct {
         const char* name;
         bool add;
@@ -229,7 +225,7 @@ TEST_F(OrderReceivingTest, SavingAPersonSendsItsIdsAndACodeOnlyWhereTheNumberIsN
         clearMessages();
         auto* form = new OrderAddContactController();
         form->setIsAdd(c.add);
-        if (!c.add) form->setPersonItem(std::make_shared<ReceivingTReceivingPerson>(*edited));
+        if (!c.add) form->setPersonItem(edited);
         push(form);
         EXPECT_EQ(form->navbar()->title(), c.add ? "添加收货人" : "编辑收货人");
         EXPECT_EQ(form->showVerifyCode(), c.add);
@@ -355,7 +351,7 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
     form->openCampusChooser();
     EXPECT_EQ(form->currentAlertTag(), OrderAddAddressController::kCampusChooser);
     form->didClickAlertButton(1);
-    EXPECT_EQ(form->currentCampus()->campusId(), 1012);
+    EXPECT_EQ(form->currentCampus()->id, 1012);
     form->addressField()->setText(QStringLiteral("图书馆"));
     EXPECT_TRUE(drawn(form->view()));
     tap(form->okButton());
@@ -372,8 +368,8 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
     many->setShopId(2004);
     push(many);
     ASSERT_TRUE(many->schoolPage());
-    EXPECT_EQ(many->schoolPage()->items()->size(), 15u);
-    EXPECT_EQ(many->schoolPage()->total(), 16);
+    EXPECT_EQ(many->schoolPage()->items.size(), 15);
+    EXPECT_EQ(many->schoolPage()->total, 16);
 }
 
 TEST_F(OrderReceivingTest, EditingShowsThePlaceAfterTheLeadingSchoolAndCampusOnly) {
@@ -396,8 +392,7 @@ TEST_F(OrderReceivingTest, EditingShowsThePlaceAfterTheLeadingSchoolAndCampusOnl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearMessages();
-        auto address =
-            std::make_shared<ReceivingTReceivingAddress>(5201, 10001, c.school, c.campus, c.stored);
+        const commerce::Address address{5201, 10001, c.school, c.campus, QString::fromUtf8(c.stored)};
         auto* form = new OrderAddAddressController();
         form->setIsAdd(false);
         form->setShopId(2001);

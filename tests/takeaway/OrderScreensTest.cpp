@@ -9,22 +9,22 @@
 #include "platform/Font.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
-#include "takeaway/CartCompleteController.h"
-#include "takeaway/OrderDetailController.h"
-#include "takeaway/OrderDetailGoodsNameCell.h"
-#include "takeaway/OrderDetailNameCell.h"
-#include "takeaway/OrderManageCell.h"
-#include "takeaway/OrderManageController.h"
-#include "takeaway/OrderManageFinishView.h"
-#include "takeaway/OrderManageProcessingView.h"
-#include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/order/CartCompleteController.h"
+#include "takeaway/order/OrderDetailController.h"
+#include "takeaway/order/OrderDetailGoodsNameCell.h"
+#include "takeaway/order/OrderDetailNameCell.h"
+#include "takeaway/order/OrderManageCell.h"
+#include "takeaway/order/OrderManageController.h"
+#include "takeaway/order/OrderManageFinishView.h"
+#include "takeaway/order/OrderManageProcessingView.h"
+#include "takeaway/order/TakeawayOrderRules.h"
 
 namespace {
 
-using OrderPtr = std::shared_ptr<OrderTOrder>;
+using OrderPtr = commerce::Order;
 
-int statusOf(const OrderPtr& order) { return order && order->base() ? order->base()->status() : -1; }
+int statusOf(const OrderPtr& order) { return order.status; }
 
 }  // namespace
 
@@ -98,11 +98,9 @@ TEST_F(OrderScreensTest, BothListsLoadTheirStatusesAndPageByTheServersTotal) {
 }
 
 TEST_F(OrderScreensTest, AnOrderWithoutGoodsShowsThePlaceholderAndNoName) {
-    auto order = std::make_shared<OrderTOrder>();
-    auto base = std::make_shared<OrderTOrderBase>();
-    base->setStatus(2);
-    base->setOrderAmount(3);
-    order->setBase(base);
+    commerce::Order order;
+    order.status = 2;
+    order.orderAmount = 3;
     OrderManageCell cell(QStringLiteral("manageCell"));
     cell.setOrderItem(order);
     EXPECT_EQ(cell.nameLabel()->text(), QString());
@@ -121,7 +119,7 @@ TEST_F(OrderScreensTest, ARefreshOvertakesARunningNextPageAndTheBarKeepsOneHomeB
     settle();
     EXPECT_EQ(open->orderArray().size(), 15);
     QSet<qint64> ids;
-    for (const auto& order : open->orderArray()) ids.insert(order->id0());
+    for (const auto& order : open->orderArray()) ids.insert(order.id);
     EXPECT_EQ(ids.size(), 15);
     EXPECT_TRUE(open->list()->hasMore());
     // Every finished load asked for the home button; the bar has one.
@@ -215,12 +213,10 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     QList<OrderPtr> orders;
     for (const auto& o : peer.data().orders) {
         if (orders.size() == 3) break;
-        auto order = std::make_shared<OrderTOrder>();
-        auto base = std::make_shared<OrderTOrderBase>();
-        base->setNo0(o.no);
-        base->setFactAmount(23.5);
-        order->setBase(base);
-        order->setId0(o.id);
+        commerce::Order order;
+        order.number = QString::fromStdString(o.no);
+        order.factAmount = 23.5;
+        order.id = o.id;
         orders.append(order);
     }
     auto* complete = new CartCompleteController();
@@ -230,8 +226,7 @@ TEST_F(OrderScreensTest, CompletionListsTheBatchAndLeadsOn) {
     EXPECT_EQ(complete->numberOfRows(table, 0), 3);
     auto* cell =
         keptByTable<pf::TableViewCell>(table, complete->cellForRow(table, pf::IndexPath::forRow(1, 0)));
-    EXPECT_EQ(cell->textLabel()->text(),
-              QStringLiteral("订单号 : ") + QString::fromStdString(*orders[1]->base()->no0()));
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("订单号 : ") + orders[1].number);
     EXPECT_EQ(cell->detailTextLabel()->text(), QStringLiteral("付   款 : 23.50元"));
     // The 18-point number and amount fit their lines: neither is cut at the bottom.
     cell->setFrame(QRectF(0, 0, 320, 60));

@@ -6,11 +6,11 @@
 #include "platform/Button.h"
 #include "platform/LocationManager.h"
 #include "platform/TableView.h"
-#include "takeaway/GoodsRecommendSideController.h"
-#include "takeaway/ShopCategoryCell.h"
-#include "takeaway/ShopCategoryController.h"
-#include "takeaway/ShopDetailController.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/shop/GoodsRecommendSideController.h"
+#include "takeaway/shop/ShopCategoryCell.h"
+#include "takeaway/shop/ShopCategoryController.h"
+#include "takeaway/shop/ShopDetailController.h"
 
 #include "TakeawayFixture.h"
 

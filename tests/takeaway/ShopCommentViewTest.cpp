@@ -3,15 +3,12 @@
 // and the comment rows.
 #include "ShopPageTestSupport.h"
 
-#include "interfaces/commerce/Ecom.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXCachedImageView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
-#include "takeaway/ShopCommentCell.h"
-#include "takeaway/ShopCommentView.h"
+#include "takeaway/shop/ShopCommentCell.h"
+#include "takeaway/shop/ShopCommentView.h"
 
 namespace {
 
@@ -22,9 +19,9 @@ using shop_test::kNewShop;
 class Host : public ShopCommentViewDelegate {
 public:
     void didGetCommentsCount(qint32 count) override { counts << count; }
-    void commentCellDidClickGoods(qint32 goodsId) override { goods << goodsId; }
+    void commentCellDidClickGoods(qint64 goodsId) override { goods << goodsId; }
     QList<qint32> counts;
-    QList<qint32> goods;
+    QList<qint64> goods;
 };
 
 class ShopCommentViewTest : public ShopServerTest {
@@ -36,7 +33,7 @@ protected:
     void open(int64_t shopId) {
         view = std::make_unique<ShopCommentView>(QRectF(0, 0, 320, 480));
         view->setDelegate(&host);
-        view->setShopId(qint32(shopId));
+        view->setShopId(shopId);
         ASSERT_TRUE(settle());
     }
     bool older() {
@@ -49,7 +46,7 @@ protected:
     // The ids of the shown comments, and of the shop's comments on the peer in its order.
     QList<int64_t> shownIds() const {
         QList<int64_t> ids;
-        for (const auto& c : view->list()->rows()) ids << c->id0();
+        for (const auto& c : view->list()->rows()) ids << c.id;
         return ids;
     }
     QList<int64_t> peerIds(int64_t shopId, int count) const {
@@ -167,7 +164,7 @@ TEST_F(ShopCommentViewTest, LateAnswersOfOvertakenLoadsAreDropped) {
         view = std::make_unique<ShopCommentView>(QRectF(0, 0, 320, 480));
         view->setDelegate(&host);
         view->setFetchForTesting(
-            [&](const QObject* owner, qint32 shop, qint32 start, qint32 limit, auto done) {
+            [&](const QObject* owner, qint64 shop, qint32 start, qint32 limit, auto done) {
                 TakeawayService::getShopComments(owner, shop, start, limit,
                                                  [&, done](auto page, const ServiceFailure& f) {
                                                      if (holding)
@@ -176,7 +173,7 @@ TEST_F(ShopCommentViewTest, LateAnswersOfOvertakenLoadsAreDropped) {
                                                          done(page, f);
                                                  });
             });
-        view->setShopId(qint32(kCanteen));
+        view->setShopId(kCanteen);
         ASSERT_TRUE(settle());
         ASSERT_EQ(view->list()->rowCount(), 15);
         host.counts.clear();
@@ -213,29 +210,23 @@ TEST_F(ShopCommentViewTest, RowsShowTheCommentAndOpenTheGoods) {
     open(kCanteen);
     const auto first = view->list()->rows().at(0);
     const auto shown = [&](auto change) {
-        auto item = std::make_shared<ProductTProductAssessing>(*first);
-        auto user = std::make_shared<EcomTEcomUser>(*first->user());
-        auto product = std::make_shared<ProductTProduct>(*first->product());
-        auto base = std::make_shared<ProductTProductBase>(*product->base());
-        change(*item, *user, *base);
-        product->setBase(base);
-        item->setProduct(product);
-        item->setUser(user);
+        commerce::GoodsComment item = first;
+        change(item);
         return item;
     };
     const struct {
         const char* name;
-        std::function<void(ProductTProductAssessing&, EcomTEcomUser&, ProductTProductBase&)> change;
+        std::function<void(commerce::GoodsComment&)> change;
         double tagHeight;
         double extra;
         bool widest;
     } cases[] = {
-        {"department", [](auto&, auto& u, auto&) { u.setDepartmentName("文学院"); }, 15, 20, false},
-        {"no department", [](auto&, auto& u, auto&) { u.setDepartmentName(""); }, 0, 0, false},
+        {"department", [](auto& c) { c.customer.departmentName = "文学院"; }, 15, 20, false},
+        {"no department", [](auto& c) { c.customer.departmentName.clear(); }, 0, 0, false},
         {"long goods name",
-         [](auto&, auto& u, auto& b) {
-             u.setDepartmentName("");
-             b.setName("超大份招牌红烧肉盖饭加卤蛋加青菜加例汤加饮料的豪华学生套餐");
+         [](auto& c) {
+             c.customer.departmentName.clear();
+             c.goods.name = "超大份招牌红烧肉盖饭加卤蛋加青菜加例汤加饮料的豪华学生套餐";
          },
          0, 0, true},
     };
@@ -243,11 +234,11 @@ TEST_F(ShopCommentViewTest, RowsShowTheCommentAndOpenTheGoods) {
         SCOPED_TRACE(c.name);
         const auto item = shown(c.change);
         ShopCommentCell cell(QStringLiteral("commentCell"));
-        cell.setFrame(QRectF(0, 0, 320, ShopCommentCell::heightForCommentCell(item.get())));
+        cell.setFrame(QRectF(0, 0, 320, ShopCommentCell::heightForCommentCell(&item)));
         cell.setCommentItem(item);
         cell.layoutSubviews();
         const double comment = cell.commentLabel()->frame().height();
-        EXPECT_EQ(ShopCommentCell::heightForCommentCell(item.get()), 68 + comment + c.extra);
+        EXPECT_EQ(ShopCommentCell::heightForCommentCell(&item), 68 + comment + c.extra);
         EXPECT_EQ(cell.tagLabel()->frame().height(), c.tagHeight);
         EXPECT_EQ(cell.commentLabel()->frame().y(),
                   cell.nameLabel()->frame().bottom() + (c.tagHeight ? 21 : 3));
@@ -263,13 +254,13 @@ TEST_F(ShopCommentViewTest, RowsShowTheCommentAndOpenTheGoods) {
         qobject_cast<ShopCommentCell*>(view->list()->table()->cellForRow(pf::IndexPath::forRow(0, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->timeLabel()->text(), QStringLiteral("7分钟前"));
-    EXPECT_EQ(cell->starView()->runs().value(0).length, first->score());
+    EXPECT_EQ(cell->starView()->runs().value(0).length, first.score);
     EXPECT_EQ(ShopCommentCell::goodsButtonPicture(0), "com_bg_yellow.png");
     EXPECT_EQ(ShopCommentCell::goodsButtonPicture(4), "com_bg_green.png");
     cell->goodsButton()->sendActions(pf::Control::TouchUpInside);
     view->list()->didSelectRow(view->list()->table(), pf::IndexPath::forRow(1, 0));
-    const qint32 goods1 = qint32(view->list()->rows().at(1)->product()->id0());
-    EXPECT_EQ(host.goods, (QList<qint32>{qint32(first->product()->id0()), goods1}));
+    const qint64 goods1 = view->list()->rows().at(1).goods.id;
+    EXPECT_EQ(host.goods, (QList<qint64>{first.goods.id, goods1}));
 }
 
 }  // namespace

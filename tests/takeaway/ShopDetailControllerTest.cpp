@@ -3,9 +3,6 @@
 // flight of goods into the server cart.
 #include "ShopPageTestSupport.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -13,11 +10,11 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
-#include "takeaway/ShopDetailController.h"
-#include "takeaway/ShopDetailGoodsCell.h"
-#include "takeaway/ShopDetailHeaderCell.h"
-#include "takeaway/ShopDetailNameCell.h"
-#include "takeaway/ShopInfoController.h"
+#include "takeaway/shop/ShopDetailController.h"
+#include "takeaway/shop/ShopDetailGoodsCell.h"
+#include "takeaway/shop/ShopDetailHeaderCell.h"
+#include "takeaway/shop/ShopDetailNameCell.h"
+#include "takeaway/shop/ShopInfoController.h"
 
 namespace {
 
@@ -96,18 +93,18 @@ TEST_F(ShopDetailControllerTest, MenuAsSectionsOpenClosedAndEmptyShops) {
         SCOPED_TRACE(c.name);
         ShopDetailController* page = open(c.shop);
         ASSERT_TRUE(page->shopModel());
-        EXPECT_EQ(page->navbar()->title(), QString::fromStdString(*page->shopModel()->shop()->name()));
+        EXPECT_EQ(page->navbar()->title(), page->shopModel()->shop.name);
         EXPECT_EQ(rowsPerSection(page), c.rows);
         EXPECT_EQ(page->shopOpen(), c.open);
         pf::TableView* table = page->dataTable()->table();
         EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(0, 0)), 200);
         auto* header = qobject_cast<ShopDetailNameCell*>(cell(page, 0, 0));
         ASSERT_NE(header, nullptr);
-        const auto& shop = *page->shopModel()->shop();
+        const auto& shop = page->shopModel()->shop;
         EXPECT_EQ(header->priceLabel()->text(),
                   QStringLiteral("起送价 : %1          配送 : %2分钟")
-                      .arg(QString::asprintf("¥%2.2f", shop.deliveryFloorAmount()))
-                      .arg(shop.deliveryTimeconsuming()));
+                      .arg(QString::asprintf("¥%2.2f", shop.deliveryFloorAmount))
+                      .arg(shop.deliveryMinutes));
         if (c.headings.isEmpty()) {
             // The header, then one row saying there are no goods; no "查看全部".
             EXPECT_EQ(page->list()->heightForRow(table, pf::IndexPath::forRow(0, 1)), 200);
@@ -218,7 +215,7 @@ TEST_F(ShopDetailControllerTest, GoodsFlyIntoTheCartAndArriveASecondLater) {
         ShopDetailController* page = open(c.shop);
         auto* goods = qobject_cast<ShopDetailGoodsCell*>(cell(page, 1, 1));
         ASSERT_NE(goods, nullptr);
-        const int64_t productId = goods->productItem()->id0();
+        const int64_t productId = goods->productItem().id;
         goods->tapGesture(QPointF(20, 21));
         if (c.adds) {
             const QPointF start = ZuzOraCommenController::storedCartButtonCenter();

@@ -3,8 +3,6 @@
 // its bubble.
 #include "ShopPageTestSupport.h"
 
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXController.h"
 #include "kit/GXMapView.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -14,11 +12,11 @@
 #include "platform/TableView.h"
 #include "platform/URLOpener.h"
 #include "platform/WebView.h"
-#include "takeaway/ShopInfoController.h"
-#include "takeaway/ShopMapCalloutView.h"
-#include "takeaway/ShopMapController.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraWebController.h"
+#include "takeaway/shop/ShopInfoController.h"
+#include "takeaway/shop/ShopMapCalloutView.h"
+#include "takeaway/shop/ShopMapController.h"
 
 namespace {
 
@@ -38,17 +36,19 @@ protected:
         ShopServerTest::TearDown();
     }
     // The shop index as the shop page has it, from the peer.
-    std::shared_ptr<ShopIndexTShopIndex> index(int64_t shopId,
-                                               const QString& telephone = QStringLiteral("-")) {
-        std::shared_ptr<ShopIndexTShopIndex> out;
-        TakeawayService::getShopIndex(nullptr, qint32(shopId),
+    TakeawayService::ShopIndex index(int64_t shopId, const QString& telephone = QStringLiteral("-")) {
+        TakeawayService::ShopIndex out;
+        TakeawayService::getShopIndex(nullptr, shopId,
                                       [&](auto result, const ServiceFailure&) { out = result; });
         EXPECT_TRUE(testing_support::spinUntil([&] { return out != nullptr; }));
-        if (out && telephone != QStringLiteral("-"))
-            out->shop()->detail()->setTelephone(telephone.toStdString());
+        if (out && telephone != QStringLiteral("-")) {
+            auto changed = std::make_shared<commerce::ShopMenu>(*out);
+            changed->shop.telephone = telephone;
+            out = changed;
+        }
         return out;
     }
-    ShopInfoController* open(std::shared_ptr<ShopIndexTShopIndex> shop) {
+    ShopInfoController* open(TakeawayService::ShopIndex shop) {
         auto* screen = new ShopInfoController();
         screen->setShopModel(std::move(shop));
         nav->pushViewController(screen, false);
@@ -137,7 +137,7 @@ TEST_F(ShopInfoControllerTest, PagesSegmentsAndTheCommentCount) {
     ASSERT_TRUE(location->linkLabel()->tapAt(location->linkLabel()->rectOfLink(0).center()));
     auto* map = qobject_cast<ShopMapController*>(nav->topViewController());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->shopModel(), screen->shopModel()->shop());
+    EXPECT_EQ(map->shopModel(), screen->shopModel()->shop);
 }
 
 TEST_F(ShopInfoControllerTest, IntroductionIsMeasuredAndFollowsOnlyWebLinks) {
@@ -170,7 +170,7 @@ TEST_F(ShopInfoControllerTest, IntroductionIsMeasuredAndFollowsOnlyWebLinks) {
 }
 
 TEST_F(ShopInfoControllerTest, MapPinBubbleAndItsCall) {
-    const auto shop = index(kCanteen)->shop();
+    const auto shop = index(kCanteen)->shop;
     auto* map = new ShopMapController();
     map->setShopModel(shop);
     nav->pushViewController(map, false);

@@ -8,7 +8,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/Window.h"
-#include "takeaway/ShopPageText.h"
+#include "takeaway/shop/ShopPageText.h"
 
 #include <gtest/gtest.h>
 

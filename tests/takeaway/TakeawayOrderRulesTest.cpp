@@ -4,8 +4,8 @@
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "services/ServiceAPIManager.h"
-#include "takeaway/TakeawayOrderRules.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/order/TakeawayOrderRules.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,14 @@ std::shared_ptr<OrderTOrderItem> line(int64_t productId, int32_t quantity, doubl
     return item;
 }
 
-std::shared_ptr<OrderTOrder> orderOf(std::vector<std::shared_ptr<OrderTOrderItem>> items) {
-    auto order = std::make_shared<OrderTOrder>();
-    order->setOrderItems(std::move(items));
+// An order with a goods line of each quantity.
+commerce::Order orderOf(std::initializer_list<int> quantities) {
+    commerce::Order order;
+    for (const int quantity : quantities) {
+        commerce::OrderLine line;
+        line.quantity = quantity;
+        order.lines.append(line);
+    }
     return order;
 }
 
@@ -187,7 +192,7 @@ TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices)
 }
 
 TEST(TakeawayOrderRules, DetailSectionsGiveEachGoodsItemItsOwnSection) {
-    const QList<std::shared_ptr<OrderTOrder>> orders{orderOf({line(1, 1), line(2, 3)})};
+    const QList<commerce::Order> orders{orderOf({1, 3})};
     const auto sections = Rules::detailSections(orders);
     EXPECT_EQ(sections.total, 4);
     EXPECT_EQ(sections.starts, QList<int>{0});
@@ -221,7 +226,6 @@ TEST(TakeawayOrderRules, RatingValues) {
 }
 
 TEST(TakeawayOrderRules, OrderRowCountsEveryItem) {
-    const auto order = orderOf({line(1, 1), line(2, 2), line(3, 3)});
-    EXPECT_EQ(Rules::itemCount(*order), 6);
+    EXPECT_EQ(orderOf({1, 2, 3}).pieces(), 6);
     EXPECT_EQ(Rules::amountText(12.5), QStringLiteral("¥12.50"));
 }

@@ -1,7 +1,7 @@
 // The rules of the receiving forms, the cart and the delivery-time sheet, as tables.
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Product.h"
-#include "takeaway/TakeawayPickRules.h"
+#include "takeaway/order/TakeawayPickRules.h"
 
 #include <gtest/gtest.h>
 

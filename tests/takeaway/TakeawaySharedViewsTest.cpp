@@ -16,18 +16,19 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "support/TestSupport.h"
-#include "takeaway/GoodsCategoryCell.h"
-#include "takeaway/GoodsDetaillController.h"
-#include "takeaway/GoodsTodayRecommendView.h"
 #include "takeaway/KQDragView.h"
-#include "takeaway/ShopDetailController.h"
-#include "takeaway/ShopDetailGoodsCell.h"
 #include "takeaway/ShopSegmentControl.h"
 #include "takeaway/TakeawayScreens.h"
+#include "takeaway/TakeawayServiceModels.h"
 #include "takeaway/TakeawayText.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraWebController.h"
+#include "takeaway/goods/GoodsCategoryCell.h"
+#include "takeaway/goods/GoodsDetaillController.h"
+#include "takeaway/shop/GoodsTodayRecommendView.h"
+#include "takeaway/shop/ShopDetailController.h"
+#include "takeaway/shop/ShopDetailGoodsCell.h"
 
 #include <gtest/gtest.h>
 
@@ -425,7 +426,7 @@ TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
     GoodsTodayRecommendView today(QRectF(0, 0, 320, 98));
     today.setProductItem(item);
     ShopDetailGoodsCell shopRow(QStringLiteral("goods"));
-    shopRow.setProductItem(goods);
+    shopRow.setProductItem(TakeawayServiceModels::goodsOf(*goods));
     GoodsCategoryCell listRow(QStringLiteral("goods"));
     listRow.setProductItem(goods);
     const struct {

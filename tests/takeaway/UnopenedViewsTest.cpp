@@ -9,15 +9,15 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextView.h"
-#include "takeaway/GoodsChatCell.h"
-#include "takeaway/OrderAddressController.h"
-#include "takeaway/OrderContactController.h"
-#include "takeaway/OrderManageController.h"
-#include "takeaway/OrderRootCell.h"
-#include "takeaway/OrderRootController.h"
-#include "takeaway/ShopInfoCells.h"
-#include "takeaway/ShopStarView.h"
 #include "takeaway/ZuzOraAlertInputView.h"
+#include "takeaway/goods/GoodsChatCell.h"
+#include "takeaway/order/OrderManageController.h"
+#include "takeaway/order/OrderRootCell.h"
+#include "takeaway/order/OrderRootController.h"
+#include "takeaway/receiving/OrderAddressController.h"
+#include "takeaway/receiving/OrderContactController.h"
+#include "takeaway/shop/ShopInfoCells.h"
+#include "takeaway/shop/ShopStarView.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/UserDefaults.h"
-#include "takeaway/GoodsRecommendController.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/ZuzOraLoadingView.h"
+#include "takeaway/shop/GoodsRecommendController.h"
 
 #include <QGraphicsDropShadowEffect>
 

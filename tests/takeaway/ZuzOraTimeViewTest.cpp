@@ -9,7 +9,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TapGestureRecognizer.h"
-#include "takeaway/ZuzOraTimeView.h"
+#include "takeaway/order/ZuzOraTimeView.h"
 
 #include <QPointer>
 

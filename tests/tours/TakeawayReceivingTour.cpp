@@ -6,8 +6,8 @@
 #include "peers/ThriftTestServer.h"
 #include "platform/Button.h"
 #include "platform/View.h"
-#include "takeaway/OrderAddressController.h"
-#include "takeaway/OrderContactController.h"
+#include "takeaway/receiving/OrderAddressController.h"
+#include "takeaway/receiving/OrderContactController.h"
 
 using testing_support::TourTest;
 

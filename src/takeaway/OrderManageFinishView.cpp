@@ -1,9 +1,0 @@
-#include "takeaway/OrderManageFinishView.h"
-
-#include "takeaway/TakeawayOrderRules.h"
-
-OrderManageFinishView::OrderManageFinishView(const QRectF& frame, QWidget* parent)
-    : OrderManageListView(frame, TakeawayOrderRules::finishedStatuses(), TakeawayOrderRules::kFinishedSort,
-                          false, parent) {}
-
-#include "moc_OrderManageFinishView.cpp"

@@ -1,9 +1,0 @@
-#include "takeaway/OrderManageProcessingView.h"
-
-#include "takeaway/TakeawayOrderRules.h"
-
-OrderManageProcessingView::OrderManageProcessingView(const QRectF& frame, QWidget* parent)
-    : OrderManageListView(frame, TakeawayOrderRules::openStatuses(), TakeawayOrderRules::kOpenSort, true,
-                          parent) {}
-
-#include "moc_OrderManageProcessingView.cpp"

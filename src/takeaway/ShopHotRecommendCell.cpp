@@ -1,9 +1,0 @@
-#include "takeaway/ShopHotRecommendCell.h"
-
-ShopHotRecommendCell::ShopHotRecommendCell(const QString& reuseIdentifier)
-    : ShopCategoryCell(reuseIdentifier) {
-    placeLine(7, 306);
-    setInfoWidth(230);
-}
-
-#include "moc_ShopHotRecommendCell.cpp"

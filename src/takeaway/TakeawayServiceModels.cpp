@@ -1,0 +1,140 @@
+#include "takeaway/TakeawayServiceModels.h"
+
+#include "interfaces/commerce/Ecom.h"
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopIndex.h"
+
+namespace TakeawayServiceModels {
+
+QString text(const std::optional<std::string>& value) {
+    return QString::fromStdString(value.value_or(std::string()));
+}
+
+commerce::Shop shopOf(const ShopTShop& wire) {
+    commerce::Shop shop;
+    shop.id = wire.shopId();
+    shop.name = text(wire.name());
+    shop.logoId = wire.logoId();
+    shop.backgroundId = wire.bgId();
+    shop.star = wire.star();
+    shop.commentCount = wire.commentCount();
+    shop.deliveryFloorAmount = wire.deliveryFloorAmount();
+    shop.deliveryMinutes = wire.deliveryTimeconsuming();
+    shop.feature = text(wire.feature());
+    shop.status = wire.status();
+    if (const auto& detail = wire.detail()) {
+        shop.hasDetail = true;
+        shop.description = text(detail->description0());
+        shop.address = text(detail->address());
+        shop.telephone = text(detail->telephone());
+        shop.businessTime = text(detail->businessTime());
+        shop.longitude = detail->longtitude();
+        shop.latitude = detail->latitude();
+    }
+    return shop;
+}
+
+commerce::Goods goodsOf(const ProductTProduct& wire) {
+    commerce::Goods goods;
+    goods.id = wire.id0();
+    goods.snapshotId = wire.snapshotId();
+    if (const auto& base = wire.base()) {
+        goods.name = text(base->name());
+        goods.title = text(base->title());
+        goods.iconId = base->iconId();
+        goods.summary = text(base->summary());
+        goods.unit = text(base->unit());
+        goods.originalPrice = base->originalPrice();
+        goods.currentPrice = base->currentPrice();
+        goods.soldCount = base->soldCount();
+        goods.soldOrderCount = base->soldOrderCount();
+        goods.ratingScore = base->ratingScore();
+        goods.points = base->points();
+    }
+    goods.memo = text(wire.memo());
+    goods.description = text(wire.description0());
+    goods.orderCount = wire.orderCount();
+    goods.ratingCount = wire.ratingCount();
+    if (wire.images())
+        for (const qint64 id : *wire.images()) goods.pictureIds.append(id);
+    if (wire.productDelivery())
+        for (const auto& delivery : *wire.productDelivery())
+            if (delivery) goods.deliveries.append({delivery->deliveryType(), delivery->fee()});
+    goods.status = wire.status();
+    if (wire.shop()) goods.shop = shopOf(*wire.shop());
+    return goods;
+}
+
+commerce::OrderLine orderLineOf(const OrderTOrderItem& wire) {
+    commerce::OrderLine line;
+    line.id = wire.id0();
+    line.orderId = wire.orderId();
+    if (wire.product()) line.goods = goodsOf(*wire.product());
+    line.quantity = wire.quantity();
+    line.subTotal = wire.subTotal();
+    return line;
+}
+
+commerce::Order orderOf(const OrderTOrder& wire) {
+    commerce::Order order;
+    order.id = wire.id0();
+    order.shopId = wire.shopId();
+    if (const auto& base = wire.base()) {
+        // The base carries the number the user sees.
+        order.number = text(base->no0());
+        order.status = base->status();
+        order.createTime = base->createTime();
+        order.deliveryAmount = base->deliveryAmount();
+        order.orderAmount = base->orderAmount();
+        order.factAmount = base->factAmount();
+        order.memo = text(base->memo());
+    }
+    if (const auto& delivery = wire.delivery()) {
+        order.recipientName = text(delivery->recipientName());
+        order.recipientAddress = text(delivery->recipientAddress());
+        order.recipientTelephone = text(delivery->recipientTel());
+        order.predictedArrivedTime = delivery->predictedArrivedTime();
+    }
+    if (wire.shop()) order.shop = shopOf(*wire.shop());
+    if (wire.orderItems())
+        for (const auto& item : *wire.orderItems())
+            if (item) order.lines.append(orderLineOf(*item));
+    return order;
+}
+
+commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire) {
+    commerce::GoodsComment comment;
+    comment.id = wire.id0();
+    if (wire.product()) comment.goods = goodsOf(*wire.product());
+    comment.score = wire.score();
+    comment.comment = text(wire.comment());
+    comment.commentTime = wire.commentTime();
+    if (const auto& user = wire.user()) {
+        comment.customer.id = user->id0();
+        comment.customer.nickname = text(user->nickname());
+        comment.customer.realname = text(user->realname());
+        comment.customer.avatarId = user->avatar();
+        comment.customer.departmentName = text(user->departmentName());
+    }
+    return comment;
+}
+
+commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire) {
+    commerce::ShopMenu menu;
+    if (wire.shop()) menu.shop = shopOf(*wire.shop());
+    if (wire.categorys())
+        for (const auto& category : *wire.categorys()) {
+            if (!category) continue;
+            commerce::ShopMenu::Category kept{category->categoryId(), text(category->name()), {}};
+            if (category->products())
+                for (const auto& goods : *category->products())
+                    if (goods) kept.goods.append(goodsOf(*goods));
+            menu.categories.append(kept);
+        }
+    menu.cartQuantity = wire.quantity();
+    return menu;
+}
+
+}  // namespace TakeawayServiceModels

@@ -1,0 +1,50 @@
+#pragma once
+
+// The takeaway service's converters from the commerce services' wire structures to the shop
+// models. Only the service's own files include this header; screens get the models.
+
+#include "commerce/Goods.h"
+#include "commerce/GoodsComment.h"
+#include "commerce/Order.h"
+#include "commerce/OrderLine.h"
+#include "commerce/Page.h"
+#include "commerce/Shop.h"
+#include "commerce/ShopMenu.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class OrderTOrder;
+class OrderTOrderItem;
+class ProductTProduct;
+class ProductTProductAssessing;
+class ShopIndexTShopIndex;
+class ShopTShop;
+
+namespace TakeawayServiceModels {
+
+// A wire text, empty where the answer left it out.
+QString text(const std::optional<std::string>& value);
+
+commerce::Shop shopOf(const ShopTShop& wire);
+commerce::Goods goodsOf(const ProductTProduct& wire);
+commerce::OrderLine orderLineOf(const OrderTOrderItem& wire);
+commerce::Order orderOf(const OrderTOrder& wire);
+commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire);
+commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire);
+
+// The rows of a wire page (the ones the answer carried) converted, and its total.
+template <class Row, class WirePage, class Convert>
+commerce::Page<Row> pageOf(const WirePage* wire, Convert convert) {
+    commerce::Page<Row> page;
+    if (!wire) return page;
+    page.total = wire->total();
+    if (wire->items())
+        for (const auto& item : *wire->items())
+            if (item) page.items.append(convert(*item));
+    return page;
+}
+
+}  // namespace TakeawayServiceModels

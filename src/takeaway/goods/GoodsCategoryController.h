@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kit/GXPagedList.h"
+#include "takeaway/ZuzOraCommenController.h"
+
+#include <memory>
+
+class GoodsCategoryCell;
+class ProductTProduct;
+
+// The paged goods of a shop: all of its goods (shopId) or those of one of its goods lists
+// (categoryId); shop mode wins when both are set. A row opens the goods page; its button puts one
+// piece into the server cart, enabled while the shop takes orders.
+class GoodsCategoryController final : public ZuzOraCommenController {
+    Q_OBJECT
+    Q_PROPERTY(qint64 shopId READ shopId WRITE setShopId)
+    Q_PROPERTY(qint64 categoryId READ categoryId WRITE setCategoryId)
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(bool shopOpen READ shopOpen WRITE setShopOpen)
+public:
+    using Row = std::shared_ptr<ProductTProduct>;
+    using List = GXPagedList<Row>;
+
+    explicit GoodsCategoryController(QObject* parent = nullptr);
+    ~GoodsCategoryController() override;
+
+    qint64 shopId() const { return _shopId; }
+    void setShopId(qint64 id) { _shopId = id; }
+    qint64 categoryId() const { return _categoryId; }
+    void setCategoryId(qint64 id) { _categoryId = id; }
+    bool shopOpen() const { return _shopOpen; }
+    void setShopOpen(bool open) { _shopOpen = open; }
+
+    List* list() const { return _list; }
+    int totalCount() const { return _totalCount; }
+
+    void loadData(bool fresh) override;
+    // The add-to-cart tap of a row.
+    void goodsPurchase(GoodsCategoryCell* cell);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void openGoods(const Row& goods);
+
+    qint64 _shopId = 0;
+    qint64 _categoryId = 0;
+    bool _shopOpen = false;
+    List* _list = nullptr;
+    int _totalCount = 0;
+    // The total of the page being answered, taken only when the list takes the page.
+    int _answerTotal = 0;
+};

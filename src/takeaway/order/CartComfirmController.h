@@ -1,0 +1,121 @@
+#pragma once
+
+#include "interfaces/commerce/Order.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "platform/TextFieldDelegate.h"
+#include "services/ServiceFailure.h"
+#include "takeaway/ZuzOraCommenController.h"
+#include "takeaway/order/OrderCreateDraft.h"
+#include "takeaway/order/ZuzOraInfoView.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+class CartBottomView;
+class GXPullRefreshTableView;
+class OrderTOrderPrepare;
+class OrderTProductItem;
+class ShopTDeliveryTime;
+
+namespace pf {
+class Button;
+class Label;
+class TextField;
+}  // namespace pf
+
+// What the openers hand over by name: the goods lines asked for and the prepared orders.
+#include "takeaway/order/TakeawayOrderValues.h"
+using OrderPrepareList = QList<std::shared_ptr<OrderTOrderPrepare>>;
+
+// The order confirmation: one order per prepared shop order, each with its goods, payment and
+// delivery terms, a receiving person, an address, an arrival time and a remark; "确定" checks that
+// every order is complete and creates them all in one batch.
+class CartComfirmController final : public ZuzOraCommenController,
+                                    public GXPullRefreshTableViewDelegate,
+                                    public pf::TextFieldDelegate,
+                                    public ZuzOraInfoViewDelegate {
+    Q_OBJECT
+    Q_PROPERTY(TakeawayProductItems goodsArray READ goodsArray WRITE setGoodsArray)
+    Q_PROPERTY(TakeawayOrderPrepares prepareArray READ prepareVector WRITE setPrepareVector)
+public:
+    explicit CartComfirmController(QObject* parent = nullptr);
+    ~CartComfirmController() override;
+
+    // The goods lines the preparation was asked for (kept, not read).
+    TakeawayProductItems goodsArray() const { return _goodsArray; }
+    void setGoodsArray(TakeawayProductItems goods) { _goodsArray = std::move(goods); }
+    const OrderPrepareList& prepareArray() const { return _prepareArray; }
+    void setPrepareArray(OrderPrepareList prepares) { _prepareArray = std::move(prepares); }
+    TakeawayOrderPrepares prepareVector() const { return {_prepareArray.begin(), _prepareArray.end()}; }
+    void setPrepareVector(const TakeawayOrderPrepares& prepares) {
+        _prepareArray = {prepares.begin(), prepares.end()};
+    }
+    // Cart items to remove after a successful batch; no opener sets them.
+    void setCartIdArray(QSet<qint64> ids) { _cartIdArray = std::move(ids); }
+
+    // The order records, one per prepared order, in the same order.
+    const QList<OrderCreateDraft>& orderCreateArray() const { return _orderCreateArray; }
+    // The record of a shop's order.
+    OrderCreateDraft* draftForShop(qint64 shopId);
+    float totalPrice() const { return _total; }
+    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    CartBottomView* bottomView() const { return _bottomView; }
+    pf::Button* purchaseButton() const;
+    pf::Label* totalLabel() const;
+    bool isSubmitting() const { return _submitting; }
+
+    void loadData(bool fromStart) override;
+    void purchaseButtonClick();
+    // The choices handed back by the pickers.
+    void didSelectContact(qint64 shopId, qint64 personId, const QString& name, const QString& telephone);
+    void didSelectAddress(qint64 shopId, qint64 addressId, const QString& address);
+    void didSelectDate(qint64 shopId, double seconds, const QString& dateString);
+
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
+    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
+
+    void textFieldDidBeginEditing(pf::TextField* textField) override;
+    void textFieldDidEndEditing(pf::TextField* textField) override;
+    bool textFieldShouldReturn(pf::TextField* textField) override;
+    void didClickAlertButton(int index) override {}
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    int linesOf(int prepareIndex) const;
+    qint64 shopIdOf(int prepareIndex) const;
+    void commitRemark(pf::TextField* field);
+    void choosePerson(int prepareIndex);
+    void chooseAddress(int prepareIndex);
+    void chooseTime(int prepareIndex);
+    // Shows the delivery-time picker for a shop's days and times.
+    void presentTimePicker(qint64 shopId, const std::shared_ptr<ShopTDeliveryTime>& times);
+    void showBatchRefusal(const QStringList& messages, const ServiceFailure& failure);
+    void showProgress();
+    void hideProgress();
+
+    std::vector<std::shared_ptr<OrderTProductItem>> _goodsArray;
+    OrderPrepareList _prepareArray;
+    QSet<qint64> _cartIdArray;
+    QList<OrderCreateDraft> _orderCreateArray;
+    float _total = 0;
+    bool _submitting = false;
+    int _progressShown = 0;
+    GXPullRefreshTableView* _dataTable = nullptr;
+    pf::View* _container = nullptr;
+    CartBottomView* _bottomView = nullptr;
+    QPointer<pf::TextField> _currentField;
+};

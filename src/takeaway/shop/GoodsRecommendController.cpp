@@ -1,0 +1,319 @@
+#include "takeaway/shop/GoodsRecommendController.h"
+
+#include "interfaces/commerce/OTakeawayIndex.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/ProductList.h"
+#include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopList.h"
+#include "interfaces/content/Category.h"
+#include "interfaces/content/ImageList.h"
+#include "kit/GXActivity.h"
+#include "kit/UIImageExtend.h"
+#include "platform/Button.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "router/GXScreenRegistry.h"
+#include "takeaway/TakeawayMetrics.h"
+#include "takeaway/TakeawayService.h"
+#include "takeaway/shop/GoodsHeaderView.h"
+#include "takeaway/shop/GoodsRecommendSideController.h"
+#include "takeaway/shop/ShopCategoryController.h"
+#include "takeaway/shop/ShopHotRecommendCell.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTakeaway)
+
+using namespace TakeawayMetrics;
+
+namespace {
+constexpr char kHomeTitle[] = "快点餐";
+constexpr double kTodayHeaderHeight = 37;
+constexpr double kTodayRowHeight = 133;
+constexpr double kHotHeaderHeight = 28;
+constexpr char kPicSearch[] = "com_bt_search_normal.png";
+constexpr char kPicSearchPressed[] = "com_bt_search_pressed.png";
+constexpr char kPicMenu[] = "com_bt_sort_normal.png";
+constexpr char kPicMenuPressed[] = "com_bt_sort_pressed.png";
+
+pf::Button* homeBarButton(double x, const char* normal, const char* pressed, pf::Control::Action action) {
+    auto* button = new pf::Button(QRectF(x, kBarButtonY, kBarButtonWidth, kBarButtonHeight));
+    button->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(normal)));
+    button->setImage(UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(pressed)),
+                     pf::Control::Highlighted);
+    button->addAction(pf::Control::TouchUpInside, std::move(action));
+    return button;
+}
+}  // namespace
+
+GoodsRecommendController::GoodsRecommendController(QObject* parent) : ZuzOraCommenController(parent) {
+    setStrPageName(QStringLiteral("GoodsRecommendController"));
+}
+
+GoodsRecommendController::~GoodsRecommendController() {
+    // Poster hits whose answers this screen no longer hears give their indicator back.
+    for (; _hitsShowingProgress > 0; --_hitsShowingProgress) GXActivity::hide(false);
+}
+
+void GoodsRecommendController::loadView() {
+    ZuzOraCommenController::loadView();
+    navbar()->setTitle(QString::fromUtf8(kHomeTitle));
+    QPointer<GoodsRecommendController> self(this);
+    navbar()->addSubview(
+        homeBarButton(kBarSecondButtonX, kPicSearch, kPicSearchPressed, [self](pf::Control*) {
+            if (self && self->navigationController())
+                GXScreenRegistry::pushScreen(self->navigationController(),
+                                             QStringLiteral("ShopSearchController"));
+        }));
+    navbar()->addSubview(homeBarButton(kBarButtonX, kPicMenu, kPicMenuPressed, [self](pf::Control*) {
+        if (self && self->_drawer) self->_drawer->openRightDrawer(true);
+    }));
+    _list = TakeawayPageList::make<Part>(contentRect(), this);
+    _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _list->table()->setBackgroundColor(Qt::transparent);
+    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+        TakeawayService::home(
+            this, [done](std::shared_ptr<IndexTakeawayIndex> index, const ServiceFailure& failure) {
+                // The posters, today's goods when there are any, the hot shops.
+                const auto sections = [](const std::shared_ptr<IndexTakeawayIndex>& home) {
+                    const auto& today = home->recommendProductList();
+                    return today && today->items() && !today->items()->empty() ? 3 : 2;
+                };
+                TakeawayPageList::answer(done, index, failure, sections, [](int section, const auto& home) {
+                    return Part{section, home};
+                });
+            });
+    });
+    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+        rows = std::move(page);
+        if (rows.isEmpty()) return;
+        _model = rows.first().index;
+        // A new answer starts today's pager over.
+        _currentTodayIndex = 0;
+        placeSections();
+    });
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+    view()->addSubview(_list);
+}
+
+void GoodsRecommendController::viewDidLoad() {
+    ZuzOraCommenController::viewDidLoad();
+    _currentTodayIndex = 0;
+    loadData(true);
+}
+
+void GoodsRecommendController::viewWillAppear(bool animated) {
+    ZuzOraCommenController::viewWillAppear(animated);
+    showCartView(true);
+}
+
+void GoodsRecommendController::loadData(bool) {
+    if (!_model) showLoadingView();
+    _list->loadFirstPage();
+}
+
+void GoodsRecommendController::loaded(const ServiceFailure& failure) {
+    if (failure) {
+        // A failed reload keeps what the home shows.
+        if (_model)
+            hideLoadingView();
+        else
+            showErrorView();
+        return;
+    }
+    if (_drawer)
+        if (auto* categories =
+                qobject_cast<GoodsRecommendSideController*>(_drawer->rightDrawerViewController()))
+            categories->setCategoryArray(_model->categories() ? *_model->categories()
+                                                              : GoodsRecommendSideController::Categories());
+    hideLoadingView();
+    delayTimer();
+}
+
+// ---- posters
+
+void GoodsRecommendController::delayTimer() {
+    auto& clock = pf::Clock::shared();
+    if (_postTimer) clock.cancel(_postTimer);
+    _postTimer = clock.repeat(
+        qRound64(kPosterPeriod * 1000), [this] { posterAutoScroll(); }, this);
+}
+
+void GoodsRecommendController::posterAutoScroll() {
+    if (!_postCell || !_model || !_model->imageItems()) return;
+    if (!_list->table()->visibleCells().contains(_postCell.data())) return;
+    const int n = int(_model->imageItems()->size());
+    const int next = _postCell->selectedIndex() + 1;
+    _postCell->setSelectedIndex(next < n ? next : 0);
+}
+
+void GoodsRecommendController::didClickOnPost(const std::shared_ptr<ImageListTImageItem>& item) {
+    if (!item) return;
+    const QString link = QString::fromStdString(item->url().value_or(std::string()));
+    qCInfo(lcTakeaway).noquote() << "post:" << link;
+    GXActivity::show(true);
+    ++_hitsShowingProgress;
+    TakeawayService::hitPoster(this, item->id0(), [this, link](std::monostate, const ServiceFailure&) {
+        --_hitsShowingProgress;
+        GXActivity::hide(true);
+        // The link opens whatever the hit's answer; a link that names no screen opens nothing.
+        pf::ViewController* screen = controllerForURL(link);
+        if (!screen) {
+            GXScreenRegistry::reportUnresolved(link);
+            return;
+        }
+        if (pf::NavigationController* nav = navigationController()) nav->pushViewController(screen, true);
+    });
+}
+
+// ---- today's goods
+
+int GoodsRecommendController::todayCount() const {
+    if (!_model || !_model->recommendProductList() || !_model->recommendProductList()->items()) return 0;
+    return int(_model->recommendProductList()->items()->size());
+}
+
+void GoodsRecommendController::todayRecommendPageChanged(int page) {
+    _currentTodayIndex = page;
+    _list->reloadRows();
+}
+
+void GoodsRecommendController::todayRecommendTapped(int page) {
+    if (page < 0 || page >= todayCount()) return;
+    const auto item = (*_model->recommendProductList()->items())[page];
+    const qint64 id = item && item->product() ? qint64(item->product()->id0()) : 0;
+    if (pf::NavigationController* nav = navigationController())
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("GoodsDetaillController"), {{"productId", id}});
+}
+
+void GoodsRecommendController::purchurse(const std::shared_ptr<ProductListTProductListItem>& item) {
+    if (!item) return;
+    if (pf::NavigationController* nav = navigationController())
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("CartPrepareController"),
+                                     {{"product", QVariant::fromValue(item->product())}});
+}
+
+// ---- hot shops and categories
+
+int GoodsRecommendController::hotShopCount() const {
+    if (!_model || !_model->hotShopList() || !_model->hotShopList()->items()) return 0;
+    return int(_model->hotShopList()->items()->size());
+}
+
+void GoodsRecommendController::openShop(qint64 shopId) {
+    if (pf::NavigationController* nav = navigationController())
+        GXScreenRegistry::pushScreen(nav, QStringLiteral("ShopDetailController"), {{"shopId", shopId}});
+}
+
+void GoodsRecommendController::didSelectCategory(const QString& key, const QString& title) {
+    if (!_drawer) return;
+    QPointer<GoodsRecommendController> self(this);
+    _drawer->closeDrawer(true, [self, key, title](bool) {
+        if (!self || key == QString::fromUtf8(kAllCategories)) return;
+        pf::NavigationController* nav = self->navigationController();
+        if (!nav) return;
+        auto* list = new ShopCategoryController();
+        list->setKey(key);
+        list->setNavTitle(title);
+        auto* categories = new GoodsRecommendSideController();
+        categories->setCategoryArray(self->_model && self->_model->categories()
+                                         ? *self->_model->categories()
+                                         : GoodsRecommendSideController::Categories());
+        SideDrawerController* container = takeawayDrawer(list, categories);
+        list->setDrawerController(container);
+        categories->setDrawerController(container);
+        categories->setCategoryController(list);
+        categories->setSelectedKey(key);
+        nav->pushViewController(container, true);
+    });
+}
+
+// ---- the list
+
+void GoodsRecommendController::placeSections() {
+    _postSection = 0;
+    if (todayCount() > 0) {
+        _todaySection = 1;
+        _recommendSection = 2;
+    } else {
+        _todaySection = kNotFound;
+        _recommendSection = 1;
+    }
+}
+
+int GoodsRecommendController::rowsInSection(int section) const {
+    if (section == _postSection) return 1;
+    if (section == _todaySection) return 2;
+    if (section == _recommendSection) return hotShopCount() + 1;
+    return 0;
+}
+
+double GoodsRecommendController::heightAt(const pf::IndexPath& at) const {
+    if (at.section == _postSection) return kPosterRowHeight;
+    if (at.section == _todaySection) return at.row == 0 ? kTodayHeaderHeight : kTodayRowHeight;
+    return at.row == 0 ? kHotHeaderHeight : ShopHotRecommendCell::kRowHeight;
+}
+
+pf::TableViewCell* GoodsRecommendController::cellAt(pf::TableView* table, const pf::IndexPath& at) {
+    if (at.section == _postSection) {
+        const QString reuse = QStringLiteral("postCell");
+        auto* cell = qobject_cast<GoodsPostCell*>(table->dequeueReusableCell(reuse));
+        if (!cell) {
+            cell = new GoodsPostCell(reuse);
+            cell->setDelegate(this);
+            cell->setCellHeight(kPosterRowHeight);
+        }
+        if (_model && _model->imageItemsIsSet() && _model->imageItems()) {
+            QList<GoodsPostCell::Picture> pictures;
+            for (const auto& item : *_model->imageItems()) pictures << GoodsPostCell::Picture(item);
+            cell->setImageArray(pictures);
+        }
+        _postCell = cell;
+        return cell;
+    }
+    if (at.section == _todaySection) {
+        const auto& list = _model->recommendProductList();
+        if (at.row == 0) {
+            const QString reuse = QStringLiteral("todayHeaderCell");
+            auto* cell = qobject_cast<GoodsHeaderView*>(table->dequeueReusableCell(reuse));
+            if (!cell) cell = new GoodsHeaderView(reuse);
+            cell->setTitle(QString::fromStdString(list->name().value_or(std::string())));
+            cell->setShowPageControl(true);
+            cell->setNumberPage(todayCount());
+            cell->setCurrentPage(_currentTodayIndex);
+            return cell;
+        }
+        const QString reuse = QStringLiteral("todayCell");
+        auto* cell = qobject_cast<GoodsTodayRecommondCell*>(table->dequeueReusableCell(reuse));
+        if (!cell) {
+            cell = new GoodsTodayRecommondCell(reuse);
+            cell->setDelegate(this);
+        }
+        cell->setRecommendArray(list);
+        cell->setCurrentIndex(_currentTodayIndex);
+        return cell;
+    }
+    if (at.row == 0) {
+        const QString reuse = QStringLiteral("hotHeaderCell");
+        auto* cell = qobject_cast<GoodsHeaderView*>(table->dequeueReusableCell(reuse));
+        if (!cell) cell = new GoodsHeaderView(reuse);
+        cell->setTitle(_model && _model->hotShopList()
+                           ? QString::fromStdString(_model->hotShopList()->name().value_or(std::string()))
+                           : QString());
+        cell->setShowPageControl(false);
+        return cell;
+    }
+    const QString reuse = QStringLiteral("hotCell");
+    auto* cell = qobject_cast<ShopHotRecommendCell*>(table->dequeueReusableCell(reuse));
+    if (!cell) cell = new ShopHotRecommendCell(reuse);
+    cell->setShopItem((*_model->hotShopList()->items())[at.row - 1]);
+    return cell;
+}
+
+void GoodsRecommendController::tappedAt(const pf::IndexPath& at) {
+    if (at.section != _recommendSection || at.row < 1 || at.row > hotShopCount()) return;
+    const auto& shop = (*_model->hotShopList()->items())[at.row - 1];
+    if (shop) openShop(shop->shopId());
+}
+
+#include "moc_GoodsRecommendController.cpp"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "takeaway/shop/ShopCategoryCell.h"
+
+// A hot shop of the home: the shop row with its line from x 7 and a wider delivery line.
+class ShopHotRecommendCell final : public ShopCategoryCell {
+    Q_OBJECT
+public:
+    explicit ShopHotRecommendCell(const QString& reuseIdentifier = {});
+
+    const std::shared_ptr<ShopTShop>& shopItem() const { return shopEntity(); }
+    void setShopItem(const std::shared_ptr<ShopTShop>& shop) { setShopEntity(shop); }
+};

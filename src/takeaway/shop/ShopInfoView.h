@@ -1,0 +1,60 @@
+#pragma once
+
+#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "platform/View.h"
+#include "takeaway/TakeawayService.h"
+#include "takeaway/ZuzOraAlertView.h"
+#include "takeaway/shop/ShopInfoCells.h"
+
+#include <memory>
+
+class GXPullRefreshTableView;
+
+// What the information page's screen hears: the map, a web page, and the call sheet's host.
+class ShopInfoViewHost : public ShopInfoViewDelegate, public ShopInfoIntroduceCellDelegate {};
+
+// A shop's information page: the introduction, the address (a link to the map), the telephone (a
+// tap offers the call) and the opening hours.
+class ShopInfoView final : public pf::View,
+                           public GXPullRefreshTableViewDelegate,
+                           public ShopInfoViewDelegate,
+                           public ShopInfoIntroduceCellDelegate,
+                           public ZuzOraAlertViewDelegate {
+    Q_OBJECT
+public:
+    explicit ShopInfoView(const QRectF& frame, QWidget* parent = nullptr);
+    ~ShopInfoView() override;
+
+    TakeawayService::ShopIndex shopModel() const { return _shopModel; }
+    void setShopModel(TakeawayService::ShopIndex shop);
+    // Not owned.
+    ShopInfoViewHost* delegate() const { return _delegate; }
+    void setDelegate(ShopInfoViewHost* delegate) { _delegate = delegate; }
+    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    double introHeight() const { return _introHeight; }
+
+    // The telephone row's tap: one number is called at once; several, or none, open the sheet
+    // "拨打店铺电话" with the numbers and "取消".
+    void callShop();
+    // The sheet's choice: a number is called, "取消" does nothing.
+    void didClickAlertButton(int index) override;
+
+    void navigateToMap() override;
+    void navigateToWeb(const QString& address) override;
+    void introCellDidChange(double height) override;
+
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void layoutSubviews() override;
+
+private:
+    QString telephone() const;
+    void call(const QString& number);
+
+    TakeawayService::ShopIndex _shopModel;
+    ShopInfoViewHost* _delegate = nullptr;
+    GXPullRefreshTableView* _dataTable;
+    double _introHeight;
+};

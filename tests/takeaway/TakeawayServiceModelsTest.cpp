@@ -1,0 +1,116 @@
+// The takeaway service's converters from the wire structures to the shop models: ids past 2^32
+// stay whole, parts the answer left out become empty values, rows the answer left out are skipped.
+#include "interfaces/commerce/Order.h"
+#include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/Shop.h"
+#include "takeaway/TakeawayServiceModels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kWide = qint64(1) << 32;
+
+std::shared_ptr<ProductTProduct> wireGoods(qint64 id, bool withBase) {
+    auto goods = std::make_shared<ProductTProduct>();
+    goods->setId0(id);
+    goods->setSnapshotId(id + 1);
+    if (withBase) {
+        auto base = std::make_shared<ProductTProductBase>();
+        base->setName("香锅");
+        base->setTitle("微辣");
+        base->setIconId(kWide + 77);
+        base->setCurrentPrice(12.5);
+        goods->setBase(base);
+    }
+    goods->setImages(std::vector<int64_t>{kWide + 1, 5});
+    auto delivered = std::make_shared<ProductTProductDelivery>();
+    delivered->setDeliveryType(2);
+    delivered->setFee(3);
+    goods->setProductDelivery(std::vector<std::shared_ptr<ProductTProductDelivery>>{nullptr, delivered});
+    return goods;
+}
+
+}  // namespace
+
+TEST(TakeawayServiceModels, OrdersKeepTheirIdsAndLeaveOutWhatTheAnswerLeftOut) {
+    auto shop = std::make_shared<ShopTShop>();
+    shop->setShopId(kWide + 2601);
+    shop->setName("食堂");
+    auto detail = std::make_shared<ShopTShopDetail>();
+    detail->setAddress("一食堂二楼");
+    shop->setDetail(detail);
+    auto base = std::make_shared<OrderTOrderBase>();
+    base->setNo0("N-1");
+    base->setStatus(5);
+    base->setFactAmount(23.5);
+    auto delivery = std::make_shared<OrderTOrderDelivery>();
+    delivery->setRecipientName("小明");
+    delivery->setPredictedArrivedTime(1789000000000);
+    auto line = std::make_shared<OrderTOrderItem>();
+    line->setId0(kWide + 3);
+    line->setOrderId(kWide + 9);
+    line->setProduct(wireGoods(kWide + 36001, true));
+    line->setQuantity(2);
+
+    auto full = std::make_shared<OrderTOrder>();
+    full->setId0(kWide + 9);
+    full->setShopId(kWide + 2601);
+    full->setBase(base);
+    full->setDelivery(delivery);
+    full->setShop(shop);
+    full->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{nullptr, line});
+
+    auto bare = std::make_shared<OrderTOrder>();
+    bare->setId0(kWide * 3);
+
+    const struct {
+        const char* name;
+        std::shared_ptr<OrderTOrder> wire;
+        qint64 id, shopId;
+        int status;
+        QString number, recipient, shopAddress;
+        int lines;
+    } cases[] = {
+        {"full", full, kWide + 9, kWide + 2601, 5, "N-1", "小明", "一食堂二楼", 1},
+        {"bare", bare, kWide * 3, 0, -1, "", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const commerce::Order order = TakeawayServiceModels::orderOf(*c.wire);
+        EXPECT_EQ(order.id, c.id);
+        EXPECT_EQ(order.shopId, c.shopId);
+        EXPECT_EQ(order.shop.id, c.shopId);
+        EXPECT_EQ(order.status, c.status);
+        EXPECT_EQ(order.number, c.number);
+        EXPECT_EQ(order.recipientName, c.recipient);
+        EXPECT_EQ(order.shop.address, c.shopAddress);
+        EXPECT_EQ(order.shop.hasDetail, !c.shopAddress.isEmpty());
+        ASSERT_EQ(order.lines.size(), c.lines);
+    }
+    const commerce::Order order = TakeawayServiceModels::orderOf(*full);
+    EXPECT_EQ(order.predictedArrivedTime, 1789000000000);
+    const commerce::OrderLine& kept = order.lines.front();
+    EXPECT_EQ(kept.id, kWide + 3);
+    EXPECT_EQ(kept.orderId, kWide + 9);
+    EXPECT_EQ(kept.goods.id, kWide + 36001);
+    EXPECT_EQ(kept.goods.snapshotId, kWide + 36002);
+    EXPECT_EQ(kept.quantity, 2);
+    EXPECT_EQ(order.pieces(), 2);
+}
+
+TEST(TakeawayServiceModels, GoodsWithoutTheirBaseHaveNoNameButKeepPicturesAndDeliveries) {
+    for (const bool withBase : {true, false}) {
+        SCOPED_TRACE(withBase);
+        const commerce::Goods goods = TakeawayServiceModels::goodsOf(*wireGoods(kWide + 5, withBase));
+        EXPECT_EQ(goods.id, kWide + 5);
+        EXPECT_EQ(goods.name, withBase ? QStringLiteral("香锅") : QString());
+        EXPECT_EQ(goods.title, withBase ? QStringLiteral("微辣") : QString());
+        EXPECT_EQ(goods.iconId, withBase ? kWide + 77 : 0);
+        EXPECT_EQ(goods.currentPrice, withBase ? 12.5 : 0);
+        EXPECT_EQ(goods.pictureIds, (QList<qint64>{kWide + 1, 5}));
+        ASSERT_EQ(goods.deliveries.size(), 1);
+        EXPECT_EQ(goods.deliveries.front(), (commerce::Goods::Delivery{2, 3}));
+        EXPECT_EQ(goods.shop.id, 0);
+    }
+}
