@@ -15,8 +15,8 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterService.h"
 
 namespace {

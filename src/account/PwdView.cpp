@@ -12,7 +12,7 @@
 #include "platform/Font.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/UserCenterService.h"
 
 namespace {

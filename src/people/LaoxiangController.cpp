@@ -14,7 +14,7 @@
 #include "services/GXDistrict.h"
 #include "services/GXServiceURLs.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/HometownController.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"

@@ -4,7 +4,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/SocialInfoButton.h"
 
 CellSocialInfo::CellSocialInfo(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIdentifier) {

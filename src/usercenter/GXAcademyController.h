@@ -4,7 +4,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 
 #include <QList>
 #include <QPointer>

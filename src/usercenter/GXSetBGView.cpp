@@ -11,8 +11,8 @@
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXTrimMaskView.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
 

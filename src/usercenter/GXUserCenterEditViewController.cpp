@@ -16,10 +16,10 @@
 #include "services/GXDistrict.h"
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/CellForUserCenterEdit.h"
 #include "usercenter/GXAcademyController.h"
 #include "usercenter/GXSignatureController.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/HometownController.h"
 #include "usercenter/UserCenterService.h"
 

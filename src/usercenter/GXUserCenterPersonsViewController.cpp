@@ -12,7 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"

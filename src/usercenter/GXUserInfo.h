@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 
 #include <QImage>
 #include <QString>

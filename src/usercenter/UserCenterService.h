@@ -4,7 +4,7 @@
 #include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 #include "usercenter/GXMedal.h"
 #include "usercenter/GXMyCmt.h"
 #include "usercenter/GXUserCenterPersonModel.h"

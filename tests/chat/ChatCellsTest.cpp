@@ -17,8 +17,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
+#include "session/GXUserCenterModel.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 

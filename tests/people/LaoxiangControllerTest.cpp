@@ -14,7 +14,7 @@
 #include "platform/LocationManager.h"
 #include "platform/TableView.h"
 #include "services/GXServiceURLs.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/HometownController.h"

@@ -6,7 +6,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/SocialInfoButton.h"
 
 #include <gtest/gtest.h>

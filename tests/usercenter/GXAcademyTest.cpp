@@ -7,10 +7,10 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
+#include "session/GXAcademy.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 #include "usercenter/CellForUserCenterSchool.h"
-#include "usercenter/GXAcademy.h"
 #include "usercenter/GXAcademyController.h"
 
 #include <gtest/gtest.h>

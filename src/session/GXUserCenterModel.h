@@ -1,8 +1,8 @@
 #pragma once
 
-#include "usercenter/GXAcademy.h"
-#include "usercenter/GXUserCenterPhotoWallModel.h"
-#include "usercenter/GXUserCenterVisitorModel.h"
+#include "session/GXAcademy.h"
+#include "session/GXUserCenterPhotoWallModel.h"
+#include "session/GXUserCenterVisitorModel.h"
 
 #include <QImage>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 
 #include <QVariantMap>
 

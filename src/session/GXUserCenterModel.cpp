@@ -1,4 +1,4 @@
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include "interfaces/KeyedArchive.h"
 #include "services/ApplicationContext.h"

@@ -1,11 +1,11 @@
 // The current user's centre model: the reply parser, the clamped counters, the archive keys and
 // the photo entries.
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include "interfaces/KeyedArchive.h"
 #include "services/GXBuildManager.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterPhotoWallModel.h"
+#include "session/GXUserCenterPhotoWallModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "usercenter/GXUserCenterPhotoWallModel.h"
+#include "session/GXUserCenterPhotoWallModel.h"
 
 #include "services/WQJSON.h"
 
