@@ -13,7 +13,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 constexpr double kPanelWidth = 250;
@@ -203,7 +203,7 @@ void PwdView::done() {
                                          return;
                                      }
                                      if (failure) {
-                                         GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                                         GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                                          return;
                                      }
                                      GXLoginState state;

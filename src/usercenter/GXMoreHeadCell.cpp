@@ -17,6 +17,7 @@
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 
 #include <QBuffer>
@@ -228,7 +229,7 @@ void GXMoreHeadCell::uploadHead(const QImage& image) {
             }
             if (failure || file.fileId.isEmpty()) {
                 revertHead();
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                 return;
             }
             updateHeadIDToServer(file.fileId);
@@ -244,7 +245,7 @@ void GXMoreHeadCell::updateHeadIDToServer(const QString& fileId) {
             if (failure.isTransport())
                 GXTipView::tipNetworkFail();
             else
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             revertHead();
             return;
         }

@@ -16,6 +16,7 @@
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ void GXRemarkView::done() {
                 return;
             }
             if (failure) {
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                 return;
             }
             if (_completion) _completion(true, text);

@@ -18,10 +18,11 @@
 #include "services/WQJSON.h"
 #include "session/GXUserCenterModel.h"
 #include "usercenter/CellForUserCenterEdit.h"
-#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXSignatureController.h"
 #include "usercenter/HometownController.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/GXAcademyController.h"
+#include "userrows/UserProfileService.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -134,7 +135,7 @@ void GXUserCenterEditViewController::loadDataFormServer() {
         if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
         } else if (failure) {
-            GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+            GXTipView::showWithTitle(UserProfileService::refusalText(failure));
         } else {
             _userInfo.synchronizeWith(info ? &*info : nullptr);
             _userInfoEditing.synchronizeWith(info ? &*info : nullptr);
@@ -157,7 +158,7 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     UserCenterService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
         if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
-        if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+        if (failure) return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));
         // Only the field the server took counts as saved: another field whose save failed keeps
         // showing as changed.
         markSaved(key, sent);

@@ -17,6 +17,7 @@
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/UserProfileService.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ void GXUserCenterRootViewController::showFailure(const ServiceFailure& failure) 
     if (failure.isTransport())
         GXTipView::tipNetworkFail();
     else
-        GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+        GXTipView::showWithTitle(UserProfileService::refusalText(failure));
 }
 
 void GXUserCenterRootViewController::handlePickedImage(const std::optional<pf::PickedImage>& picked) {

@@ -3,7 +3,6 @@
 #include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
-#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBGImageController.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/GXDynamicCmtMerged.h"
@@ -18,6 +17,7 @@
 #include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "usercenter/HometownController.h"
+#include "userrows/GXAcademyController.h"
 // The level page and its description pages.
 #include "usercenter/GXGradeDescController.h"
 #include "usercenter/GXLevelController.h"

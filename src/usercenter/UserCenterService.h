@@ -42,11 +42,6 @@ public:
     static void removeAttention(const QObject* owner, const QString& codeUser,
                                 CommunityCall::Done<bool> done);
 
-    // "/schDepartmentList" of a school ("codeSchool"): its departments in reply order. A reply
-    // without state or without data is a failure; one without "departmentList" an empty list.
-    static void departments(const QObject* owner, const QString& schoolCode,
-                            CommunityCall::Done<QList<GXAcademy>> done);
-
     // The current user's blacklist in reply order, every user marked as blacklisted and with the
     // entry's "introduction" as signature; entries that are no user are left out.
     static void blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done);
@@ -107,10 +102,6 @@ public:
     // Saves profile fields, in the order given.
     static void saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
                              CommunityCall::Done<bool> done);
-
-    // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
-    // carried none (no envelope, or a failure below the envelope).
-    static QString refusalText(const ServiceFailure& failure);
 
     // The home's pictures: a file upload answers the stored file's id and path (the last element
     // of its data list); the user-centre service is then told to use the id.

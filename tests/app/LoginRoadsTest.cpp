@@ -23,7 +23,7 @@
 #include "services/GXSessionState.h"
 #include "session/GXUserCenterModel.h"
 #include "support/TestCertificates.h"
-#include "usercenter/GXAcademyController.h"
+#include "userrows/GXAcademyController.h"
 
 #include "OIdentityService.h"
 

@@ -11,9 +11,9 @@
 #include "services/GXDistrict.h"
 #include "session/GXAcademy.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXUserCenterEditViewController.h"
 #include "usercenter/UserCenterScreenTest.h"
+#include "userrows/GXAcademyController.h"
 
 #include <QJsonObject>
 

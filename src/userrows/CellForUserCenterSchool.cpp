@@ -1,4 +1,4 @@
-#include "usercenter/CellForUserCenterSchool.h"
+#include "userrows/CellForUserCenterSchool.h"
 
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"

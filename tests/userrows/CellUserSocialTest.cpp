@@ -1,4 +1,4 @@
-#include "account/CellUserSocial.h"
+#include "userrows/CellUserSocial.h"
 
 #include "platform/Button.h"
 #include "platform/ImageView.h"

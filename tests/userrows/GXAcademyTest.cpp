@@ -10,8 +10,8 @@
 #include "session/GXAcademy.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/CellForUserCenterSchool.h"
-#include "usercenter/GXAcademyController.h"
+#include "userrows/CellForUserCenterSchool.h"
+#include "userrows/GXAcademyController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "account/CellUserSocial.h"
+#include "userrows/CellUserSocial.h"
 
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"

@@ -1,4 +1,4 @@
-#include "usercenter/CellForUserCenter.h"
+#include "userrows/CellForUserCenter.h"
 
 CellForUserCenter::CellForUserCenter(const QString& reuseIdentifier, QWidget* parent)
     : GXCell(Style::Default, reuseIdentifier, parent) {

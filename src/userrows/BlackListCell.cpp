@@ -1,4 +1,4 @@
-#include "chat/BlackListCell.h"
+#include "userrows/BlackListCell.h"
 
 #include "kit/GXCachedImageView.h"
 #include "platform/Button.h"

@@ -3,7 +3,7 @@
 #include "platform/Label.h"
 #include "services/GXUserCenterProvinceModel.h"
 #include "services/GXUserCenterSchoolModel.h"
-#include "usercenter/CellForUserCenter.h"
+#include "userrows/CellForUserCenter.h"
 
 #include <QPointer>
 

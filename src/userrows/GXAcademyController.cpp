@@ -1,10 +1,10 @@
-#include "usercenter/GXAcademyController.h"
+#include "userrows/GXAcademyController.h"
 
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
-#include "usercenter/CellForUserCenterSchool.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/CellForUserCenterSchool.h"
+#include "userrows/UserProfileService.h"
 
 GXAcademyController::GXAcademyController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("院系列表"));
@@ -40,19 +40,19 @@ void GXAcademyController::viewDidLoad() {
 void GXAcademyController::downloadAcademy() {
     ++_progressShown;
     GXActivity::show(true);
-    UserCenterService::departments(this, _schoolid,
-                                   [this](QList<GXAcademy> list, const ServiceFailure& failure) {
-                                       if (_progressShown > 0) {
-                                           --_progressShown;
-                                           GXActivity::hide(true);
-                                       }
-                                       // Whatever went wrong, the server's words are not shown.
-                                       if (failure)
-                                           GXTipView::tipNetworkFail();
-                                       else
-                                           _arrAcademy.append(list);
-                                       if (_table) _table->reloadData();
-                                   });
+    UserProfileService::departments(this, _schoolid,
+                                    [this](QList<GXAcademy> list, const ServiceFailure& failure) {
+                                        if (_progressShown > 0) {
+                                            --_progressShown;
+                                            GXActivity::hide(true);
+                                        }
+                                        // Whatever went wrong, the server's words are not shown.
+                                        if (failure)
+                                            GXTipView::tipNetworkFail();
+                                        else
+                                            _arrAcademy.append(list);
+                                        if (_table) _table->reloadData();
+                                    });
 }
 
 pf::TableViewCell* GXAcademyController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
