@@ -1,6 +1,6 @@
 #include "usercenter/GXMyCollectController.h"
 
-#include "activities/CellForActivityList.h"
+#include "activityrows/CellForActivityList.h"
 #include "feed/GXDCellPost.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"

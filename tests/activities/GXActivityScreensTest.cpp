@@ -4,12 +4,12 @@
 #include "ActivitiesTestFixture.h"
 
 #include "activities/ActivityDetailCells.h"
-#include "activities/CellForActivityList.h"
 #include "activities/GXActivityConfirmView.h"
 #include "activities/GXActivityConfirmViewController.h"
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
+#include "activityrows/CellForActivityList.h"
 #include "home/MainAdCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -1,4 +1,4 @@
-#include "activities/ActivityArchive.h"
+#include "activityrows/ActivityArchive.h"
 
 #include <QBuffer>
 

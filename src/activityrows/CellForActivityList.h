@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "platform/TableViewCell.h"
 
 class GXCachedImageView;

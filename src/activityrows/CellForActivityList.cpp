@@ -1,4 +1,4 @@
-#include "activities/CellForActivityList.h"
+#include "activityrows/CellForActivityList.h"
 
 #include "kit/GXCachedImageView.h"
 #include "platform/Font.h"

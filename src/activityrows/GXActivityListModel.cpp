@@ -1,6 +1,6 @@
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 
-#include "activities/ActivityArchive.h"
+#include "activityrows/ActivityArchive.h"
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"
 
