@@ -15,9 +15,9 @@
 #include "services/GXServiceURLs.h"
 #include "services/ServiceFailure.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/HometownController.h"
-#include "usercenter/UserCenterScreens.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/HometownController.h"
+#include "userrows/UserPageOpener.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ void LaoxiangController::setHometown() {
 
 void LaoxiangController::saveInfoToServer(const QString& value, const QString& key) {
     showProgress();
-    UserCenterService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
+    UserProfileService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
         hideProgress();
         if (failure.isTransport()) {
             GXTipView::tipNetworkFail();

@@ -5,7 +5,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/SocialInfoButton.h"
+#include "userrows/SocialInfoButton.h"
 
 CellSocialInfo::CellSocialInfo(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);

@@ -9,8 +9,8 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
 #include "userrows/UserProfileService.h"
 
 #include <limits>

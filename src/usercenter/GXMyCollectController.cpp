@@ -13,8 +13,8 @@
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/SubjectCell.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
 #include "users/GXUser.h"
 
 namespace {

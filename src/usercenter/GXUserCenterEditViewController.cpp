@@ -17,11 +17,11 @@
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/CellForUserCenterEdit.h"
 #include "usercenter/GXSignatureController.h"
-#include "usercenter/HometownController.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/CellForUserCenterEdit.h"
 #include "userrows/GXAcademyController.h"
+#include "userrows/HometownController.h"
 #include "userrows/UserProfileService.h"
 
 #include <QDateTime>
@@ -155,7 +155,7 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     // later edit of the same field may be on its way, or refused already).
     const GXUserInfo sent = _userInfoEditing;
     showProgress();
-    UserCenterService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
+    UserProfileService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
         if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
         if (failure) return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));

@@ -14,8 +14,8 @@
 #include "services/ServiceFailure.h"
 #include "session/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
 #include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 

@@ -24,9 +24,9 @@
 #include "session/GXUserCenterModel.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
-#include "usercenter/SocialInfoButton.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/SocialInfoButton.h"
 #include "users/GXUser.h"
 
 #include <QCoreApplication>

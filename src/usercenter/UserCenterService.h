@@ -7,9 +7,9 @@
 #include "session/GXAcademy.h"
 #include "usercenter/GXMedal.h"
 #include "usercenter/GXMyCmt.h"
-#include "usercenter/GXUserCenterPersonModel.h"
-#include "usercenter/GXUserInfo.h"
 #include "usercenter/UCSujbect.h"
+#include "userrows/GXUserCenterPersonModel.h"
+#include "userrows/GXUserInfo.h"
 #include "users/GXUserSocial.h"
 
 #include <QList>
@@ -48,10 +48,6 @@ public:
     // Puts codeUser on the blacklist (on) or takes it off; the result is the reply's message.
     static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
                           CommunityCall::Done<QString> done);
-
-    // Sets the current user's remark for codeUser; an empty alias clears it.
-    static PendingCall modifyAlias(const QObject* owner, const QString& codeUser, const QString& alias,
-                                   CommunityCall::Done<bool> done);
 
     // A page of a user's posts. hasList is false when the reply carried no list at all.
     struct PostPage {
@@ -99,10 +95,6 @@ public:
 
     // The current user's full profile; none when the reply's data holds none.
     static void userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done);
-    // Saves profile fields, in the order given.
-    static void saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
-                             CommunityCall::Done<bool> done);
-
     // The home's pictures: a file upload answers the stored file's id and path (the last element
     // of its data list); the user-centre service is then told to use the id.
     struct UploadedFile {

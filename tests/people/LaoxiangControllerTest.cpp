@@ -15,9 +15,9 @@
 #include "platform/TableView.h"
 #include "services/GXServiceURLs.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/HometownController.h"
+#include "userrows/GXUserCenterPersonModel.h"
+#include "userrows/HometownController.h"
 
 #include <QJsonArray>
 

@@ -7,7 +7,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/SocialInfoButton.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <gtest/gtest.h>
 

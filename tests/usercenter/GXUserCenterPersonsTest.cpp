@@ -20,8 +20,8 @@
 #include "session/GXUserCenterModel.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,6 @@
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
 #include "session/GXUserCenterModel.h"
-#include "usercenter/CellUserHome.h"
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXBGImageController.h"
@@ -34,9 +33,10 @@
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/GXTrimMaskView.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/SocialInfoButton.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <QBuffer>
 #include <QDir>

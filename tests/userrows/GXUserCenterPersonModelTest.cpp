@@ -1,9 +1,9 @@
 // The person models of the people lists and of the talent ranking: reply entries and the
 // ranking's archive.
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include "interfaces/KeyedArchive.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 
 #include <gtest/gtest.h>
 

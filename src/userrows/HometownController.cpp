@@ -1,4 +1,4 @@
-#include "usercenter/HometownController.h"
+#include "userrows/HometownController.h"
 
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"

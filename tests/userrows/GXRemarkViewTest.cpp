@@ -13,7 +13,7 @@
 #include "support/ScopedApplicationContext.h"
 #include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXRemarkView.h"
+#include "userrows/GXRemarkView.h"
 
 #include <gtest/gtest.h>
 

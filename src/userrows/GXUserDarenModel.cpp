@@ -1,4 +1,4 @@
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"

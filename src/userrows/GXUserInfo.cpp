@@ -1,4 +1,4 @@
-#include "usercenter/GXUserInfo.h"
+#include "userrows/GXUserInfo.h"
 
 #include "services/WQJSON.h"
 #include "users/GXUser.h"

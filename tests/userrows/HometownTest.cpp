@@ -10,7 +10,7 @@
 #include "services/DatabaseManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/HometownController.h"
+#include "userrows/HometownController.h"
 
 #include <gtest/gtest.h>
 

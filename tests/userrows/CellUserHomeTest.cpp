@@ -1,7 +1,7 @@
 // The user-home header row: its blocks for the own home and for another user, the signature and
 // medal heights, the pull-down stretch, the taps it reports and its picture loaders against a
 // loopback file server.
-#include "usercenter/CellUserHome.h"
+#include "userrows/CellUserHome.h"
 
 #include "kit/GXCachedImageView.h"
 #include "peers/HttpTestServer.h"
@@ -14,7 +14,7 @@
 #include "services/GXFileManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/SocialInfoButton.h"
+#include "userrows/SocialInfoButton.h"
 #include "users/GXUser.h"
 
 #include <gtest/gtest.h>

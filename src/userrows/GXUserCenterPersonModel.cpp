@@ -1,4 +1,4 @@
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include "services/WQJSON.h"
 

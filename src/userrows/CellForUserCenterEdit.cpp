@@ -1,4 +1,4 @@
-#include "usercenter/CellForUserCenterEdit.h"
+#include "userrows/CellForUserCenterEdit.h"
 
 #include "platform/Font.h"
 

@@ -1,5 +1,5 @@
 // The full profile: what a reply's data reads into, and synchronising one profile with another.
-#include "usercenter/GXUserInfo.h"
+#include "userrows/GXUserInfo.h"
 
 #include <gtest/gtest.h>
 

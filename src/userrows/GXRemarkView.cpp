@@ -1,4 +1,4 @@
-#include "usercenter/GXRemarkView.h"
+#include "userrows/GXRemarkView.h"
 
 #include "kit/GXActivity.h"
 #include "kit/GXAlertBackgroundView.h"
@@ -15,7 +15,6 @@
 #include "platform/Window.h"
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
-#include "usercenter/UserCenterService.h"
 #include "userrows/UserProfileService.h"
 
 namespace {
@@ -211,7 +210,7 @@ void GXRemarkView::done() {
         _progressShown = true;
         GXActivity::show(true);
     }
-    _request = UserCenterService::modifyAlias(
+    _request = UserProfileService::modifyAlias(
         this, _userCode, text, [this, text](bool, const ServiceFailure& failure) {
             _request.reset();
             if (_progressShown) {

@@ -1,4 +1,4 @@
-#include "usercenter/CellUserHome.h"
+#include "userrows/CellUserHome.h"
 
 #include "kit/GXCachedImageView.h"
 #include "kit/UIColorHex.h"
@@ -8,8 +8,8 @@
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
 #include "services/GXFileManager.h"
-#include "usercenter/SocialInfoButton.h"
-#include "usercenter/UserCenterMetrics.h"
+#include "userrows/SocialInfoButton.h"
+#include "userrows/UserHomeMetrics.h"
 #include "users/GXUser.h"
 
 #include <QUrl>
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace M = UserCenterMetrics;
+namespace M = UserHomeMetrics;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "usercenter/SocialInfoButton.h"
+#include "userrows/SocialInfoButton.h"
 
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
