@@ -8,7 +8,7 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXCellMyCmt.h"
+#include "usercomments/GXCellMyCmt.h"
 #include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 

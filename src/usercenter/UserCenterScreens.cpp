@@ -3,7 +3,6 @@
 #include "router/GXScreenRegistry.h"
 #include "usercenter/GXBGImageController.h"
 #include "usercenter/GXBlackListController.h"
-#include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXGradeTipView.h"
 #include "usercenter/GXMyCmtController.h"
 #include "usercenter/GXMyCollectController.h"
@@ -14,6 +13,7 @@
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercomments/GXDynamicCmtMerged.h"
 #include "userrows/GXAcademyController.h"
 #include "userrows/HometownController.h"
 // The level page and its description pages.

@@ -16,10 +16,10 @@
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXCellMyCmt.h"
-#include "usercenter/GXDCellCmtMerged.h"
-#include "usercenter/GXDynamicCmtMerged.h"
-#include "usercenter/GXMyCmt.h"
+#include "usercomments/GXCellMyCmt.h"
+#include "usercomments/GXDCellCmtMerged.h"
+#include "usercomments/GXDynamicCmtMerged.h"
+#include "usercomments/GXMyCmt.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "usercenter/GXDynamicCmtMerged.h"
+#include "usercomments/GXDynamicCmtMerged.h"
 
 std::shared_ptr<GXDynamicCmtMerged> GXDynamicCmtMerged::dynamicCmtMergedFromDic(const QVariant& dic) {
     const GXDynamicPtr common = dynamicFromDic(dic);

@@ -1,4 +1,4 @@
-#include "usercenter/GXCellMyCmt.h"
+#include "usercomments/GXCellMyCmt.h"
 
 #include "feed/FeedCellParts.h"
 #include "feed/FeedImages.h"

@@ -1,4 +1,4 @@
-#include "usercenter/GXMyCmt.h"
+#include "usercomments/GXMyCmt.h"
 
 #include "feed/FeedValues.h"
 #include "kit/NSDateExtend.h"

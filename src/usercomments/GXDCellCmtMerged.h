@@ -1,7 +1,7 @@
 #pragma once
 
 #include "feed/GXDCell.h"
-#include "usercenter/GXDynamicCmtMerged.h"
+#include "usercomments/GXDynamicCmtMerged.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "feed/GXDynamic.h"
-#include "usercenter/GXMyCmt.h"
+#include "usercomments/GXMyCmt.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "usercenter/GXDCellCmtMerged.h"
+#include "usercomments/GXDCellCmtMerged.h"
 
 #include "feed/FeedCellParts.h"
 #include "feed/GXHotButton.h"
@@ -6,7 +6,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/GXCellMyCmt.h"
+#include "usercomments/GXCellMyCmt.h"
 
 GXDCellCmtMerged::GXDCellCmtMerged(const QString& reuseIdentifier, QWidget* parent)
     : GXDCell(reuseIdentifier, parent), _btnAllCmt(new pf::Button()) {

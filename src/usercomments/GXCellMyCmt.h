@@ -1,7 +1,7 @@
 #pragma once
 
 #include "feed/GXDCell.h"
-#include "usercenter/GXMyCmt.h"
+#include "usercomments/GXMyCmt.h"
 
 namespace pf {
 class Button;
