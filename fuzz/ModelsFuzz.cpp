@@ -7,7 +7,7 @@
 #include "app/SysNotice.h"
 #include "services/GXFileManager.h"
 #include "services/WQJSON.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <QUrl>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include "platform/Label.h"
 #include "platform/Switch.h"
-#include "usercenter/CellForUserCenter.h"
+#include "userrows/CellForUserCenter.h"
 
 #include <QPointer>
 

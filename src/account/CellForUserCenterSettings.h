@@ -2,7 +2,7 @@
 
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/CellForUserCenter.h"
+#include "userrows/CellForUserCenter.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 #include "account/GXLogoutSequence.h"
 
 #include "account/AccountService.h"
-#include "campus/GradeManager.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "services/ApplicationContext.h"
 #include "services/GXSessionState.h"
+#include "session/GXSessionHooks.h"
 #include "sharing/ShareManager.h"
 
 #include <QPointer>
@@ -50,9 +50,8 @@ void GXLogoutSequence::run(pf::NavigationController* nav) {
     if (stack) stack->popToRootViewController(false);
     if (app) app->clearOfflineCache();
     applyDefaultsChanges();
-    GradeManager::saveHasUser(false);
-    GradeManager::saveUsername(QString());
-    GradeManager::savePassword(QString());
+    // What features keep of the user beside the defaults (the campus feature's grade account).
+    GXSessionHooks::runLogoutHooks();
     ShareManager& share = ShareManager::instance();
     for (const ShareCall& call : kShareCalls) {
         if (call.step == ShareStep::SignOut)

@@ -20,7 +20,8 @@ class NavigationController;
 //   5 the settings stack is cut back to its first screen
 //   6 the offline cache is emptied
 //   7 the user defaults of the table below, then one synchronisation
-//   8 the grade account: "kUDHasGradeUser" NO, its name and password removed
+//   8 the session's logout hooks: the features' own (the campus feature's grade account:
+//     "kUDHasGradeUser" NO, its name and password removed)
 //   9 the social platforms: Sina Weibo, Qzone and Renren signed out, their credentials deleted
 //  10 a new login chooser is presented over the tabs
 //

@@ -15,9 +15,9 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 constexpr qint64 kAuthDelayMs = 100;
@@ -104,7 +104,7 @@ void GXMyAcountController::modifyAccountName(const QString& name, const QString&
         hideProgress();
         if (transportFailed(failure)) return;
         if (failure) {
-            GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+            GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             reload();
             return;
         }
@@ -148,7 +148,7 @@ void GXMyAcountController::addBound(const QString& source, const QString& accoun
                 // A refused Renren binding also ends the Renren authorisation.
                 ShareManager::instance().loginout(0, nullptr);
             }
-            GXTipView::showWithTitle(failure ? UserCenterService::refusalText(failure) : message);
+            GXTipView::showWithTitle(failure ? UserProfileService::refusalText(failure) : message);
             reload();
         });
 }
@@ -166,7 +166,7 @@ void GXMyAcountController::removeBound(const QString& source) {
                     if (source == QLatin1String(p.source))
                         ShareManager::instance().loginout(p.shareType, [](bool) {});
             }
-            GXTipView::showWithTitle(failure ? UserCenterService::refusalText(failure) : message);
+            GXTipView::showWithTitle(failure ? UserProfileService::refusalText(failure) : message);
             reload();
         });
 }

@@ -9,7 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Switch.h"
 #include "platform/TableView.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 namespace M = SettingsMetrics;
 
@@ -75,7 +75,7 @@ void GXNoticeSettingController::downloadSettings() {
                                       return;
                                   }
                                   if (failure) {
-                                      GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                                      GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                                       return;
                                   }
                                   _flags = reminders;
@@ -92,7 +92,7 @@ void GXNoticeSettingController::save() {
             if (_table) _table->reloadData();
             return;
         }
-        GXTipView::showWithTitle(failure ? UserCenterService::refusalText(failure)
+        GXTipView::showWithTitle(failure ? UserProfileService::refusalText(failure)
                                          : QStringLiteral("保存成功"));
     });
 }

@@ -25,7 +25,7 @@
 #include "platform/TextField.h"
 #include "services/GXBuildManager.h"
 #include "services/GXUUIDManager.h"
-#include "usercenter/GXAcademyController.h"
+#include "userrows/GXAcademyController.h"
 
 #include <QLoggingCategory>
 

@@ -7,7 +7,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/TextFieldDelegate.h"
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 
 #include <QPointer>
 #include <QStringList>

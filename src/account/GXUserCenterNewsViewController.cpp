@@ -10,7 +10,7 @@
 #include "platform/Switch.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 namespace M = SettingsMetrics;
 
@@ -76,7 +76,7 @@ void GXUserCenterNewsViewController::loadDataFromServer() {
             if (failure.isTransport()) {
                 GXTipView::tipNetworkFail();
             } else if (failure) {
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             } else {
                 _arrSettings[1][0].value = permissions.attention;
                 _arrSettings[1][1].value = permissions.fan;
@@ -103,7 +103,7 @@ void GXUserCenterNewsViewController::sendRequestSave() {
             }
             if (failure) {
                 // The switches keep the positions the user gave them.
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                 return;
             }
             _arrSettings[1][0].value = permissions.attention;

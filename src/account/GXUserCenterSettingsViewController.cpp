@@ -26,7 +26,7 @@
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
-#include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 #include <QLoggingCategory>
 
@@ -178,7 +178,7 @@ void GXUserCenterSettingsViewController::logout() {
         if (GXAppContext* app = GXAppContext::shared()) app->clearFeedTeaser();
         if (failure) {
             qCInfo(lcSettings) << "logout refused:" << failure.description();
-            GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+            GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             return;
         }
         GXLogoutSequence::run(navigationController());

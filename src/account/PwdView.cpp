@@ -12,8 +12,8 @@
 #include "platform/Font.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/UserCenterService.h"
+#include "session/GXUserCenterModel.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 constexpr double kPanelWidth = 250;
@@ -203,7 +203,7 @@ void PwdView::done() {
                                          return;
                                      }
                                      if (failure) {
-                                         GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                                         GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                                          return;
                                      }
                                      GXLoginState state;

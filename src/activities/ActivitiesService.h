@@ -1,9 +1,9 @@
 #pragma once
 
 #include "activities/GXActivityDetailsModel.h"
-#include "activities/GXActivityListModel.h"
 #include "activities/GXDirectShakeModel.h"
 #include "activities/GXDirectVoteModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "feed/GXDynamicPost.h"
 #include "home/MainAd.h"
 #include "services/CommunityCall.h"

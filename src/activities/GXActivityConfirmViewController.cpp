@@ -13,7 +13,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 GXActivityConfirmViewController::GXActivityConfirmViewController(QObject* parent)
     : GXActivityCommonViewController(parent) {}

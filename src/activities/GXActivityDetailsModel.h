@@ -1,8 +1,8 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
 #include "activities/GXActivityParticipantModel.h"
 #include "activities/GXActivityPhotoModel.h"
+#include "activityrows/GXActivityListModel.h"
 
 #include <QList>
 

@@ -38,10 +38,10 @@
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareObj.h"
 #include "sharing/ShareSheet.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "users/GXUser.h"
 
 #include <QBuffer>

@@ -11,6 +11,7 @@
 #include "platform/WebViewDelegate.h"
 #include "postdetail/CommentView.h"
 #include "router/GXObjectJumpController.h"
+#include "router/GXScreenRegistry.h"
 #include "services/PendingCall.h"
 #include "sharing/ShareHandler.h"
 
@@ -37,6 +38,7 @@ class GXActivityDetailsViewController final : public GXObjectJumpController,
     Q_OBJECT
     Q_PROPERTY(QString activityId READ activityId WRITE setActivityId)
     Q_PROPERTY(QString imgurlForShare READ imgurlForShare WRITE setImgurlForShare)
+    Q_PROPERTY(GXScreenBlock changedBlock READ changedBlock WRITE setChangedBlock)
 public:
     // The support contacts of the paid-quit notice.
     static constexpr char kSupportEmail[] = "service@campus.example";
@@ -52,6 +54,19 @@ public:
     // Told true when the user leaves with the back button after a change the list should show.
     void setCompletionBlock(std::function<void(bool)> block) { _completionBlock = std::move(block); }
     const std::function<void(bool)>& completionBlock() const { return _completionBlock; }
+    // The same for an opener that has only the screen's name (the registry's block): run on that
+    // back button only after a change.
+    GXScreenBlock changedBlock() const { return _changedBlock; }
+    void setChangedBlock(GXScreenBlock block) {
+        _changedBlock = block;
+        if (!block) {
+            _completionBlock = nullptr;
+            return;
+        }
+        _completionBlock = [block = std::move(block)](bool changed) {
+            if (changed) block();
+        };
+    }
 
     const GXActivityDetailsModel& modelDetails() const { return _model; }
     GXActivityDetailsView* viewDetails() const { return _view; }
@@ -143,6 +158,7 @@ private:
     QString _activityId;
     QString _imgurlForShare;
     std::function<void(bool)> _completionBlock;
+    GXScreenBlock _changedBlock;
     GXActivityDetailsModel _model;
     QPointer<GXActivityDetailsView> _view;
     QPointer<GXSelectedTopBar> _topBar;

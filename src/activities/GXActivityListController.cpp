@@ -2,7 +2,7 @@
 
 #include "activities/ActivitiesMetrics.h"
 #include "activities/ActivitiesService.h"
-#include "activities/CellForActivityList.h"
+#include "activityrows/CellForActivityList.h"
 #include "home/MainAdCell.h"
 #include "home/MainAdView.h"
 #include "kit/GXActivity.h"

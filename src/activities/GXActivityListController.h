@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "home/MainAd.h"
 #include "home/MainAdDelegate.h"
 #include "kit/GXPagedList.h"

@@ -42,9 +42,9 @@
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareHandler.h"
 #include "sharing/ShareManager.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -20,7 +20,7 @@
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceAccess.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <QLoggingCategory>
 #include <QNetworkCookie>

@@ -8,7 +8,7 @@
 #include "chat/FriendViewController.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTabBarItem.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 void AppDelegate::clearFeedTeaser() {

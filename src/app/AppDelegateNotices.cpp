@@ -14,7 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "services/CommunityCall.h"
 #include "services/GXServiceURLs.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 namespace {
 

@@ -6,8 +6,15 @@
 #include "campus/UCATimeTableController.h"
 #include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
+#include "session/GXSessionHooks.h"
 
 void registerCampusScreens() {
+    // A logout forgets the grade account: it is the user's, not the device's.
+    GXSessionHooks::registerLogoutHook(QStringLiteral("GradeManager"), [] {
+        GradeManager::saveHasUser(false);
+        GradeManager::saveUsername(QString());
+        GradeManager::savePassword(QString());
+    });
     GXScreenRegistry::registerScreens<GXHeraldController, UCATimeTableController, UCABookController>();
     // The grade query checks the campus binding and pushes its own screens. A "pushInfo" among the
     // values (even an empty one: the chat's grade card) asks for the new grades; without it (the

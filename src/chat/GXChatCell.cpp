@@ -15,7 +15,7 @@
 #include "platform/LongPressGestureRecognizer.h"
 #include "platform/TapGestureRecognizer.h"
 #include "services/GXFileManager.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "users/GXUser.h"
 
 #include <QDateTime>

@@ -19,10 +19,10 @@
 #include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareObj.h"
 #include "sharing/ShareSheet.h"
-#include "usercenter/GXUserCenterModel.h"
 
 namespace {
 constexpr double kBarHeight = 44;

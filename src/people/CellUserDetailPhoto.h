@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/GXCell.h"
-#include "usercenter/GXUserCenterPhotoWallModel.h"
+#include "session/GXUserCenterPhotoWallModel.h"
 
 #include <QList>
 #include <QPointer>

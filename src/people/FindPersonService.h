@@ -2,8 +2,8 @@
 
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
-#include "usercenter/GXUserCenterPersonModel.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
+#include "userrows/GXUserDarenModel.h"
 #include "users/GXUserSocial.h"
 
 #include <QList>

@@ -20,7 +20,7 @@
 #include "platform/TextField.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/UserCenterScreens.h"
+#include "userrows/UserPageOpener.h"
 
 #include <QLineEdit>
 

@@ -7,7 +7,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 #include "users/GXUser.h"
 
 #include <QFontMetricsF>

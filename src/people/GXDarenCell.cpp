@@ -9,7 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 #include "users/GXUser.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "people/GXDarenController.h"
 
 #include "kit/GXNavigationBar.h"
-#include "usercenter/UserCenterScreens.h"
+#include "userrows/UserPageOpener.h"
 
 GXDarenController::GXDarenController(QObject* parent) : GXController(parent) {}
 

@@ -6,7 +6,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 
 namespace M = PeopleMetrics;
 

@@ -15,8 +15,8 @@
 #include "platform/TableView.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/CellForUserCenterEdit.h"
-#include "usercenter/GXRemarkView.h"
+#include "userrows/CellForUserCenterEdit.h"
+#include "userrows/GXRemarkView.h"
 
 #include <QFontMetricsF>
 

@@ -4,8 +4,8 @@
 #include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
-#include "usercenter/GXRemarkView.h"
-#include "usercenter/GXUserInfo.h"
+#include "userrows/GXRemarkView.h"
+#include "userrows/GXUserInfo.h"
 
 #include <QPointer>
 #include <QString>

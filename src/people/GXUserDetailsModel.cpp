@@ -8,8 +8,8 @@
 #include "feed/GXFeedItem.h"
 #include "people/GXUserPhotoWallItem.h"
 #include "services/WQJSON.h"
-#include "usercenter/GXDynamicCmtMerged.h"
-#include "usercenter/GXMyCmt.h"
+#include "usercomments/GXDynamicCmtMerged.h"
+#include "usercomments/GXMyCmt.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "feed/GXDynamic.h"
-#include "usercenter/GXAcademy.h"
-#include "usercenter/GXUserCenterPhotoWallModel.h"
+#include "session/GXAcademy.h"
+#include "session/GXUserCenterPhotoWallModel.h"
 
 #include <QList>
 #include <QString>

@@ -25,11 +25,11 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/CellUserHome.h"
-#include "usercenter/GXDCellCmtMerged.h"
-#include "usercenter/GXDynamicCmtMerged.h"
-#include "usercenter/SocialInfoButton.h"
-#include "usercenter/UserCenterScreens.h"
+#include "usercomments/GXDCellCmtMerged.h"
+#include "usercomments/GXDynamicCmtMerged.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
+#include "userrows/UserPageOpener.h"
 #include "users/GXUser.h"
 
 #include <QUrl>

@@ -12,7 +12,7 @@
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/Button.h"
-#include "usercenter/CellUserHome.h"
+#include "userrows/CellUserHome.h"
 
 #include <QPointer>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/TapGestureRecognizer.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 namespace M = PeopleMetrics;
 

@@ -14,10 +14,10 @@
 #include "services/GXDistrict.h"
 #include "services/GXServiceURLs.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/HometownController.h"
-#include "usercenter/UserCenterScreens.h"
-#include "usercenter/UserCenterService.h"
+#include "session/GXUserCenterModel.h"
+#include "userrows/HometownController.h"
+#include "userrows/UserPageOpener.h"
+#include "userrows/UserProfileService.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ void LaoxiangController::setHometown() {
 
 void LaoxiangController::saveInfoToServer(const QString& value, const QString& key) {
     showProgress();
-    UserCenterService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
+    UserProfileService::saveUserInfo(this, {{key, value}}, [this](bool, const ServiceFailure& failure) {
         hideProgress();
         if (failure.isTransport()) {
             GXTipView::tipNetworkFail();

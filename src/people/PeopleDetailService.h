@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/CommunityCall.h"
-#include "usercenter/GXUserInfo.h"
+#include "userrows/GXUserInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/UserCenterScreens.h"
+#include "userrows/UserPageOpener.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "router/GXWebviewController.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <QColor>
 

@@ -22,7 +22,7 @@
 #include "posts/GXEmojiButton.h"
 #include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <algorithm>
 

@@ -36,8 +36,8 @@
 #include "posts/GXVoteEditController.h"
 #include "posts/PicController.h"
 #include "router/GXScreenRegistry.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <QMetaMethod>
 

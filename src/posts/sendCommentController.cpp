@@ -29,7 +29,7 @@
 #include "posts/GXVoiceNote.h"
 #include "posts/GXVoicePanel.h"
 #include "posts/PicController.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <QPointer>
 

@@ -8,8 +8,8 @@
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
 #include "services/GXSessionState.h"
-#include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/UserCenterMetrics.h"
+#include "userrows/GXUserCenterPersonModel.h"
 #include "users/GXUser.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usercenter/CellForUserCenter.h"
+#include "userrows/CellForUserCenter.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/SocialInfoButton.h"
+#include "session/GXUserCenterModel.h"
+#include "userrows/SocialInfoButton.h"
 
 CellSocialInfo::CellSocialInfo(const QString& reuseIdentifier) : GXCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);

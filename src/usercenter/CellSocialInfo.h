@@ -2,7 +2,7 @@
 
 #include "kit/GXCell.h"
 
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "feed/GXImgView.h"
 #include "kit/GXCell.h"
-#include "usercenter/GXUserCenterVisitorModel.h"
+#include "session/GXUserCenterVisitorModel.h"
 
 #include <QList>
 

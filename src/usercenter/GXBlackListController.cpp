@@ -9,8 +9,9 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
+#include "userrows/UserProfileService.h"
 
 #include <limits>
 
@@ -153,7 +154,7 @@ void GXBlackListController::defriend(const GXUserSocial& user) {
                                              if (row.code() == code) row.setDefriended(!row.isDefriended());
                                          _list->table()->reloadData();
                                      } else {
-                                         message = UserCenterService::refusalText(failure);
+                                         message = UserProfileService::refusalText(failure);
                                      }
                                      GXTipView::showWithTitle(message);
                                  });

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chat/BlackListCell.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
+#include "userrows/BlackListCell.h"
 #include "users/GXUserSocial.h"
 
 #include <QList>

@@ -5,9 +5,9 @@
 #include "kit/GXTipView.h"
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXGradeDescController.h"
 #include "usercenter/GXMedalDescController.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/LevelCells.h"
 #include "usercenter/UserCenterService.h"
 

@@ -13,10 +13,11 @@
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXSetBGView.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 
 #include <QBuffer>
@@ -228,7 +229,7 @@ void GXMoreHeadCell::uploadHead(const QImage& image) {
             }
             if (failure || file.fileId.isEmpty()) {
                 revertHead();
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                 return;
             }
             updateHeadIDToServer(file.fileId);
@@ -244,7 +245,7 @@ void GXMoreHeadCell::updateHeadIDToServer(const QString& fileId) {
             if (failure.isTransport())
                 GXTipView::tipNetworkFail();
             else
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             revertHead();
             return;
         }

@@ -8,7 +8,8 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXCellMyCmt.h"
+#include "usercomments/GXCellMyCmt.h"
+#include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 
 GXMyCmtController::GXMyCmtController(QObject* parent) : GXController(parent) {
@@ -106,7 +107,7 @@ void GXMyCmtController::didSelectDeleteMyComment(const std::shared_ptr<GXMyCmt>&
         this, comment->cmtid, [this, comment](QString message, const ServiceFailure& failure) {
             hideProgress();
             if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
-            if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+            if (failure) return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));
             GXTipView::showWithTitle(QStringLiteral("删除成功"));
             if (!_list) return;
             _list->mutableRows().removeAll(comment);

@@ -2,8 +2,8 @@
 
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
-#include "usercenter/GXMyCmt.h"
 #include "usercenter/UserCenterService.h"
+#include "usercomments/GXMyCmt.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "usercenter/GXMyCollectController.h"
 
-#include "activities/CellForActivityList.h"
+#include "activityrows/CellForActivityList.h"
 #include "feed/GXDCellPost.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
@@ -13,8 +13,8 @@
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/SubjectCell.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
 #include "users/GXUser.h"
 
 namespace {

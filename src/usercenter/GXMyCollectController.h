@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "feed/DCDelegate.h"
 #include "feed/GXDynamicPost.h"
 #include "kit/GXController.h"

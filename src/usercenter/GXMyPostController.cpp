@@ -9,7 +9,7 @@
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/UserCenterScreens.h"
+#include "userrows/UserPageOpener.h"
 #include "users/GXUser.h"
 
 namespace {

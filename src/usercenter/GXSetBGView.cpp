@@ -11,10 +11,11 @@
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXTrimMaskView.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserProfileService.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -181,7 +182,7 @@ void GXSetBGView::uploadImage(const QImage& image) {
             }
             if (!failure) _strImage = file.filePath;
             if (failure || file.fileId.isEmpty()) {
-                GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+                GXTipView::showWithTitle(UserProfileService::refusalText(failure));
                 return;
             }
             const QUrl url(_strImage);
@@ -209,7 +210,7 @@ void GXSetBGView::updateBGImage(const QString& fileId) {
                                           }
                                           if (failure) {
                                               GXTipView::showWithTitle(
-                                                  UserCenterService::refusalText(failure));
+                                                  UserProfileService::refusalText(failure));
                                               return;
                                           }
                                           if (GXUserCenterModel* model = GXUserCenterModel::current())

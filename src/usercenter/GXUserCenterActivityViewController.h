@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -16,12 +16,13 @@
 #include "services/GXDistrict.h"
 #include "services/ServiceFailure.h"
 #include "services/WQJSON.h"
-#include "usercenter/CellForUserCenterEdit.h"
-#include "usercenter/GXAcademyController.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXSignatureController.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/HometownController.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/CellForUserCenterEdit.h"
+#include "userrows/GXAcademyController.h"
+#include "userrows/HometownController.h"
+#include "userrows/UserProfileService.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -134,7 +135,7 @@ void GXUserCenterEditViewController::loadDataFormServer() {
         if (failure.isTransport()) {
             GXTipView::tipNetworkFail();
         } else if (failure) {
-            GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+            GXTipView::showWithTitle(UserProfileService::refusalText(failure));
         } else {
             _userInfo.synchronizeWith(info ? &*info : nullptr);
             _userInfoEditing.synchronizeWith(info ? &*info : nullptr);
@@ -154,10 +155,10 @@ void GXUserCenterEditViewController::saveInfoToServerWith(const QVariant& value,
     // later edit of the same field may be on its way, or refused already).
     const GXUserInfo sent = _userInfoEditing;
     showProgress();
-    UserCenterService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
+    UserProfileService::saveUserInfo(this, fields, [this, key, sent](bool, const ServiceFailure& failure) {
         hideProgress();
         if (failure.isTransport()) return (void)GXTipView::tipNetworkFail();
-        if (failure) return (void)GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+        if (failure) return (void)GXTipView::showWithTitle(UserProfileService::refusalText(failure));
         // Only the field the server took counts as saved: another field whose save failed keeps
         // showing as changed.
         markSaved(key, sent);

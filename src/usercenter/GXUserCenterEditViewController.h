@@ -10,7 +10,7 @@
 #include "platform/TableViewDelegate.h"
 #include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
-#include "usercenter/GXUserInfo.h"
+#include "userrows/GXUserInfo.h"
 
 #include <QPointer>
 

@@ -12,10 +12,11 @@
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
-#include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserCenterService.h"
+#include "userrows/UserPageOpener.h"
+#include "userrows/UserProfileService.h"
 #include "users/GXUser.h"
 
 namespace {
@@ -117,7 +118,7 @@ void GXUserCenterPersonsViewController::actionRefused(const ServiceFailure& fail
         return;
     }
     // A refusal without a message of its own shows the network text.
-    GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+    GXTipView::showWithTitle(UserProfileService::refusalText(failure));
 }
 
 void GXUserCenterPersonsViewController::addAttentionWithUser(

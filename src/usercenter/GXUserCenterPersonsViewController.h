@@ -4,7 +4,7 @@
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "usercenter/CellForUserCenterPersons.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include <QList>
 #include <QPointer>

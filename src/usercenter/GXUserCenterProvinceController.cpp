@@ -6,7 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "services/DatabaseManager.h"
-#include "usercenter/CellForUserCenterSchool.h"
+#include "userrows/CellForUserCenterSchool.h"
 #include "users/GXUser.h"
 
 namespace {

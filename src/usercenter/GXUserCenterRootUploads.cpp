@@ -12,11 +12,12 @@
 #include "platform/Window.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXSetBGView.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserCenterService.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/UserProfileService.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ void GXUserCenterRootViewController::showFailure(const ServiceFailure& failure) 
     if (failure.isTransport())
         GXTipView::tipNetworkFail();
     else
-        GXTipView::showWithTitle(UserCenterService::refusalText(failure));
+        GXTipView::showWithTitle(UserProfileService::refusalText(failure));
 }
 
 void GXUserCenterRootViewController::handlePickedImage(const std::optional<pf::PickedImage>& picked) {

@@ -21,12 +21,12 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/CellVisitors.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
-#include "usercenter/SocialInfoButton.h"
 #include "usercenter/UserCenterMetrics.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/SocialInfoButton.h"
 #include "users/GXUser.h"
 
 #include <QCoreApplication>

@@ -12,11 +12,11 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "services/PendingCall.h"
-#include "usercenter/CellUserHome.h"
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/CellUserHome.h"
 
 #include <QImage>
 #include <QList>

@@ -1,12 +1,8 @@
 #include "usercenter/UserCenterScreens.h"
 
-#include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
-#include "services/GXSessionState.h"
-#include "usercenter/GXAcademyController.h"
 #include "usercenter/GXBGImageController.h"
 #include "usercenter/GXBlackListController.h"
-#include "usercenter/GXDynamicCmtMerged.h"
 #include "usercenter/GXGradeTipView.h"
 #include "usercenter/GXMyCmtController.h"
 #include "usercenter/GXMyCollectController.h"
@@ -17,7 +13,9 @@
 #include "usercenter/GXUserCenterPersonsViewController.h"
 #include "usercenter/GXUserCenterProvinceController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/HometownController.h"
+#include "usercomments/GXDynamicCmtMerged.h"
+#include "userrows/GXAcademyController.h"
+#include "userrows/HometownController.h"
 // The level page and its description pages.
 #include "usercenter/GXGradeDescController.h"
 #include "usercenter/GXLevelController.h"
@@ -47,19 +45,4 @@ void registerUserCenterScreens() {
     // The level page and the description pages it opens.
     GXScreenRegistry::registerScreens<GXLevelController, GXGradeDescController, GXMedalDescController,
                                       GXAuthDescController>();
-}
-
-void openUserPage(pf::NavigationController* nav, const QString& code, const QString& source,
-                  const QString& objectid) {
-    if (!nav || code.isEmpty()) return;
-    if (code == GXSessionState::userCode()) {
-        auto* home = new GXUserCenterRootViewController();
-        home->setShouldShowBack(true);
-        nav->pushViewController(home, true);
-    } else {
-        QVariantMap values{{"userCode", code}};
-        if (!source.isEmpty()) values.insert(QStringLiteral("source"), source);
-        if (!objectid.isEmpty()) values.insert(QStringLiteral("objectid"), objectid);
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("GXUserDetailsViewController"), values);
-    }
 }

@@ -1,17 +1,5 @@
 #pragma once
 
-#include <QString>
-
-namespace pf {
-class NavigationController;
-}
-
 // Registers the screens of this folder that other folders open by class name (GXScreenRegistry).
 // Called once at start-up.
 void registerUserCenterScreens();
-
-// Opens a user from a list: the current user's own home (with its back button), anybody else's
-// page, which is told where the user was found (source and objectid, when the opener knows).
-// Nothing without a navigation controller or a code.
-void openUserPage(pf::NavigationController* nav, const QString& code, const QString& source = {},
-                  const QString& objectid = {});

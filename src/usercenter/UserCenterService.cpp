@@ -79,14 +79,6 @@ void UserCenterService::pullBlack(const QObject* owner, const QString& codeUser,
         CommunityCall::logged<QString>(lcUserCenter(), "blacklist change", std::move(done)));
 }
 
-PendingCall UserCenterService::modifyAlias(const QObject* owner, const QString& codeUser,
-                                           const QString& alias, CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userDetailModifyAlias());
-    request.field(QStringLiteral("codeUser"), codeUser).field(QStringLiteral("aliasAttention"), alias);
-    return CommunityCall::send<bool>(owner, request, &acceptedAction,
-                                     CommunityCall::logged<bool>(lcUserCenter(), "remark", std::move(done)));
-}
-
 void UserCenterService::postPage(const QObject* owner, const QString& codeUser, const QString& pageType,
                                  const QString& timestamp, CommunityCall::Done<PostPage> done) {
     const bool other = !codeUser.isEmpty();
@@ -257,41 +249,6 @@ void UserCenterService::userInfo(const QObject* owner, CommunityCall::Done<std::
             return GXUserInfo::userinfoFromDic(envelope.data());
         },
         CommunityCall::logged<Profile>(lcUserCenter(), "profile", std::move(done)));
-}
-
-void UserCenterService::saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
-                                     CommunityCall::Done<bool> done) {
-    CommunityRequest request = userCenterRequest(GXServiceURLs::userCenterSaveUserInfo());
-    request.fields = fields;
-    request.form = true;
-    CommunityCall::send<bool>(owner, request, &acceptedAction,
-                              CommunityCall::logged<bool>(lcUserCenter(), "profile save", std::move(done)));
-}
-
-QString UserCenterService::refusalText(const ServiceFailure& failure) {
-    using Layer = ServiceFailure::Layer;
-    if (failure.layer() != Layer::Envelope && failure.layer() != Layer::Session) return {};
-    return failure.message();
-}
-
-void UserCenterService::departments(const QObject* owner, const QString& schoolCode,
-                                    CommunityCall::Done<QList<GXAcademy>> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::userCenterSchDepartments())};
-    request.rule = EnvelopeRule::State;
-    request.field(QStringLiteral("codeSchool"), schoolCode);
-    CommunityCall::send<QList<GXAcademy>>(
-        owner, request,
-        [](const WQJSON& envelope) -> std::optional<QList<GXAcademy>> {
-            const QVariant& data = envelope.data();
-            if (!data.isValid() || data.isNull() ||
-                (data.typeId() == QMetaType::QString && data.toString().isEmpty()))
-                return std::nullopt;
-            QList<GXAcademy> list;
-            for (const QVariant& entry : data.toMap().value(QStringLiteral("departmentList")).toList())
-                if (auto academy = GXAcademy::academyFromDic(entry)) list.append(*academy);
-            return list;
-        },
-        std::move(done));
 }
 
 namespace {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "activities/GXActivityListModel.h"
+#include "activityrows/GXActivityListModel.h"
 #include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
-#include "usercenter/GXAcademy.h"
+#include "session/GXAcademy.h"
 #include "usercenter/GXMedal.h"
-#include "usercenter/GXMyCmt.h"
-#include "usercenter/GXUserCenterPersonModel.h"
-#include "usercenter/GXUserInfo.h"
 #include "usercenter/UCSujbect.h"
+#include "usercomments/GXMyCmt.h"
+#include "userrows/GXUserCenterPersonModel.h"
+#include "userrows/GXUserInfo.h"
 #include "users/GXUserSocial.h"
 
 #include <QList>
@@ -42,21 +42,12 @@ public:
     static void removeAttention(const QObject* owner, const QString& codeUser,
                                 CommunityCall::Done<bool> done);
 
-    // "/schDepartmentList" of a school ("codeSchool"): its departments in reply order. A reply
-    // without state or without data is a failure; one without "departmentList" an empty list.
-    static void departments(const QObject* owner, const QString& schoolCode,
-                            CommunityCall::Done<QList<GXAcademy>> done);
-
     // The current user's blacklist in reply order, every user marked as blacklisted and with the
     // entry's "introduction" as signature; entries that are no user are left out.
     static void blackList(const QObject* owner, CommunityCall::Done<QList<GXUserSocial>> done);
     // Puts codeUser on the blacklist (on) or takes it off; the result is the reply's message.
     static void pullBlack(const QObject* owner, const QString& codeUser, bool on,
                           CommunityCall::Done<QString> done);
-
-    // Sets the current user's remark for codeUser; an empty alias clears it.
-    static PendingCall modifyAlias(const QObject* owner, const QString& codeUser, const QString& alias,
-                                   CommunityCall::Done<bool> done);
 
     // A page of a user's posts. hasList is false when the reply carried no list at all.
     struct PostPage {
@@ -104,14 +95,6 @@ public:
 
     // The current user's full profile; none when the reply's data holds none.
     static void userInfo(const QObject* owner, CommunityCall::Done<std::optional<GXUserInfo>> done);
-    // Saves profile fields, in the order given.
-    static void saveUserInfo(const QObject* owner, const QList<QPair<QString, QString>>& fields,
-                             CommunityCall::Done<bool> done);
-
-    // The text a screen shows for a refused call: the envelope's "msg", or empty when the reply
-    // carried none (no envelope, or a failure below the envelope).
-    static QString refusalText(const ServiceFailure& failure);
-
     // The home's pictures: a file upload answers the stored file's id and path (the last element
     // of its data list); the user-centre service is then told to use the id.
     struct UploadedFile {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/View.h"
-#include "usercenter/GXUserCenterPhotoWallModel.h"
+#include "session/GXUserCenterPhotoWallModel.h"
 
 #include <QPointer>
 

@@ -18,7 +18,7 @@
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "services/GXCrypto.h"
-#include "usercenter/GXAcademyController.h"
+#include "userrows/GXAcademyController.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -11,6 +11,7 @@
 #include "account/GXUserCenterAboutViewController.h"
 #include "account/GXUserCenterNewsViewController.h"
 #include "account/GXUserCenterSettingsViewController.h"
+#include "campus/CampusScreens.h"
 #include "campus/GradeManager.h"
 #include "chat/Chatter.h"
 #include "chat/GXChatServices.h"
@@ -38,6 +39,7 @@
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
 #include "services/WQJSON.h"
+#include "session/GXSessionHooks.h"
 #include "sharing/ShareManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
@@ -491,6 +493,9 @@ TEST_F(SettingsPagesTest, PeerKeepsEachUsersSettingsAcrossVisits) {
 
 // What a logout leaves, for each kind of reply.
 TEST_F(SettingsPagesTest, LogoutEndState) {
+    // The grade account is the campus feature's: it asks the logout to forget it at start-up.
+    GXSessionHooks::resetForTesting();
+    registerCampusScreens();
     const QStringList kept{
         "username", "loingName", "logintype", "hasIMEI", "nightmode", "recommendafterfollow", "lastversion"};
     struct Case {

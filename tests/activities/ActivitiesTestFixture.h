@@ -19,9 +19,9 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 

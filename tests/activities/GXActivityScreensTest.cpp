@@ -4,12 +4,12 @@
 #include "ActivitiesTestFixture.h"
 
 #include "activities/ActivityDetailCells.h"
-#include "activities/CellForActivityList.h"
 #include "activities/GXActivityConfirmView.h"
 #include "activities/GXActivityConfirmViewController.h"
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
+#include "activityrows/CellForActivityList.h"
 #include "home/MainAdCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -754,6 +754,26 @@ TEST_F(GXActivityScreensTest, TheJoinFormsPicturesStretchBetweenTheirCaps) {
     }
     EXPECT_DOUBLE_EQ(v->lblSubtitle()->frame().top(), v->lblTitle()->frame().bottom() + 10);
     shoot(form, "activity-join-form");
+}
+
+// An opener that has only the screen's name hands its block among the values: the page runs it on
+// the back button after a change, never without one.
+TEST_F(GXActivityScreensTest, TheRegistrysBlockRunsOnlyAfterAChange) {
+    int told = 0;
+    const GXScreenBlock changed = [&told] { ++told; };
+    std::unique_ptr<pf::ViewController> created(
+        GXScreenRegistry::propertyFactory<GXActivityDetailsViewController>()(
+            {{"activityId", "s1"}, {"changedBlock", QVariant::fromValue(changed)}}));
+    auto* screen = qobject_cast<GXActivityDetailsViewController*>(created.get());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->activityId(), "s1");
+    ASSERT_TRUE(screen->completionBlock());
+    screen->completionBlock()(false);
+    EXPECT_EQ(told, 0);
+    screen->completionBlock()(true);
+    EXPECT_EQ(told, 1);
+    screen->setChangedBlock({});
+    EXPECT_FALSE(screen->completionBlock());
 }
 
 }  // namespace

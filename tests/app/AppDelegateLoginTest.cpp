@@ -12,7 +12,7 @@
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "kit/GXTipView.h"
 #include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 
 namespace {
 

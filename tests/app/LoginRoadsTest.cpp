@@ -21,9 +21,9 @@
 #include "platform/TableView.h"
 #include "platform/TextField.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "support/TestCertificates.h"
-#include "usercenter/GXAcademyController.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "userrows/GXAcademyController.h"
 
 #include "OIdentityService.h"
 

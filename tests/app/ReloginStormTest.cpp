@@ -9,8 +9,8 @@
 #include "platform/NotificationCenter.h"
 #include "services/GXCrypto.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "support/TcpProxy.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include "OIdentityService.h"
 

@@ -22,7 +22,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
-#include "usercenter/GXUserCenterModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
 #include "OIdentityService.h"

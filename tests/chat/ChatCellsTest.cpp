@@ -1,6 +1,5 @@
 // The chat rows and cards: times, badges, the card factory with its heights, prices and targets.
 #include "ChatScreensFixture.h"
-#include "chat/BlackListCell.h"
 #include "chat/FriendCell.h"
 #include "chat/GXChatCell.h"
 #include "chat/GXChatInbox.h"
@@ -17,8 +16,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
+#include "session/GXUserCenterModel.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 
@@ -442,32 +441,6 @@ TEST(ChatRowsTest, GreetingNamesAndThumbnailRules) {
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(400, 300)), 0.5);
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(200, 240)), 1.0);
     EXPECT_DOUBLE_EQ(ImageCell::fittingFactor(QSizeF(100, 480)), 0.5);
-}
-
-class DefriendRecorder final : public BlackListCellDelegate {
-public:
-    void blackListCellDidDefriendButtonClicked(BlackListCell* cell) override {
-        tapped << cell->user().code();
-    }
-    QStringList tapped;
-};
-
-TEST(BlackListRowTest, ButtonTitleFollowsTheBlacklistAndReportsTheRow) {
-    GXUserSocial user =
-        GXUserSocial::socialUserFromDic(QVariantMap{{"codeUser", "u7"}, {"nameUser", "阿杰"}});
-    user.setSignature("签名");
-    DefriendRecorder recorder;
-    BlackListCell cell;
-    cell.setDelegate(&recorder);
-    for (const bool defriended : {true, false}) {
-        user.setDefriended(defriended);
-        cell.loadUser(user);
-        EXPECT_EQ(cell.btnDefriend()->title(), defriended ? "解除黑名单" : "拉入黑名单");
-        EXPECT_TRUE(cell.ivCertification()->isHidden());
-    }
-    EXPECT_EQ(cell.labName()->text(), "阿杰");
-    cell.btnDefriend()->sendActions(pf::Control::TouchUpInside);
-    EXPECT_EQ(recorder.tapped, QStringList{"u7"});
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include "peers/PostComposerPeer.h"
 

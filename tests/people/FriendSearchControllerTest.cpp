@@ -7,7 +7,7 @@
 #include "people/LaoxiangController.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include <QJsonArray>
 

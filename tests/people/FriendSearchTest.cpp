@@ -15,8 +15,8 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
-#include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include <QJsonArray>
 

@@ -14,7 +14,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 
 #include <QJsonArray>
 

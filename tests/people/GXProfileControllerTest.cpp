@@ -6,8 +6,8 @@
 #include "people/PeopleDetailService.h"
 #include "platform/Button.h"
 #include "platform/TableView.h"
-#include "usercenter/CellForUserCenterEdit.h"
-#include "usercenter/GXRemarkView.h"
+#include "userrows/CellForUserCenterEdit.h"
+#include "userrows/GXRemarkView.h"
 
 using namespace people_testing;
 using peers::PeopleDetailPeer;

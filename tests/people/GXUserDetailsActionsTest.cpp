@@ -13,7 +13,7 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-#include "usercenter/CellUserHome.h"
+#include "userrows/CellUserHome.h"
 
 #include <QJsonArray>
 

@@ -3,7 +3,7 @@
 #include "people/GXUserDetailsModel.h"
 #include "people/GXUserDetailsViewController.h"
 #include "people/GXUserPhotoWallItem.h"
-#include "usercenter/GXDynamicCmtMerged.h"
+#include "usercomments/GXDynamicCmtMerged.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // feed entries, further pages and their end, the failures of the first load and the reload, and
 // opening a user from each kind of opener.
 #include "PeopleDetailTestFixture.h"
+#include "userrows/UserPageOpener.h"
 
 #include "kit/GXPullRefreshTableView.h"
 #include "people/CellUserDetailPhoto.h"
@@ -10,9 +11,9 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
-#include "usercenter/CellUserHome.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/SocialInfoButton.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 using namespace people_testing;
 using peers::PeopleDetailPeer;

@@ -14,10 +14,10 @@
 #include "platform/LocationManager.h"
 #include "platform/TableView.h"
 #include "services/GXServiceURLs.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/HometownController.h"
+#include "userrows/GXUserCenterPersonModel.h"
+#include "userrows/HometownController.h"
 
 #include <QJsonArray>
 

@@ -19,10 +19,10 @@
 #include "services/ChatPartnerRecord.h"
 #include "services/ChatStoreAccess.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/ScreenToasts.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterScreens.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
+#include "usercenter/UserCenterScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ protected:
         GXSessionState::setUserCode(kMe);
         ApplicationContext::current().setChatStore(&chatStore);
         registerPeopleScreens();
+        // The own home, which a tap on the current user opens by name.
+        registerUserCenterScreens();
         // The chat screen as the people screens open it: by name, with the partner's code.
         GXScreenRegistry::registerScreen(
             QStringLiteral("ChatingViewController"), [](const QVariantMap& values) {

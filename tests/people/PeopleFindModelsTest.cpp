@@ -5,7 +5,7 @@
 #include "people/SelectChatterModel.h"
 #include "services/GXServiceURLs.h"
 #include "support/ScopedApplicationContext.h"
-#include "usercenter/GXUserDarenModel.h"
+#include "userrows/GXUserDarenModel.h"
 
 #include <gtest/gtest.h>
 

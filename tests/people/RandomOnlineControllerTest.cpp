@@ -9,7 +9,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "platform/TableView.h"
-#include "usercenter/GXUserCenterPersonModel.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "router/GXScreenRegistry.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareHandler.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 

@@ -24,10 +24,10 @@
 #include "platform/Window.h"
 #include "router/GXScreenRegistry.h"
 #include "services/GXSessionState.h"
+#include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "people/GXUserDetailsViewController.h"
 #include "platform/Button.h"
-#include "usercenter/CellUserHome.h"
+#include "userrows/CellUserHome.h"
 
 using testing_support::TourTest;
 

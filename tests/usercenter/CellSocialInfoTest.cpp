@@ -6,8 +6,8 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/SocialInfoButton.h"
+#include "session/GXUserCenterModel.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // The blacklist against the local user-centre peer: loading and its failures, taking a user off
 // and putting him back after a confirmation, and the reload when the screen appears again.
-#include "chat/BlackListCell.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -19,6 +18,7 @@
 #include "support/TestSupport.h"
 #include "usercenter/GXBlackListController.h"
 #include "usercenter/UserCenterScreenTest.h"
+#include "userrows/BlackListCell.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXGradeDescController.h"
 #include "usercenter/GXLevelController.h"
 #include "usercenter/GXMedalDescController.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/LevelCells.h"
 
 using peers::GradePeer;

@@ -1,6 +1,6 @@
 // Favourites against the local user-centre peer: the three tabs and their totals, paging per kind,
 // failures, the blank label following the totals, and the reload on every appearance.
-#include "activities/CellForActivityList.h"
+#include "activityrows/CellForActivityList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"

@@ -1,11 +1,13 @@
 // The activities a user joined against the local user-centre peer: the recommendation card, paging
-// and its end, newer pages, failures.
-#include "activities/CellForActivityList.h"
+// and its end, newer pages, failures, the activity page opened by name.
+#include "activityrows/CellForActivityList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/RefreshTableHeaderView.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/UserCenterScreenTest.h"
 
@@ -114,6 +116,44 @@ TEST_F(GXUserCenterActivityTest, PagesNewerRowsAndFailures) {
     settle();
     EXPECT_TRUE(screen->list()->hasMore());
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
+}
+
+// The activity page is the activities feature's: opened by its name with the tapped activity, it
+// runs the registry's block after a change, and the list loads afresh.
+TEST_F(GXUserCenterActivityTest, ARowOpensTheActivityPageByNameAndAChangeThereReloads) {
+    GXScreenRegistry::resetForTesting();
+    QList<QVariantMap> opened;
+    GXScreenRegistry::registerScreen("GXActivityDetailsViewController", [&opened](const QVariantMap& values) {
+        opened << values;
+        return new GXController();
+    });
+    join(0, 3);
+    GXUserCenterActivityViewController* screen = open();
+    ASSERT_EQ(screen->arrActivity().size(), 3);
+    screen->list()->didSelectRow(screen->table()->table(), {0, 1});
+    flush();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].value("activityId").toString(), "a1");
+    EXPECT_EQ(nav->viewControllers().size(), 3);
+    const auto changed = opened[0].value("changedBlock").value<GXScreenBlock>();
+    ASSERT_TRUE(changed);
+
+    // Back on the list after a change: the rows are dropped and the first page asked for again.
+    join(3, 1);
+    server.clearRecord();
+    nav->popViewController(false);
+    changed();
+    EXPECT_TRUE(screen->arrActivity().isEmpty());
+    settle();
+    EXPECT_EQ(server.requestCount(UserCenterPeer::kUserActivityList), 1);
+    EXPECT_EQ(screen->arrActivity().size(), 4);
+
+    // A block run after the list is gone reaches nothing.
+    nav.reset();
+    flush();
+    changed();
+    flush();
+    GXScreenRegistry::resetForTesting();
 }
 
 }  // namespace activity_tests

@@ -9,11 +9,11 @@
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "services/GXDistrict.h"
-#include "usercenter/GXAcademy.h"
-#include "usercenter/GXAcademyController.h"
+#include "session/GXAcademy.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterEditViewController.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/UserCenterScreenTest.h"
+#include "userrows/GXAcademyController.h"
 
 #include <QJsonObject>
 

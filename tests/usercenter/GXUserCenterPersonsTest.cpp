@@ -17,11 +17,11 @@
 #include "services/GXFileManager.h"
 #include "services/GXSessionState.h"
 #include "services/WQJSON.h"
+#include "session/GXUserCenterModel.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
-#include "usercenter/GXUserCenterModel.h"
-#include "usercenter/GXUserCenterPersonModel.h"
 #include "usercenter/GXUserCenterPersonsViewController.h"
+#include "userrows/GXUserCenterPersonModel.h"
 
 #include <gtest/gtest.h>
 

@@ -25,18 +25,18 @@
 #include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
-#include "usercenter/CellUserHome.h"
+#include "session/GXUserCenterModel.h"
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXBGImageController.h"
 #include "usercenter/GXMoreHeadCell.h"
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/GXTrimMaskView.h"
-#include "usercenter/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
-#include "usercenter/SocialInfoButton.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <QBuffer>
 #include <QDir>

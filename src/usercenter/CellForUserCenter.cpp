@@ -1,8 +1,0 @@
-#include "usercenter/CellForUserCenter.h"
-
-CellForUserCenter::CellForUserCenter(const QString& reuseIdentifier, QWidget* parent)
-    : GXCell(Style::Default, reuseIdentifier, parent) {
-    setBackgroundColor(Qt::transparent);
-}
-
-#include "moc_CellForUserCenter.cpp"
