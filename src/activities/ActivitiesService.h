@@ -4,7 +4,7 @@
 #include "activities/GXActivityListModel.h"
 #include "activities/GXDirectShakeModel.h"
 #include "activities/GXDirectVoteModel.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "home/MainAd.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"

@@ -1,6 +1,6 @@
 #include "usercenter/GXMyCmt.h"
 
-#include "feed/FeedValues.h"
+#include "feeditems/FeedValues.h"
 #include "kit/NSDateExtend.h"
 #include "services/WQJSON.h"
 
