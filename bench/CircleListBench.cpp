@@ -8,7 +8,7 @@
 #include "ListBench.h"
 #include "circles/GXCircleFindResultController.h"
 #include "circles/GXCircleRecentPostView.h"
-#include "feed/GXDCellPost.h"
+#include "feeditems/GXDCellPost.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXController.h"

@@ -8,7 +8,7 @@
 #include "feed/DynamicController.h"
 #include "feed/DynamicFeedView.h"
 #include "feed/FeedService.h"
-#include "feed/GXDCellHeights.h"
+#include "feeditems/GXDCellHeights.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXController.h"

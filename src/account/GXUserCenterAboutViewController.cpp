@@ -1,6 +1,7 @@
 #include "account/GXUserCenterAboutViewController.h"
 
 #include "account/SettingsMetrics.h"
+#include "emoji/GXEmojiLabel.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
@@ -8,7 +9,6 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "posts/GXEmojiLabel.h"
 
 #include <QFontMetricsF>
 

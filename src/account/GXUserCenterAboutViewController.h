@@ -1,10 +1,10 @@
 #pragma once
 
+#include "emoji/GXEmojiLabel.h"
 #include "kit/GXController.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "posts/GXEmojiLabel.h"
 
 #include <QPointer>
 

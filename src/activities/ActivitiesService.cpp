@@ -1,6 +1,6 @@
 #include "activities/ActivitiesService.h"
 
-#include "postdetail/GXComment.h"
+#include "postmodels/GXComment.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXUUIDManager.h"
 

@@ -4,7 +4,7 @@
 #include "activities/GXDirectShakeModel.h"
 #include "activities/GXDirectVoteModel.h"
 #include "activityrows/GXActivityListModel.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "home/MainAd.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"

@@ -8,7 +8,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "postdetail/CommentView.h"
+#include "postmodels/CommentView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "activities/GXActivityDetailsModel.h"
 
-#include "postdetail/GXComment.h"
+#include "postmodels/GXComment.h"
 #include "services/WQJSON.h"
 
 namespace {

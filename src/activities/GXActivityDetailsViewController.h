@@ -9,7 +9,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/WebViewDelegate.h"
-#include "postdetail/CommentView.h"
+#include "postmodels/CommentView.h"
 #include "router/GXObjectJumpController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/PendingCall.h"

@@ -5,7 +5,7 @@
 #include "activities/DirectJump.h"
 #include "activities/GXDirectInfoCell.h"
 #include "activities/GXDirectShakeController.h"
-#include "feed/GXDCellPostForRow.h"
+#include "feeditems/GXDCellPostForRow.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCell.h"

@@ -1,6 +1,8 @@
 #include "activities/GXDirectShakeViews.h"
 
 #include "activities/GXDirectVoteCell.h"
+#include "emoji/GXEmojiButton.h"
+#include "emoji/GXEmojiLabel.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -8,8 +10,6 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/SystemSound.h"
-#include "posts/GXEmojiButton.h"
-#include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "activities/GXDirectShakeModel.h"
+#include "emoji/GXEmojiDelegate.h"
 #include "platform/Clock.h"
 #include "platform/TableViewCell.h"
 #include "platform/View.h"
-#include "posts/GXEmojiDelegate.h"
 
 #include <QPointer>
 

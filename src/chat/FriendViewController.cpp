@@ -7,7 +7,7 @@
 #include "chat/GXChatService.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
-#include "feed/GXDynamic.h"
+#include "feeditems/GXDynamic.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "chat/GXRecordingTipView.h"
+#include "emoji/ExpressionInputView.h"
 #include "platform/AudioRecorder.h"
 #include "platform/Clock.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/View.h"
-#include "posts/ExpressionInputView.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "chat/GXChatTextMetrics.h"
 
-#include "posts/GXEmojiLabel.h"
+#include "emoji/GXEmojiLabel.h"
 
 // The chat rows measure their texts as the emoji label lays them out, emoji pictures included.
 QSizeF GXChatTextMetrics::sizeWithString(const QString& text, const QFont& font, double width, int lines,

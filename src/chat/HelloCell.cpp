@@ -3,11 +3,11 @@
 #include "chat/ChatMetrics.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatTextMetrics.h"
+#include "emoji/GXEmojiLabel.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
-#include "posts/GXEmojiLabel.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "chat/ChatMetrics.h"
 #include "chat/GXChatTextMetrics.h"
 #include "chat/SMCellKinds.h"
+#include "emoji/GXEmojiLabel.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 
 #include <QFile>

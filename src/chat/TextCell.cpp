@@ -5,9 +5,9 @@
 #include "chat/GXChatServices.h"
 #include "chat/GXChatTextMetrics.h"
 #include "chat/HeaderClicking.h"
+#include "emoji/GXEmojiLabel.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
-#include "posts/GXEmojiLabel.h"
 
 TextCell::TextCell(const QString& reuseIdentifier) : GXChatCell(reuseIdentifier) {
     _labContent = new GXEmojiLabel();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/GXChatCell.h"
-#include "posts/GXEmojiDelegate.h"
+#include "emoji/GXEmojiDelegate.h"
 
 class GXEmojiLabel;
 class TextCellDelegate;

@@ -2,8 +2,8 @@
 
 #include "circles/GXCircleClassification.h"
 #include "circles/GXCircleModel.h"
-#include "feed/GXCircle.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXCircle.h"
+#include "feeditems/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 
 #include <QList>

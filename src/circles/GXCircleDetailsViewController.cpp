@@ -14,7 +14,7 @@
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
 #include "circles/GXCircleTopCell.h"
-#include "feed/GXDCellPostForRow.h"
+#include "feeditems/GXDCellPostForRow.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"

@@ -4,7 +4,7 @@
 #include "circles/GXCircleDetailModel.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCirclePostLists.h"
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"

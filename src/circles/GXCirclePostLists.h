@@ -1,7 +1,7 @@
 #pragma once
 
 #include "circles/GXCircleStickModel.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "circles/GXCircleRecentPostView.h"
 
 #include "circles/CircleTabCache.h"
-#include "feed/GXDCellPost.h"
+#include "feeditems/GXDCellPost.h"
 #include "kit/GXTipView.h"
 #include "kit/NSBundleGXExtend.h"
 #include "platform/TableView.h"

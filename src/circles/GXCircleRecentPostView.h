@@ -1,7 +1,7 @@
 #pragma once
 
 #include "circles/CircleTabService.h"
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 

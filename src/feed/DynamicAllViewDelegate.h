@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
-#include "feed/GXDynamic.h"
+#include "feeditems/DCDelegate.h"
+#include "feeditems/GXDynamic.h"
 
 #include <QString>
 

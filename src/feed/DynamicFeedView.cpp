@@ -1,9 +1,9 @@
 #include "feed/DynamicFeedView.h"
 
 #include "feed/DynamicAllViewDelegate.h"
-#include "feed/GXDCellHeights.h"
-#include "feed/GXDynamicKinds.h"
-#include "feed/GXFeedItem.h"
+#include "feeditems/GXDCellHeights.h"
+#include "feeditems/GXDynamicKinds.h"
+#include "feeditems/GXFeedItem.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXDynamic.h"
+#include "feeditems/GXDynamic.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 

@@ -1,6 +1,6 @@
 #include "feed/FeedService.h"
 
-#include "feed/GXFeedItem.h"
+#include "feeditems/GXFeedItem.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"

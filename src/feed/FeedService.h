@@ -1,7 +1,7 @@
 #pragma once
 
 #include "feed/GXAd.h"
-#include "feed/GXDynamic.h"
+#include "feeditems/GXDynamic.h"
 #include "services/CommunityCall.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "feed/GXAd.h"
 
-#include "feed/FeedValues.h"
+#include "feeditems/FeedValues.h"
 #include "interfaces/KeyedArchive.h"
 #include "services/WQJSON.h"
 

@@ -8,8 +8,8 @@
 #include "platform/Label.h"
 #include "platform/TableView.h"
 #include "platform/WebView.h"
-#include "postdetail/CommentView.h"
-#include "postdetail/GXComment.h"
+#include "postmodels/CommentView.h"
+#include "postmodels/GXComment.h"
 #include "services/GXFileManager.h"
 
 #include <QPointer>

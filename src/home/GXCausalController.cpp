@@ -1,7 +1,7 @@
 #include "home/GXCausalController.h"
 
-#include "feed/GXCircle.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXCircle.h"
+#include "feeditems/GXDynamicPost.h"
 #include "home/HomeService.h"
 #include "home/RecommendPage.h"
 #include "home/RecommendRows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 

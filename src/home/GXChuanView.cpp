@@ -1,6 +1,6 @@
 #include "home/GXChuanView.h"
 
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "home/HomeService.h"
 #include "home/RecommendPage.h"
 #include "home/RecommendRows.h"

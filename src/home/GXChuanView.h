@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 

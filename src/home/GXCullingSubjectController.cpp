@@ -12,8 +12,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "postdetail/GXComment.h"
-#include "postdetail/PostDetailService.h"
+#include "postmodels/GXComment.h"
+#include "postmodels/PostActionService.h"
 #include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/ObjectLink.h"
@@ -118,9 +118,9 @@ void GXCullingSubjectController::shareManagerAuthorizeResp(const CredentialObj& 
     }
     const QString platform = ShareHandler::boundPlatformCode(credential.type);
     if (platform.isEmpty()) return;
-    PostDetailService::addBound(
+    PostActionService::addBound(
         this, platform, credential.userID, credential.accessToken, credential.expirationDate,
-        [this, platform](const PostDetailService::Outcome& outcome, const ServiceFailure&) {
+        [this, platform](const PostActionService::Outcome& outcome, const ServiceFailure&) {
             if (!outcome.accepted) return;  // nothing is shown otherwise
             if (platform == QLatin1String("01")) _isSinaBinded = true;
             if (platform == QLatin1String("03")) _isRenRenBinded = true;

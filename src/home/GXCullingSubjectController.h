@@ -6,7 +6,7 @@ struct CredentialObj;
 #include "home/HomeService.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
-#include "postdetail/CommentView.h"
+#include "postmodels/CommentView.h"
 #include "router/GXObjectJumpController.h"
 #include "sharing/ShareHandler.h"
 

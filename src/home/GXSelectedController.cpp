@@ -1,6 +1,6 @@
 #include "home/GXSelectedController.h"
 
-#include "feed/GXCircle.h"
+#include "feeditems/GXCircle.h"
 #include "home/CullingDispatch.h"
 #include "home/CullingSquareView.h"
 #include "home/GXTouView.h"

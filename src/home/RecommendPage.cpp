@@ -1,6 +1,6 @@
 #include "home/RecommendPage.h"
 
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "services/WQJSON.h"
 
 std::optional<RecommendPage> RecommendPage::fromEnvelope(const WQJSON& envelope) {

@@ -1,7 +1,7 @@
 #include "home/RecommendRows.h"
 
-#include "feed/GXDCellPost.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDCellPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "kit/GXCell.h"
 #include "platform/TableView.h"
 

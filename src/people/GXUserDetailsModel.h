@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXDynamic.h"
+#include "feeditems/GXDynamic.h"
 #include "session/GXAcademy.h"
 #include "session/GXUserCenterPhotoWallModel.h"
 

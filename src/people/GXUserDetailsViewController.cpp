@@ -1,14 +1,14 @@
 #include "people/GXUserDetailsViewController.h"
 
-#include "feed/DynamicFeedView.h"
-#include "feed/GXCircle.h"
-#include "feed/GXDCell.h"
-#include "feed/GXDCellHeights.h"
-#include "feed/GXDynamicActivity.h"
-#include "feed/GXDynamicCircle.h"
-#include "feed/GXDynamicPost.h"
-#include "feed/GXDynamicVote.h"
-#include "feed/GXFeedItem.h"
+#include "feeditems/GXCircle.h"
+#include "feeditems/GXDCell.h"
+#include "feeditems/GXDCellHeights.h"
+#include "feeditems/GXDynamicActivity.h"
+#include "feeditems/GXDynamicCircle.h"
+#include "feeditems/GXDynamicKinds.h"
+#include "feeditems/GXDynamicPost.h"
+#include "feeditems/GXDynamicVote.h"
+#include "feeditems/GXFeedItem.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"
@@ -304,7 +304,7 @@ pf::TableViewCell* GXUserDetailsViewController::cellForRow(pf::TableView* tableV
     const QString identifier =
         item->isHisCommentToMyPost() ? QString::fromLatin1(kHisCommentCellId) : QString();
     pf::TableViewCell* reused = identifier.isEmpty() ? nullptr : tableView->dequeueReusableCell(identifier);
-    pf::TableViewCell* made = reused ? reused : DynamicFeedView::makeCell(item);
+    pf::TableViewCell* made = reused ? reused : GXDynamicKinds::makeCell(GXFeedItem::of(item));
     if (auto* cell = qobject_cast<GXDCell*>(made)) {
         cell->setDynamic(item);
         cell->setDelegate(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXAlertView.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"

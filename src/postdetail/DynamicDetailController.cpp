@@ -1,7 +1,7 @@
 #include "postdetail/DynamicDetailController.h"
 
 #include <QImage>
-#include "feed/GXAudioButton.h"
+#include "feeditems/GXAudioButton.h"
 #include "kit/GXAccuse.h"
 #include "kit/GXActivity.h"
 #include "kit/GXLocationController.h"
@@ -576,7 +576,7 @@ void DynamicDetailController::shareManagerAuthorizeResp(const CredentialObj& res
     }
     const QString source = ShareHandler::boundPlatformCode(resp.type);
     if (source.isEmpty()) return;
-    PostDetailService::addBound(this, source, resp.userID, resp.accessToken, resp.expirationDate,
+    PostActionService::addBound(this, source, resp.userID, resp.accessToken, resp.expirationDate,
                                 [](const PostDetailService::Outcome&, const ServiceFailure& failure) {
                                     if (!failure) GXTipView::showWithTitle(QStringLiteral("绑定成功"));
                                 });

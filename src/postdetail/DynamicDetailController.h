@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
+#include "feeditems/DCDelegate.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXAlertView.h"
 #include "kit/GXStatisticController.h"

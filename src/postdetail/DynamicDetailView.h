@@ -1,13 +1,13 @@
 #pragma once
 
-#include "feed/GXImgView.h"
-#include "feed/GXVoteItemView.h"
+#include "emoji/GXEmojiDelegate.h"
+#include "feeditems/GXImgView.h"
+#include "feeditems/GXVoteItemView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/View.h"
-#include "postdetail/CommentView.h"
 #include "postdetail/DynamicDetailActions.h"
 #include "postdetail/GXDynamicDetail.h"
-#include "posts/GXEmojiDelegate.h"
+#include "postmodels/CommentView.h"
 #include "services/PendingCall.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postdetail/GXComment.h"
+#include "postmodels/GXComment.h"
 
 #include <QString>
 #include <QVariantList>

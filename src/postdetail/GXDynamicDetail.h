@@ -1,10 +1,10 @@
 #pragma once
 
-#include "feed/GXCircle.h"
-#include "feed/GXLocation.h"
-#include "feed/GXVoteItem.h"
-#include "postdetail/GXComment.h"
-#include "postdetail/GXNetImage.h"
+#include "feeditems/GXCircle.h"
+#include "feeditems/GXLocation.h"
+#include "feeditems/GXVoteItem.h"
+#include "postmodels/GXComment.h"
+#include "postmodels/GXNetImage.h"
 #include "users/GXUser.h"
 #include "users/GXUserSocial.h"
 

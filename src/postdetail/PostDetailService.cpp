@@ -17,28 +17,6 @@ CommunityRequest postRequest(const QString& url) {
     return request;
 }
 
-// Starts an action whose envelope the caller reads on success and on refusal alike. Only the
-// failure's description is logged, never the fields.
-void startAction(const QObject* owner, CommunityRequest request, const char* what,
-                 PostDetailService::OutcomeDone done) {
-    // Every envelope reaches the completion; a refusal is judged here so its data stays readable.
-    request.rule = EnvelopeRule::Any;
-    CommunityCall::start(
-        owner, request, [what, done = std::move(done)](const WQJSON* envelope, ServiceFailure failure) {
-            PostDetailService::Outcome outcome;
-            if (envelope) {
-                outcome.hasEnvelope = true;
-                outcome.accepted = envelope->state();
-                outcome.message = envelope->message();
-                outcome.data = envelope->data();
-                if (!outcome.accepted)
-                    failure = ServiceFailure(ServiceFailure::Layer::Envelope, 0, outcome.message);
-            }
-            if (failure) qCInfo(lcPostDetail) << what << qPrintable(failure.description());
-            done(outcome, failure);
-        });
-}
-
 }  // namespace
 
 QString PostDetailService::modeView(bool viewingPosterOnly, bool descending) {
@@ -109,66 +87,47 @@ void PostDetailService::favorite(const QObject* owner, const QString& postid, bo
     CommunityRequest request =
         postRequest(add ? GXServiceURLs::postFavoriting() : GXServiceURLs::postUnFavoriting());
     request.field("idPost", postid);
-    startAction(owner, request, "favourite", std::move(done));
+    PostActionService::start(owner, request, "favourite", std::move(done));
 }
 
 void PostDetailService::top(const QObject* owner, const QString& postid, bool pin, OutcomeDone done) {
     CommunityRequest request =
         postRequest(pin ? GXServiceURLs::postTopping() : GXServiceURLs::postUnTopping());
     request.field("idPost", postid);
-    startAction(owner, request, "pin", std::move(done));
+    PostActionService::start(owner, request, "pin", std::move(done));
 }
 
 void PostDetailService::essence(const QObject* owner, const QString& postid, bool mark, OutcomeDone done) {
     CommunityRequest request =
         postRequest(mark ? GXServiceURLs::postEssencing() : GXServiceURLs::postUnEssencing());
     request.field("idPost", postid);
-    startAction(owner, request, "essence", std::move(done));
+    PostActionService::start(owner, request, "essence", std::move(done));
 }
 
 void PostDetailService::deletePost(const QObject* owner, const QString& postid, bool ownPost,
                                    OutcomeDone done) {
     CommunityRequest request = postRequest(GXServiceURLs::postDeleting());
     request.field("idPost", postid).field("type", ownPost ? QStringLiteral("1") : QStringLiteral("0"));
-    startAction(owner, request, "delete post", std::move(done));
+    PostActionService::start(owner, request, "delete post", std::move(done));
 }
 
 void PostDetailService::vote(const QObject* owner, const QString& postid, const QStringList& voteItemIds,
                              OutcomeDone done) {
     CommunityRequest request = postRequest(GXServiceURLs::postVoting());
     request.field("idPost", postid).field("idVoteItem", voteItemIds.join(QLatin1Char(',')));
-    startAction(owner, request, "vote", std::move(done));
+    PostActionService::start(owner, request, "vote", std::move(done));
 }
 
 void PostDetailService::deleteComment(const QObject* owner, const QString& cmtid, OutcomeDone done) {
     CommunityRequest request = postRequest(GXServiceURLs::postCommentDeleting());
     request.field("idPostcomment", cmtid);
-    startAction(owner, request, "delete comment", std::move(done));
+    PostActionService::start(owner, request, "delete comment", std::move(done));
 }
 
 void PostDetailService::joinCircle(const QObject* owner, const QString& circleid, OutcomeDone done) {
     CommunityRequest request = postRequest(GXServiceURLs::circleInOrOut());
     request.field("action", QStringLiteral("join")).field("idCircle", circleid);
-    startAction(owner, request, "join circle", std::move(done));
-}
-
-void PostDetailService::accuse(const QObject* owner, int item, int reason, const QString& objectId,
-                               OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::accuseAccusing());
-    request.field("item", QString::number(item)).field("type", QString::number(reason)).field("id", objectId);
-    startAction(owner, request, "report", std::move(done));
-}
-
-void PostDetailService::addBound(const QObject* owner, const QString& source, const QString& accountId,
-                                 const QString& accessToken, const QDateTime& expiration, OutcomeDone done) {
-    CommunityRequest request = postRequest(GXServiceURLs::userCenterAddBound());
-    request.field("source", source)
-        .field("accountId", accountId)
-        .field("accessToken", accessToken)
-        .field("reAccessToken", QString())
-        .field("tokenSecret", QString())
-        .field("expiresIn", QString::number(expiration.toMSecsSinceEpoch() / 1000.0, 'f', 0));
-    startAction(owner, request, "bind account", std::move(done));
+    PostActionService::start(owner, request, "join circle", std::move(done));
 }
 
 QString PostDetailService::joinRefusalText(const Outcome& outcome) {
@@ -186,15 +145,4 @@ QString PostDetailService::joinRefusalText(const Outcome& outcome) {
         default:
             return QStringLiteral("加入%1失败").arg("圈子");
     }
-}
-
-QString PostDetailService::accuseResultText(const Outcome& outcome, const ServiceFailure& failure) {
-    if (!outcome.hasEnvelope || !outcome.accepted) {
-        if (failure.isTransport()) return {};
-        return QStringLiteral("您的举报未能提交，请重试。");
-    }
-    const QString data = outcome.data.toString();
-    if (data == QLatin1String("1")) return QStringLiteral("举报成功，我们将对该信息进行核实后予以处理。");
-    if (data == QLatin1String("2")) return QStringLiteral("我们已收到您的举报，正在处理中。感谢支持！");
-    return {};
 }

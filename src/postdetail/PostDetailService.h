@@ -1,6 +1,7 @@
 #pragma once
 
 #include "postdetail/GXDynamicDetail.h"
+#include "postmodels/PostActionService.h"
 #include "services/CommunityCall.h"
 
 #include <QDateTime>
@@ -29,15 +30,9 @@ class PostDetailService final {
 public:
     using Detail = std::shared_ptr<GXDynamicDetail>;
 
-    // What an action's envelope said, kept whether or not it was accepted: several screens show
-    // the envelope's "msg" on success as well as on refusal. Empty when no envelope was read.
-    struct Outcome {
-        bool hasEnvelope = false;
-        bool accepted = false;
-        QString message;
-        QVariant data;
-    };
-    using OutcomeDone = std::function<void(const Outcome& outcome, const ServiceFailure& failure)>;
+    // What an action's envelope said (see PostActionService).
+    using Outcome = PostActionService::Outcome;
+    using OutcomeDone = PostActionService::OutcomeDone;
 
     // "modeView": "2" only the poster's comments, "0" newest first, "1" oldest first.
     static QString modeView(bool viewingPosterOnly, bool descending);
@@ -64,14 +59,7 @@ public:
     static void deleteComment(const QObject* owner, const QString& cmtid, OutcomeDone done);
     // Joins a public circle. The reply's data carries "errorType" on a refusal.
     static void joinCircle(const QObject* owner, const QString& circleid, OutcomeDone done);
-    // Reports an object: item = the object kind, reason 1 to 4.
-    static void accuse(const QObject* owner, int item, int reason, const QString& objectId, OutcomeDone done);
-    // Binds a social-platform account. The token never reaches a log.
-    static void addBound(const QObject* owner, const QString& source, const QString& accountId,
-                         const QString& accessToken, const QDateTime& expiration, OutcomeDone done);
 
     // Text of a join refusal: by data's "errorType", a non-empty msg replacing it.
     static QString joinRefusalText(const Outcome& outcome);
-    // Text of a report's result; empty: nothing to show.
-    static QString accuseResultText(const Outcome& outcome, const ServiceFailure& failure);
 };

@@ -1,5 +1,7 @@
 #include "posts/IMGOrigController.h"
 
+#include "emoji/OISingleView.h"
+#include "emoji/PictureService.h"
 #include "kit/GXTipView.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
@@ -8,9 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
-#include "posts/OISingleView.h"
 #include "posts/OISquaredView.h"
-#include "posts/PostsService.h"
 
 #include <QColor>
 
@@ -73,23 +73,23 @@ void IMGOrigController::viewDidLoad() {
 
 void IMGOrigController::requestImages() {
     _spinner->startAnimating();
-    PostsService::imageList(this, _module, _objid,
-                            [this](OImage::List images, const ServiceFailure& failure) {
-                                _spinner->stopAnimating();
-                                if (failure.isTransport()) {
-                                    GXTipView::tipNetworkFail();
-                                    setBarVisible(true);
-                                    return;
-                                }
-                                if (failure) {
-                                    if (!failure.message().isEmpty())
-                                        GXTipView::showWithTitle(failure.message());
-                                    setBarVisible(true);
-                                } else {
-                                    _images.append(images);
-                                }
-                                show();
-                            });
+    PictureService::imageList(this, _module, _objid,
+                              [this](OImage::List images, const ServiceFailure& failure) {
+                                  _spinner->stopAnimating();
+                                  if (failure.isTransport()) {
+                                      GXTipView::tipNetworkFail();
+                                      setBarVisible(true);
+                                      return;
+                                  }
+                                  if (failure) {
+                                      if (!failure.message().isEmpty())
+                                          GXTipView::showWithTitle(failure.message());
+                                      setBarVisible(true);
+                                  } else {
+                                      _images.append(images);
+                                  }
+                                  show();
+                              });
 }
 
 void IMGOrigController::setBarItems() {

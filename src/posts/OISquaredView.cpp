@@ -1,9 +1,9 @@
 #include "posts/OISquaredView.h"
 
+#include "emoji/OIDelegate.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/ImageView.h"
 #include "platform/TapGestureRecognizer.h"
-#include "posts/OIDelegate.h"
 #include "services/GXFileManager.h"
 
 OISquaredView::OISquaredView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "emoji/OImage.h"
 #include "platform/View.h"
-#include "posts/OImage.h"
 #include "services/PendingCall.h"
 
 #include <memory>

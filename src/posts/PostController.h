@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "emoji/ExpressionInputView.h"
 #include "kit/YouMengController.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -10,7 +11,6 @@
 #include "platform/TableViewDelegate.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TextViewDelegate.h"
-#include "posts/ExpressionInputView.h"
 #include "posts/GXImage.h"
 #include "posts/PostsService.h"
 #include "posts/VoteEdit.h"

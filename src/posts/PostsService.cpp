@@ -258,16 +258,3 @@ void PostsService::addBound(const QObject* owner, const QString& source, const Q
         .field(QStringLiteral("expiresIn"), expiresIn);
     startAction(owner, request, "bind", std::move(done));
 }
-
-void PostsService::imageList(const QObject* owner, const QString& module, const QString& objid,
-                             CommunityCall::Done<OImage::List> done) {
-    CommunityRequest request{QUrl(GXServiceURLs::imageViewImageList())};
-    request.rule = EnvelopeRule::State;
-    request.field(QStringLiteral("module"), module).field(QStringLiteral("id"), objid);
-    CommunityCall::send<OImage::List>(
-        owner, request, &OImage::imagesFromEnvelope,
-        [done = std::move(done)](OImage::List images, const ServiceFailure& failure) {
-            if (failure) qCInfo(lcPosts) << "image list" << qPrintable(failure.description());
-            done(std::move(images), failure);
-        });
-}

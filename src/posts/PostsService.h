@@ -1,6 +1,5 @@
 #pragma once
 
-#include "posts/OImage.h"
 #include "services/CommunityCall.h"
 
 #include <QByteArray>
@@ -103,9 +102,4 @@ public:
     // Binds a social-platform account. The tokens never reach a log.
     static void addBound(const QObject* owner, const QString& source, const QString& accountId,
                          const QString& accessToken, const QString& expiresIn, OutcomeDone done);
-
-    // The pictures of an object: module "post" or "activity", objid its id. A reply without a
-    // picture list gives an empty list.
-    static void imageList(const QObject* owner, const QString& module, const QString& objid,
-                          CommunityCall::Done<OImage::List> done);
 };

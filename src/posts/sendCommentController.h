@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emoji/ExpressionInputView.h"
 #include "kit/GXController.h"
 #include "platform/ActionSheetDelegate.h"
 #include "platform/AlertViewDelegate.h"
@@ -8,7 +9,6 @@
 #include "platform/TableViewDelegate.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TextViewDelegate.h"
-#include "posts/ExpressionInputView.h"
 #include "posts/GXImage.h"
 #include "posts/PostsService.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXImgView.h"
+#include "feeditems/GXImgView.h"
 #include "kit/GXCell.h"
 #include "session/GXUserCenterVisitorModel.h"
 

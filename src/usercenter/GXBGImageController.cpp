@@ -1,5 +1,7 @@
 #include "usercenter/GXBGImageController.h"
 
+#include "emoji/OISingleView.h"
+#include "emoji/PictureService.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/ActivityIndicatorView.h"
@@ -7,8 +9,6 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
-#include "posts/OISingleView.h"
-#include "posts/PostsService.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
 #include "usercenter/GXSetBGView.h"
@@ -92,23 +92,23 @@ void GXBGImageController::show() {
 void GXBGImageController::download() {
     if (!_arrUrls.isEmpty()) return;
     _activity->startAnimating();
-    PostsService::imageList(this, _module, _objid,
-                            [this](OImage::List images, const ServiceFailure& failure) {
-                                _activity->stopAnimating();
-                                if (failure.isTransport()) {
-                                    GXTipView::tipNetworkFail();
-                                    oiSingleDidTapped(nullptr);
-                                    return;
-                                }
-                                if (failure) {
-                                    if (!failure.message().isEmpty())
-                                        GXTipView::showWithTitle(failure.message());
-                                    oiSingleDidTapped(nullptr);
-                                } else {
-                                    _arrImages.append(images);
-                                }
-                                show();
-                            });
+    PictureService::imageList(this, _module, _objid,
+                              [this](OImage::List images, const ServiceFailure& failure) {
+                                  _activity->stopAnimating();
+                                  if (failure.isTransport()) {
+                                      GXTipView::tipNetworkFail();
+                                      oiSingleDidTapped(nullptr);
+                                      return;
+                                  }
+                                  if (failure) {
+                                      if (!failure.message().isEmpty())
+                                          GXTipView::showWithTitle(failure.message());
+                                      oiSingleDidTapped(nullptr);
+                                  } else {
+                                      _arrImages.append(images);
+                                  }
+                                  show();
+                              });
 }
 
 void GXBGImageController::tiledWithIndex(int index) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "emoji/OIDelegate.h"
+#include "emoji/OImage.h"
 #include "kit/GXController.h"
 #include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
-#include "posts/OIDelegate.h"
-#include "posts/OImage.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "usercenter/GXMyCollectController.h"
 
 #include "activityrows/CellForActivityList.h"
-#include "feed/GXDCellPost.h"
+#include "feeditems/GXDCellPost.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "activityrows/GXActivityListModel.h"
-#include "feed/DCDelegate.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/DCDelegate.h"
+#include "feeditems/GXDynamicPost.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"

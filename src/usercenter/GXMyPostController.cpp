@@ -1,6 +1,6 @@
 #include "usercenter/GXMyPostController.h"
 
-#include "feed/GXDCellPost.h"
+#include "feeditems/GXDCellPost.h"
 #include "kit/GXActivity.h"
 #include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"

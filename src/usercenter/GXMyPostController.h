@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feed/DCDelegate.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/DCDelegate.h"
+#include "feeditems/GXDynamicPost.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "usercenter/UserCenterService.h"

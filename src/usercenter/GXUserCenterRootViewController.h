@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXImgView.h"
+#include "feeditems/GXImgView.h"
 #include "kit/GXController.h"
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"

@@ -1,6 +1,6 @@
 #include "usercenter/LevelCells.h"
 
-#include "feed/GXImgView.h"
+#include "feeditems/GXImgView.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
 #include "platform/Image.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "activityrows/GXActivityListModel.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 #include "session/GXAcademy.h"

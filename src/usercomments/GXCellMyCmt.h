@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXDCell.h"
+#include "feeditems/GXDCell.h"
 #include "usercomments/GXMyCmt.h"
 
 namespace pf {

@@ -1,7 +1,7 @@
 #include "usercomments/GXDCellCmtMerged.h"
 
-#include "feed/FeedCellParts.h"
-#include "feed/GXHotButton.h"
+#include "feeditems/FeedCellParts.h"
+#include "feeditems/GXHotButton.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXDynamic.h"
+#include "feeditems/GXDynamic.h"
 #include "usercomments/GXMyCmt.h"
 
 #include <QList>

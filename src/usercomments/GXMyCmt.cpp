@@ -1,6 +1,6 @@
 #include "usercomments/GXMyCmt.h"
 
-#include "feed/FeedValues.h"
+#include "feeditems/FeedValues.h"
 #include "kit/NSDateExtend.h"
 #include "services/WQJSON.h"
 

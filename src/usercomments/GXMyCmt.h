@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feed/GXLocation.h"
+#include "feeditems/GXLocation.h"
 #include "users/GXUser.h"
 
 #include <QImage>

@@ -3,8 +3,8 @@
 // what its rows and cells open).
 #include "HomeTestSupport.h"
 
-#include "feed/GXCircle.h"
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXCircle.h"
+#include "feeditems/GXDynamicPost.h"
 #include "home/GXCausalController.h"
 #include "home/GXChuanView.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -13,7 +13,7 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "platform/WebView.h"
-#include "postdetail/CommentView.h"
+#include "postmodels/CommentView.h"
 #include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"

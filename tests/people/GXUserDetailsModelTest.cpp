@@ -1,5 +1,5 @@
 // Offline: the user-information parse of another user's page and its department line.
-#include "feed/GXDynamicPost.h"
+#include "feeditems/GXDynamicPost.h"
 #include "people/GXUserDetailsModel.h"
 #include "people/GXUserDetailsViewController.h"
 #include "people/GXUserPhotoWallItem.h"

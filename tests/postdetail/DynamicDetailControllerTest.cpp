@@ -1,6 +1,7 @@
 // The post detail screen against the local post-detail peer: a removed post and a failed first
 // load, the order and poster-only reloads, the more menu's favourite confirmation, moderation
 // toasts (an empty message shows none) and the circle-refresh flag, and deleting a post.
+#include "emoji/GXEmojiLabel.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAlertView.h"
@@ -20,7 +21,6 @@
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
 #include "postdetail/PostDetailScreens.h"
-#include "posts/GXEmojiLabel.h"
 #include "posts/PostsScreens.h"
 #include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"

@@ -3,8 +3,9 @@
 // comment header, voted text), and its own requests against the local post peer: option checks
 // and voting, the join button by relation and range with the refusal texts, comment paging
 // beyond the bottom and deleting a comment down to a hidden header.
-#include "feed/GXImgView.h"
-#include "feed/GXVoteItemView.h"
+#include "emoji/GXEmojiLabel.h"
+#include "feeditems/GXImgView.h"
+#include "feeditems/GXVoteItemView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
@@ -20,11 +21,10 @@
 #include "platform/Render.h"
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
-#include "postdetail/CmtHeader.h"
-#include "postdetail/CommentView.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
-#include "posts/GXEmojiLabel.h"
+#include "postmodels/CmtHeader.h"
+#include "postmodels/CommentView.h"
 #include "services/GXHTTPQueue.h"
 #include "services/GXSessionState.h"
 #include "support/ScopedApplicationContext.h"

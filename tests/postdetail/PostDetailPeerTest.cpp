@@ -1,9 +1,9 @@
 // The post detail's requests against the local post-detail peer: refused and failed details,
 // comment pages in each order, votes, the join matrix, comment deletion, moderation and binds.
+#include "emoji/PictureService.h"
 #include "peers/HttpTestServer.h"
 #include "peers/PostDetailPeer.h"
 #include "postdetail/PostDetailService.h"
-#include "posts/PostsService.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
@@ -224,7 +224,7 @@ TEST_F(PostDetailPeerTest, ModerationAndFavourites) {
 TEST_F(PostDetailPeerTest, BindsKeepTheirSources) {
     for (const char* source : {"03", "07", "01"}) {
         auto [outcome, failure] = run([this, source](auto d) {
-            PostDetailService::addBound(owner.get(), source, "acc", "secret-token",
+            PostActionService::addBound(owner.get(), source, "acc", "secret-token",
                                         QDateTime::currentDateTimeUtc(), d);
         });
         EXPECT_FALSE(failure);
@@ -243,8 +243,8 @@ TEST_F(PostDetailPeerTest, PictureListsComeFromThePostersWithCompletedAddresses)
     peer->setLinkBase([this] { return server.baseUrl(); });
     const auto list = [this](const QString& module, const QString& id) {
         std::optional<std::pair<OImage::List, ServiceFailure>> got;
-        PostsService::imageList(owner.get(), module, id,
-                                [&](OImage::List l, const ServiceFailure& f) { got.emplace(l, f); });
+        PictureService::imageList(owner.get(), module, id,
+                                  [&](OImage::List l, const ServiceFailure& f) { got.emplace(l, f); });
         EXPECT_TRUE(spinUntil([&] { return got.has_value(); }));
         return got.value_or(std::pair<OImage::List, ServiceFailure>{});
     };

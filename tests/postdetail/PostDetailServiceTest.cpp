@@ -118,12 +118,12 @@ TEST_F(PostDetailServiceTest, ActionsSendTheirFieldsInWireOrder) {
          {{"action", "join"}, {"idCircle", "77"}}},
         {"report",
          GXServiceURLs::accuseAccusing(),
-         [o](auto d) { PostDetailService::accuse(o, 2, 3, "c9", d); },
+         [o](auto d) { PostActionService::accuse(o, 2, 3, "c9", d); },
          {{"item", "2"}, {"type", "3"}, {"id", "c9"}}},
         {"bind",
          GXServiceURLs::userCenterAddBound(),
          [o](auto d) {
-             PostDetailService::addBound(o, "07", "acc", "tok", QDateTime::fromSecsSinceEpoch(1700000000), d);
+             PostActionService::addBound(o, "07", "acc", "tok", QDateTime::fromSecsSinceEpoch(1700000000), d);
          },
          {{"source", "07"},
           {"accountId", "acc"},
@@ -209,8 +209,8 @@ TEST_F(PostDetailServiceTest, ReportResultTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reply(GXServiceURLs::accuseAccusing(), c.answer);
-        auto [outcome, failure] = run([o](auto d) { PostDetailService::accuse(o, 1, 1, "p1", d); });
-        EXPECT_EQ(PostDetailService::accuseResultText(outcome, failure), c.text);
+        auto [outcome, failure] = run([o](auto d) { PostActionService::accuse(o, 1, 1, "p1", d); });
+        EXPECT_EQ(PostActionService::accuseResultText(outcome, failure), c.text);
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(PostDetailServiceTest, BindTokensNeverReachTheLog) {
     for (Reply answer : {Reply::envelope(0, 1, "绑定失败"), Reply::withStatus(500), Reply::dropped()}) {
         reply(GXServiceURLs::userCenterAddBound(), answer);
         run([o](auto d) {
-            PostDetailService::addBound(o, "01", "acc", "secret-token-42", QDateTime::currentDateTimeUtc(),
+            PostActionService::addBound(o, "01", "acc", "secret-token-42", QDateTime::currentDateTimeUtc(),
                                         d);
         });
     }

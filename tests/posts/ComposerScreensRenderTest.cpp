@@ -3,9 +3,9 @@
 // CAMPUS_RENDER_DIR set, the pictures are kept there.
 #include "ComposerTestSupport.h"
 
+#include "emoji/ExpressionInputView.h"
 #include "platform/Render.h"
 #include "platform/TextView.h"
-#include "posts/ExpressionInputView.h"
 #include "posts/GXVoteEditController.h"
 #include "posts/PostController.h"
 #include "posts/sendCommentController.h"

@@ -2,6 +2,7 @@
 // moving pictures, the paged and grid screen against the local post peer and its file server
 // (only the current page downloads, cached files are never fetched again), its failures, and the
 // one-picture overlay.
+#include "emoji/OISingleView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"
@@ -18,7 +19,6 @@
 #include "platform/WindowCapture.h"
 #include "posts/IMGBigView.h"
 #include "posts/IMGOrigController.h"
-#include "posts/OISingleView.h"
 #include "posts/OISquaredView.h"
 #include "posts/PostsScreens.h"
 #include "router/GXScreenRegistry.h"

@@ -3,6 +3,7 @@
 // switches, leaving, and the counts after a post.
 #include "ComposerTestSupport.h"
 
+#include "emoji/ExpressionInputView.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Switch.h"
@@ -10,7 +11,6 @@
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
-#include "posts/ExpressionInputView.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/PicController.h"
 #include "posts/PostController.h"

@@ -3,6 +3,7 @@
 // and what it stores, the finish block called once, and leaving.
 #include "ComposerTestSupport.h"
 
+#include "emoji/ExpressionInputView.h"
 #include "platform/Button.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
@@ -10,7 +11,6 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
-#include "posts/ExpressionInputView.h"
 #include "posts/GXVoiceNote.h"
 #include "posts/sendCommentController.h"
 

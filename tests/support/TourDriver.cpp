@@ -1,5 +1,6 @@
 #include "support/TourDriver.h"
 
+#include "emoji/GXEmojiLabel.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
 #include "platform/Application.h"
@@ -14,7 +15,6 @@
 #include "platform/WebView.h"
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
-#include "posts/GXEmojiLabel.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -15,8 +15,8 @@
 #include "platform/Label.h"
 #include "platform/Motion.h"
 #include "platform/Window.h"
-#include "postdetail/CommentView.h"
-#include "postdetail/GXComment.h"
+#include "postmodels/CommentView.h"
+#include "postmodels/GXComment.h"
 #include "sharing/MenuActionView.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The level page: the points card's fill rule, the medal card's lines and heights, the rows the
 // current user's model gives and the description pages its rows open.
 #include "UserCenterScreenTest.h"
-#include "feed/GXImgView.h"
+#include "feeditems/GXImgView.h"
 #include "peers/GradePeer.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"

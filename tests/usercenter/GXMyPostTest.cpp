@@ -1,6 +1,6 @@
 // A user's posts against the local user-centre peer: page sizes and the end of the list for
 // oneself and for another user, newer pages, failures and the empty list.
-#include "feed/GXDCellPost.h"
+#include "feeditems/GXDCellPost.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -3,6 +3,7 @@
 // and the uploads with their reverts.
 #include "UserCenterScreenTest.h"
 
+#include "emoji/OISingleView.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
@@ -21,7 +22,6 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-#include "posts/OISingleView.h"
 #include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"

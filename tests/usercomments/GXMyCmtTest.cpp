@@ -1,10 +1,11 @@
 // A user's comments: the model's reply rules, the comment row's description, heights and layout,
 // its picture (cache, download, a late picture of another comment), and the merged comments of a
 // user's page with their taps, heights and archive.
-#include "feed/GXAudioButton.h"
-#include "feed/GXDynamic.h"
-#include "feed/GXFeedItem.h"
-#include "feed/GXHotButton.h"
+#include "emoji/GXEmojiLabel.h"
+#include "feeditems/GXAudioButton.h"
+#include "feeditems/GXDynamic.h"
+#include "feeditems/GXFeedItem.h"
+#include "feeditems/GXHotButton.h"
 #include "interfaces/KeyedArchive.h"
 #include "peers/HttpTestServer.h"
 #include "platform/Button.h"
@@ -12,7 +13,6 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/Render.h"
-#include "posts/GXEmojiLabel.h"
 #include "services/GXFileManager.h"
 #include "services/GXHTTPQueue.h"
 #include "support/TestSupport.h"
