@@ -5,7 +5,7 @@
 #include "activities/GXDirectShakeModel.h"
 #include "activities/GXDirectVoteModel.h"
 #include "feed/GXDynamicPost.h"
-#include "home/MainAd.h"
+#include "posters/MainAd.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 

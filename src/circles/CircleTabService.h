@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circles/GXCircleClassification.h"
-#include "circles/GXCircleModel.h"
+#include "circlemodels/GXCircleClassification.h"
+#include "circlemodels/GXCircleModel.h"
 #include "feed/GXCircle.h"
 #include "feed/GXDynamicPost.h"
 #include "services/CommunityCall.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleStickModel.h"
+#include "circlemodels/GXCircleStickModel.h"
 #include "feed/GXDynamicPost.h"
 
 #include <QList>

@@ -1,7 +1,6 @@
 #include "usercenter/GXUserCenterActivityViewController.h"
 
 #include "activities/CellForActivityList.h"
-#include "activities/GXActivityDetailsViewController.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXManualLoadMoreView.h"
@@ -16,6 +15,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TapGestureRecognizer.h"
+#include "router/GXScreenRegistry.h"
 #include "services/GXFileManager.h"
 #include "services/ServiceFailure.h"
 #include "users/GXUser.h"
@@ -244,15 +244,16 @@ void GXUserCenterActivityViewController::downLoadRecommendActivityImages(int ind
 }
 
 void GXUserCenterActivityViewController::openActivity(const QString& activityId, bool emptyFirst) {
-    auto* detail = new GXActivityDetailsViewController();
-    detail->setActivityId(activityId);
+    // The activity's page is the activities feature's: a change made there reloads the list.
     QPointer<GXUserCenterActivityViewController> self(this);
-    detail->setCompletionBlock([self, emptyFirst](bool changed) {
-        if (!self || !changed) return;
+    const GXScreenBlock changed = [self, emptyFirst] {
+        if (!self) return;
         if (emptyFirst && self->_list) self->_list->setRows({});
         self->loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
-    });
-    if (navigationController()) navigationController()->pushViewController(detail, true);
+    };
+    GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXActivityDetailsViewController"),
+                                 {{QStringLiteral("activityId"), activityId},
+                                  {QStringLiteral("completionBlock"), QVariant::fromValue(changed)}});
 }
 
 void GXUserCenterActivityViewController::didRecommendItemTapped(int index) {

@@ -10,7 +10,6 @@
 #include "activities/GXActivityDetailsView.h"
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
-#include "home/MainAdCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
@@ -24,6 +23,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "posters/MainAdCell.h"
 #include "services/GXFileManager.h"
 #include "sharing/ShareSheet.h"
 
@@ -209,7 +209,7 @@ TEST_F(GXActivityScreensTest, JoinQuitAndFavouriteMoveTheCountersAndTellTheOpene
     int told = 0;
     auto* screen = new GXActivityDetailsViewController();
     screen->setActivityId("s1");
-    screen->setCompletionBlock([&told](bool changed) { told += changed ? 1 : 100; });
+    screen->setCompletionBlock([&told] { ++told; });
     push(screen);
     ASSERT_TRUE(screen->isLoaded());
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "参加");

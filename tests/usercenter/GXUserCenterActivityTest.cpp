@@ -5,7 +5,9 @@
 #include "kit/RefreshTableHeaderView.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "router/GXScreenRegistry.h"
 #include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/UserCenterScreenTest.h"
 
@@ -114,6 +116,38 @@ TEST_F(GXUserCenterActivityTest, PagesNewerRowsAndFailures) {
     settle();
     EXPECT_TRUE(screen->list()->hasMore());
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
+}
+
+TEST_F(GXUserCenterActivityTest, AChangeOnTheActivityPageReloadsTheList) {
+    // The activity's page is the activities feature's: opened by name, it answers through the block
+    // among its values.
+    GXScreenRegistry::resetForTesting();
+    QVariantMap asked;
+    GXScreenRegistry::registerScreen("GXActivityDetailsViewController", [&asked](const QVariantMap& values) {
+        asked = values;
+        return new GXController();
+    });
+    join(0, 2);
+    GXUserCenterActivityViewController* screen = open();
+    ASSERT_EQ(screen->arrActivity().size(), 2);
+    const QString first = screen->arrActivity().first().mdlId;
+    screen->table()->table()->tapRowForTesting({0, 0});
+    flush();
+    EXPECT_NE(nav->topViewController(), screen);
+    EXPECT_EQ(asked.value("activityId").toString(), first);
+    const auto changed = asked.value("completionBlock").value<GXScreenBlock>();
+    ASSERT_TRUE(changed);
+    join(2, 1);
+    server.clearRecord();
+    changed();
+    settle();
+    EXPECT_EQ(server.requestCount(UserCenterPeer::kUserActivityList), 1);
+    EXPECT_EQ(screen->arrActivity().size(), 3);
+    // A list already gone ignores a late answer.
+    nav.reset();
+    flush();
+    changed();
+    GXScreenRegistry::resetForTesting();
 }
 
 }  // namespace activity_tests
