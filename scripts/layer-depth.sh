@@ -2,7 +2,8 @@
 # Prints how deep the stack of libraries is: the longest chain of libraries on a link path from the
 # executable down (each links the next), and the levels, each library on the level above the
 # highest one it links (level 1 links no library of ours). Reads the link graph of a configured
-# build folder (cmake --graphviz). Usage: scripts/layer-depth.sh [build folder] [executable]
+# build folder (cmake --graphviz, which runs the folder's configure step again: not while a build
+# runs in it). Usage: scripts/layer-depth.sh [build folder] [executable]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 build="${1:-$BUILD_DIR}"
