@@ -6,7 +6,7 @@
 // own temporary home.
 #include "BenchServices.h"
 #include "ListBench.h"
-#include "circles/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleDetailModel.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleMemberManageController.h"
 #include "kit/GXActivity.h"

@@ -105,12 +105,14 @@ endfunction()
 
 # campus_feature(name SOURCES ... LIBS ...)
 # A feature folder's library campus_<name>: its screens link the kit, the link router and the
-# services; LIBS adds the lower features it builds on (see docs/layers.md).
+# services; LIBS adds the floors it builds on (libraries no feature owns; see docs/layers.md).
 function(campus_feature name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(libs campus_router campus_kit campus_services ${ARG_LIBS})
   if(ARG_SOURCES)
     campus_library(campus_${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
+    # Every feature is probed against every other one (tests/layers).
+    set_property(GLOBAL APPEND PROPERTY CAMPUS_FEATURES campus_${name})
   else()
     # A folder whose first screens are still to come.
     add_library(campus_${name} INTERFACE)

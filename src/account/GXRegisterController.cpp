@@ -23,9 +23,10 @@
 #include "platform/TableViewCell.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
+#include "router/GXScreenRegistry.h"
 #include "services/GXBuildManager.h"
 #include "services/GXUUIDManager.h"
-#include "userrows/GXAcademyController.h"
+#include "session/GXAcademy.h"
 
 #include <QLoggingCategory>
 
@@ -194,18 +195,26 @@ void GXRegisterController::viewDidLoad() {
 
 void GXRegisterController::schoolButtonClicked() {
     cancelKeyboards();
-    auto* picker = new GXAcademyController();
-    picker->setSchoolid(GXBuildManager::schoolCode());
+    // The department picker is the user centre's: it answers through the block among its values.
+    pf::NavigationController* nav = navigationController();
+    pf::ViewController* picker = GXScreenRegistry::createScreen(
+        QStringLiteral("GXAcademyController"), {{QStringLiteral("schoolid"), GXBuildManager::schoolCode()}});
+    if (!nav || !picker) {
+        delete picker;
+        return;
+    }
     QPointer<GXRegisterController> self(this);
-    picker->academyBlock = [self](const GXAcademy& academy) {
-        if (!self) return;
+    QPointer<pf::ViewController> chosen(picker);
+    const GXScreenBlock block = [self, chosen] {
+        if (!self || !chosen) return;
+        GXAcademy academy;
+        academy.code = chosen->property("chosenCode");
+        academy.name = chosen->property("chosenName");
         self->_selectedAcademy = academy;
         if (self->_rowSchool) self->_rowSchool->txfield()->setText(academy.name.toString());
     };
-    if (navigationController())
-        navigationController()->pushViewController(picker, true);
-    else
-        delete picker;
+    GXScreenRegistry::applyValues(picker, {{QStringLiteral("chosenBlock"), QVariant::fromValue(block)}});
+    nav->pushViewController(picker, true);
 }
 
 void GXRegisterController::yearButtonClicked() {

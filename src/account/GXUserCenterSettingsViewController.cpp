@@ -4,9 +4,7 @@
 #include "account/CellForUserCenterSettings.h"
 #include "account/GXLogoutSequence.h"
 #include "account/SettingsMetrics.h"
-#include "chat/ChatingViewController.h"
 #include "chat/Chatter.h"
-#include "chat/GXChatInbox.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "kit/GXActivity.h"
@@ -225,14 +223,11 @@ void GXUserCenterSettingsViewController::openFeedback() {
     pf::NavigationController* nav = navigationController();
     std::shared_ptr<Chatter> user = getFeedbackUser();
     if (!nav || !user) return;
-    if (GXChatInbox* inbox = GXChatServices::shared().inbox)
-        inbox->setCurrentChaterId(QString::fromLatin1(kFeedbackUser));
-    auto* chat = new ChatingViewController();
-    chat->setUser(user);
-    chat->setFromOtherData(true);
-    chat->setInChattingSection(false);
     if (GXChatStore* store = GXChatServices::shared().store) store->save();
-    nav->pushViewController(chat, true);
+    // The conversation screen is the chat feature's: it finds the partner just stored.
+    GXScreenRegistry::pushScreen(nav, QStringLiteral("ChatingViewController"),
+                                 {{QStringLiteral("userCode"), QString::fromLatin1(kFeedbackUser)},
+                                  {QStringLiteral("newPartner"), true}});
 }
 
 #include "moc_GXUserCenterSettingsViewController.cpp"

@@ -5,7 +5,7 @@
 #include "activities/GXDirectVoteModel.h"
 #include "activityrows/GXActivityListModel.h"
 #include "feeditems/GXDynamicPost.h"
-#include "home/MainAd.h"
+#include "posters/MainAd.h"
 #include "services/CommunityCall.h"
 #include "services/PendingCall.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "home/MainAdCell.h"
 #include "platform/TableViewCell.h"
+#include "posters/MainAdCell.h"
 
 // A row holding the poster carousel over its whole bounds.
 class CellActivityAd final : public pf::TableViewCell {

@@ -5,7 +5,6 @@
 #include "activities/ActivityDetailCells.h"
 #include "activities/GXActivityConfirmViewController.h"
 #include "activities/GXActivityDetailsView.h"
-#include "home/HomeService.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCachedImageView.h"
@@ -30,9 +29,9 @@
 #include "platform/WebView.h"
 #include "postmodels/CmtHeader.h"
 #include "postmodels/GXComment.h"
-#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
+#include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
 #include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
@@ -310,7 +309,7 @@ double GXActivityDetailsViewController::factHeight(int row) const {
 
 ObjectLink GXActivityDetailsViewController::linkForDescriptionURL(const QUrl& url) {
     const QString text = url.toString();
-    const QString prefix = HomeService::objectLinkPrefix();
+    const QString prefix = ObjectLink::linkPrefix();
     if (text.startsWith(prefix)) {
         const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (parts.size() >= 2) return ObjectLink(QString(), parts.last().toInt(), parts.at(parts.size() - 2));
@@ -742,20 +741,25 @@ void GXActivityDetailsViewController::commentClicked() { openComposer(QString())
 
 void GXActivityDetailsViewController::openComposer(const QString& commentId) {
     pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("stopPlayer"));
-    auto* composer = qobject_cast<sendCommentController*>(GXScreenRegistry::createScreen(
-        QStringLiteral("sendCommentController"), {{"module", 1},
-                                                  {"postID", _activityId},
-                                                  {"everCommented", _model.everCommented},
-                                                  {"commentID", commentId}}));
-    if (!composer || !navigationController()) return;
+    pf::ViewController* composer = GXScreenRegistry::createScreen(QStringLiteral("sendCommentController"),
+                                                                  {{"module", 1},
+                                                                   {"postID", _activityId},
+                                                                   {"everCommented", _model.everCommented},
+                                                                   {"commentID", commentId}});
+    if (!composer || !navigationController()) {
+        delete composer;
+        return;
+    }
+    // The composer's answer after a successful comment: it goes, and the comments reload.
     QPointer<GXActivityDetailsViewController> self(this);
-    QPointer<sendCommentController> sent(composer);
-    composer->setOnCommentFinishBlock([self, sent] {
+    QPointer<pf::ViewController> sent(composer);
+    const GXScreenBlock finished = [self, sent] {
         if (sent && sent->navigationController()) sent->navigationController()->popViewController(true);
         if (!self) return;
         self->_model.everCommented = true;
         self->refreshComments();
-    });
+    };
+    GXScreenRegistry::applyValues(composer, {{"onCommentFinishBlock", QVariant::fromValue(finished)}});
     navigationController()->pushViewController(composer, true);
 }
 
@@ -845,7 +849,7 @@ void GXActivityDetailsViewController::back(pf::Control* sender) {
     if (_needRefresh && _completionBlock) {
         const auto block = _completionBlock;
         _completionBlock = nullptr;  // told once
-        block(true);
+        block();
     }
     GXObjectJumpController::back(sender);
 }

@@ -38,7 +38,7 @@ class GXActivityDetailsViewController final : public GXObjectJumpController,
     Q_OBJECT
     Q_PROPERTY(QString activityId READ activityId WRITE setActivityId)
     Q_PROPERTY(QString imgurlForShare READ imgurlForShare WRITE setImgurlForShare)
-    Q_PROPERTY(GXScreenBlock changedBlock READ changedBlock WRITE setChangedBlock)
+    Q_PROPERTY(GXScreenBlock completionBlock READ completionBlock WRITE setCompletionBlock)
 public:
     // The support contacts of the paid-quit notice.
     static constexpr char kSupportEmail[] = "service@campus.example";
@@ -51,22 +51,10 @@ public:
     void setActivityId(const QString& activityId) { _activityId = activityId; }
     QString imgurlForShare() const { return _imgurlForShare; }
     void setImgurlForShare(const QString& url) { _imgurlForShare = url; }
-    // Told true when the user leaves with the back button after a change the list should show.
-    void setCompletionBlock(std::function<void(bool)> block) { _completionBlock = std::move(block); }
-    const std::function<void(bool)>& completionBlock() const { return _completionBlock; }
-    // The same for an opener that has only the screen's name (the registry's block): run on that
-    // back button only after a change.
-    GXScreenBlock changedBlock() const { return _changedBlock; }
-    void setChangedBlock(GXScreenBlock block) {
-        _changedBlock = block;
-        if (!block) {
-            _completionBlock = nullptr;
-            return;
-        }
-        _completionBlock = [block = std::move(block)](bool changed) {
-            if (changed) block();
-        };
-    }
+    // Told once when the user leaves with the back button after a change the list should show; an
+    // opener of another feature sets it among the screen's values.
+    void setCompletionBlock(GXScreenBlock block) { _completionBlock = std::move(block); }
+    GXScreenBlock completionBlock() const { return _completionBlock; }
 
     const GXActivityDetailsModel& modelDetails() const { return _model; }
     GXActivityDetailsView* viewDetails() const { return _view; }
@@ -157,8 +145,7 @@ private:
 
     QString _activityId;
     QString _imgurlForShare;
-    std::function<void(bool)> _completionBlock;
-    GXScreenBlock _changedBlock;
+    GXScreenBlock _completionBlock;
     GXActivityDetailsModel _model;
     QPointer<GXActivityDetailsView> _view;
     QPointer<GXSelectedTopBar> _topBar;

@@ -3,8 +3,6 @@
 #include "activities/ActivitiesMetrics.h"
 #include "activities/ActivitiesService.h"
 #include "activityrows/CellForActivityList.h"
-#include "home/MainAdCell.h"
-#include "home/MainAdView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -13,6 +11,8 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
+#include "posters/MainAdCell.h"
+#include "posters/MainAdView.h"
 #include "router/GXScreenRegistry.h"
 #include "services/ServiceFailure.h"
 

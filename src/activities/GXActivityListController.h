@@ -1,16 +1,16 @@
 #pragma once
 
 #include "activityrows/GXActivityListModel.h"
-#include "home/MainAd.h"
-#include "home/MainAdDelegate.h"
 #include "kit/GXPagedList.h"
+#include "posters/MainAd.h"
+#include "posters/MainAdDelegate.h"
 #include "router/GXObjectJumpController.h"
 
 #include <QList>
 #include <QPair>
 #include <QPointer>
 
-#include "home/MainAdCell.h"
+#include "posters/MainAdCell.h"
 class ServiceFailure;
 
 // The campus activities, optionally of one type, under a carousel of posters: pull down for the

@@ -4,7 +4,7 @@
 #include "chat/GXChatRoomMessages.h"
 #include "chat/GXChatRoomService.h"
 #include "chat/HeaderClicking.h"
-#include "circles/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleDetailModel.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chat/GXChatRoomNotice.h"
-#include "circles/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleDetailModel.h"
 #include "kit/GXController.h"
 #include "kit/WQDatePicker.h"
 #include "platform/AlertViewDelegate.h"

@@ -1,7 +1,7 @@
 #include "circles/CellCircleSearch.h"
 
+#include "circlemodels/GXCircleCodes.h"
 #include "circles/CircleTabMetrics.h"
-#include "circles/GXCircleCodes.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"

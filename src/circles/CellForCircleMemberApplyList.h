@@ -1,7 +1,7 @@
 #pragma once
 
+#include "circlemodels/GXCircleApplyModel.h"
 #include "circles/CellForCircle.h"
-#include "circles/GXCircleApplyModel.h"
 #include "platform/Control.h"
 
 #include <memory>

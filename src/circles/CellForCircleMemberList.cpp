@@ -1,6 +1,6 @@
 #include "circles/CellForCircleMemberList.h"
 
-#include "circles/GXCircleCodes.h"
+#include "circlemodels/GXCircleCodes.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Font.h"

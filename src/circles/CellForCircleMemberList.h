@@ -1,7 +1,7 @@
 #pragma once
 
+#include "circlemodels/GXCircleMemberModel.h"
 #include "circles/CellForCircle.h"
-#include "circles/GXCircleMemberModel.h"
 
 #include <memory>
 

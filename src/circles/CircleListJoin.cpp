@@ -1,9 +1,9 @@
 #include "circles/CircleListJoin.h"
 
+#include "circlemodels/GXCircleJoinExchange.h"
+#include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleValues.h"
 #include "circles/GXCircleApplyJoinViewController.h"
-#include "circles/GXCircleJoinExchange.h"
-#include "circles/GXCircleJoinRoad.h"
-#include "circles/GXCircleValues.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "platform/NavigationController.h"

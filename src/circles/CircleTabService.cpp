@@ -1,6 +1,6 @@
 #include "circles/CircleTabService.h"
 
-#include "circles/GXCircleValues.h"
+#include "circlemodels/GXCircleValues.h"
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circles/GXCircleClassification.h"
-#include "circles/GXCircleModel.h"
+#include "circlemodels/GXCircleClassification.h"
+#include "circlemodels/GXCircleModel.h"
 #include "feeditems/GXCircle.h"
 #include "feeditems/GXDynamicPost.h"
 #include "services/CommunityCall.h"

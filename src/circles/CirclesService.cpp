@@ -1,7 +1,7 @@
 #include "circles/CirclesService.h"
 
-#include "circles/GXCircleJoinRoad.h"
-#include "circles/GXCircleValues.h"
+#include "circlemodels/GXCircleJoinRoad.h"
+#include "circlemodels/GXCircleValues.h"
 #include "services/DatabaseManager.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"

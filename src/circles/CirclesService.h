@@ -1,8 +1,8 @@
 #pragma once
 
+#include "circlemodels/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleManageLists.h"
 #include "circles/GXCircleApplyList.h"
-#include "circles/GXCircleDetailModel.h"
-#include "circles/GXCircleManageLists.h"
 #include "circles/GXCircleMemberRoster.h"
 #include "circles/GXCirclePostLists.h"
 #include "services/CommunityCall.h"

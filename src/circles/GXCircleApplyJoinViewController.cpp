@@ -1,8 +1,8 @@
 #include "circles/GXCircleApplyJoinViewController.h"
 
+#include "circlemodels/GXCircleJoinExchange.h"
 #include "circles/CircleMetrics.h"
 #include "circles/CircleTabService.h"
-#include "circles/GXCircleJoinExchange.h"
 #include "kit/GXActionSheetView.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleApplyModel.h"
+#include "circlemodels/GXCircleApplyModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleClassification.h"
+#include "circlemodels/GXCircleClassification.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "platform/IndexPath.h"

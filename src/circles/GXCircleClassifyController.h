@@ -1,7 +1,7 @@
 #pragma once
 
+#include "circlemodels/GXCircleClassification.h"
 #include "circles/CircleRowsController.h"
-#include "circles/GXCircleClassification.h"
 
 // The circles of one category, page by page as the server names them, with the search results'
 // rows and operate buttons.

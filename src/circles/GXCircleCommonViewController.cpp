@@ -1,7 +1,7 @@
 #include "circles/GXCircleCommonViewController.h"
 
+#include "circlemodels/GXCircleJoinRoad.h"
 #include "circles/CircleMetrics.h"
-#include "circles/GXCircleJoinRoad.h"
 #include "kit/GXThemeManager.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"

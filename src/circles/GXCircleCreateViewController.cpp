@@ -1,8 +1,8 @@
 #include "circles/GXCircleCreateViewController.h"
 
+#include "circlemodels/GXCircleCreateForm.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleClassficationListController.h"
-#include "circles/GXCircleCreateForm.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXThemeManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circles/GXCircleClassification.h"
-#include "circles/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleClassification.h"
+#include "circlemodels/GXCircleDetailModel.h"
 #include "kit/GXController.h"
 #include "platform/ActionSheet.h"
 #include "platform/ActionSheetDelegate.h"

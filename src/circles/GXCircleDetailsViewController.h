@@ -1,7 +1,7 @@
 #pragma once
 
+#include "circlemodels/GXCircleDetailModel.h"
 #include "circles/CircleJoinView.h"
-#include "circles/GXCircleDetailModel.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCirclePostLists.h"
 #include "feeditems/DCDelegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleClassification.h"
+#include "circlemodels/GXCircleClassification.h"
 #include "kit/GXController.h"
 #include "platform/Button.h"
 #include "platform/TableView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleDetailModel.h"
 #include "kit/GXController.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/TableViewDataSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleMemberModel.h"
+#include "circlemodels/GXCircleMemberModel.h"
 
 #include <QString>
 

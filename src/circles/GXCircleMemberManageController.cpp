@@ -1,8 +1,8 @@
 #include "circles/GXCircleMemberManageController.h"
 
+#include "circlemodels/GXCircleCodes.h"
 #include "circles/CellForCircleManageMemberList.h"
 #include "circles/CirclesService.h"
-#include "circles/GXCircleCodes.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"

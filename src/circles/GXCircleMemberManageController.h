@@ -1,7 +1,7 @@
 #pragma once
 
-#include "circles/GXCircleDetailModel.h"
-#include "circles/GXCircleManageLists.h"
+#include "circlemodels/GXCircleDetailModel.h"
+#include "circlemodels/GXCircleManageLists.h"
 #include "kit/GXController.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"

@@ -1,7 +1,7 @@
 #include "circles/GXCircleMemberRoster.h"
 
-#include "circles/GXCircleCodes.h"
-#include "circles/GXCircleValues.h"
+#include "circlemodels/GXCircleCodes.h"
+#include "circlemodels/GXCircleValues.h"
 #include "services/GXServiceURLs.h"
 
 GXCircleMemberPage GXCircleMemberPage::fromData(const QVariant& data) {

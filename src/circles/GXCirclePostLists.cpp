@@ -1,6 +1,6 @@
 #include "circles/GXCirclePostLists.h"
 
-#include "circles/GXCircleValues.h"
+#include "circlemodels/GXCircleValues.h"
 
 GXCirclePostPage GXCirclePostPage::fromData(const QVariant& data, const QString& listKey) {
     GXCirclePostPage page;

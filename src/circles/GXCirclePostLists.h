@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleStickModel.h"
+#include "circlemodels/GXCircleStickModel.h"
 #include "feeditems/GXDynamicPost.h"
 
 #include <QList>

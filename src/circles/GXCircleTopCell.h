@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circles/GXCircleStickModel.h"
+#include "circlemodels/GXCircleStickModel.h"
 #include "kit/GXCell.h"
 
 namespace pf {

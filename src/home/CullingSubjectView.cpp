@@ -1,6 +1,5 @@
 #include "home/CullingSubjectView.h"
 
-#include "home/HomeService.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
@@ -10,6 +9,7 @@
 #include "platform/WebView.h"
 #include "postmodels/CommentView.h"
 #include "postmodels/GXComment.h"
+#include "router/ObjectLink.h"
 #include "services/GXFileManager.h"
 
 #include <QPointer>
@@ -135,7 +135,7 @@ void CullingSubjectView::firstRefresh() {
         if (!name.isEmpty()) authors += QStringLiteral("@%1; ").arg(name);
     }
     _labAuthor->setText(_subject->arrAuthor.isEmpty() ? QString() : QStringLiteral("作者: ") + authors);
-    _webview->loadHTMLString(_subject->joinedHTMLString(_isShowingMore, HomeService::objectLinkPrefix()));
+    _webview->loadHTMLString(_subject->joinedHTMLString(_isShowingMore, ObjectLink::linkPrefix()));
     loadRest();
 }
 

@@ -14,7 +14,6 @@
 #include "platform/UserDefaults.h"
 #include "postmodels/GXComment.h"
 #include "postmodels/PostActionService.h"
-#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/ObjectLink.h"
 #include "services/GXBuildManager.h"
@@ -290,16 +289,15 @@ void GXCullingSubjectController::openComposer(const std::shared_ptr<GXComment>& 
         delete screen;
         return;
     }
-    if (auto* composer = qobject_cast<sendCommentController*>(screen)) {
-        // A finished comment: the comments reload (the new one among them) and the composer goes.
-        QPointer<GXCullingSubjectController> self(this);
-        QPointer<sendCommentController> guard(composer);
-        composer->setOnCommentFinishBlock([self, guard] {
-            if (self) self->downloadSubject();
-            if (guard && guard->navigationController())
-                guard->navigationController()->popViewController(true);
-        });
-    }
+    // The composer's answer to a finished comment: the comments reload (the new one among them) and
+    // the composer goes.
+    QPointer<GXCullingSubjectController> self(this);
+    QPointer<pf::ViewController> guard(screen);
+    const GXScreenBlock finished = [self, guard] {
+        if (self) self->downloadSubject();
+        if (guard && guard->navigationController()) guard->navigationController()->popViewController(true);
+    };
+    GXScreenRegistry::applyValues(screen, {{"onCommentFinishBlock", QVariant::fromValue(finished)}});
     nav->pushViewController(screen, true);
 }
 
@@ -340,7 +338,7 @@ bool GXCullingSubjectController::didCommentViewGetImage(CommentView*) {
 }
 
 ObjectLink GXCullingSubjectController::objectLinkForURL(const QString& url) {
-    const QString prefix = HomeService::objectLinkPrefix();
+    const QString prefix = ObjectLink::linkPrefix();
     if (url.startsWith(prefix)) {
         const QStringList parts = url.mid(prefix.size()).split(QLatin1Char('/'));
         if (parts.size() >= 2) return ObjectLink(QString(), parts.last().toInt(), parts.at(parts.size() - 2));

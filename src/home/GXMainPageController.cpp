@@ -6,8 +6,6 @@
 #include "home/HomeMetrics.h"
 #include "home/HomeService.h"
 #include "home/MPButton.h"
-#include "home/MainAdCell.h"
-#include "home/MainAdView.h"
 #include "home/MainManager.h"
 #include "home/NewsManager.h"
 #include "kit/GXActivity.h"
@@ -24,6 +22,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
+#include "posters/MainAdCell.h"
+#include "posters/MainAdView.h"
 
 using namespace home_metrics;
 

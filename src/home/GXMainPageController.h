@@ -1,13 +1,13 @@
 #pragma once
 
 #include "home/MPShortcutNew.h"
-#include "home/MainAd.h"
-#include "home/MainAdCell.h"
-#include "home/MainAdDelegate.h"
 #include "kit/RefreshTableHeaderDelegate.h"
 #include "kit/RefreshTableHeaderView.h"
 #include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
+#include "posters/MainAd.h"
+#include "posters/MainAdCell.h"
+#include "posters/MainAdDelegate.h"
 #include "router/GXObjectJumpController.h"
 
 #include <QList>

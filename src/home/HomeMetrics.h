@@ -1,21 +1,11 @@
 #pragma once
 
-// Geometry, timing and colours of the home page, its carousel and its shortcut tiles.
+// Geometry, timing and colours of the home page and its shortcut tiles.
 namespace home_metrics {
 
-// Carousel.
+// The carousel's height (its paging, dots and mask: posters/PosterMetrics.h).
 inline constexpr double kCarouselTallHeight = 224;   // screens taller than 480 pt
 inline constexpr double kCarouselShortHeight = 136;  // 480 pt screens
-inline constexpr qint64 kCarouselIntervalMs = 5000;  // automatic paging step
-inline constexpr double kDotSize = 5;
-inline constexpr double kDotPitch = 10;  // dot width plus gap
-inline constexpr double kDotStripHeight = 20;
-inline constexpr double kDotY = 7.5;
-inline constexpr double kInViewInsetX = 30;  // a page loads once this much of it shows
-inline constexpr double kInViewInsetY = 3;
-inline constexpr double kMaskAlpha = 0.4;
-inline constexpr double kMaskDuration = 0.1;
-inline constexpr double kPageBorderWidth = 0.25;
 
 // Shortcut grid: four 60 x 80 tiles a row, 80 pt apart, rows 104 pt apart.
 inline constexpr double kGridTop = 24;  // below the carousel

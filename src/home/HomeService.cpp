@@ -71,9 +71,3 @@ QString HomeService::nextPageURL(const QString& path) {
     if (!path.startsWith(QLatin1Char('/'))) return {};
     return GXBuildManager::mainHost() + path;
 }
-
-QString HomeService::objectLinkPrefix() {
-    QString host = GXBuildManager::parameterForKey(QStringLiteral("objectlinkhost"));
-    if (host.isEmpty()) host = QStringLiteral("campus");
-    return QStringLiteral("sns://") + host + QLatin1Char('/');
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "home/MPShortcutNew.h"
-#include "home/MainAd.h"
+#include "posters/MainAd.h"
 #include "services/ServiceFailure.h"
 
 #include <QObject>
@@ -56,9 +56,6 @@ public:
     // A next-page address of a reply: the main host followed by the path, which must start with
     // "/"; anything else gives no address (a reply never sends the client to another host).
     static QString nextPageURL(const QString& path);
-    // The prefix of in-app object links, "sns://" + the configured link host ("objectlinkhost",
-    // "campus" when unset) + "/".
-    static QString objectLinkPrefix();
 
     // Tap records: form POSTs without the session check whose answers are ignored.
     static void hitShortcut(const QString& code);

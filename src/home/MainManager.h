@@ -1,7 +1,7 @@
 #pragma once
 
 #include "home/MPShortcutNew.h"
-#include "home/MainAd.h"
+#include "posters/MainAd.h"
 
 // The home page's cache between runs, in the user defaults: the posters ("main_ad"), the shortcuts
 // with their badge flags ("main_shortcut") and the build that wrote them ("main_version"). Shared by

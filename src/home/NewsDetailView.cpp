@@ -12,7 +12,7 @@
 #include <QPointer>
 
 namespace {
-constexpr double kMargin = 10;
+constexpr double kDetailMargin = 10;
 constexpr double kInfoWidth = 300;
 }  // namespace
 
@@ -91,15 +91,15 @@ void NewsDetailView::setContent(const DetailContent& content) {
 void NewsDetailView::layoutSubviews() {
     const double w = bounds().width();
     _scroll->setFrame(bounds());
-    const double titleWidth = w - 2 * kMargin;
+    const double titleWidth = w - 2 * kDetailMargin;
     const double titleHeight =
         _labTitle->text().isEmpty()
             ? pf::Font::lineHeight(_labTitle->font())
             : pf::Font::sizeOfText(_labTitle->text(), _labTitle->font(), QSizeF(titleWidth, 1000)).height();
-    _labTitle->setFrame(QRectF(kMargin, _btnType->frame().bottom() + 10, titleWidth, titleHeight));
+    _labTitle->setFrame(QRectF(kDetailMargin, _btnType->frame().bottom() + 10, titleWidth, titleHeight));
     const double infoHeight =
         pf::Font::sizeOfText(_labAuthor->text(), _labAuthor->font(), QSizeF(kInfoWidth, 2000)).height();
-    _labAuthor->setFrame(QRectF(kMargin, _labTitle->frame().bottom() + 10, kInfoWidth, infoHeight));
+    _labAuthor->setFrame(QRectF(kDetailMargin, _labTitle->frame().bottom() + 10, kInfoWidth, infoHeight));
     _ivLine->setFrame(QRectF(0, _labAuthor->frame().bottom() + 5, w, 1));
     _viewHead->setFrame(QRectF(0, 0, w, _ivLine->frame().bottom()));
     QRectF web = _webview->frame();
@@ -108,7 +108,8 @@ void NewsDetailView::layoutSubviews() {
     const int files = qMin<int>(kMaxFiles, _arrFileButton.size());
     _viewFiles->setFrame(QRectF(0, web.bottom() + 10, w, kFileRowHeight * files));
     for (int i = 0; i < _arrFileButton.size(); ++i)
-        _arrFileButton.at(i)->setFrame(QRectF(kMargin, kFileRowHeight * i, w - 2 * kMargin, kFileRowHeight));
+        _arrFileButton.at(i)->setFrame(
+            QRectF(kDetailMargin, kFileRowHeight * i, w - 2 * kDetailMargin, kFileRowHeight));
     _scroll->setContentSize(QSizeF(w, _viewFiles->frame().bottom() + 10));
 }
 

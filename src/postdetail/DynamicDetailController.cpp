@@ -18,7 +18,6 @@
 #include "platform/View.h"
 #include "postdetail/DynamicDetailView.h"
 #include "postdetail/PostDetailService.h"
-#include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 #include "services/GXBuildManager.h"
@@ -225,17 +224,15 @@ void DynamicDetailController::openComposer(const std::shared_ptr<GXComment>& rep
         delete screen;
         return;
     }
-    if (auto* composer = qobject_cast<sendCommentController*>(screen)) {
-        // After a successful comment: the body reloads, a first comment earns the badge, and the
-        // composer goes.
-        QPointer<DynamicDetailController> self(this);
-        QPointer<sendCommentController> guard(composer);
-        composer->setOnCommentFinishBlock([self, guard, newComment = !replyTo] {
-            if (self) self->composerFinished(newComment);
-            if (guard && guard->navigationController())
-                guard->navigationController()->popViewController(true);
-        });
-    }
+    // The composer's answer after a successful comment: the body reloads, a first comment earns the
+    // badge, and the composer goes.
+    QPointer<DynamicDetailController> self(this);
+    QPointer<pf::ViewController> guard(screen);
+    const GXScreenBlock finished = [self, guard, newComment = !replyTo] {
+        if (self) self->composerFinished(newComment);
+        if (guard && guard->navigationController()) guard->navigationController()->popViewController(true);
+    };
+    GXScreenRegistry::applyValues(screen, {{"onCommentFinishBlock", QVariant::fromValue(finished)}});
     nav->pushViewController(screen, true);
 }
 

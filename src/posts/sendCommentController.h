@@ -11,6 +11,7 @@
 #include "platform/TextViewDelegate.h"
 #include "posts/GXImage.h"
 #include "posts/PostsService.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QList>
 #include <QPointer>
@@ -53,6 +54,8 @@ class sendCommentController : public GXController,
     Q_PROPERTY(QString postID READ postID WRITE setPostID)
     Q_PROPERTY(QString commentID READ commentID WRITE setCommentID)
     Q_PROPERTY(bool everCommented READ everCommented WRITE setEverCommented)
+    // The opener's answer, set among the screen's values (GXScreenRegistry::applyValues).
+    Q_PROPERTY(GXScreenBlock onCommentFinishBlock READ onCommentFinishBlock WRITE setOnCommentFinishBlock)
 public:
     static constexpr int kMaxText = 500;
     static constexpr double kPanelTop = 184;
@@ -70,7 +73,8 @@ public:
     void setEverCommented(bool ever) { _everCommented = ever; }
     // Called once after a successful comment; openers pop the composer and reload their item.
     // Without one the composer pops itself.
-    void setOnCommentFinishBlock(std::function<void()> block) { _onCommentFinishBlock = std::move(block); }
+    void setOnCommentFinishBlock(GXScreenBlock block) { _onCommentFinishBlock = std::move(block); }
+    GXScreenBlock onCommentFinishBlock() const { return _onCommentFinishBlock; }
 
     // --- actions ---
     void back(pf::Control* sender = nullptr) override;

@@ -24,6 +24,10 @@ public:
     static ObjectLink objectWithCode(const QString& code, qint32 objtype, const QString& objid) {
         return ObjectLink(code, objtype, objid);
     }
+    // The prefix of in-app object links inside content, "sns://" + the configured link host
+    // ("objectlinkhost", "campus" when unset) + "/"; a link is the prefix, the object id, "/" and
+    // the object type.
+    static QString linkPrefix();
 
     // Handed on to the opened screen as its object id (links the application makes leave it empty).
     QString code() const { return _code; }

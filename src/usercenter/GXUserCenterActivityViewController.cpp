@@ -244,8 +244,7 @@ void GXUserCenterActivityViewController::downLoadRecommendActivityImages(int ind
 }
 
 void GXUserCenterActivityViewController::openActivity(const QString& activityId, bool emptyFirst) {
-    // The activities feature's page, by name: it runs the block when the user leaves it after a
-    // change the list should show.
+    // The activity's page is the activities feature's: a change made there reloads the list.
     QPointer<GXUserCenterActivityViewController> self(this);
     const GXScreenBlock changed = [self, emptyFirst] {
         if (!self) return;
@@ -254,7 +253,7 @@ void GXUserCenterActivityViewController::openActivity(const QString& activityId,
     };
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GXActivityDetailsViewController"),
                                  {{QStringLiteral("activityId"), activityId},
-                                  {QStringLiteral("changedBlock"), QVariant::fromValue(changed)}});
+                                  {QStringLiteral("completionBlock"), QVariant::fromValue(changed)}});
 }
 
 void GXUserCenterActivityViewController::didRecommendItemTapped(int index) {

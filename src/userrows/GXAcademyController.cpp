@@ -70,7 +70,9 @@ pf::TableViewCell* GXAcademyController::cellForRow(pf::TableView* tableView, con
 
 void GXAcademyController::didSelectRow(pf::TableView*, const pf::IndexPath& indexPath) {
     _lastSelected = indexPath;
-    if (academyBlock) academyBlock(_arrAcademy[indexPath.row]);
+    _chosen = _arrAcademy[indexPath.row];
+    if (academyBlock) academyBlock(_chosen);
+    if (_chosenBlock) _chosenBlock();
     back();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "router/GXScreenRegistry.h"
 #include "session/GXAcademy.h"
 
 #include <QList>
@@ -13,13 +14,18 @@
 #include <optional>
 
 // "选择院系": the departments of a school, loaded at every opening; a tap hands the department to
-// academyBlock and closes the picker. The back button hands nothing back.
+// academyBlock, keeps it as the choice, runs chosenBlock and closes the picker. The back button
+// hands nothing back. An opener of another feature passes chosenBlock among the values and reads
+// chosenCode and chosenName in it.
 class GXAcademyController final : public GXController,
                                   public pf::TableViewDataSource,
                                   public pf::TableViewDelegate {
     Q_OBJECT
     Q_PROPERTY(QString schoolid READ schoolid WRITE setSchoolid)
     Q_PROPERTY(QString initAcademyid READ initAcademyid WRITE setInitAcademyid)
+    Q_PROPERTY(GXScreenBlock chosenBlock READ chosenBlock WRITE setChosenBlock)
+    Q_PROPERTY(QVariant chosenCode READ chosenCode)
+    Q_PROPERTY(QVariant chosenName READ chosenName)
 public:
     explicit GXAcademyController(QObject* parent = nullptr);
     ~GXAcademyController() override;
@@ -29,6 +35,10 @@ public:
     void setSchoolid(const QString& code) { _schoolid = code; }
     QString initAcademyid() const { return _initAcademyid; }
     void setInitAcademyid(const QString& code) { _initAcademyid = code; }
+    GXScreenBlock chosenBlock() const { return _chosenBlock; }
+    void setChosenBlock(GXScreenBlock block) { _chosenBlock = std::move(block); }
+    QVariant chosenCode() const { return _chosen.code; }
+    QVariant chosenName() const { return _chosen.name; }
     const QList<GXAcademy>& arrAcademy() const { return _arrAcademy; }
     std::optional<pf::IndexPath> lastSelected() const { return _lastSelected; }
     pf::TableView* table() const { return _table; }
@@ -50,5 +60,7 @@ private:
     QString _schoolid;
     QString _initAcademyid;
     std::optional<pf::IndexPath> _lastSelected;
+    GXAcademy _chosen;
+    GXScreenBlock _chosenBlock;
     int _progressShown = 0;
 };

@@ -111,6 +111,8 @@ class RegistrationTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
+        // The department picker is another feature's screen, opened by name.
+        GXScreenRegistry::registerScreens<GXAcademyController>();
         QJsonArray departments;
         departments.append(QJsonObject{{"codeDepartment", "03"}, {"nameDepartment", "外国语学院"}});
         departments.append(QJsonObject{{"codeDepartment", "05"}, {"nameDepartment", "数学学院"}});

@@ -471,6 +471,30 @@ TEST_F(SettingsPagesTest, FeedbackRecordIsReusedPerUser) {
     EXPECT_EQ(store.conversations("101", "10001").size(), 1);
 }
 
+TEST_F(SettingsPagesTest, FeedbackOpensTheChatFeaturesConversationWithTheStoredPartner) {
+    QTemporaryDir dir;
+    GXChatStore store(dir.filePath("chat.sqlite"));
+    GXChatServices::shared().store = &store;
+    GXSessionState::setUserCode("10001");
+    // The conversation screen belongs to the chat feature: opened by name, with the partner the
+    // page has just stored.
+    GXScreenRegistry::resetForTesting();
+    QVariantMap asked;
+    GXScreenRegistry::registerScreen("ChatingViewController", [&asked](const QVariantMap& values) {
+        asked = values;
+        return new GXController();
+    });
+    auto* page = open(new GXUserCenterSettingsViewController());
+    page->openFeedback();
+    flush();
+    EXPECT_NE(nav->topViewController(), page);
+    EXPECT_EQ(asked.value("userCode").toString(), "101");
+    EXPECT_TRUE(asked.value("newPartner").toBool());
+    ASSERT_EQ(store.conversations("101", "10001").size(), 1);
+    EXPECT_EQ(store.conversations("101", "10001").first()->f_name, "意见反馈");
+    GXScreenRegistry::resetForTesting();
+}
+
 TEST_F(SettingsPagesTest, PeerKeepsEachUsersSettingsAcrossVisits) {
     peers::AccountSettingsPeer peer;
     peer.addUser({"10001", "小明", "ming@school.cn", {}});

@@ -10,7 +10,6 @@
 #include "activities/GXActivityDetailsViewController.h"
 #include "activities/GXActivityListController.h"
 #include "activityrows/CellForActivityList.h"
-#include "home/MainAdCell.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/UINavigationControllerBackSwipe.h"
@@ -24,6 +23,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "posters/MainAdCell.h"
 #include "services/GXFileManager.h"
 #include "sharing/ShareSheet.h"
 
@@ -209,7 +209,7 @@ TEST_F(GXActivityScreensTest, JoinQuitAndFavouriteMoveTheCountersAndTellTheOpene
     int told = 0;
     auto* screen = new GXActivityDetailsViewController();
     screen->setActivityId("s1");
-    screen->setCompletionBlock([&told](bool changed) { told += changed ? 1 : 100; });
+    screen->setCompletionBlock([&told] { ++told; });
     push(screen);
     ASSERT_TRUE(screen->isLoaded());
     EXPECT_EQ(screen->viewDetails()->btnParticipate()->title(), "参加");
@@ -756,23 +756,21 @@ TEST_F(GXActivityScreensTest, TheJoinFormsPicturesStretchBetweenTheirCaps) {
     shoot(form, "activity-join-form");
 }
 
-// An opener that has only the screen's name hands its block among the values: the page runs it on
-// the back button after a change, never without one.
-TEST_F(GXActivityScreensTest, TheRegistrysBlockRunsOnlyAfterAChange) {
+// An opener that has only the screen's name hands its block among the values, and the page keeps
+// it as the block it tells on the back button after a change.
+TEST_F(GXActivityScreensTest, TheRegistrysBlockIsThePagesCompletionBlock) {
     int told = 0;
     const GXScreenBlock changed = [&told] { ++told; };
     std::unique_ptr<pf::ViewController> created(
         GXScreenRegistry::propertyFactory<GXActivityDetailsViewController>()(
-            {{"activityId", "s1"}, {"changedBlock", QVariant::fromValue(changed)}}));
+            {{"activityId", "s1"}, {"completionBlock", QVariant::fromValue(changed)}}));
     auto* screen = qobject_cast<GXActivityDetailsViewController*>(created.get());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->activityId(), "s1");
     ASSERT_TRUE(screen->completionBlock());
-    screen->completionBlock()(false);
-    EXPECT_EQ(told, 0);
-    screen->completionBlock()(true);
+    screen->completionBlock()();
     EXPECT_EQ(told, 1);
-    screen->setChangedBlock({});
+    screen->setCompletionBlock({});
     EXPECT_FALSE(screen->completionBlock());
 }
 

@@ -1,8 +1,8 @@
 // The circle page against a loopback peer: the detail reply accepted, refused or failed, a page
 // left mid-request, and posts of one order that arrive after the user switched to another.
+#include "circlemodels/GXCircleJoinRoad.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
-#include "circles/GXCircleJoinRoad.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"

@@ -2,6 +2,7 @@
 // loopback peer: requests and titles per mode, the owner on top, who may act, operations that
 // overlap, the pending count written back to the circle page, the form's checks, upload and timings.
 #include "RosterChatStore.h"
+#include "circlemodels/GXCircleMemberModel.h"
 #include "circles/CellForCircleManageMemberList.h"
 #include "circles/CirclesService.h"
 #include "circles/GXCircleApplyListViewController.h"
@@ -9,7 +10,6 @@
 #include "circles/GXCircleDetailsViewController.h"
 #include "circles/GXCircleMemberListViewController.h"
 #include "circles/GXCircleMemberManageController.h"
-#include "circles/GXCircleMemberModel.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXNavigationBar.h"

@@ -1,9 +1,9 @@
 // The floating join button (drag, snap, tap), the sticky-post row, and the base of the circle
 // screens with their own bar and the participation notice.
+#include "circlemodels/GXCircleStickModel.h"
 #include "circles/CircleJoinView.h"
 #include "circles/GXCircleCommonViewController.h"
 #include "circles/GXCircleLevelIntroController.h"
-#include "circles/GXCircleStickModel.h"
 #include "circles/GXCircleTopCell.h"
 #include "circles/GXPopMenuView.h"
 #include "kit/UINavigationControllerBackSwipe.h"

@@ -17,6 +17,7 @@
 #include "posts/sendCommentController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
+#include "router/ObjectLink.h"
 #include "session/GXUserCenterModel.h"
 #include "sharing/ShareManager.h"
 #include "sharing/ShareSheet.h"
@@ -274,7 +275,7 @@ TEST_F(GXCullingSubjectControllerTest, ReviewRowsShowOnceTheWholeBodyDoes) {
 }
 
 TEST_F(GXCullingSubjectControllerTest, BodyLinksOpenTheirObject) {
-    const QString prefix = HomeService::objectLinkPrefix();
+    const QString prefix = ObjectLink::linkPrefix();
     EXPECT_EQ(prefix, "sns://campus/");
     struct Case {
         QString url;

@@ -6,8 +6,6 @@
 #include "home/AnnounceManager.h"
 #include "home/GXMainPageController.h"
 #include "home/MPButton.h"
-#include "home/MainAdCell.h"
-#include "home/MainAdView.h"
 #include "home/MainManager.h"
 #include "home/NewsManager.h"
 #include "kit/GXActivity.h"
@@ -21,6 +19,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Render.h"
 #include "platform/ScrollView.h"
+#include "posters/MainAdCell.h"
+#include "posters/MainAdView.h"
 #include "services/ServiceAPIManager.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>

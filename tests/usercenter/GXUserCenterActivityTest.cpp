@@ -135,7 +135,7 @@ TEST_F(GXUserCenterActivityTest, ARowOpensTheActivityPageByNameAndAChangeThereRe
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].value("activityId").toString(), "a1");
     EXPECT_EQ(nav->viewControllers().size(), 3);
-    const auto changed = opened[0].value("changedBlock").value<GXScreenBlock>();
+    const auto changed = opened[0].value("completionBlock").value<GXScreenBlock>();
     ASSERT_TRUE(changed);
 
     // Back on the list after a change: the rows are dropped and the first page asked for again.
