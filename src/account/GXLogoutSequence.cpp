@@ -1,7 +1,7 @@
 #include "account/GXLogoutSequence.h"
 
 #include "account/AccountService.h"
-#include "campus/GradeManager.h"
+#include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "platform/NavigationController.h"
@@ -50,9 +50,7 @@ void GXLogoutSequence::run(pf::NavigationController* nav) {
     if (stack) stack->popToRootViewController(false);
     if (app) app->clearOfflineCache();
     applyDefaultsChanges();
-    GradeManager::saveHasUser(false);
-    GradeManager::saveUsername(QString());
-    GradeManager::savePassword(QString());
+    GradeAccount::forget();
     ShareManager& share = ShareManager::instance();
     for (const ShareCall& call : kShareCalls) {
         if (call.step == ShareStep::SignOut)

@@ -1,7 +1,7 @@
 #include "campus/CampusScreens.h"
 
 #include "campus/GXHeraldController.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeNavigation.h"
 #include "campus/UCABookController.h"
 #include "campus/UCATimeTableController.h"
 #include "platform/NavigationController.h"
@@ -17,13 +17,13 @@ void registerCampusScreens() {
                                          std::optional<QVariantMap> pushInfo;
                                          if (values.contains(QStringLiteral("pushInfo")))
                                              pushInfo = values.value(QStringLiteral("pushInfo")).toMap();
-                                         GradeManager::enterGradeQueryFromController(from, pushInfo);
+                                         GradeNavigation::enterGradeQueryFromController(from, pushInfo);
                                      });
     // The grade push: its payload is the pushInfo, so the new grades.
     GXScreenRegistry::registerAction(QStringLiteral("GradeManager::enterGradeQueryWithNavController"),
                                      [](pf::ViewController* from, const QVariantMap& values) {
                                          auto* nav = qobject_cast<pf::NavigationController*>(from);
                                          if (!nav && from) nav = from->navigationController();
-                                         GradeManager::enterGradeQueryWithNavController(nav, values);
+                                         GradeNavigation::enterGradeQueryWithNavController(nav, values);
                                      });
 }
