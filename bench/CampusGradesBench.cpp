@@ -7,7 +7,6 @@
 #include "BenchServices.h"
 #include "ListBench.h"
 #include "campus/GXGradeDetailController.h"
-#include "campus/GradeManager.h"
 #include "interfaces/BoundedBinaryProtocol.h"
 #include "interfaces/ThriftReplyBuffer.h"
 #include "interfaces/identity/Score.h"
@@ -44,11 +43,27 @@ constexpr int kRuns = 5;
 constexpr int kScrollFrames = 400;
 constexpr int kScrollStepPx = 23;
 
-// The reply's bytes as the service sent them (the grades written by our classes).
-QByteArray replyBytes(const std::shared_ptr<ScoreTScores>& scores) {
+// The reply's bytes as the service sent them (the grades the list shows, written by our classes).
+QByteArray replyBytes(const GradeReport& report) {
+    ScoreTScores scores;
+    std::vector<std::shared_ptr<ScoreTYearAndScores>> groups;
+    for (const GradeYear& year : report.years) {
+        std::vector<std::shared_ptr<ScoreTScore>> courses;
+        for (const GradeCourse& course : year.courses) {
+            auto score = std::make_shared<ScoreTScore>();
+            score->setCourse(course.course.toStdString());
+            score->setUname(course.studentName.toStdString());
+            score->setResult(course.result.toStdString());
+            score->setCredit(course.credit.toStdString());
+            score->setCourseType(course.courseType.toStdString());
+            courses.push_back(std::move(score));
+        }
+        groups.push_back(ScoreTYearAndScores::initWithYear(year.year.toStdString(), std::move(courses)));
+    }
+    scores.setYearAndScores(std::move(groups));
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
     apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    scores->write(&protocol);
+    scores.write(&protocol);
     return QByteArray::fromStdString(buffer->getBufferAsString());
 }
 
@@ -123,7 +138,7 @@ int main(int argc, char** argv) {
             });
             window.repaint();
             list.first.push_back(listbench::ms(timer));
-            if (bytes.isEmpty()) bytes = replyBytes(screen->scores());
+            if (bytes.isEmpty()) bytes = replyBytes(*screen->scores());
             listbench::scrollFrames(window, screen->table()->table(), kScrollFrames, kScrollStepPx, list);
             window.setRootViewController(nullptr);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "ChatRelayBot.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 
 #include <QJsonObject>
 #include <QMutex>
@@ -83,8 +84,7 @@ const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers
         QHash<QString, QString> names;
         for (const auto& account : demo::kStudents)
             names.insert(account.userCode, QString::fromUtf8(account.nickname));
-        names.insert("20101", QString::fromUtf8("同学1"));
-        names.insert("20103", QString::fromUtf8("同学3"));
+        for (const int member : {1, 3}) names.insert(circleMemberCode(member), circleMemberName(member));
         bot.setNames(names);
         bot.setRoomMembers(kRoom, {"10001", "10002", "20101", "20103"});
         bot.setRoomRoles(kRoom, {{"10001", 1}, {"20103", 2}});

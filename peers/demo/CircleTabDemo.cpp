@@ -4,6 +4,7 @@
 // a user's circles and the create check. Icons under "/fs/circletab/".
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 
 #include <QDir>
 #include <QImage>
@@ -73,11 +74,11 @@ QJsonArray recentPosts(qint64 before) {
         items.append(
             QJsonObject{{"feedType", 107},
                         {"timestamp", time},
-                        {"codeUser", QString::number(20100 + n)},
-                        {"nameUser", QStringLiteral("同学%1").arg(n)},
-                        {"codeCreator", QString::number(20100 + n)},
-                        {"nameCreator", QStringLiteral("同学%1").arg(n)},
-                        {"codeSex", n % 2 ? 2 : 1},
+                        {"codeUser", circleMemberCode(n)},
+                        {"nameUser", circleMemberName(n)},
+                        {"codeCreator", circleMemberCode(n)},
+                        {"nameCreator", circleMemberName(n)},
+                        {"codeSex", circleMemberSex(n)},
                         {"nameSchool", "示范大学"},
                         {"idCircle", tabCircleId(n % kTabCircles)},
                         {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},

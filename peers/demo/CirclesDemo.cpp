@@ -5,6 +5,7 @@
 // "/fs/circles/".
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,6 @@ QString circleFiles(const DemoCircle& c, const QString& base) {
     return base + (demo::tabCircleIndex(QString::fromUtf8(c.id)) >= 0 ? "/fs/circletab/" : "/fs/circles/");
 }
 
-QString circleMemberCode(int i) { return QString::number(20100 + i); }
-
 int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromUtf8(c.id)); }
 // The owner's row among the members: on the second page where there is one.
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
@@ -130,8 +129,8 @@ QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64
                                  {"timeLastspeak", time},
                                  {"timeEssence", time},
                                  {"codeCreator", circleMemberCode(n % 45)},
-                                 {"nameCreator", QStringLiteral("同学%1").arg(n % 45)},
-                                 {"codeSex", n % 2 ? 2 : 1},
+                                 {"nameCreator", circleMemberName(n % 45)},
+                                 {"codeSex", circleMemberSex(n % 45)},
                                  {"idPost", QStringLiteral("%1-%2-%3").arg(circleId, order).arg(n)},
                                  {"titlePost", QStringLiteral("帖子 %1").arg(n)},
                                  {"contentPost", demo::circlePostText(circleId, n)},
@@ -155,9 +154,9 @@ QJsonArray demoStickPosts(const QString& circleId) {
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
     return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : circleMemberCode(i)},
-                       {"nameUser", owner ? "圈主" : QStringLiteral("同学%1").arg(i)},
+                       {"nameUser", owner ? "圈主" : circleMemberName(i)},
                        {"indexLetter", "T"},
-                       {"codeSex", i % 2 ? 2 : 1},
+                       {"codeSex", circleMemberSex(i)},
                        {"nameSchool", "示范大学"},
                        {"nameDepartment", "计算机学院"},
                        {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)},
@@ -248,13 +247,14 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                          {"codeUser", "20190"}, {"nameUser", "被拉黑的同学"}, {"isCircleCreator2", 0}}}},
             {"numMember", demo::circleMembers(request.field("idCircle"))}});
     });
-    http.handle(
-        "POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request& request) {
-            return HttpTestServer::Reply::ok(QJsonObject{
-                {"list",
-                 QJsonArray{QJsonObject{{"codeUser", "20105"}, {"nameUser", "同学5"}, {"isShutup", "1"}}}},
-                {"numMember", demo::circleMembers(request.field("idCircle"))}});
-        });
+    http.handle("POST", kCircleService + "/getCircleMemShutupList",
+                [](const HttpTestServer::Request& request) {
+                    return HttpTestServer::Reply::ok(
+                        QJsonObject{{"list", QJsonArray{QJsonObject{{"codeUser", circleMemberCode(5)},
+                                                                    {"nameUser", circleMemberName(5)},
+                                                                    {"isShutup", "1"}}}},
+                                    {"numMember", demo::circleMembers(request.field("idCircle"))}});
+                });
     // Member search in a management tab: the members of the first page whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));

@@ -30,10 +30,15 @@ struct Feed {
 QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     const QString fs = feed.base + "/fs/feed/";
     const QString code = QString("2%1").arg(index, 4, 10, QChar('0'));
-    // The user centre's schoolmates keep their own name and sex here.
+    // The user centre's schoolmates and the circles' members keep their own name and sex here.
     const int schoolmate = schoolmateIndex(code);
-    const bool female = schoolmate >= 0 ? schoolmateSex(schoolmate) == 2 : index % 2 == 1;
-    const QString name = schoolmate >= 0 ? knownSchoolmateName(schoolmate) : QString("同学%1").arg(index);
+    const int member = circleMemberIndex(code);
+    const bool female = schoolmate >= 0 ? schoolmateSex(schoolmate) == 2
+                        : member >= 0   ? circleMemberSex(member) == 2
+                                        : index % 2 == 1;
+    const QString name = schoolmate >= 0 ? knownSchoolmateName(schoolmate)
+                         : member >= 0   ? circleMemberName(member)
+                                         : QString("同学%1").arg(index);
     QJsonObject o{
         {"feedType", type},
         {"timestamp", time},

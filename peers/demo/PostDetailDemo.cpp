@@ -34,13 +34,15 @@ QJsonObject demoUser(int index, const QString& fs) {
 }
 
 // The name and sex of a demo person as every module tells them: the students', the schoolmates'
-// of the user centre; others keep the name given.
+// of the user centre, the circles' members; others keep the name given.
 QPair<QString, int> demoPerson(const QString& code, const QString& name) {
     for (const auto& account : demo::kStudents)
         if (code == QLatin1String(account.userCode))
             return {QString::fromUtf8(account.nickname), account.sex};
     const int index = schoolmateIndex(code);
     if (index >= 0) return {knownSchoolmateName(index), schoolmateSex(index)};
+    const int member = circleMemberIndex(code);
+    if (member >= 0) return {circleMemberName(member), circleMemberSex(member)};
     return {name, 1};
 }
 
@@ -178,9 +180,8 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         if (const auto m = circlePost.match(postid); m.hasMatch()) {
             const int n = m.captured(3).toInt();
             PostDetailPeer::Post post =
-                basePost(QString::number(20100 + n % 45), QStringLiteral("同学%1").arg(n % 45),
-                         QStringLiteral("帖子 %1").arg(n), demo::circlePostText(m.captured(1), n),
-                         1700000000000LL - n * 60000LL, fs);
+                basePost(circleMemberCode(n % 45), circleMemberName(n % 45), QStringLiteral("帖子 %1").arg(n),
+                         demo::circlePostText(m.captured(1), n), 1700000000000LL - n * 60000LL, fs);
             post.circleId = m.captured(1);
             post.comments = demoComments(n % 5, post.fields.value("codeCreator").toString(),
                                          1700000000000LL - n * 60000LL);
@@ -196,8 +197,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         if (const auto m = recentPost.match(postid); m.hasMatch()) {
             const int n = m.captured(1).toInt();
             PostDetailPeer::Post post =
-                basePost(QString::number(20100 + n), QStringLiteral("同学%1").arg(n),
-                         QStringLiteral("刚刚发生的事 %1").arg(n),
+                basePost(circleMemberCode(n), circleMemberName(n), QStringLiteral("刚刚发生的事 %1").arg(n),
                          QStringLiteral("这是第 %1 条最近的帖子，来圈子里聊聊吧。").arg(n),
                          1700000000000LL - n * 600000LL, fs);
             post.comments = demoComments(n % 4, post.fields.value("codeCreator").toString(),

@@ -26,6 +26,25 @@ inline int schoolmateIndex(const QString& code) {
     return ok && index >= 0 && index < kKnownSchoolmates ? index : -1;
 }
 
+// The circles' members: user codes from 20100 on, after the schoolmates. Every module names them
+// and tells their sex from here, from the schoolmates' tables but never with a schoolmate's name
+// (their family and given names are paired the other way round).
+inline constexpr int kFirstCircleMember = 20100;
+inline constexpr int kCircleMemberCodes = 900;
+inline QString circleMemberCode(int index) { return QString::number(kFirstCircleMember + index); }
+inline QString circleMemberName(int index) {
+    const int family = index % 10;
+    return QString::fromUtf8(kSchoolmateFamilyNames[family]) +
+           QString::fromUtf8(kSchoolmateGivenNames[(family + 1 + 2 * (index / 10)) % 6]);
+}
+inline int circleMemberSex(int index) { return index % 2 ? 2 : 1; }
+// The index of a circle member's user code; -1 for anyone else.
+inline int circleMemberIndex(const QString& code) {
+    bool ok = false;
+    const int index = code.toInt(&ok) - kFirstCircleMember;
+    return ok && index >= 0 && index < kCircleMemberCodes ? index : -1;
+}
+
 class UserCenterPeer;
 
 // The demo's user centre (people, follows, blacklists, remarks), for the modules whose replies

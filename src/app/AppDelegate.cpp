@@ -11,7 +11,7 @@
 #include "app/GXUpgrade.h"
 #include "app/ShellDefaults.h"
 #include "app/ShellService.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeService.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatMediaSender.h"
 #include "chat/GXChatOutbox.h"
@@ -82,7 +82,7 @@ AppDelegate::~AppDelegate() {
     // Its delayed calls, timers and requests are tied to it and end with it.
     if (&ServiceAccess::reloginHooks() == _hooks.get()) ServiceAccess::setReloginHooks(nullptr);
     if (&ServiceAPIManager::hooks() == _hooks.get()) ServiceAPIManager::setHooks(nullptr);
-    if (GradeManager::shareInstance().delegate() == this) GradeManager::shareInstance().setDelegate(nullptr);
+    if (GradeService::shareInstance().delegate() == this) GradeService::shareInstance().setDelegate(nullptr);
     TARVELPush::sharedPush().setDelegate(nullptr);
     if (GXAppContext::shared() == this) GXAppContext::setShared(nullptr);
     GXUserCenterModel::setCurrentSource(nullptr);
@@ -184,7 +184,7 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
 
     after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
 
-    GradeManager::shareInstance().setDelegate(this);
+    GradeService::shareInstance().setDelegate(this);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "app/GXTabBarController.h"
 #include "app/ShellDefaults.h"
 #include "app/ShellService.h"
-#include "campus/GradeManager.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "platform/DeviceInfo.h"

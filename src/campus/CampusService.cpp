@@ -236,6 +236,10 @@ void CampusService::departmentText(const QObject* owner, qint64 departmentId, Do
     ServiceAPIManager::shareManager().getDept(departmentId, thriftResult<QString>(owner, std::move(done)));
 }
 
+std::shared_ptr<IdentityOUser> CampusService::emptyIdentityUser() {
+    return std::make_shared<IdentityOUser>();
+}
+
 void CampusService::academicLogin(const QObject* owner, const QUrl& identityURL, const QString& username,
                                   const QString& password, Done<std::shared_ptr<IdentityOUser>> done) {
     const QString appToken = ServiceAPIManager::shareManager().zul_at();

@@ -93,4 +93,6 @@ public:
     // fails with the service's message. Neither the password nor a token is logged.
     static void academicLogin(const QObject* owner, const QUrl& identityURL, const QString& username,
                               const QString& password, Done<std::shared_ptr<IdentityOUser>> done);
+    // A new, empty identity user.
+    static std::shared_ptr<IdentityOUser> emptyIdentityUser();
 };

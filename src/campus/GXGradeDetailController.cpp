@@ -3,10 +3,10 @@
 #include "campus/CampusMetrics.h"
 #include "campus/DetailHeadView.h"
 #include "campus/GradeListSource.h"
-#include "campus/GradeManager.h"
 #include "campus/GradeNavigation.h"
 #include "campus/GradeScreenLook.h"
-#include "interfaces/identity/Score.h"
+#include "campus/GradeService.h"
+#include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -22,15 +22,11 @@
 namespace M = CampusMetrics;
 
 namespace {
-QString detailText(const std::optional<std::string>& value) {
-    if (!value) return {};
-    const QString text = QString::fromStdString(*value);
-    return text == QLatin1String("<null>") ? QString() : text;
-}
+QString detailText(const QString& text) { return text == QLatin1String("<null>") ? QString() : text; }
 
 void showFailureText(const ServiceFailure& failure) {
-    if (GradeManager::isInvalidCredential(failure))
-        GradeManager::showWithGradeLoginErrorCode(failure.code());
+    if (GradeService::isInvalidCredential(failure))
+        GradeScreenLook::showWithGradeLoginErrorCode(failure.code());
     else if (failure.layer() == ServiceFailure::Layer::Network)
         GXTipView::tipNetworkFail();
     else if (!failure.message().isEmpty())
@@ -95,7 +91,7 @@ void GXGradeDetailController::loadView() {
         QRectF(M::kLogoutButton[0], M::kLogoutButton[1], M::kLogoutButton[2], M::kLogoutButton[3]),
         _viewButtons);
     _btnLogout->setCornerRadius(M::kFooterButtonRadius);
-    _btnLogout->setBackgroundColor(GradeManager::themeColor());
+    _btnLogout->setBackgroundColor(GradeScreenLook::themeColor());
     _btnLogout->setTitle(QStringLiteral("退出登录"));
     _btnLogout->setTitleColor(Qt::white);
     _btnLogout->titleLabel()->setFont(pf::Font::systemFont(M::kFooterButtonFont));
@@ -137,7 +133,7 @@ void GXGradeDetailController::load(GXPagedList<int>::Done done) {
     // The first load reads the grades the service holds; a pull-down has it fetch them again.
     const bool all = std::exchange(_loadAll, false);
     const bool retried = std::exchange(_retrying, false);
-    auto answer = [this, all, retried, done](GradeManager::Scores scores, const ServiceFailure& failure) {
+    auto answer = [this, all, retried, done](GradeService::Report scores, const ServiceFailure& failure) {
         if (!failure) {
             _scores = std::move(scores);
             done(groups(), failure);
@@ -148,7 +144,7 @@ void GXGradeDetailController::load(GXPagedList<int>::Done done) {
         done({}, failure);
         // The repeat may come after a new login, when the screen may be gone.
         QPointer<GXGradeDetailController> self(this);
-        const bool repeats = GradeManager::retryOnExpiredSession(failure, retried, [self, all] {
+        const bool repeats = GradeScreenLook::retryOnExpiredSession(failure, retried, [self, all] {
             if (!self) return;
             self->_retrying = true;
             if (all) {
@@ -161,12 +157,12 @@ void GXGradeDetailController::load(GXPagedList<int>::Done done) {
         if (repeats) return;
         // The list says nothing of a refusal: its text is shown here.
         if (!failure.isTransport()) showFailureText(failure);
-        if (all || !GradeManager::isInvalidCredential(failure)) showDetail();
+        if (all || !GradeService::isInvalidCredential(failure)) showDetail();
     };
     if (all)
-        GradeManager::shareInstance().listAllScores(this, std::move(answer));
+        GradeService::shareInstance().listAllScores(this, std::move(answer));
     else
-        GradeManager::shareInstance().refresh(this, std::move(answer));
+        GradeService::shareInstance().refresh(this, std::move(answer));
 }
 
 QList<int> GXGradeDetailController::groups() const {
@@ -179,19 +175,19 @@ void GXGradeDetailController::showDetail() {
     if (!_table) return;
     _table->setHidden(false);
     if (_btnShare) _btnShare->setHidden(!_scores);
-    _headView->labTips()->setText(_scores ? detailText(_scores->comment()) : QString());
+    _headView->labTips()->setText(_scores ? detailText(_scores->comment) : QString());
     _headView->setNeedsLayout();
     // Scores handed over before the screen showed have no rows yet; loaded ones have just been placed.
     if (_list->rowCount() != GradeListSource::numberOfSections(_scores)) _list->setRows(groups());
-    const QString total = _scores ? detailText(_scores->totalCredit()) : QString();
+    const QString total = _scores ? detailText(_scores->totalCredit) : QString();
     const float credit = total.toFloat();
     if (credit != _headView->labName()->text().toFloat()) _headView->animateCreditFrom(0, credit);
 }
 
 void GXGradeDetailController::exitButtonClicked() {
-    GradeManager::exitAndClear();
+    GradeAccount::exitAndClear();
     showProgress();
-    GradeManager::shareInstance().logout(this, [this](ThriftVoid, const ServiceFailure& failure) {
+    GradeService::shareInstance().logout(this, [this](ThriftVoid, const ServiceFailure& failure) {
         hideProgress();
         if (failure) {
             GXTipView::showWithTitle(failure.message());
@@ -202,7 +198,7 @@ void GXGradeDetailController::exitButtonClicked() {
 }
 
 void GXGradeDetailController::shareButtonClicked() {
-    ShareSheet::presentInController(this, GradeManager::objForShareWith(_scores));
+    ShareSheet::presentInController(this, GradeScreenLook::objForShareWith(_scores));
 }
 
 #include "moc_GXGradeDetailController.cpp"

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class ScoreTScores;
-
 // All grades ("成绩详情") with the credits earned; pull down to have the service fetch them again.
 // Its grade logout footer is built but not placed, so the logout stays out of reach.
 class GXGradeDetailController final : public GXController {
@@ -21,8 +19,8 @@ public:
     explicit GXGradeDetailController(QObject* parent = nullptr);
     ~GXGradeDetailController() override;
 
-    const std::shared_ptr<ScoreTScores>& scores() const { return _scores; }
-    void setScores(std::shared_ptr<ScoreTScores> scores) { _scores = std::move(scores); }
+    const GradeReport::Ptr& scores() const { return _scores; }
+    void setScores(GradeReport::Ptr scores) { _scores = std::move(scores); }
 
     GXPullRefreshTableView* table() const { return _table; }
     GXPagedList<int>* list() const { return _list; }
@@ -51,7 +49,7 @@ private:
     void showProgress();
     void hideProgress();
 
-    std::shared_ptr<ScoreTScores> _scores;
+    GradeReport::Ptr _scores;
     QPointer<GXPagedList<int>> _list;
     QPointer<GXPullRefreshTableView> _table;
     bool _loadAll = false;

@@ -2,10 +2,10 @@
 
 #include "campus/CampusService.h"
 #include "campus/GradeLoginView.h"
-#include "campus/GradeManager.h"
 #include "campus/GradeNavigation.h"
 #include "campus/GradeScreenLook.h"
-#include "interfaces/identity/Score.h"
+#include "campus/GradeService.h"
+#include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -53,10 +53,10 @@ void GXGradeLoginController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitle(QStringLiteral("成绩查询"));
     if (navbar()) navbar()->setTitle(QStringLiteral("成绩查询"));
-    const bool needCaptcha = GradeManager::shareInstance().needCaptcha();
+    const bool needCaptcha = GradeService::shareInstance().needCaptcha();
     _loginView->configHasCode(needCaptcha);
-    _loginView->txdName()->setText(GradeManager::username());
-    _loginView->txdPwd()->setText(GradeManager::password());
+    _loginView->txdName()->setText(GradeAccount::username());
+    _loginView->txdPwd()->setText(GradeAccount::password());
     if (!needCaptcha) {
         configFirstResponder();
         return;
@@ -75,7 +75,7 @@ void GXGradeLoginController::configFirstResponder() {
         _loginView->txdName()->becomeFirstResponder();
     else if (_loginView->txdPwd()->text().isEmpty())
         _loginView->txdPwd()->becomeFirstResponder();
-    else if (GradeManager::shareInstance().needCaptcha())
+    else if (GradeService::shareInstance().needCaptcha())
         _loginView->txdCode()->becomeFirstResponder();
 }
 
@@ -98,7 +98,7 @@ void GXGradeLoginController::loginButtonClicked() {
         GXTipView::showWithTitle(QStringLiteral("请输入密码"));
         return configFirstResponder();
     }
-    const bool needCaptcha = GradeManager::shareInstance().needCaptcha();
+    const bool needCaptcha = GradeService::shareInstance().needCaptcha();
     if (needCaptcha) {
         if (code.isEmpty()) {
             GXTipView::showWithTitle(QStringLiteral("请输入验证码"));
@@ -121,13 +121,13 @@ void GXGradeLoginController::loginWithName(const QString& name, const QString& p
 void GXGradeLoginController::login(const QString& name, const QString& password, const QString& code,
                                    bool retried) {
     showProgress();
-    GradeManager::shareInstance().login(
+    GradeService::shareInstance().login(
         name, password, code, this,
         [this, name, password, code, retried](ThriftVoid, const ServiceFailure& failure) {
             hideProgress();
             if (!failure) {
-                GradeManager::saveUsername(name);
-                GradeManager::savePassword(password);
+                GradeAccount::saveUsername(name);
+                GradeAccount::savePassword(password);
                 if (_block) return _block();
                 if (_pushInfo)
                     GradeNavigation::navigateToNewGradeWithScore(this, nullptr);
@@ -135,22 +135,22 @@ void GXGradeLoginController::login(const QString& name, const QString& password,
                     GradeNavigation::navigateToGradeDetailWithScore(this, nullptr);
                 return;
             }
-            const bool needCaptcha = GradeManager::shareInstance().needCaptcha();
+            const bool needCaptcha = GradeService::shareInstance().needCaptcha();
             // The repeat is the login itself, asked once more after the re-login.
-            if (GradeManager::retryOnExpiredSession(failure, retried,
-                                                    [this, name, password, code, needCaptcha] {
-                                                        if (needCaptcha)
-                                                            refreshCaptchaClicked();
-                                                        else
-                                                            login(name, password, code, true);
-                                                    }))
+            if (GradeScreenLook::retryOnExpiredSession(failure, retried,
+                                                       [this, name, password, code, needCaptcha] {
+                                                           if (needCaptcha)
+                                                               refreshCaptchaClicked();
+                                                           else
+                                                               login(name, password, code, true);
+                                                       }))
                 return;
             if (needCaptcha)
                 refreshCaptchaClicked();
             else
                 configFirstResponder();
-            if (GradeManager::isInvalidCredential(failure))
-                GradeManager::showWithGradeLoginErrorCode(failure.code());
+            if (GradeService::isInvalidCredential(failure))
+                GradeScreenLook::showWithGradeLoginErrorCode(failure.code());
             else
                 GXTipView::showWithTitle(QStringLiteral("登录失败"));
         });
@@ -161,16 +161,16 @@ void GXGradeLoginController::refreshCaptchaClicked() { captchaFor(false); }
 void GXGradeLoginController::captchaFor(bool retried) {
     _captcha.reset();
     showProgress();
-    GradeManager::shareInstance().getCaptcha(
-        this, [this, retried](std::shared_ptr<ScoreTCaptcha> captcha, const ServiceFailure& failure) {
+    GradeService::shareInstance().getCaptcha(
+        this, [this, retried](GradeCaptcha captcha, const ServiceFailure& failure) {
             hideProgress();
             if (!failure) {
                 _captcha = std::move(captcha);
                 downloadCaptcha();
                 return;
             }
-            if (failure.code() == GradeManager::kCodeSessionExpired &&
-                GradeManager::retryOnExpiredSession(failure, retried, [this] { captchaFor(true); }))
+            if (failure.code() == GradeService::kCodeSessionExpired &&
+                GradeScreenLook::retryOnExpiredSession(failure, retried, [this] { captchaFor(true); }))
                 return;
             configCaptcha(nullptr);
             GXTipView::showWithTitle(QStringLiteral("获取验证码失败!"));
@@ -178,19 +178,14 @@ void GXGradeLoginController::captchaFor(bool retried) {
 }
 
 void GXGradeLoginController::downloadCaptcha() {
-    const QString address =
-        _captcha && _captcha->url() ? QString::fromStdString(*_captcha->url()) : QString();
+    const QString address = _captcha ? _captcha->url : QString();
     const QUrl url(address);
     if (!url.isValid() || url.scheme().isEmpty()) {
         configFirstResponder();
         configCaptcha(nullptr);
         return;
     }
-    QMap<QString, QString> cookies;
-    if (_captcha->cookies()) {
-        for (const auto& [name, value] : *_captcha->cookies())
-            cookies.insert(QString::fromStdString(name), QString::fromStdString(value));
-    }
+    const QMap<QString, QString> cookies = _captcha->cookies;
     showProgress();
     CampusService::captchaImage(this, address, cookies,
                                 [this](const QByteArray& body, const ServiceFailure& failure) {
@@ -217,9 +212,9 @@ void GXGradeLoginController::clear() {
     _loginView->ivCode()->setImage(pf::Image());
     _pushInfo.reset();
     _captcha.reset();
-    _loginView->txdName()->setText(GradeManager::username());
-    _loginView->txdPwd()->setText(GradeManager::password());
-    if (GradeManager::shareInstance().needCaptcha())
+    _loginView->txdName()->setText(GradeAccount::username());
+    _loginView->txdPwd()->setText(GradeAccount::password());
+    if (GradeService::shareInstance().needCaptcha())
         refreshCaptchaClicked();
     else
         configFirstResponder();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grades/GradeCaptcha.h"
 #include "kit/GXController.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <optional>
 
 #include "campus/GradeLoginView.h"
-class ScoreTCaptcha;
 namespace pf {
 class Image;
 }
@@ -26,7 +26,7 @@ public:
     const std::optional<QVariantMap>& pushInfo() const { return _pushInfo; }
     void setPushInfo(std::optional<QVariantMap> pushInfo) { _pushInfo = std::move(pushInfo); }
     void setBlock(std::function<void()> block) { _block = std::move(block); }
-    const std::shared_ptr<ScoreTCaptcha>& captcha() const { return _captcha; }
+    const std::optional<GradeCaptcha>& captcha() const { return _captcha; }
 
     GradeLoginView* loginView() const { return _loginView; }
 
@@ -51,7 +51,7 @@ private:
 
     QPointer<GradeLoginView> _loginView;
     std::optional<QVariantMap> _pushInfo;
-    std::shared_ptr<ScoreTCaptcha> _captcha;
+    std::optional<GradeCaptcha> _captcha;
     std::function<void()> _block;
     int _progressShown = 0;
 };

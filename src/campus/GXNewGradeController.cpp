@@ -2,11 +2,11 @@
 
 #include "campus/CampusMetrics.h"
 #include "campus/GradeListSource.h"
-#include "campus/GradeManager.h"
 #include "campus/GradeNavigation.h"
 #include "campus/GradeScreenLook.h"
+#include "campus/GradeService.h"
 #include "campus/NewGradeHeadView.h"
-#include "interfaces/identity/Score.h"
+#include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
@@ -22,11 +22,7 @@
 namespace M = CampusMetrics;
 
 namespace {
-QString newGradeText(const std::optional<std::string>& value) {
-    if (!value) return {};
-    const QString text = QString::fromStdString(*value);
-    return text == QLatin1String("<null>") ? QString() : text;
-}
+QString newGradeText(const QString& text) { return text == QLatin1String("<null>") ? QString() : text; }
 }  // namespace
 
 GXNewGradeController::GXNewGradeController(QObject* parent) : GXController(parent) {
@@ -71,7 +67,7 @@ void GXNewGradeController::loadView() {
         QRectF(M::kFooterButton[0], M::kFooterButton[1], M::kFooterButton[2], M::kFooterButton[3]),
         _viewButtons);
     _btnDetail->setCornerRadius(M::kFooterButtonRadius);
-    _btnDetail->setBackgroundColor(GradeManager::themeColor());
+    _btnDetail->setBackgroundColor(GradeScreenLook::themeColor());
     _btnDetail->setTitle(QStringLiteral("成绩详情"));
     _btnDetail->setTitleColor(Qt::white);
     _btnDetail->titleLabel()->setFont(pf::Font::systemFont(M::kFooterButtonFont));
@@ -106,17 +102,17 @@ void GXNewGradeController::downloadData() { load(false); }
 
 void GXNewGradeController::load(bool retried) {
     showProgress();
-    GradeManager::shareInstance().listNewScores(
-        this, [this, retried](GradeManager::Scores scores, const ServiceFailure& failure) {
+    GradeService::shareInstance().listNewScores(
+        this, [this, retried](GradeService::Report scores, const ServiceFailure& failure) {
             hideProgress();
             if (!failure) {
                 _scores = std::move(scores);
                 showDetail();
                 return;
             }
-            if (GradeManager::retryOnExpiredSession(failure, retried, [this] { load(true); })) return;
-            if (GradeManager::isInvalidCredential(failure)) {
-                GradeManager::showWithGradeLoginErrorCode(failure.code());
+            if (GradeScreenLook::retryOnExpiredSession(failure, retried, [this] { load(true); })) return;
+            if (GradeService::isInvalidCredential(failure)) {
+                GradeScreenLook::showWithGradeLoginErrorCode(failure.code());
                 return;
             }
             showDetail();
@@ -131,8 +127,8 @@ void GXNewGradeController::showDetail() {
     if (!_table) return;
     _table->setHidden(false);
     if (_btnShare) _btnShare->setHidden(!_scores);
-    _headView->labName()->setText(GradeManager::userNameFromScores(_scores));
-    _headView->labTips()->setText(_scores ? newGradeText(_scores->comment()) : QString());
+    _headView->labName()->setText(_scores ? _scores->studentName() : QString());
+    _headView->labTips()->setText(_scores ? newGradeText(_scores->comment) : QString());
     _headView->setNeedsLayout();
     _table->reloadTableViewData();
 }
@@ -140,13 +136,13 @@ void GXNewGradeController::showDetail() {
 void GXNewGradeController::back(pf::Control*) { GradeNavigation::exitGradeQuery(this); }
 
 void GXNewGradeController::shareButtonClicked() {
-    ShareSheet::presentInController(this, GradeManager::objForShareWith(_scores));
+    ShareSheet::presentInController(this, GradeScreenLook::objForShareWith(_scores));
 }
 
 void GXNewGradeController::exitButtonClicked() {
-    GradeManager::exitAndClear();
+    GradeAccount::exitAndClear();
     showProgress();
-    GradeManager::shareInstance().logout(this, [this](ThriftVoid, const ServiceFailure& failure) {
+    GradeService::shareInstance().logout(this, [this](ThriftVoid, const ServiceFailure& failure) {
         hideProgress();
         if (failure) {
             GXTipView::showWithTitle(failure.message());

@@ -11,7 +11,6 @@
 
 #include "campus/NewGradeHeadView.h"
 #include "kit/GXPullRefreshTableView.h"
-class ScoreTScores;
 #include "platform/Button.h"
 
 // The newly published grades ("最新成绩"), given by the entry or loaded here, with a way on to
@@ -24,8 +23,8 @@ public:
     explicit GXNewGradeController(QObject* parent = nullptr);
     ~GXNewGradeController() override;
 
-    const std::shared_ptr<ScoreTScores>& scores() const { return _scores; }
-    void setScores(std::shared_ptr<ScoreTScores> scores) { _scores = std::move(scores); }
+    const GradeReport::Ptr& scores() const { return _scores; }
+    void setScores(GradeReport::Ptr scores) { _scores = std::move(scores); }
 
     GXPullRefreshTableView* table() const { return _table; }
     NewGradeHeadView* headView() const { return _headView; }
@@ -59,7 +58,7 @@ private:
     void showProgress();
     void hideProgress();
 
-    std::shared_ptr<ScoreTScores> _scores;
+    GradeReport::Ptr _scores;
     QPointer<GXPullRefreshTableView> _table;
     QPointer<NewGradeHeadView> _headView;
     QPointer<pf::View> _viewButtons;

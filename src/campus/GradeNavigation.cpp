@@ -3,9 +3,66 @@
 #include "campus/GXGradeDetailController.h"
 #include "campus/GXGradeLoginController.h"
 #include "campus/GXNewGradeController.h"
+#include "campus/GradeScreenLook.h"
+#include "campus/GradeService.h"
+#include "kit/GXActivity.h"
+#include "kit/GXTipView.h"
+#include "kit/KitService.h"
 #include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "services/GXSessionState.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcGradeEntry, "campus.grade.entry")
 
 namespace {
+
+constexpr char kEntryNotBound[] = "您的账号没有绑定统一身份认证，暂时无法查询";
+
+// The entry's grades call, asked again once after a re-login on 202.
+void loadEntryScores(QPointer<pf::NavigationController> nav, bool newScores, bool retried);
+
+void entryScoresAnswered(QPointer<pf::NavigationController> nav, bool newScores, bool retried,
+                         const GradeReport::Ptr& report, const ServiceFailure& failure) {
+    GXActivity::hide(true);
+    if (failure) {
+        qCInfo(lcGradeEntry).noquote() << "grades at the entry failed:" << failure.description();
+        if (GradeScreenLook::retryOnExpiredSession(
+                failure, retried, [nav, newScores] { loadEntryScores(nav, newScores, true); }))
+            return;
+        if (failure.layer() == ServiceFailure::Layer::Network) {
+            GXTipView::tipNetworkFail();
+            return;
+        }
+        GradeScreenLook::showWithGradeLoginErrorCode(failure.code());
+        return;
+    }
+    if (!nav) return;
+    if (newScores && report && !report->years.isEmpty()) {
+        auto* screen = new GXNewGradeController();
+        screen->setScores(report);
+        nav->pushViewController(screen, true);
+        return;
+    }
+    auto* screen = new GXGradeDetailController();
+    // New grades without any school year open all grades, which load themselves.
+    if (!newScores) screen->setScores(report);
+    nav->pushViewController(screen, true);
+}
+
+void loadEntryScores(QPointer<pf::NavigationController> nav, bool newScores, bool retried) {
+    if (!nav) return;
+    GXActivity::show(true);
+    auto done = [nav, newScores, retried](GradeReport::Ptr report, const ServiceFailure& failure) {
+        entryScoresAnswered(nav, newScores, retried, report, failure);
+    };
+    if (newScores)
+        GradeService::shareInstance().listNewScores(nav, std::move(done));
+    else
+        GradeService::shareInstance().listAllScores(nav, std::move(done));
+}
 
 bool isGradeList(pf::ViewController* vc) {
     return qobject_cast<GXGradeDetailController*>(vc) || qobject_cast<GXNewGradeController*>(vc);
@@ -58,15 +115,55 @@ void backToLogin(pf::ViewController* from, std::function<void()> block) {
 
 namespace GradeNavigation {
 
-void navigateToGradeDetailWithScore(pf::ViewController* from, std::shared_ptr<ScoreTScores> scores) {
+void enterGradeQueryWithNavController(pf::NavigationController* navController,
+                                      const std::optional<QVariantMap>& pushInfo) {
+    GradeService::shareInstance().setUserCode(GXSessionState::userCode());
+    QPointer<pf::NavigationController> nav(navController);
+    const bool newScores = pushInfo.has_value();
+    GXActivity::show(true);
+    KitService::checkBinding([nav, newScores](KitService::Binding binding, const ServiceFailure& failure) {
+        GXActivity::hide(true);
+        if (failure.isTransport()) {
+            GXTipView::tipNetworkFail();
+            return;
+        }
+        // A reply that is no envelope says nothing of the binding: the network text; a refusal its
+        // own message.
+        if (failure) {
+            if (failure.message().isEmpty())
+                GXTipView::tipNetworkFail();
+            else
+                GXTipView::showWithTitle(failure.message());
+            return;
+        }
+        if (!binding.bound) {
+            GXTipView::showWithTitle(QString::fromUtf8(kEntryNotBound));
+            return;
+        }
+        if (binding.idsNo) {
+            auto& defaults = pf::UserDefaults::standardUserDefaults();
+            defaults.setObject(*binding.idsNo, QStringLiteral("zulusername"));
+            defaults.synchronize();
+        }
+        loadEntryScores(nav, newScores, false);
+    });
+}
+
+void enterGradeQueryFromController(pf::ViewController* controller,
+                                   const std::optional<QVariantMap>& pushInfo) {
+    if (!controller) return;
+    enterGradeQueryWithNavController(controller->navigationController(), pushInfo);
+}
+
+void navigateToGradeDetailWithScore(pf::ViewController* from, GradeReport::Ptr report) {
     auto* screen = new GXGradeDetailController();
-    screen->setScores(std::move(scores));
+    screen->setScores(std::move(report));
     replaceGradeScreens(from, screen);
 }
 
-void navigateToNewGradeWithScore(pf::ViewController* from, std::shared_ptr<ScoreTScores> scores) {
+void navigateToNewGradeWithScore(pf::ViewController* from, GradeReport::Ptr report) {
     auto* screen = new GXNewGradeController();
-    screen->setScores(std::move(scores));
+    screen->setScores(std::move(report));
     replaceGradeScreens(from, screen);
 }
 

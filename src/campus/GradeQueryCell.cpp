@@ -1,7 +1,7 @@
 #include "campus/GradeQueryCell.h"
 
 #include "campus/CampusMetrics.h"
-#include "interfaces/identity/Score.h"
+#include "grades/GradeCourse.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
@@ -9,12 +9,6 @@
 #include "platform/Label.h"
 
 namespace M = CampusMetrics;
-
-namespace {
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QString();
-}
-}  // namespace
 
 GradeQueryCell::GradeQueryCell(const QString& reuseIdentifier, QWidget* parent)
     : GXCell(Style::Default, reuseIdentifier, parent),
@@ -45,22 +39,18 @@ pf::Label* GradeQueryCell::label(QWidget* parent) {
     return label;
 }
 
-QString GradeQueryCell::creditText(const std::optional<std::string>& credit) {
-    const QString value = text(credit);
-    if (value.contains(QLatin1String("null"))) return QString(QLatin1String(""));
-    return value.isNull() ? QString(QLatin1String("")) : value;
+QString GradeQueryCell::creditText(const QString& credit) {
+    if (credit.isNull() || credit.contains(QLatin1String("null"))) return QString(QLatin1String(""));
+    return credit;
 }
 
-QString GradeQueryCell::typeText(const std::optional<std::string>& type) {
-    const QString value = text(type);
-    return value.isEmpty() ? QStringLiteral("--") : value;
-}
+QString GradeQueryCell::typeText(const QString& type) { return type.isEmpty() ? QStringLiteral("--") : type; }
 
-void GradeQueryCell::loadScore(const ScoreTScore& score) {
-    _labCourse->setText(text(score.course()));
-    _labScore->setText(text(score.result()));
-    _labCredit->setText(creditText(score.credit()));
-    _labType->setText(typeText(score.courseType()));
+void GradeQueryCell::loadScore(const GradeCourse& score) {
+    _labCourse->setText(score.course);
+    _labScore->setText(score.result);
+    _labCredit->setText(creditText(score.credit));
+    _labType->setText(typeText(score.courseType));
     configPassed(true);
 }
 

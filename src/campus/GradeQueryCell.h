@@ -7,7 +7,7 @@ class Label;
 class View;
 class ImageView;
 }  // namespace pf
-class ScoreTScore;
+struct GradeCourse;
 
 // One course of the grade lists: course, grade, credits and course type.
 class GradeQueryCell final : public GXCell {
@@ -20,11 +20,11 @@ public:
     // A centred 15 pt label as the row's columns use.
     static pf::Label* label(QWidget* parent);
     // The credit as shown: empty when absent or holding "null".
-    static QString creditText(const std::optional<std::string>& credit);
+    static QString creditText(const QString& credit);
     // The type as shown: "--" when empty.
-    static QString typeText(const std::optional<std::string>& type);
+    static QString typeText(const QString& type);
 
-    void loadScore(const ScoreTScore& score);
+    void loadScore(const GradeCourse& score);
     void configPassed(bool passed);
 
     pf::Label* labCourse() const { return _labCourse; }

@@ -1,7 +1,7 @@
 #include "campus/NewGradeHeadView.h"
 
 #include "campus/CampusMetrics.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeScreenLook.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
@@ -16,7 +16,7 @@ NewGradeHeadView::NewGradeHeadView(const QRectF& frame, QWidget* parent)
       _labName(new pf::Label({}, this)),
       _label2(new pf::Label({}, this)),
       _labTips(new pf::Label({}, this)) {
-    setBackgroundColor(GradeManager::themeColor());
+    setBackgroundColor(GradeScreenLook::themeColor());
     _label1->setFont(pf::Font::systemFont(M::kHeadSideFont));
     _label1->setTextColor(Qt::white);
     _label1->setTextAlignment(pf::TextAlignment::Right);

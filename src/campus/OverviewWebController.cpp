@@ -1,8 +1,6 @@
 #include "campus/OverviewWebController.h"
 
 #include "campus/CampusService.h"
-#include "interfaces/identity/Profiles.h"
-#include "interfaces/identity/Standard.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -45,16 +43,16 @@ void OverviewWebController::viewDidLoad() {
 }
 
 void OverviewWebController::loadContent() {
-    if (_profile) {
+    if (_profileType) {
         showProgress();
-        CampusService::profileText(this, _profile->type(),
+        CampusService::profileText(this, *_profileType,
                                    [this](const QString& text, const ServiceFailure& failure) {
                                        hideProgress();
                                        if (!failure) showText(text);
                                    });
-    } else if (_dept) {
+    } else if (_departmentId) {
         showProgress();
-        CampusService::departmentText(this, _dept->id0(),
+        CampusService::departmentText(this, *_departmentId,
                                       [this](const QString& text, const ServiceFailure& failure) {
                                           hideProgress();
                                           if (!failure) showText(text);

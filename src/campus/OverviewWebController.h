@@ -8,9 +8,7 @@
 #include <QString>
 
 #include <memory>
-
-class ProfilesTProfilesIndexField;
-class StandardTDepartment;
+#include <optional>
 
 // A page of text from the campus platform or a web address: a profile's content, a department's
 // description, or a page loaded from `url`, in that order of preference. Links open a page of
@@ -30,8 +28,10 @@ public:
     void setUrl(const QString& url) { _url = url; }
     QString navtitle() const { return _navtitle; }
     void setNavtitle(const QString& title) { _navtitle = title; }
-    void setProfile(std::shared_ptr<ProfilesTProfilesIndexField> profile) { _profile = std::move(profile); }
-    void setDept(std::shared_ptr<StandardTDepartment> dept) { _dept = std::move(dept); }
+    // The kind of platform text the page shows (a profile index field's type).
+    void setProfileType(qint32 type) { _profileType = type; }
+    // The department whose description the page shows, when it shows no profile text.
+    void setDepartmentId(qint64 id) { _departmentId = id; }
 
     pf::WebView* webview() const { return _webview; }
     // A service text as the page shows it.
@@ -54,8 +54,8 @@ private:
 
     QString _url;
     QString _navtitle;
-    std::shared_ptr<ProfilesTProfilesIndexField> _profile;
-    std::shared_ptr<StandardTDepartment> _dept;
+    std::optional<qint32> _profileType;
+    std::optional<qint64> _departmentId;
     QPointer<pf::WebView> _webview;
     bool _progressShown = false;
 };

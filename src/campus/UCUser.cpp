@@ -1,5 +1,5 @@
 #include "campus/UCUser.h"
 
-#include "interfaces/identity/Identity.h"
+#include "campus/CampusService.h"
 
-std::shared_ptr<IdentityOUser> UCUser::GetOuser() { return std::make_shared<IdentityOUser>(); }
+std::shared_ptr<IdentityOUser> UCUser::GetOuser() { return CampusService::emptyIdentityUser(); }

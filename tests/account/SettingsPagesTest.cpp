@@ -12,11 +12,11 @@
 #include "account/GXUserCenterNewsViewController.h"
 #include "account/GXUserCenterSettingsViewController.h"
 #include "campus/CampusScreens.h"
-#include "campus/GradeManager.h"
 #include "chat/Chatter.h"
 #include "chat/GXChatServices.h"
 #include "chat/GXChatStore.h"
 #include "emoji/GXEmojiLabel.h"
+#include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXTipView.h"
@@ -559,9 +559,9 @@ TEST_F(SettingsPagesTest, LogoutEndState) {
             defaults().setObject(QByteArray::fromHex("0a0b0c0d0e0f1011"), "pushtoken");
         else
             defaults().removeObjectForKey("pushtoken");
-        GradeManager::saveHasUser(true);
-        GradeManager::saveUsername("2020001");
-        GradeManager::savePassword("grade-secret");
+        GradeAccount::saveHasUser(true);
+        GradeAccount::saveUsername("2020001");
+        GradeAccount::savePassword("grade-secret");
         GXSessionState::setSessionId("sid-1");
         GXSessionState::setToken("thrift-token");
         GXHTTPQueue::shared().cookieStore().setCookiesFromUrl(
@@ -621,7 +621,6 @@ TEST_F(SettingsPagesTest, LogoutEndState) {
         // No session of the old user is left: no session id, no token, no cookie.
         EXPECT_FALSE(GXSessionState::sessionId());
         EXPECT_FALSE(GXSessionState::token());
-        EXPECT_FALSE(GradeManager::shareInstance().zul_st());
         EXPECT_TRUE(
             GXHTTPQueue::shared().cookieStore().cookiesForUrl(QUrl(server.baseUrl() + "/sns")).isEmpty());
         EXPECT_EQ(ShareManager::instance().recordedCalls(),

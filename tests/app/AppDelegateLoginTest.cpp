@@ -99,7 +99,7 @@ TEST_F(AppDelegateLoginTest, SuccessStoresTheUserAndOpensTheChatAndThriftSession
     EXPECT_EQ(defaults().stringForKey("chatkey"), "chat-10001");
     EXPECT_EQ(defaults().stringForKey("zuzOraIdSession"), "sid-10001");
     EXPECT_EQ(ServiceAPIManager::shareManager().zul_st(), std::optional<QString>("session-token-9"));
-    EXPECT_EQ(GradeManager::shareInstance().zul_st(), std::optional<QString>("session-token-9"));
+    EXPECT_EQ(GradeService::shareInstance().zul_st(), std::optional<QString>("session-token-9"));
     EXPECT_TRUE(delegate->isRefreshTable());
     EXPECT_EQ(chat->calls(), (QStringList{"teardownStream", "setupStream", "connect"}));
     EXPECT_FALSE(thrift.calls("oIdentityService", "login").isEmpty());
@@ -128,7 +128,7 @@ TEST_F(AppDelegateLoginTest, AfterALoginAndALogoutEveryReaderSeesTheOneSessionSt
     const auto expectReadersAgree = [this] {
         EXPECT_EQ(ServiceAPIManager::shareManager().zul_st(), GXSessionState::token());
         EXPECT_EQ(ServiceAPIManager::zulManager().zul_st(), GXSessionState::platformToken());
-        EXPECT_EQ(GradeManager::shareInstance().zul_st(), GXSessionState::token());
+        EXPECT_EQ(GradeService::shareInstance().zul_st(), GXSessionState::token());
         const int before = server.requestCount("/probe");
         auto probe = GXHTTPRequest::requestWithURL(server.url("/probe"));
         probe->setNeedSessionCheck(false);
@@ -290,7 +290,7 @@ TEST_F(AppDelegateLoginTest, AnExpiredScoreSessionLogsInAgainAndThenRepeatsTheCa
                  Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "k"}}).setCookie("idSession", "s"));
     launch();
     int repeated = 0;
-    GradeManager::shareInstance().delegate()->gradeRequestEncountError(1, [&] { ++repeated; });
+    GradeService::shareInstance().delegate()->gradeRequestEncountError(1, [&] { ++repeated; });
     ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
 }
 

@@ -414,4 +414,48 @@ TEST(PicturesTool, DrawsBothLineFormsAndNamesABadLine) {
     EXPECT_TRUE(errors.contains(":8: button is listed before on line 3")) << errors.toStdString();
 }
 
+// The shake animation's rock pictures: a phone shaken to each side, flipped and turned by the tool.
+TEST(PicturesTool, TurnsAndFlipsAGlyphAboutThePicturesCentre) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile manifest(dir.filePath("manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Text));
+    manifest.write(
+        "upright 52x85 icon:phonelink_ring 000000 size=46\n"
+        "to_left 52x85 icon:phonelink_ring 000000 size=46 turn=-18 flip=h\n"
+        "to_right 52x85 icon:phonelink_ring 000000 size=46 turn=18\n");
+    manifest.close();
+    QProcess tool;
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    // Where the ink is: the mean column of the opaque pixels in the rows [top, bottom).
+    auto inkX = [&](const char* name, double top, double bottom) {
+        const QImage image(dir.filePath(QStringLiteral("out/%1@2x.png").arg(name)));
+        EXPECT_EQ(image.size(), QSize(104, 170));
+        double sum = 0, n = 0;
+        for (int y = int(top * image.height()); y < int(bottom * image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) sum += x, ++n;
+        EXPECT_GT(n, 100) << name;
+        return n > 0 ? sum / n - image.width() / 2.0 : 0.0;
+    };
+    // Upright, the phone's body is on the left of its ringing arcs; flipped, on the right.
+    EXPECT_LT(inkX("upright", 0, 1), -2);
+    EXPECT_GT(inkX("to_left", 0, 1), 2);
+    EXPECT_LT(inkX("to_right", 0, 1), -2);
+    // Turned clockwise, the top leans right of the bottom; turned back, left.
+    EXPECT_GT(inkX("to_right", 0, 0.5) - inkX("to_right", 0.5, 1), 2);
+    EXPECT_LT(inkX("to_left", 0, 0.5) - inkX("to_left", 0.5, 1), -2);
+    EXPECT_NEAR(inkX("upright", 0, 0.5) - inkX("upright", 0.5, 1), 0, 2);
+
+    ASSERT_TRUE(manifest.open(QIODevice::Append | QIODevice::Text));
+    manifest.write("upside 10x10 icon:phonelink_ring 000000 flip=v\n");
+    manifest.close();
+    tool.start(QStringLiteral(PLACEHOLDER_IMAGES_EXE), {manifest.fileName(), dir.filePath("out")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains("bad option flip=v"));
+}
+
 }  // namespace

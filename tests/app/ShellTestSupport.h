@@ -4,7 +4,7 @@
 // services on a local Thrift server, a clean set of user defaults and documents, the manual
 // clock, and an application whose delegate is the real AppDelegate.
 #include "app/AppDelegate.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeService.h"
 #include "chat/GXNullChatSession.h"
 #include "kit/GXActivity.h"
 #include "peers/HttpTestServer.h"
@@ -80,7 +80,7 @@ protected:
         pf::Reachability::resetForTesting();
         pf::DeviceInfo::resetForTesting();
         ShareManager::instance().resetForTesting();
-        GradeManager::shareInstance().resetForTesting();
+        GradeService::shareInstance().resetForTesting();
         clearDefaults();
         QDir(GXFileManager::documentPath()).removeRecursively();
         // Unscripted requests of the launch (system notices, version check) get an empty reply.

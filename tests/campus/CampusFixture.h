@@ -4,7 +4,7 @@
 // a fresh application context on it, the test clock, a key window and a navigation stack.
 
 #include "campus/Config.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeService.h"
 #include "kit/GXActivity.h"
 #include "kit/GXController.h"
 #include "kit/GXTipView.h"
@@ -53,7 +53,7 @@ protected:
             {{"heraldhost", server.baseUrl()}, {"heraldappid", QString::fromLatin1(kHeraldKey)}}));
         pf::Reachability::resetForTesting();
         GXActivity::resetForTesting();
-        GradeManager::shareInstance().resetForTesting();
+        GradeService::shareInstance().resetForTesting();
         ShareSheet::resetForTesting();
         GXSessionState::setUserCode(kStudent);
         Config::shareSingleton().setHost(server.baseUrl() + QString::fromLatin1(CampusPeer::kAcademicPrefix));
@@ -75,7 +75,7 @@ protected:
         window.reset();
         app.reset();
         flush();
-        GradeManager::shareInstance().resetForTesting();
+        GradeService::shareInstance().resetForTesting();
         ShareSheet::resetForTesting();
         GXActivity::resetForTesting();
         Config::shareSingleton().reload();

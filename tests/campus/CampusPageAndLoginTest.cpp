@@ -100,25 +100,19 @@ protected:
 };
 
 TEST_F(CampusPageTest, TheProfileTheDepartmentOrTheAddressFillsThePage) {
-    auto profile = std::make_shared<ProfilesTProfilesIndexField>();
-    profile->setType(2);
-    auto* page = open([&](OverviewWebController& p) { p.setProfile(profile); });
+    auto* page = open([&](OverviewWebController& p) { p.setProfileType(2); });
     EXPECT_EQ(page->webview()->plainText().trimmed(), "校园简介");
     EXPECT_EQ(server.calls("oProfileService", "getProfiles").size(), 1);
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(GXActivity::counter(), 0);
 
     // An empty text still shows the (empty) page and says there is nothing.
-    auto empty = std::make_shared<ProfilesTProfilesIndexField>();
-    empty->setType(5);
-    page = open([&](OverviewWebController& p) { p.setProfile(empty); });
+    page = open([&](OverviewWebController& p) { p.setProfileType(5); });
     EXPECT_TRUE(page->webview()->plainText().trimmed().isEmpty());
     EXPECT_EQ(toasts(), QStringList{"暂无数据"});
 
     // A department only when there is no profile.
-    auto dept = std::make_shared<StandardTDepartment>();
-    dept->setId0(77);
-    page = open([&](OverviewWebController& p) { p.setDept(dept); });
+    page = open([&](OverviewWebController& p) { p.setDepartmentId(77); });
     EXPECT_EQ(page->webview()->plainText().trimmed(), "软件学院");
     EXPECT_EQ(server.calls("oProfileService", "getDepartmentInfo").size(), 1);
 

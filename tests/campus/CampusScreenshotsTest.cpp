@@ -48,13 +48,13 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
         {"grades-all", [] { return new GXGradeDetailController(); }, always},
         {"grades-login",
          [] {
-             GradeManager::shareInstance().setNeedCaptcha(false);
+             GradeService::shareInstance().setNeedCaptcha(false);
              return new GXGradeLoginController();
          },
          always},
         {"grades-login-captcha",
          [] {
-             GradeManager::shareInstance().setNeedCaptcha(true);
+             GradeService::shareInstance().setNeedCaptcha(true);
              return new GXGradeLoginController();
          },
          [](pf::ViewController* vc) {
@@ -93,7 +93,7 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
         }));
         clock.advance(2000);  // counts climbed, indicators faded
         settle();
-        GradeManager::shareInstance().setNeedCaptcha(false);
+        GradeService::shareInstance().setNeedCaptcha(false);
         const QImage shot = pf::WindowCapture::capture(window.get());
         ASSERT_FALSE(shot.isNull());
         EXPECT_FALSE(pf::Render::isBlank(shot));

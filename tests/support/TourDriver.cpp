@@ -23,6 +23,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -240,6 +243,36 @@ bool TourDriver::tap(const QString& text, bool contains) {
     if (!view && scrollTo(text, contains)) view = find(text, contains);
     if (!view) return false;
     tap(view);
+    return true;
+}
+
+bool TourDriver::tapLink(pf::WebView* web, const QString& linkText) {
+    pf::Window* const win = window();
+    auto* browser = web ? web->findChild<QTextBrowser*>() : nullptr;
+    if (!win || !browser || !browser->isVisible()) return false;
+    QTextCursor found = browser->document()->find(linkText);
+    // The text as a link, not the same words elsewhere on the page.
+    while (!found.isNull()) {
+        QTextCursor inside(found);
+        inside.setPosition(found.selectionStart() + 1);
+        if (inside.charFormat().isAnchor()) break;
+        found = browser->document()->find(linkText, found);
+    }
+    if (found.isNull()) return false;
+    QTextCursor middle(found);
+    middle.setPosition((found.selectionStart() + found.selectionEnd() + 1) / 2);
+    // A link below the fold is scrolled into sight first, as a student would.
+    browser->setTextCursor(middle);
+    browser->ensureCursorVisible();
+    const QPoint onPage = browser->cursorRect(middle).center() + QPoint(0, 1);
+    const QPoint at = browser->viewport()->mapTo(win, onPage);
+    // The finger lands where the link is drawn: the widget there takes the press and the release.
+    QWidget* target = win->childAt(at);
+    if (!target) return false;
+    const QPoint local = target->mapFrom(win, at);
+    press(target, local);
+    release(target, local);
+    settle();
     return true;
 }
 

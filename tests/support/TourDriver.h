@@ -15,6 +15,7 @@
 class QAbstractButton;
 
 namespace pf {
+class WebView;
 class View;
 class ViewController;
 }  // namespace pf
@@ -68,6 +69,9 @@ public:
     // Finds the text (scrolling the lists down to it when needed) and taps it; false when it is
     // nowhere to be found.
     bool tap(const QString& text, bool contains = false);
+    // Taps the link whose text is linkText on the page a web view shows (real press and release on
+    // the page where the link is drawn), then settles; false when the page shows no such link.
+    bool tapLink(pf::WebView* web, const QString& linkText);
     // Types into the view that is editing (a text field or text view), replacing what it holds.
     bool type(const QString& text);
     // A finger drawn across the window from one point to another (window points).

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "campus/Config.h"
-#include "campus/GradeManager.h"
+#include "campus/GradeService.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "kit/GXActivity.h"
@@ -167,7 +167,7 @@ void TourTest::SetUp() {
     ShareManager::instance().resetForTesting();
     // As on the run command: the platforms ask on the desktop's consent sheet.
     ShareManager::instance().useDesktopLibraries();
-    GradeManager::shareInstance().resetForTesting();
+    GradeService::shareInstance().resetForTesting();
     if (!student().isEmpty()) {
         ASSERT_TRUE(peers::demo::storeLoginForApplication(student().toUtf8()))
             << "no demo student " << student().toStdString();

@@ -1,5 +1,6 @@
 // The circle tab as a student walks it: my circles, a circle page of each role, a post, the
 // categories to a circle the student has not joined.
+#include "demo/UserCenterDemo.h"
 #include "support/TourFixture.h"
 
 using testing_support::TourTest;
@@ -42,7 +43,12 @@ TEST_F(CircleTour, ACirclePageThenAPost) {
     EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
         << driver().describe().toStdString();
     // The post the row named, with its writer: every post a circle page lists has its detail.
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("同学"), true)) << driver().describe().toStdString();
+    // Its writer is a circle member, named as every demo module names them.
+    EXPECT_TRUE(driver().waitFor([&] {
+        for (int member = 0; member < 45; ++member)
+            if (driver().find(peers::circleMemberName(member))) return true;
+        return false;
+    })) << driver().describe().toStdString();
     EXPECT_FALSE(driver().find(QStringLiteral("帖子不存在"), true)) << driver().describe().toStdString();
 }
 

@@ -1,6 +1,7 @@
-// The demo people are one record each: every module of the demo peers that names 小红 or the
-// answering schoolmate gives the same name and sex.
+// The demo people are one record each: every module of the demo peers that names 小红, the
+// answering schoolmate or a circle member gives the same name and sex.
 #include "demo/DemoAccounts.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/HttpTestServer.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace {
@@ -96,6 +98,37 @@ TEST(DemoPeople, EveryModuleGivesAPersonTheSameNameAndSex) {
     }
     // 小红's own home page.
     EXPECT_EQ(sexOf(ask(manager, "GET", "/sid/userCenterService/vid/index", "10002").toObject()), 2);
+}
+
+TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
+    if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    QNetworkAccessManager manager;
+    const QJsonArray members = ask(manager, "POST", "/sid/circleService/vid/hostelCircleMemberList", "10001",
+                                   QUrlQuery{{"idCircle", "31"}})
+                                   .toObject()
+                                   .value("list")
+                                   .toArray();
+    QSet<QString> names;
+    for (const int member : {1, 3, 5}) {
+        const QString code = peers::circleMemberCode(member);
+        SCOPED_TRACE(code.toStdString());
+        const QJsonObject row = rowOf(members, code);
+        ASSERT_FALSE(row.isEmpty());
+        const QString name = row.value("nameUser").toString();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("同学"))) << name.toStdString();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
+        // A post of theirs in the circle names its writer the same.
+        const QJsonObject post = ask(manager, "POST", "/sid/postService/vid/postInfo", "10001",
+                                     QUrlQuery{{"idPost", QStringLiteral("31-new-%1").arg(member)}})
+                                     .toObject();
+        EXPECT_EQ(post.value("codeCreator").toString(), code);
+        EXPECT_EQ(post.value("nameCreator").toString(), name);
+        EXPECT_EQ(sexOf(post), sexOf(row));
+    }
+    // No schoolmate of the user centre shares a circle member's name.
+    for (int schoolmate = 0; schoolmate < peers::kKnownSchoolmates; ++schoolmate)
+        EXPECT_FALSE(names.contains(peers::knownSchoolmateName(schoolmate)));
 }
 
 }  // namespace

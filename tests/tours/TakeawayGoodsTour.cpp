@@ -106,7 +106,8 @@ TEST_F(TakeawayGoodsTour, TheDescriptionTheRatingAndTheShopsGoodsList) {
     ASSERT_TRUE(description) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return description->plainText().contains(QStringLiteral("校园网")); }))
         << description->plainText().toStdString();
-    description->followLinkForTesting(QUrl(campusPage));
+    ASSERT_TRUE(driver().tapLink(description, QStringLiteral("校园网")))
+        << description->plainText().toStdString();
     ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForWebPage(QUrl(campusPage), QStringLiteral("欢迎访问校园网")))
         << driver().describe().toStdString();

@@ -77,7 +77,8 @@ TEST_F(TakeawayShopTour, AHotShopItsMenuInformationCommentsAndMap) {
     ASSERT_TRUE(driver().waitFor([&] {
         return introduction->plainText().contains(QStringLiteral("店铺主页"));
     })) << introduction->plainText().toStdString();
-    introduction->followLinkForTesting(QUrl(shopPage));
+    ASSERT_TRUE(driver().tapLink(introduction, QStringLiteral("店铺主页")))
+        << introduction->plainText().toStdString();
     ASSERT_TRUE(waitForScreen("ZuzOraWebController")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForWebPage(QUrl(shopPage), QStringLiteral("欢迎访问校园网")))
         << driver().describe().toStdString();

@@ -42,8 +42,10 @@ struct Entry {
     QColor fg;      // glyph or text colour; the fill of a shape
     QColor bg = Qt::transparent;
     QColor line = Qt::transparent;
-    double radius = 0;     // corner radius in points; negative: an ellipse
-    double glyphSize = 0;  // points; 0: from the picture's size
+    double radius = 0;      // corner radius in points; negative: an ellipse
+    double glyphSize = 0;   // points; 0: from the picture's size
+    double turn = 0;        // degrees the glyph is turned clockwise about the picture's centre
+    bool mirrored = false;  // the glyph flipped left to right (before it is turned)
 };
 
 // ---- the icon font
@@ -435,12 +437,18 @@ bool parseLine(const QString& raw, Entry* entry, QString* error) {
             const auto c = parseColour(value);
             ok = c.has_value();
             if (ok) e.line = *c;
+        } else if (key == QLatin1String("turn")) {
+            e.turn = value.toDouble(&ok);
+        } else if (key == QLatin1String("flip")) {
+            ok = value == QLatin1String("h");
+            e.mirrored = ok;
         } else {
             ok = false;
         }
         if (!ok) {
-            *error = QStringLiteral("bad option ") + p +
-                     QStringLiteral(" (r=<points>|round, size=<points>, line=<colour>)");
+            *error =
+                QStringLiteral("bad option ") + p +
+                QStringLiteral(" (r=<points>|round, size=<points>, line=<colour>, turn=<degrees>, flip=h)");
             return false;
         }
     }
@@ -527,7 +535,15 @@ QImage draw(const Entry& e, int scale) {
                               : chevron && e.bg.alpha() == 0 ? qMin(longSide * 0.9, 24.0 * scale)
                               : e.bg.alpha() > 0             ? side * 0.6
                                                              : qMin(side * 0.9, 24.0 * scale);
+            // A glyph shown moving (a phone shaken to one side) is flipped and turned about the
+            // centre.
+            p.save();
+            p.translate(all.center());
+            p.rotate(e.turn);
+            if (e.mirrored) p.scale(-1, 1);
+            p.translate(-all.center());
             drawGlyph(p, all, e.glyph, e.fg, px);
+            p.restore();
             break;
         }
         case Kind::Tab: {

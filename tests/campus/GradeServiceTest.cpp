@@ -1,6 +1,7 @@
-// The grade manager against the local score service: the six calls and their one typed result,
-// the headers, bad replies, the entry with its binding check and choice of screen, the retry
-// rule for an expired session, the stack helpers and the grade screens' rows and credit count.
+// The grade service against the local score service: the six calls and their one result of grade
+// models, the headers, bad replies, the identity calls with their 64-bit ids, the entry with its binding
+// check and choice of screen, the retry rule for an expired session, the stack helpers and the grade screens'
+// rows and credit count.
 #include "CampusFixture.h"
 #include "campus/CampusScreens.h"
 #include "campus/DetailHeadView.h"
@@ -10,7 +11,8 @@
 #include "campus/GradeDelegate.h"
 #include "campus/GradeNavigation.h"
 #include "campus/GradeQueryCell.h"
-#include "interfaces/identity/Score.h"
+#include "campus/GradeScreenLook.h"
+#include "campus/GradeService.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Label.h"
 #include "platform/NotificationCenter.h"
@@ -20,7 +22,6 @@
 #include "services/ServiceAPIManager.h"
 
 #include "OIdentityService.h"
-#include "interfaces/identity/Identity.h"
 #include "platform/Render.h"
 
 #include <QLoggingCategory>
@@ -45,27 +46,22 @@ public:
     QList<int> codes;
 };
 
-std::shared_ptr<ScoreTScores> scoresWith(std::vector<std::shared_ptr<ScoreTYearAndScores>> groups,
-                                         const char* total = nullptr) {
-    auto scores = std::make_shared<ScoreTScores>();
-    scores->setYearAndScores(std::move(groups));
-    if (total) scores->setTotalCredit(std::string(total));
-    return scores;
+GradeReport::Ptr scoresWith(QList<GradeYear> years, const char* total = nullptr) {
+    auto report = std::make_shared<GradeReport>();
+    report->years = std::move(years);
+    if (total) report->totalCredit = QString::fromUtf8(total);
+    return report;
 }
 
-std::shared_ptr<ScoreTYearAndScores> yearWith(const char* title,
-                                              std::vector<std::shared_ptr<ScoreTScore>> scores) {
-    auto group = std::make_shared<ScoreTYearAndScores>();
-    group->setYear(std::string(title));
-    group->setScores(std::move(scores));
-    return group;
+GradeYear yearWith(const char* title, QList<GradeCourse> courses) {
+    return GradeYear{QString::fromUtf8(title), std::move(courses)};
 }
 
-std::shared_ptr<ScoreTScore> course(const char* name, const char* uname = "小明") {
-    auto score = std::make_shared<ScoreTScore>();
-    score->setCourse(std::string(name));
-    score->setUname(std::string(uname));
-    return score;
+GradeCourse course(const char* name, const char* uname = "小明") {
+    GradeCourse course;
+    course.course = QString::fromUtf8(name);
+    course.studentName = QString::fromUtf8(uname);
+    return course;
 }
 
 TEST(GradeQueryTest, FailureCodesChooseTheirToasts) {
@@ -90,35 +86,32 @@ TEST(GradeQueryTest, FailureCodesChooseTheirToasts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(GradeManager::tipForGradeLoginErrorCode(c.code), QString::fromUtf8(c.tip));
-        EXPECT_EQ(GradeManager::isInvalidCredential(ServiceFailure(c.layer, c.code, {})),
+        EXPECT_EQ(GradeService::tipForGradeLoginErrorCode(c.code), QString::fromUtf8(c.tip));
+        EXPECT_EQ(GradeService::isInvalidCredential(ServiceFailure(c.layer, c.code, {})),
                   c.invalidCredential);
     }
 }
 
 TEST(GradeQueryTest, UserNameComesFromTheLastYearsFirstScore) {
-    EXPECT_TRUE(GradeManager::userNameFromScores(nullptr).isNull());
-    EXPECT_TRUE(GradeManager::userNameFromScores(scoresWith({})).isNull());
-    EXPECT_EQ(
-        GradeManager::userNameFromScores(scoresWith(
-            {yearWith("a", {course("x", "甲")}), yearWith("b", {course("y", "乙"), course("z", "丙")})})),
-        "乙");
+    EXPECT_TRUE(scoresWith({})->studentName().isNull());
+    EXPECT_EQ(scoresWith(
+                  {yearWith("a", {course("x", "甲")}), yearWith("b", {course("y", "乙"), course("z", "丙")})})
+                  ->studentName(),
+              "乙");
     // The last group empty: no name, even with scores before it.
-    EXPECT_TRUE(
-        GradeManager::userNameFromScores(scoresWith({yearWith("a", {course("x", "甲")}), yearWith("b", {})}))
-            .isNull());
+    EXPECT_TRUE(scoresWith({yearWith("a", {course("x", "甲")}), yearWith("b", {})})->studentName().isNull());
 }
 
 TEST(GradeQueryTest, RowsShowCreditsAndTypesAsTheListSays) {
     const struct {
-        std::optional<std::string> credit, type;
+        QString credit, type;
         const char* shownCredit;
         const char* shownType;
     } cases[] = {
         {"3.5", "必修", "3.5", "必修"},
         {"null", "", "", "--"},
-        {"4(null)", std::nullopt, "", "--"},
-        {std::nullopt, "选修", "", "选修"},
+        {"4(null)", QString(), "", "--"},
+        {QString(), "选修", "", "选修"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shownCredit);
@@ -127,7 +120,7 @@ TEST(GradeQueryTest, RowsShowCreditsAndTypesAsTheListSays) {
     }
 }
 
-class GradeManagerTest : public CampusFixture {
+class GradeServiceTest : public CampusFixture {
 protected:
     // Runs a score call and waits for its result; counts how often it came and where.
     template <class T, class Start>
@@ -149,12 +142,12 @@ protected:
         if (times) *times = count;
         return {value, failure};
     }
-    GradeManager& manager() { return GradeManager::shareInstance(); }
+    GradeService& manager() { return GradeService::shareInstance(); }
     QObject owner;
 
     // Opens the grade query as the home's link does and waits for its answer.
     void enter(std::optional<QVariantMap> pushInfo) {
-        GradeManager::enterGradeQueryFromController(root, pushInfo);
+        GradeNavigation::enterGradeQueryFromController(root, pushInfo);
         settle();
         clock.advance(1000);  // the push's animation ends: the screen has appeared
         settle();
@@ -162,20 +155,19 @@ protected:
     pf::ViewController* top() const { return nav->topViewController(); }
 };
 
-TEST_F(GradeManagerTest, EachScoreCallHandsOneTypedResultOnTheMainThread) {
-    const auto all = call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+TEST_F(GradeServiceTest, EachScoreCallHandsOneTypedResultOnTheMainThread) {
+    const auto all = call<GradeService::Report>([&](auto done) { manager().listAllScores(&owner, done); });
     ASSERT_FALSE(all.second) << all.second.description().toStdString();
-    ASSERT_TRUE(all.first && all.first->yearAndScores());
-    EXPECT_EQ(all.first->yearAndScores()->size(), 4u);
-    EXPECT_EQ(*all.first->totalCredit(), "86.5");
-    const auto fresh = call<GradeManager::Scores>([&](auto done) { manager().listNewScores(&owner, done); });
-    EXPECT_EQ(fresh.first->yearAndScores()->size(), 1u);
-    const auto again = call<GradeManager::Scores>([&](auto done) { manager().refresh(&owner, done); });
-    EXPECT_EQ(again.first->yearAndScores()->size(), 4u);
-    const auto captcha =
-        call<std::shared_ptr<ScoreTCaptcha>>([&](auto done) { manager().getCaptcha(&owner, done); });
-    ASSERT_TRUE(captcha.first && captcha.first->cookies());
-    EXPECT_EQ(captcha.first->cookies()->at("JSESSIONID"), "captcha-session");
+    ASSERT_TRUE(all.first);
+    EXPECT_EQ(all.first->years.size(), 4);
+    EXPECT_EQ(all.first->totalCredit, "86.5");
+    const auto fresh = call<GradeService::Report>([&](auto done) { manager().listNewScores(&owner, done); });
+    EXPECT_EQ(fresh.first->years.size(), 1);
+    const auto again = call<GradeService::Report>([&](auto done) { manager().refresh(&owner, done); });
+    EXPECT_EQ(again.first->years.size(), 4);
+    const auto captcha = call<GradeCaptcha>([&](auto done) { manager().getCaptcha(&owner, done); });
+    EXPECT_FALSE(captcha.second);
+    EXPECT_EQ(captcha.first.cookies.value("JSESSIONID"), "captcha-session");
     const auto login = call<ThriftVoid>([&](auto done) {
         manager().login(ScorePeer::kAccount, ScorePeer::kPassword, QString(), &owner, done);
     });
@@ -184,12 +176,12 @@ TEST_F(GradeManagerTest, EachScoreCallHandsOneTypedResultOnTheMainThread) {
         [&](auto done) { manager().login(ScorePeer::kAccount, "wrong", QString(), &owner, done); });
     EXPECT_EQ(refused.second.layer(), ServiceFailure::Layer::Thrift);
     EXPECT_EQ(refused.second.code(), 3606);
-    EXPECT_TRUE(GradeManager::isInvalidCredential(refused.second));
+    EXPECT_TRUE(GradeService::isInvalidCredential(refused.second));
     EXPECT_FALSE(call<ThriftVoid>([&](auto done) { manager().logout(&owner, done); }).second);
     EXPECT_TRUE(toasts().isEmpty());
 }
 
-TEST_F(GradeManagerTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsOne) {
+TEST_F(GradeServiceTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsOne) {
     const struct {
         const char* name;
         std::optional<QString> token;
@@ -201,7 +193,7 @@ TEST_F(GradeManagerTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsO
         else
             GXSessionState::clearToken();
         server.clearRecord();
-        call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+        call<GradeService::Report>([&](auto done) { manager().listAllScores(&owner, done); });
         const auto calls = server.calls(QString::fromLatin1(ScorePeer::kService), "listAllScores");
         ASSERT_EQ(calls.size(), 1);
         EXPECT_TRUE(calls[0].hasHeader("ZUL-AT"));
@@ -213,7 +205,7 @@ TEST_F(GradeManagerTest, CallsCarryThePlatformHeadersAndTheTokenOnlyWhenThereIsO
     }
 }
 
-TEST_F(GradeManagerTest, BadScoreRepliesFailOnceWithoutTheHubsFollowUps) {
+TEST_F(GradeServiceTest, BadScoreRepliesFailOnceWithoutTheHubsFollowUps) {
     int notices = 0;
     QObject observer;
     pf::NotificationCenter::defaultCenter().addObserver(
@@ -235,7 +227,7 @@ TEST_F(GradeManagerTest, BadScoreRepliesFailOnceWithoutTheHubsFollowUps) {
         SCOPED_TRACE(c.name);
         server.setFault(QString::fromLatin1(ScorePeer::kService), "listAllScores", c.fault);
         const auto result =
-            call<GradeManager::Scores>([&](auto done) { manager().listAllScores(&owner, done); });
+            call<GradeService::Report>([&](auto done) { manager().listAllScores(&owner, done); });
         EXPECT_EQ(result.second.layer(), c.layer) << result.second.description().toStdString();
         EXPECT_EQ(result.first, nullptr);
         server.clearFaults();
@@ -245,25 +237,25 @@ TEST_F(GradeManagerTest, BadScoreRepliesFailOnceWithoutTheHubsFollowUps) {
         SCOPED_TRACE(code);
         score->setRefusal(code);
         const auto result =
-            call<GradeManager::Scores>([&](auto done) { manager().listNewScores(&owner, done); });
+            call<GradeService::Report>([&](auto done) { manager().listNewScores(&owner, done); });
         EXPECT_EQ(result.second.code(), code);
     }
     EXPECT_EQ(notices, 0);
     EXPECT_TRUE(toasts().isEmpty());
 }
 
-TEST_F(GradeManagerTest, AnOwnerGoneBeforeTheResultGetsNothing) {
+TEST_F(GradeServiceTest, AnOwnerGoneBeforeTheResultGetsNothing) {
     int results = 0;
     {
         QObject shortLived;
-        manager().listAllScores(&shortLived, [&](GradeManager::Scores, const ServiceFailure&) { ++results; });
+        manager().listAllScores(&shortLived, [&](GradeService::Report, const ServiceFailure&) { ++results; });
     }
     settle();
     EXPECT_EQ(score->callCount(), 1);  // the call ran to its end on the worker
     EXPECT_EQ(results, 0);
 }
 
-TEST_F(GradeManagerTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
+TEST_F(GradeServiceTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
     enum class Opens { NewGrades, AllGrades, Nothing };
     const struct {
         const char* name;
@@ -305,7 +297,7 @@ TEST_F(GradeManagerTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
                 auto* screen = qobject_cast<GXNewGradeController*>(top());
                 ASSERT_TRUE(screen);
                 ASSERT_TRUE(screen->scores());
-                EXPECT_EQ(screen->scores()->yearAndScores()->size(), 1u);
+                EXPECT_EQ(screen->scores()->years.size(), 1);
                 break;
             }
             case Opens::AllGrades: {
@@ -313,7 +305,7 @@ TEST_F(GradeManagerTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
                 ASSERT_TRUE(screen);
                 settle();  // without scores it loads them itself
                 ASSERT_TRUE(screen->scores());
-                EXPECT_EQ(screen->scores()->yearAndScores()->size(), 4u);
+                EXPECT_EQ(screen->scores()->years.size(), 4);
                 break;
             }
             case Opens::Nothing:
@@ -323,11 +315,11 @@ TEST_F(GradeManagerTest, TheEntryChecksTheBindingThenOpensNewOrAllGrades) {
         EXPECT_EQ(toasts(), QString::fromUtf8(c.toast).isEmpty() ? QStringList() : QStringList{c.toast});
         EXPECT_EQ(pf::UserDefaults::standardUserDefaults().stringForKey("zulusername"),
                   QString::fromUtf8(c.zulusername).isEmpty() ? QString() : QString::fromUtf8(c.zulusername));
-        EXPECT_EQ(GradeManager::shareInstance().userCode(), kStudent);
+        EXPECT_EQ(GradeService::shareInstance().userCode(), kStudent);
     }
 }
 
-TEST_F(GradeManagerTest, EntryFailuresShowTheirCodesToastOrTheNetworkToast) {
+TEST_F(GradeServiceTest, EntryFailuresShowTheirCodesToastOrTheNetworkToast) {
     bind(QJsonObject{{"dova", 1}});
     const struct {
         const char* name;
@@ -351,7 +343,7 @@ TEST_F(GradeManagerTest, EntryFailuresShowTheirCodesToastOrTheNetworkToast) {
     }
 }
 
-TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
+TEST_F(GradeServiceTest, AnExpiredSessionIsRetriedOncePerUserAction) {
     bind(QJsonObject{{"dova", 1}});
     FakeGradeDelegate delegate;
     const struct {
@@ -371,7 +363,7 @@ TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
         delegate.codes.clear();
         nav->setViewControllers({root}, false);
         flush();
-        GradeManager::shareInstance().setDelegate(c.withDelegate ? &delegate : nullptr);
+        GradeService::shareInstance().setDelegate(c.withDelegate ? &delegate : nullptr);
         score->expireSession(c.expiring);
         const int before = score->callCount();
         enter(std::nullopt);
@@ -386,7 +378,7 @@ TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
         score->expireSession(0);
     }
     // A screen's own load follows the same rule: 202 twice on all grades asks once, then gives up.
-    GradeManager::shareInstance().setDelegate(&delegate);
+    GradeService::shareInstance().setDelegate(&delegate);
     delegate.codes.clear();
     score->expireSession(2);
     auto* screen = new GXGradeDetailController();
@@ -399,9 +391,9 @@ TEST_F(GradeManagerTest, AnExpiredSessionIsRetriedOncePerUserAction) {
 
 // A pull on all grades has the service fetch them again; a failed pull keeps the rows and says why
 // (the list's network toast, the code's toast, or the retry rule of an expired session).
-TEST_F(GradeManagerTest, APullOnAllGradesFetchesThemAgainAndAFailedOneKeepsTheRows) {
+TEST_F(GradeServiceTest, APullOnAllGradesFetchesThemAgainAndAFailedOneKeepsTheRows) {
     FakeGradeDelegate delegate;
-    GradeManager::shareInstance().setDelegate(&delegate);
+    GradeService::shareInstance().setDelegate(&delegate);
     auto* screen = new GXGradeDetailController();
     nav->pushViewController(screen, false);
     settle();
@@ -447,7 +439,7 @@ TEST_F(GradeManagerTest, APullOnAllGradesFetchesThemAgainAndAFailedOneKeepsTheRo
     }
 }
 
-TEST_F(GradeManagerTest, TheLinkAndTheChatCardGoThroughTheRegistry) {
+TEST_F(GradeServiceTest, TheLinkAndTheChatCardGoThroughTheRegistry) {
     registerCampusScreens();
     bind(QJsonObject{{"dova", 1}});
     GXScreenRegistry::performAction("GradeManager::enterGradeQueryFromController", root);
@@ -460,7 +452,7 @@ TEST_F(GradeManagerTest, TheLinkAndTheChatCardGoThroughTheRegistry) {
     EXPECT_TRUE(qobject_cast<GXNewGradeController*>(top()));
 }
 
-TEST_F(GradeManagerTest, StackHelpersReplaceTheGradeScreens) {
+TEST_F(GradeServiceTest, StackHelpersReplaceTheGradeScreens) {
     auto* a = new GXController();
     auto* b = new GXController();
     const auto namesOf = [&] {
@@ -508,7 +500,7 @@ TEST_F(GradeManagerTest, StackHelpersReplaceTheGradeScreens) {
     EXPECT_EQ(namesOf(), (QStringList{"root", "A", "login"}));
 }
 
-TEST_F(GradeManagerTest, TheCreditCountRunsOnTheClock) {
+TEST_F(GradeServiceTest, TheCreditCountRunsOnTheClock) {
     const struct {
         const char* total;
         QStringList shown;  // after 0, 1 and 30 ticks
@@ -541,7 +533,7 @@ TEST_F(GradeManagerTest, TheCreditCountRunsOnTheClock) {
     }
 }
 
-TEST_F(GradeManagerTest, TheListsShowOneSectionPerYearAndTheStudentsName) {
+TEST_F(GradeServiceTest, TheListsShowOneSectionPerYearAndTheStudentsName) {
     auto* screen = new GXNewGradeController();
     nav->pushViewController(screen, false);
     settle();
@@ -593,9 +585,11 @@ TEST(GradeQueryTest, AGradeRowDrawsItsSeparatorAtItsBottom) {
               QColor(Qt::white));
 }
 
-// The identity service as the grade manager's identity calls meet it.
+// The identity service as the grade service's identity calls meet it.
 class GradeIdentity final : public ::Identity::OIdentityServiceNull {
 public:
+    static constexpr int64_t kCredentialId = (int64_t(1) << 32) + 5;
+    static constexpr int64_t kAccountId = 9876543210123LL;
     void login(std::string& token, const ::Identity::TCredential& credential, const int64_t ttl) override {
         std::lock_guard lock(mutex);
         logins.push_back(credential);
@@ -608,11 +602,14 @@ public:
         return 9876543210123LL;
     }
     void listCredentials(std::map<int32_t, ::Identity::TCredential>& result) override {
+        // Ids past 2^32, as the service hands them out.
         ::Identity::TCredential stored;
-        stored.__set_id(5);
+        stored.__set_id(kCredentialId);
+        stored.__set_accountId(kAccountId);
         stored.__set_type(16);
         stored.__set_name("213120012");
         stored.__set_value("stored-secret");
+        stored.__set_attributes({{"domain", "campus"}});
         result[16] = stored;
     }
     void removeCredential(const ::Identity::TCredential& credential) override {
@@ -635,7 +632,7 @@ void captureGradeLog(QtMsgType, const QMessageLogContext&, const QString& messag
     if (gradeLog) gradeLog->append(message);
 }
 
-TEST_F(GradeManagerTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResults) {
+TEST_F(GradeServiceTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResults) {
     auto identity = std::make_shared<GradeIdentity>();
     server.setProcessor("oIdentityService",
                         std::make_shared<::Identity::OIdentityServiceProcessor>(identity));
@@ -652,16 +649,21 @@ TEST_F(GradeManagerTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResult
     EXPECT_FALSE(id.second);
     EXPECT_EQ(id.first, "9876543210123");
     const auto list =
-        call<GradeManager::Credentials>([&](auto done) { manager().listCredentials(&owner, done); });
+        call<GradeService::Credentials>([&](auto done) { manager().listCredentials(&owner, done); });
     EXPECT_FALSE(list.second);
     ASSERT_EQ(list.first.size(), 1u);
-    ASSERT_TRUE(list.first.at(16));
-    EXPECT_EQ(list.first.at(16)->id0(), 5);
-    EXPECT_EQ(list.first.at(16)->name(), std::optional<std::string>("213120012"));
+    const GradeCredential& listed = list.first.at(16);
+    EXPECT_EQ(listed.id, GradeIdentity::kCredentialId);
+    EXPECT_EQ(listed.accountId, GradeIdentity::kAccountId);
+    EXPECT_EQ(listed.type, 16);
+    EXPECT_EQ(listed.name, "213120012");
+    EXPECT_EQ(listed.attributes.value("domain"), "campus");
     const auto removed =
         call<ThriftVoid>([&](auto done) { manager().removeCredential(list.first.at(16), &owner, done); });
     EXPECT_FALSE(removed.second);
-    auto refused = IdentityTCredential::initWithId0(404, 0, 16, std::nullopt, std::nullopt, std::nullopt);
+    GradeCredential refused;
+    refused.id = 404;
+    refused.type = 16;
     int times = 0;
     const auto failed =
         call<ThriftVoid>([&](auto done) { manager().removeCredential(refused, &owner, done); }, &times);
@@ -684,7 +686,13 @@ TEST_F(GradeManagerTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResult
     EXPECT_EQ(identity->created[0].type, 16);
     EXPECT_EQ(identity->created[0].value, "n3w");
     ASSERT_EQ(identity->removed.size(), 2u);
-    EXPECT_EQ(identity->removed[0].id, 5);
+    // The listed credential goes back as it came, its 64-bit ids whole.
+    EXPECT_EQ(identity->removed[0].id, GradeIdentity::kCredentialId);
+    EXPECT_EQ(identity->removed[0].accountId, GradeIdentity::kAccountId);
+    EXPECT_EQ(identity->removed[0].name, "213120012");
+    EXPECT_EQ(identity->removed[0].attributes, (std::map<std::string, std::string>{{"domain", "campus"}}));
+    EXPECT_EQ(identity->removed[1].id, 404);
+    EXPECT_FALSE(identity->removed[1].__isset.name);
     // The calls are logged, never the passwords they carry.
     EXPECT_FALSE(log.filter("listCredentials").isEmpty()) << log.join('\n').toStdString();
     EXPECT_FALSE(log.filter("removeCredential").isEmpty()) << log.join('\n').toStdString();
