@@ -456,8 +456,6 @@ void GXActivityDetailsViewController::updateCommentHeader() {
     }
     if (auto* label = qobject_cast<pf::Label*>(_viewCommentHeader->viewWithTag(kHeaderLabelTag)))
         label->setText(QStringLiteral("%1(%2)").arg(QStringLiteral("评论")).arg(_model.numberComments()));
-    if (_view && _view->tableComment()->viewLoadMore())
-        _view->tableComment()->viewLoadMore()->setHidden(_model.mdlComments.isEmpty());
 }
 
 void GXActivityDetailsViewController::setUpComments() {
@@ -471,10 +469,14 @@ void GXActivityDetailsViewController::setUpComments() {
     list->setStamp([](const CommentPtr& comment) {
         return comment ? comment->timestamp.toString() : QStringLiteral("0");
     });
+    // An empty further page ends paging, and so does an empty first page in the detail; a refresh
+    // switches paging on again.
     list->setLoader([this](const GXPageCursor& cursor, CommentList::Done done) {
         if (cursor.isNewer() && _detailComments) {
-            // The first page came with the detail.
-            done(*std::exchange(_detailComments, std::nullopt), ServiceFailure());
+            // The first page came with the detail, which said whether it is the last.
+            const GXPageEnd end =
+                std::exchange(_commentsEndAtFirstPage, false) ? GXPageEnd::Last : GXPageEnd::More;
+            done(*std::exchange(_detailComments, std::nullopt), ServiceFailure(), end);
             return;
         }
         const bool more = !cursor.isNewer();
@@ -484,19 +486,14 @@ void GXActivityDetailsViewController::setUpComments() {
             more ? cursor.stamp : QString(), _model.sortType,
             [this, more, done = std::move(done)](ActivitiesService::CommentPage page,
                                                  const ServiceFailure& failure) {
-                // A further page lost on the way says so in this screen's words; a lost refresh
-                // says nothing.
-                if (failure.isTransport() && more) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
                 if (!failure) _model.setNumberComments(page.totalCount);
-                done(page.comments, failure.isTransport() ? ServiceFailure::refused(QString()) : failure);
+                const bool last = more && page.comments.isEmpty();
+                done(page.comments, failure, last ? GXPageEnd::Last : GXPageEnd::More);
             });
     });
-    // An empty further page ends paging, and so does an empty first page in the detail; a refresh
-    // switches paging on again.
-    list->setEndRule([this](const GXPageCursor& cursor, int count, int, bool) {
-        if (cursor.isNewer()) return std::exchange(_commentsEndAtFirstPage, false);
-        return count == 0;
-    });
+    // A further page lost on the way says so in this screen's words; a lost refresh says nothing.
+    list->setTransportFailureText(QStringLiteral("服务器连接失败"));
+    list->setSilentOnFailureOf([](const GXPageCursor& cursor) { return cursor.isNewer(); });
     list->setMerge([](QList<CommentPtr>& rows, QList<CommentPtr> page, const GXPageCursor& cursor) {
         rows.removeAll(nullptr);
         if (cursor.isNewer())

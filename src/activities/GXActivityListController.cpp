@@ -51,6 +51,8 @@ void GXActivityListController::loadView() {
     _list->setRefreshFromStart(true);
     // Paging goes on while a reply names its next page, whatever the page's size.
     _list->setEndsWithoutNextPath(true);
+    // This screen's words for a lost page.
+    _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
     _list->setStamp([](const GXActivityListModel& activity) { return activity.mdlTimestamp; });
     _list->setLoader([this](const GXPageCursor& cursor, List::Done done) { load(cursor, std::move(done)); });
     _list->setCellMaker([](pf::TableView* table, const GXActivityListModel& activity, int) {
@@ -104,20 +106,13 @@ void GXActivityListController::load(const GXPageCursor& cursor, List::Done done)
     // The last activity's stamp as the reply gave it; none on an empty list.
     const QList<GXActivityListModel>& rows = arrActivities();
     const QString timestamp = more && !rows.isEmpty() ? rows.last().mdlTimestamp : QString();
-    ActivitiesService::activityPage(
-        this, more ? cursor.path : QString(), _currentAcType, timestamp,
-        [this, more, done = std::move(done)](ActivitiesService::ActivityPage page,
-                                             const ServiceFailure& failure) {
-            if (failure.isTransport()) {
-                // The list says nothing of its own here: this screen's words for a lost page.
-                GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-            } else if (!failure && page.posters && !more) {
-                _arrAd = *page.posters;
-            }
-            showPosters();
-            done(page.activities, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
-                 page.nextPage);
-        });
+    ActivitiesService::activityPage(this, more ? cursor.path : QString(), _currentAcType, timestamp,
+                                    [this, more, done = std::move(done)](ActivitiesService::ActivityPage page,
+                                                                         const ServiceFailure& failure) {
+                                        if (!failure && page.posters && !more) _arrAd = *page.posters;
+                                        showPosters();
+                                        done(page.activities, failure, page.nextPage);
+                                    });
 }
 
 void GXActivityListController::showPosters() {

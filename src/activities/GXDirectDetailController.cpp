@@ -213,8 +213,7 @@ void GXDirectDetailController::setUpPostList(const QRectF& frame) {
             });
     });
     // The last page names no next one: paging ends there, whatever the pages' size.
-    _postList->setEndRule(
-        [this](const GXPageCursor&, int, int, bool) { return _postList->nextPath().isEmpty(); });
+    _postList->setEndsWithoutNextPath(true);
     // A first page replaces the posts; a post already shown is not shown twice.
     _postList->setMerge([](QList<Post>& rows, QList<Post> page, const GXPageCursor& cursor) {
         rows.removeAll(nullptr);

@@ -53,7 +53,6 @@ void GXNewGradeController::loadView() {
     const QRectF content = contentRect();
     _table = new GXPullRefreshTableView(content);
     _table->setPullDownEnabled(false);
-    _table->setLoadMoreEnabled(false);
     view()->addSubview(_table);
 
     _headView = new NewGradeHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));

@@ -56,10 +56,8 @@ void GXCircleClassficationListController::loadView() {
             });
     });
     // Only a page that names no next one ends the list, however short.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
-    _list->setOnLoaded([this](const GXPageCursor& at, const ServiceFailure& failure) {
-        if (at.isNewer() && _list->tableView()->viewLoadMore())
-            _list->tableView()->viewLoadMore()->setHidden(false);
+    _list->setEndsWithoutNextPath(true);
+    _list->setOnLoaded([](const GXPageCursor&, const ServiceFailure& failure) {
         // A refusal says the server's message, when it has one.
         if (failure && !failure.isTransport() && !failure.message().isEmpty())
             GXTipView::showWithTitle(failure.message());
@@ -76,7 +74,6 @@ void GXCircleClassficationListController::loadView() {
 
 void GXCircleClassficationListController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     _list->loadFirstPage();
 }
 

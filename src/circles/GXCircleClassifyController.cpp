@@ -20,7 +20,7 @@ void GXCircleClassifyController::loadView() {
                      this, path, path.isEmpty() ? _classification.code : QString(), std::move(done));
              });
     // Only a page that names no next one ends the category, however short.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setEndsWithoutNextPath(true);
     setTitle(_classification.name);
     if (navbar()) navbar()->setTitle(_classification.name);
 }

@@ -88,18 +88,16 @@ void GXCircleDetailsViewController::loadView() {
     _list = new List(QRectF(0, kHeaderOverlap, b.width(), _viewDetails->frame().height() - kHeaderOverlap));
     _list->setFeeds(3);
     _list->setRefreshFromStart(true);
+    // Only a failed first page says so; a next page keeps the list silently.
+    _list->setSilentOnFailureOf([](const GXPageCursor& at) { return !at.replaces; });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPosts(at, std::move(done)); });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor& at) {
         placePage(rows, std::move(page), at);
-    });
-    _list->setEndRule([this](const GXPageCursor& at, int, int, bool ended) {
-        return GXCirclePostLists::endsPaging(at.replaces, _arrived, ended);
     });
     // More posts follow the last one shown.
     _list->setCanLoad([this](const GXPageCursor& at) { return at.replaces || !_list->rows().isEmpty(); });
     // A page of another order may have emptied the order shown (other sticky posts).
     _list->setOnLoaded([this](const GXPageCursor& at, const ServiceFailure&) {
-        updateFooter();
         if (at.feed != _list->shownFeed()) _list->reloadRows();
     });
     _list->setTableLayout(this);
@@ -197,11 +195,6 @@ void GXCircleDetailsViewController::hideProgress() {
     if (_progressShown <= 0) return;
     --_progressShown;
     GXActivity::hide(true);
-}
-
-void GXCircleDetailsViewController::updateFooter() {
-    if (!_list) return;
-    _list->tableView()->setLoadMoreEnabled(_list->hasMore() && !_list->rows().isEmpty());
 }
 
 void GXCircleDetailsViewController::loadCircleDetailsFromServer() {
@@ -403,22 +396,25 @@ void GXCircleDetailsViewController::refreshData() {
 
 void GXCircleDetailsViewController::loadPosts(const GXPageCursor& at, List::Done done) {
     const Order order = Order(at.feed);
+    // A first page and a further one end paging by sizes of their own; a reply without posts leaves
+    // paging as it was.
+    auto endOf = [firstPage = at.replaces](const GXCirclePostPage& page) {
+        if (!page.posts) return GXPageEnd::Unchanged;
+        return GXCirclePostLists::endsPaging(firstPage, page, false) ? GXPageEnd::Last : GXPageEnd::More;
+    };
     if (at.replaces && order == Order::Reply && _detailPage) {
         _arrived = *std::exchange(_detailPage, std::nullopt);
-        return done(_arrived.posts.value_or(GXCirclePostLists::Posts()), {});
+        return done(_arrived.posts.value_or(GXCirclePostLists::Posts()), {}, endOf(_arrived));
     }
     QVariant time;
     if (!at.replaces && !_list->rows().isEmpty() && _list->rows().last())
         time = GXCirclePostLists::pagingTime(order, *_list->rows().last());
-    CirclesService::posts(this, _circleId, order, time,
-                          [this, firstPage = at.replaces, done = std::move(done)](
-                              GXCirclePostPage page, const ServiceFailure& failure) {
-                              _arrived = page;
-                              // Only a failed first page says so; a next page keeps the list silently.
-                              const bool silent = !firstPage && failure.isTransport();
-                              done(page.posts.value_or(GXCirclePostLists::Posts()),
-                                   silent ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {}) : failure);
-                          });
+    CirclesService::posts(
+        this, _circleId, order, time,
+        [this, endOf, done = std::move(done)](GXCirclePostPage page, const ServiceFailure& failure) {
+            _arrived = page;
+            done(page.posts.value_or(GXCirclePostLists::Posts()), failure, endOf(page));
+        });
 }
 
 void GXCircleDetailsViewController::placePage(List::Rows& rows, List::Rows page, const GXPageCursor& at) {
@@ -442,7 +438,6 @@ void GXCircleDetailsViewController::selectOrder(Order order) {
     if (!_list) return;
     _list->showFeed(int(order));
     if (_list->rows().isEmpty()) refreshPosts();
-    updateFooter();
 }
 
 void GXCircleDetailsViewController::join() {

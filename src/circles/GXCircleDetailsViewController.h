@@ -132,7 +132,6 @@ private:
     void loadPosts(const GXPageCursor& at, List::Done done);
     void placePage(List::Rows& rows, List::Rows page, const GXPageCursor& at);
     // The footer loads more only while the order shown has posts and more pages.
-    void updateFooter();
     void configureBasicInfo();
     void configureChatRoomRow();
     void downLoadIcon();

@@ -42,7 +42,6 @@ void GXCircleFindResultController::loadView() {
             GXTipView::showWithTitle(QStringLiteral("抱歉，没有找到相应结果"));
     });
     _list->setMoreOnlyWhenFilled(true);
-    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     setTitle(kFindTitle);
     if (navbar()) navbar()->setTitle(kFindTitle);
 }

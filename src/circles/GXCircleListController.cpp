@@ -45,7 +45,6 @@ void GXCircleListController::loadView() {
     _list->setRowHeight(CircleTabMetrics::kPickerRowHeight);
     _list->setTap([this](const GXCircle& circle, int row) { choose(circle, row); });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
-        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
         // Failures included, the empty list says so.
         _list->labBlank()->setHidden(!_list->rows().isEmpty());
     });
@@ -56,7 +55,6 @@ void GXCircleListController::loadView() {
 
 void GXCircleListController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
     _list->loadFirstPage();
 }
 

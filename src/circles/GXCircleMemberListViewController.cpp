@@ -59,23 +59,21 @@ void GXCircleMemberListViewController::loadView() {
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         const QString url = at.isNewer() ? GXCircleMemberRoster::firstPageURL(_listType, _isOnline)
                                          : GXServiceURLs::mainHost() + at.path;
-        CirclesService::memberPage(
-            this, url, at.isNewer() ? _circleId : QString(),
-            [this, done](GXCircleMemberPage page, const ServiceFailure& failure) {
-                // This list's own words for a lost page.
-                if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-                _pageCount = page.numMember;
-                done(page.members, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
-                     page.nextPage);
-            });
+        CirclesService::memberPage(this, url, at.isNewer() ? _circleId : QString(),
+                                   [this, done](GXCircleMemberPage page, const ServiceFailure& failure) {
+                                       _pageCount = page.numMember;
+                                       done(page.members, failure, page.nextPage);
+                                   });
     });
+    // This list's own words for a lost page.
+    _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
     _list->setMerge([this](QList<Member>& rows, QList<Member> page, const GXPageCursor& at) {
         GXCircleMemberRoster::placePage(rows, page, !at.isNewer());
         if (navbar())
             navbar()->setTitle(GXCircleMemberRoster::titleWithCount(_listType, _isOnline, _pageCount));
     });
     // Only a page that names no next one ends the list, however short.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setEndsWithoutNextPath(true);
     _list->setMoreOnlyWhenFilled(true);
     view()->addSubview(_list);
 }
@@ -97,7 +95,6 @@ void GXCircleMemberListViewController::viewDidLoad() {
                                   : QStringLiteral("在线成员%1人").arg(circle));
     if (navbar()) navbar()->setTitle(GXCircleMemberRoster::title(_listType, _isOnline));
     if (_listType < 0 || _listType > 2) return;
-    _list->tableView()->setLoadMoreEnabled(false);
     loadFirstPage();
 }
 

@@ -97,14 +97,13 @@ void GXCircleMemberManageController::loadView() {
         GXCircleManageLists::place(rows, page, GXCircleManageLists::whereOf(at.feed).tab, at.replaces);
     });
     // The server's next page decides the end, whatever the page's size.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setEndsWithoutNextPath(true);
     // A search needs its words.
     _list->setCanLoad([this](const GXPageCursor& at) {
         return !GXCircleManageLists::whereOf(at.feed).search ||
                (_searchBar && !_searchBar->txfield()->text().isEmpty());
     });
     _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { updateFooter(); });
     _list->setTableLayout(this);
     _list->table()->setTableHeaderView(new pf::View(QRectF(0, 0, 320, 3)));
     view()->addSubview(_list);
@@ -177,14 +176,7 @@ void GXCircleMemberManageController::setIndex(int tab) {
 void GXCircleMemberManageController::showShownFeed() {
     if (!_list) return;
     _list->showFeed(_lists.shownFeed());
-    updateFooter();
     _list->reloadRows();
-}
-
-void GXCircleMemberManageController::updateFooter() {
-    if (!_list) return;
-    // More only where the server named a next page.
-    _list->tableView()->setLoadMoreEnabled(_list->hasMore() && !_list->nextPath().isEmpty());
 }
 
 void GXCircleMemberManageController::loadData() {

@@ -90,7 +90,6 @@ private:
     void loadPage(const GXPageCursor& at, List::Done done);
     // Shows the feed of the tab and mode and its footer.
     void showShownFeed();
-    void updateFooter();
     Member shownAt(int row) const { return _list && _list->hasRow(row) ? _list->rowAt(row) : nullptr; }
     void showProgress();
     void hideProgress();

@@ -48,14 +48,13 @@ void GXCircleMineViewController::loadView() {
         CircleTabService::userCircles(
             this, at.isNewer() ? QString() : at.path, _codeUser,
             [done](CircleTabService::CirclePage page, const ServiceFailure& failure) {
-                // This list's own words for a lost page.
-                if (failure.isTransport()) GXTipView::showWithTitle(QStringLiteral("服务器连接失败"));
-                done(page.circles, failure.isTransport() ? ServiceFailure::refused(QString()) : failure,
-                     page.nextPage);
+                done(page.circles, failure, page.nextPage);
             });
     });
+    // This list's own words for a lost page.
+    _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
     // Only a page that names no next one ends the list, however short.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) { return _list->nextPath().isEmpty(); });
+    _list->setEndsWithoutNextPath(true);
     _list->setMoreOnlyWhenFilled(true);
     _list->setCellMaker([this](pf::TableView* table, const GXCirclePtr& circle, int row) {
         return makeCell(table, circle, row);
@@ -71,7 +70,6 @@ void GXCircleMineViewController::viewDidLoad() {
     setTitle(titleText());
     if (navbar()) navbar()->setTitle(titleText());
     _list->setBlankText(blankText());
-    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     loadMineCircleFromServer();
 }
 

@@ -50,8 +50,6 @@ GXCircleRecentPostView::GXCircleRecentPostView(const QRectF& frame, QWidget* par
     });
     _list->setMoreOnlyWhenFilled(true);
     _list->table()->setTableFooterView(new pf::View(QRectF()));
-    _list->tableView()->setLoadMoreEnabled(false);
-    if (_list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(true);
     addSubview(_list);
 }
 

@@ -10,7 +10,6 @@
 #include "interfaces/KeyedArchive.h"
 #include "kit/GXActivity.h"
 #include "kit/GXAppContext.h"
-#include "kit/GXManualLoadMoreView.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
@@ -167,18 +166,12 @@ void DynamicController::configList(DynamicFeedView* list, int type) {
 void DynamicController::pageLoaded(int type, const GXPageCursor& cursor, const ServiceFailure& failure) {
     DynamicFeedView* list =
         type == 2 ? static_cast<DynamicFeedView*>(_tableMine) : static_cast<DynamicFeedView*>(_tableFriend);
-    GXManualLoadMoreView* footer = list->dataTable()->viewLoadMore();
     const bool empty = list->items().isEmpty();
-    if (failure.isTransport()) {
-        footer->setHidden(type == 2 && empty);
-        return;
-    }
-    footer->setHidden(false);
+    if (failure.isTransport()) return;
     if (failure && failure.code() != FeedService::kNoListCode) GXTipView::showWithTitle(failure.message());
     if (cursor.isNewer()) saveToLocal();
     if (type == 2) {
         _labBlank->setHidden(!empty);
-        if (empty) footer->setHidden(true);
     } else {
         _labBlank->setHidden(true);
     }
@@ -264,7 +257,6 @@ void DynamicController::downloadLatest() {
     }
     reloadTable();
     list->list()->loadFirstPage();
-    list->dataTable()->viewLoadMore()->setHidden(true);
     list->dataTable()->table()->scrollRectToVisible(QRectF(0, 0, 320, 44), true);
 }
 

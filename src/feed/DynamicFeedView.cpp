@@ -5,7 +5,6 @@
 #include "feeditems/GXDynamicKinds.h"
 #include "feeditems/GXFeedItem.h"
 #include "kit/GXCell.h"
-#include "kit/GXManualLoadMoreView.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
@@ -31,7 +30,6 @@ DynamicFeedView::DynamicFeedView(const QRectF& frame, QWidget* parent)
     _list->setTap([this](const GXDynamicPtr& item, int) {
         if (item && _delegate) _delegate->navigateToDynamicDetail(item);
     });
-    _list->tableView()->viewLoadMore()->setHidden(true);
     addSubview(_list);
 }
 

@@ -158,12 +158,6 @@ AnnounceSubscription::List* GXAnnounceController::makeList(AnnounceSubscription*
     list->setPageSize(kFullPage + 1);
     // A failed page leaves the list as it was and says nothing.
     list->setSilentOnFailure(true);
-    // A reload that brings nothing leaves paging as it was.
-    list->setEndRule([subscription](const GXPageCursor& cursor, int count, int, bool ended) {
-        const bool firstRequest = subscription->takeAnsweringFirstPage();
-        if (cursor.replaces && count == 0 && !firstRequest) return ended;
-        return count <= kFullPage || (!cursor.replaces && ended);
-    });
     list->setLoader([this, subscription](const GXPageCursor& at, List::Done done) {
         if (subscription->hasFirstPage()) return done(subscription->takeFirstPage(), {});
         const qint64 id0 = subscription->subscribeSource()->id0();
@@ -182,6 +176,8 @@ AnnounceSubscription::List* GXAnnounceController::makeList(AnnounceSubscription*
                     mergeUnreadAndSave();
                     if (page->timestampIsSet()) AnnounceManager::saveTimestamp(page->timestamp(), _appid);
                 }
+                // A reload that brings nothing leaves paging as it was.
+                if (newer && items.isEmpty()) return done(items, failure, GXPageEnd::Unchanged);
                 done(items, failure);
             });
     });
@@ -270,8 +266,6 @@ void GXAnnounceController::refreshTable() {
     const bool hasItems = current && !current->arrObjects().isEmpty();
     _labBlank->setHidden(hasItems);
     if (!hasItems) _labBlank->setText(kAnnounceNoData);
-    GXPullRefreshTableView* table = currentTableView();
-    if (table && current) table->setLoadMoreEnabled(current->hasMore());
     if (AnnounceSubscription::List* list = currentList()) list->reloadRows();
 }
 

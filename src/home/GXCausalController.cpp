@@ -65,8 +65,7 @@ void GXCausalController::loadView() {
         GXScreenRegistry::pushScreen(navigationController(), "DynamicDetailController",
                                      {{"initpostid", post->post.postid}, {"postType", kRecommendPostType}});
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
-        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
+    _list->setOnLoaded([](const GXPageCursor&, const ServiceFailure& failure) {
         if (failure.layer() == ServiceFailure::Layer::Envelope && !failure.message().isEmpty())
             GXTipView::showWithTitle(failure.message());
     });
@@ -75,7 +74,6 @@ void GXCausalController::loadView() {
 
 void GXCausalController::viewDidLoad() {
     GXController::viewDidLoad();
-    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
     _list->loadFirstPage();
 }
 

@@ -56,9 +56,6 @@ GXChuanView::GXChuanView(const QRectF& frame)
     auto* top = new pf::View(QRectF(0, 0, frame.width(), recommend_rows::kSectionGap));
     top->setBackgroundColor(Qt::transparent);
     table->setTableHeaderView(top);
-    // The footer shows once the first answer came.
-    if (DataTable()->viewLoadMore()) DataTable()->viewLoadMore()->setHidden(true);
-    DataTable()->setLoadMoreEnabled(false);
     addSubview(_list);
 }
 
@@ -77,9 +74,6 @@ void GXChuanView::downloadLatest() { _list->loadNewer(); }
 void GXChuanView::downloadMore() { _list->loadOlder(); }
 
 void GXChuanView::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
-    GXPullRefreshTableView* table = DataTable();
-    table->setLoadMoreEnabled(_list->hasMore());
-    if (table->viewLoadMore()) table->viewLoadMore()->setHidden(!_list->hasMore());
     if (isNoList(failure)) return;
     if (failure.layer() == ServiceFailure::Layer::Envelope) {
         if (!failure.message().isEmpty()) GXTipView::showWithTitle(failure.message());

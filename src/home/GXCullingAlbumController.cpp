@@ -61,8 +61,10 @@ QList<GXCullingAlbumController::Row> albumRowsOf(const GXCullingAlbumPage& page)
 void GXCullingAlbumController::loadView() {
     GXStatisticController::loadView();
     _list = new List(contentRect(), GXPageCursor::Shape::Path);
-    // Pages go on while the server names the next one, whatever their size.
+    // Pages go on while the server names the next one, whatever their size; the footer shows
+    // once the rows fill the list.
     _list->setPageSize(0);
+    _list->setMoreOnlyWhenFilled(true);
     _list->setSectionPerRow(true);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](GXCullingAlbumPage page, const ServiceFailure& failure) {
@@ -95,7 +97,6 @@ void GXCullingAlbumController::loadView() {
 
 void GXCullingAlbumController::viewDidLoad() {
     GXStatisticController::viewDidLoad();
-    if (table()->viewLoadMore()) table()->viewLoadMore()->setHidden(true);
     downloadAlbum();
 }
 
@@ -146,8 +147,6 @@ void GXCullingAlbumController::place(QList<Row>& rows, QList<Row> page, const GX
 }
 
 void GXCullingAlbumController::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
-    GXPullRefreshTableView* pull = _list->tableView();
-    if (cursor.isNewer() && pull->viewLoadMore()) pull->viewLoadMore()->setHidden(false);
     const bool transport = failure.isTransport();
     if (failure) {
         qCInfo(lcAlbum) << (cursor.isNewer() ? "album failed:" : "further rows failed:")
@@ -157,9 +156,6 @@ void GXCullingAlbumController::pageAnswered(const GXPageCursor& cursor, const Se
     }
     if (cursor.isNewer() && !transport && !_list->rows().isEmpty())
         navbar()->setTitle(_list->rows().first().album.title);
-    pf::TableView* rows = pull->table();
-    pull->setLoadMoreEnabled(rows->contentSize().height() >= rows->frame().height() &&
-                             !_list->nextPath().isEmpty());
     if (cursor.isNewer() && transport) showReloadButton();
 }
 

@@ -48,8 +48,10 @@ void GXCullingController::loadView() {
     GXObjectJumpController::loadView();
     navbar()->setTitle(QStringLiteral("黑板报"));
     _list = new List(contentRect(), GXPageCursor::Shape::Path);
-    // Pages go on while the server names the next one, whatever their size.
+    // Pages go on while the server names the next one, whatever their size; the footer shows
+    // once the rows fill the list.
     _list->setPageSize(0);
+    _list->setMoreOnlyWhenFilled(true);
     _list->setSectionPerRow(true);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         auto answer = [done](CullingReply reply, const ServiceFailure& failure) {
@@ -72,7 +74,6 @@ void GXCullingController::loadView() {
 void GXCullingController::viewDidLoad() {
     GXObjectJumpController::viewDidLoad();
     loadLocalData();
-    if (table()->viewLoadMore()) table()->viewLoadMore()->setHidden(true);
     GXAppContext* context = GXAppContext::shared();
     if (context && context->isRefreshTable()) downloadCulling();
     if (context) context->refreshMessagesBadge();
@@ -95,11 +96,6 @@ void GXCullingController::downloadMoreCulling() {
 }
 
 void GXCullingController::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
-    GXPullRefreshTableView* pull = _list->tableView();
-    if (cursor.isNewer() && pull->viewLoadMore()) pull->viewLoadMore()->setHidden(false);
-    pf::TableView* rows = pull->table();
-    pull->setLoadMoreEnabled(rows->contentSize().height() >= rows->frame().height() &&
-                             !_list->nextPath().isEmpty());
     if (failure) {
         qCInfo(lcCullingList) << (cursor.isNewer() ? "first page failed:" : "next page failed:")
                               << failure.description();

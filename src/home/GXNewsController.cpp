@@ -274,7 +274,6 @@ void GXNewsController::refreshTable() {
     if (table) table->setHidden(false);
     _scroll->setHidden(false);
     _segment->setHidden(false);
-    if (table && current) table->setLoadMoreEnabled(current->hasMore());
     if (NewsSubscription::List* list = currentList()) list->reloadRows();
 }
 

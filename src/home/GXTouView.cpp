@@ -85,11 +85,7 @@ GXTouView::GXTouView(const QRectF& frame)
     table->setPagingEnabled(true);
     table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     // Pages load as the reader moves, never from a footer.
-    GXPullRefreshTableView* pull = _list->tableView();
-    pull->setLoadMoreEnabled(false);
-    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(true);
-    pull->setAutoLoadMoreEnabed(false);
-    pull->setNeedLoadMore(false);
+    _list->setLoadsBeyondEnd(false);
     addSubview(_list);
 }
 
@@ -183,9 +179,6 @@ void GXTouView::place(QList<Row>& rows, QList<Row> page, const GXPageCursor& cur
 }
 
 void GXTouView::pageAnswered(const GXPageCursor& cursor, const ServiceFailure& failure) {
-    GXPullRefreshTableView* pull = _list->tableView();
-    pull->setLoadMoreEnabled(false);
-    if (pull->viewLoadMore()) pull->viewLoadMore()->setHidden(true);
     finishLoading();
     if (failure) {
         qCInfo(lcHeadline) << (cursor.isNewer() ? "first page failed:" : "next page failed:")

@@ -34,16 +34,12 @@ public:
     bool hasFirstPage() const { return _hasFirstPage; }
     QList<Item> takeFirstPage() {
         _hasFirstPage = false;
-        _answeringFirstPage = true;
         return std::exchange(_firstPage, {});
     }
-    // Whether the page being placed is the one of the first request (once).
-    bool takeAnsweringFirstPage() { return std::exchange(_answeringFirstPage, false); }
 
 private:
     std::shared_ptr<Source> _source;
     QPointer<List> _list;
     QList<Item> _firstPage;
     bool _hasFirstPage = false;
-    bool _answeringFirstPage = false;
 };

@@ -37,8 +37,7 @@ void GXPagedListBase::setBlankText(const QString& text) {
 void GXPagedListBase::setRefreshOnly(bool only) {
     _refreshOnly = only;
     if (only) _ended = true;
-    _tableView->setLoadMoreEnabled(!_ended);
-    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(only);
+    updateFooter();
 }
 
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
@@ -179,8 +178,8 @@ void GXPagedListBase::finishDirection(GXPageDirection direction) {
     }
 }
 
-void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int count,
-                               const std::function<void()>& apply, const QString& next) {
+void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, const Answer& answer,
+                               const std::function<void()>& apply) {
     GXPageDirection direction;
     if (seq != 0 && seq == _runningNewer) {
         direction = GXPageDirection::Newer;
@@ -194,7 +193,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
         const GXPageCursor cursor = seq == paging.runningNewer ? paging.newerCursor : paging.olderCursor;
         auto onLoaded = std::exchange(_onLoaded, nullptr);
         QPointer<GXPagedListBase> self(this);
-        withFeed(feed, [&] { answered(seq, failure, count, apply, next); });
+        withFeed(feed, [&] { answered(seq, failure, answer, apply); });
         if (!self) return;
         _onLoaded = std::move(onLoaded);
         if (_onLoaded) _onLoaded(cursor, failure);
@@ -207,7 +206,7 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     finishDirection(direction);
     QPointer<GXPagedListBase> self(this);
     if (failure.isTransport()) {
-        if (!_silentOnFailure) {
+        if (!_silentOnFailure && !(_silentFor && _silentFor(cursor))) {
             if (_transportFailureText.isEmpty())
                 GXTipView::tipNetworkFail();
             else
@@ -222,29 +221,41 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, int c
     // A refused page changes nothing and says nothing.
     if (!failure) {
         const int rowsBefore = rowCount();
+        const int count = answer.count;
         apply();
         const bool shortPage = count < _pageSize;
         if (cursor.replaces) {
             _ended = shortPage;
             _pagesLoaded = 1;
             _received = count;
+            _counted = answer.counted;
         } else {
             if (shortPage && (!cursor.isNewer() || cursor.fromStart)) _ended = true;
             if (!cursor.isNewer()) ++_pagesLoaded;
             _received += count;
+            _counted += answer.counted;
         }
+        if (answer.total) _total = answer.total;
+        // A page that brings nothing ends paging too, unless it came on top of the rows.
+        if (_endsAtTotal && answer.total)
+            _ended = (count == 0 && (cursor.replaces || !cursor.isNewer())) || _counted >= *answer.total;
         if (_shape == Shape::Path || _endsWithoutNextPath) {
-            _nextPath = next;
-            if (next.isEmpty()) _ended = true;
+            _nextPath = answer.next;
+            if (answer.next.isEmpty()) _ended = true;
             // Named next path: the page's size says nothing of the end.
             else if (_endsWithoutNextPath)
                 _ended = false;
+        }
+        if (answer.end) {
+            if (*answer.end == GXPageEnd::Unchanged)
+                _ended = endedBefore;
+            else
+                _ended = *answer.end == GXPageEnd::Last;
         }
         if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
         if (_refreshOnly) _ended = true;
     }
-    if (!_feedQuiet) _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
     if (_onLoaded && self) _onLoaded(cursor, failure);
 }
@@ -254,12 +265,21 @@ void GXPagedListBase::reloadRows() {
     _labBlank->setHidden(!_answered || rowCount() > 0);
     _labBlank->setText(_blankText);
     _tableView->reloadTableViewData();
-    if (!_moreOnlyWhenFilled) return;
-    pf::TableView* rows = table();
-    rows->layoutIfNeeded();  // the reloaded rows give the content height
-    const bool more = !_ended && rows->contentSize().height() >= rows->frame().height();
+    updateFooter();
+}
+
+void GXPagedListBase::updateFooter() {
+    if (_feedQuiet) return;  // the table shows another feed
+    bool more = !_ended && _loadsBeyondEnd;
+    if (more && _moreOnlyWhenFilled) {
+        pf::TableView* rows = table();
+        rows->layoutIfNeeded();  // the reloaded rows give the content height
+        more = rows->contentSize().height() >= rows->frame().height();
+    }
     _tableView->setLoadMoreEnabled(more);
-    if (_tableView->viewLoadMore()) _tableView->viewLoadMore()->setHidden(!more);
+    // The footer shows under rows of a list that answered, while more pages come.
+    if (GXManualLoadMoreView* footer = _tableView->viewLoadMore())
+        footer->setHidden(!more || !_answered || rowCount() == 0);
 }
 
 std::optional<int> GXPagedListBase::rowOfCell(const pf::TableViewCell* cell) const {
@@ -307,10 +327,12 @@ void GXPagedListBase::pullRefreshTableViewDidEndDragging(pf::TableView* table, b
     if (_layout) _layout->pullRefreshTableViewDidEndDragging(table, willDecelerate);
 }
 
-bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) { return loadOlder(); }
+bool GXPagedListBase::pullRefreshTableViewDidTriggerUpRefresh(GXPullRefreshTableView*) {
+    return _loadsBeyondEnd && loadOlder();
+}
 
 bool GXPagedListBase::pullRefreshTableViewDidManualLoadClicked(GXPullRefreshTableView*) {
-    return loadOlder();
+    return _loadsBeyondEnd && loadOlder();
 }
 
 void GXPagedListBase::showProgress() {
@@ -343,7 +365,9 @@ void GXPagedListBase::exchangeFeed(int feed) {
     std::swap(_answered, kept.answered);
     std::swap(_pagesLoaded, kept.pagesLoaded);
     std::swap(_received, kept.received);
+    std::swap(_counted, kept.counted);
     std::swap(_nextPath, kept.nextPath);
+    std::swap(_total, kept.total);
     exchangeFeedRows(feed);
 }
 
@@ -355,7 +379,6 @@ void GXPagedListBase::showFeed(int feed) {
     exchangeFeed(_shownFeed);
     exchangeFeed(feed);
     _shownFeed = feed;
-    _tableView->setLoadMoreEnabled(!_ended);
     reloadRows();
 }
 

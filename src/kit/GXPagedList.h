@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -18,6 +19,14 @@
 // Which end of a paged list a load fills: newer rows on top (the first page, a pull-down) or older
 // rows below (scrolling beyond the end, the load-more footer).
 enum class GXPageDirection { Newer, Older };
+
+// The count of all rows a page's server announces beside the page; unknown when it announces none.
+using GXPageTotal = std::optional<qint64>;
+
+// What a loader knows of the end of paging from the reply itself, beyond the page's size: the page
+// is the last, more pages follow, or the reply says nothing of it and paging stays as it was (a
+// first page whose own count ended it, a further page that held no entries).
+enum class GXPageEnd { Last, More, Unchanged };
 
 // Where a page starts, in the shape the list's service pages by.
 struct GXPageCursor {
@@ -96,17 +105,32 @@ public:
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
     // Paging ends where a page names no next path (the loader answers done(rows, failure, next)),
-    // whatever the pages' size; the list keeps the path (nextPath(), an older cursor's path) in
-    // every shape. The path shape ends there too, and by the page size as well.
+    // and only there, whatever the pages' size; the list keeps the path (nextPath(), an older
+    // cursor's path) in every shape. The path shape ends there too, and by the page size as well.
     bool endsWithoutNextPath() const { return _endsWithoutNextPath; }
     void setEndsWithoutNextPath(bool ends) { _endsWithoutNextPath = ends; }
+    // Paging ends once the rows received since the first page reach the total the server announces
+    // beside a page (the loader answers done(rows, failure, total)), or at a page that brings none,
+    // whatever the pages' size. A page without a total ends by its size.
+    bool endsAtTotal() const { return _endsAtTotal; }
+    void setEndsAtTotal(bool ends) { _endsAtTotal = ends; }
     // The list only refreshes: its loader answers the whole list as one page, a pull-down loads it
     // again and replaces the rows, and nothing loads beyond the end (no load-more footer).
     bool refreshOnly() const { return _refreshOnly; }
     void setRefreshOnly(bool only);
     // A failed page says nothing, not even a transport failure's toast; the rows stay as they were.
     bool silentOnFailure() const { return _silentOnFailure; }
-    void setSilentOnFailure(bool silent) { _silentOnFailure = silent; }
+    void setSilentOnFailure(bool silent) {
+        _silentOnFailure = silent;
+        _silentFor = nullptr;
+    }
+    // The same for the pages whose cursor `silentFor` names (a list that tells only of a lost
+    // further page, or only of a lost first page); the failure itself reaches the list and the
+    // loaded hook as it came.
+    void setSilentOnFailureOf(std::function<bool(const GXPageCursor&)> silentFor) {
+        _silentOnFailure = false;
+        _silentFor = std::move(silentFor);
+    }
     void setShowsProgress(bool shows) { _showsProgress = shows; }
     // Whether an older page's load shows it too (a list that fetches its next page ahead of the
     // reader, while the reader scrolls, shows it only for the first page).
@@ -115,8 +139,16 @@ public:
     // default: GXTipView::tipNetworkFail()).
     void setTransportFailureText(const QString& text) { _transportFailureText = text; }
     // The load-more footer shows, and loads, only while more pages come and the rows fill the
-    // list's height (a short list shows no footer).
+    // list's height (a short list shows no footer). Without it the list loads beyond the end while
+    // more pages come, and the footer shows under the rows of a list that answered.
     bool moreOnlyWhenFilled() const { return _moreOnlyWhenFilled; }
+    // Nothing loads when the reader scrolls beyond the end, and no footer shows: the screen loads
+    // further pages itself (loadOlder(), ahead of the reader). On by default.
+    bool loadsBeyondEnd() const { return _loadsBeyondEnd; }
+    void setLoadsBeyondEnd(bool loads) {
+        _loadsBeyondEnd = loads;
+        updateFooter();
+    }
     void setMoreOnlyWhenFilled(bool only) { _moreOnlyWhenFilled = only; }
     // A pull-down loads this long after the pull (seconds; 0, the default: at once).
     double pullDownDelay() const { return _pullDownDelay; }
@@ -181,6 +213,8 @@ public:
     bool isLoading() const { return _runningNewer || _runningOlder; }
     // The path the last page named (path shape, setEndsWithoutNextPath()); empty: none.
     QString nextPath() const { return _nextPath; }
+    // The total the last page that answered announced (unknown until one does).
+    GXPageTotal announcedTotal() const { return _total; }
     // Whether paging goes on: false once the end was reached.
     bool hasMore() const { return !_ended; }
     // Whether a page answered since the list was made (the blank label waits for it).
@@ -225,9 +259,17 @@ protected:
     // Swaps the rows shown with the rows kept for a feed (several feeds, setFeeds()).
     virtual void exchangeFeedRows(int feed) = 0;
     // The answer of the load seq: `apply` puts the page in the rows (called only when it is taken
-    // and did not fail), `count` is the page's size, `next` the next page's path (path shape).
-    void answered(quint64 seq, const ServiceFailure& failure, int count, const std::function<void()>& apply,
-                  const QString& next = QString());
+    // and did not fail), `count` is the page's size and `counted` its rows that count toward the
+    // announced total, `next` the next page's path and `total` the announced total.
+    struct Answer {
+        int count = 0;
+        int counted = 0;
+        QString next;
+        GXPageTotal total;
+        std::optional<GXPageEnd> end;
+    };
+    void answered(quint64 seq, const ServiceFailure& failure, const Answer& answer,
+                  const std::function<void()>& apply);
 
 private:
     quint64 runningSeq(GXPageDirection direction) const {
@@ -237,6 +279,8 @@ private:
     void pullDown();
     void drop(GXPageDirection direction);
     void finishDirection(GXPageDirection direction);
+    // The load-more switch and footer for the paging state and rows shown.
+    void updateFooter();
     void showProgress();
     void hideProgress();
     bool showsProgressFor(GXPageDirection direction) const {
@@ -253,7 +297,9 @@ private:
         bool answered = false;
         int pagesLoaded = 0;
         int received = 0;
+        int counted = 0;
         QString nextPath;
+        GXPageTotal total;
     };
     // Swaps the shown paging state and rows with those kept for `feed`.
     void exchangeFeed(int feed);
@@ -276,14 +322,17 @@ private:
     bool _refreshFromStart = false;
     bool _neverEnds = false;
     bool _endsWithoutNextPath = false;
+    bool _endsAtTotal = false;
     bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;
     bool _showsOlderProgress = true;
     bool _moreOnlyWhenFilled = false;
+    bool _loadsBeyondEnd = true;
     double _pullDownDelay = 0;
     QString _blankText;
     QString _transportFailureText;
+    std::function<bool(const GXPageCursor&)> _silentFor;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
     std::function<bool(const GXPageCursor&)> _canLoad;
     EndRule _endRule;
@@ -303,25 +352,43 @@ private:
     bool _answered = false;
     int _pagesLoaded = 0;
     int _received = 0;
+    int _counted = 0;
     QString _nextPath;
+    GXPageTotal _total;
     int _progressShown = 0;
 };
 
-// What a loader hands its page to, once: done(rows, failure), or in the path shape
-// done(rows, failure, nextPath) (empty: the last page). Converts to a service's typed completion.
+// What a loader hands its page to, once: done(rows, failure); with the next page's path where the
+// server names one, done(rows, failure, nextPath) (empty: the last page); with the total the server
+// announces, done(rows, failure, total), or both; with what the reply says of the end itself,
+// done(rows, failure, GXPageEnd). Converts to a service's typed completion.
 template <class Row>
 class GXPageDone {
 public:
     using Rows = QList<Row>;
-    using Answer = std::function<void(Rows rows, const ServiceFailure& failure, const QString& next)>;
+    struct Extra {
+        QString next;
+        GXPageTotal total;
+        std::optional<GXPageEnd> end;
+    };
+    using Answer = std::function<void(Rows rows, const ServiceFailure& failure, const Extra& extra)>;
 
     GXPageDone() = default;
     explicit GXPageDone(Answer answer) : _answer(std::move(answer)) {}
     void operator()(Rows rows, const ServiceFailure& failure) const {
-        if (_answer) _answer(std::move(rows), failure, QString());
+        if (_answer) _answer(std::move(rows), failure, Extra{});
     }
     void operator()(Rows rows, const ServiceFailure& failure, const QString& next) const {
-        if (_answer) _answer(std::move(rows), failure, next);
+        if (_answer) _answer(std::move(rows), failure, Extra{next, std::nullopt, std::nullopt});
+    }
+    void operator()(Rows rows, const ServiceFailure& failure, GXPageTotal total) const {
+        if (_answer) _answer(std::move(rows), failure, Extra{QString(), total, std::nullopt});
+    }
+    void operator()(Rows rows, const ServiceFailure& failure, const QString& next, GXPageTotal total) const {
+        if (_answer) _answer(std::move(rows), failure, Extra{next, total, std::nullopt});
+    }
+    void operator()(Rows rows, const ServiceFailure& failure, GXPageEnd end) const {
+        if (_answer) _answer(std::move(rows), failure, Extra{QString(), std::nullopt, end});
     }
 
 private:
@@ -373,6 +440,10 @@ public:
     // Replaces the usual placing (older rows appended, newer ones on top, a first page that
     // replaces); the end of paging still follows the page's size.
     void setMerge(Merge merge) { _merge = std::move(merge); }
+    // Which rows of a page count toward the announced total (setEndsAtTotal()); all by default.
+    void setCountsTowardTotal(std::function<bool(const Row&)> counts) {
+        _countsTowardTotal = std::move(counts);
+    }
 
     // Each row of the list is a section of the table with rows of its own (a shop and its goods,
     // the parts of a page): how many table rows the section shows, their cells and heights, what
@@ -463,12 +534,15 @@ protected:
     void startLoader(const GXPageCursor& cursor, quint64 seq) override {
         if (!_loader) return;
         QPointer<GXPagedList> self(this);
-        _loader(cursor,
-                Done([self, seq, cursor](Rows page, const ServiceFailure& failure, const QString& next) {
+        _loader(cursor, Done([self, seq, cursor](Rows page, const ServiceFailure& failure,
+                                                 const typename Done::Extra& extra) {
                     if (!self) return;
-                    const int count = static_cast<int>(page.size());
-                    self->answered(
-                        seq, failure, count, [&] { self->place(std::move(page), cursor); }, next);
+                    Answer answer{static_cast<int>(page.size()), 0, extra.next, extra.total, extra.end};
+                    answer.counted =
+                        self->_countsTowardTotal
+                            ? int(std::count_if(page.begin(), page.end(), self->_countsTowardTotal))
+                            : answer.count;
+                    self->answered(seq, failure, answer, [&] { self->place(std::move(page), cursor); });
                 }));
     }
     void tapped(int row) override {
@@ -498,6 +572,7 @@ private:
     std::function<double(const Row&, int)> _rowHeight;
     std::function<void(const Row&, int)> _tap;
     Merge _merge;
+    std::function<bool(const Row&)> _countsTowardTotal;
     // The rows of the feeds not shown (several feeds).
     std::vector<Rows> _feedRows;
     Sections _sections;

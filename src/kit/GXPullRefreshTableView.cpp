@@ -43,8 +43,6 @@ GXPullRefreshTableView::GXPullRefreshTableView(const QRectF& frame, pf::TableVie
     _table->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _table->setBackgroundColor(Qt::transparent);
     _table->setBounces(true);
-    _table->setDataSource(this);
-    _table->setDelegate(this);
     addSubview(_table);
 
     _viewPullDown = new RefreshTableHeaderView(QRectF(0, -h, w, h));
@@ -81,7 +79,11 @@ void GXPullRefreshTableView::setViewLoadMore(GXManualLoadMoreView* view) {
     _viewLoadMore = view;
 }
 
-void GXPullRefreshTableView::setDelegate(GXPullRefreshTableViewDelegate* delegate) { _delegate = delegate; }
+void GXPullRefreshTableView::setDelegate(GXPullRefreshTableViewDelegate* delegate) {
+    _delegate = delegate;
+    _table->setDataSource(delegate);
+    _table->setDelegate(delegate);
+}
 
 void GXPullRefreshTableView::setPullDownEnabled(bool enabled) {
     _pullDownEnabled = enabled;
@@ -174,8 +176,7 @@ void GXPullRefreshTableView::finishPullingUp() {
 
 // ---- scroll events
 
-void GXPullRefreshTableView::scrollViewDidScroll(pf::ScrollView* scrollView) {
-    if (scrollView != _table) return;
+void GXPullRefreshTableView::tableDidScroll() {
     if (_pullDownEnabled) _viewPullDown->refreshScrollViewDidScroll(_table);
     if (_loadMoreEnabled && _autoLoadMore && !_loadingMore && UIScrollViewExtend::isAtBottom(_table) &&
         _delegate) {
@@ -190,13 +191,11 @@ void GXPullRefreshTableView::scrollViewDidScroll(pf::ScrollView* scrollView) {
     if (_delegate) _delegate->pullRefreshTableViewDidScroll(_table);
 }
 
-void GXPullRefreshTableView::scrollViewWillEndDragging(pf::ScrollView* scrollView, QPointF, QPointF*) {
-    if (scrollView != _table) return;
+void GXPullRefreshTableView::tableWillEndDragging() {
     if (_delegate) _delegate->pullRefreshTableViewWillEndDragging(_table);
 }
 
-void GXPullRefreshTableView::scrollViewDidEndDragging(pf::ScrollView* scrollView, bool willDecelerate) {
-    if (scrollView != _table) return;
+void GXPullRefreshTableView::tableDidEndDragging(bool willDecelerate) {
     QPointer<GXPullRefreshTableView> self(this);
     if (_pullDownEnabled) {
         pf::Animation::transition(_viewPullDown, pf::Animation::Transition::Fade, kRefreshFadeDuration,
@@ -208,8 +207,8 @@ void GXPullRefreshTableView::scrollViewDidEndDragging(pf::ScrollView* scrollView
     if (_delegate) _delegate->pullRefreshTableViewDidEndDragging(_table, willDecelerate);
 }
 
-void GXPullRefreshTableView::scrollViewDidEndScrollingAnimation(pf::ScrollView* scrollView) {
-    if (_delegate) _delegate->pullRefreshTableViewDidEndScrollingAnimation(scrollView);
+void GXPullRefreshTableView::tableDidEndScrollingAnimation() {
+    if (_delegate) _delegate->pullRefreshTableViewDidEndScrollingAnimation(_table);
 }
 
 // ---- answers to the header
@@ -237,187 +236,6 @@ bool GXPullRefreshTableView::refreshTableHeaderDataSourceIsLoading(RefreshTableH
 std::optional<QDateTime> GXPullRefreshTableView::refreshTableHeaderDataSourceLastUpdated(
     RefreshTableHeaderView*) {
     return QDateTime::fromMSecsSinceEpoch(pf::Clock::shared().wallTime());
-}
-
-// ---- table questions
-
-GXPullRefreshTableViewDelegate& GXPullRefreshTableView::screen() const {
-    // Without a screen the list answers with the delegate interface's own defaults.
-    static GXPullRefreshTableViewDelegate noScreen;
-    return _delegate ? *_delegate : noScreen;
-}
-
-int GXPullRefreshTableView::numberOfSections(pf::TableView* t) { return screen().numberOfSections(t); }
-
-int GXPullRefreshTableView::numberOfRows(pf::TableView* t, int section) {
-    return screen().numberOfRows(t, section);
-}
-
-pf::TableViewCell* GXPullRefreshTableView::cellForRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().cellForRow(t, ip);
-}
-
-QString GXPullRefreshTableView::titleForHeader(pf::TableView* t, int section) {
-    return screen().titleForHeader(t, section);
-}
-
-QString GXPullRefreshTableView::titleForFooter(pf::TableView* t, int section) {
-    return screen().titleForFooter(t, section);
-}
-
-bool GXPullRefreshTableView::canEditRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().canEditRow(t, ip);
-}
-
-pf::TableViewDataSource::EditingStyle GXPullRefreshTableView::editingStyleForRow(pf::TableView* t,
-                                                                                 const pf::IndexPath& ip) {
-    return screen().editingStyleForRow(t, ip);
-}
-
-void GXPullRefreshTableView::commitEditingStyle(pf::TableView* t, EditingStyle style,
-                                                const pf::IndexPath& ip) {
-    screen().commitEditingStyle(t, style, ip);
-}
-
-bool GXPullRefreshTableView::canMoveRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().canMoveRow(t, ip);
-}
-
-double GXPullRefreshTableView::heightForRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().heightForRow(t, ip);
-}
-
-double GXPullRefreshTableView::heightForHeader(pf::TableView* t, int section) {
-    return screen().heightForHeader(t, section);
-}
-
-double GXPullRefreshTableView::heightForFooter(pf::TableView* t, int section) {
-    return screen().heightForFooter(t, section);
-}
-
-pf::View* GXPullRefreshTableView::viewForHeader(pf::TableView* t, int section) {
-    return screen().viewForHeader(t, section);
-}
-
-pf::View* GXPullRefreshTableView::viewForFooter(pf::TableView* t, int section) {
-    return screen().viewForFooter(t, section);
-}
-
-void GXPullRefreshTableView::willDisplayCell(pf::TableView* t, pf::TableViewCell* cell,
-                                             const pf::IndexPath& ip) {
-    screen().willDisplayCell(t, cell, ip);
-}
-
-void GXPullRefreshTableView::didEndDisplayingCell(pf::TableView* t, pf::TableViewCell* cell,
-                                                  const pf::IndexPath& ip) {
-    screen().didEndDisplayingCell(t, cell, ip);
-}
-
-bool GXPullRefreshTableView::shouldHighlightRow(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().shouldHighlightRow(t, ip);
-}
-
-std::optional<pf::IndexPath> GXPullRefreshTableView::willSelectRow(pf::TableView* t,
-                                                                   const pf::IndexPath& ip) {
-    return screen().willSelectRow(t, ip);
-}
-
-void GXPullRefreshTableView::didSelectRow(pf::TableView* t, const pf::IndexPath& ip) {
-    screen().didSelectRow(t, ip);
-}
-
-void GXPullRefreshTableView::didDeselectRow(pf::TableView* t, const pf::IndexPath& ip) {
-    screen().didDeselectRow(t, ip);
-}
-
-void GXPullRefreshTableView::moveRow(pf::TableView* tableView, const pf::IndexPath& from,
-                                     const pf::IndexPath& to) {
-    screen().moveRow(tableView, from, to);
-}
-
-QStringList GXPullRefreshTableView::sectionIndexTitles(pf::TableView* tableView) {
-    return screen().sectionIndexTitles(tableView);
-}
-
-int GXPullRefreshTableView::sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title,
-                                                        int index) {
-    return screen().sectionForSectionIndexTitle(tableView, title, index);
-}
-
-void GXPullRefreshTableView::willDisplayHeaderView(pf::TableView* tableView, pf::View* view, int section) {
-    screen().willDisplayHeaderView(tableView, view, section);
-}
-
-void GXPullRefreshTableView::willDisplayFooterView(pf::TableView* tableView, pf::View* view, int section) {
-    screen().willDisplayFooterView(tableView, view, section);
-}
-
-void GXPullRefreshTableView::didEndDisplayingHeaderView(pf::TableView* tableView, pf::View* view,
-                                                        int section) {
-    screen().didEndDisplayingHeaderView(tableView, view, section);
-}
-
-void GXPullRefreshTableView::didEndDisplayingFooterView(pf::TableView* tableView, pf::View* view,
-                                                        int section) {
-    screen().didEndDisplayingFooterView(tableView, view, section);
-}
-
-void GXPullRefreshTableView::accessoryButtonTapped(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    screen().accessoryButtonTapped(tableView, indexPath);
-}
-
-void GXPullRefreshTableView::didHighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    screen().didHighlightRow(tableView, indexPath);
-}
-
-void GXPullRefreshTableView::didUnhighlightRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    screen().didUnhighlightRow(tableView, indexPath);
-}
-
-std::optional<pf::IndexPath> GXPullRefreshTableView::willDeselectRow(pf::TableView* tableView,
-                                                                     const pf::IndexPath& indexPath) {
-    return screen().willDeselectRow(tableView, indexPath);
-}
-
-bool GXPullRefreshTableView::shouldIndentWhileEditingRow(pf::TableView* tableView,
-                                                         const pf::IndexPath& indexPath) {
-    return screen().shouldIndentWhileEditingRow(tableView, indexPath);
-}
-
-void GXPullRefreshTableView::willBeginEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    screen().willBeginEditingRow(tableView, indexPath);
-}
-
-void GXPullRefreshTableView::didEndEditingRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    screen().didEndEditingRow(tableView, indexPath);
-}
-
-pf::IndexPath GXPullRefreshTableView::targetIndexPathForMove(pf::TableView* tableView,
-                                                             const pf::IndexPath& from,
-                                                             const pf::IndexPath& proposed) {
-    return screen().targetIndexPathForMove(tableView, from, proposed);
-}
-
-int GXPullRefreshTableView::indentationLevelForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return screen().indentationLevelForRow(tableView, indexPath);
-}
-
-bool GXPullRefreshTableView::shouldShowMenuForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    return screen().shouldShowMenuForRow(tableView, indexPath);
-}
-
-bool GXPullRefreshTableView::canPerformAction(pf::TableView* tableView, const QString& action,
-                                              const pf::IndexPath& indexPath) {
-    return screen().canPerformAction(tableView, action, indexPath);
-}
-
-void GXPullRefreshTableView::performAction(pf::TableView* tableView, const QString& action,
-                                           const pf::IndexPath& indexPath) {
-    screen().performAction(tableView, action, indexPath);
-}
-
-QString GXPullRefreshTableView::titleForDeleteConfirmationButton(pf::TableView* t, const pf::IndexPath& ip) {
-    return screen().titleForDeleteConfirmationButton(t, ip);
 }
 
 #include "moc_GXPullRefreshTableView.cpp"

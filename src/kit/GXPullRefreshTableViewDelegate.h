@@ -11,11 +11,13 @@ class ScrollView;
 class TableView;
 }  // namespace pf
 
-// What a paged screen implements for its list view: the table's rows and looks, and when to load.
+// What a paged list implements for its list view: it is the table's data source and delegate (the
+// table's rows and looks) and is told when to load.
 //
-// The list view passes every table question on; a screen that does not answer one gets the list's
-// default: no rows, a blank cell, rows, headers and footers of height 0, and editable rows
-// without an editing control (nothing offers deletion).
+// A question it does not answer gets the default: no rows, a blank cell, rows, headers and footers
+// of height 0, and editable rows without an editing control (nothing offers deletion). The table's
+// scroll events go to the list view that holds the table (its pull-down and load beyond the end),
+// which passes them on as the pullRefreshTableView… calls below.
 class GXPullRefreshTableViewDelegate : public pf::TableViewDataSource, public pf::TableViewDelegate {
 public:
     // Load the first page again (the user pulled the list down).
@@ -46,4 +48,11 @@ public:
     int sectionForSectionIndexTitle(pf::TableView* tableView, const QString& title, int index) override {
         return 0;
     }
+
+    // The table's scroll events, for the list view around it.
+    void scrollViewDidScroll(pf::ScrollView* scrollView) final;
+    void scrollViewWillEndDragging(pf::ScrollView* scrollView, QPointF velocity,
+                                   QPointF* targetContentOffset) final;
+    void scrollViewDidEndDragging(pf::ScrollView* scrollView, bool willDecelerate) final;
+    void scrollViewDidEndScrollingAnimation(pf::ScrollView* scrollView) final;
 };

@@ -205,14 +205,10 @@ void FriendSearch3Controller::loadPage(const GXPageCursor& at, List::Done done) 
 
 void FriendSearch3Controller::configureTablePullability() {
     if (!_list) return;
-    GXPullRefreshTableView* table = _list->tableView();
-    if (_searchState == Results) {
-        table->setLoadMoreEnabled(true);
-        table->setPullDownEnabled(!_list->nextPath().isEmpty());
-    } else {
-        table->setLoadMoreEnabled(false);
-        table->setPullDownEnabled(false);
-    }
+    // Only the results page on; the entries and names are the screen's own rows.
+    const bool results = _searchState == Results;
+    _list->setLoadsBeyondEnd(results);
+    _list->tableView()->setPullDownEnabled(results && !_list->nextPath().isEmpty());
 }
 
 void FriendSearch3Controller::pullRefreshTableViewWillEndDragging(pf::TableView*) { dismissKeyboard(); }

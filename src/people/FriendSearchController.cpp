@@ -196,18 +196,15 @@ void FriendSearchController::chatWithPerson(const std::shared_ptr<GXUserCenterPe
 void FriendSearchController::configureTablePullability() {
     GXPullRefreshTableView* shown = table();
     if (!shown) return;
+    // The followed users page on only while they are shown; the matching names are theirs too.
+    if (_followed) _followed->setLoadsBeyondEnd(_searchState == Followed);
     switch (_searchState) {
         case Followed:
-            shown->setPullDownEnabled(true);
-            shown->setLoadMoreEnabled(_followed->hasMore());
-            break;
         case Results:
             shown->setPullDownEnabled(true);
-            shown->setLoadMoreEnabled(!_search->nextPath().isEmpty());
             break;
         default:
             shown->setPullDownEnabled(false);
-            shown->setLoadMoreEnabled(false);
             break;
     }
 }

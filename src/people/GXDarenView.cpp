@@ -18,7 +18,6 @@ GXDarenView::GXDarenView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent), _list(new List(bounds(), GXPageCursor::Shape::PageNumber)) {
     // The whole ranking comes in one answer.
     _list->setRefreshOnly(true);
-    _list->tableView()->setNeedLoadMore(false);
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
         FindPersonService::hotPersons(
             this, [done](Rows rows, const ServiceFailure& failure) { done(std::move(rows), failure); });

@@ -240,15 +240,12 @@ void GXSelectChatterController::configureTablePullability() {
     if (!shown) return;
     switch (_model.state) {
         case SelectChatterModel::Attention:
-            shown->setLoadMoreEnabled(_attention->hasMore());
             shown->setPullDownEnabled(true);
             break;
         case SelectChatterModel::Search:
-            shown->setLoadMoreEnabled(true);
             shown->setPullDownEnabled(!_search->nextPath().isEmpty());
             break;
         default:
-            shown->setLoadMoreEnabled(false);
             shown->setPullDownEnabled(false);
             break;
     }

@@ -75,11 +75,6 @@ void GXUserDetailsViewController::loadView() {
     _list = new List(contentRect(), GXPageCursor::Shape::TimeStamp);
     _list->setStamp([](const GXDynamicPtr& item) { return item ? item->timestamp.toString() : QString(); });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadFeeds(at, std::move(done)); });
-    // The first page ends paging by the entries the user's information held; a further page only
-    // when it holds none.
-    _list->setEndRule([this](const GXPageCursor& at, int, int, bool ended) {
-        return at.replaces ? _firstPageEnds : ended || _lastPageEntries == 0;
-    });
     // Further pages follow the last item shown; without one there is nothing to follow.
     _list->setCanLoad([this](const GXPageCursor& at) { return at.replaces || !_list->rows().isEmpty(); });
     _list->setTransportFailureText(QStringLiteral("服务器连接失败"));
@@ -190,8 +185,10 @@ void GXUserDetailsViewController::reloadButtonClicked(pf::Button* button) {
 }
 
 void GXUserDetailsViewController::loadFeeds(const GXPageCursor& at, List::Done done) {
+    // The first page ends paging by the entries the user's information held; a further page only
+    // when it holds none.
     if (at.replaces) {
-        done(std::exchange(_firstFeeds, {}), {});
+        done(std::exchange(_firstFeeds, {}), {}, _firstPageEnds ? GXPageEnd::Last : GXPageEnd::More);
         return;
     }
     if (!_userDetails) return done({}, ServiceFailure(ServiceFailure::Layer::Reply, 0, {}));
@@ -202,17 +199,17 @@ void GXUserDetailsViewController::loadFeeds(const GXPageCursor& at, List::Done d
             if (!failure && reply.data.typeId() != QMetaType::QVariantMap)
                 return done({}, ServiceFailure(ServiceFailure::Layer::Reply, 0, {}));
             QList<GXDynamicPtr> items;
-            _lastPageEntries = 0;
+            qsizetype entryCount = 0;
             if (!failure) {
                 const QVariant feeds = reply.data.toMap().value(QStringLiteral("feedList"));
                 const QVariantList entries =
                     feeds.typeId() == QMetaType::QVariantList ? feeds.toList() : QVariantList();
-                _lastPageEntries = int(entries.size());
+                entryCount = entries.size();
                 for (const QVariant& entry : entries)
                     if (GXDynamicPtr item = GXUserDetailsModel::feedItemFromEntry(entry, true))
                         items.append(item);
             }
-            done(items, failure);
+            done(items, failure, entryCount == 0 ? GXPageEnd::Last : GXPageEnd::More);
         });
 }
 

@@ -153,8 +153,6 @@ private:
     // The feed the user's information brought, for the list's first page; whether it ends paging.
     QList<GXDynamicPtr> _firstFeeds;
     bool _firstPageEnds = false;
-    // The entries of the last further page, converted or not: none ends paging.
-    int _lastPageEntries = 0;
     QPointer<pf::Button> _btnHello;
     QPointer<CellUserHome> _headerCell;
     int _flag = kMenuSheet;

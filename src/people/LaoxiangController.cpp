@@ -196,7 +196,6 @@ void LaoxiangController::showMessage(const QString& message) {
 void LaoxiangController::configureTablePullability() {
     if (!_list) return;
     const bool pages = pagesForType(_controllerType);
-    _list->tableView()->setLoadMoreEnabled(pages && _list->hasMore());
     _list->tableView()->setPullDownEnabled(pages);
 }
 

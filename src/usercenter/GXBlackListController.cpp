@@ -35,9 +35,8 @@ GXBlackListController::~GXBlackListController() {
 void GXBlackListController::loadView() {
     GXController::loadView();
     _list = new List(contentRect(), GXPageCursor::Shape::PageNumber);
-    // The whole list comes in one page: every page is the last.
-    _list->setPageSize(std::numeric_limits<int>::max());
-    _list->tableView()->setLoadMoreEnabled(false);
+    // The whole list comes in one page.
+    _list->setRefreshOnly(true);
     _list->setBlankText(QStringLiteral("白纸一张\n还没有被你加入黑名单的用户哦！"));
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
         UserCenterService::blackList(

@@ -49,7 +49,6 @@ void GXMyCmtController::loadView() {
         [this](const Comment& comment, int) { return GXCellMyCmt::heightForMyCmt(*comment, isOther()); });
     _list->setTap([this](const Comment& comment, int) { open(*comment); });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
-        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
         if (!failure.isTransport()) _list->tableView()->setHidden(_list->rows().isEmpty());
     });
     view()->addSubview(_list);
@@ -61,7 +60,6 @@ void GXMyCmtController::viewDidLoad() {
     setTitle(title);
     if (navbar()) navbar()->setTitle(title);
     showBackToRootButton();
-    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
     _list->setPageSize(isOther() ? kOtherPageSize : kOwnPageSize);
     _list->setBlankText(isOther() ? QString() : QStringLiteral("您还没有发表任何评论"));
     _list->loadFirstPage();

@@ -85,6 +85,8 @@ void GXMyCollectController::loadView() {
         return row.activity.mdlTimestamp;
     });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) { load(at, std::move(done)); });
+    // Only the post list says that the network failed.
+    _list->setSilentOnFailureOf([](const GXPageCursor& at) { return at.feed != Posts; });
     _list->setTableLayout(this);
     // The empty text follows the server's total of the tab shown, not its rows.
     _list->setBlankText(QStringLiteral("您还没有任何收藏"));
@@ -160,7 +162,6 @@ void GXMyCollectController::showLatest(int flag, pf::Button* button) {
     select(flag, button);
     _list->showFeed(flag);
     _list->mutableRows().clear();
-    setFooterHidden(true);
     _list->loadFirstPage();
     _list->reloadRows();
     _list->labBlank()->setHidden(shownTotal() > 0);
@@ -171,10 +172,6 @@ void GXMyCollectController::showPost() { showLatest(Posts, _btnPost); }
 void GXMyCollectController::showActivity() { showLatest(Activities, _btnActivity); }
 
 void GXMyCollectController::showSubject() { showLatest(Subjects, _btnSubject); }
-
-void GXMyCollectController::setFooterHidden(bool hidden) {
-    if (_list && _list->tableView()->viewLoadMore()) _list->tableView()->viewLoadMore()->setHidden(hidden);
-}
 
 void GXMyCollectController::load(const GXPageCursor& at, List::Done done) {
     const QString action =
@@ -207,9 +204,7 @@ void GXMyCollectController::load(const GXPageCursor& at, List::Done done) {
                 [done = std::move(done)](QList<GXActivityListModel> page, const ServiceFailure& failure) {
                     List::Rows rows;
                     for (const auto& activity : page) rows.append(Row{nullptr, activity, nullptr});
-                    // Only the post list says that the network failed.
-                    done(rows, failure.isTransport() ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {})
-                                                     : failure);
+                    done(rows, failure);
                 });
         default:
             return UserCenterService::favoriteSubjects(
@@ -218,8 +213,7 @@ void GXMyCollectController::load(const GXPageCursor& at, List::Done done) {
                                          const ServiceFailure& failure) {
                     List::Rows rows;
                     for (const auto& subject : page) rows.append(Row{nullptr, {}, subject});
-                    done(rows, failure.isTransport() ? ServiceFailure(ServiceFailure::Layer::Reply, 0, {})
-                                                     : failure);
+                    done(rows, failure);
                 });
     }
 }
@@ -232,7 +226,6 @@ void GXMyCollectController::refresh() {
     if (!_list) return;
     const int total = shownTotal();
     _list->labBlank()->setHidden(total > 0);
-    setFooterHidden(total == 0);
     _btnPost->setTitle(QStringLiteral("帖子 %1").arg(_countPost));
     _btnActivity->setTitle(QStringLiteral("活动 %1").arg(_countActivity));
     _btnSubject->setTitle(QStringLiteral("专题 %1").arg(_countSubject));

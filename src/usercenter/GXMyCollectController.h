@@ -87,7 +87,6 @@ private:
     void load(const GXPageCursor& at, List::Done done);
     const List::Rows& rowsOf(int flag) const { return _list->rowsOfFeed(flag); }
     int shownTotal() const;
-    void setFooterHidden(bool hidden);
 
     int _listFlag = Posts;
     int _countPost = 0;

@@ -57,7 +57,6 @@ void GXMyPostController::loadView() {
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
         // This list shows its empty text and hides the table after every answer, failures included.
-        if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(false);
         const bool empty = _list->rows().isEmpty();
         _list->labBlank()->setHidden(!empty);
         _list->tableView()->setHidden(empty);
@@ -74,7 +73,6 @@ void GXMyPostController::viewDidLoad() {
     showBackToRootButton();
     // Another user's list only pages back.
     _list->tableView()->setPullDownEnabled(!isOther());
-    if (auto* footer = _list->tableView()->viewLoadMore()) footer->setHidden(true);
     _list->setPageSize(isOther() ? kOtherPageSize : kOwnPageSize);
     _list->setBlankText(isOther() ? QStringLiteral("TA暂时没发布帖子")
                                   : QStringLiteral("你还未发表任何帖子"));

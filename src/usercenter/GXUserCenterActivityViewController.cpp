@@ -89,7 +89,6 @@ void GXUserCenterActivityViewController::viewDidLoad() {
     setTitle(QStringLiteral("我的活动"));
     if (navbar()) navbar()->setTitle(QStringLiteral("我的活动"));
     showBackToRootButton();
-    setFooterHidden(true);
     // Until the first answer, a user of one's own sees the card.
     if (_userCode.isEmpty()) _list->setRows({Row{true, {}}});
     loadDataFromServerWithAction(QString::fromLatin1(UserCenterService::kPageNewer));
@@ -105,10 +104,6 @@ QList<GXActivityListModel> GXUserCenterActivityViewController::arrActivity() con
     for (const Row& row : _list->rows())
         if (!row.card) activities.append(row.activity);
     return activities;
-}
-
-void GXUserCenterActivityViewController::setFooterHidden(bool hidden) {
-    if (table() && table()->viewLoadMore()) table()->viewLoadMore()->setHidden(hidden);
 }
 
 void GXUserCenterActivityViewController::loadDataFromServerWithAction(const QString&) {
@@ -138,7 +133,6 @@ void GXUserCenterActivityViewController::place(QList<Row>& rows, QList<Row> page
 
 void GXUserCenterActivityViewController::pageAnswered() {
     const bool none = arrActivity().isEmpty();
-    setFooterHidden(none);
     if (GXPullRefreshTableView* pull = table(); pull && pull->viewPullDown())
         pull->viewPullDown()->setHidden(none);
 }

@@ -62,7 +62,6 @@ private:
     pf::TableViewCell* makeCell(pf::TableView* table, const Row& row);
     void downLoadRecommendActivityImages(int index);
     void openActivity(const QString& activityId, bool emptyFirst);
-    void setFooterHidden(bool hidden);
 
     QString _userCode;
     QPointer<List> _list;

@@ -141,6 +141,24 @@ TEST_F(GXActivityScreensTest, ListFailureKeepsRowsAndSaysSo) {
     EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
 }
 
+// A first page lost on the network is no answer: the list says so in its words and shows no empty
+// list; the failure reaches the list as the transport failure it was.
+TEST_F(GXActivityScreensTest, ALostFirstPageIsNoEmptyList) {
+    addActivities(25);
+    peer->setFault(ActivitiesPeer::kList, peers::HttpTestServer::Reply::withStatus(500));
+    auto* list = new GXActivityListController();
+    QList<ServiceFailure::Layer> layers;
+    push(list);
+    list->list()->setOnLoaded([&](const GXPageCursor&, const ServiceFailure& f) { layers << f.layer(); });
+    toasts();
+    list->list()->loadFirstPage();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !layers.isEmpty(); }));
+    EXPECT_EQ(layers, QList<ServiceFailure::Layer>{ServiceFailure::Layer::HTTPStatus});
+    EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+    EXPECT_FALSE(list->list()->hasAnswered());
+    EXPECT_TRUE(list->list()->labBlank()->isHidden());
+}
+
 TEST_F(GXActivityScreensTest, BadgesFollowTheTakenDownMarkThenTheState) {
     struct Case {
         const char* state;

@@ -211,7 +211,8 @@ TEST_F(GXCausalControllerTest, APullDownPutsNewerPostsOnTopWithoutEndingTheList)
     EXPECT_EQ(page->list()->rows().size(), 47);
     EXPECT_FALSE(page->list()->hasMore());
     EXPECT_FALSE(page->list()->tableView()->loadMoreEnabled());
-    EXPECT_FALSE(page->list()->tableView()->viewLoadMore()->isHidden());
+    EXPECT_TRUE(page->list()->tableView()->viewLoadMore()->isHidden())
+        << "the list takes its footer away at the end";
 }
 
 TEST_F(GXCausalControllerTest, RowsAndCellsOpenTheirScreens) {

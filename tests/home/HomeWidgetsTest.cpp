@@ -1,6 +1,5 @@
-// The paged-list model and the widgets of the news and announcement screens.
+// The widgets of the news and announcement screens.
 #include "home/AnnounceSegment.h"
-#include "home/GXPage.h"
 #include "home/IconTextView.h"
 #include "home/RSSButton.h"
 #include "platform/Button.h"
@@ -17,19 +16,6 @@ struct SegmentRecorder : AnnounceSegmentDelegate {
     QList<int> picks;
     void announceSegmentDidSelectItemAtIndex(AnnounceSegment*, int index) override { picks << index; }
 };
-
-TEST(GXPageTest, HasMoreIsExplicitUntilForgotten) {
-    GXPage<int> page;
-    EXPECT_TRUE(page.hasMore());
-    EXPECT_EQ(page.total(), 0);
-    page.resetHasMore();
-    EXPECT_FALSE(page.hasMore());  // 0 items of 0
-    page.setTotal(3);
-    page.setArrObjects({1, 2});
-    EXPECT_TRUE(page.hasMore());
-    page.setHasMore(false);
-    EXPECT_FALSE(page.hasMore());
-}
 
 TEST(AnnounceSegmentTest, SelectionArrowsAndUnderline) {
     testing_support::ManualClock clock;

@@ -42,6 +42,8 @@ const char* shapeName(Shape shape) {
             return "page number";
         case Shape::Offset:
             return "offset";
+        case Shape::Path:
+            return "path";
     }
     return "";
 }
@@ -402,6 +404,138 @@ TEST_F(GXPagedListTest, PathPagesFollowTheNamedPath) {
     EXPECT_FALSE(list->hasMore());
     EXPECT_FALSE(list->loadOlder());
     EXPECT_EQ(GXActivity::counter(), 0);
+}
+
+// A list that ends at the total its server announces: the rows received since the first page
+// against the total of the latest page, whatever the pages' size; an empty further page ends it, a
+// page without a total ends by its size, a failed one changes nothing, and a first page decides
+// anew. Only the rows that count toward the total are counted.
+TEST_F(GXPagedListTest, PagingEndsAtTheAnnouncedTotal) {
+    struct Step {
+        GXPageDirection direction;
+        Rows rows;
+        GXPageTotal total;
+        ServiceFailure failure;
+        bool more;
+        int nextOffset;
+    };
+    const auto newer = GXPageDirection::Newer;
+    const auto older = GXPageDirection::Older;
+    const struct {
+        const char* name;
+        bool countsHeadings;  // rows below 0 are headings that the total does not count
+        std::vector<Step> steps;
+    } cases[] = {
+        {"full pages up to the total",
+         true,
+         {{newer, {9, 8, 7}, 7, {}, true, 3},
+          {older, {6, 5, 4}, 7, {}, true, 6},
+          {older, {3}, 7, {}, false, 7}}},
+        {"a short page below the total goes on",
+         true,
+         {{newer, {9, 8}, 5, {}, true, 2}, {older, {7, 6}, 5, {}, true, 4}, {older, {5}, 5, {}, false, 5}}},
+        {"a full page that reaches the total ends", true, {{newer, {9, 8, 7}, 3, {}, false, 3}}},
+        {"an empty further page ends below the total",
+         true,
+         {{newer, {9, 8, 7}, 10, {}, true, 3}, {older, {}, 10, {}, false, 3}}},
+        {"an empty first page ends", true, {{newer, {}, 4, {}, false, 0}}},
+        {"a page without a total ends by its size",
+         true,
+         {{newer, {9, 8, 7}, std::nullopt, {}, true, 3}, {older, {6}, std::nullopt, {}, false, 4}}},
+        {"a failed page keeps the paging and the total",
+         true,
+         {{newer, {9, 8, 7}, 9, {}, true, 3},
+          {older, {}, 4, kTransport, true, 3},
+          {older, {}, 4, kRefused, true, 3},
+          {older, {6, 5, 4}, 9, {}, true, 6}}},
+        {"a first page decides anew",
+         true,
+         {{newer, {9, 8, 7}, 3, {}, false, 3}, {newer, {19, 18, 17}, 8, {}, true, 3}}},
+        {"headings do not count",
+         false,
+         {{newer, {-1, 9, 8}, 4, {}, true, 3}, {older, {-2, 7, 6}, 4, {}, false, 6}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(Shape::Offset);
+        list->setEndsAtTotal(true);
+        if (!c.countsHeadings) list->setCountsTowardTotal([](const int& row) { return row >= 0; });
+        GXPageTotal lastTotal;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE(i);
+            if (step.direction == newer)
+                list->loadFirstPage();
+            else
+                ASSERT_TRUE(list->loadOlder());
+            calls.last().done(step.rows, step.failure, step.total);
+            if (!step.failure) lastTotal = step.total ? step.total : lastTotal;
+            EXPECT_EQ(list->hasMore(), step.more);
+            EXPECT_EQ(list->tableView()->loadMoreEnabled(), step.more);
+            EXPECT_EQ(list->announcedTotal(), lastTotal);
+            EXPECT_EQ(list->cursorFor(older).offset, step.nextOffset);
+        }
+        EXPECT_EQ(list->loadOlder(), c.steps.back().more);
+    }
+
+    // Lists of several feeds keep a total each.
+    make(Shape::Offset);
+    list->setEndsAtTotal(true);
+    list->setFeeds(2);
+    list->loadFirstPage();
+    list->loadFeedFirstPage(1);
+    calls.at(1).done({5, 4, 3}, {}, GXPageTotal(3));
+    calls.at(0).done({9, 8, 7}, {}, GXPageTotal(30));
+    EXPECT_TRUE(list->hasMore());
+    EXPECT_EQ(list->announcedTotal(), GXPageTotal(30));
+    EXPECT_FALSE(list->feedHasMore(1));
+    list->showFeed(1);
+    EXPECT_EQ(list->announcedTotal(), GXPageTotal(3));
+    EXPECT_FALSE(list->loadOlder());
+}
+
+// A list that ends where a page names no next path, whatever the pages' size, in any shape.
+TEST_F(GXPagedListTest, PagingEndsWhereNoNextPathIsNamed) {
+    for (Shape shape : {Shape::Path, Shape::TimeStamp}) {
+        SCOPED_TRACE(shapeName(shape));
+        make(shape);
+        list->setEndsWithoutNextPath(true);
+        list->loadFirstPage();
+        calls.last().done({9}, {}, QStringLiteral("/p2"));
+        EXPECT_TRUE(list->hasMore()) << "a short page with a next path goes on";
+        ASSERT_TRUE(list->loadOlder());
+        EXPECT_EQ(calls.last().cursor.path, "/p2");
+        calls.last().done({8, 7, 6}, {}, QString());
+        EXPECT_FALSE(list->hasMore()) << "a full page without one ends";
+        EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+        EXPECT_FALSE(list->loadOlder());
+    }
+}
+
+// A page whose reply says itself whether it is the last, whatever its size; one that says nothing
+// of it leaves paging as it was.
+TEST_F(GXPagedListTest, ThePageSaysWhereItEnds) {
+    make(Shape::TimeStamp);
+    list->setRefreshFromStart(true);
+    list->loadFirstPage();
+    calls.last().done({30}, {}, GXPageEnd::More);
+    EXPECT_TRUE(list->hasMore()) << "a short page that says more goes on";
+    ASSERT_TRUE(list->loadOlder());
+    calls.last().done({29, 28, 27}, {}, GXPageEnd::Last);
+    EXPECT_FALSE(list->hasMore()) << "a full page that says it is the last ends";
+    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
+    ASSERT_TRUE(list->loadNewer());
+    calls.last().done({}, {}, GXPageEnd::Unchanged);
+    EXPECT_FALSE(list->hasMore()) << "an empty refresh that says nothing leaves the end";
+    ASSERT_TRUE(list->loadNewer());
+    calls.last().done({31, 30, 29}, kTransport, GXPageEnd::More);
+    EXPECT_FALSE(list->hasMore()) << "a failed page says nothing";
+    ASSERT_TRUE(list->loadNewer());
+    calls.last().done({31, 30, 29}, {}, GXPageEnd::More);
+    EXPECT_TRUE(list->hasMore());
+    ASSERT_TRUE(list->loadNewer());
+    calls.last().done({}, {}, GXPageEnd::Unchanged);
+    EXPECT_TRUE(list->hasMore()) << "nor does it end a list that goes on";
 }
 
 // The options for lists that break a rule, and the indicator switch.

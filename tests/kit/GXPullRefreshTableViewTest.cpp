@@ -223,60 +223,55 @@ TEST_F(GXPullRefreshTableViewTest, FooterTitlesAndIndentation) {
     EXPECT_FALSE(footer.button()->isUserInteractionEnabled());
 }
 
-TEST_F(GXPullRefreshTableViewTest, TableQuestionsFallBackToTheListDefaults) {
+TEST_F(GXPullRefreshTableViewTest, TheDelegateIsTheTablesOwnAndAnswersWithTheDefaults) {
     struct Mover final : GXPullRefreshTableViewDelegate {
         bool canMoveRow(pf::TableView*, const pf::IndexPath&) override { return true; }
     } mover;
     list->setDelegate(&mover);
-    EXPECT_EQ(list->numberOfRows(list->table(), 0), 0);
-    EXPECT_EQ(list->heightForRow(list->table(), {0, 0}), 0);
-    EXPECT_TRUE(list->canMoveRow(list->table(), {0, 0}));
-    std::unique_ptr<pf::TableViewCell> cell(list->cellForRow(list->table(), {0, 0}));
-    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
     pf::TableView* t = list->table();
-    EXPECT_EQ(list->sectionForSectionIndexTitle(t, "A", 3), 0);
-    EXPECT_TRUE(list->sectionIndexTitles(t).isEmpty());
-    EXPECT_EQ(list->targetIndexPathForMove(t, {0, 0}, {0, 4}), (pf::IndexPath{0, 4}));
-    EXPECT_EQ(list->willDeselectRow(t, {0, 2}), (pf::IndexPath{0, 2}));
-    EXPECT_TRUE(list->shouldIndentWhileEditingRow(t, {0, 0}));
-    EXPECT_EQ(list->indentationLevelForRow(t, {0, 0}), 0);
-    EXPECT_FALSE(list->shouldShowMenuForRow(t, {0, 0}));
-    EXPECT_FALSE(list->canPerformAction(t, "copy:", {0, 0}));
+    EXPECT_EQ(t->dataSource(), &mover);
+    EXPECT_EQ(t->delegate(), &mover);
+    EXPECT_EQ(mover.numberOfRows(t, 0), 0);
+    EXPECT_EQ(mover.heightForRow(t, {0, 0}), 0);
+    EXPECT_TRUE(mover.canMoveRow(t, {0, 0}));
+    std::unique_ptr<pf::TableViewCell> cell(mover.cellForRow(t, {0, 0}));
+    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
+    EXPECT_EQ(mover.sectionForSectionIndexTitle(t, "A", 3), 0);
+    EXPECT_TRUE(mover.sectionIndexTitles(t).isEmpty());
+    EXPECT_EQ(mover.targetIndexPathForMove(t, {0, 0}, {0, 4}), (pf::IndexPath{0, 4}));
+    EXPECT_EQ(mover.willDeselectRow(t, {0, 2}), (pf::IndexPath{0, 2}));
+    EXPECT_TRUE(mover.shouldIndentWhileEditingRow(t, {0, 0}));
+    EXPECT_EQ(mover.indentationLevelForRow(t, {0, 0}), 0);
+    EXPECT_FALSE(mover.shouldShowMenuForRow(t, {0, 0}));
+    EXPECT_FALSE(mover.canPerformAction(t, "copy:", {0, 0}));
+    EXPECT_TRUE(mover.canEditRow(t, {0, 0}));
+    EXPECT_EQ(mover.editingStyleForRow(t, {0, 0}), pf::TableViewDataSource::EditingStyle::None);
+    EXPECT_EQ(mover.willSelectRow(t, {0, 1}), (pf::IndexPath{0, 1}));
+    EXPECT_EQ(mover.titleForDeleteConfirmationButton(t, {0, 0}), QStringLiteral("删除"));
 
-    // What the table tells the list reaches the screen.
+    // What the table tells reaches the screen, and its scrolling the list view too.
     struct Listener final : GXPullRefreshTableViewDelegate {
         QStringList heard;
-        int numberOfRows(pf::TableView*, int) override { return 2; }
+        int numberOfRows(pf::TableView*, int) override { return 30; }
         double heightForRow(pf::TableView*, const pf::IndexPath&) override { return 44; }
         void didHighlightRow(pf::TableView*, const pf::IndexPath&) override { heard << "highlight"; }
         void didUnhighlightRow(pf::TableView*, const pf::IndexPath&) override { heard << "unhighlight"; }
         void didSelectRow(pf::TableView*, const pf::IndexPath&) override { heard << "select"; }
         int indentationLevelForRow(pf::TableView*, const pf::IndexPath&) override { return 1; }
+        void pullRefreshTableViewDidScroll(pf::TableView*) override { heard << "scroll"; }
     } listener;
     list->setDelegate(&listener);
     t->reloadData();
     t->tapRowForTesting({0, 1});
     EXPECT_EQ(listener.heard, (QStringList{"highlight", "unhighlight", "select"}));
     EXPECT_EQ(t->cellForRow({0, 1})->indentationLevel(), 1);
-    list->setDelegate(nullptr);
-}
+    listener.heard.clear();
+    t->setContentOffset(QPointF(0, 100));
+    EXPECT_EQ(listener.heard, QStringList{"scroll"});
 
-TEST_F(GXPullRefreshTableViewTest, ListWithoutAScreenAnswersTheDelegateDefaults) {
+    // Without a delegate the table has no rows and nobody to tell.
     list->setDelegate(nullptr);
-    pf::TableView* t = list->table();
-    EXPECT_EQ(list->numberOfSections(t), 1);
-    EXPECT_EQ(list->numberOfRows(t, 0), 0);
-    EXPECT_EQ(list->heightForRow(t, {0, 0}), 0);
-    EXPECT_EQ(list->heightForHeader(t, 0), 0);
-    EXPECT_TRUE(list->canEditRow(t, {0, 0}));
-    EXPECT_EQ(list->editingStyleForRow(t, {0, 0}), pf::TableViewDataSource::EditingStyle::None);
-    EXPECT_FALSE(list->canMoveRow(t, {0, 0}));
-    EXPECT_EQ(list->sectionForSectionIndexTitle(t, "A", 3), 0);
-    EXPECT_EQ(list->willSelectRow(t, {0, 1}), (pf::IndexPath{0, 1}));
-    EXPECT_EQ(list->titleForDeleteConfirmationButton(t, {0, 0}), QStringLiteral("删除"));
-    std::unique_ptr<pf::TableViewCell> cell(list->cellForRow(t, {0, 0}));
-    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("nilcell"));
-    list->didSelectRow(t, {0, 0});  // nobody to tell
+    EXPECT_EQ(t->dataSource(), nullptr);
     list->reloadTableViewData();
     EXPECT_EQ(t->numberOfRows(0), 0);
 }
@@ -293,7 +288,7 @@ TEST_F(GXPullRefreshTableViewTest, RowsOfferDeletionOnlyWithTheDeleteStyle) {
     } editor;
     list->setDelegate(&editor);
     list->table()->reloadData();
-    EXPECT_TRUE(list->canEditRow(list->table(), {0, 1}));
+    EXPECT_TRUE(editor.canEditRow(list->table(), {0, 1}));
     list->table()->commitDeleteForTesting({0, 1});
     EXPECT_EQ(editor.commits, 0) << "editable, but no editing control by default";
     editor.style = pf::TableViewDataSource::EditingStyle::Delete;

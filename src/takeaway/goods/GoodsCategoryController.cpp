@@ -38,8 +38,7 @@ void GoodsCategoryController::loadView() {
                     if (page)
                         for (const auto& goods : page->items().value_or(std::vector<Row>()))
                             if (goods) rows.append(goods);
-                    _answerTotal = page ? qint32(page->total()) : 0;
-                    done(rows, failure);
+                    done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
                 });
             return;
         }
@@ -51,15 +50,11 @@ void GoodsCategoryController::loadView() {
                     for (const auto& entry :
                          page->items().value_or(std::vector<std::shared_ptr<ProductListTProductListItem>>()))
                         if (entry && entry->product()) rows.append(entry->product());
-                _answerTotal = page ? qint32(page->total()) : 0;
-                done(rows, failure);
+                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
             });
     });
     // Paging goes on while fewer goods are held than the server counts.
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) {
-        _totalCount = _answerTotal;
-        return _list->rowCount() >= _totalCount;
-    });
+    _list->setEndsAtTotal(true);
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (failure && _list->rowCount() == 0) return showErrorView();
         initHomeButton();

@@ -32,7 +32,8 @@ public:
     void setShopOpen(bool open) { _shopOpen = open; }
 
     List* list() const { return _list; }
-    int totalCount() const { return _totalCount; }
+    // The goods the server counts, as the last page announced.
+    int totalCount() const { return _list ? int(_list->announcedTotal().value_or(0)) : 0; }
 
     void loadData(bool fresh) override;
     // The add-to-cart tap of a row.
@@ -49,7 +50,4 @@ private:
     qint64 _categoryId = 0;
     bool _shopOpen = false;
     List* _list = nullptr;
-    int _totalCount = 0;
-    // The total of the page being answered, taken only when the list takes the page.
-    int _answerTotal = 0;
 };

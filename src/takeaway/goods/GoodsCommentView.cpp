@@ -61,8 +61,7 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
                     for (const auto& c : page->commonItems().value_or(std::vector<Comment>()))
                         if (c) rows.append({Kind::Latest, c, true});
                 }
-                _answerTotal = page ? qint32(page->total()) : 0;
-                done(rows, failure);
+                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
             });
     });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor& cursor) {
@@ -71,12 +70,11 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
         for (const auto& row : page) (row.kind == Kind::Top ? top : latest).append(row.comment);
         place(rows, top, latest);
     });
-    _list->setEndRule([this](const GXPageCursor&, int, int, bool) {
-        _totalCount = _answerTotal;
-        return quint32(latestComments().size()) >= quint32(_totalCount);
-    });
+    // Paging goes on while fewer latest comments are held than the server counts.
+    _list->setEndsAtTotal(true);
+    _list->setCountsTowardTotal([](const GoodsCommentRow& row) { return row.kind == Kind::Latest; });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
-        if (!failure && _delegate) _delegate->didGetCommentsCount(_totalCount);
+        if (!failure && _delegate) _delegate->didGetCommentsCount(totalCount());
     });
     _list->setCellMaker([](pf::TableView* table, const GoodsCommentRow& row, int) -> pf::TableViewCell* {
         if (row.kind == Kind::TopHeading || row.kind == Kind::LatestHeading) {

@@ -46,7 +46,8 @@ public:
 
     pf::Button* commentButton() const { return _commentButton; }
     List* list() const { return _list; }
-    int totalCount() const { return _totalCount; }
+    // The latest comments the server counts, as the last page announced.
+    int totalCount() const { return _list ? int(_list->announcedTotal().value_or(0)) : 0; }
     QList<std::shared_ptr<ProductTProductAssessing>> topComments() const;
     QList<std::shared_ptr<ProductTProductAssessing>> latestComments() const;
 
@@ -60,7 +61,4 @@ private:
     pf::Button* _commentButton = nullptr;
     GoodsCommentViewDelegate* _delegate = nullptr;
     qint64 _productId = 0;
-    int _totalCount = 0;
-    // The total of the page being answered, taken only when the list takes the page.
-    int _answerTotal = 0;
 };

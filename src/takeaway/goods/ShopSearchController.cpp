@@ -92,19 +92,16 @@ void ShopSearchController::loadView() {
     _shopList->setLoader([this](const GXPageCursor& at, ShopList::Done done) {
         TakeawayService::searchShops(
             this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [this, done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
+            [done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
                 ShopList::Rows rows;
                 if (page)
                     for (const auto& shop : page->items().value_or(std::vector<Shop>()))
                         if (shop) rows.append(shop);
-                _answerTotal = page ? qint32(page->total()) : 0;
-                done(rows, failure);
+                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
             });
     });
-    _shopList->setEndRule([this](const GXPageCursor&, int, int, bool) {
-        _shopTotal = _answerTotal;
-        return _shopList->rowCount() == 0 || _shopList->rowCount() >= _shopTotal;
-    });
+    // Each list pages on while fewer rows are held than the server counts for it.
+    _shopList->setEndsAtTotal(true);
     _shopList->setCellMaker([](pf::TableView* table, const Shop& shop, int) -> pf::TableViewCell* {
         auto* cell =
             static_cast<ShopCategoryCell*>(table->dequeueReusableCell(QStringLiteral("categoryCell")));
@@ -129,19 +126,15 @@ void ShopSearchController::loadView() {
     _goodsList->setLoader([this](const GXPageCursor& at, DishList::Done done) {
         TakeawayService::searchGoods(
             this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
+            [done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
                 DishList::Rows rows;
                 if (page)
                     for (const auto& dish : page->items().value_or(std::vector<Dish>()))
                         if (dish) rows.append(dish);
-                _answerTotal = page ? qint32(page->total()) : 0;
-                done(rows, failure);
+                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
             });
     });
-    _goodsList->setEndRule([this](const GXPageCursor&, int, int, bool) {
-        _goodsTotal = _answerTotal;
-        return _goodsList->rowCount() == 0 || _goodsList->rowCount() >= _goodsTotal;
-    });
+    _goodsList->setEndsAtTotal(true);
     _goodsList->setCellMaker([this](pf::TableView* table, const Dish& dish, int) -> pf::TableViewCell* {
         auto* cell = static_cast<GoodsSearchCell*>(table->dequeueReusableCell(QStringLiteral("goodsCell")));
         if (!cell) {

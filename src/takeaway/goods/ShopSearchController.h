@@ -40,8 +40,6 @@ public:
     int selectedTitleIndex() const { return _selectedTitleIndex; }
     ShopList* shopList() const { return _shopList; }
     DishList* goodsList() const { return _goodsList; }
-    int shopTotal() const { return _shopTotal; }
-    int goodsTotal() const { return _goodsTotal; }
     GXSearchBar* searchBar() const { return _searchBar; }
     ShopHotItemView* itemView() const { return _itemView; }
     pf::Label* titleLabel() const { return _titleLabel; }
@@ -77,9 +75,6 @@ private:
     int _selectedTitleIndex = 0;
     ShopList* _shopList = nullptr;
     DishList* _goodsList = nullptr;
-    int _shopTotal = 0;
-    int _goodsTotal = 0;
-    int _answerTotal = 0;
     // The hot-word load whose answer is awaited; earlier answers are dropped.
     quint64 _hotWordsSeq = 0;
     QPointer<GXSearchBar> _searchBar;

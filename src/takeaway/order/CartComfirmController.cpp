@@ -89,8 +89,6 @@ void CartComfirmController::loadView() {
     _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
     _dataTable->setPullDownEnabled(false);
-    _dataTable->setLoadMoreEnabled(false);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
     _dataTable->setDelegate(this);
     // The cart's bar with the total, its button retitled "确定".
     _bottomView =

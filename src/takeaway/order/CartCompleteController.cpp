@@ -28,8 +28,6 @@ void CartCompleteController::loadView() {
     _dataTable->setPullDownEnabled(false);
     _dataTable->setDelegate(this);
     _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->setLoadMoreEnabled(false);
-    if (_dataTable->viewLoadMore()) _dataTable->viewLoadMore()->setHidden(true);
     view()->addSubview(_dataTable);
 
     const double contentBottom = contentRect().bottom();

@@ -13,15 +13,12 @@ OrderManageListView::OrderManageListView(const QRectF& frame, std::vector<qint32
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 10)));
     // Paging goes on while fewer orders are held than the server counts for the query.
-    _list->setEndRule([this](const GXPageCursor& at, int count, int before, bool) {
-        return (at.replaces ? 0 : before) + count >= _totalCount;
-    });
+    _list->setEndsAtTotal(true);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
         TakeawayService::orderPage(this, _statuses, at.isNewer() ? 0 : at.offset, _sort,
-                                   [this, done](commerce::Page<Order> page, const ServiceFailure& failure) {
-                                       if (failure) return done({}, failure);
-                                       _totalCount = static_cast<qint32>(page.total);
-                                       done(page.items, failure);
+                                   [done](commerce::Page<Order> page, const ServiceFailure& failure) {
+                                       if (failure) return done({}, failure, GXPageTotal());
+                                       done(page.items, failure, GXPageTotal(page.total));
                                    });
     });
     _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {

@@ -31,7 +31,8 @@ public:
 
     void setDelegate(OrderViewDelegate* delegate) { _delegate = delegate; }
     List* list() const { return _list; }
-    int totalCount() const { return _totalCount; }
+    // The orders the server counts for the query, as the last page announced.
+    int totalCount() const { return _list ? int(_list->announcedTotal().value_or(0)) : 0; }
     const QList<Order>& orderArray() const { return _list->rows(); }
     // true: the first page, replacing the orders; false: the next page.
     void loadData(bool fromStart);
@@ -45,7 +46,6 @@ private:
     std::vector<qint32> _statuses;
     qint32 _sort;
     bool _reportsLoads;
-    int _totalCount = 0;
     OrderViewDelegate* _delegate = nullptr;
     QPointer<List> _list;
 };

@@ -27,7 +27,7 @@ void OrderAddressController::loadView() {
     _addButton = OrderReceivingList::dress(this, QStringLiteral("收货地址"), [this] { addButtonClick(); });
 
     _list = OrderReceivingList::make<Address, TakeawayService::AddressPage>(
-        this, contentRect(), &_totalCount,
+        this, contentRect(),
         [this](int offset, TakeawayService::Done<TakeawayService::AddressPage> done) {
             TakeawayService::addressPage(this, _shopId, offset, std::move(done));
         },

@@ -27,7 +27,7 @@ void OrderContactController::loadView() {
     _addButton = OrderReceivingList::dress(this, QStringLiteral("收货人"), [this] { addButtonClick(); });
 
     _list = OrderReceivingList::make<Person, TakeawayService::PersonPage>(
-        this, contentRect(), &_totalCount,
+        this, contentRect(),
         [this](int offset, TakeawayService::Done<TakeawayService::PersonPage> done) {
             TakeawayService::personPage(this, offset, std::move(done));
         },

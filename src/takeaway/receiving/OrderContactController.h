@@ -45,7 +45,8 @@ public:
     void setOrderItem(const QVariant& order) { _orderItem = order; }
 
     List* list() const { return _list; }
-    int totalCount() const { return _totalCount; }
+    // The rows the server counts, as the last page announced.
+    int totalCount() const { return _list ? int(_list->announcedTotal().value_or(0)) : 0; }
     int currentEditIndex() const { return _currentEditIndex; }
     pf::Button* addButton() const { return _addButton; }
     pf::AlertView* deleteAlert() const { return _alert; }
@@ -70,7 +71,6 @@ private:
     QVariant _orderItem;
     QPointer<List> _list;
     pf::Button* _addButton = nullptr;
-    int _totalCount = 0;
     int _currentEditIndex = -1;
     QPointer<pf::AlertView> _alert;
     int _progressShown = 0;

@@ -28,25 +28,22 @@ namespace OrderReceivingList {
 template <class Page>
 using Fetch = std::function<void(int offset, TakeawayService::Done<Page> done)>;
 
-// 15 rows a page by offset, more pages while fewer rows are held than the server counts (its count
-// goes to `*total`), the screen's loading view while nothing is shown and its failure view when a
-// load fails with nothing shown; the blank text over an empty list.
+// 15 rows a page by offset, more pages while fewer rows are held than the server counts, the
+// screen's loading view while nothing is shown and its failure view when a load fails with nothing
+// shown; the blank text over an empty list.
 template <class Row, class Page>
-GXPagedList<Row>* make(ZuzOraCommenController* screen, const QRectF& frame, int* total, Fetch<Page> fetch,
+GXPagedList<Row>* make(ZuzOraCommenController* screen, const QRectF& frame, Fetch<Page> fetch,
                        const QString& blankText, double rowHeight) {
     using List = GXPagedList<Row>;
     auto* list = new List(frame, GXPageCursor::Shape::Offset);
     list->setPageSize(TakeawayService::kReceivingPageSize);
     list->setShowsProgress(false);
-    list->setLoader([total, fetch = std::move(fetch)](const GXPageCursor& at, typename List::Done done) {
-        fetch(at.offset, [total, done](Page page, const ServiceFailure& failure) {
-            if (!failure) *total = static_cast<qint32>(page.total);
-            done(page.items, failure);
+    list->setEndsAtTotal(true);
+    list->setLoader([fetch = std::move(fetch)](const GXPageCursor& at, typename List::Done done) {
+        fetch(at.offset, [done](Page page, const ServiceFailure& failure) {
+            if (failure) return done({}, failure, GXPageTotal());
+            done(page.items, failure, GXPageTotal(page.total));
         });
-    });
-    list->setEndRule([total](const GXPageCursor& cursor, int count, int rowsBefore, bool) {
-        const int held = cursor.replaces ? count : rowsBefore + count;
-        return count == 0 || held >= *total;
     });
     QPointer<List> shown(list);
     list->setOnLoaded([screen, shown](const GXPageCursor&, const ServiceFailure& failure) {

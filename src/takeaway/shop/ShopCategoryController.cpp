@@ -89,7 +89,6 @@ void ShopCategoryController::makeLists() {
             old->removeFromSuperview();
             old->deleteLater();
         }
-    _totals = {};
     const QRectF frame(kBarInset, 0, kBarWidth, _listArea->frame().height());
     for (int order = 0; order < kOrderCount; ++order) {
         auto* shops = new List(frame, GXPageCursor::Shape::Offset);
@@ -99,28 +98,26 @@ void ShopCategoryController::makeLists() {
         shops->table()->setBackgroundColor(Qt::transparent);
         shops->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
         shops->table()->setTableFooterView(new pf::View());
-        const int segment = order / 2;
         QPointer<List> target(shops);
-        shops->setLoader([this, order, segment, target](const GXPageCursor& at, List::Done done) {
-            TakeawayService::shops(this, _key, _coordinate, at.offset, kPageSize, order,
-                                   [this, segment, target, done](std::shared_ptr<ShopTShopPage> page,
-                                                                 const ServiceFailure& failure) {
-                                       // An answer for a list that has gone (another category) is
-                                       // dropped here; the list itself drops overtaken pages.
-                                       if (!target) return;
-                                       List::Rows rows;
-                                       if (!failure && page) {
-                                           _totals[segment] = int(page->total());
-                                           if (page->items())
-                                               for (const auto& shop : *page->items()) rows << shop;
-                                       }
-                                       done(rows, failure);
-                                   });
+        shops->setLoader([this, order, target](const GXPageCursor& at, List::Done done) {
+            TakeawayService::shops(
+                this, _key, _coordinate, at.offset, kPageSize, order,
+                [target, done](std::shared_ptr<ShopTShopPage> page, const ServiceFailure& failure) {
+                    // An answer for a list that has gone (another category) is
+                    // dropped here; the list itself drops overtaken pages.
+                    if (!target) return;
+                    List::Rows rows;
+                    GXPageTotal total;
+                    if (!failure && page) {
+                        total = page->total();
+                        if (page->items())
+                            for (const auto& shop : *page->items()) rows << shop;
+                    }
+                    done(rows, failure, total);
+                });
         });
-        shops->setEndRule([this, segment](const GXPageCursor& at, int count, int rowsBefore, bool) {
-            const int held = at.replaces ? count : rowsBefore + count;
-            return held >= _totals[segment];
-        });
+        // Paging goes on while fewer shops are held than the server counts.
+        shops->setEndsAtTotal(true);
         shops->setOnLoaded([this, target](const GXPageCursor&, const ServiceFailure& failure) {
             if (!target || target != dataTable()) return;
             if (failure && target->rowCount() == 0)

@@ -48,8 +48,11 @@ public:
     // The list of an order (0 to 7) and the one on screen.
     List* list(int order) const { return order >= 0 && order < kOrderCount ? _lists[order].data() : nullptr; }
     List* dataTable() const { return list(_currentSortOrder); }
-    // The last total received for a sort (shared by its two directions).
-    int totalOf(int segment) const { return _totals[segment]; }
+    // The shops the server counts, as the last page of an order's list announced.
+    int totalOf(int order) const {
+        const List* shops = list(order);
+        return shops ? int(shops->announcedTotal().value_or(0)) : 0;
+    }
     TakeawayService::Position coordinate() const { return _coordinate; }
 
     // The order code of a sort for an arrow ("↓" even, "↑" odd).
@@ -81,7 +84,6 @@ private:
     QPointer<ShopSegmentControl> _segmentControl;
     pf::View* _listArea = nullptr;
     std::array<QPointer<List>, kOrderCount> _lists;
-    std::array<int, 4> _totals{};
     int _currentSortOrder = 0;
     std::unique_ptr<pf::LocationManager> _locationManager;
     TakeawayService::Position _coordinate;

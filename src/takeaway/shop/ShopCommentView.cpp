@@ -22,28 +22,23 @@ ShopCommentView::ShopCommentView(const QRectF& frame, QWidget* parent)
     _list->setSilentOnFailure(true);
     _list->setPullDownDelay(TakeawayMetrics::kPullReloadDelay);
     _list->setLoader([this](const GXPageCursor& at, List::Done done) {
-        const quint64 tag = ++_loadTag;
-        if (at.isNewer()) _latestFromStart = tag;
         const qint32 start = at.isNewer() ? 0 : qint32(at.offset);
         _fetch(this, _shopId, start, M::kCommentPageSize,
-               [this, tag, done](TakeawayService::ShopComments page, const ServiceFailure& failure) {
+               [done](TakeawayService::ShopComments page, const ServiceFailure& failure) {
                    List::Rows rows;
-                   // A load from the start that began later decides the count; this answer is
-                   // dropped by the list as well.
-                   const bool current = tag >= _latestFromStart;
+                   GXPageTotal total;
                    if (!failure) {
-                       if (current) {
-                           _totalCount = qint32(page.total);
-                           if (_delegate) _delegate->didGetCommentsCount(_totalCount);
-                       }
+                       total = page.total;
                        rows = page.items;
                    }
-                   done(rows, failure);
+                   done(rows, failure, total);
                });
     });
-    _list->setEndRule([this](const GXPageCursor& at, int count, int rowsBefore, bool) {
-        const int held = at.replaces ? count : rowsBefore + count;
-        return (count == 0 && !at.replaces) || quint32(held) >= quint32(_totalCount);
+    // Paging goes on while fewer comments are held than the server counts; the count of a page
+    // the list took (an overtaken one it drops) goes to the delegate.
+    _list->setEndsAtTotal(true);
+    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+        if (!failure && _delegate) _delegate->didGetCommentsCount(totalCount());
     });
     _list->setSectionHeader(M::kCountRowHeight, [this] {
         auto* label = new pf::Label(QRectF(0, 0, M::kPageWidth, M::kCountRowHeight));
@@ -71,7 +66,7 @@ void ShopCommentView::setShopId(qint64 shopId) {
 }
 
 QString ShopCommentView::countText() const {
-    if (_totalCount >= 1) return QStringLiteral("有%1位同学点评了").arg(_totalCount);
+    if (const qint32 count = totalCount(); count >= 1) return QStringLiteral("有%1位同学点评了").arg(count);
     return QStringLiteral("商户刚开业，还没有同学点评她哦！");
 }
 

@@ -37,7 +37,8 @@ public:
     ShopCommentViewDelegate* delegate() const { return _delegate; }
     void setDelegate(ShopCommentViewDelegate* delegate) { _delegate = delegate; }
 
-    qint32 totalCount() const { return _totalCount; }
+    // The comments the server counts, as the last page announced.
+    qint32 totalCount() const { return _list ? qint32(_list->announcedTotal().value_or(0)) : 0; }
     List* list() const { return _list; }
     // The count row's text.
     QString countText() const;
@@ -53,9 +54,6 @@ private:
 
     qint64 _shopId = 0;
     ShopCommentViewDelegate* _delegate = nullptr;
-    qint32 _totalCount = 0;
     List* _list;
     Fetch _fetch;
-    quint64 _loadTag = 0;
-    quint64 _latestFromStart = 0;
 };

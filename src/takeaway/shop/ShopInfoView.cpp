@@ -28,8 +28,6 @@ ShopInfoView::ShopInfoView(const QRectF& frame, QWidget* parent)
     footer->setBackgroundColor(Qt::transparent);
     _dataTable->table()->setTableFooterView(footer);
     _dataTable->setPullDownEnabled(false);
-    _dataTable->setLoadMoreEnabled(false);
-    _dataTable->viewLoadMore()->setHidden(true);
     _dataTable->setDelegate(this);
     addSubview(_dataTable);
 }
