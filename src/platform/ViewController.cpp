@@ -125,9 +125,6 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         if (_appearState == AppearState::Appeared || _appearState == AppearState::Appearing) return;
         _appearState = AppearState::Appearing;
         _pendingAnimated = animated;
-        // As on a phone, a screen about to appear has its view loaded (loadView, viewDidLoad)
-        // before it hears so: what it places in viewWillAppear stays above what it built.
-        view();
         viewWillAppear(animated);
     } else {
         if (_appearState == AppearState::Disappeared || _appearState == AppearState::Disappearing) return;

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QStringList>
-
-#include <functional>
 
 using testing_support::ManualClock;
 
@@ -185,69 +182,6 @@ TEST_F(NavigationControllerTest, HiddenNavigationGetsNoAppearanceCalls) {
     offscreen.pushViewController(make("Y"), false);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(offscreen.visibleViewController()->objectName(), "Y");
-}
-
-// A screen that builds its content in viewDidLoad and lays its bar over it in viewWillAppear, as
-// the kit's screens do; it notes whether its view was there when it heard it would appear.
-class BarScreen : public pf::ViewController {
-public:
-    explicit BarScreen(QStringList* log) : _log(log) {}
-    pf::View* bar = nullptr;
-    pf::View* content = nullptr;
-
-protected:
-    void viewDidLoad() override {
-        pf::ViewController::viewDidLoad();
-        _log->append(objectName() + " didLoad");
-        content = new pf::View(QRectF(0, 0, 320, 480));
-        view()->addSubview(content);
-    }
-    void viewWillAppear(bool animated) override {
-        pf::ViewController::viewWillAppear(animated);
-        _log->append(objectName() + (isViewLoaded() ? " willAppear loaded" : " willAppear unloaded"));
-        if (!bar && isViewLoaded()) {
-            bar = new pf::View(QRectF(0, 0, 320, 64));
-            view()->addSubview(bar);
-        }
-    }
-
-private:
-    QStringList* _log;
-};
-
-TEST_F(NavigationControllerTest, AScreensViewLoadsBeforeItHearsItWillAppear) {
-    const struct {
-        const char* name;
-        std::function<void(pf::NavigationController*, BarScreen*)> show;
-    } cases[] = {
-        {"push", [](pf::NavigationController* n, BarScreen* s) { n->pushViewController(s, false); }},
-        {"animated push", [](pf::NavigationController* n, BarScreen* s) { n->pushViewController(s, true); }},
-        {"new stack",
-         [](pf::NavigationController* n, BarScreen* s) {
-             n->setViewControllers({n->viewControllers()[0], s}, true);
-         }},
-        // A screen put below the top without being shown, uncovered by a back swipe.
-        {"back swipe",
-         [](pf::NavigationController* n, BarScreen* s) {
-             auto* top = new pf::ViewController();
-             n->setViewControllers({n->viewControllers()[0], s, top}, false);
-             n->backSwipeForTesting(true);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        nav->setViewControllers({nav->viewControllers()[0]}, false);
-        log.clear();
-        auto* screen = new BarScreen(&log);
-        screen->setObjectName("S");
-        c.show(nav, screen);
-        clock.advance(1000);
-        ASSERT_EQ(nav->topViewController(), screen);
-        EXPECT_EQ(log.filter(QRegularExpression("^S ")), (QStringList{"S didLoad", "S willAppear loaded"}));
-        // The bar stays above the content the screen built.
-        ASSERT_TRUE(screen->bar);
-        EXPECT_EQ(screen->view()->subviews().last(), screen->bar);
-    }
 }
 
 }  // namespace
