@@ -11,10 +11,6 @@ src="$(cd "${1:-src}" && pwd)"
 # still to be broken. EXCEPTIONS: this list only ever shrinks. The current user's model still lives
 # in the user centre's folder, which includes the folders that read it.
 allowed=(
-  "activities usercenter"
-  "chat usercenter"
-  "postdetail usercenter"
-  "posts usercenter"
 )
 
 # One line per include between two folders: "from to file:line".
