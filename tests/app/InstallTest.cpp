@@ -130,6 +130,18 @@ protected:
         env.remove("CAMPUS_RESOURCES");
         env.insert("CAMPUS_SCREENSHOT", home.filePath("first-screen.png"));
         env.insert("CAMPUS_SCREENSHOT_DELAY_MS", "2500");
+        // A sanitizer build names suppression files in the source tree, which may be hidden from
+        // the program: it reads copies in its home.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            QStringList options = env.value(name).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+            for (QString& option : options) {
+                if (!option.startsWith(QLatin1String("suppressions="))) continue;
+                const QString copy = home.filePath(QString::fromLatin1(name) + QStringLiteral(".supp"));
+                QFile::copy(option.mid(int(qstrlen("suppressions="))), copy);
+                option = QStringLiteral("suppressions=") + copy;
+            }
+            if (!options.isEmpty()) env.insert(name, options.join(QLatin1Char(':')));
+        }
         const QString program = installed(QStringLiteral("bin/campus"));
         if (wrapper.isEmpty()) return run(program, {}, env, 60000);
         return run(wrapper.first(), wrapper.mid(1) + QStringList{program}, env, 60000);

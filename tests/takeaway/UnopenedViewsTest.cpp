@@ -94,7 +94,7 @@ TEST_F(UnopenedViewsTest, OrdersMenuListsFiveRowsAndOpensTheirScreens) {
         EXPECT_EQ(cell->textLabel()->text(), shown[row]);
         if (row < 3) {
             ASSERT_EQ(cell->textLabel()->runs().size(), 1);
-            const auto& red = cell->textLabel()->runs().first();
+            const auto red = cell->textLabel()->runs().first();
             EXPECT_EQ(cell->textLabel()->text().mid(red.start, red.length), QString::number(cell->num()));
             EXPECT_EQ(red.color, QColor(0xf4, 0x49, 0x2f));
         }
