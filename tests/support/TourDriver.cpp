@@ -175,7 +175,10 @@ pf::View* TourDriver::findClass(const char* className) const {
     return found.isEmpty() ? nullptr : found.first();
 }
 
-pf::ViewController* TourDriver::screen() const {
+pf::ViewController* TourDriver::screen() const { return walkToScreen(nullptr); }
+
+pf::ViewController* TourDriver::walkToScreen(
+    const std::function<void(pf::NavigationController*)>& onNav) const {
     pf::Window* const win = window();
     if (!win) return nullptr;
     pf::ViewController* top = win->rootViewController();
@@ -187,6 +190,7 @@ pf::ViewController* TourDriver::screen() const {
             top = tabs->selectedViewController();
         } else if (auto* nav = qobject_cast<pf::NavigationController*>(top);
                    nav && nav->topViewController()) {
+            if (onNav) onNav(nav);
             top = nav->topViewController();
         } else {
             break;
@@ -459,24 +463,9 @@ bool TourDriver::waitFor(const std::function<bool()>& done, int ms) {
 }
 
 bool TourDriver::transitioning() const {
-    pf::Window* const win = window();
-    if (!win) return false;
-    pf::ViewController* top = win->rootViewController();
-    while (top) {
-        if (top->presentedViewController()) {
-            top = top->presentedViewController();
-        } else if (auto* tabs = qobject_cast<pf::TabBarController*>(top);
-                   tabs && tabs->selectedViewController()) {
-            top = tabs->selectedViewController();
-        } else if (auto* nav = qobject_cast<pf::NavigationController*>(top);
-                   nav && nav->topViewController()) {
-            if (nav->isTransitioning()) return true;
-            top = nav->topViewController();
-        } else {
-            break;
-        }
-    }
-    return false;
+    bool sliding = false;
+    walkToScreen([&sliding](pf::NavigationController* nav) { sliding = sliding || nav->isTransitioning(); });
+    return sliding;
 }
 
 bool TourDriver::waitForText(const QString& text, bool contains, int ms) {

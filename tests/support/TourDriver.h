@@ -15,6 +15,7 @@
 class QAbstractButton;
 
 namespace pf {
+class NavigationController;
 class WebView;
 class View;
 class ViewController;
@@ -109,6 +110,8 @@ private:
     QAbstractButton* findPlainButton(const QString& text) const;
     void waitQuiet();
     // Whether a navigation stack on the way to the top screen is pushing or popping.
+    // The shown screen, from the window's root down; `onNav` sees each navigation controller passed.
+    pf::ViewController* walkToScreen(const std::function<void(pf::NavigationController*)>& onNav) const;
     bool transitioning() const;
     QPointF centreInWindow(const pf::View* view) const;
     QList<pf::View*> visibleViews() const;
