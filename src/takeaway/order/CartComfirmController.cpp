@@ -118,8 +118,8 @@ void CartComfirmController::loadData(bool) {
     _orderCreateArray.clear();
     for (const auto& prepare : _prepareArray)
         if (prepare) _orderCreateArray.append({TakeawayOrderRules::orderForPrepare(*prepare), QString()});
-    _total = TakeawayOrderRules::confirmTotal(_prepareArray);
-    _bottomView->setTotalPrice(_total, -1);
+    _totalPrice = TakeawayOrderRules::confirmTotal(_prepareArray);
+    _bottomView->setTotalPrice(_totalPrice, -1);
     _dataTable->reloadTableViewData();
 }
 

@@ -62,7 +62,7 @@ public:
     const QList<OrderCreateDraft>& orderCreateArray() const { return _orderCreateArray; }
     // The record of a shop's order.
     OrderCreateDraft* draftForShop(qint64 shopId);
-    float totalPrice() const { return _total; }
+    float totalPrice() const { return _totalPrice; }
     GXPullRefreshTableView* dataTable() const { return _dataTable; }
     CartBottomView* bottomView() const { return _bottomView; }
     pf::Button* purchaseButton() const;
@@ -111,7 +111,7 @@ private:
     OrderPrepareList _prepareArray;
     QSet<qint64> _cartIdArray;
     QList<OrderCreateDraft> _orderCreateArray;
-    float _total = 0;
+    float _totalPrice = 0;
     bool _submitting = false;
     int _progressShown = 0;
     GXPullRefreshTableView* _dataTable = nullptr;

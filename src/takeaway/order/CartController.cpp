@@ -197,12 +197,12 @@ void CartController::cartListTickChanged(CartListCell* cell, bool ticked) {
 
 void CartController::cartListNumChanged(int) {
     const auto count = TakeawayPickRules::countCart(_cart.get(), _selected);
-    _total = count.total;
+    _totalPrice = count.total;
     const bool any = count.chosen > 0;
     if (_clearButton) _clearButton->setEnabled(any);
     if (_bottomView) {
         _bottomView->purchaseButton()->setEnabled(any);
-        _bottomView->setTotalPrice(_total, -1);
+        _bottomView->setTotalPrice(_totalPrice, -1);
     }
 }
 

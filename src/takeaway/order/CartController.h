@@ -55,7 +55,7 @@ public:
     bool isSelected(qint64 itemId) const { return _selected.value(itemId); }
     void setSelected(qint64 itemId, bool selected);
     // The ticked goods' total as the bar shows it.
-    float total() const { return _total; }
+    float total() const { return _totalPrice; }
 
     void loadData(bool fresh) override;
     void cartListNumChanged(int num) override;
@@ -88,7 +88,7 @@ private:
     pf::Button* _clearButton = nullptr;
     std::shared_ptr<CartTCart> _cart;
     QHash<qint64, bool> _selected;
-    float _total = 0;
+    float _totalPrice = 0;
     QPointer<pf::AlertView> _alert;
     QPointer<ZuzOraInfoView> _batchSheet;
     bool _preparing = false;
