@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/TableView.h"
+#include "platform/TableViewDataSource.h"
+#include "platform/TableViewDelegate.h"
+#include "platform/View.h"
+
+#include <functional>
+#include <vector>
+
+// A plain table of fixed sections for screens that show what they already have: no pull-down, no
+// paging, no load-more footer (paged lists use GXPagedList). Each section gives its row count, a
+// cell maker, the rows' height, what a tap does and an optional header; the table asks them again
+// on reload(). A tapped row is deselected before its tap runs.
+class GXSectionedTable : public pf::View, private pf::TableViewDataSource, private pf::TableViewDelegate {
+    Q_OBJECT
+public:
+    struct Section {
+        // Rows now; none when unset.
+        std::function<int()> rows;
+        // The row's cell, usually from the table's reuse pool; a blank cell when unset or null.
+        std::function<pf::TableViewCell*(pf::TableView* table, int row)> cell;
+        // The row's height.
+        std::function<double(int row)> height;
+        // The row was tapped; optional.
+        std::function<void(int row)> tap;
+        // The section's header view (the table takes it) and its height; no header when unset.
+        std::function<pf::View*(pf::TableView* table)> header;
+        double headerHeight = 0;
+    };
+
+    explicit GXSectionedTable(const QRectF& frame = {},
+                              pf::TableView::Style style = pf::TableView::Style::Plain,
+                              QWidget* parent = nullptr);
+    ~GXSectionedTable() override;
+
+    pf::TableView* table() const { return _table; }
+    const std::vector<Section>& sections() const { return _sections; }
+    // Replaces the sections and reloads.
+    void setSections(std::vector<Section> sections);
+    // Asks the sections again.
+    void reload();
+    // Told whenever the table scrolls (a screen closes its keyboard); optional.
+    void setDidScroll(std::function<void()> didScroll) { _didScroll = std::move(didScroll); }
+
+    void layoutSubviews() override;
+
+private:
+    const Section* section(int index) const;
+
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
+    double heightForFooter(pf::TableView* tableView, int section) override;
+    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    void scrollViewDidScroll(pf::ScrollView* scrollView) override;
+
+    pf::TableView* _table = nullptr;
+    std::vector<Section> _sections;
+    std::function<void()> _didScroll;
+};
