@@ -5,7 +5,7 @@
 #include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
@@ -84,12 +84,12 @@ void CartComfirmController::loadView() {
     view()->setBackgroundColor(L::hex("efeeec"));
     _container = new pf::View(contentRect(), view());
     _container->setClipsToBounds(true);
-    _dataTable = new GXPullRefreshTableView(_container->bounds(), pf::TableView::Style::Plain, _container);
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _dataTable = new GXSectionedTable(_container->bounds(), pf::TableView::Style::Plain, _container);
     _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
-    _dataTable->setPullDownEnabled(false);
-    _dataTable->setDelegate(this);
+    // Scrolling closes the remark's keyboard.
+    _dataTable->setDidScroll([this] {
+        if (_currentField) _currentField->resignFirstResponder();
+    });
     // The cart's bar with the total, its button retitled "确定".
     _bottomView =
         new CartBottomView(QRectF(0, view()->frame().height() - kConfirmBarHeight, 320, kConfirmBarHeight));
@@ -120,7 +120,7 @@ void CartComfirmController::loadData(bool) {
         if (prepare) _orderCreateArray.append({TakeawayOrderRules::orderForPrepare(*prepare), QString()});
     _totalPrice = TakeawayOrderRules::confirmTotal(_prepareArray);
     _bottomView->setTotalPrice(_totalPrice, -1);
-    _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 OrderCreateDraft* CartComfirmController::draftForShop(qint64 shopId) {
@@ -152,8 +152,29 @@ double CartComfirmController::heightForHeader(pf::TableView*, int section) {
     return section % 3 == 0 ? 0 : kConfirmGapHeight;
 }
 
-pf::View* CartComfirmController::viewForHeader(pf::TableView*, int section) {
-    return section % 3 == 0 ? nullptr : new pf::View();
+void CartComfirmController::reloadTable() {
+    std::vector<GXSectionedTable::Section> sections;
+    const int count = numberOfSections(_dataTable->table());
+    for (int s = 0; s < count; ++s) {
+        GXSectionedTable::Section section;
+        section.rows = [this, s] { return numberOfRows(_dataTable->table(), s); };
+        section.cell = [this, s](pf::TableView* table, int row) {
+            return cellForRow(table, pf::IndexPath::forRow(row, s));
+        };
+        section.height = [this, s](int row) {
+            return heightForRow(_dataTable->table(), pf::IndexPath::forRow(row, s));
+        };
+        section.tap = [this, s](int row) {
+            didSelectRow(_dataTable->table(), pf::IndexPath::forRow(row, s));
+        };
+        // The receiving and time sections stand apart by a gap.
+        if (s % 3 != 0) {
+            section.header = [](pf::TableView*) { return new pf::View(); };
+            section.headerHeight = heightForHeader(_dataTable->table(), s);
+        }
+        sections.push_back(std::move(section));
+    }
+    _dataTable->setSections(std::move(sections));
 }
 
 double CartComfirmController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
@@ -310,7 +331,7 @@ void CartComfirmController::didSelectContact(qint64 shopId, qint64 personId, con
         draft->create->setRecipientTel(telephone.toStdString());
         draft->create->setRecipientUserId(personId);
     }
-    _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void CartComfirmController::didSelectAddress(qint64 shopId, qint64 addressId, const QString& address) {
@@ -318,7 +339,7 @@ void CartComfirmController::didSelectAddress(qint64 shopId, qint64 addressId, co
         draft->create->setRecipientAddress(address.toStdString());
         draft->create->setRecipientAddressId(addressId);
     }
-    _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void CartComfirmController::didSelectDate(qint64 shopId, double seconds, const QString& dateString) {
@@ -326,7 +347,7 @@ void CartComfirmController::didSelectDate(qint64 shopId, double seconds, const Q
         draft->tempDateStr = dateString;
         draft->create->setPredictedArrivedTime(static_cast<qint64>(seconds * 1000));
     }
-    _dataTable->reloadTableViewData();
+    reloadTable();
 }
 
 void CartComfirmController::textFieldDidBeginEditing(pf::TextField* textField) {
@@ -356,10 +377,6 @@ void CartComfirmController::textFieldDidEndEditing(pf::TextField* textField) {
 bool CartComfirmController::textFieldShouldReturn(pf::TextField* textField) {
     textField->resignFirstResponder();
     return true;
-}
-
-void CartComfirmController::pullRefreshTableViewDidScroll(pf::TableView*) {
-    if (_currentField) _currentField->resignFirstResponder();
 }
 
 void CartComfirmController::purchaseButtonClick() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/commerce/Order.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/TextFieldDelegate.h"
 #include "services/ServiceFailure.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -17,7 +17,6 @@
 #include <vector>
 
 class CartBottomView;
-class GXPullRefreshTableView;
 class OrderTOrderPrepare;
 class OrderTProductItem;
 class ShopTDeliveryTime;
@@ -36,7 +35,6 @@ using OrderPrepareList = QList<std::shared_ptr<OrderTOrderPrepare>>;
 // delivery terms, a receiving person, an address, an arrival time and a remark; "确定" checks that
 // every order is complete and creates them all in one batch.
 class CartComfirmController final : public ZuzOraCommenController,
-                                    public GXPullRefreshTableViewDelegate,
                                     public pf::TextFieldDelegate,
                                     public ZuzOraInfoViewDelegate {
     Q_OBJECT
@@ -63,7 +61,7 @@ public:
     // The record of a shop's order.
     OrderCreateDraft* draftForShop(qint64 shopId);
     float totalPrice() const { return _totalPrice; }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXSectionedTable* dataTable() const { return _dataTable; }
     CartBottomView* bottomView() const { return _bottomView; }
     pf::Button* purchaseButton() const;
     pf::Label* totalLabel() const;
@@ -76,14 +74,13 @@ public:
     void didSelectAddress(qint64 shopId, qint64 addressId, const QString& address);
     void didSelectDate(qint64 shopId, double seconds, const QString& dateString);
 
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void pullRefreshTableViewDidScroll(pf::TableView* table) override;
+    // The list: per shop its goods and terms, its receiving person and address, its time and remark.
+    int numberOfSections(pf::TableView* tableView);
+    int numberOfRows(pf::TableView* tableView, int section);
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForHeader(pf::TableView* tableView, int section);
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
 
     void textFieldDidBeginEditing(pf::TextField* textField) override;
     void textFieldDidEndEditing(pf::TextField* textField) override;
@@ -114,7 +111,10 @@ private:
     float _totalPrice = 0;
     bool _submitting = false;
     int _progressShown = 0;
-    GXPullRefreshTableView* _dataTable = nullptr;
+    // Sets the list's sections for the orders now and reloads it.
+    void reloadTable();
+
+    GXSectionedTable* _dataTable = nullptr;
     pf::View* _container = nullptr;
     CartBottomView* _bottomView = nullptr;
     QPointer<pf::TextField> _currentField;

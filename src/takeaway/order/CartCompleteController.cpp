@@ -1,7 +1,7 @@
 #include "takeaway/order/CartCompleteController.h"
 
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -23,11 +23,17 @@ void CartCompleteController::loadView() {
     home->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { homeButtonClick(); });
 
     const double barBottom = navbar()->frame().bottom();
-    _dataTable =
-        new GXPullRefreshTableView(QRectF(0, barBottom, 320, view()->frame().height() - barBottom - 130));
-    _dataTable->setPullDownEnabled(false);
-    _dataTable->setDelegate(this);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _dataTable = new GXSectionedTable(QRectF(0, barBottom, 320, view()->frame().height() - barBottom - 130));
+    GXSectionedTable::Section orders;
+    orders.rows = [this] { return numberOfRows(_dataTable->table(), 0); };
+    orders.cell = [this](pf::TableView* table, int row) {
+        return cellForRow(table, pf::IndexPath::forRow(row, 0));
+    };
+    orders.height = [this](int row) {
+        return heightForRow(_dataTable->table(), pf::IndexPath::forRow(row, 0));
+    };
+    orders.tap = [this](int row) { didSelectRow(_dataTable->table(), pf::IndexPath::forRow(row, 0)); };
+    _dataTable->setSections({orders});
     view()->addSubview(_dataTable);
 
     const double contentBottom = contentRect().bottom();
@@ -46,7 +52,7 @@ void CartCompleteController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     hideLoadingView();
     navbar()->setLeftView(nullptr);
-    _dataTable->reloadTableViewData();
+    _dataTable->reload();
 }
 
 int CartCompleteController::numberOfRows(pf::TableView*, int) { return static_cast<int>(_orderArray.size()); }

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "commerce/Order.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXSectionedTable.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <QList>
 
 #include <memory>
-
-class GXPullRefreshTableView;
 
 namespace pf {
 class Button;
@@ -17,7 +15,7 @@ class Label;
 
 // After a batch of orders: one row per created order (number and amount to pay), the cash
 // reminder, and the way on to the order lists or an order's detail. No back button.
-class CartCompleteController final : public ZuzOraCommenController, public GXPullRefreshTableViewDelegate {
+class CartCompleteController final : public ZuzOraCommenController {
     Q_OBJECT
 public:
     using Order = commerce::Order;
@@ -26,16 +24,17 @@ public:
 
     const QList<Order>& orderArray() const { return _orderArray; }
     void setOrderArray(QList<Order> orders) { _orderArray = std::move(orders); }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXSectionedTable* dataTable() const { return _dataTable; }
     pf::Button* checkButton() const { return _checkButton; }
     pf::Label* infoLabel() const { return _infoLabel; }
 
     void checkButtonClick();
 
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override { return 60; }
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The list's one section: a row per order.
+    int numberOfRows(pf::TableView* tableView, int section);
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) { return 60; }
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
 
 protected:
     void loadView() override;
@@ -43,7 +42,7 @@ protected:
 
 private:
     QList<Order> _orderArray;
-    GXPullRefreshTableView* _dataTable = nullptr;
+    GXSectionedTable* _dataTable = nullptr;
     pf::Label* _infoLabel = nullptr;
     pf::Button* _checkButton = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -42,12 +42,18 @@ void CartPrepareController::loadView() {
     navbar()->setTitle(QStringLiteral("确认购买"));
     view()->setBackgroundColor(L::hex("efeeec"));
     const double barBottom = navbar()->frame().bottom();
-    _dataTable = new GXPullRefreshTableView(QRectF(0, barBottom, 320, view()->frame().height() - barBottom));
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
+    _dataTable = new GXSectionedTable(QRectF(0, barBottom, 320, view()->frame().height() - barBottom));
     _dataTable->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
-    _dataTable->setPullDownEnabled(false);
-    _dataTable->setDelegate(this);
+    GXSectionedTable::Section goods;
+    goods.rows = [this] { return numberOfRows(_dataTable->table(), 0); };
+    goods.cell = [this](pf::TableView* table, int row) {
+        return cellForRow(table, pf::IndexPath::forRow(row, 0));
+    };
+    goods.height = [this](int row) {
+        return heightForRow(_dataTable->table(), pf::IndexPath::forRow(row, 0));
+    };
+    goods.tap = [this](int row) { didSelectRow(_dataTable->table(), pf::IndexPath::forRow(row, 0)); };
+    _dataTable->setSections({goods});
     view()->addSubview(_dataTable);
 
     _bottomView = new CartBottomView(QRectF(0, view()->frame().height() - 55, 320, 55));
@@ -72,7 +78,7 @@ void CartPrepareController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     _selected = true;
     hideLoadingView();
-    _dataTable->reloadTableViewData();
+    _dataTable->reload();
     cartListNumChanged(1);
 }
 

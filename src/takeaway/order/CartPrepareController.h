@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/commerce/Product.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXSectionedTable.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/order/CartListCell.h"
 
@@ -9,8 +9,6 @@
 #include <QPointer>
 
 #include <memory>
-
-class GXPullRefreshTableView;
 
 namespace pf {
 class Button;
@@ -23,9 +21,7 @@ class Label;
 // Buying one goods item at once: its shop's heading, the cart's goods row with its tick and
 // quantity (local until the preparation), the cart's bar with the total and the buy button, which
 // prepares the order and goes on to the confirmation.
-class CartPrepareController final : public ZuzOraCommenController,
-                                    public GXPullRefreshTableViewDelegate,
-                                    public CartListCellDelegate {
+class CartPrepareController final : public ZuzOraCommenController, public CartListCellDelegate {
     Q_OBJECT
     Q_PROPERTY(TakeawayGoods product READ product WRITE setProduct)
 public:
@@ -46,7 +42,7 @@ public:
     pf::Button* plusButton() const;
     pf::Button* minusButton() const;
     pf::Label* totalLabel() const;
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXSectionedTable* dataTable() const { return _dataTable; }
 
     // The row's quantity changed (plus, minus or a tick).
     void cartListNumChanged(int num) override;
@@ -55,10 +51,11 @@ public:
     void selectButtonClick();
     void comfirmButtonClick();
 
-    int numberOfRows(pf::TableView* tableView, int section) override { return 2; }
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The list's one section: the shop's heading, then the goods row.
+    int numberOfRows(pf::TableView* tableView, int section) { return 2; }
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
 
 protected:
     void loadView() override;
@@ -73,7 +70,7 @@ private:
     int _num = 1;
     bool _selected = true;
     int _progressShown = 0;
-    GXPullRefreshTableView* _dataTable = nullptr;
+    GXSectionedTable* _dataTable = nullptr;
     CartBottomView* _bottomView = nullptr;
     QPointer<CartListCell> _cell;
 };

@@ -1,7 +1,7 @@
 #include "takeaway/order/OrderRootController.h"
 
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "takeaway/order/OrderManageController.h"
@@ -34,18 +34,24 @@ void OrderRootController::loadView() {
     ZuzOraCommenController::loadView();
     navbar()->setTitle(QStringLiteral("我的外卖"));
     view()->setBackgroundColor(L::hex("efeeec"));
-    _dataTable = new GXPullRefreshTableView(contentRect());
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _dataTable->setDelegate(this);
+    _dataTable = new GXSectionedTable(contentRect());
+    GXSectionedTable::Section menu;
+    menu.rows = [this] { return numberOfRows(_dataTable->table(), 0); };
+    menu.cell = [this](pf::TableView* table, int row) {
+        return cellForRow(table, pf::IndexPath::forRow(row, 0));
+    };
+    menu.height = [this](int row) {
+        return heightForRow(_dataTable->table(), pf::IndexPath::forRow(row, 0));
+    };
+    menu.tap = [this](int row) { didSelectRow(_dataTable->table(), pf::IndexPath::forRow(row, 0)); };
+    _dataTable->setSections({menu});
     view()->addSubview(_dataTable);
 }
 
 void OrderRootController::viewDidLoad() {
     ZuzOraCommenController::viewDidLoad();
     hideLoadingView();
-    _dataTable->reloadTableViewData();
+    _dataTable->reload();
 }
 
 int OrderRootController::numberOfRows(pf::TableView*, int) { return int(kRows.size()); }

@@ -1,28 +1,27 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXSectionedTable.h"
 #include "takeaway/ZuzOraCommenController.h"
-
-class GXPullRefreshTableView;
 
 // "我的外卖": a menu of the user's takeaway pages with fixed numbers: unfinished and finished
 // orders, delivery vouchers, receiving persons and delivery addresses.
-class OrderRootController final : public ZuzOraCommenController, public GXPullRefreshTableViewDelegate {
+class OrderRootController final : public ZuzOraCommenController {
     Q_OBJECT
 public:
     explicit OrderRootController(QObject* parent = nullptr);
 
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXSectionedTable* dataTable() const { return _dataTable; }
 
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The menu: one section of fixed rows.
+    int numberOfRows(pf::TableView* tableView, int section);
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    GXPullRefreshTableView* _dataTable = nullptr;
+    GXSectionedTable* _dataTable = nullptr;
 };
