@@ -23,7 +23,9 @@ GXSectionedTable::~GXSectionedTable() {
 
 void GXSectionedTable::setSections(std::vector<Section> sections) {
     _sections = std::move(sections);
-    reload();
+    // The table asks the new sections when it is next laid out or read, not now: a screen may set
+    // them up before it has what its rows show.
+    _table->setDataSource(this);
 }
 
 void GXSectionedTable::reload() { _table->reloadData(); }

@@ -36,7 +36,7 @@ public:
 
     pf::TableView* table() const { return _table; }
     const std::vector<Section>& sections() const { return _sections; }
-    // Replaces the sections and reloads.
+    // Replaces the sections; the table asks them at its next layout or read.
     void setSections(std::vector<Section> sections);
     // Asks the sections again.
     void reload();

@@ -90,8 +90,17 @@ TEST_F(GXSectionedTableTest, ATapGoesToItsSectionWithTheRowDeselected) {
 }
 
 TEST_F(GXSectionedTableTest, ReloadAsksTheSectionsAgainAndMissingPartsGiveBlankRows) {
+    // Set up before the screen has its data, the sections are not asked until the table is read.
+    int asked = 0;
+    GXSectionedTable::Section early;
+    early.rows = [&asked] { return ++asked; };
+    list->setSections({early});
+    EXPECT_EQ(asked, 0);
+
     useTwoSections();
     pf::TableView* table = list->table();
+    EXPECT_EQ(table->numberOfRows(0), 3);
+    EXPECT_EQ(asked, 0) << "replaced before it was read";
     aRows = 5;
     EXPECT_EQ(table->numberOfRows(0), 3) << "until reloaded";
     list->reload();

@@ -4,7 +4,7 @@
 
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/TableView.h"

@@ -5,7 +5,7 @@
 
 #include "kit/GXController.h"
 #include "kit/GXMapView.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/ScrollView.h"

@@ -1,6 +1,6 @@
 #include "takeaway/shop/ShopInfoView.h"
 
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/TableView.h"
 #include "platform/URLOpener.h"
 #include "takeaway/TakeawayService.h"
@@ -18,25 +18,30 @@ enum Row { kIntroRow, kLocationRow, kPhoneRow, kTimeRow, kRowCount };
 
 ShopInfoView::ShopInfoView(const QRectF& frame, QWidget* parent)
     : pf::View(frame, parent),
-      _dataTable(new GXPullRefreshTableView(QRectF(QPointF(), frame.size()))),
+      _dataTable(new GXSectionedTable(QRectF(QPointF(), frame.size()))),
       _introHeight(M::kIntroDefaultHeight) {
     setBackgroundColor(Qt::transparent);
-    _dataTable->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setBackgroundColor(Qt::transparent);
-    _dataTable->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     auto* footer = new pf::View(QRectF(0, 0, M::kPageWidth, M::kInfoFooterHeight));
     footer->setBackgroundColor(Qt::transparent);
     _dataTable->table()->setTableFooterView(footer);
-    _dataTable->setPullDownEnabled(false);
-    _dataTable->setDelegate(this);
+    GXSectionedTable::Section rows;
+    rows.rows = [this] { return numberOfRows(_dataTable->table(), 0); };
+    rows.cell = [this](pf::TableView* table, int row) {
+        return cellForRow(table, pf::IndexPath::forRow(row, 0));
+    };
+    rows.height = [this](int row) {
+        return heightForRow(_dataTable->table(), pf::IndexPath::forRow(row, 0));
+    };
+    rows.tap = [this](int row) { didSelectRow(_dataTable->table(), pf::IndexPath::forRow(row, 0)); };
+    _dataTable->setSections({rows});
     addSubview(_dataTable);
 }
 
-ShopInfoView::~ShopInfoView() { _dataTable->setDelegate(nullptr); }
+ShopInfoView::~ShopInfoView() { _dataTable->setSections({}); }
 
 void ShopInfoView::setShopModel(TakeawayService::ShopIndex shop) {
     _shopModel = std::move(shop);
-    _dataTable->reloadTableViewData();
+    _dataTable->reload();
 }
 
 void ShopInfoView::layoutSubviews() { _dataTable->setFrame(QRectF(QPointF(), frame().size())); }
@@ -134,7 +139,7 @@ void ShopInfoView::navigateToWeb(const QString& address) {
 
 void ShopInfoView::introCellDidChange(double height) {
     _introHeight = height;
-    _dataTable->reloadTableViewData();
+    _dataTable->reload();
 }
 
 #include "moc_ShopInfoView.cpp"

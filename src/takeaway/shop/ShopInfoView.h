@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/View.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraAlertView.h"
@@ -8,15 +8,12 @@
 
 #include <memory>
 
-class GXPullRefreshTableView;
-
 // What the information page's screen hears: the map, a web page, and the call sheet's host.
 class ShopInfoViewHost : public ShopInfoViewDelegate, public ShopInfoIntroduceCellDelegate {};
 
 // A shop's information page: the introduction, the address (a link to the map), the telephone (a
 // tap offers the call) and the opening hours.
 class ShopInfoView final : public pf::View,
-                           public GXPullRefreshTableViewDelegate,
                            public ShopInfoViewDelegate,
                            public ShopInfoIntroduceCellDelegate,
                            public ZuzOraAlertViewDelegate {
@@ -30,7 +27,7 @@ public:
     // Not owned.
     ShopInfoViewHost* delegate() const { return _delegate; }
     void setDelegate(ShopInfoViewHost* delegate) { _delegate = delegate; }
-    GXPullRefreshTableView* dataTable() const { return _dataTable; }
+    GXSectionedTable* dataTable() const { return _dataTable; }
     double introHeight() const { return _introHeight; }
 
     // The telephone row's tap: one number is called at once; several, or none, open the sheet
@@ -43,10 +40,11 @@ public:
     void navigateToWeb(const QString& address) override;
     void introCellDidChange(double height) override;
 
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    // The page's one section of fixed rows.
+    int numberOfRows(pf::TableView* tableView, int section);
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
     void layoutSubviews() override;
 
 private:
@@ -55,6 +53,6 @@ private:
 
     TakeawayService::ShopIndex _shopModel;
     ShopInfoViewHost* _delegate = nullptr;
-    GXPullRefreshTableView* _dataTable;
+    GXSectionedTable* _dataTable;
     double _introHeight;
 };
