@@ -9,7 +9,7 @@
 #include "grades/GradeAccount.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
@@ -32,7 +32,7 @@ GXNewGradeController::GXNewGradeController(QObject* parent) : GXController(paren
 GXNewGradeController::~GXNewGradeController() {
     ShareHandler::sharedInstance().removeListener(this);
     while (_progressShown > 0) hideProgress();
-    if (_table) _table->setDelegate(nullptr);
+    if (_table) _table->setSections({});
 }
 
 void GXNewGradeController::showProgress() {
@@ -51,8 +51,7 @@ void GXNewGradeController::loadView() {
     GradeScreenLook::applyGradeColour(this);
     view()->setBackgroundColor(UIColorHex::hexChangeFloat(QString::fromLatin1(M::kGradeBackground)));
     const QRectF content = contentRect();
-    _table = new GXPullRefreshTableView(content);
-    _table->setPullDownEnabled(false);
+    _table = new GXSectionedTable(content);
     view()->addSubview(_table);
 
     _headView = new NewGradeHeadView(QRectF(0, 0, content.width(), M::kGradeHeadHeight));
@@ -74,8 +73,6 @@ void GXNewGradeController::loadView() {
         GradeNavigation::navigateToGradeDetailWithScore(this, nullptr);
     });
     _table->table()->setTableFooterView(_viewButtons);
-    // The rows are asked for only once the header and footer are in place.
-    _table->setDelegate(this);
 }
 
 void GXNewGradeController::viewDidLoad() {
@@ -129,7 +126,7 @@ void GXNewGradeController::showDetail() {
     _headView->labName()->setText(_scores ? _scores->studentName() : QString());
     _headView->labTips()->setText(_scores ? newGradeText(_scores->comment) : QString());
     _headView->setNeedsLayout();
-    _table->reloadTableViewData();
+    reloadTable();
 }
 
 void GXNewGradeController::back(pf::Control*) { GradeNavigation::exitGradeQuery(this); }
@@ -173,6 +170,26 @@ pf::TableViewCell* GXNewGradeController::cellForRow(pf::TableView* tableView,
 double GXNewGradeController::heightForRow(pf::TableView*, const pf::IndexPath&) { return M::kGradeRowHeight; }
 
 double GXNewGradeController::heightForHeader(pf::TableView*, int) { return M::kGradeSectionHeight; }
+
+void GXNewGradeController::reloadTable() {
+    std::vector<GXSectionedTable::Section> sections;
+    const int count = numberOfSections(_table->table());
+    for (int s = 0; s < count; ++s) {
+        GXSectionedTable::Section section;
+        section.rows = [this, s] { return numberOfRows(_table->table(), s); };
+        section.cell = [this, s](pf::TableView* table, int row) {
+            return cellForRow(table, pf::IndexPath::forRow(row, s));
+        };
+        section.height = [this, s](int row) {
+            return heightForRow(_table->table(), pf::IndexPath::forRow(row, s));
+        };
+        section.header = [this, s](pf::TableView* table) { return viewForHeader(table, s); };
+        section.headerHeight = heightForHeader(_table->table(), s);
+        sections.push_back(std::move(section));
+    }
+    _table->setSections(std::move(sections));
+    _table->reload();
+}
 
 pf::View* GXNewGradeController::viewForHeader(pf::TableView* tableView, int section) {
     return GradeListSource::viewForHeader(_scores, tableView, section, _heads);

@@ -2,7 +2,6 @@
 
 #include "campus/GradeListSource.h"
 #include "kit/GXController.h"
-#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "sharing/ShareHandler.h"
 
 #include <QPointer>
@@ -10,14 +9,12 @@
 #include <memory>
 
 #include "campus/NewGradeHeadView.h"
-#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 
 // The newly published grades ("最新成绩"), given by the entry or loaded here, with a way on to
 // all grades and a share of the result.
-class GXNewGradeController final : public GXController,
-                                   public GXPullRefreshTableViewDelegate,
-                                   public ShareHandlerListener {
+class GXNewGradeController final : public GXController, public ShareHandlerListener {
     Q_OBJECT
 public:
     explicit GXNewGradeController(QObject* parent = nullptr);
@@ -26,7 +23,7 @@ public:
     const GradeReport::Ptr& scores() const { return _scores; }
     void setScores(GradeReport::Ptr scores) { _scores = std::move(scores); }
 
-    GXPullRefreshTableView* table() const { return _table; }
+    GXSectionedTable* table() const { return _table; }
     NewGradeHeadView* headView() const { return _headView; }
     pf::Button* btnDetail() const { return _btnDetail; }
     pf::Button* shareButton() const { return _btnShare; }
@@ -38,13 +35,13 @@ public:
     void shareButtonClicked();
     void exitButtonClicked();
 
-    // The list.
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    // The list: a section per year with its heading.
+    int numberOfSections(pf::TableView* tableView);
+    int numberOfRows(pf::TableView* tableView, int section);
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath);
+    double heightForHeader(pf::TableView* tableView, int section);
+    pf::View* viewForHeader(pf::TableView* tableView, int section);
 
     void shareManagerAuthorizeResp(const CredentialObj& credential) override;
 
@@ -57,9 +54,11 @@ private:
     void load(bool retried);
     void showProgress();
     void hideProgress();
+    // Sets the list's sections for the grades now.
+    void reloadTable();
 
     GradeReport::Ptr _scores;
-    QPointer<GXPullRefreshTableView> _table;
+    QPointer<GXSectionedTable> _table;
     QPointer<NewGradeHeadView> _headView;
     QPointer<pf::View> _viewButtons;
     QPointer<pf::Button> _btnDetail;
