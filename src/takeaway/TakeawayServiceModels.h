@@ -18,8 +18,10 @@
 
 class OrderTOrder;
 class OrderTOrderItem;
+class ProductListTProductListItemPage;
 class ProductTProduct;
 class ProductTProductAssessing;
+class ProductTProductAssessingPage;
 class ShopIndexTShopIndex;
 class ShopTShop;
 
@@ -30,9 +32,12 @@ QString text(const std::optional<std::string>& value);
 
 commerce::Shop shopOf(const ShopTShop& wire);
 commerce::Goods goodsOf(const ProductTProduct& wire);
+// A goods list's page as goods: its entries without goods are left out; the total is the list's.
+commerce::Page<commerce::Goods> listGoodsPageOf(const ProductListTProductListItemPage& wire);
 commerce::OrderLine orderLineOf(const OrderTOrderItem& wire);
 commerce::Order orderOf(const OrderTOrder& wire);
 commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire);
+commerce::GoodsCommentPage goodsCommentPageOf(const ProductTProductAssessingPage& wire);
 commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire);
 
 // The rows of a wire page (the ones the answer carried) converted, and its total.

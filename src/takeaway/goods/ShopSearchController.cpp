@@ -1,8 +1,6 @@
 #include "takeaway/goods/ShopSearchController.h"
 
-#include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/Shop.h"
-#include "interfaces/content/WordList.h"
 #include "kit/GXTipView.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/Button.h"
@@ -124,15 +122,14 @@ void ShopSearchController::loadView() {
     _goodsList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _goodsList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _goodsList->setLoader([this](const GXPageCursor& at, DishList::Done done) {
-        TakeawayService::searchGoods(
-            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
-                DishList::Rows rows;
-                if (page)
-                    for (const auto& dish : page->items().value_or(std::vector<Dish>()))
-                        if (dish) rows.append(dish);
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
-            });
+        TakeawayService::searchGoods(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+                                     [done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
+                                         DishList::Rows rows;
+                                         if (page)
+                                             for (const auto& dish : page->items)
+                                                 rows.append(std::make_shared<const commerce::Goods>(dish));
+                                         done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
+                                     });
     });
     _goodsList->setEndsAtTotal(true);
     _goodsList->setCellMaker([this](pf::TableView* table, const Dish& dish, int) -> pf::TableViewCell* {
@@ -149,7 +146,7 @@ void ShopSearchController::loadView() {
     _goodsList->setRowHeight(GM::kGoodsRowHeight);
     _goodsList->setTap([this](const Dish& dish, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                     {{"productId", qint64(dish->id0())}});
+                                     {{"productId", dish->id}});
     });
     _tableContainer->addSubview(_goodsList);
 
@@ -309,7 +306,7 @@ void ShopSearchController::purchaseButtonClick(pf::Button* button) {
                         rowRect.y() + _goodsList->frame().y() - _goodsList->table()->contentOffset().y() +
                             GM::kSearchCartStartExtra + frame.y() + frame.height() / 2);
     storeCartButtonCenter(start);
-    addToCart(dish->id0(), dish->base() ? dish->base()->iconId() : 0);
+    addToCart(dish->id, dish->iconId);
 }
 
 #include "moc_ShopSearchController.cpp"

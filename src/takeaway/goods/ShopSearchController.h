@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXSearchBar.h"
 #include "takeaway/ZuzOraAlertView.h"
@@ -10,7 +11,6 @@
 
 #include <memory>
 
-class ProductTProduct;
 class ShopTShop;
 
 namespace pf {
@@ -30,7 +30,7 @@ class ShopSearchController final : public ZuzOraCommenController,
     Q_OBJECT
 public:
     using Shop = std::shared_ptr<ShopTShop>;
-    using Dish = std::shared_ptr<ProductTProduct>;
+    using Dish = std::shared_ptr<const commerce::Goods>;
     using ShopList = GXPagedList<Shop>;
     using DishList = GXPagedList<Dish>;
 
