@@ -73,7 +73,7 @@ public:
     // A page of the shops of a category in one of the eight orders (0/1 popularity, 2/3 rating,
     // 4/5 price, 6/7 distance; even codes descending), from start.
     static void shops(const QObject* owner, const QString& categoryKey, Position at, int start, int limit,
-                      int order, Done<std::shared_ptr<ShopTShopPage>> done);
+                      int order, Done<std::optional<commerce::Page<commerce::Shop>>> done);
     // The number of goods in the server cart (the cart button's badge).
     static void cartBadge(const QObject* owner, Done<qint32> done);
     // Puts one piece of the goods into the server cart. With a null owner the call runs to its end
@@ -101,7 +101,7 @@ public:
     using Goods = std::shared_ptr<const commerce::Goods>;
     // Nothing where the answer carried no page.
     using GoodsCommentPage = std::optional<commerce::GoodsCommentPage>;
-    using ShopPage = std::shared_ptr<class ShopTShopPage>;
+    using ShopPage = std::optional<commerce::Page<commerce::Shop>>;
     // The hot search words in the server's order.
     using HotWords = QStringList;
 

@@ -93,8 +93,13 @@ void TakeawayService::goodsComments(const QObject* owner, qint64 productId, int 
 
 void TakeawayService::searchShops(const QObject* owner, const QString& keyword, int start,
                                   Done<ShopPage> done) {
-    ServiceAPIManager::shareManager().searchShop(keyword, start, kGoodsPageSize,
-                                                 thriftResult<ShopPage>(owner, std::move(done)));
+    ServiceAPIManager::shareManager().searchShop(
+        keyword, start, kGoodsPageSize,
+        thriftResult<std::shared_ptr<ShopTShopPage>>(
+            owner,
+            [done = std::move(done)](std::shared_ptr<ShopTShopPage> wire, const ServiceFailure& failure) {
+                done(TakeawayServiceModels::shopPageOf(wire), failure);
+            }));
 }
 
 void TakeawayService::searchGoods(const QObject* owner, const QString& keyword, int start,

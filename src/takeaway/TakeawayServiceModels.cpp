@@ -38,6 +38,11 @@ commerce::Shop shopOf(const ShopTShop& wire) {
     return shop;
 }
 
+std::optional<commerce::Page<commerce::Shop>> shopPageOf(const std::shared_ptr<ShopTShopPage>& wire) {
+    if (!wire) return std::nullopt;
+    return pageOf<commerce::Shop>(wire.get(), shopOf);
+}
+
 commerce::Goods goodsOf(const ProductTProduct& wire) {
     commerce::Goods goods;
     goods.id = wire.id0();

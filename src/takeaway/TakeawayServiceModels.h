@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,7 @@ class ProductTProductAssessing;
 class ProductTProductAssessingPage;
 class ShopIndexTShopIndex;
 class ShopTShop;
+class ShopTShopPage;
 
 namespace TakeawayServiceModels {
 
@@ -51,5 +53,8 @@ commerce::Page<Row> pageOf(const WirePage* wire, Convert convert) {
             if (item) page.items.append(convert(*item));
     return page;
 }
+
+// A shop page's answer converted to the models; nothing where the answer carried no page.
+std::optional<commerce::Page<commerce::Shop>> shopPageOf(const std::shared_ptr<ShopTShopPage>& wire);
 
 }  // namespace TakeawayServiceModels

@@ -1,6 +1,5 @@
 #include "takeaway/goods/ShopSearchController.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXTipView.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/Button.h"
@@ -88,15 +87,14 @@ void ShopSearchController::loadView() {
     _shopList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _shopList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _shopList->setLoader([this](const GXPageCursor& at, ShopList::Done done) {
-        TakeawayService::searchShops(
-            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
-                ShopList::Rows rows;
-                if (page)
-                    for (const auto& shop : page->items().value_or(std::vector<Shop>()))
-                        if (shop) rows.append(shop);
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
-            });
+        TakeawayService::searchShops(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+                                     [done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
+                                         ShopList::Rows rows;
+                                         if (page)
+                                             for (const auto& shop : page->items)
+                                                 rows.append(std::make_shared<const commerce::Shop>(shop));
+                                         done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
+                                     });
     });
     // Each list pages on while fewer rows are held than the server counts for it.
     _shopList->setEndsAtTotal(true);
@@ -106,13 +104,13 @@ void ShopSearchController::loadView() {
         if (!cell) cell = new ShopCategoryCell(QStringLiteral("categoryCell"));
         cell->setIsSearchCell(true);
         GoodsRowLook::styleRow(cell);
-        cell->setShopEntity(shop);
+        cell->setShop(shop);
         return cell;
     });
     _shopList->setRowHeight(GM::kGoodsRowHeight);
     _shopList->setTap([this](const Shop& shop, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                     {{"shopId", qint64(shop->shopId())}});
+                                     {{"shopId", shop->id}});
     });
     _tableContainer->addSubview(_shopList);
 

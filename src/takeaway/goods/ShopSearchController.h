@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class ShopTShop;
-
 namespace pf {
 class Label;
 class View;
@@ -29,7 +27,7 @@ class ShopSearchController final : public ZuzOraCommenController,
                                    public ZuzOraAlertViewDelegate {
     Q_OBJECT
 public:
-    using Shop = std::shared_ptr<ShopTShop>;
+    using Shop = std::shared_ptr<const commerce::Shop>;
     using Dish = std::shared_ptr<const commerce::Goods>;
     using ShopList = GXPagedList<Shop>;
     using DishList = GXPagedList<Dish>;
