@@ -3,6 +3,7 @@
 #include "commerce/Customer.h"
 #include "commerce/Goods.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,14 @@ struct GoodsComment {
     Customer customer;
 
     bool operator==(const GoodsComment&) const = default;
+};
+
+// A page of a goods item's comments: the ones the server singles out and the latest ones; the total
+// counts the latest comments.
+struct GoodsCommentPage {
+    QList<GoodsComment> top;
+    QList<GoodsComment> latest;
+    qint64 total = 0;
 };
 
 }  // namespace commerce

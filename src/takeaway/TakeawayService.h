@@ -33,7 +33,6 @@ class OrderTOrderBatchException;
 class OrderTOrderCreate;
 class OrderTOrderPrepareReturn;
 class OrderTProductItem;
-class ProductTProductAssessing;
 class ShopTDeliveryTime;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
@@ -74,7 +73,7 @@ public:
     // A page of the shops of a category in one of the eight orders (0/1 popularity, 2/3 rating,
     // 4/5 price, 6/7 distance; even codes descending), from start.
     static void shops(const QObject* owner, const QString& categoryKey, Position at, int start, int limit,
-                      int order, Done<std::shared_ptr<ShopTShopPage>> done);
+                      int order, Done<std::optional<commerce::Page<commerce::Shop>>> done);
     // The number of goods in the server cart (the cart button's badge).
     static void cartBadge(const QObject* owner, Done<qint32> done);
     // Puts one piece of the goods into the server cart. With a null owner the call runs to its end
@@ -94,12 +93,17 @@ public:
     // ---- Goods lists, goods detail, goods comments and search ---------------------------------
     // Goods lists, comments and search results come 15 to a page.
     static constexpr int kGoodsPageSize = 15;
-    using GoodsPage = std::shared_ptr<class ProductTProductPage>;
-    using GoodsListPage = std::shared_ptr<class ProductListTProductListItemPage>;
-    using Goods = std::shared_ptr<class ProductTProduct>;
-    using GoodsCommentPage = std::shared_ptr<class ProductTProductAssessingPage>;
-    using ShopPage = std::shared_ptr<class ShopTShopPage>;
-    using HotWords = std::vector<std::shared_ptr<class WordListTWordItem>>;
+    // Pages are nothing where the answer carried no page.
+    using GoodsPage = std::optional<commerce::Page<commerce::Goods>>;
+    // A goods list's goods: the entries that carry goods.
+    using GoodsListPage = GoodsPage;
+    // Null where the answer carried no goods.
+    using Goods = std::shared_ptr<const commerce::Goods>;
+    // Nothing where the answer carried no page.
+    using GoodsCommentPage = std::optional<commerce::GoodsCommentPage>;
+    using ShopPage = std::optional<commerce::Page<commerce::Shop>>;
+    // The hot search words in the server's order.
+    using HotWords = QStringList;
 
     // All goods of a shop, in the shop's order, from `start`.
     static void shopGoods(const QObject* owner, qint64 shopId, int start, Done<GoodsPage> done);
@@ -174,7 +178,7 @@ public:
     static void cancelOrder(const QObject* owner, qint64 orderId, const QString& memo, Changed done);
     // Saves a rating; targets: 0 the dynamics feed, 1 Sina Weibo, 2 Renren.
     static void rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
-                          std::vector<qint32> targets, Done<std::shared_ptr<ProductTProductAssessing>> done);
+                          std::vector<qint32> targets, Done<std::optional<commerce::GoodsComment>> done);
 
     // ---- Account binding of the share flows -----------------------------------------------------
     // The social platforms the community account is bound to, as the community server says.

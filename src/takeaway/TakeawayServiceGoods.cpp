@@ -11,6 +11,7 @@
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
 #include "services/WQJSON.h"
+#include "takeaway/TakeawayServiceModels.h"
 
 #include <QLoggingCategory>
 
@@ -29,48 +30,91 @@ bool boundFlag(const QVariantMap& data, const QString& key) {
     return value.toBool();
 }
 
+// A goods page converted to the models.
+auto goodsPageResult(const QObject* owner, TakeawayService::Done<TakeawayService::GoodsPage> done) {
+    using Wire = std::shared_ptr<ProductTProductPage>;
+    return thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+        done(wire ? TakeawayService::GoodsPage(TakeawayServiceModels::pageOf<commerce::Goods>(
+                        wire.get(), TakeawayServiceModels::goodsOf))
+                  : std::nullopt,
+             failure);
+    });
+}
+
+// The hot words as texts; a word the answer left out stays an empty text in its place.
+auto hotWordsResult(const QObject* owner, TakeawayService::Done<TakeawayService::HotWords> done) {
+    using Wire = std::vector<std::shared_ptr<WordListTWordItem>>;
+    return thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+        QStringList words;
+        for (const auto& item : wire)
+            words.append(item ? TakeawayServiceModels::text(item->word()) : QString());
+        done(words, failure);
+    });
+}
+
 }  // namespace
 
 void TakeawayService::shopGoods(const QObject* owner, qint64 shopId, int start, Done<GoodsPage> done) {
     ServiceAPIManager::shareManager().getShopAllGoods(shopId, start, kGoodsPageSize,
-                                                      thriftResult<GoodsPage>(owner, std::move(done)));
+                                                      goodsPageResult(owner, std::move(done)));
 }
 
 void TakeawayService::listGoods(const QObject* owner, qint64 definitionId, int start,
                                 Done<GoodsListPage> done) {
-    ServiceAPIManager::shareManager().getCategoryGoods(definitionId, start, kGoodsPageSize,
-                                                       thriftResult<GoodsListPage>(owner, std::move(done)));
+    using Wire = std::shared_ptr<ProductListTProductListItemPage>;
+    ServiceAPIManager::shareManager().getCategoryGoods(
+        definitionId, start, kGoodsPageSize,
+        thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            done(wire ? GoodsListPage(TakeawayServiceModels::listGoodsPageOf(*wire)) : std::nullopt, failure);
+        }));
 }
 
 void TakeawayService::goods(const QObject* owner, qint64 productId, Done<Goods> done) {
-    ServiceAPIManager::shareManager().getGoods(productId, thriftResult<Goods>(owner, std::move(done)));
+    using Wire = std::shared_ptr<ProductTProduct>;
+    ServiceAPIManager::shareManager().getGoods(
+        productId,
+        thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            done(wire ? std::make_shared<const commerce::Goods>(TakeawayServiceModels::goodsOf(*wire))
+                      : nullptr,
+                 failure);
+        }));
 }
 
 void TakeawayService::goodsComments(const QObject* owner, qint64 productId, int start, qint64 time,
                                     Done<GoodsCommentPage> done) {
+    using Wire = std::shared_ptr<ProductTProductAssessingPage>;
     ServiceAPIManager::shareManager().getGoodsComments(
-        productId, start, kGoodsPageSize, time, thriftResult<GoodsCommentPage>(owner, std::move(done)));
+        productId, start, kGoodsPageSize, time,
+        thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            done(wire ? GoodsCommentPage(TakeawayServiceModels::goodsCommentPageOf(*wire)) : std::nullopt,
+                 failure);
+        }));
 }
 
 void TakeawayService::searchShops(const QObject* owner, const QString& keyword, int start,
                                   Done<ShopPage> done) {
-    ServiceAPIManager::shareManager().searchShop(keyword, start, kGoodsPageSize,
-                                                 thriftResult<ShopPage>(owner, std::move(done)));
+    ServiceAPIManager::shareManager().searchShop(
+        keyword, start, kGoodsPageSize,
+        thriftResult<std::shared_ptr<ShopTShopPage>>(
+            owner,
+            [done = std::move(done)](std::shared_ptr<ShopTShopPage> wire, const ServiceFailure& failure) {
+                done(TakeawayServiceModels::shopPageOf(wire), failure);
+            }));
 }
 
 void TakeawayService::searchGoods(const QObject* owner, const QString& keyword, int start,
                                   Done<GoodsPage> done) {
     ServiceAPIManager::shareManager().searchGoods(keyword, start, kGoodsPageSize,
-                                                  thriftResult<GoodsPage>(owner, std::move(done)));
+                                                  goodsPageResult(owner, std::move(done)));
 }
 
 void TakeawayService::shopHotWords(const QObject* owner, Done<HotWords> done) {
     ServiceAPIManager::shareManager().getShopHotWords(QString(""), kGoodsPageSize,
-                                                      thriftResult<HotWords>(owner, std::move(done)));
+                                                      hotWordsResult(owner, std::move(done)));
 }
 
 void TakeawayService::goodsHotWords(const QObject* owner, Done<HotWords> done) {
-    ServiceAPIManager::shareManager().getGoodsHotWords(thriftResult<HotWords>(owner, std::move(done)));
+    ServiceAPIManager::shareManager().getGoodsHotWords(hotWordsResult(owner, std::move(done)));
 }
 
 void TakeawayService::boundPlatforms(const QObject* owner, Done<BoundPlatforms> done) {

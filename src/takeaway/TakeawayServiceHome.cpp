@@ -6,6 +6,7 @@
 #include "interfaces/commerce/Shop.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
+#include "takeaway/TakeawayServiceModels.h"
 
 namespace {
 
@@ -30,13 +31,17 @@ void TakeawayService::hitPoster(const QObject* owner, qint64 imageId, Changed do
 }
 
 void TakeawayService::shops(const QObject* owner, const QString& categoryKey, Position at, int start,
-                            int limit, int order, Done<std::shared_ptr<ShopTShopPage>> done) {
+                            int limit, int order, Done<std::optional<commerce::Page<commerce::Shop>>> done) {
     ServiceAPIManager::Coordinate location;
     location.latitude = at.latitude;
     location.longitude = at.longitude;
     ServiceAPIManager::shareManager().queryShop(
         categoryKey, location, start, limit, order,
-        thriftResult<std::shared_ptr<ShopTShopPage>>(owner, std::move(done)));
+        thriftResult<std::shared_ptr<ShopTShopPage>>(
+            owner,
+            [done = std::move(done)](std::shared_ptr<ShopTShopPage> wire, const ServiceFailure& failure) {
+                done(TakeawayServiceModels::shopPageOf(wire), failure);
+            }));
 }
 
 void TakeawayService::cartBadge(const QObject* owner, Done<qint32> done) {

@@ -3,8 +3,10 @@
 #include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/ProductList.h"
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/commerce/ShopIndex.h"
+#include "interfaces/identity/Identity.h"
 
 namespace TakeawayServiceModels {
 
@@ -36,6 +38,11 @@ commerce::Shop shopOf(const ShopTShop& wire) {
     return shop;
 }
 
+std::optional<commerce::Page<commerce::Shop>> shopPageOf(const std::shared_ptr<ShopTShopPage>& wire) {
+    if (!wire) return std::nullopt;
+    return pageOf<commerce::Shop>(wire.get(), shopOf);
+}
+
 commerce::Goods goodsOf(const ProductTProduct& wire) {
     commerce::Goods goods;
     goods.id = wire.id0();
@@ -62,9 +69,24 @@ commerce::Goods goodsOf(const ProductTProduct& wire) {
     if (wire.productDelivery())
         for (const auto& delivery : *wire.productDelivery())
             if (delivery) goods.deliveries.append({delivery->deliveryType(), delivery->fee()});
+    if (wire.productLimit())
+        for (const auto& limit : *wire.productLimit())
+            if (limit) goods.limits.append({limit->type(), limit->t1()});
     goods.status = wire.status();
-    if (wire.shop()) goods.shop = shopOf(*wire.shop());
+    if (wire.shop()) {
+        goods.hasShop = true;
+        goods.shop = shopOf(*wire.shop());
+    }
     return goods;
+}
+
+commerce::Page<commerce::Goods> listGoodsPageOf(const ProductListTProductListItemPage& wire) {
+    commerce::Page<commerce::Goods> page;
+    page.total = wire.total();
+    if (wire.items())
+        for (const auto& entry : *wire.items())
+            if (entry && entry->product()) page.items.append(goodsOf(*entry->product()));
+    return page;
 }
 
 commerce::OrderLine orderLineOf(const OrderTOrderItem& wire) {
@@ -117,8 +139,24 @@ commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire) {
         comment.customer.realname = text(user->realname());
         comment.customer.avatarId = user->avatar();
         comment.customer.departmentName = text(user->departmentName());
+        if (user->userCerts() && !user->userCerts()->empty() && user->userCerts()->front()) {
+            comment.customer.hasCertificate = true;
+            comment.customer.certificate = text(user->userCerts()->front()->no0());
+        }
     }
     return comment;
+}
+
+commerce::GoodsCommentPage goodsCommentPageOf(const ProductTProductAssessingPage& wire) {
+    commerce::GoodsCommentPage page;
+    if (wire.darenItems())
+        for (const auto& item : *wire.darenItems())
+            if (item) page.top.append(goodsCommentOf(*item));
+    if (wire.commonItems())
+        for (const auto& item : *wire.commonItems())
+            if (item) page.latest.append(goodsCommentOf(*item));
+    page.total = wire.total();
+    return page;
 }
 
 commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire) {

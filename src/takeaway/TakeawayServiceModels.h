@@ -13,15 +13,19 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class OrderTOrder;
 class OrderTOrderItem;
+class ProductListTProductListItemPage;
 class ProductTProduct;
 class ProductTProductAssessing;
+class ProductTProductAssessingPage;
 class ShopIndexTShopIndex;
 class ShopTShop;
+class ShopTShopPage;
 
 namespace TakeawayServiceModels {
 
@@ -30,9 +34,12 @@ QString text(const std::optional<std::string>& value);
 
 commerce::Shop shopOf(const ShopTShop& wire);
 commerce::Goods goodsOf(const ProductTProduct& wire);
+// A goods list's page as goods: its entries without goods are left out; the total is the list's.
+commerce::Page<commerce::Goods> listGoodsPageOf(const ProductListTProductListItemPage& wire);
 commerce::OrderLine orderLineOf(const OrderTOrderItem& wire);
 commerce::Order orderOf(const OrderTOrder& wire);
 commerce::GoodsComment goodsCommentOf(const ProductTProductAssessing& wire);
+commerce::GoodsCommentPage goodsCommentPageOf(const ProductTProductAssessingPage& wire);
 commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire);
 
 // The rows of a wire page (the ones the answer carried) converted, and its total.
@@ -46,5 +53,8 @@ commerce::Page<Row> pageOf(const WirePage* wire, Convert convert) {
             if (item) page.items.append(convert(*item));
     return page;
 }
+
+// A shop page's answer converted to the models; nothing where the answer carried no page.
+std::optional<commerce::Page<commerce::Shop>> shopPageOf(const std::shared_ptr<ShopTShopPage>& wire);
 
 }  // namespace TakeawayServiceModels

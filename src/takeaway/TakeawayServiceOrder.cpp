@@ -101,8 +101,14 @@ void TakeawayService::cancelOrder(const QObject* owner, qint64 orderId, const QS
 
 void TakeawayService::rateGoods(const QObject* owner, qint64 productId, qint32 score, const QString& comment,
                                 std::vector<qint32> targets,
-                                Done<std::shared_ptr<ProductTProductAssessing>> done) {
-    ServiceAPIManager::shareManager().commentGoods(productId, score, comment, std::move(targets),
-                                                   thriftResult<std::shared_ptr<ProductTProductAssessing>>(
-                                                       owner, orderLogged("rating", std::move(done))));
+                                Done<std::optional<commerce::GoodsComment>> done) {
+    using Wire = std::shared_ptr<ProductTProductAssessing>;
+    ServiceAPIManager::shareManager().commentGoods(
+        productId, score, comment, std::move(targets),
+        thriftResult<Wire>(
+            owner,
+            orderLogged<Wire>("rating", [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+                done(wire ? std::optional(TakeawayServiceModels::goodsCommentOf(*wire)) : std::nullopt,
+                     failure);
+            })));
 }

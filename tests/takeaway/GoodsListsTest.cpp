@@ -137,7 +137,7 @@ TEST_F(GoodsListTest, AStaleAnswerIsDroppedAndOverlappingLoadsAddNoRows) {
     EXPECT_EQ(calls("oProductService", "queryProduct"), 3);
     EXPECT_EQ(screen->list()->rowCount(), 15);
     QSet<qint64> ids;
-    for (const auto& goods : screen->list()->rows()) ids.insert(goods->id0());
+    for (const auto& goods : screen->list()->rows()) ids.insert(goods->id);
     EXPECT_EQ(ids.size(), 15);
 }
 
@@ -234,7 +234,7 @@ TEST_F(GoodsCommentsTest, LatestCommentsPageByTheTimeOfTheLastOne) {
     const Step steps[] = {{true, 15, true}, {false, 30, true}, {false, 40, false}, {true, 15, true}};
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
-        const QList<std::shared_ptr<ProductTProductAssessing>> before = view->latestComments();
+        const QList<std::shared_ptr<const commerce::GoodsComment>> before = view->latestComments();
         if (i > 0) load(steps[i].fresh);
         const std::string sent = lastArguments("oProductService", "queryTProductAssessing");
         if (steps[i].fresh) {
@@ -242,8 +242,7 @@ TEST_F(GoodsCommentsTest, LatestCommentsPageByTheTimeOfTheLastOne) {
             EXPECT_TRUE(contains(sent, "assessingTime=<null>") || !contains(sent, "compareType=2")) << sent;
         } else {
             EXPECT_TRUE(contains(sent, "offset=" + std::to_string(before.size()))) << sent;
-            EXPECT_TRUE(
-                contains(sent, "compareType=2, value=" + std::to_string(before.last()->commentTime())))
+            EXPECT_TRUE(contains(sent, "compareType=2, value=" + std::to_string(before.last()->commentTime)))
                 << sent;
         }
         EXPECT_EQ(view->latestComments().size(), steps[i].latest);
@@ -262,7 +261,7 @@ TEST_F(GoodsCommentsTest, LatestCommentsPageByTheTimeOfTheLastOne) {
     EXPECT_TRUE(rows[3].showLine);
     EXPECT_FALSE(rows.last().showLine);
     QSet<qint64> times;
-    for (const auto& c : view->latestComments()) times.insert(c->commentTime());
+    for (const auto& c : view->latestComments()) times.insert(c->commentTime);
     EXPECT_EQ(times.size(), 15);
     EXPECT_TRUE(nonBlank(view));
 }
@@ -415,14 +414,14 @@ TEST_F(GoodsSearchTest, NothingFoundClosedShopsOfflineAndStaleAnswers) {
     screen->search(true);
     settle();
     ASSERT_EQ(screen->goodsList()->rowCount(), 1);
-    EXPECT_EQ(screen->goodsList()->rowAt(0)->id0(), 3011);
+    EXPECT_EQ(screen->goodsList()->rowAt(0)->id, 3011);
 
     // A restaurant search still on its way when the mode changes lands in the restaurant list.
     screen->didClickAlertButton(0);
     screen->didClickAlertButton(1);
     settle();
     EXPECT_EQ(screen->goodsList()->rowCount(), 1);
-    EXPECT_EQ(screen->goodsList()->rowAt(0)->id0(), 3011);
+    EXPECT_EQ(screen->goodsList()->rowAt(0)->id, 3011);
 
     // Offline: the toast and no call.
     const int before = calls("oProductService", "searchProduct");

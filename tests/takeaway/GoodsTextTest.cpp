@@ -1,8 +1,4 @@
 // The texts of the goods rows and pages worked out offline, and the hot-word cloud on the test clock.
-#include "interfaces/commerce/Ecom.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/content/WordList.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Window.h"
@@ -15,21 +11,14 @@
 
 namespace {
 
-std::shared_ptr<ProductTProductLimit> limit(int type, int64_t t1) {
-    auto l = std::make_shared<ProductTProductLimit>();
-    l->setType(type);
-    l->setT1(t1);
-    return l;
-}
+commerce::Goods::Limit limit(int type, int64_t t1) { return {type, t1}; }
 
-ProductTProduct goods(std::vector<std::shared_ptr<ProductTProductLimit>> limits, int64_t ordered) {
-    ProductTProduct g;
-    auto base = std::make_shared<ProductTProductBase>();
-    base->setUnit(std::string("份"));
-    base->setSoldCount(12);
-    g.setBase(base);
-    g.setOrderCount(ordered);
-    if (!limits.empty()) g.setProductLimit(limits);
+commerce::Goods goods(QList<commerce::Goods::Limit> limits, int64_t ordered) {
+    commerce::Goods g;
+    g.unit = QStringLiteral("份");
+    g.soldCount = 12;
+    g.orderCount = ordered;
+    g.limits = limits;
     return g;
 }
 
@@ -60,7 +49,7 @@ TEST(GoodsText, StarsStockFeeAndSold) {
 
     const struct {
         const char* name;
-        ProductTProduct goods;
+        commerce::Goods goods;
         QString left;
     } stock[] = {
         {"limit below the orders", goods({limit(1, 10)}, 12), "0 份"},
@@ -75,25 +64,24 @@ TEST(GoodsText, StarsStockFeeAndSold) {
         EXPECT_EQ(GoodsText::sold(c.goods), "12 份");
         EXPECT_EQ(GoodsText::fee(c.goods), "¥ 0.00");  // no delivery entries
     }
-    ProductTProduct delivered = goods({}, 0);
-    auto delivery = std::make_shared<ProductTProductDelivery>();
-    delivery->setFee(2);
-    delivered.setProductDelivery(std::vector{delivery});
+    commerce::Goods delivered = goods({}, 0);
+    delivered.deliveries = {{1, 2}, {2, 5}};
     EXPECT_EQ(GoodsText::fee(delivered), "¥ 2.00");
 }
 
 TEST(GoodsText, BuyableIntroductionSourcesAndCommentHeights) {
     const struct {
+        bool hasShop;
         int shopStatus, goodsStatus;
         bool buyable;
-    } states[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}, {0, 2, false}, {0, 4, false}};
+    } states[] = {{true, 0, 1, true},  {true, 1, 1, false}, {true, 0, 0, false},
+                  {true, 0, 2, false}, {true, 0, 4, false}, {false, 0, 1, false}};
     for (const auto& c : states) {
-        SCOPED_TRACE(c.shopStatus * 10 + c.goodsStatus);
-        ProductTProduct g;
-        auto shop = std::make_shared<ShopTShop>();
-        shop->setStatus(c.shopStatus);
-        g.setShop(shop);
-        g.setStatus(c.goodsStatus);
+        SCOPED_TRACE(c.hasShop * 100 + c.shopStatus * 10 + c.goodsStatus);
+        commerce::Goods g;
+        g.hasShop = c.hasShop;
+        g.shop.status = c.shopStatus;
+        g.status = c.goodsStatus;
         EXPECT_EQ(GoodsText::buyable(g), c.buyable);
     }
 
@@ -107,12 +95,11 @@ TEST(GoodsText, BuyableIntroductionSourcesAndCommentHeights) {
     for (int type = 0; type < sources.size(); ++type)
         EXPECT_EQ(ShareHandler::boundPlatformCode(type), sources[type]) << type;
 
-    ProductTProductAssessing comment;
-    comment.setUser(std::make_shared<EcomTEcomUser>());
+    commerce::GoodsComment comment;
     EXPECT_EQ(GoodsText::commentHeight(comment), 70);  // 15 for an empty comment, and 55
-    comment.user()->setDepartmentName(std::string("文学院"));
+    comment.customer.departmentName = QStringLiteral("文学院");
     EXPECT_EQ(GoodsText::commentHeight(comment), 85);
-    comment.setComment(std::string(400, 'x'));
+    comment.comment = QString(400, QLatin1Char('x'));
     EXPECT_GT(GoodsText::commentHeight(comment), 100);
 }
 
@@ -120,11 +107,7 @@ namespace {
 
 ShopHotItemView::Words words(std::initializer_list<const char*> list) {
     ShopHotItemView::Words out;
-    for (const char* w : list) {
-        auto item = std::make_shared<WordListTWordItem>();
-        item->setWord(std::string(w));
-        out.push_back(item);
-    }
+    for (const char* w : list) out.append(QString::fromUtf8(w));
     return out;
 }
 

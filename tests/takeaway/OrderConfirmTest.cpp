@@ -177,13 +177,11 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     const auto* product = data.product(3006);  // three left
     ASSERT_TRUE(product);
     auto* buy = new CartPrepareController();
-    auto item = std::make_shared<ProductTProduct>();
-    auto base = std::make_shared<ProductTProductBase>();
-    base->setName(product->base.name);
-    base->setCurrentPrice(product->base.currentPrice);
-    item->setBase(base);
-    item->setId0(product->id);
-    item->setSnapshotId(0);
+    auto goods = std::make_shared<commerce::Goods>();
+    goods->name = QString::fromStdString(product->base.name);
+    goods->currentPrice = product->base.currentPrice;
+    goods->id = product->id;
+    const TakeawayGoods item = goods;
     buy->setProduct(item);
     push(buy);
     auto* table = buy->dataTable()->table();
@@ -191,7 +189,7 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     EXPECT_TRUE(keptByTable<CartListHeaderView>(table, buy->cellForRow(table, pf::IndexPath::forRow(0, 0))));
     auto* row = keptByTable<CartListCell>(table, buy->cellForRow(table, pf::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->productItem(), item);
+    EXPECT_EQ(row->goods(), item);
     EXPECT_TRUE(row->isTicked());
     EXPECT_FLOAT_EQ(buy->total(), 15.0f);
     EXPECT_EQ(buy->totalLabel()->text(), QStringLiteral("总价 : ¥15.00  "));

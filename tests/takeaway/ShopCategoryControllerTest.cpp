@@ -90,7 +90,7 @@ protected:
     }
     std::set<int64_t> shopIdsShown() const {
         std::set<int64_t> ids;
-        for (const auto& shop : screen->dataTable()->rows()) ids.insert(shop->shopId());
+        for (const auto& shop : screen->dataTable()->rows()) ids.insert(shop->id);
         return ids;
     }
 
@@ -152,7 +152,7 @@ TEST_F(ShopCategoryControllerTest, SortsAskTheirOrderOnceAndComeBackFromMemory) 
     tapSegment(2);
     const auto& rows = screen->list(5)->rows();
     for (int i = 1; i < rows.size(); ++i)
-        EXPECT_LE(rows[i - 1]->deliveryFloorAmount(), rows[i]->deliveryFloorAmount());
+        EXPECT_LE(rows[i - 1]->deliveryFloorAmount, rows[i]->deliveryFloorAmount);
 }
 
 TEST_F(ShopCategoryControllerTest, PagesOfFifteenUntilTheTotalThenNoFooter) {
@@ -261,7 +261,7 @@ TEST_F(ShopCategoryControllerTest, RowsShowStateStarsAndDeliveryAndOpenTheShop) 
     const auto& rows = screen->dataTable()->rows();
     int closedRow = -1;
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i]->shopId() == 2005) closedRow = i;
+        if (rows[i]->id == 2005) closedRow = i;
     ASSERT_GE(closedRow, 0);
     pf::TableView* table = screen->dataTable()->table();
     table->scrollToRow(pf::IndexPath::forRow(closedRow, 0), pf::TableView::ScrollPosition::Top, false);

@@ -1,8 +1,11 @@
 // The takeaway service's converters from the wire structures to the shop models: ids past 2^32
 // stay whole, parts the answer left out become empty values, rows the answer left out are skipped.
+#include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
+#include "interfaces/commerce/ProductList.h"
 #include "interfaces/commerce/Shop.h"
+#include "interfaces/identity/Identity.h"
 #include "takeaway/TakeawayServiceModels.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +116,75 @@ TEST(TakeawayServiceModels, GoodsWithoutTheirBaseHaveNoNameButKeepPicturesAndDel
         EXPECT_EQ(goods.deliveries.front(), (commerce::Goods::Delivery{2, 3}));
         EXPECT_EQ(goods.shop.id, 0);
     }
+}
+
+// A comment page keeps its two sections apart and skips empty rows; a customer's badge is the first
+// certificate, shown even where its number is empty, and none without certificates.
+TEST(TakeawayServiceModels, GoodsCommentPagesKeepTheirSectionsAndTheFirstCertificate) {
+    const auto comment = [](qint64 id, std::vector<std::shared_ptr<IdentityTUserCert>> certs) {
+        auto wire = std::make_shared<ProductTProductAssessing>();
+        wire->setId0(id);
+        auto user = std::make_shared<EcomTEcomUser>();
+        user->setId0(kWide + id);
+        if (!certs.empty()) user->setUserCerts(certs);
+        wire->setUser(user);
+        return wire;
+    };
+    const auto cert = [](const char* number) {
+        auto c = std::make_shared<IdentityTUserCert>();
+        if (number) c->setNo0(std::string(number));
+        return c;
+    };
+    ProductTProductAssessingPage wire;
+    wire.setDarenItems(std::vector{comment(1, {cert("达人-7"), cert("x")})});
+    wire.setCommonItems(std::vector<std::shared_ptr<ProductTProductAssessing>>{
+        comment(2, {}), nullptr, comment(kWide + 3, {cert(nullptr)})});
+    wire.setTotal(kWide + 40);
+
+    const commerce::GoodsCommentPage page = TakeawayServiceModels::goodsCommentPageOf(wire);
+    EXPECT_EQ(page.total, kWide + 40);
+    ASSERT_EQ(page.top.size(), 1);
+    EXPECT_TRUE(page.top[0].customer.hasCertificate);
+    EXPECT_EQ(page.top[0].customer.certificate, QStringLiteral("达人-7"));
+    ASSERT_EQ(page.latest.size(), 2);
+    EXPECT_EQ(page.latest[0].customer.id, kWide + 2);
+    EXPECT_FALSE(page.latest[0].customer.hasCertificate);
+    EXPECT_EQ(page.latest[1].id, kWide + 3);
+    EXPECT_TRUE(page.latest[1].customer.hasCertificate);
+    EXPECT_EQ(page.latest[1].customer.certificate, QString());
+    EXPECT_TRUE(TakeawayServiceModels::goodsCommentPageOf(ProductTProductAssessingPage()).top.isEmpty());
+}
+
+// A goods list's page keeps the goods of its entries and the list's total; entries without goods
+// are left out. Goods keep their limits in order and say whether their shop came.
+TEST(TakeawayServiceModels, GoodsListPagesSkipEntriesWithoutGoodsAndGoodsKeepTheirLimits) {
+    auto stocked = wireGoods(kWide + 7, true);
+    const auto limit = [](int type, qint64 t1) {
+        auto l = std::make_shared<ProductTProductLimit>();
+        l->setType(type);
+        l->setT1(t1);
+        return l;
+    };
+    stocked->setProductLimit(
+        std::vector<std::shared_ptr<ProductTProductLimit>>{limit(1, 30), nullptr, limit(2, kWide)});
+    stocked->setShop(std::make_shared<ShopTShop>());
+    auto entry = [](std::shared_ptr<ProductTProduct> goods) {
+        auto e = std::make_shared<ProductListTProductListItem>();
+        if (goods) e->setProduct(goods);
+        return e;
+    };
+    ProductListTProductListItemPage wire;
+    wire.setItems(std::vector<std::shared_ptr<ProductListTProductListItem>>{
+        entry(nullptr), nullptr, entry(stocked), entry(wireGoods(9, false))});
+    wire.setTotal(12);
+
+    const commerce::Page<commerce::Goods> page = TakeawayServiceModels::listGoodsPageOf(wire);
+    EXPECT_EQ(page.total, 12);
+    ASSERT_EQ(page.items.size(), 2);
+    EXPECT_EQ(page.items[0].id, kWide + 7);
+    EXPECT_EQ(page.items[0].limits, (QList<commerce::Goods::Limit>{{1, 30}, {2, kWide}}));
+    EXPECT_TRUE(page.items[0].hasShop);
+    EXPECT_EQ(page.items[1].id, 9);
+    EXPECT_TRUE(page.items[1].limits.isEmpty());
+    EXPECT_FALSE(page.items[1].hasShop);
 }

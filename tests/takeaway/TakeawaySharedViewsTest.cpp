@@ -428,7 +428,7 @@ TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
     ShopDetailGoodsCell shopRow(QStringLiteral("goods"));
     shopRow.setProductItem(TakeawayServiceModels::goodsOf(*goods));
     GoodsCategoryCell listRow(QStringLiteral("goods"));
-    listRow.setProductItem(goods);
+    listRow.setProductItem(std::make_shared<const commerce::Goods>(TakeawayServiceModels::goodsOf(*goods)));
     const struct {
         const char* name;
         pf::Label* label;

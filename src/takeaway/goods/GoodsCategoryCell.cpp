@@ -1,7 +1,5 @@
 #include "takeaway/goods/GoodsCategoryCell.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ProductList.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
 #include "platform/Button.h"
@@ -32,20 +30,15 @@ GoodsCategoryCell::GoodsCategoryCell(const QString& reuseIdentifier, QWidget* pa
     _purchaseButton->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { purchaseButtonClick(); });
 }
 
-void GoodsCategoryCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
+void GoodsCategoryCell::setProductItem(std::shared_ptr<const commerce::Goods> goods) {
     _productItem = std::move(goods);
     if (!_productItem) return;
     GoodsRowLook::fill(*_productItem, _imageView, _nameLabel, _descLabel, _starView);
-    const auto& base = _productItem->base();
     const TakeawayText::Styled line =
-        TakeawayText::goodsPriceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
-                                     base ? base->soldOrderCount() : 0, GXController::isIOS7());
+        TakeawayText::goodsPriceLine(_productItem->currentPrice, _productItem->originalPrice,
+                                     _productItem->soldOrderCount, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
-}
-
-void GoodsCategoryCell::setProductListItem(const std::shared_ptr<ProductListTProductListItem>& entry) {
-    setProductItem(entry ? entry->product() : nullptr);
 }
 
 void GoodsCategoryCell::purchaseButtonClick() {

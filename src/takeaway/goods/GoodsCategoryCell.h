@@ -1,13 +1,12 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXCell.h"
 
 #include <functional>
 #include <memory>
 
 class GXCachedImageView;
-class ProductTProduct;
-class ProductListTProductListItem;
 
 namespace pf {
 class Button;
@@ -23,10 +22,8 @@ public:
     explicit GoodsCategoryCell(const QString& reuseIdentifier = QStringLiteral("goodsCategoryCell"),
                                QWidget* parent = nullptr);
 
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
-    // A list entry: shows its goods.
-    void setProductListItem(const std::shared_ptr<ProductListTProductListItem>& entry);
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
+    void setProductItem(std::shared_ptr<const commerce::Goods> goods);
 
     std::function<void(GoodsCategoryCell* cell)> onPurchase;
     void purchaseButtonClick();
@@ -41,7 +38,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     pf::ImageView* _bgView = nullptr;
     GXCachedImageView* _imageView = nullptr;
     pf::Label* _nameLabel = nullptr;

@@ -1,7 +1,5 @@
 #include "takeaway/goods/GoodsCategoryController.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ProductList.h"
 #include "platform/Button.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
@@ -36,9 +34,9 @@ void GoodsCategoryController::loadView() {
                 [this, done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
                     List::Rows rows;
                     if (page)
-                        for (const auto& goods : page->items().value_or(std::vector<Row>()))
-                            if (goods) rows.append(goods);
-                    done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
+                        for (const auto& goods : page->items)
+                            rows.append(std::make_shared<const commerce::Goods>(goods));
+                    done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
                 });
             return;
         }
@@ -47,10 +45,9 @@ void GoodsCategoryController::loadView() {
             [this, done](TakeawayService::GoodsListPage page, const ServiceFailure& failure) {
                 List::Rows rows;
                 if (page)
-                    for (const auto& entry :
-                         page->items().value_or(std::vector<std::shared_ptr<ProductListTProductListItem>>()))
-                        if (entry && entry->product()) rows.append(entry->product());
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
+                    for (const auto& goods : page->items)
+                        rows.append(std::make_shared<const commerce::Goods>(goods));
+                done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
             });
     });
     // Paging goes on while fewer goods are held than the server counts.
@@ -92,7 +89,7 @@ void GoodsCategoryController::loadData(bool fresh) {
 void GoodsCategoryController::openGoods(const Row& goods) {
     if (!goods) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                 {{"productId", qint64(goods->id0())}});
+                                 {{"productId", goods->id}});
 }
 
 void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {
@@ -101,7 +98,7 @@ void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {
     // The row of the goods (the first with its id), and its button's centre on the screen.
     int row = 0;
     for (int i = 0; i < _list->rowCount(); ++i)
-        if (_list->rowAt(i)->id0() == goods->id0()) {
+        if (_list->rowAt(i)->id == goods->id) {
             row = i;
             break;
         }
@@ -111,7 +108,7 @@ void GoodsCategoryController::goodsPurchase(GoodsCategoryCell* cell) {
                                                              _list->table()->contentOffset().y() +
                                                              button.y() + button.height() / 2);
     storeCartButtonCenter(start);
-    addToCart(goods->id0(), goods->base() ? goods->base()->iconId() : 0);
+    addToCart(goods->id, goods->iconId);
 }
 
 #include "moc_GoodsCategoryController.cpp"

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXPagedList.h"
 #include "takeaway/ZuzOraCommenController.h"
 
 #include <memory>
 
 class GoodsCategoryCell;
-class ProductTProduct;
 
 // The paged goods of a shop: all of its goods (shopId) or those of one of its goods lists
 // (categoryId); shop mode wins when both are set. A row opens the goods page; its button puts one
@@ -18,7 +18,7 @@ class GoodsCategoryController final : public ZuzOraCommenController {
     Q_PROPERTY(QString title READ title WRITE setTitle)
     Q_PROPERTY(bool shopOpen READ shopOpen WRITE setShopOpen)
 public:
-    using Row = std::shared_ptr<ProductTProduct>;
+    using Row = std::shared_ptr<const commerce::Goods>;
     using List = GXPagedList<Row>;
 
     explicit GoodsCategoryController(QObject* parent = nullptr);

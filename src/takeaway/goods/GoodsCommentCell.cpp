@@ -1,9 +1,6 @@
 #include "takeaway/goods/GoodsCommentCell.h"
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Ecom.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/identity/Identity.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/UIColorHex.h"
 #include "platform/EdgeInsets.h"
@@ -54,36 +51,31 @@ GoodsCommentCell::GoodsCommentCell(const QString& reuseIdentifier, QWidget* pare
     _lineView->setImage(pf::Image::named(QStringLiteral("com_bg_line")));
 }
 
-double GoodsCommentCell::heightForCommentCell(const ProductTProductAssessing& comment) {
+double GoodsCommentCell::heightForCommentCell(const commerce::GoodsComment& comment) {
     return GoodsText::commentHeight(comment);
 }
 
-bool GoodsCommentCell::hasDepartment() const {
-    return _assessingItem && _assessingItem->user() &&
-           !GoodsRowLook::text(_assessingItem->user()->departmentName()).isEmpty();
-}
+bool GoodsCommentCell::hasDepartment() const { return !_assessingItem.customer.departmentName.isEmpty(); }
 
-void GoodsCommentCell::setAssessingItem(std::shared_ptr<ProductTProductAssessing> comment) {
-    _assessingItem = std::move(comment);
-    if (!_assessingItem) return;
-    const auto& user = _assessingItem->user();
-    const qint64 avatar = user ? user->avatar() : 0;
+void GoodsCommentCell::setAssessingItem(const commerce::GoodsComment& comment) {
+    _assessingItem = comment;
+    const commerce::Customer& user = _assessingItem.customer;
+    const qint64 avatar = user.avatarId;
     GoodsRowLook::showPicture(
         _iconView, avatar > 0 ? TakeawayService::pictureAddress(GM::kUserAvatarType, avatar) : QString());
-    _nameLabel->setText(user ? GoodsRowLook::text(user->nickname()) : QString());
-    const bool certified =
-        user && user->userCerts() && !user->userCerts()->empty() && user->userCerts()->front();
+    _nameLabel->setText(user.nickname);
+    const bool certified = user.hasCertificate;
     _certLabel->setHidden(!certified);
-    if (certified) _certLabel->setText(GoodsRowLook::text(user->userCerts()->front()->no0()));
+    if (certified) _certLabel->setText(user.certificate);
     _tagLabel->setHidden(!hasDepartment());
-    if (hasDepartment()) _tagLabel->setText(GoodsRowLook::text(user->departmentName()));
-    _timeLabel->setText(GoodsText::relativeTime(double(_assessingItem->commentTime()) / 1000.0));
+    if (hasDepartment()) _tagLabel->setText(user.departmentName);
+    _timeLabel->setText(GoodsText::relativeTime(double(_assessingItem.commentTime) / 1000.0));
     const GoodsText::Styled stars =
-        GoodsText::stars(_assessingItem->score(), GoodsRowLook::hex("bababa"), QStringLiteral("评价 :  "),
+        GoodsText::stars(_assessingItem.score, GoodsRowLook::hex("bababa"), QStringLiteral("评价 :  "),
                          pf::Font::boldSystemFont(8), true);
     _starLabel->setText(stars.text);
     _starLabel->setRuns(stars.runs);
-    _commentLabel->setText(GoodsRowLook::text(_assessingItem->comment()));
+    _commentLabel->setText(_assessingItem.comment);
     setNeedsLayout();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "kit/GXCell.h"
 
 #include <memory>
 
 class GXCachedImageView;
-class ProductTProductAssessing;
 
 namespace pf {
 class ImageView;
@@ -20,10 +20,10 @@ public:
     explicit GoodsCommentCell(const QString& reuseIdentifier = QStringLiteral("goodsCommentCell"),
                               QWidget* parent = nullptr);
 
-    static double heightForCommentCell(const ProductTProductAssessing& comment);
+    static double heightForCommentCell(const commerce::GoodsComment& comment);
 
-    const std::shared_ptr<ProductTProductAssessing>& assessingItem() const { return _assessingItem; }
-    void setAssessingItem(std::shared_ptr<ProductTProductAssessing> comment);
+    const commerce::GoodsComment& assessingItem() const { return _assessingItem; }
+    void setAssessingItem(const commerce::GoodsComment& comment);
     bool showLine() const { return _showLine; }
     void setShowLine(bool show);
 
@@ -40,7 +40,7 @@ public:
 private:
     bool hasDepartment() const;
 
-    std::shared_ptr<ProductTProductAssessing> _assessingItem;
+    commerce::GoodsComment _assessingItem;
     bool _showLine = true;
     pf::ImageView* _frameView = nullptr;
     GXCachedImageView* _iconView = nullptr;

@@ -1,7 +1,6 @@
 #include "takeaway/goods/GoodsCommentView.h"
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Product.h"
 #include "platform/Button.h"
 #include "platform/EdgeInsets.h"
 #include "platform/Font.h"
@@ -18,7 +17,7 @@
 namespace {
 
 namespace GM = TakeawayGoodsMetrics;
-using Comment = std::shared_ptr<ProductTProductAssessing>;
+using Comment = std::shared_ptr<const commerce::GoodsComment>;
 using Kind = GoodsCommentRow::Kind;
 
 }  // namespace
@@ -50,18 +49,18 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
         const QList<Comment> latest = latestComments();
         const bool fromStart = at.isNewer() || latest.isEmpty();
         const int start = fromStart ? 0 : int(latest.size());
-        const qint64 time = fromStart ? 0 : latest.last()->commentTime();
+        const qint64 time = fromStart ? 0 : latest.last()->commentTime;
         TakeawayService::goodsComments(
             this, _productId, start, time,
             [this, done](TakeawayService::GoodsCommentPage page, const ServiceFailure& failure) {
                 List::Rows rows;
                 if (page) {
-                    for (const auto& c : page->darenItems().value_or(std::vector<Comment>()))
-                        if (c) rows.append({Kind::Top, c, true});
-                    for (const auto& c : page->commonItems().value_or(std::vector<Comment>()))
-                        if (c) rows.append({Kind::Latest, c, true});
+                    for (const auto& c : page->top)
+                        rows.append({Kind::Top, std::make_shared<const commerce::GoodsComment>(c), true});
+                    for (const auto& c : page->latest)
+                        rows.append({Kind::Latest, std::make_shared<const commerce::GoodsComment>(c), true});
                 }
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
+                done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
             });
     });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor& cursor) {
@@ -90,7 +89,7 @@ GoodsCommentView::GoodsCommentView(const QRectF& frame, QWidget* parent) : pf::V
         auto* cell =
             static_cast<GoodsCommentCell*>(table->dequeueReusableCell(QStringLiteral("goodsCommentCell")));
         if (!cell) cell = new GoodsCommentCell();
-        cell->setAssessingItem(row.comment);
+        cell->setAssessingItem(*row.comment);
         cell->setShowLine(row.showLine);
         return cell;
     });
@@ -141,10 +140,9 @@ void GoodsCommentView::loadData(bool refresh) {
         _list->loadOlder();
 }
 
-void GoodsCommentView::insertComment(std::shared_ptr<ProductTProductAssessing> comment) {
-    if (!comment) return;
+void GoodsCommentView::insertComment(const commerce::GoodsComment& comment) {
     QList<Comment> latest = latestComments();
-    latest.prepend(std::move(comment));
+    latest.prepend(std::make_shared<const commerce::GoodsComment>(comment));
     place(_list->mutableRows(), topComments(), latest);
     _list->reloadRows();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 
 #include <memory>
 
 class GoodsCommentViewDelegate;
-class ProductTProductAssessing;
 
 namespace pf {
 class Button;
@@ -17,7 +17,7 @@ class Button;
 struct GoodsCommentRow {
     enum class Kind { TopHeading, Top, LatestHeading, Latest };
     Kind kind = Kind::Latest;
-    std::shared_ptr<ProductTProductAssessing> comment;
+    std::shared_ptr<const commerce::GoodsComment> comment;
     bool showLine = true;
 };
 
@@ -42,20 +42,20 @@ public:
     // From the start (true) or the next page of latest comments (false).
     void loadData(bool refresh);
     // A comment put in front of the latest ones.
-    void insertComment(std::shared_ptr<ProductTProductAssessing> comment);
+    void insertComment(const commerce::GoodsComment& comment);
 
     pf::Button* commentButton() const { return _commentButton; }
     List* list() const { return _list; }
     // The latest comments the server counts, as the last page announced.
     int totalCount() const { return _list ? int(_list->announcedTotal().value_or(0)) : 0; }
-    QList<std::shared_ptr<ProductTProductAssessing>> topComments() const;
-    QList<std::shared_ptr<ProductTProductAssessing>> latestComments() const;
+    QList<std::shared_ptr<const commerce::GoodsComment>> topComments() const;
+    QList<std::shared_ptr<const commerce::GoodsComment>> latestComments() const;
 
     void layoutSubviews() override;
 
 private:
-    void place(List::Rows& rows, const QList<std::shared_ptr<ProductTProductAssessing>>& top,
-               const QList<std::shared_ptr<ProductTProductAssessing>>& latest);
+    void place(List::Rows& rows, const QList<std::shared_ptr<const commerce::GoodsComment>>& top,
+               const QList<std::shared_ptr<const commerce::GoodsComment>>& latest);
 
     List* _list = nullptr;
     pf::Button* _commentButton = nullptr;

@@ -1,7 +1,6 @@
 #include "takeaway/goods/GoodsDetailInfoCell.h"
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
@@ -70,15 +69,14 @@ GoodsDetailInfoCell::GoodsDetailInfoCell(const QString& reuseIdentifier, QWidget
     }
 }
 
-void GoodsDetailInfoCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
+void GoodsDetailInfoCell::setProductItem(std::shared_ptr<const commerce::Goods> goods) {
     _productItem = std::move(goods);
     if (!_productItem) return;
     const bool buyable = GoodsText::buyable(*_productItem);
     _purchaseButton->setEnabled(buyable);
     _cartButton->setEnabled(buyable);
-    const auto& base = _productItem->base();
     const TakeawayText::Styled line = TakeawayText::goodsPriceLine(
-        base ? base->currentPrice() : 0, base ? base->originalPrice() : 0, 0, GXController::isIOS7());
+        _productItem->currentPrice, _productItem->originalPrice, 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
     _leftNumValueLabel->setText(GoodsText::remaining(*_productItem));

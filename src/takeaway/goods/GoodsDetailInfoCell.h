@@ -1,10 +1,9 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXCell.h"
 
 #include <memory>
-
-class ProductTProduct;
 
 namespace pf {
 class Button;
@@ -19,8 +18,8 @@ public:
     explicit GoodsDetailInfoCell(const QString& reuseIdentifier = QStringLiteral("goodsInfoPriceCell"),
                                  QWidget* parent = nullptr);
 
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
+    void setProductItem(std::shared_ptr<const commerce::Goods> goods);
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
 
     pf::Label* priceLabel() const { return _priceLabel; }
     pf::Label* leftNumValueLabel() const { return _leftNumValueLabel; }
@@ -30,7 +29,7 @@ public:
     pf::Button* cartButton() const { return _cartButton; }
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     pf::Label* _priceLabel = nullptr;
     pf::Label* _leftNumValueLabel = nullptr;
     pf::Label* _feeValueLabel = nullptr;

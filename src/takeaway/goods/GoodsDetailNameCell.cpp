@@ -1,7 +1,6 @@
 #include "takeaway/goods/GoodsDetailNameCell.h"
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
@@ -30,17 +29,14 @@ GoodsDetailNameCell::GoodsDetailNameCell(const QString& reuseIdentifier, QWidget
     _descLabel->setNumberOfLines(0);
 }
 
-double GoodsDetailNameCell::heightFor(const ProductTProduct& goods) {
-    const QString name = goods.base() ? GoodsRowLook::text(goods.base()->name()) : QString();
-    const QString title = goods.base() ? GoodsRowLook::text(goods.base()->title()) : QString();
-    return wrappedHeight(name, 16, 300) + wrappedHeight(title, 12, 306) + 10;
+double GoodsDetailNameCell::heightFor(const commerce::Goods& goods) {
+    return wrappedHeight(goods.name, 16, 300) + wrappedHeight(goods.title, 12, 306) + 10;
 }
 
-void GoodsDetailNameCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
+void GoodsDetailNameCell::setProductItem(std::shared_ptr<const commerce::Goods> goods) {
     _productItem = std::move(goods);
-    const auto& base = _productItem ? _productItem->base() : nullptr;
-    _nameLabel->setText(base ? GoodsRowLook::text(base->name()) : QString());
-    _descLabel->setText(base ? GoodsRowLook::text(base->title()) : QString());
+    _nameLabel->setText(_productItem ? _productItem->name : QString());
+    _descLabel->setText(_productItem ? _productItem->title : QString());
     setNeedsLayout();
 }
 

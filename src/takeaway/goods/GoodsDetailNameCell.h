@@ -1,10 +1,9 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXCell.h"
 
 #include <memory>
-
-class ProductTProduct;
 
 namespace pf {
 class Label;
@@ -18,10 +17,10 @@ public:
                                  QWidget* parent = nullptr);
 
     // The row's height for the goods: both texts wrapped, and 10.
-    static double heightFor(const ProductTProduct& goods);
+    static double heightFor(const commerce::Goods& goods);
 
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
+    void setProductItem(std::shared_ptr<const commerce::Goods> goods);
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
     pf::Label* nameLabel() const { return _nameLabel; }
     pf::Label* descLabel() const { return _descLabel; }
     void refresh() {}
@@ -29,7 +28,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     pf::Label* _nameLabel = nullptr;
     pf::Label* _descLabel = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "takeaway/goods/GoodsDetailView.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "platform/Button.h"
 #include "platform/Dispatcher.h"
 #include "platform/ImageView.h"
@@ -36,15 +34,15 @@ GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::Vie
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
         if (!_delegate) return done({}, ServiceFailure::refused(QString()));
-        _delegate->loadGoods([done](std::shared_ptr<ProductTProduct> goods, const ServiceFailure& failure) {
-            // The pictures and texts, the shop, and the purchase notes when the goods has any.
-            TakeawayPageList::answer(
-                done, goods, failure,
-                [](const auto& g) { return GoodsRowLook::text(g->memo()).isEmpty() ? 2 : 3; },
-                [](int section, const auto& g) {
-                    return Part{section, g};
-                });
-        });
+        _delegate->loadGoods(
+            [done](std::shared_ptr<const commerce::Goods> goods, const ServiceFailure& failure) {
+                // The pictures and texts, the shop, and the purchase notes when the goods has any.
+                TakeawayPageList::answer(
+                    done, goods, failure, [](const auto& g) { return g->memo.isEmpty() ? 2 : 3; },
+                    [](int section, const auto& g) {
+                        return Part{section, g};
+                    });
+            });
     });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
         rows = std::move(page);
@@ -64,11 +62,10 @@ GoodsDetailView::~GoodsDetailView() {
 
 void GoodsDetailView::layoutSubviews() { _list->setFrame(bounds()); }
 
-void GoodsDetailView::setProductItem(std::shared_ptr<ProductTProduct> goods) {
+void GoodsDetailView::setProductItem(std::shared_ptr<const commerce::Goods> goods) {
     _productItem = std::move(goods);
-    const auto& base = _productItem ? _productItem->base() : nullptr;
-    _descStr = base ? GoodsRowLook::text(base->summary()) : QString();
-    _infoStr = _productItem ? GoodsRowLook::text(_productItem->memo()) : QString();
+    _descStr = _productItem ? _productItem->summary : QString();
+    _infoStr = _productItem ? _productItem->memo : QString();
 }
 
 int GoodsDetailView::rowsInSection(int section) const {
@@ -94,8 +91,8 @@ pf::TableViewCell* GoodsDetailView::cellAt(pf::TableView* table, const pf::Index
             };
         }
         std::vector<qint64> images;
-        if (_productItem && _productItem->images())
-            for (const int64_t id : *_productItem->images()) images.push_back(id);
+        if (_productItem)
+            for (const qint64 id : _productItem->pictureIds) images.push_back(id);
         cell->setImageArray(images, GM::kProductDetailType);
         return cell;
     }
@@ -130,12 +127,11 @@ pf::TableViewCell* GoodsDetailView::cellAt(pf::TableView* table, const pf::Index
         auto* cell = static_cast<GoodsInfoCell*>(reuse(QStringLiteral("goodsShopCell")));
         if (!cell) cell = new GoodsInfoCell();
         cell->setCellType(at.row);
-        const auto& shop = _productItem ? _productItem->shop() : nullptr;
-        const auto& detail = shop ? shop->detail() : nullptr;
+        const commerce::Shop* shop = _productItem && _productItem->hasShop ? &_productItem->shop : nullptr;
         QString line;
-        if (at.row == 0 && shop) line = GoodsRowLook::text(shop->name());
-        if (at.row == 1 && detail) line = GoodsRowLook::text(detail->address());
-        if (at.row == 2 && detail) line = GoodsRowLook::text(detail->telephone());
+        if (at.row == 0 && shop) line = shop->name;
+        if (at.row == 1 && shop) line = shop->address;
+        if (at.row == 2 && shop) line = shop->telephone;
         cell->textLabel()->setText(line);
         return cell;
     }
@@ -179,8 +175,7 @@ pf::View* GoodsDetailView::headerOf(int section) const {
 void GoodsDetailView::tappedAt(const pf::IndexPath& at) {
     if (!_delegate) return;
     if (at.section == 0 && at.row == 3)
-        _delegate->navigateToGoodsDesc(_productItem ? GoodsRowLook::text(_productItem->description0())
-                                                    : QString());
+        _delegate->navigateToGoodsDesc(_productItem ? _productItem->description : QString());
     else if (at.section == 1 && at.row == 0)
         _delegate->navigateToShopDetail();
     else if (at.section == 1 && at.row == 1)
@@ -223,9 +218,7 @@ void GoodsDetailView::cartButtonClick() {
 }
 
 QStringList GoodsDetailView::phoneNumbers() const {
-    const auto& shop = _productItem ? _productItem->shop() : nullptr;
-    const QString telephone =
-        shop && shop->detail() ? GoodsRowLook::text(shop->detail()->telephone()) : QString();
+    const QString telephone = _productItem ? _productItem->shop.telephone : QString();
     if (telephone.isEmpty()) return {};
     return telephone.split(QLatin1Char(','));
 }

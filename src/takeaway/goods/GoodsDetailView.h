@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 #include "takeaway/TakeawayPageList.h"
@@ -10,7 +11,6 @@
 #include <memory>
 
 class GoodsDetailViewDelegate;
-class ProductTProduct;
 
 // The first page of a goods page: the pictures, the name, the prices with the buy and add
 // buttons and the stock, the introduction, the shop's name, address and telephone, and the
@@ -25,12 +25,12 @@ public:
     GoodsDetailViewDelegate* delegate() const { return _delegate; }
     void setDelegate(GoodsDetailViewDelegate* delegate) { _delegate = delegate; }
 
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
 
     // A section of the page and the goods it shows.
     struct Part {
         int section = 0;
-        std::shared_ptr<ProductTProduct> goods;
+        std::shared_ptr<const commerce::Goods> goods;
     };
     using List = GXPagedList<Part>;
     List* list() const { return _list; }
@@ -52,7 +52,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
+    void setProductItem(std::shared_ptr<const commerce::Goods> goods);
     int rowsInSection(int section) const override;
     pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& at) override;
     double heightAt(const pf::IndexPath& at) const override;
@@ -66,7 +66,7 @@ private:
 
     List* _list = nullptr;
     GoodsDetailViewDelegate* _delegate = nullptr;
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     QString _descStr;
     QString _infoStr;
     double _descHeight = 20;

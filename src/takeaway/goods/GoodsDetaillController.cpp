@@ -1,8 +1,6 @@
 #include "takeaway/goods/GoodsDetaillController.h"
 #include "takeaway/TakeawayBinding.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "platform/Button.h"
@@ -120,7 +118,7 @@ void GoodsDetaillController::loadData(bool) {
 }
 
 void GoodsDetaillController::loadGoods(
-    std::function<void(std::shared_ptr<ProductTProduct>, const ServiceFailure&)> done) {
+    std::function<void(std::shared_ptr<const commerce::Goods>, const ServiceFailure&)> done) {
     TakeawayService::goods(this, _productId, std::move(done));
 }
 
@@ -173,17 +171,17 @@ void GoodsDetaillController::segmentControlChanged(int index) {
     }
 }
 
-void GoodsDetaillController::purchurseProduct(const std::shared_ptr<ProductTProduct>& goods) {
+void GoodsDetaillController::purchurseProduct(const std::shared_ptr<const commerce::Goods>& goods) {
     if (!goods) return;
     // The confirmation takes the goods as they are shown.
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("CartPrepareController"),
                                  {{"product", QVariant::fromValue(TakeawayGoods(goods))}});
 }
 
-void GoodsDetaillController::addToCart(const std::shared_ptr<ProductTProduct>& goods) {
+void GoodsDetaillController::addToCart(const std::shared_ptr<const commerce::Goods>& goods) {
     if (!goods) return;
-    const qint64 iconId = _productItem && _productItem->base() ? _productItem->base()->iconId() : 0;
-    ZuzOraCommenController::addToCart(goods->id0(), iconId);
+    const qint64 iconId = _productItem ? _productItem->iconId : 0;
+    ZuzOraCommenController::addToCart(goods->id, iconId);
 }
 
 void GoodsDetaillController::navigateToGoodsDesc(const QString& description) {
@@ -192,15 +190,15 @@ void GoodsDetaillController::navigateToGoodsDesc(const QString& description) {
 }
 
 void GoodsDetaillController::navigateToShopDetail() {
-    if (!_productItem || !_productItem->shop()) return;
+    if (!_productItem || !_productItem->hasShop) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                 {{"shopId", qint64(_productItem->shop()->shopId())}});
+                                 {{"shopId", _productItem->shop.id}});
 }
 
 void GoodsDetaillController::navigateToMap() {
-    if (!_productItem || !_productItem->shop()) return;
+    if (!_productItem || !_productItem->hasShop) return;
     GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopMapController"),
-                                 {{"shopId", qint64(_productItem->shop()->shopId())}});
+                                 {{"shopId", _productItem->shop.id}});
 }
 
 void GoodsDetaillController::navigateToChat() {
@@ -218,18 +216,18 @@ void GoodsDetaillController::commentButtonClick() {
 void GoodsDetaillController::commentSuccess() { _commentView->loadData(true); }
 
 void GoodsDetaillController::didClickOnPost(qint64 fileId) {
-    if (!_productItem || !_productItem->images()) return;
-    const auto& images = *_productItem->images();
+    if (!_productItem) return;
+    const QList<qint64>& images = _productItem->pictureIds;
     int initIndex = 0;
     QVariantList pictures;
-    for (size_t i = 0; i < images.size(); ++i) {
-        const QString big = TakeawayService::pictureAddress(GM::kProductDetailType, qint32(images[i]));
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const QString big = TakeawayService::pictureAddress(GM::kProductDetailType, images[i]);
         QVariantMap picture{{"big", big}};
         const QImage cached = QImage::fromData(GXFileManager::fileWithURL(QUrl(big)));
         if (!cached.isNull()) picture.insert("imgbig", cached);
         pictures.append(picture);
     }
-    for (size_t i = 0; i < images.size(); ++i)
+    for (qsizetype i = 0; i < images.size(); ++i)
         if (images[i] == fileId) {
             initIndex = int(i);
             break;
@@ -248,18 +246,17 @@ ShareObj GoodsDetaillController::shareObject() const {
     ShareObj share;
     share.type = 4;  // goods
     share.owner = QString::number(_productId);
-    const auto& base = _productItem ? _productItem->base() : nullptr;
-    const QString name = base ? GoodsRowLook::text(base->name()) : QString();
-    const QString title = base ? GoodsRowLook::text(base->title()) : QString();
+    const QString name = _productItem ? _productItem->name : QString();
+    const QString title = _productItem ? _productItem->title : QString();
     share.title = name.isEmpty() ? QStringLiteral("精彩分享") : name;
     share.content = title.isEmpty() ? share.title : title;
     share.shareLink = QStringLiteral("%1/%2/product/%3")
                           .arg(GXBuildManager::shareHost(), GXBuildManager::tarvelProductCode())
                           .arg(_productId);
     share.userId = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("username"));
-    if (_productItem && _productItem->images() && !_productItem->images()->empty()) {
+    if (_productItem && !_productItem->pictureIds.isEmpty()) {
         share.imgUrl =
-            TakeawayService::pictureAddress(GM::kProductDetailType, qint32(_productItem->images()->front()));
+            TakeawayService::pictureAddress(GM::kProductDetailType, _productItem->pictureIds.front());
         share.imgData = cachedJpeg(share.imgUrl);
     }
     if (share.imgData.isEmpty()) share.imgData = pf::Image::named(QStringLiteral("app_icon")).pngData();

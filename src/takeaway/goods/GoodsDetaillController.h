@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "platform/ScrollView.h"
 #include "platform/ScrollViewDelegate.h"
 #include "sharing/ShareHandler.h"
@@ -15,8 +16,6 @@
 
 #include <memory>
 #include <optional>
-
-class ProductTProduct;
 
 namespace pf {
 class Button;
@@ -43,7 +42,7 @@ public:
 
     qint64 productId() const { return _productId; }
     void setProductId(qint64 productId) { _productId = productId; }
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
 
     ShopSegmentControl* segmentControl() const { return _segmentControl; }
     pf::ScrollView* scrollView() const { return _scrollView; }
@@ -60,7 +59,7 @@ public:
 
     void loadData(bool fresh) override;
     void loadGoods(
-        std::function<void(std::shared_ptr<ProductTProduct>, const ServiceFailure&)> done) override;
+        std::function<void(std::shared_ptr<const commerce::Goods>, const ServiceFailure&)> done) override;
     void goodsLoaded(const ServiceFailure& failure) override;
     void getBingList();
     void shareButtonClick();
@@ -74,8 +73,8 @@ public:
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;
     void didGetCommentsCount(int count) override;
     void navigateToGoodsDesc(const QString& description) override;
-    void purchurseProduct(const std::shared_ptr<ProductTProduct>& goods) override;
-    void addToCart(const std::shared_ptr<ProductTProduct>& goods) override;
+    void purchurseProduct(const std::shared_ptr<const commerce::Goods>& goods) override;
+    void addToCart(const std::shared_ptr<const commerce::Goods>& goods) override;
     void navigateToShopDetail() override;
     void navigateToMap() override;
     void navigateToChat() override;
@@ -92,7 +91,7 @@ private:
                   const QString& reToken, const QString& tokenSecret, const QString& expire);
 
     qint64 _productId = 0;
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     // Views go with the screen's view, which may go first.
     QPointer<ShopSegmentControl> _segmentControl;
     QPointer<pf::ScrollView> _scrollView;

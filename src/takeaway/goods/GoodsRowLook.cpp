@@ -1,6 +1,5 @@
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/UIColorHex.h"
 #include "platform/Button.h"
@@ -60,19 +59,17 @@ void GoodsRowLook::stylePurchaseButton(pf::Button* button) {
                                pf::Control::Disabled);
 }
 
-QString GoodsRowLook::iconUrl(const ProductTProduct& goods) {
-    return TakeawayService::pictureAddress(GM::kProductIconType, goods.base() ? goods.base()->iconId() : 0);
+QString GoodsRowLook::iconUrl(const commerce::Goods& goods) {
+    return TakeawayService::pictureAddress(GM::kProductIconType, goods.iconId);
 }
 
-void GoodsRowLook::fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name,
+void GoodsRowLook::fill(const commerce::Goods& goods, GXCachedImageView* image, pf::Label* name,
                         pf::Label* desc, pf::Label* stars) {
     image->setDefaultImage(pf::Image::named(QStringLiteral("com_bg__img_normal")));
-    const qint64 iconId = goods.base() ? goods.base()->iconId() : 0;
-    showPicture(image, iconId > 0 ? iconUrl(goods) : QString());
-    const auto& base = goods.base();
-    name->setText(base ? text(base->name()) : QString());
-    desc->setText(base ? text(base->title()) : QString());
-    const GoodsText::Styled line = GoodsText::stars(base ? base->ratingScore() : 0, hex(GM::kStarGrey));
+    showPicture(image, goods.iconId > 0 ? iconUrl(goods) : QString());
+    name->setText(goods.name);
+    desc->setText(goods.title);
+    const GoodsText::Styled line = GoodsText::stars(goods.ratingScore, hex(GM::kStarGrey));
     stars->setText(line.text);
     stars->setRuns(line.runs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commerce/Goods.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -8,7 +10,6 @@
 #include <string>
 
 class GXCachedImageView;
-class ProductTProduct;
 
 namespace pf {
 class Button;
@@ -28,13 +29,13 @@ public:
     static void styleLabels(pf::Label* name, pf::Label* desc, pf::Label* price, pf::Label* stars);
     static void stylePurchaseButton(pf::Button* button);
     // Picture (file of the goods' icon, the placeholder meanwhile), name, subtitle and stars.
-    static void fill(const ProductTProduct& goods, GXCachedImageView* image, pf::Label* name, pf::Label* desc,
+    static void fill(const commerce::Goods& goods, GXCachedImageView* image, pf::Label* name, pf::Label* desc,
                      pf::Label* stars);
     // Shows the picture at the address through the file cache (the placeholder meanwhile); an empty
     // address shows the placeholder alone.
     static void showPicture(GXCachedImageView* view, const QString& address);
     // The address of the goods' icon: the key its cached picture is found by.
-    static QString iconUrl(const ProductTProduct& goods);
+    static QString iconUrl(const commerce::Goods& goods);
 
     // Small helpers of the goods views: a colour of six hex digits, a wire text, a frame table.
     static QColor hex(const char* text);

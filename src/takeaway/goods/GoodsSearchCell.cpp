@@ -1,7 +1,5 @@
 #include "takeaway/goods/GoodsSearchCell.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
@@ -36,20 +34,17 @@ GoodsSearchCell::GoodsSearchCell(const QString& reuseIdentifier, QWidget* parent
     GoodsRowLook::stylePurchaseButton(_purchaseButton);
 }
 
-void GoodsSearchCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
+void GoodsSearchCell::setProductItem(std::shared_ptr<const commerce::Goods> goods) {
     _productItem = std::move(goods);
     if (!_productItem) return;
     GoodsRowLook::fill(*_productItem, _imageView, _nameLabel, _descLabel, _starLabel);
-    const auto& base = _productItem->base();
     const TakeawayText::Styled line = TakeawayText::goodsPriceLine(
-        base ? base->currentPrice() : 0, base ? base->originalPrice() : 0, 0, GXController::isIOS7());
+        _productItem->currentPrice, _productItem->originalPrice, 0, GXController::isIOS7());
     _priceLabel->setText(line.text);
     _priceLabel->setRuns(line.runs);
 
-    const QString shop = _productItem->shop() && _productItem->shop()->name()
-                             ? QString::fromStdString(*_productItem->shop()->name())
-                             : QString();
-    const qint64 sold = base ? base->soldOrderCount() : 0;
+    const QString shop = _productItem->shop.name;
+    const qint64 sold = _productItem->soldOrderCount;
     if (sold > 0) {
         const QString buyers = QStringLiteral("%1人已购买").arg(sold);
         _shopLabel->setText(shop + QStringLiteral("  ") + buyers);

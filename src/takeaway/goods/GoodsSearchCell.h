@@ -1,11 +1,11 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXCell.h"
 
 #include <memory>
 
 class GXCachedImageView;
-class ProductTProduct;
 
 namespace pf {
 class Button;
@@ -21,8 +21,8 @@ public:
     explicit GoodsSearchCell(const QString& reuseIdentifier = QStringLiteral("goodsCell"),
                              QWidget* parent = nullptr);
 
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
-    void setProductItem(std::shared_ptr<ProductTProduct> goods);
+    const std::shared_ptr<const commerce::Goods>& productItem() const { return _productItem; }
+    void setProductItem(std::shared_ptr<const commerce::Goods> goods);
 
     pf::Button* purchaseButton() const { return _purchaseButton; }
     pf::Label* nameLabel() const { return _nameLabel; }
@@ -31,7 +31,7 @@ public:
     pf::Label* starLabel() const { return _starLabel; }
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _productItem;
     GXCachedImageView* _imageView = nullptr;
     pf::Label* _nameLabel = nullptr;
     pf::Label* _descLabel = nullptr;

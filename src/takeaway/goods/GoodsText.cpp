@@ -1,9 +1,6 @@
 #include "takeaway/goods/GoodsText.h"
 #include "takeaway/goods/GoodsRowLook.h"
 
-#include "interfaces/commerce/Ecom.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/NSDateExtend.h"
 #include "kit/UIColorHex.h"
 #include "platform/Font.h"
@@ -43,32 +40,25 @@ GoodsText::Styled GoodsText::stars(int score, const QColor& grey, const QString&
     return line;
 }
 
-QString GoodsText::remaining(const ProductTProduct& goods) {
-    std::shared_ptr<ProductTProductLimit> last;
-    if (goods.productLimit())
-        for (const auto& limit : *goods.productLimit())
-            if (limit && limit->type() == 1) last = limit;
+QString GoodsText::remaining(const commerce::Goods& goods) {
+    const commerce::Goods::Limit* last = nullptr;
+    for (const auto& limit : goods.limits)
+        if (limit.type == 1) last = &limit;
     if (!last) return QStringLiteral("不限");
-    const qint32 left = std::max<qint64>(0, qint64(qint32(last->t1())) - qint64(qint32(goods.orderCount())));
-    const QString unit = goods.base() ? GoodsRowLook::text(goods.base()->unit()) : QString();
-    return QStringLiteral("%1 %2").arg(left).arg(unit);
+    const qint32 left = std::max<qint64>(0, qint64(qint32(last->t1)) - qint64(qint32(goods.orderCount)));
+    return QStringLiteral("%1 %2").arg(left).arg(goods.unit);
 }
 
-QString GoodsText::fee(const ProductTProduct& goods) {
-    double fee = 0;
-    if (goods.productDelivery() && !goods.productDelivery()->empty() && goods.productDelivery()->front())
-        fee = goods.productDelivery()->front()->fee();
-    return price(fee);
+QString GoodsText::fee(const commerce::Goods& goods) {
+    return price(goods.deliveries.isEmpty() ? 0 : goods.deliveries.front().fee);
 }
 
-QString GoodsText::sold(const ProductTProduct& goods) {
-    const qint64 count = goods.base() ? goods.base()->soldCount() : 0;
-    const QString unit = goods.base() ? GoodsRowLook::text(goods.base()->unit()) : QString();
-    return QStringLiteral("%1 %2").arg(count).arg(unit);
+QString GoodsText::sold(const commerce::Goods& goods) {
+    return QStringLiteral("%1 %2").arg(goods.soldCount).arg(goods.unit);
 }
 
-bool GoodsText::buyable(const ProductTProduct& goods) {
-    return goods.shop() && goods.shop()->status() == 0 && goods.status() == 1;
+bool GoodsText::buyable(const commerce::Goods& goods) {
+    return goods.hasShop && goods.shop.status == 0 && goods.status == 1;
 }
 
 QString GoodsText::introductionMarkup(const QString& summary) {
@@ -77,14 +67,14 @@ QString GoodsText::introductionMarkup(const QString& summary) {
         .arg(cut.toHtmlEscaped());
 }
 
-double GoodsText::commentHeight(const ProductTProductAssessing& comment) {
-    const QString body = GoodsRowLook::text(comment.comment());
+double GoodsText::commentHeight(const commerce::GoodsComment& comment) {
+    const QString& body = comment.comment;
     const double wrapped = body.isEmpty()
                                ? 0
                                : pf::Font::sizeOfText(body, pf::Font::systemFont(GM::kCommentFont),
                                                       QSizeF(GM::kCommentWidth, pf::Font::kUnbounded))
                                      .height();
-    const bool department = comment.user() && !GoodsRowLook::text(comment.user()->departmentName()).isEmpty();
+    const bool department = !comment.customer.departmentName.isEmpty();
     return std::max(wrapped, GM::kCommentMinHeight) +
            (department ? GM::kCommentExtraWithDepartment : GM::kCommentExtra);
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "platform/Label.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
-
-class ProductTProduct;
-class ProductTProductAssessing;
 
 // The texts of the goods rows, the goods page and the comments, worked out apart from the views
 // that show them: the price line, the stars, the stock, the fee, the sold count, the introduction
@@ -29,18 +27,18 @@ public:
     static int clampedScore(int score);
     // The remaining stock of a goods item: the last type-1 limit less the pieces ordered (never
     // below 0) and the unit; "不限" without such a limit.
-    static QString remaining(const ProductTProduct& goods);
+    static QString remaining(const commerce::Goods& goods);
     // The delivery fee of the first delivery entry ("¥ 0.00" without one).
-    static QString fee(const ProductTProduct& goods);
+    static QString fee(const commerce::Goods& goods);
     // "%lld %@": the pieces sold and the unit.
-    static QString sold(const ProductTProduct& goods);
+    static QString sold(const commerce::Goods& goods);
     // Whether the goods can be bought: the shop takes orders (0) and the goods are on sale (1).
-    static bool buyable(const ProductTProduct& goods);
+    static bool buyable(const commerce::Goods& goods);
     // The markup of the introduction row: the summary cut to 100 characters, " >> " and the link.
     static QString introductionMarkup(const QString& summary);
     // The comment row's height: the comment wrapped to 240 in 14 pt (at least 15) plus 55, or 70
     // with a department.
-    static double commentHeight(const ProductTProductAssessing& comment);
+    static double commentHeight(const commerce::GoodsComment& comment);
     // A short time relative to now ("刚刚", "%d分钟前", "HH:mm", "YY-MM-dd HH:mm").
     static QString relativeTime(double secondsSince1970);
 };

@@ -1,6 +1,5 @@
 #include "takeaway/goods/ShopHotItemView.h"
 
-#include "interfaces/content/WordList.h"
 #include "kit/UIColorHex.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -85,8 +84,7 @@ QRectF ShopHotItemView::createHotButton(const QString& title, int attempt) {
 void ShopHotItemView::generateViews() {
     const QStringList& colours = colorArray();
     if (_currentTitleIndex >= int(_titleArray.size()) || _currentColorIndex >= colours.size()) return;
-    const auto& item = _titleArray.at(_currentTitleIndex);
-    const QString title = item && item->word() ? QString::fromStdString(*item->word()) : QString();
+    const QString title = _titleArray.at(_currentTitleIndex);
     const QRectF place = createHotButton(title, 0);
     // No free place: the words left are not shown.
     if (place.width() <= 0) return;

@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-class WordListTWordItem;
-
 namespace pf {
 class Button;
 }
@@ -36,7 +34,7 @@ public:
     explicit ShopHotItemView(const QRectF& frame, QWidget* parent = nullptr);
     ~ShopHotItemView() override;
 
-    using Words = std::vector<std::shared_ptr<WordListTWordItem>>;
+    using Words = QStringList;
     const Words& titleArray() const { return _titleArray; }
     // Keeps the words and lays the cloud out again.
     void setTitleArray(Words words);

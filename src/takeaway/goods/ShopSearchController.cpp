@@ -1,8 +1,5 @@
 #include "takeaway/goods/ShopSearchController.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/content/WordList.h"
 #include "kit/GXTipView.h"
 #include "kit/ScreenMetrics.h"
 #include "platform/Button.h"
@@ -90,15 +87,14 @@ void ShopSearchController::loadView() {
     _shopList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _shopList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _shopList->setLoader([this](const GXPageCursor& at, ShopList::Done done) {
-        TakeawayService::searchShops(
-            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
-                ShopList::Rows rows;
-                if (page)
-                    for (const auto& shop : page->items().value_or(std::vector<Shop>()))
-                        if (shop) rows.append(shop);
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
-            });
+        TakeawayService::searchShops(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+                                     [done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
+                                         ShopList::Rows rows;
+                                         if (page)
+                                             for (const auto& shop : page->items)
+                                                 rows.append(std::make_shared<const commerce::Shop>(shop));
+                                         done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
+                                     });
     });
     // Each list pages on while fewer rows are held than the server counts for it.
     _shopList->setEndsAtTotal(true);
@@ -108,13 +104,13 @@ void ShopSearchController::loadView() {
         if (!cell) cell = new ShopCategoryCell(QStringLiteral("categoryCell"));
         cell->setIsSearchCell(true);
         GoodsRowLook::styleRow(cell);
-        cell->setShopEntity(shop);
+        cell->setShop(shop);
         return cell;
     });
     _shopList->setRowHeight(GM::kGoodsRowHeight);
     _shopList->setTap([this](const Shop& shop, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                     {{"shopId", qint64(shop->shopId())}});
+                                     {{"shopId", shop->id}});
     });
     _tableContainer->addSubview(_shopList);
 
@@ -124,15 +120,14 @@ void ShopSearchController::loadView() {
     _goodsList->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _goodsList->setCanLoad([this](const GXPageCursor&) { return online(); });
     _goodsList->setLoader([this](const GXPageCursor& at, DishList::Done done) {
-        TakeawayService::searchGoods(
-            this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
-            [done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
-                DishList::Rows rows;
-                if (page)
-                    for (const auto& dish : page->items().value_or(std::vector<Dish>()))
-                        if (dish) rows.append(dish);
-                done(rows, failure, page ? GXPageTotal(page->total()) : std::nullopt);
-            });
+        TakeawayService::searchGoods(this, _searchBar->txfield()->text(), at.isNewer() ? 0 : at.offset,
+                                     [done](TakeawayService::GoodsPage page, const ServiceFailure& failure) {
+                                         DishList::Rows rows;
+                                         if (page)
+                                             for (const auto& dish : page->items)
+                                                 rows.append(std::make_shared<const commerce::Goods>(dish));
+                                         done(rows, failure, page ? GXPageTotal(page->total) : std::nullopt);
+                                     });
     });
     _goodsList->setEndsAtTotal(true);
     _goodsList->setCellMaker([this](pf::TableView* table, const Dish& dish, int) -> pf::TableViewCell* {
@@ -149,7 +144,7 @@ void ShopSearchController::loadView() {
     _goodsList->setRowHeight(GM::kGoodsRowHeight);
     _goodsList->setTap([this](const Dish& dish, int) {
         GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("GoodsDetaillController"),
-                                     {{"productId", qint64(dish->id0())}});
+                                     {{"productId", dish->id}});
     });
     _tableContainer->addSubview(_goodsList);
 
@@ -309,7 +304,7 @@ void ShopSearchController::purchaseButtonClick(pf::Button* button) {
                         rowRect.y() + _goodsList->frame().y() - _goodsList->table()->contentOffset().y() +
                             GM::kSearchCartStartExtra + frame.y() + frame.height() / 2);
     storeCartButtonCenter(start);
-    addToCart(dish->id0(), dish->base() ? dish->base()->iconId() : 0);
+    addToCart(dish->id, dish->iconId);
 }
 
 #include "moc_ShopSearchController.cpp"

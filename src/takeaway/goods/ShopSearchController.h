@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXSearchBar.h"
 #include "takeaway/ZuzOraAlertView.h"
@@ -9,9 +10,6 @@
 #include <QPointer>
 
 #include <memory>
-
-class ProductTProduct;
-class ShopTShop;
 
 namespace pf {
 class Label;
@@ -29,8 +27,8 @@ class ShopSearchController final : public ZuzOraCommenController,
                                    public ZuzOraAlertViewDelegate {
     Q_OBJECT
 public:
-    using Shop = std::shared_ptr<ShopTShop>;
-    using Dish = std::shared_ptr<ProductTProduct>;
+    using Shop = std::shared_ptr<const commerce::Shop>;
+    using Dish = std::shared_ptr<const commerce::Goods>;
     using ShopList = GXPagedList<Shop>;
     using DishList = GXPagedList<Dish>;
 

@@ -87,7 +87,6 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
 }
 
 std::shared_ptr<ProductTProduct> CartListCell::product() const {
-    if (_productItem) return _productItem;
     if (_cartItem) return _cartItem->product();
     if (_orderItem) return _orderItem->product();
     return {};
@@ -95,20 +94,23 @@ std::shared_ptr<ProductTProduct> CartListCell::product() const {
 
 void CartListCell::show(const ProductTProduct& product, double amount) {
     const auto& base = product.base();
+    show(base ? TakeawayPickLook::text(base->name()) : QString(), base ? base->iconId() : 0,
+         base ? base->currentPrice() : 0.0, base ? TakeawayPickLook::text(base->unit()) : QString(), amount);
+}
+
+void CartListCell::show(const QString& name, qint64 iconId, double price, const QString& unit,
+                        double amount) {
     _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
-    if (base && base->iconId() != 0)
-        _imageView->setUrl(
-            QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, base->iconId())));
-    _nameLabel->setText(base ? TakeawayPickLook::text(base->name()) : QString());
-    _priceLabel->setText(QStringLiteral("单价:¥%1 / %2")
-                             .arg(base ? base->currentPrice() : 0.0, 0, 'f', 2)
-                             .arg(base ? TakeawayPickLook::text(base->unit()) : QString()));
+    if (iconId != 0)
+        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, iconId)));
+    _nameLabel->setText(name);
+    _priceLabel->setText(QStringLiteral("单价:¥%1 / %2").arg(price, 0, 'f', 2).arg(unit));
     setSubtotal(_sumLabel, amount);
 }
 
 void CartListCell::setCartItem(std::shared_ptr<CartTCartItem> item) {
     _cartItem = std::move(item);
-    _productItem.reset();
+    _goods.reset();
     _orderItem.reset();
     const auto goods = product();
     if (!goods) return;
@@ -118,20 +120,19 @@ void CartListCell::setCartItem(std::shared_ptr<CartTCartItem> item) {
     reloadProductStatus(*goods);
 }
 
-void CartListCell::setProductItem(std::shared_ptr<ProductTProduct> goods) {
-    _productItem = std::move(goods);
+void CartListCell::setGoods(std::shared_ptr<const commerce::Goods> goods) {
+    _goods = std::move(goods);
     _cartItem.reset();
     _orderItem.reset();
-    if (!_productItem) return;
-    const double price = _productItem->base() ? _productItem->base()->currentPrice() : 0;
-    show(*_productItem, price * _num);
-    reloadProductStatus(*_productItem);
+    if (!_goods) return;
+    show(_goods->name, _goods->iconId, _goods->currentPrice, _goods->unit, _goods->currentPrice * _num);
+    reloadProductStatus(_goods->status);
 }
 
 void CartListCell::setOrderItem(std::shared_ptr<OrderTOrderItem> item) {
     _orderItem = std::move(item);
     _cartItem.reset();
-    _productItem.reset();
+    _goods.reset();
     const auto goods = product();
     if (!goods) return;
     const double price = goods->base() ? goods->base()->currentPrice() : 0;
@@ -140,8 +141,10 @@ void CartListCell::setOrderItem(std::shared_ptr<OrderTOrderItem> item) {
     reloadProductStatus(*goods);
 }
 
-void CartListCell::reloadProductStatus(const ProductTProduct& goods) {
-    switch (goods.status()) {
+void CartListCell::reloadProductStatus(const ProductTProduct& goods) { reloadProductStatus(goods.status()); }
+
+void CartListCell::reloadProductStatus(int status) {
+    switch (status) {
         case 1:
             _stateLabel->setText(QString());
             break;
@@ -168,8 +171,13 @@ void CartListCell::setNum(int n) {
     if (_cartItem) _cartItem->setQuantity(n);
     if (_orderItem) _orderItem->setQuantity(n);
     _minusButton->setEnabled(n != 1);
-    const auto goods = product();
     // Without a stock limit the plus button keeps its state: there is no upper bound.
+    if (_goods) {
+        if (TakeawayPickRules::purchaseLimit(*_goods))
+            _addButton->setEnabled(TakeawayPickRules::canRaise(*_goods, n));
+        return;
+    }
+    const auto goods = product();
     if (goods && TakeawayPickRules::purchaseLimit(*goods))
         _addButton->setEnabled(TakeawayPickRules::canRaise(*goods, n));
 }
@@ -197,12 +205,12 @@ void CartListCell::selectButtonClick() {
 
 void CartListCell::reloadNumInCart() {
     if (_delegate) _delegate->cartListNumChanged(_num);
-    const auto goods = product();
-    const double price = goods && goods->base() ? goods->base()->currentPrice() : 0;
-    if (_productItem) {
-        setSubtotal(_sumLabel, price * _num);
+    if (_goods) {
+        setSubtotal(_sumLabel, _goods->currentPrice * _num);
         return;
     }
+    const auto goods = product();
+    const double price = goods && goods->base() ? goods->base()->currentPrice() : 0;
     const int quantity = _cartItem ? _cartItem->quantity() : _orderItem ? _orderItem->quantity() : _num;
     setSubtotal(_sumLabel, price * quantity);
     if (!goods) return;

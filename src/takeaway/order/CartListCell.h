@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "platform/TableViewCell.h"
 #include "platform/View.h"
 
@@ -41,10 +42,11 @@ public:
     void setDelegate(CartListCellDelegate* delegate) { _delegate = delegate; }
 
     std::shared_ptr<CartTCartItem> cartItem() const { return _cartItem; }
-    std::shared_ptr<ProductTProduct> productItem() const { return _productItem; }
     std::shared_ptr<OrderTOrderItem> orderItem() const { return _orderItem; }
     void setCartItem(std::shared_ptr<CartTCartItem> item);
-    void setProductItem(std::shared_ptr<ProductTProduct> product);
+    // Goods bought at once from the goods page; the quantity is the row's own.
+    const std::shared_ptr<const commerce::Goods>& goods() const { return _goods; }
+    void setGoods(std::shared_ptr<const commerce::Goods> goods);
     void setOrderItem(std::shared_ptr<OrderTOrderItem> item);
 
     int num() const { return _num; }
@@ -54,6 +56,7 @@ public:
     void setTicked(bool ticked);
     // The status text of the goods ("已下架", ...); an unknown status leaves it.
     void reloadProductStatus(const ProductTProduct& product);
+    void reloadProductStatus(int status);
 
     void addButtonClick();
     void minusButtonClick();
@@ -77,10 +80,11 @@ public:
 private:
     std::shared_ptr<ProductTProduct> product() const;
     void show(const ProductTProduct& product, double amount);
+    void show(const QString& name, qint64 iconId, double price, const QString& unit, double amount);
 
     CartListCellDelegate* _delegate = nullptr;
     std::shared_ptr<CartTCartItem> _cartItem;
-    std::shared_ptr<ProductTProduct> _productItem;
+    std::shared_ptr<const commerce::Goods> _goods;
     std::shared_ptr<OrderTOrderItem> _orderItem;
     int _num = 1;
     bool _ticked = false;

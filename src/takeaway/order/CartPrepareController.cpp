@@ -83,8 +83,8 @@ void CartPrepareController::viewDidLoad() {
 }
 
 float CartPrepareController::total() const {
-    if (!_selected || !_product || !_product->base()) return 0;
-    return static_cast<float>(_num * static_cast<float>(_product->base()->currentPrice()));
+    if (!_selected || !_product) return 0;
+    return static_cast<float>(_num * static_cast<float>(_product->currentPrice));
 }
 
 void CartPrepareController::refresh() {
@@ -114,7 +114,7 @@ pf::TableViewCell* CartPrepareController::cellForRow(pf::TableView* table, const
         auto* cell =
             qobject_cast<CartListHeaderView*>(table->dequeueReusableCell(QStringLiteral("headerCell")));
         if (!cell) cell = new CartListHeaderView();
-        cell->setTitle(_product && _product->shop() ? L::text(_product->shop()->name()) : QString());
+        cell->setTitle(_product ? _product->shop.name : QString());
         cell->setIndex(0);
         return cell;
     }
@@ -122,7 +122,7 @@ pf::TableViewCell* CartPrepareController::cellForRow(pf::TableView* table, const
     if (!cell) cell = new CartListCell();
     cell->setDelegate(this);
     // The row shows the quantity held here; its limit applies once the quantity changes.
-    cell->setProductItem(_product);
+    cell->setGoods(_product);
     cell->setTicked(_selected);
     _cell = cell;
     return cell;
@@ -136,7 +136,7 @@ void CartPrepareController::didSelectRow(pf::TableView* table, const pf::IndexPa
 void CartPrepareController::comfirmButtonClick() {
     if (!_selected || _num < 1 || !_product) return;
     showProgress();
-    auto line = OrderTProductItem::initWithProductId(_product->id0(), _product->snapshotId(), _num);
+    auto line = OrderTProductItem::initWithProductId(_product->id, _product->snapshotId, _num);
     TakeawayService::prepareOrders(
         this, {line},
         [this, line](std::shared_ptr<OrderTOrderPrepareReturn> result, const ServiceFailure& failure) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXSectionedTable.h"
 #include "takeaway/ZuzOraCommenController.h"
 #include "takeaway/order/CartListCell.h"

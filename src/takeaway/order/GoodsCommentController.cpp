@@ -1,6 +1,5 @@
 #include "takeaway/order/GoodsCommentController.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTipView.h"
@@ -219,9 +218,10 @@ void GoodsCommentController::publishButtonClick() {
     defaults.synchronize();
     TakeawayService::rateGoods(
         this, _productId, _starView->starCount(), _textView->text(), targets,
-        [this](std::shared_ptr<ProductTProductAssessing> saved, const ServiceFailure& failure) {
+        [this](std::optional<commerce::GoodsComment> saved, const ServiceFailure& failure) {
             if (failure) return;
-            if (_delegate && _delegateObject) _delegate->commentSuccess(saved);
+            if (_delegate && _delegateObject)
+                _delegate->commentSuccess(saved ? *saved : commerce::GoodsComment());
             if (_successBlock) _successBlock();
             GXTipView::showWithTitle(QStringLiteral("点评成功"));
             if (navigationController()) navigationController()->popViewController(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/GoodsComment.h"
 #include "platform/TextViewDelegate.h"
 #include "router/GXScreenRegistry.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-class ProductTProductAssessing;
 class ZuzOraCommentStarView;
 
 namespace pf {
@@ -21,7 +21,7 @@ class TextView;
 class GoodsCommentControllerDelegate {
 public:
     virtual ~GoodsCommentControllerDelegate() = default;
-    virtual void commentSuccess(const std::shared_ptr<ProductTProductAssessing>& assessing) {}
+    virtual void commentSuccess(const commerce::GoodsComment& assessing) {}
 };
 
 // Rates a goods item: one to five stars, a comment, and where the rating is copied (the dynamics

@@ -43,6 +43,19 @@ bool canRaise(const ProductTProduct& product, int n) {
     return !limit || n < *limit;
 }
 
+std::optional<qint64> purchaseLimit(const commerce::Goods& goods) {
+    const commerce::Goods::Limit* last = nullptr;
+    for (const auto& limit : goods.limits)
+        if (limit.type == 1) last = &limit;
+    if (!last) return std::nullopt;
+    return last->t1 - goods.orderCount;
+}
+
+bool canRaise(const commerce::Goods& goods, int n) {
+    const auto limit = purchaseLimit(goods);
+    return !limit || n < *limit;
+}
+
 CartCount countCart(const CartTCart* cart, const QHash<qint64, bool>& selected) {
     CartCount count;
     if (!cart || !cart->shopItems()) return count;

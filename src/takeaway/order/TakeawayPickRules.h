@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commerce/Goods.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -35,6 +37,8 @@ double swipeRestOffset(double offset);
 std::optional<qint64> purchaseLimit(const ProductTProduct& product);
 // Whether the plus button may raise the quantity n.
 bool canRaise(const ProductTProduct& product, int n);
+std::optional<qint64> purchaseLimit(const commerce::Goods& goods);
+bool canRaise(const commerce::Goods& goods, int n);
 
 // The ticked goods of a cart: the total of price × quantity (summed in single precision, as the
 // bar shows it) and the lines with a quantity above 0.

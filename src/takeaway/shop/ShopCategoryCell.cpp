@@ -80,21 +80,35 @@ void ShopCategoryCell::setIsSearchCell(bool search) {
 
 void ShopCategoryCell::setShopEntity(const std::shared_ptr<ShopTShop>& shop) {
     _shopEntity = shop;
+    _shop.reset();
     if (!shop) return;
-    showTakeawayPicture(_imageView,
-                        TakeawayService::pictureAddress(TakeawayService::kShopIcon, shop->logoId()),
+    show(shop->logoId(), QString::fromStdString(shop->name().value_or(std::string())),
+         QString::fromStdString(shop->feature().value_or(std::string())), shop->star(), shop->commentCount(),
+         shop->status(), shop->deliveryFloorAmount(), shop->deliveryTimeconsuming());
+}
+
+void ShopCategoryCell::setShop(std::shared_ptr<const commerce::Shop> shop) {
+    _shop = std::move(shop);
+    _shopEntity.reset();
+    if (!_shop) return;
+    show(_shop->logoId, _shop->name, _shop->feature, _shop->star, _shop->commentCount, _shop->status,
+         _shop->deliveryFloorAmount, _shop->deliveryMinutes);
+}
+
+void ShopCategoryCell::show(qint64 logoId, const QString& name, const QString& feature, int star,
+                            int commentCount, int status, double floorAmount, int minutes) {
+    showTakeawayPicture(_imageView, TakeawayService::pictureAddress(TakeawayService::kShopIcon, logoId),
                         QString::fromLatin1(kPicGoodsPlaceholder));
-    _nameLabel->setText(QString::fromStdString(shop->name().value_or(std::string())));
-    _descLabel->setText(
-        TakeawayText::shopFeature(QString::fromStdString(shop->feature().value_or(std::string()))));
+    _nameLabel->setText(name);
+    _descLabel->setText(TakeawayText::shopFeature(feature));
     const QFont starFont = pf::Font::boldSystemFont(kStarFontSize);
-    const auto comment = TakeawayText::shopComment(shop->star(), shop->commentCount(),
-                                                   GXController::isIOS7() ? &starFont : nullptr);
+    const auto comment =
+        TakeawayText::shopComment(star, commentCount, GXController::isIOS7() ? &starFont : nullptr);
     _commentLabel->setText(comment.text);
     _commentLabel->setRuns(comment.runs);
-    _stateLabel->setText(TakeawayText::shopState(shop->status()));
-    _stateLabel->setTextColor(shopRowColor(shop->status() == 0 ? kOpenGreen : kGreyText));
-    const auto info = TakeawayText::shopInfo(shop->deliveryFloorAmount(), shop->deliveryTimeconsuming());
+    _stateLabel->setText(TakeawayText::shopState(status));
+    _stateLabel->setTextColor(shopRowColor(status == 0 ? kOpenGreen : kGreyText));
+    const auto info = TakeawayText::shopInfo(floorAmount, minutes);
     _infoLabel->setText(info.text);
     _infoLabel->setRuns(info.runs);
 }

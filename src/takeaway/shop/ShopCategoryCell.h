@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Shop.h"
 #include "platform/TableViewCell.h"
 
 #include <memory>
@@ -33,6 +34,9 @@ public:
     void setIsSearchCell(bool search);
     const std::shared_ptr<ShopTShop>& shopEntity() const { return _shopEntity; }
     void setShopEntity(const std::shared_ptr<ShopTShop>& shop);
+    // A shop of a shop list or of the search.
+    const std::shared_ptr<const commerce::Shop>& shop() const { return _shop; }
+    void setShop(std::shared_ptr<const commerce::Shop> shop);
 
 protected:
     // The row's line and delivery line frames differ between the lists that show it.
@@ -48,5 +52,9 @@ private:
     pf::Label* _infoLabel = nullptr;
     pf::View* _lineView = nullptr;
     bool _isSearchCell = false;
+    void show(qint64 logoId, const QString& name, const QString& feature, int star, int commentCount,
+              int status, double floorAmount, int minutes);
+
     std::shared_ptr<ShopTShop> _shopEntity;
+    std::shared_ptr<const commerce::Shop> _shop;
 };

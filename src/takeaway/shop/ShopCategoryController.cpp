@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopCategoryController.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
@@ -102,16 +101,16 @@ void ShopCategoryController::makeLists() {
         shops->setLoader([this, order, target](const GXPageCursor& at, List::Done done) {
             TakeawayService::shops(
                 this, _key, _coordinate, at.offset, kPageSize, order,
-                [target, done](std::shared_ptr<ShopTShopPage> page, const ServiceFailure& failure) {
+                [target, done](TakeawayService::ShopPage page, const ServiceFailure& failure) {
                     // An answer for a list that has gone (another category) is
                     // dropped here; the list itself drops overtaken pages.
                     if (!target) return;
                     List::Rows rows;
                     GXPageTotal total;
                     if (!failure && page) {
-                        total = page->total();
-                        if (page->items())
-                            for (const auto& shop : *page->items()) rows << shop;
+                        total = page->total;
+                        for (const auto& shop : page->items)
+                            rows << std::make_shared<const commerce::Shop>(shop);
                     }
                     done(rows, failure, total);
                 });
@@ -129,14 +128,14 @@ void ShopCategoryController::makeLists() {
             const QString reuse = QStringLiteral("shopCell");
             auto* cell = qobject_cast<ShopCategoryCell*>(table->dequeueReusableCell(reuse));
             if (!cell) cell = new ShopCategoryCell(reuse);
-            cell->setShopEntity(shop);
+            cell->setShop(shop);
             return cell;
         });
         shops->setRowHeight(ShopCategoryCell::kRowHeight);
         shops->setTap([this](const Shop& shop, int) {
             if (!shop || !navigationController()) return;
             GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("ShopDetailController"),
-                                         {{"shopId", qint64(shop->shopId())}});
+                                         {{"shopId", shop->id}});
         });
         shops->setHidden(order != _currentSortOrder);
         _listArea->addSubview(shops);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Shop.h"
 #include "kit/GXPagedList.h"
 #include "kit/SideDrawerController.h"
 #include "platform/LocationManager.h"
@@ -11,8 +12,6 @@
 
 #include <array>
 #include <memory>
-
-class ShopTShop;
 
 // The shops of one category, 15 at a time, in one of four sorts (人气, 评价, 价格, 距离), each up or
 // down: tapping the selected sort again turns its arrow. Every one of the eight orders keeps the
@@ -26,7 +25,7 @@ class ShopCategoryController : public ZuzOraCommenController,
     Q_PROPERTY(QString key READ key WRITE setKey)
     Q_PROPERTY(QString navTitle READ navTitle WRITE setNavTitle)
 public:
-    using Shop = std::shared_ptr<ShopTShop>;
+    using Shop = std::shared_ptr<const commerce::Shop>;
     using List = GXPagedList<Shop>;
     static constexpr int kOrderCount = 8;
 
