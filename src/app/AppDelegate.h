@@ -6,7 +6,7 @@
 #include "app/SplashDelegate.h"
 #include "campus/GradeDelegate.h"
 #include "chat/GXChatSession.h"
-#include "home/GXShortCutView.h"
+#include "headlines/GXShortCutView.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXPostNoticeView.h"
 #include "platform/ApplicationDelegate.h"

@@ -3,8 +3,8 @@
 #include "circles/CircleCullingRoute.h"
 #include "circles/GXCircleMineView.h"
 #include "circles/GXCircleRecentPostView.h"
-#include "home/CullingClicking.h"
-#include "home/GXTouView.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/GXTouView.h"
 #include "kit/GXController.h"
 #include "kit/GXSelectedTopBar.h"
 #include "platform/ScrollViewDelegate.h"
@@ -15,7 +15,7 @@
 #include <QPointer>
 
 // Root of the "身边事" tab: a top bar of three titles over three side-by-side pages, "热点" (the
-// curated headlines; an empty page until the home folder provides it), "刚刚发生" (recent posts)
+// curated headline page of the headlines floor), "刚刚发生" (recent posts)
 // and "我的圈子" (the user's circles, with "发现更多圈子" at its foot). A page loads when shown
 // while empty; tapping its title again, or the tab item, scrolls it up and reloads it.
 class GXCircleRoot2Controller final : public GXController,

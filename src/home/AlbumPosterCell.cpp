@@ -1,7 +1,7 @@
 #include "home/AlbumPosterCell.h"
 
+#include "headlines/CullingMetrics.h"
 #include "home/CullingAlbumSquareView.h"
-#include "home/CullingMetrics.h"
 
 using namespace culling_metrics;
 

@@ -1,7 +1,7 @@
 #include "home/CullingAdCell.h"
 
-#include "home/CullingMetrics.h"
-#include "home/CullingSquareView.h"
+#include "headlines/CullingMetrics.h"
+#include "headlines/CullingSquareView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Image.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/GXCullingItem.h"
+#include "headlines/GXCullingItem.h"
 #include "platform/Clock.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/TableViewCell.h"

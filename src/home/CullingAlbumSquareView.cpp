@@ -1,7 +1,7 @@
 #include "home/CullingAlbumSquareView.h"
 
-#include "home/CullingClicking.h"
-#include "home/CullingMetrics.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/CullingMetrics.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"

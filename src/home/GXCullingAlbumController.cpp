@@ -1,9 +1,9 @@
 #include "home/GXCullingAlbumController.h"
 
+#include "headlines/CullingMetrics.h"
 #include "home/AlbumPosterCell.h"
 #include "home/CullingAlbumCell.h"
 #include "home/CullingAlbumSquareView.h"
-#include "home/CullingMetrics.h"
 #include "home/HomeService.h"
 #include "kit/GXCell.h"
 #include "kit/GXNavigationBar.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "home/CullingClicking.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/GXCullingItem.h"
 #include "home/GXCullingAlbum.h"
-#include "home/GXCullingItem.h"
 #include "kit/GXPagedList.h"
 #include "kit/GXStatisticController.h"
 

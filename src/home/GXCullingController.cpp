@@ -1,11 +1,12 @@
 #include "home/GXCullingController.h"
 
+#include "headlines/CullingCell.h"
+#include "headlines/CullingMetrics.h"
+#include "headlines/CullingReply.h"
+#include "headlines/CullingSquareView.h"
+#include "headlines/HeadlineService.h"
 #include "home/CullingAdCell.h"
-#include "home/CullingCell.h"
 #include "home/CullingDispatch.h"
-#include "home/CullingMetrics.h"
-#include "home/CullingReply.h"
-#include "home/CullingSquareView.h"
 #include "home/HomeService.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
@@ -59,9 +60,9 @@ void GXCullingController::loadView() {
             done(tileRowsOf(reply), failure, reply.nextPage);
         };
         if (at.isNewer())
-            HomeService::bestIndex(this, answer);
+            HeadlineService::bestIndex(this, answer);
         else
-            HomeService::cullingNextPage(at.path, this, answer);
+            HeadlineService::cullingNextPage(at.path, this, answer);
     });
     _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
     _list->setRowHeight(kCullingRowHeight);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "home/CullingClicking.h"
-#include "home/GXCullingItem.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/GXCullingItem.h"
 #include "kit/GXPagedList.h"
 #include "router/GXObjectJumpController.h"
 

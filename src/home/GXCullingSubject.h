@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/GXCulling.h"
+#include "headlines/GXCulling.h"
 #include "home/GXSubjectContent.h"
 
 #include <QList>

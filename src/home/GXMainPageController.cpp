@@ -1,8 +1,8 @@
 #include "home/GXMainPageController.h"
 
+#include "headlines/GXShortCutView.h"
 #include "home/ActivityHold.h"
 #include "home/AnnounceManager.h"
-#include "home/GXShortCutView.h"
 #include "home/HomeMetrics.h"
 #include "home/HomeService.h"
 #include "home/MPButton.h"
@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
+#include "platform/Window.h"
 #include "posters/MainAdCell.h"
 #include "posters/MainAdView.h"
 

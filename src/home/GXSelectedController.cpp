@@ -1,9 +1,9 @@
 #include "home/GXSelectedController.h"
 
 #include "feeditems/GXCircle.h"
+#include "headlines/CullingSquareView.h"
+#include "headlines/GXTouView.h"
 #include "home/CullingDispatch.h"
-#include "home/CullingSquareView.h"
-#include "home/GXTouView.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXPullRefreshTableView.h"

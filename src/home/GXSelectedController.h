@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/CullingClicking.h"
+#include "headlines/CullingClicking.h"
 #include "home/GXChuanView.h"
 #include "kit/GXSelectedTopBar.h"
 #include "platform/ScrollViewDelegate.h"

@@ -1,5 +1,6 @@
 #include "home/HomeService.h"
 
+#include "headlines/HeadlineService.h"
 #include "services/CommunityCall.h"
 #include "services/GXBuildManager.h"
 #include "services/GXServiceURLs.h"
@@ -67,7 +68,4 @@ void HomeService::announceUnreadCount(qint64 timestamp, qint64 appid, const QObj
         timestamp, appid, thriftResult<QString>(owner, std::move(done)));
 }
 
-QString HomeService::nextPageURL(const QString& path) {
-    if (!path.startsWith(QLatin1Char('/'))) return {};
-    return GXBuildManager::mainHost() + path;
-}
+QString HomeService::nextPageURL(const QString& path) { return HeadlineService::nextPageURL(path); }

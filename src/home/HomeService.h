@@ -22,7 +22,6 @@ class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
 class GXCullingSubject;
-struct CullingReply;
 struct GXCullingAlbumPage;
 struct RecommendPage;
 
@@ -103,13 +102,6 @@ public:
                                 const QString& timestamp, const QObject* owner, Done<CommentPage> done);
     static void subjectFavorite(const QString& subjectid, bool add, const QObject* owner, Changed done);
     static void deleteSubjectComment(const QString& commentid, const QObject* owner, Changed done);
-
-    // Curated lists: the headline's first page (POST "isNewImg" "1", 10 s), the curated list's
-    // first page (GET) and a next page of either (GET of the address a reply named). Accepted when
-    // the envelope's "state" is true.
-    static void headline(const QObject* owner, Done<CullingReply> done);
-    static void bestIndex(const QObject* owner, Done<CullingReply> done);
-    static void cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done);
 
     // Albums: the first page (POST "idAlbum", "source", "idObject") and a further page (GET of
     // the address the last reply named). Accepted when the envelope's "state" is true.

@@ -1,12 +1,9 @@
 // The curated selection's calls of the home service (community, JSON over HTTP).
-#include "home/CullingMetrics.h"
-#include "home/CullingReply.h"
 #include "home/GXCullingAlbum.h"
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
 #include "home/RecommendPage.h"
 #include "services/CommunityCall.h"
-#include "services/GXFileManager.h"
 #include "services/GXServiceURLs.h"
 #include "services/WQJSON.h"
 
@@ -72,27 +69,6 @@ void HomeService::deleteSubjectComment(const QString& commentid, const QObject* 
     CommunityCall::send<std::monostate>(
         owner, request, [](const WQJSON&) { return std::optional<std::monostate>(std::monostate{}); },
         std::move(done));
-}
-
-void HomeService::headline(const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{GXServiceURLs::bestHeadline()};
-    request.field("isNewImg", "1");
-    request.timeoutSeconds = culling_metrics::kHeadlineTimeoutSeconds;
-    request.rule = EnvelopeRule::State;
-    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
-}
-
-void HomeService::bestIndex(const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{GXServiceURLs::bestMain()};
-    request.rule = EnvelopeRule::State;
-    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
-}
-
-void HomeService::cullingNextPage(const QString& url, const QObject* owner, Done<CullingReply> done) {
-    CommunityRequest request{QUrl(url)};
-    request.timeoutSeconds = GXFileManager::timeoutSeconds();
-    request.rule = EnvelopeRule::State;
-    CommunityCall::send<CullingReply>(owner, request, &CullingReply::fromEnvelope, std::move(done));
 }
 
 void HomeService::album(const QString& albumid, const QString& source, const QString& objectid,

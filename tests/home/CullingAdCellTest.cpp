@@ -3,8 +3,8 @@
 // the table cancelling it all.
 #include "HomeTestSupport.h"
 
+#include "headlines/CullingSquareView.h"
 #include "home/CullingAdCell.h"
-#include "home/CullingSquareView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"

@@ -3,11 +3,11 @@
 // curated list's paging and its kept rows.
 #include "HomeTestSupport.h"
 
-#include "home/CullingCell.h"
-#include "home/CullingSquareView.h"
+#include "headlines/CullingCell.h"
+#include "headlines/CullingSquareView.h"
+#include "headlines/GXTouView.h"
 #include "home/GXCullingController.h"
 #include "home/GXSelectedController.h"
-#include "home/GXTouView.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "peers/CuratedPeer.h"

@@ -2,7 +2,7 @@
 // and every item of an album opens the object it names, and each of those is one the demo holds.
 #include "support/TourFixture.h"
 
-#include "home/CullingSquareView.h"
+#include "headlines/CullingSquareView.h"
 
 #include <functional>
 

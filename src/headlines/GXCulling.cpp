@@ -1,4 +1,4 @@
-#include "home/GXCulling.h"
+#include "headlines/GXCulling.h"
 
 #include "services/WQJSON.h"
 

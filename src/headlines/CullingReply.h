@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/GXCullingItem.h"
+#include "headlines/GXCullingItem.h"
 
 #include <QList>
 #include <QString>

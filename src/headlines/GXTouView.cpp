@@ -1,8 +1,8 @@
-#include "home/GXTouView.h"
+#include "headlines/GXTouView.h"
 
-#include "home/CullingCell.h"
-#include "home/CullingMetrics.h"
-#include "home/HomeService.h"
+#include "headlines/CullingCell.h"
+#include "headlines/CullingMetrics.h"
+#include "headlines/HeadlineService.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXTipView.h"
 #include "kit/NSBundleGXExtend.h"
@@ -66,9 +66,9 @@ GXTouView::GXTouView(const QRectF& frame)
             done(pageRowsOf(reply), failure, reply.nextPage);
         };
         if (at.isNewer())
-            HomeService::headline(this, answer);
+            HeadlineService::headline(this, answer);
         else
-            HomeService::cullingNextPage(at.path, this, answer);
+            HeadlineService::cullingNextPage(at.path, this, answer);
     });
     _list->setMerge([this](QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
         place(rows, std::move(page), cursor);

@@ -1,4 +1,4 @@
-#include "home/GXCullingItem.h"
+#include "headlines/GXCullingItem.h"
 
 #include "services/WQJSON.h"
 

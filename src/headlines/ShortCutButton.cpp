@@ -1,4 +1,4 @@
-#include "home/ShortCutButton.h"
+#include "headlines/ShortCutButton.h"
 
 #include "platform/Button.h"
 #include "platform/Font.h"

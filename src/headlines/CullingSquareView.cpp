@@ -1,7 +1,7 @@
-#include "home/CullingSquareView.h"
+#include "headlines/CullingSquareView.h"
 
-#include "home/CullingClicking.h"
-#include "home/CullingMetrics.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/CullingMetrics.h"
 #include "kit/UIColorHex.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"

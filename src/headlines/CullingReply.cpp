@@ -1,6 +1,6 @@
-#include "home/CullingReply.h"
+#include "headlines/CullingReply.h"
 
-#include "home/HomeService.h"
+#include "headlines/HeadlineService.h"
 #include "services/WQJSON.h"
 
 namespace {
@@ -33,6 +33,6 @@ std::optional<CullingReply> CullingReply::fromEnvelope(const WQJSON& envelope) {
         poster.setSource(QStringLiteral("1"));
         reply.posters.append(poster);
     }
-    reply.nextPage = HomeService::nextPageURL(WQStringForKey(data, "nextPage"));
+    reply.nextPage = HeadlineService::nextPageURL(WQStringForKey(data, "nextPage"));
     return reply;
 }

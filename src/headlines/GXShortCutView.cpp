@@ -1,6 +1,6 @@
-#include "home/GXShortCutView.h"
+#include "headlines/GXShortCutView.h"
 
-#include "home/ShortCutButton.h"
+#include "headlines/ShortCutButton.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageEffects.h"
 #include "platform/Application.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/GXCulling.h"
+#include "headlines/GXCulling.h"
 #include "platform/Image.h"
 
 // A curated tile or poster: its width in quarters of a row and what the tile shows, with the ids

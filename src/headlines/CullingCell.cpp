@@ -1,7 +1,7 @@
-#include "home/CullingCell.h"
+#include "headlines/CullingCell.h"
 
-#include "home/CullingMetrics.h"
-#include "home/CullingSquareView.h"
+#include "headlines/CullingMetrics.h"
+#include "headlines/CullingSquareView.h"
 #include "kit/UIScreenExtend.h"
 #include "platform/Screen.h"
 

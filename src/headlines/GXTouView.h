@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/CullingReply.h"
+#include "headlines/CullingReply.h"
 #include "kit/GXPagedList.h"
 #include "platform/View.h"
 #include "services/ServiceFailure.h"

@@ -1,9 +1,9 @@
 // The post and vote menu over a window: layout, what closes it, the opener's block and the bar
 // strip that lets touches through.
-#include "HomeTestSupport.h"
+#include "HeadlinesTestSupport.h"
 
-#include "home/GXShortCutView.h"
-#include "home/ShortCutButton.h"
+#include "headlines/GXShortCutView.h"
+#include "headlines/ShortCutButton.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -18,10 +18,10 @@ struct ChoiceRecorder : ShortCutdelegate {
     void shortCutViewDidClickVote(GXShortCutView*) override { choices << "vote"; }
 };
 
-class GXShortCutViewTest : public HomeServerTest {
+class GXShortCutViewTest : public HeadlinesServerTest {
 protected:
     void SetUp() override {
-        HomeServerTest::SetUp();
+        HeadlinesServerTest::SetUp();
         GXShortCutView::setDefaultDelegate(&recorder);
         menu = &GXShortCutView::sharedShortCut();
         menu->setBlock([this] { ++blocks; });
@@ -30,7 +30,7 @@ protected:
         menu->setBlock({});
         menu->removeFromSuperview();
         GXShortCutView::setDefaultDelegate(nullptr);
-        HomeServerTest::TearDown();
+        HeadlinesServerTest::TearDown();
     }
     ChoiceRecorder recorder;
     GXShortCutView* menu = nullptr;

@@ -1,12 +1,13 @@
 // Curated tiles, their rows and the headline page against a local community server: what a tile
 // shows by its entry, row widths, the highlight and taps, pictures from the cache or a download,
 // the headline's pages with their prefetch, poster rotation, the stored first page and failures.
-#include "HomeTestSupport.h"
+#include "HeadlinesTestSupport.h"
 
-#include "home/CullingCell.h"
-#include "home/CullingClicking.h"
-#include "home/CullingSquareView.h"
-#include "home/GXTouView.h"
+#include "headlines/CullingCell.h"
+#include "headlines/CullingClicking.h"
+#include "headlines/CullingSquareView.h"
+#include "headlines/GXTouView.h"
+#include "kit/GXActivity.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/NSBundleGXExtend.h"
 #include "peers/CuratedPeer.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using home_test::pngReply;
+using headlines_test::pngReply;
 using Reply = peers::HttpTestServer::Reply;
 
 struct TouTapRecorder : CullingClicking {
@@ -41,7 +42,7 @@ GXCullingItem entry(int type, int width, const QString& title = "标题") {
     return item;
 }
 
-class CullingTileTest : public HomeServerTest {};
+class CullingTileTest : public HeadlinesServerTest {};
 
 TEST_F(CullingTileTest, TextTilesShowTheLinesOfTheirType) {
     struct Case {
@@ -245,10 +246,10 @@ TEST_F(CullingTileTest, ATileLeavingTheRowHearsNothingOfItsDownload) {
     delete tile;
 }
 
-class GXTouViewTest : public HomeServerTest {
+class GXTouViewTest : public HeadlinesServerTest {
 protected:
     void SetUp() override {
-        HomeServerTest::SetUp();
+        HeadlinesServerTest::SetUp();
         curated = std::make_unique<peers::CuratedPeer>(server.baseUrl() + "/fs/culling");
         curated->install(server);
         server.handlePrefix("GET", "/fs/culling/",
@@ -261,7 +262,7 @@ protected:
     void TearDown() override {
         delete host;
         curated.reset();
-        HomeServerTest::TearDown();
+        HeadlinesServerTest::TearDown();
     }
     GXTouView* make() {
         auto* view = new GXTouView(host->bounds());
@@ -341,7 +342,7 @@ TEST_F(GXTouViewTest, TheFirstPageFetchesTheSecondAndScrollingKeepsOnePageAhead)
         }));
         const QImage shot = pf::Render::toImage(view, 1);
         EXPECT_FALSE(pf::Render::isBlank(shot));
-        home_test::keepShot(shot, "headline");
+        headlines_test::keepShot(shot, "headline");
     }
 }
 
