@@ -1,17 +1,20 @@
 #pragma once
 
 #include "commerce/Address.h"
+#include "commerce/Cart.h"
+#include "commerce/DeliveryTimes.h"
 #include "commerce/GoodsComment.h"
+#include "commerce/NewOrder.h"
 #include "commerce/Order.h"
 #include "commerce/OrderBatch.h"
+#include "commerce/OrderPreparation.h"
 #include "commerce/Page.h"
 #include "commerce/Person.h"
+#include "commerce/PickedGoods.h"
 #include "commerce/School.h"
 #include "commerce/ShopMenu.h"
 #include "services/ServiceFailure.h"
 
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Shop.h"
 
 #include <QList>
@@ -28,12 +31,6 @@
 // Home, categories and shop lists.
 class IndexTakeawayIndex;
 class ShopTShopPage;
-// Order confirmation, order lists and detail, rating.
-class OrderTOrderBatchException;
-class OrderTOrderCreate;
-class OrderTOrderPrepareReturn;
-class OrderTProductItem;
-class ShopTDeliveryTime;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
 // comments and search, the server cart, orders and the receiving persons and addresses. Every call
@@ -142,33 +139,33 @@ public:
 
     // ---- Cart and the delivery-time picker ------------------------------------------------------
 
-    using Cart = std::shared_ptr<CartTCart>;
-    using Prepared = std::shared_ptr<OrderTOrderPrepareReturn>;
-    using DeliveryTime = std::shared_ptr<ShopTDeliveryTime>;
+    // The cart, null where the answer carried none; the screen's own copy to change.
+    using Cart = std::shared_ptr<commerce::Cart>;
+    // Nothing where the answer carried no preparation.
+    using Prepared = std::optional<commerce::OrderPreparation>;
+    // Nothing where the answer carried no times.
+    using DeliveryTime = std::optional<commerce::DeliveryTimes>;
     static void cart(const QObject* owner, Done<Cart> done);
     // The quantity of the goods in the cart.
     static void setCartQuantity(const QObject* owner, qint64 productId, qint32 quantity, Changed done);
     // Removes goods from the server cart by their cart item ids, each once (the cart's deletion and
     // the goods just ordered).
     static void removeCartItems(const QObject* owner, const std::vector<qint64>& itemIds, Changed done);
-    // One prepared order per shop of the goods lines; refused goods and shops come in its batch
-    // exception, which is part of a successful answer.
-    static void prepareOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTProductItem>> items,
+    // One prepared order per shop of the goods lines; refused goods and shops are part of a
+    // successful answer (`refused`, with the reasons).
+    static void prepareOrders(const QObject* owner, const QList<commerce::PickedGoods>& goods,
                               Done<Prepared> done);
     // The host probed before the cart deletes goods: the setting "cartprobehost", else a public host.
     static QString cartProbeHost();
 
     // ---- Order confirmation, completion, order lists, order detail and rating ------------------
 
-    // Creates every order of the batch; a result with isHaveException fails and still hands the
-    // result over (its reasons: batchExceptionTexts()).
-    static void createOrders(const QObject* owner, std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
+    // Creates every order of the batch; a refused batch fails and still hands the result over
+    // with its reasons.
+    static void createOrders(const QObject* owner, const QList<commerce::NewOrder>& orders,
                              Done<commerce::OrderBatch> done);
-    // The messages of a batch refusal, one per error: product errors first, then shop errors.
-    static QStringList batchExceptionTexts(const std::shared_ptr<OrderTOrderBatchException>& exception);
     // The days and time slots a shop delivers in, for the confirmation's time picker.
-    static void orderDeliveryTime(const QObject* owner, qint64 shopId,
-                                  Done<std::shared_ptr<ShopTDeliveryTime>> done);
+    static void orderDeliveryTime(const QObject* owner, qint64 shopId, Done<DeliveryTime> done);
     // A page of the user's orders of every shop with one of the statuses, sorted by `sort`.
     static constexpr int kOrderPageSize = 15;
     static void orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,

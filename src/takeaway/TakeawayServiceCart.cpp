@@ -1,15 +1,22 @@
 // The server cart, the preparation of its ticked goods and a shop's delivery times.
 #include "takeaway/TakeawayService.h"
 
+#include "interfaces/commerce/Cart.h"
 #include "kit/ScreenMetrics.h"
 #include "services/GXBuildManager.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
+#include "takeaway/TakeawayServiceModels.h"
 
 #include <set>
 
 void TakeawayService::cart(const QObject* owner, Done<Cart> done) {
-    ServiceAPIManager::shareManager().getCart(thriftResult<Cart>(owner, std::move(done)));
+    using Wire = std::shared_ptr<CartTCart>;
+    ServiceAPIManager::shareManager().getCart(
+        thriftResult<Wire>(owner, [done = std::move(done)](Wire wire, const ServiceFailure& failure) {
+            done(wire ? std::make_shared<commerce::Cart>(TakeawayServiceModels::cartOf(*wire)) : nullptr,
+                 failure);
+        }));
 }
 
 void TakeawayService::setCartQuantity(const QObject* owner, qint64 productId, qint32 quantity, Changed done) {

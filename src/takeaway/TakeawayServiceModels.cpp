@@ -1,5 +1,6 @@
 #include "takeaway/TakeawayServiceModels.h"
 
+#include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
@@ -7,6 +8,7 @@
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "interfaces/identity/Identity.h"
+#include "services/ServiceAPIManager.h"
 
 namespace TakeawayServiceModels {
 
@@ -173,6 +175,98 @@ commerce::ShopMenu shopMenuOf(const ShopIndexTShopIndex& wire) {
         }
     menu.cartQuantity = wire.quantity();
     return menu;
+}
+
+commerce::Cart cartOf(const CartTCart& wire) {
+    commerce::Cart cart;
+    cart.id = wire.cartId();
+    cart.total = wire.total();
+    cart.points = wire.points();
+    if (wire.shopItems())
+        for (const auto& shopItem : *wire.shopItems()) {
+            if (!shopItem) continue;
+            commerce::Cart::ShopLines kept;
+            if (shopItem->shop()) kept.shop = shopOf(*shopItem->shop());
+            if (shopItem->items())
+                for (const auto& item : *shopItem->items())
+                    if (item && item->product())
+                        kept.lines.append({item->itemId(), goodsOf(*item->product()), item->quantity()});
+            cart.shops.append(kept);
+        }
+    return cart;
+}
+
+commerce::OrderPrepare orderPrepareOf(const OrderTOrderPrepare& wire) {
+    commerce::OrderPrepare prepare;
+    prepare.shopId = wire.shopId();
+    if (wire.shop()) prepare.shop = shopOf(*wire.shop());
+    if (wire.orderItems())
+        for (const auto& item : *wire.orderItems())
+            if (item) prepare.lines.append(orderLineOf(*item));
+    prepare.total = wire.total();
+    prepare.points = wire.points();
+    const auto optionalText = [](const std::optional<std::string>& value) -> std::optional<QString> {
+        if (!value) return std::nullopt;
+        return QString::fromStdString(*value);
+    };
+    prepare.lastContacter = optionalText(wire.lastContacter());
+    prepare.lastTelephone = optionalText(wire.lastTel());
+    prepare.lastContacterId = wire.lastContacterId();
+    prepare.lastAddress = optionalText(wire.lastAddress());
+    prepare.lastAddressId = wire.lastAddressId();
+    return prepare;
+}
+
+QStringList batchProblemsOf(const std::shared_ptr<OrderTOrderBatchException>& wire) {
+    if (!wire) return {};
+    return ServiceAPIManager::errorStrForBatchException(*wire);
+}
+
+commerce::OrderPreparation preparationOf(const OrderTOrderPrepareReturn& wire) {
+    commerce::OrderPreparation preparation;
+    if (wire.orderPrepares())
+        for (const auto& prepare : *wire.orderPrepares())
+            if (prepare) preparation.orders.append(orderPrepareOf(*prepare));
+    preparation.refused = wire.isHaveException();
+    if (preparation.refused) preparation.problems = batchProblemsOf(wire.bex());
+    return preparation;
+}
+
+commerce::DeliveryTimes deliveryTimesOf(const ShopTDeliveryTime& wire) {
+    commerce::DeliveryTimes times;
+    if (wire.dateNames())
+        for (const auto& [key, name] : *wire.dateNames())
+            times.dayNames.insert(key, QString::fromStdString(name));
+    if (wire.deliveryTimes())
+        for (const auto& [key, day] : *wire.deliveryTimes()) {
+            QStringList texts;
+            for (const auto& text : day) texts.append(QString::fromStdString(text));
+            times.times.insert(key, texts);
+        }
+    return times;
+}
+
+std::shared_ptr<OrderTProductItem> productItemOf(const commerce::PickedGoods& goods) {
+    return OrderTProductItem::initWithProductId(goods.goodsId, goods.snapshotId, goods.quantity);
+}
+
+std::shared_ptr<OrderTOrderCreate> orderCreateOf(const commerce::NewOrder& order) {
+    auto create = std::make_shared<OrderTOrderCreate>();
+    create->setShopId(order.shopId);
+    std::vector<std::shared_ptr<OrderTProductItem>> lines;
+    for (const commerce::PickedGoods& goods : order.goods) lines.push_back(productItemOf(goods));
+    create->setProductItems(std::move(lines));
+    create->setPaymentType(order.paymentType);
+    create->setDeliveryType(order.deliveryType);
+    if (order.memo) create->setMemo(order.memo->toStdString());
+    if (order.recipientName) create->setRecipientName(order.recipientName->toStdString());
+    if (order.recipientTelephone) create->setRecipientTel(order.recipientTelephone->toStdString());
+    if (order.recipientPersonId) create->setRecipientUserId(*order.recipientPersonId);
+    if (order.recipientAddress) create->setRecipientAddress(order.recipientAddress->toStdString());
+    if (order.recipientAddressId) create->setRecipientAddressId(*order.recipientAddressId);
+    create->setPredictedSendTime(order.predictedSendTime);
+    create->setPredictedArrivedTime(order.predictedArrivedTime);
+    return create;
 }
 
 }  // namespace TakeawayServiceModels

@@ -24,18 +24,29 @@ TakeawayService::Done<T> orderLogged(const char* what, TakeawayService::Done<T> 
 
 }  // namespace
 
-void TakeawayService::prepareOrders(const QObject* owner,
-                                    std::vector<std::shared_ptr<OrderTProductItem>> items,
+void TakeawayService::prepareOrders(const QObject* owner, const QList<commerce::PickedGoods>& goods,
                                     Done<Prepared> done) {
+    std::vector<std::shared_ptr<OrderTProductItem>> items;
+    for (const commerce::PickedGoods& picked : goods)
+        items.push_back(TakeawayServiceModels::productItemOf(picked));
+    using Wire = std::shared_ptr<OrderTOrderPrepareReturn>;
     ServiceAPIManager::shareManager().getOrderPrepares(
-        std::move(items), thriftResult<Prepared>(owner, orderLogged("prepare", std::move(done))));
+        std::move(items),
+        thriftResult<Wire>(owner, orderLogged<Wire>("prepare", [done = std::move(done)](
+                                                                   Wire wire, const ServiceFailure& failure) {
+                               Prepared prepared;
+                               if (wire) prepared = TakeawayServiceModels::preparationOf(*wire);
+                               done(std::move(prepared), failure);
+                           })));
 }
 
-void TakeawayService::createOrders(const QObject* owner,
-                                   std::vector<std::shared_ptr<OrderTOrderCreate>> orders,
+void TakeawayService::createOrders(const QObject* owner, const QList<commerce::NewOrder>& orders,
                                    Done<commerce::OrderBatch> done) {
+    std::vector<std::shared_ptr<OrderTOrderCreate>> creates;
+    for (const commerce::NewOrder& order : orders)
+        creates.push_back(TakeawayServiceModels::orderCreateOf(order));
     ServiceAPIManager::shareManager().batchCrteateOder(
-        std::move(orders),
+        std::move(creates),
         thriftResult<std::shared_ptr<OrderTOrderReturn>>(
             owner, orderLogged<std::shared_ptr<OrderTOrderReturn>>(
                        "batch", [done = std::move(done)](std::shared_ptr<OrderTOrderReturn> wire,
@@ -44,22 +55,21 @@ void TakeawayService::createOrders(const QObject* owner,
                            if (wire && wire->orders())
                                for (const auto& order : *wire->orders())
                                    if (order) batch.orders.append(TakeawayServiceModels::orderOf(*order));
-                           if (wire) batch.problems = batchExceptionTexts(wire->bex());
+                           if (wire) batch.problems = TakeawayServiceModels::batchProblemsOf(wire->bex());
                            done(std::move(batch), failure);
                        })));
 }
 
-QStringList TakeawayService::batchExceptionTexts(
-    const std::shared_ptr<OrderTOrderBatchException>& exception) {
-    if (!exception) return {};
-    return ServiceAPIManager::errorStrForBatchException(*exception);
-}
-
-void TakeawayService::orderDeliveryTime(const QObject* owner, qint64 shopId,
-                                        Done<std::shared_ptr<ShopTDeliveryTime>> done) {
+void TakeawayService::orderDeliveryTime(const QObject* owner, qint64 shopId, Done<DeliveryTime> done) {
+    using Wire = std::shared_ptr<ShopTDeliveryTime>;
     ServiceAPIManager::shareManager().getShopDeliveryTime(
-        shopId, thriftResult<std::shared_ptr<ShopTDeliveryTime>>(
-                    owner, orderLogged("delivery time", std::move(done))));
+        shopId, thriftResult<Wire>(
+                    owner, orderLogged<Wire>("delivery time", [done = std::move(done)](
+                                                                  Wire wire, const ServiceFailure& failure) {
+                        DeliveryTime times;
+                        if (wire) times = TakeawayServiceModels::deliveryTimesOf(*wire);
+                        done(std::move(times), failure);
+                    })));
 }
 
 void TakeawayService::orderPage(const QObject* owner, const std::vector<qint32>& statuses, qint32 offset,

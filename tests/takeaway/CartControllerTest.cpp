@@ -2,8 +2,6 @@
 // refusals, the empty cart, the preparation and its batch problems.
 #include "TakeawayCartFixture.h"
 
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Order.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
@@ -256,15 +254,15 @@ TEST_F(CartControllerTest, PreparationListsRefusalsOrOpensTheConfirmationWithThe
     EXPECT_EQ(calls("oOrderService", "getOrderPreparesWithEx") + calls("oOrderService", "getOrderPrepares"),
               1u);
     ASSERT_EQ(openings, 1);
-    const auto lines = opened.value("goodsArray").value<TakeawayProductItems>();
-    ASSERT_EQ(lines.size(), 4u);
+    const auto lines = opened.value("goodsArray").value<TakeawayPickedGoods>();
+    ASSERT_EQ(lines.size(), 4);
     const int64_t expected[][2] = {{3001, 1}, {3003, 2}, {3004, 2}, {3007, 1}};
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i]->productId(), expected[i][0]);
-        EXPECT_EQ(lines[i]->quantity(), expected[i][1]);
-        EXPECT_EQ(lines[i]->snapshotId(), expected[i][0] * 100 + 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].goodsId, expected[i][0]);
+        EXPECT_EQ(lines[i].quantity, expected[i][1]);
+        EXPECT_EQ(lines[i].snapshotId, expected[i][0] * 100 + 1);
     }
-    EXPECT_EQ(opened.value("prepareArray").value<TakeawayOrderPrepares>().size(), 3u);
+    EXPECT_EQ(opened.value("prepareArray").value<TakeawayOrderPrepares>().size(), 3);
 }
 
 }  // namespace

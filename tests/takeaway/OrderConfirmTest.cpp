@@ -2,8 +2,6 @@
 // before it, refusals, the remark still being typed, a double tap; and the buy-now screen.
 #include "TakeawayOrderFixture.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
 #include "kit/GXSectionedTable.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -22,9 +20,7 @@
 
 namespace {
 
-std::shared_ptr<OrderTProductItem> goods(int64_t productId, int32_t quantity) {
-    return OrderTProductItem::initWithProductId(productId, 0, quantity);
-}
+commerce::PickedGoods goods(int64_t productId, int32_t quantity) { return {productId, 0, quantity}; }
 
 }  // namespace
 
@@ -35,8 +31,8 @@ protected:
         registerTakeawayScreens();
     }
     // Prepares the goods on the peer and opens the confirmation with the answer.
-    CartComfirmController* confirm(std::vector<std::shared_ptr<OrderTProductItem>> lines) {
-        std::shared_ptr<OrderTOrderPrepareReturn> prepared;
+    CartComfirmController* confirm(const TakeawayPickedGoods& lines) {
+        TakeawayService::Prepared prepared;
         bool answered = false;
         TakeawayService::prepareOrders(root, lines, [&](auto result, const ServiceFailure& failure) {
             EXPECT_FALSE(failure) << failure.description().toStdString();
@@ -44,14 +40,14 @@ protected:
             answered = true;
         });
         if (!testing_support::spinUntil([&] { return answered; }) || !prepared) return nullptr;
-        EXPECT_FALSE(prepared->isHaveException());
+        EXPECT_FALSE(prepared->refused);
         // Opened by name, as the cart does.
-        auto* screen = qobject_cast<CartComfirmController*>(GXScreenRegistry::createScreen(
-            QStringLiteral("CartComfirmController"),
-            {{"goodsArray", QVariant::fromValue(TakeawayProductItems(lines))},
-             {"prepareArray", QVariant::fromValue(TakeawayOrderPrepares(*prepared->orderPrepares()))}}));
+        auto* screen = qobject_cast<CartComfirmController*>(
+            GXScreenRegistry::createScreen(QStringLiteral("CartComfirmController"),
+                                           {{"goodsArray", QVariant::fromValue(lines)},
+                                            {"prepareArray", QVariant::fromValue(prepared->orders)}}));
         if (!screen) return nullptr;
-        EXPECT_EQ(screen->goodsArray().size(), lines.size());
+        EXPECT_EQ(screen->goodsArray(), lines);
         return push(screen);
     }
     std::string sentBatch() const {
@@ -73,11 +69,11 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
     ASSERT_EQ(screen->orderCreateArray().size(), 2);
     auto* table = screen->dataTable()->table();
     EXPECT_EQ(screen->numberOfSections(table), 6);
-    const auto& known = *screen->orderCreateArray()[0].create;
-    const auto& fresh = *screen->orderCreateArray()[1].create;
-    EXPECT_EQ(*known.recipientName(), peer.data().persons.front().name);
-    EXPECT_EQ(*known.recipientAddress(), peer.data().addresses.front().address);
-    EXPECT_FALSE(fresh.recipientNameIsSet() || fresh.recipientAddressIsSet());
+    const auto& known = screen->orderCreateArray()[0].order;
+    const auto& fresh = screen->orderCreateArray()[1].order;
+    EXPECT_EQ(known.recipientName, QString::fromStdString(peer.data().persons.front().name));
+    EXPECT_EQ(known.recipientAddress, QString::fromStdString(peer.data().addresses.front().address));
+    EXPECT_FALSE(fresh.recipientName || fresh.recipientAddress);
     EXPECT_TRUE(nonBlank(screen));
     // The cart's shop headings, alternating by section, and the cart's bar retitled.
     for (int k = 0; k < 2; ++k) {
@@ -137,8 +133,8 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
     EXPECT_NE(batch.find("recipientAddressId=5202"), std::string::npos) << batch;
     EXPECT_NE(batch.find("paymentType=1"), std::string::npos) << batch;
     // The first shop's remark was never touched: not set, so not sent.
-    EXPECT_FALSE(screen->orderCreateArray()[0].create->memoIsSet());
-    EXPECT_EQ(*screen->orderCreateArray()[1].create->memo(), "放门口");
+    EXPECT_FALSE(screen->orderCreateArray()[0].order.memo);
+    EXPECT_EQ(screen->orderCreateArray()[1].order.memo, QStringLiteral("放门口"));
 
     auto* complete = qobject_cast<CartCompleteController*>(nav->topViewController());
     ASSERT_TRUE(complete);
@@ -214,6 +210,7 @@ TEST_F(OrderConfirmTest, BuyNowPreparesOneLineAndOpensTheConfirmation) {
     auto* confirmation = qobject_cast<CartComfirmController*>(nav->topViewController());
     ASSERT_TRUE(confirmation);
     ASSERT_EQ(confirmation->prepareArray().size(), 1);
-    EXPECT_EQ((*confirmation->prepareArray()[0]->orderItems())[0]->quantity(), 2);
+    ASSERT_EQ(confirmation->prepareArray()[0].lines.size(), 1);
+    EXPECT_EQ(confirmation->prepareArray()[0].lines[0].quantity, 2);
     EXPECT_TRUE(nonBlank(buy));
 }

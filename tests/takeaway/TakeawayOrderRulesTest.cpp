@@ -3,8 +3,7 @@
 // rating's values.
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
-#include "services/ServiceAPIManager.h"
-#include "takeaway/TakeawayService.h"
+#include "takeaway/TakeawayServiceModels.h"
 #include "takeaway/order/TakeawayOrderRules.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +14,13 @@ namespace {
 
 using Rules = TakeawayOrderRules;
 
-std::shared_ptr<OrderTOrderItem> line(int64_t productId, int32_t quantity, double fee = -1,
-                                      const std::string& title = "") {
-    auto product = std::make_shared<ProductTProduct>();
-    product->setId0(productId);
-    product->setSnapshotId(productId * 10);
-    auto base = std::make_shared<ProductTProductBase>();
-    base->setName("goods " + std::to_string(productId));
-    if (!title.empty()) base->setTitle(title);
-    product->setBase(base);
-    if (fee >= 0) {
-        auto other = std::make_shared<ProductTProductDelivery>();
-        other->setDeliveryType(1);
-        other->setFee(9);
-        auto delivered = std::make_shared<ProductTProductDelivery>();
-        delivered->setDeliveryType(2);
-        delivered->setFee(fee);
-        product->setProductDelivery(std::vector<std::shared_ptr<ProductTProductDelivery>>{other, delivered});
-    }
-    auto item = std::make_shared<OrderTOrderItem>();
-    item->setProduct(product);
-    item->setQuantity(quantity);
+commerce::OrderLine line(int64_t productId, int32_t quantity, double fee = -1) {
+    commerce::OrderLine item;
+    item.goods.id = productId;
+    item.goods.snapshotId = productId * 10;
+    item.goods.name = QStringLiteral("goods %1").arg(productId);
+    if (fee >= 0) item.goods.deliveries = {{1, 9}, {2, fee}};
+    item.quantity = quantity;
     return item;
 }
 
@@ -115,7 +100,7 @@ TEST(TakeawayOrderRules, BatchRefusalsReadAsNumberedLines) {
         error(3, {object(1, "校园鲜果铺", 7, "果切")}), error(11, {object(2, "老王煎饼", 8, "煎饼")})});
     exception->setProductErrors(std::vector<std::shared_ptr<OrderTOrderBatchError>>{
         error(6, {object(1, "校园鲜果铺", 7, "果切"), object(1, "校园鲜果铺", 9, "橙子")}), error(42, {})});
-    const QStringList messages = TakeawayService::batchExceptionTexts(exception);
+    const QStringList messages = TakeawayServiceModels::batchProblemsOf(exception);
     const QStringList expected{
         QStringLiteral("您购买的【果切、橙子】已超出库存数量，请修改后重新购买。"),
         QString(""),
@@ -125,46 +110,65 @@ TEST(TakeawayOrderRules, BatchRefusalsReadAsNumberedLines) {
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(Rules::batchSheetText(messages),
               QStringLiteral("1 : %1\n2 : \n3 : %2\n4 : %3\n").arg(expected[0], expected[2], expected[3]));
-    EXPECT_TRUE(TakeawayService::batchExceptionTexts(nullptr).isEmpty());
+    EXPECT_TRUE(TakeawayServiceModels::batchProblemsOf(nullptr).isEmpty());
     EXPECT_EQ(Rules::batchSheetText({}), QString());
 }
 
 TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices) {
-    auto prepare = std::make_shared<OrderTOrderPrepare>();
-    prepare->setShopId(2001);
-    prepare->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{line(3001, 2, 2), line(3003, 1, 2)});
-    prepare->setTotal(60);
-    auto fresh = Rules::orderForPrepare(*prepare);
-    EXPECT_EQ(fresh->shopId(), 2001);
-    EXPECT_EQ(fresh->paymentType(), 1);
-    EXPECT_EQ(fresh->deliveryType(), 2);
-    ASSERT_TRUE(fresh->productItems());
-    ASSERT_EQ(fresh->productItems()->size(), 2u);
-    EXPECT_EQ((*fresh->productItems())[0]->productId(), 3001);
-    EXPECT_EQ((*fresh->productItems())[0]->snapshotId(), 30010);
-    EXPECT_EQ((*fresh->productItems())[0]->quantity(), 2);
+    commerce::OrderPrepare prepare;
+    prepare.shopId = 2001;
+    prepare.lines = {line(3001, 2, 2), line(3003, 1, 2)};
+    prepare.total = 60;
+    auto fresh = Rules::orderForPrepare(prepare);
+    EXPECT_EQ(fresh.shopId, 2001);
+    EXPECT_EQ(fresh.paymentType, 1);
+    EXPECT_EQ(fresh.deliveryType, 2);
+    ASSERT_EQ(fresh.goods.size(), 2);
+    EXPECT_EQ(fresh.goods[0], (commerce::PickedGoods{3001, 30010, 2}));
     // Fields 1, 11 and 12 go out always; person, address and memo only once chosen.
-    EXPECT_TRUE(fresh->shopIdIsSet() && fresh->predictedSendTimeIsSet() &&
-                fresh->predictedArrivedTimeIsSet());
-    EXPECT_FALSE(fresh->recipientNameIsSet() || fresh->recipientAddressIsSet() || fresh->memoIsSet() ||
-                 fresh->recipientPostcodeIsSet() || fresh->couponsIsSet());
+    const auto wire = TakeawayServiceModels::orderCreateOf(fresh);
+    EXPECT_TRUE(wire->shopIdIsSet() && wire->predictedSendTimeIsSet() && wire->predictedArrivedTimeIsSet() &&
+                wire->paymentTypeIsSet() && wire->deliveryTypeIsSet());
+    EXPECT_FALSE(wire->recipientNameIsSet() || wire->recipientTelIsSet() || wire->recipientUserIdIsSet() ||
+                 wire->recipientAddressIsSet() || wire->recipientAddressIdIsSet() || wire->memoIsSet() ||
+                 wire->recipientPostcodeIsSet() || wire->couponsIsSet());
+    ASSERT_TRUE(wire->productItems());
+    ASSERT_EQ(wire->productItems()->size(), 2u);
+    EXPECT_EQ((*wire->productItems())[0]->productId(), 3001);
+    EXPECT_EQ((*wire->productItems())[0]->snapshotId(), 30010);
+    EXPECT_EQ((*wire->productItems())[0]->quantity(), 2);
     EXPECT_EQ(Rules::missingChoice({fresh}), QStringLiteral("请选择收货地址"));
 
-    prepare->setLastContacter(std::string("小明"));
-    prepare->setLastTel(std::string("13812345678"));
-    prepare->setLastContacterId(5101);
-    prepare->setLastAddress(std::string("江城大学 南湖校区 梅园3栋502"));
-    prepare->setLastAddressId(5201);
-    auto known = Rules::orderForPrepare(*prepare);
-    EXPECT_EQ(*known->recipientName(), "小明");
-    EXPECT_EQ(*known->recipientTel(), "13812345678");
-    EXPECT_EQ(known->recipientUserId(), 5101);
-    EXPECT_EQ(*known->recipientAddress(), "江城大学 南湖校区 梅园3栋502");
-    EXPECT_EQ(known->recipientAddressId(), 5201);
+    // Last choices the server sent empty count as none.
+    prepare.lastContacter = QString();
+    prepare.lastAddress = QString();
+    EXPECT_EQ(Rules::orderForPrepare(prepare), fresh);
+
+    prepare.lastContacter = QStringLiteral("小明");
+    prepare.lastTelephone = QStringLiteral("13812345678");
+    prepare.lastContacterId = 5101;
+    prepare.lastAddress = QStringLiteral("江城大学 南湖校区 梅园3栋502");
+    prepare.lastAddressId = 5201;
+    auto known = Rules::orderForPrepare(prepare);
+    EXPECT_EQ(known.recipientName, QStringLiteral("小明"));
+    EXPECT_EQ(known.recipientTelephone, QStringLiteral("13812345678"));
+    EXPECT_EQ(known.recipientPersonId, 5101);
+    EXPECT_EQ(known.recipientAddress, QStringLiteral("江城大学 南湖校区 梅园3栋502"));
+    EXPECT_EQ(known.recipientAddressId, 5201);
+    const auto knownWire = TakeawayServiceModels::orderCreateOf(known);
+    EXPECT_EQ(*knownWire->recipientName(), "小明");
+    EXPECT_EQ(*knownWire->recipientTel(), "13812345678");
+    EXPECT_EQ(knownWire->recipientUserId(), 5101);
+    EXPECT_EQ(*knownWire->recipientAddress(), "江城大学 南湖校区 梅园3栋502");
+    EXPECT_EQ(knownWire->recipientAddressId(), 5201);
+    EXPECT_FALSE(knownWire->memoIsSet());
+    // A person without a telephone: the number stays unsent.
+    prepare.lastTelephone.reset();
+    EXPECT_FALSE(TakeawayServiceModels::orderCreateOf(Rules::orderForPrepare(prepare))->recipientTelIsSet());
 
     // Checked record by record: address, then person, then time.
     EXPECT_EQ(Rules::missingChoice({known}), QStringLiteral("请选择配送时间"));
-    known->setPredictedArrivedTime(1418968800000);
+    known.predictedArrivedTime = 1418968800000;
     struct Case {
         const char* name;
         bool address, person, time;
@@ -176,19 +180,19 @@ TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices)
                  {"complete", true, true, true, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto order = std::make_shared<OrderTOrderCreate>();
-        if (c.address) order->setRecipientAddress(std::string("a"));
-        if (c.person) order->setRecipientName(std::string("p"));
-        if (c.time) order->setPredictedArrivedTime(1);
+        commerce::NewOrder order;
+        if (c.address) order.recipientAddress = QStringLiteral("a");
+        if (c.person) order.recipientName = QStringLiteral("p");
+        if (c.time) order.predictedArrivedTime = 1;
         EXPECT_EQ(Rules::missingChoice({known, order}), QString::fromUtf8(c.toast));
     }
 
     // The total: prepared totals plus each line's freight of type 2 once, whatever its quantity.
-    auto second = std::make_shared<OrderTOrderPrepare>();
-    second->setTotal(11.5);
-    second->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{line(3004, 3)});
+    commerce::OrderPrepare second;
+    second.total = 11.5;
+    second.lines = {line(3004, 3)};
     EXPECT_FLOAT_EQ(Rules::confirmTotal({prepare, second}), 60 + 4 + 11.5f);
-    EXPECT_DOUBLE_EQ(Rules::deliveryFee(line(1, 1).get()->product().get()), 0);
+    EXPECT_DOUBLE_EQ(Rules::deliveryFee(line(1, 1).goods), 0);
 }
 
 TEST(TakeawayOrderRules, DetailSectionsGiveEachGoodsItemItsOwnSection) {

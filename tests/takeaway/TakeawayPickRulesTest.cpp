@@ -1,6 +1,4 @@
 // The rules of the receiving forms, the cart and the delivery-time sheet, as tables.
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Product.h"
 #include "takeaway/order/TakeawayPickRules.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +60,12 @@ TEST(TakeawayPickRules, ASwipeRowOpensOnlyPastFiftyPoints) {
     }
 }
 
-std::shared_ptr<ProductTProduct> goods(double price, std::optional<std::pair<int64_t, int64_t>> limit) {
-    auto product = std::make_shared<ProductTProduct>();
-    auto base = std::make_shared<ProductTProductBase>();
-    base->setCurrentPrice(price);
-    product->setBase(base);
+commerce::Goods goods(double price, std::optional<std::pair<int64_t, int64_t>> limit) {
+    commerce::Goods product;
+    product.currentPrice = price;
     if (limit) {
-        auto other = std::make_shared<ProductTProductLimit>();
-        other->setType(2);
-        other->setT1(1);
-        auto stock = std::make_shared<ProductTProductLimit>();
-        stock->setType(1);
-        stock->setT1(limit->first);
-        product->setProductLimit(std::vector<std::shared_ptr<ProductTProductLimit>>{stock, other});
-        product->setOrderCount(limit->second);
+        product.limits = {{1, limit->first}, {2, 1}};
+        product.orderCount = limit->second;
     }
     return product;
 }
@@ -89,31 +79,24 @@ TEST(TakeawayPickRules, ThePlusButtonStopsAtTheStockLimitLessWhatWasOrdered) {
     } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(canRaise(*limited, c.n), c.limitedRaise);
-        EXPECT_TRUE(canRaise(*unlimited, c.n));
+        EXPECT_EQ(canRaise(limited, c.n), c.limitedRaise);
+        EXPECT_TRUE(canRaise(unlimited, c.n));
     }
-    EXPECT_EQ(purchaseLimit(*limited), 3);
-    EXPECT_TRUE(canRaise(*unlimited, 1000));
+    EXPECT_EQ(purchaseLimit(limited), 3);
+    EXPECT_TRUE(canRaise(unlimited, 1000));
 }
 
 TEST(TakeawayPickRules, TheCountTakesTickedLinesAndIgnoresEmptyOnes) {
-    auto cart = std::make_shared<CartTCart>();
-    auto shop = std::make_shared<CartTCartShopItem>();
-    std::vector<std::shared_ptr<CartTCartItem>> items;
+    commerce::Cart cart;
+    commerce::Cart::ShopLines shop;
     const struct {
         int64_t id;
         double price;
         int quantity;
     } lines[] = {{1, 12.5, 2}, {2, 3.3, 3}, {3, 7, 0}};
-    for (const auto& line : lines) {
-        auto item = std::make_shared<CartTCartItem>();
-        item->setItemId(line.id);
-        item->setProduct(goods(line.price, std::nullopt));
-        item->setQuantity(line.quantity);
-        items.push_back(item);
-    }
-    shop->setItems(items);
-    cart->setShopItems(std::vector<std::shared_ptr<CartTCartShopItem>>{shop});
+    for (const auto& line : lines)
+        shop.lines.append({line.id, goods(line.price, std::nullopt), line.quantity});
+    cart.shops = {shop};
     const struct {
         QHash<qint64, bool> ticks;
         float total;
@@ -127,7 +110,7 @@ TEST(TakeawayPickRules, TheCountTakesTickedLinesAndIgnoresEmptyOnes) {
         {{}, 0.0f, 0},
     };
     for (const auto& c : cases) {
-        const auto count = countCart(cart.get(), c.ticks);
+        const auto count = countCart(&cart, c.ticks);
         EXPECT_FLOAT_EQ(count.total, c.total);
         EXPECT_EQ(count.chosen, c.chosen);
     }

@@ -1,5 +1,6 @@
 // The takeaway service's converters from the wire structures to the shop models: ids past 2^32
 // stay whole, parts the answer left out become empty values, rows the answer left out are skipped.
+#include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Ecom.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
@@ -187,4 +188,106 @@ TEST(TakeawayServiceModels, GoodsListPagesSkipEntriesWithoutGoodsAndGoodsKeepThe
     EXPECT_EQ(page.items[1].id, 9);
     EXPECT_TRUE(page.items[1].limits.isEmpty());
     EXPECT_FALSE(page.items[1].hasShop);
+}
+
+// The cart keeps its shops and lines in order with their wide ids and skips what the answer left
+// out (a missing shop entry, a missing line, a line without its goods).
+TEST(TakeawayServiceModels, CartsKeepShopsAndLinesInOrderAndSkipWhatTheAnswerLeftOut) {
+    const auto line = [](qint64 id, std::shared_ptr<ProductTProduct> goods, int quantity) {
+        auto item = std::make_shared<CartTCartItem>();
+        item->setItemId(id);
+        if (goods) item->setProduct(goods);
+        item->setQuantity(quantity);
+        return item;
+    };
+    auto shop = std::make_shared<ShopTShop>();
+    shop->setShopId(kWide + 20);
+    shop->setName("食堂");
+    auto first = std::make_shared<CartTCartShopItem>();
+    first->setShop(shop);
+    first->setItems(std::vector<std::shared_ptr<CartTCartItem>>{
+        line(kWide + 1, wireGoods(kWide + 31, true), 2), nullptr, line(kWide + 2, nullptr, 1)});
+    auto second = std::make_shared<CartTCartShopItem>();
+    second->setItems(std::vector{line(3, wireGoods(32, false), 5)});
+    CartTCart wire;
+    wire.setCartId(kWide + 9);
+    wire.setShopItems(std::vector<std::shared_ptr<CartTCartShopItem>>{first, nullptr, second});
+
+    commerce::Cart cart = TakeawayServiceModels::cartOf(wire);
+    EXPECT_EQ(cart.id, kWide + 9);
+    ASSERT_EQ(cart.shops.size(), 2);
+    EXPECT_EQ(cart.shops[0].shop.id, kWide + 20);
+    EXPECT_EQ(cart.shops[0].shop.name, QStringLiteral("食堂"));
+    ASSERT_EQ(cart.shops[0].lines.size(), 1);
+    EXPECT_EQ(cart.shops[0].lines[0].id, kWide + 1);
+    EXPECT_EQ(cart.shops[0].lines[0].goods.id, kWide + 31);
+    EXPECT_EQ(cart.shops[0].lines[0].goods.snapshotId, kWide + 32);
+    EXPECT_EQ(cart.shops[0].lines[0].quantity, 2);
+    EXPECT_EQ(cart.shops[1].shop.id, 0);
+    ASSERT_EQ(cart.shops[1].lines.size(), 1);
+    ASSERT_TRUE(cart.line(3));
+    cart.line(3)->quantity = 6;
+    EXPECT_EQ(cart.shops[1].lines[0].quantity, 6);
+    EXPECT_FALSE(cart.line(kWide + 2));
+    EXPECT_TRUE(TakeawayServiceModels::cartOf(CartTCart()).isEmpty());
+}
+
+// A preparation hands its orders with their lines and last choices, or a refusal with its reasons;
+// the goods picked go out whole. Delivery times keep every day key with its names and slots.
+TEST(TakeawayServiceModels, PreparationsDeliveryTimesAndPickedGoods) {
+    auto item = std::make_shared<OrderTOrderItem>();
+    item->setProduct(wireGoods(kWide + 41, true));
+    item->setQuantity(3);
+    auto prepare = std::make_shared<OrderTOrderPrepare>();
+    prepare->setShopId(kWide + 20);
+    prepare->setOrderItems(std::vector<std::shared_ptr<OrderTOrderItem>>{nullptr, item});
+    prepare->setTotal(37.5);
+    prepare->setLastContacter(std::string("小明"));
+    prepare->setLastContacterId(kWide + 5101);
+    prepare->setLastAddressId(kWide + 5201);
+    OrderTOrderPrepareReturn wire;
+    wire.setOrderPrepares(std::vector<std::shared_ptr<OrderTOrderPrepare>>{prepare, nullptr});
+
+    const commerce::OrderPreparation prepared = TakeawayServiceModels::preparationOf(wire);
+    EXPECT_FALSE(prepared.refused);
+    EXPECT_TRUE(prepared.problems.isEmpty());
+    ASSERT_EQ(prepared.orders.size(), 1);
+    const commerce::OrderPrepare& kept = prepared.orders[0];
+    EXPECT_EQ(kept.shopId, kWide + 20);
+    ASSERT_EQ(kept.lines.size(), 1);
+    EXPECT_EQ(kept.lines[0].goods.id, kWide + 41);
+    EXPECT_EQ(kept.lines[0].quantity, 3);
+    EXPECT_EQ(kept.total, 37.5);
+    EXPECT_EQ(kept.lastContacter, QStringLiteral("小明"));
+    EXPECT_EQ(kept.lastContacterId, kWide + 5101);
+    EXPECT_FALSE(kept.lastTelephone || kept.lastAddress);
+    EXPECT_EQ(kept.lastAddressId, kWide + 5201);
+
+    auto error = std::make_shared<OrderTOrderBatchError>();
+    error->setType(11);
+    auto object = std::make_shared<OrderTOrderErrorObject>();
+    object->setShopName(std::string("老王煎饼"));
+    error->setObjs(std::vector{object});
+    auto exception = std::make_shared<OrderTOrderBatchException>();
+    exception->setShopErrors(std::vector{error});
+    wire.setIsHaveException(true);
+    wire.setBex(exception);
+    const commerce::OrderPreparation refused = TakeawayServiceModels::preparationOf(wire);
+    EXPECT_TRUE(refused.refused);
+    EXPECT_EQ(refused.problems,
+              QStringList{QStringLiteral("【老王煎饼】已暂停营业，暂时不能提供服务，请选择其他店铺购买。")});
+
+    const auto picked = TakeawayServiceModels::productItemOf({kWide + 41, kWide + 42, 3});
+    EXPECT_EQ(picked->productId(), kWide + 41);
+    EXPECT_EQ(picked->snapshotId(), kWide + 42);
+    EXPECT_EQ(picked->quantity(), 3);
+
+    ShopTDeliveryTime times;
+    times.setDateNames(std::map<int32_t, std::string>{{2, "06月11日 周四"}, {1, "06月10日 周三"}});
+    times.setDeliveryTimes(std::map<int32_t, std::vector<std::string>>{{1, {"11:30", "12:00"}}, {2, {}}});
+    const commerce::DeliveryTimes days = TakeawayServiceModels::deliveryTimesOf(times);
+    EXPECT_EQ(days.dayNames, (QMap<int, QString>{{1, QStringLiteral("06月10日 周三")},
+                                                 {2, QStringLiteral("06月11日 周四")}}));
+    EXPECT_EQ(days.times, (QMap<int, QStringList>{{1, {"11:30", "12:00"}}, {2, {}}}));
+    EXPECT_TRUE(TakeawayServiceModels::deliveryTimesOf(ShopTDeliveryTime()).dayNames.isEmpty());
 }

@@ -203,7 +203,7 @@ TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
                  table->scrollToRow(pf::IndexPath{section, 1}, pf::TableView::ScrollPosition::Middle, false);
                  auto* line = qobject_cast<CartListCell*>(table->cellForRow(pf::IndexPath{section, 1}));
                  if (!line || !line->addButton()->isEnabled()) continue;
-                 const int64_t goods = line->cartItem()->product()->id0();
+                 const int64_t goods = line->cartItem()->goods.id;
                  line->addButton()->sendActions(pf::Control::TouchUpInside);
                  this->flush();
                  this->settle();

@@ -1,6 +1,5 @@
 // The delivery-time sheet on the test clock: day order, the default choice, snapping, confirming
 // and closing, and the year of a day chosen on 31 December.
-#include "interfaces/commerce/Shop.h"
 #include "kit/NoticesTestSupport.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -33,23 +32,18 @@ public:
     Choice choice;
 };
 
-std::shared_ptr<ShopTDeliveryTime> times(
-    const std::map<int32_t, std::pair<std::string, std::vector<std::string>>>& days) {
-    auto time = std::make_shared<ShopTDeliveryTime>();
-    std::map<int32_t, std::string> names;
-    std::map<int32_t, std::vector<std::string>> texts;
+commerce::DeliveryTimes times(const std::map<int, std::pair<QString, QStringList>>& days) {
+    commerce::DeliveryTimes time;
     for (const auto& [key, day] : days) {
-        names[key] = day.first;
-        texts[key] = day.second;
+        time.dayNames.insert(key, day.first);
+        time.times.insert(key, day.second);
     }
-    time->setDateNames(names);
-    time->setDeliveryTimes(texts);
     return time;
 }
 
 class ZuzOraTimeViewTest : public NoticesTest {
 protected:
-    ZuzOraTimeView* open(std::shared_ptr<ShopTDeliveryTime> time) {
+    ZuzOraTimeView* open(commerce::DeliveryTimes time) {
         holder = new pf::View(QRectF(0, 0, 320, 568));
         window->addSubview(holder);
         sheet = new ZuzOraTimeView(QStringLiteral("选择配送时间"), std::move(time));
@@ -83,7 +77,7 @@ protected:
     QPointer<ZuzOraTimeView> sheet;
 };
 
-const std::vector<std::string> kSlots = {"11:30", "12:00", "12:30", "17:30", "18:00", "18:30"};
+const QStringList kSlots = {"11:30", "12:00", "12:30", "17:30", "18:00", "18:30"};
 
 TEST_F(ZuzOraTimeViewTest, DaysAreSortedByKeyAndTheFirstDayAndTimeAreChosenAtOnce) {
     pf::Clock::shared().setWallTime(QDateTime(QDate(2026, 6, 10), QTime(9, 0)).toMSecsSinceEpoch());

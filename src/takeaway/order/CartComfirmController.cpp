@@ -1,8 +1,5 @@
 #include "takeaway/order/CartComfirmController.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXSectionedTable.h"
@@ -117,7 +114,7 @@ void CartComfirmController::viewDidLoad() {
 void CartComfirmController::loadData(bool) {
     _orderCreateArray.clear();
     for (const auto& prepare : _prepareArray)
-        if (prepare) _orderCreateArray.append({TakeawayOrderRules::orderForPrepare(*prepare), QString()});
+        _orderCreateArray.append({TakeawayOrderRules::orderForPrepare(prepare), QString()});
     _totalPrice = TakeawayOrderRules::confirmTotal(_prepareArray);
     _bottomView->setTotalPrice(_totalPrice, -1);
     reloadTable();
@@ -125,19 +122,18 @@ void CartComfirmController::loadData(bool) {
 
 OrderCreateDraft* CartComfirmController::draftForShop(qint64 shopId) {
     for (auto& draft : _orderCreateArray)
-        if (draft.create && draft.create->shopId() == shopId) return &draft;
+        if (draft.order.shopId == shopId) return &draft;
     return nullptr;
 }
 
 int CartComfirmController::linesOf(int prepareIndex) const {
     if (prepareIndex < 0 || prepareIndex >= _prepareArray.size()) return 0;
-    const auto& items = _prepareArray.at(prepareIndex)->orderItems();
-    return items ? static_cast<int>(items->size()) : 0;
+    return static_cast<int>(_prepareArray.at(prepareIndex).lines.size());
 }
 
 qint64 CartComfirmController::shopIdOf(int prepareIndex) const {
     if (prepareIndex < 0 || prepareIndex >= _prepareArray.size()) return 0;
-    return _prepareArray.at(prepareIndex)->shopId();
+    return _prepareArray.at(prepareIndex).shopId;
 }
 
 int CartComfirmController::numberOfSections(pf::TableView*) {
@@ -192,7 +188,7 @@ double CartComfirmController::heightForRow(pf::TableView*, const pf::IndexPath& 
 pf::TableViewCell* CartComfirmController::cellForRow(pf::TableView* table, const pf::IndexPath& indexPath) {
     const int k = indexPath.section / 3;
     const auto& prepare = _prepareArray.at(k);
-    const OrderCreateDraft* draft = draftForShop(prepare->shopId());
+    const OrderCreateDraft* draft = draftForShop(prepare.shopId);
     const int n = linesOf(k);
     const int row = indexPath.row;
     switch (indexPath.section % 3) {
@@ -200,18 +196,18 @@ pf::TableViewCell* CartComfirmController::cellForRow(pf::TableView* table, const
             if (row == 0) {
                 // The shop heading: shops alternate yellow and red.
                 auto* cell = confirmCell<CartListHeaderView>(table, "headerCell");
-                cell->setTitle(prepare->shop() ? L::text(prepare->shop()->name()) : QString());
+                cell->setTitle(prepare.shop.name);
                 cell->setIndex(indexPath.section);
                 return cell;
             }
             if (row <= 2 * n) {
-                const auto& item = prepare->orderItems()->at((row - 1) / 2);
+                const auto& item = prepare.lines.at((row - 1) / 2);
                 if (row % 2 == 1) {
                     auto* cell = confirmCell<CartConfirmNameCell>(table, "confirmCell");
-                    cell->setProductItem(item->product());
+                    cell->setProductItem(item.goods);
                     return cell;
                 }
-                return listCell(table, "numCell", QStringLiteral("数量"), QString::number(item->quantity()),
+                return listCell(table, "numCell", QStringLiteral("数量"), QString::number(item.quantity),
                                 false, false);
             }
             if (row == 2 * n + 1)
@@ -226,9 +222,11 @@ pf::TableViewCell* CartComfirmController::cellForRow(pf::TableView* table, const
         case 1:
             if (row == 0)
                 return listCell(table, "listCell", QStringLiteral("收货人"),
-                                draft ? L::text(draft->create->recipientName()) : QString(), true, true);
+                                draft ? draft->order.recipientName.value_or(QString()) : QString(), true,
+                                true);
             return listCell(table, "listCell", QStringLiteral("收货地址"),
-                            draft ? L::text(draft->create->recipientAddress()) : QString(), true, true);
+                            draft ? draft->order.recipientAddress.value_or(QString()) : QString(), true,
+                            true);
         default: {
             if (row == 0)
                 return listCell(table, "listCell", QStringLiteral("配送时间"),
@@ -237,7 +235,7 @@ pf::TableViewCell* CartComfirmController::cellForRow(pf::TableView* table, const
             cell->remarkField()->setDelegate(this);
             cell->remarkField()->setTag(k);
             if (cell->remarkField() != _currentField)
-                cell->remarkField()->setText(draft ? L::text(draft->create->memo()) : QString());
+                cell->remarkField()->setText(draft ? draft->order.memo.value_or(QString()) : QString());
             return cell;
         }
     }
@@ -293,20 +291,18 @@ void CartComfirmController::chooseTime(int k) {
     const qint64 shopId = shopIdOf(k);
     showProgress();
     TakeawayService::orderDeliveryTime(
-        this, shopId,
-        [this, shopId](std::shared_ptr<ShopTDeliveryTime> times, const ServiceFailure& failure) {
+        this, shopId, [this, shopId](TakeawayService::DeliveryTime times, const ServiceFailure& failure) {
             hideProgress();
             if (failure || !times) {
                 view()->addSubview(
                     new ZuzOraInfoView(QStringLiteral("提示"), QStringLiteral("获取店铺配送时间失败")));
                 return;
             }
-            presentTimePicker(shopId, times);
+            presentTimePicker(shopId, *times);
         });
 }
 
-void CartComfirmController::presentTimePicker(qint64 shopId,
-                                              const std::shared_ptr<ShopTDeliveryTime>& times) {
+void CartComfirmController::presentTimePicker(qint64 shopId, const commerce::DeliveryTimes& times) {
     // Answers come back keyed by the shop the sheet was opened for.
     class Answer final : public QObject, public ZuzOraTimeViewDelegate {
     public:
@@ -327,17 +323,17 @@ void CartComfirmController::presentTimePicker(qint64 shopId,
 void CartComfirmController::didSelectContact(qint64 shopId, qint64 personId, const QString& name,
                                              const QString& telephone) {
     if (auto* draft = draftForShop(shopId)) {
-        draft->create->setRecipientName(name.toStdString());
-        draft->create->setRecipientTel(telephone.toStdString());
-        draft->create->setRecipientUserId(personId);
+        draft->order.recipientName = name;
+        draft->order.recipientTelephone = telephone;
+        draft->order.recipientPersonId = personId;
     }
     reloadTable();
 }
 
 void CartComfirmController::didSelectAddress(qint64 shopId, qint64 addressId, const QString& address) {
     if (auto* draft = draftForShop(shopId)) {
-        draft->create->setRecipientAddress(address.toStdString());
-        draft->create->setRecipientAddressId(addressId);
+        draft->order.recipientAddress = address;
+        draft->order.recipientAddressId = addressId;
     }
     reloadTable();
 }
@@ -345,7 +341,7 @@ void CartComfirmController::didSelectAddress(qint64 shopId, qint64 addressId, co
 void CartComfirmController::didSelectDate(qint64 shopId, double seconds, const QString& dateString) {
     if (auto* draft = draftForShop(shopId)) {
         draft->tempDateStr = dateString;
-        draft->create->setPredictedArrivedTime(static_cast<qint64>(seconds * 1000));
+        draft->order.predictedArrivedTime = static_cast<qint64>(seconds * 1000);
     }
     reloadTable();
 }
@@ -363,8 +359,7 @@ void CartComfirmController::textFieldDidBeginEditing(pf::TextField* textField) {
 
 void CartComfirmController::commitRemark(pf::TextField* field) {
     if (!field) return;
-    if (auto* draft = draftForShop(shopIdOf(field->tag())))
-        draft->create->setMemo(field->text().toStdString());
+    if (auto* draft = draftForShop(shopIdOf(field->tag()))) draft->order.memo = field->text();
 }
 
 void CartComfirmController::textFieldDidEndEditing(pf::TextField* textField) {
@@ -387,8 +382,8 @@ void CartComfirmController::purchaseButtonClick() {
         commitRemark(_currentField);
         _currentField->resignFirstResponder();
     }
-    std::vector<std::shared_ptr<OrderTOrderCreate>> orders;
-    for (const auto& draft : _orderCreateArray) orders.push_back(draft.create);
+    QList<commerce::NewOrder> orders;
+    for (const auto& draft : _orderCreateArray) orders.append(draft.order);
     const QString missing = TakeawayOrderRules::missingChoice(orders);
     if (!missing.isEmpty()) {
         GXTipView::showWithTitle(missing);

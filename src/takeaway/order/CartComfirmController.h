@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interfaces/commerce/Order.h"
+#include "commerce/DeliveryTimes.h"
 #include "kit/GXSectionedTable.h"
 #include "platform/TextFieldDelegate.h"
 #include "services/ServiceFailure.h"
@@ -13,13 +13,7 @@
 #include <QPointer>
 #include <QSet>
 
-#include <memory>
-#include <vector>
-
 class CartBottomView;
-class OrderTOrderPrepare;
-class OrderTProductItem;
-class ShopTDeliveryTime;
 
 namespace pf {
 class Button;
@@ -29,7 +23,6 @@ class TextField;
 
 // What the openers hand over by name: the goods lines asked for and the prepared orders.
 #include "takeaway/order/TakeawayOrderValues.h"
-using OrderPrepareList = QList<std::shared_ptr<OrderTOrderPrepare>>;
 
 // The order confirmation: one order per prepared shop order, each with its goods, payment and
 // delivery terms, a receiving person, an address, an arrival time and a remark; "确定" checks that
@@ -38,21 +31,17 @@ class CartComfirmController final : public ZuzOraCommenController,
                                     public pf::TextFieldDelegate,
                                     public ZuzOraInfoViewDelegate {
     Q_OBJECT
-    Q_PROPERTY(TakeawayProductItems goodsArray READ goodsArray WRITE setGoodsArray)
-    Q_PROPERTY(TakeawayOrderPrepares prepareArray READ prepareVector WRITE setPrepareVector)
+    Q_PROPERTY(TakeawayPickedGoods goodsArray READ goodsArray WRITE setGoodsArray)
+    Q_PROPERTY(TakeawayOrderPrepares prepareArray READ prepareArray WRITE setPrepareArray)
 public:
     explicit CartComfirmController(QObject* parent = nullptr);
     ~CartComfirmController() override;
 
     // The goods lines the preparation was asked for (kept, not read).
-    TakeawayProductItems goodsArray() const { return _goodsArray; }
-    void setGoodsArray(TakeawayProductItems goods) { _goodsArray = std::move(goods); }
-    const OrderPrepareList& prepareArray() const { return _prepareArray; }
-    void setPrepareArray(OrderPrepareList prepares) { _prepareArray = std::move(prepares); }
-    TakeawayOrderPrepares prepareVector() const { return {_prepareArray.begin(), _prepareArray.end()}; }
-    void setPrepareVector(const TakeawayOrderPrepares& prepares) {
-        _prepareArray = {prepares.begin(), prepares.end()};
-    }
+    TakeawayPickedGoods goodsArray() const { return _goodsArray; }
+    void setGoodsArray(TakeawayPickedGoods goods) { _goodsArray = std::move(goods); }
+    const TakeawayOrderPrepares& prepareArray() const { return _prepareArray; }
+    void setPrepareArray(TakeawayOrderPrepares prepares) { _prepareArray = std::move(prepares); }
     // Cart items to remove after a successful batch; no opener sets them.
     void setCartIdArray(QSet<qint64> ids) { _cartIdArray = std::move(ids); }
 
@@ -99,13 +88,13 @@ private:
     void chooseAddress(int prepareIndex);
     void chooseTime(int prepareIndex);
     // Shows the delivery-time picker for a shop's days and times.
-    void presentTimePicker(qint64 shopId, const std::shared_ptr<ShopTDeliveryTime>& times);
+    void presentTimePicker(qint64 shopId, const commerce::DeliveryTimes& times);
     void showBatchRefusal(const QStringList& messages, const ServiceFailure& failure);
     void showProgress();
     void hideProgress();
 
-    std::vector<std::shared_ptr<OrderTProductItem>> _goodsArray;
-    OrderPrepareList _prepareArray;
+    TakeawayPickedGoods _goodsArray;
+    TakeawayOrderPrepares _prepareArray;
     QSet<qint64> _cartIdArray;
     QList<OrderCreateDraft> _orderCreateArray;
     float _totalPrice = 0;

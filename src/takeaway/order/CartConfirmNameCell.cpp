@@ -1,6 +1,5 @@
 #include "takeaway/order/CartConfirmNameCell.h"
 
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/order/TakeawayOrderLook.h"
@@ -33,19 +32,17 @@ CartConfirmNameCell::CartConfirmNameCell(const QString& reuseIdentifier, QWidget
     _moneyLabel->setTextAlignment(pf::TextAlignment::Right);
 }
 
-void CartConfirmNameCell::setProductItem(const std::shared_ptr<ProductTProduct>& product) {
+void CartConfirmNameCell::setProductItem(const commerce::Goods& product) {
     _productItem = product;
-    const auto base = product ? product->base() : nullptr;
-    _imageView->setUrl(base ? QUrl(TakeawayService::pictureAddress(kConfirmIconKey, base->iconId()))
-                            : QUrl());
-    const QString name = base ? L::text(base->name()) : QString();
+    _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kConfirmIconKey, product.iconId)));
+    const QString name = product.name;
     _nameLabel->setText(name);
     const double height = L::textHeight(name, _nameLabel->font(), 180);
     _nameLabel->setFrame(QRectF(90, 9, 180, height > 0 ? height : 20));
-    const QString price = TakeawayOrderRules::amountText(base ? base->currentPrice() : 0);
+    const QString price = TakeawayOrderRules::amountText(product.currentPrice);
     _priceLabel->setText(price);
     _priceLabel->setRuns({L::run(0, 1, L::hex("f44c32"), pf::Font::systemFont(12))});
-    const QString fee = TakeawayOrderRules::amountText(TakeawayOrderRules::deliveryFee(product.get()));
+    const QString fee = TakeawayOrderRules::amountText(TakeawayOrderRules::deliveryFee(product));
     const QString head = QStringLiteral("运费 ");
     _moneyLabel->setText(head + fee);
     _moneyLabel->setRuns({L::run(head.size(), fee.size(), L::hex("fe9c00"))});

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "commerce/Goods.h"
 #include "platform/TableViewCell.h"
 
-#include <memory>
-
 class GXCachedImageView;
-class ProductTProduct;
 
 namespace pf {
 class Label;
@@ -17,15 +15,15 @@ class CartConfirmNameCell final : public pf::TableViewCell {
 public:
     explicit CartConfirmNameCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
-    void setProductItem(const std::shared_ptr<ProductTProduct>& product);
-    const std::shared_ptr<ProductTProduct>& productItem() const { return _productItem; }
+    void setProductItem(const commerce::Goods& product);
+    const commerce::Goods& productItem() const { return _productItem; }
     pf::Label* nameLabel() const { return _nameLabel; }
     pf::Label* priceLabel() const { return _priceLabel; }
     pf::Label* moneyLabel() const { return _moneyLabel; }
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ProductTProduct> _productItem;
+    commerce::Goods _productItem;
     GXCachedImageView* _imageView = nullptr;
     pf::Label* _nameLabel = nullptr;
     pf::Label* _priceLabel = nullptr;

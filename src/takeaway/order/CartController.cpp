@@ -1,9 +1,5 @@
 #include "takeaway/order/CartController.h"
 
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/UIColorHex.h"
@@ -58,10 +54,10 @@ void CartController::loadView() {
     // The last row scrolls clear of the bar.
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
-        TakeawayService::cart(this, [done](std::shared_ptr<CartTCart> cart, const ServiceFailure& failure) {
+        TakeawayService::cart(this, [done](TakeawayService::Cart cart, const ServiceFailure& failure) {
             // A section per shop; an empty cart still answers, on a part that shows no section.
-            const auto sections = [](const std::shared_ptr<CartTCart>& c) {
-                return std::max(1, c->shopItems() ? int(c->shopItems()->size()) : 0);
+            const auto sections = [](const TakeawayService::Cart& c) {
+                return std::max(1, int(c->shops.size()));
             };
             TakeawayPageList::answer(done, cart, failure, sections, [](int section, const auto& c) {
                 return Part{section, c};
@@ -104,14 +100,14 @@ void CartController::viewWillAppear(bool animated) {
 void CartController::setSelected(qint64 itemId, bool selected) { _selected.insert(itemId, selected); }
 
 void CartController::loadData(bool) {
-    if (!_cart || !_cart->shopItems() || _cart->shopItems()->empty()) showLoadingView();
+    if (!_cart || _cart->isEmpty()) showLoadingView();
     // A newer load overtakes an older one: the older answer is dropped.
     _list->loadFirstPage();
 }
 
-QList<CartController::Part> CartController::partsOf(const std::shared_ptr<CartTCart>& cart) {
+QList<CartController::Part> CartController::partsOf(const std::shared_ptr<commerce::Cart>& cart) {
     QList<Part> parts;
-    const int shops = cart && cart->shopItems() ? int(cart->shopItems()->size()) : 0;
+    const int shops = cart ? int(cart->shops.size()) : 0;
     for (int section = 0; section < shops; ++section) parts.append({section, cart});
     return parts;
 }
@@ -119,18 +115,15 @@ QList<CartController::Part> CartController::partsOf(const std::shared_ptr<CartTC
 void CartController::cartLoaded() {
     // Every load ticks every goods.
     _selected.clear();
-    if (_cart->shopItems())
-        for (const auto& shopItem : *_cart->shopItems())
-            if (shopItem && shopItem->items())
-                for (const auto& item : *shopItem->items())
-                    if (item) _selected.insert(item->itemId(), true);
+    for (const auto& shop : _cart->shops)
+        for (const auto& line : shop.lines) _selected.insert(line.id, true);
     showEmptyView();
     cartListNumChanged(0);
     finishLoading();
 }
 
 void CartController::showEmptyView() {
-    const bool empty = !_cart || !_cart->shopItems() || _cart->shopItems()->empty();
+    const bool empty = !_cart || _cart->isEmpty();
     _emptyView->setHidden(!empty);
     if (empty) view()->bringSubviewToFront(_emptyView);
 }
@@ -140,21 +133,20 @@ void CartController::finishLoading() {
     _list->reloadRows();
 }
 
-std::shared_ptr<CartTCartItem> CartController::itemAt(int section, int row) const {
-    if (!_cart || !_cart->shopItems() || section < 0 || section >= int(_cart->shopItems()->size())) return {};
-    const auto& shopItem = _cart->shopItems()->at(section);
-    if (!shopItem || !shopItem->items() || row < 0 || row >= int(shopItem->items()->size())) return {};
-    return shopItem->items()->at(row);
+const commerce::Cart::Line* CartController::itemAt(int section, int row) const {
+    if (!_cart || section < 0 || section >= int(_cart->shops.size())) return nullptr;
+    const auto& lines = _cart->shops.at(section).lines;
+    if (row < 0 || row >= int(lines.size())) return nullptr;
+    return &lines.at(row);
 }
 
 int CartController::rowsInSection(int section) const {
-    if (!_cart || !_cart->shopItems() || section < 0 || section >= int(_cart->shopItems()->size())) return 0;
-    const auto& shopItem = _cart->shopItems()->at(section);
-    return (shopItem && shopItem->items() ? int(shopItem->items()->size()) : 0) + 1;
+    if (!_cart || section < 0 || section >= int(_cart->shops.size())) return 0;
+    return int(_cart->shops.at(section).lines.size()) + 1;
 }
 
 pf::TableViewCell* CartController::cellAt(pf::TableView* tableView, const pf::IndexPath& indexPath) {
-    if (!_cart || !_cart->shopItems() || indexPath.section >= int(_cart->shopItems()->size())) {
+    if (!_cart || indexPath.section >= int(_cart->shops.size())) {
         auto* cell = tableView->dequeueReusableCell(QStringLiteral("emptyCell"));
         return cell ? cell : new CartEmptyCell();
     }
@@ -162,24 +154,24 @@ pf::TableViewCell* CartController::cellAt(pf::TableView* tableView, const pf::In
         auto* header =
             qobject_cast<CartListHeaderView*>(tableView->dequeueReusableCell(QStringLiteral("headerCell")));
         if (!header) header = new CartListHeaderView();
-        const auto& shop = _cart->shopItems()->at(indexPath.section)->shop();
-        header->setTitle(shop && shop->name() ? QString::fromStdString(*shop->name()) : QString());
+        header->setTitle(_cart->shops.at(indexPath.section).shop.name);
         header->setIndex(indexPath.section);
         return header;
     }
     auto* cell = qobject_cast<CartListCell*>(tableView->dequeueReusableCell(QStringLiteral("cartCell")));
     if (!cell) cell = new CartListCell();
     cell->setDelegate(this);
-    const auto item = itemAt(indexPath.section, indexPath.row - 1);
-    if (item) {
-        cell->setCartItem(item);
-        cell->setTicked(_selected.value(item->itemId()));
+    if (const commerce::Cart::Line* item = itemAt(indexPath.section, indexPath.row - 1)) {
+        // A copy: the row's changes come back through cartListLineChanged().
+        const commerce::Cart::Line line = *item;
+        cell->setCartItem(line);
+        cell->setTicked(_selected.value(line.id));
     }
     return cell;
 }
 
 double CartController::heightAt(const pf::IndexPath& indexPath) const {
-    if (!_cart || !_cart->shopItems() || _cart->shopItems()->empty()) return CartEmptyCell::kHeight;
+    if (!_cart || _cart->isEmpty()) return CartEmptyCell::kHeight;
     return indexPath.row == 0 ? CartListHeaderView::kHeight : CartListCell::kHeight;
 }
 
@@ -192,7 +184,12 @@ void CartController::tappedAt(const pf::IndexPath& indexPath) {
 }
 
 void CartController::cartListTickChanged(CartListCell* cell, bool ticked) {
-    if (cell && cell->cartItem()) _selected.insert(cell->cartItem()->itemId(), ticked);
+    if (cell && cell->cartItem()) _selected.insert(cell->cartItem()->id, ticked);
+}
+
+void CartController::cartListLineChanged(CartListCell*, const commerce::Cart::Line& line) {
+    if (!_cart) return;
+    if (commerce::Cart::Line* kept = _cart->line(line.id)) kept->quantity = line.quantity;
 }
 
 void CartController::cartListNumChanged(int) {
@@ -223,11 +220,10 @@ void CartController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
     _alert = nullptr;
     if (index != 1) return;
     std::vector<qint64> itemIds;
-    if (_cart && _cart->shopItems())
-        for (const auto& shopItem : *_cart->shopItems())
-            if (shopItem && shopItem->items())
-                for (const auto& item : *shopItem->items())
-                    if (item && _selected.value(item->itemId())) itemIds.push_back(item->itemId());
+    if (_cart)
+        for (const auto& shop : _cart->shops)
+            for (const auto& line : shop.lines)
+                if (_selected.value(line.id)) itemIds.push_back(line.id);
     GXActivity::show(true);
     TakeawayService::removeCartItems(this, itemIds, [this](std::monostate, const ServiceFailure& failure) {
         GXActivity::hide(true);
@@ -241,18 +237,10 @@ void CartController::clickedButtonAtIndex(pf::AlertView* alert, int index) {
 }
 
 void CartController::removeSelected() {
-    if (!_cart || !_cart->shopItems()) return;
-    auto shopItems = *_cart->shopItems();
-    for (auto& shopItem : shopItems) {
-        if (!shopItem || !shopItem->items()) continue;
-        auto items = *shopItem->items();
-        std::erase_if(items, [this](const auto& item) { return !item || _selected.value(item->itemId()); });
-        shopItem->setItems(items);
-    }
-    std::erase_if(shopItems, [](const auto& shopItem) {
-        return !shopItem || !shopItem->items() || shopItem->items()->empty();
-    });
-    _cart->setShopItems(shopItems);
+    if (!_cart) return;
+    for (auto& shop : _cart->shops)
+        shop.lines.removeIf([this](const commerce::Cart::Line& line) { return _selected.value(line.id); });
+    _cart->shops.removeIf([](const commerce::Cart::ShopLines& shop) { return shop.lines.isEmpty(); });
     showEmptyView();
     _list->setRows(partsOf(_cart));
     cartListNumChanged(0);
@@ -260,32 +248,26 @@ void CartController::removeSelected() {
 
 void CartController::comfirmButtonClick() {
     if (_preparing) return;
-    TakeawayProductItems items;
-    if (_cart && _cart->shopItems())
-        for (const auto& shopItem : *_cart->shopItems())
-            if (shopItem && shopItem->items())
-                for (const auto& item : *shopItem->items()) {
-                    if (!item || !item->product() || !_selected.value(item->itemId()) ||
-                        item->quantity() <= 0)
-                        continue;
-                    items.push_back(OrderTProductItem::initWithProductId(
-                        item->product()->id0(), item->product()->snapshotId(), item->quantity()));
-                }
-    if (items.empty()) return;
+    TakeawayPickedGoods items;
+    if (_cart)
+        for (const auto& shop : _cart->shops)
+            for (const auto& line : shop.lines) {
+                if (!_selected.value(line.id) || line.quantity <= 0) continue;
+                items.append({line.goods.id, line.goods.snapshotId, line.quantity});
+            }
+    if (items.isEmpty()) return;
     _preparing = true;
     GXActivity::show(true);
     TakeawayService::prepareOrders(
-        this, items,
-        [this, items](std::shared_ptr<OrderTOrderPrepareReturn> result, const ServiceFailure& failure) {
+        this, items, [this, items](TakeawayService::Prepared result, const ServiceFailure& failure) {
             _preparing = false;
             GXActivity::hide(true);
             if (failure || !result) return;
-            if (result->isHaveException()) {
-                showBatchProblems(TakeawayService::batchExceptionTexts(result->bex()));
+            if (result->refused) {
+                showBatchProblems(result->problems);
                 return;
             }
-            TakeawayOrderPrepares prepares;
-            if (result->orderPrepares()) prepares = *result->orderPrepares();
+            const TakeawayOrderPrepares prepares = result->orders;
             GXScreenRegistry::pushScreen(navigationController(), QStringLiteral("CartComfirmController"),
                                          {{QStringLiteral("goodsArray"), QVariant::fromValue(items)},
                                           {QStringLiteral("prepareArray"), QVariant::fromValue(prepares)}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/Cart.h"
 #include "kit/GXPagedList.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
@@ -12,10 +13,7 @@
 
 #include <memory>
 
-class CartTCart;
-class OrderTOrderBatchException;
 class ZuzOraInfoView;
-class CartTCartItem;
 
 namespace pf {
 class Button;
@@ -36,11 +34,11 @@ public:
     explicit CartController(QObject* parent = nullptr);
     ~CartController() override;
 
-    std::shared_ptr<CartTCart> cart() const { return _cart; }
+    std::shared_ptr<commerce::Cart> cart() const { return _cart; }
     // A shop of the cart (its section) and the cart it belongs to.
     struct Part {
         int section = 0;
-        std::shared_ptr<CartTCart> cart;
+        std::shared_ptr<commerce::Cart> cart;
     };
     using List = GXPagedList<Part>;
     List* list() const { return _list; }
@@ -60,6 +58,7 @@ public:
     void loadData(bool fresh) override;
     void cartListNumChanged(int num) override;
     void cartListTickChanged(CartListCell* cell, bool ticked) override;
+    void cartListLineChanged(CartListCell* cell, const commerce::Cart::Line& line) override;
     void clearButtonClick();
     void comfirmButtonClick();
     void clickedButtonAtIndex(pf::AlertView* alert, int index) override;
@@ -69,9 +68,9 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    std::shared_ptr<CartTCartItem> itemAt(int section, int row) const;
+    const commerce::Cart::Line* itemAt(int section, int row) const;
     void cartLoaded();
-    static QList<Part> partsOf(const std::shared_ptr<CartTCart>& cart);
+    static QList<Part> partsOf(const std::shared_ptr<commerce::Cart>& cart);
     int rowsInSection(int section) const override;
     pf::TableViewCell* cellAt(pf::TableView* table, const pf::IndexPath& indexPath) override;
     double heightAt(const pf::IndexPath& indexPath) const override;
@@ -86,7 +85,7 @@ private:
     CartBottomView* _bottomView = nullptr;
     pf::ImageView* _emptyView = nullptr;
     pf::Button* _clearButton = nullptr;
-    std::shared_ptr<CartTCart> _cart;
+    std::shared_ptr<commerce::Cart> _cart;
     QHash<qint64, bool> _selected;
     float _totalPrice = 0;
     QPointer<pf::AlertView> _alert;

@@ -1,8 +1,5 @@
 #include "takeaway/order/CartListCell.h"
 
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
@@ -86,38 +83,28 @@ CartListCell::CartListCell(const QString& reuseIdentifier)
     setNum(1);
 }
 
-std::shared_ptr<ProductTProduct> CartListCell::product() const {
-    if (_cartItem) return _cartItem->product();
-    if (_orderItem) return _orderItem->product();
-    return {};
+const commerce::Goods* CartListCell::lineGoods() const {
+    if (_cartItem) return &_cartItem->goods;
+    if (_orderItem) return &_orderItem->goods;
+    return nullptr;
 }
 
-void CartListCell::show(const ProductTProduct& product, double amount) {
-    const auto& base = product.base();
-    show(base ? TakeawayPickLook::text(base->name()) : QString(), base ? base->iconId() : 0,
-         base ? base->currentPrice() : 0.0, base ? TakeawayPickLook::text(base->unit()) : QString(), amount);
-}
-
-void CartListCell::show(const QString& name, qint64 iconId, double price, const QString& unit,
-                        double amount) {
+void CartListCell::show(const commerce::Goods& goods, double amount) {
     _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
-    if (iconId != 0)
-        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, iconId)));
-    _nameLabel->setText(name);
-    _priceLabel->setText(QStringLiteral("单价:¥%1 / %2").arg(price, 0, 'f', 2).arg(unit));
+    if (goods.iconId != 0)
+        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, goods.iconId)));
+    _nameLabel->setText(goods.name);
+    _priceLabel->setText(QStringLiteral("单价:¥%1 / %2").arg(goods.currentPrice, 0, 'f', 2).arg(goods.unit));
     setSubtotal(_sumLabel, amount);
 }
 
-void CartListCell::setCartItem(std::shared_ptr<CartTCartItem> item) {
-    _cartItem = std::move(item);
+void CartListCell::setCartItem(const commerce::Cart::Line& item) {
+    _cartItem = item;
     _goods.reset();
     _orderItem.reset();
-    const auto goods = product();
-    if (!goods) return;
-    const double price = goods->base() ? goods->base()->currentPrice() : 0;
-    show(*goods, price * _cartItem->quantity());
-    setNum(_cartItem->quantity());
-    reloadProductStatus(*goods);
+    show(item.goods, item.goods.currentPrice * item.quantity);
+    setNum(item.quantity);
+    reloadProductStatus(item.goods.status);
 }
 
 void CartListCell::setGoods(std::shared_ptr<const commerce::Goods> goods) {
@@ -125,23 +112,18 @@ void CartListCell::setGoods(std::shared_ptr<const commerce::Goods> goods) {
     _cartItem.reset();
     _orderItem.reset();
     if (!_goods) return;
-    show(_goods->name, _goods->iconId, _goods->currentPrice, _goods->unit, _goods->currentPrice * _num);
+    show(*_goods, _goods->currentPrice * _num);
     reloadProductStatus(_goods->status);
 }
 
-void CartListCell::setOrderItem(std::shared_ptr<OrderTOrderItem> item) {
-    _orderItem = std::move(item);
+void CartListCell::setOrderItem(const commerce::OrderLine& item) {
+    _orderItem = item;
     _cartItem.reset();
     _goods.reset();
-    const auto goods = product();
-    if (!goods) return;
-    const double price = goods->base() ? goods->base()->currentPrice() : 0;
-    show(*goods, price * _orderItem->quantity());
-    setNum(_orderItem->quantity());
-    reloadProductStatus(*goods);
+    show(item.goods, item.goods.currentPrice * item.quantity);
+    setNum(item.quantity);
+    reloadProductStatus(item.goods.status);
 }
-
-void CartListCell::reloadProductStatus(const ProductTProduct& goods) { reloadProductStatus(goods.status()); }
 
 void CartListCell::reloadProductStatus(int status) {
     switch (status) {
@@ -168,16 +150,14 @@ void CartListCell::reloadProductStatus(int status) {
 void CartListCell::setNum(int n) {
     _num = n;
     _numLabel->setText(QString::number(n));
-    if (_cartItem) _cartItem->setQuantity(n);
-    if (_orderItem) _orderItem->setQuantity(n);
+    if (_orderItem) _orderItem->quantity = n;
+    if (_cartItem) {
+        _cartItem->quantity = n;
+        if (_delegate) _delegate->cartListLineChanged(this, *_cartItem);
+    }
     _minusButton->setEnabled(n != 1);
     // Without a stock limit the plus button keeps its state: there is no upper bound.
-    if (_goods) {
-        if (TakeawayPickRules::purchaseLimit(*_goods))
-            _addButton->setEnabled(TakeawayPickRules::canRaise(*_goods, n));
-        return;
-    }
-    const auto goods = product();
+    const commerce::Goods* goods = _goods ? _goods.get() : lineGoods();
     if (goods && TakeawayPickRules::purchaseLimit(*goods))
         _addButton->setEnabled(TakeawayPickRules::canRaise(*goods, n));
 }
@@ -209,13 +189,12 @@ void CartListCell::reloadNumInCart() {
         setSubtotal(_sumLabel, _goods->currentPrice * _num);
         return;
     }
-    const auto goods = product();
-    const double price = goods && goods->base() ? goods->base()->currentPrice() : 0;
-    const int quantity = _cartItem ? _cartItem->quantity() : _orderItem ? _orderItem->quantity() : _num;
-    setSubtotal(_sumLabel, price * quantity);
+    const commerce::Goods* goods = lineGoods();
+    const int quantity = _cartItem ? _cartItem->quantity : _orderItem ? _orderItem->quantity : _num;
+    setSubtotal(_sumLabel, (goods ? goods->currentPrice : 0) * quantity);
     if (!goods) return;
     // The answer is not read: the next load of the cart shows the server's quantity.
-    TakeawayService::setCartQuantity(this, goods->id0(), _num, [](std::monostate, const ServiceFailure&) {});
+    TakeawayService::setCartQuantity(this, goods->id, _num, [](std::monostate, const ServiceFailure&) {});
 }
 
 void CartListCell::setSubtotal(pf::Label* label, double amount) {

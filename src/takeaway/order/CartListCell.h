@@ -1,15 +1,15 @@
 #pragma once
 
+#include "commerce/Cart.h"
 #include "commerce/Goods.h"
+#include "commerce/OrderLine.h"
 #include "platform/TableViewCell.h"
 #include "platform/View.h"
 
 #include <memory>
+#include <optional>
 
-class CartTCartItem;
 class GXCachedImageView;
-class OrderTOrderItem;
-class ProductTProduct;
 class CartListCell;
 
 namespace pf {
@@ -26,6 +26,9 @@ public:
     virtual void cartListNumChanged(int num) = 0;
     // The row's tick was turned (before cartListNumChanged()).
     virtual void cartListTickChanged(CartListCell* cell, bool ticked) {}
+    // The quantity of the row's cart line was set (before cartListNumChanged()); the holder of the
+    // cart keeps it.
+    virtual void cartListLineChanged(CartListCell* cell, const commerce::Cart::Line& line) {}
 };
 
 // A goods row of the cart and of the purchase screens: picture, name, unit price, goods status,
@@ -41,13 +44,14 @@ public:
     CartListCellDelegate* delegate() const { return _delegate; }
     void setDelegate(CartListCellDelegate* delegate) { _delegate = delegate; }
 
-    std::shared_ptr<CartTCartItem> cartItem() const { return _cartItem; }
-    std::shared_ptr<OrderTOrderItem> orderItem() const { return _orderItem; }
-    void setCartItem(std::shared_ptr<CartTCartItem> item);
+    // The cart line shown, with the row's quantity.
+    const std::optional<commerce::Cart::Line>& cartItem() const { return _cartItem; }
+    const std::optional<commerce::OrderLine>& orderItem() const { return _orderItem; }
+    void setCartItem(const commerce::Cart::Line& item);
     // Goods bought at once from the goods page; the quantity is the row's own.
     const std::shared_ptr<const commerce::Goods>& goods() const { return _goods; }
     void setGoods(std::shared_ptr<const commerce::Goods> goods);
-    void setOrderItem(std::shared_ptr<OrderTOrderItem> item);
+    void setOrderItem(const commerce::OrderLine& item);
 
     int num() const { return _num; }
     // The quantity rules: minus off at 1, plus off from the goods' purchase limit.
@@ -55,7 +59,6 @@ public:
     bool isTicked() const { return _ticked; }
     void setTicked(bool ticked);
     // The status text of the goods ("已下架", ...); an unknown status leaves it.
-    void reloadProductStatus(const ProductTProduct& product);
     void reloadProductStatus(int status);
 
     void addButtonClick();
@@ -78,14 +81,14 @@ public:
     static void setSubtotal(pf::Label* label, double amount);
 
 private:
-    std::shared_ptr<ProductTProduct> product() const;
-    void show(const ProductTProduct& product, double amount);
-    void show(const QString& name, qint64 iconId, double price, const QString& unit, double amount);
+    // The goods of the cart or order line; null for neither.
+    const commerce::Goods* lineGoods() const;
+    void show(const commerce::Goods& goods, double amount);
 
     CartListCellDelegate* _delegate = nullptr;
-    std::shared_ptr<CartTCartItem> _cartItem;
+    std::optional<commerce::Cart::Line> _cartItem;
     std::shared_ptr<const commerce::Goods> _goods;
-    std::shared_ptr<OrderTOrderItem> _orderItem;
+    std::optional<commerce::OrderLine> _orderItem;
     int _num = 1;
     bool _ticked = false;
     GXCachedImageView* _imageView = nullptr;

@@ -1,8 +1,5 @@
 #include "takeaway/order/CartPrepareController.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXActivity.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXNavigationBar.h"
@@ -136,25 +133,20 @@ void CartPrepareController::didSelectRow(pf::TableView* table, const pf::IndexPa
 void CartPrepareController::comfirmButtonClick() {
     if (!_selected || _num < 1 || !_product) return;
     showProgress();
-    auto line = OrderTProductItem::initWithProductId(_product->id, _product->snapshotId, _num);
+    const commerce::PickedGoods line{_product->id, _product->snapshotId, _num};
     TakeawayService::prepareOrders(
-        this, {line},
-        [this, line](std::shared_ptr<OrderTOrderPrepareReturn> result, const ServiceFailure& failure) {
+        this, {line}, [this, line](TakeawayService::Prepared result, const ServiceFailure& failure) {
             hideProgress();
             if (failure || !result) return;
-            if (result->isHaveException()) {
-                const QStringList messages = TakeawayService::batchExceptionTexts(result->bex());
-                view()->addSubview(
-                    new ZuzOraInfoView(QStringLiteral("提示"), TakeawayOrderRules::batchSheetText(messages)));
+            if (result->refused) {
+                view()->addSubview(new ZuzOraInfoView(QStringLiteral("提示"),
+                                                      TakeawayOrderRules::batchSheetText(result->problems)));
                 return;
             }
             if (!navigationController()) return;
             auto* confirm = new CartComfirmController();
             confirm->setGoodsArray({line});
-            OrderPrepareList prepares;
-            if (result->orderPrepares())
-                for (const auto& prepare : *result->orderPrepares()) prepares.append(prepare);
-            confirm->setPrepareArray(prepares);
+            confirm->setPrepareArray(result->orders);
             navigationController()->pushViewController(confirm, true);
         });
 }

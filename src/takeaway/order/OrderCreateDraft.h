@@ -1,14 +1,12 @@
 #pragma once
 
+#include "commerce/NewOrder.h"
+
 #include <QString>
 
-#include <memory>
-
-class OrderTOrderCreate;
-
-// One shop's order being confirmed: the record that goes on the wire, and beside it what the
-// screen shows of the chosen arrival time (never sent, never stored).
+// One shop's order being confirmed: the order that is sent, and beside it what the screen shows
+// of the chosen arrival time (never sent, never stored).
 struct OrderCreateDraft {
-    std::shared_ptr<OrderTOrderCreate> create;
+    commerce::NewOrder order;
     QString tempDateStr;
 };

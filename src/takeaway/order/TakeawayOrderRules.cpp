@@ -1,12 +1,6 @@
 #include "takeaway/order/TakeawayOrderRules.h"
 
-#include "interfaces/commerce/Order.h"
-#include "interfaces/commerce/Product.h"
-#include "takeaway/order/TakeawayOrderLook.h"
-
 #include <cmath>
-
-namespace L = TakeawayOrderLook;
 
 namespace {
 
@@ -87,59 +81,46 @@ QString TakeawayOrderRules::batchSheetText(const QStringList& messages) {
     return text;
 }
 
-QString TakeawayOrderRules::missingChoice(const std::vector<std::shared_ptr<OrderTOrderCreate>>& orders) {
+QString TakeawayOrderRules::missingChoice(const QList<commerce::NewOrder>& orders) {
     for (const auto& order : orders) {
-        if (!order) continue;
-        if (L::text(order->recipientAddress()).isEmpty()) return QStringLiteral("请选择收货地址");
-        if (L::text(order->recipientName()).isEmpty()) return QStringLiteral("请选择收货人");
-        if (order->predictedArrivedTime() == 0) return QStringLiteral("请选择配送时间");
+        if (order.recipientAddress.value_or(QString()).isEmpty()) return QStringLiteral("请选择收货地址");
+        if (order.recipientName.value_or(QString()).isEmpty()) return QStringLiteral("请选择收货人");
+        if (order.predictedArrivedTime == 0) return QStringLiteral("请选择配送时间");
     }
     return {};
 }
 
-std::shared_ptr<OrderTOrderCreate> TakeawayOrderRules::orderForPrepare(const OrderTOrderPrepare& prepare) {
-    auto order = std::make_shared<OrderTOrderCreate>();
-    order->setShopId(prepare.shopId());
-    std::vector<std::shared_ptr<OrderTProductItem>> lines;
-    if (prepare.orderItems()) {
-        for (const auto& item : *prepare.orderItems()) {
-            if (!item) continue;
-            const auto& product = item->product();
-            lines.push_back(OrderTProductItem::initWithProductId(
-                product ? product->id0() : 0, product ? product->snapshotId() : 0, item->quantity()));
-        }
-    }
-    order->setProductItems(std::move(lines));
-    order->setPaymentType(kCashOnDelivery);
-    order->setDeliveryType(kDelivered);
+commerce::NewOrder TakeawayOrderRules::orderForPrepare(const commerce::OrderPrepare& prepare) {
+    commerce::NewOrder order;
+    order.shopId = prepare.shopId;
+    for (const auto& line : prepare.lines)
+        order.goods.append({line.goods.id, line.goods.snapshotId, line.quantity});
+    order.paymentType = kCashOnDelivery;
+    order.deliveryType = kDelivered;
     // A last choice the server sends empty counts as none.
-    if (!L::text(prepare.lastAddress()).isEmpty()) {
-        order->setRecipientAddress(prepare.lastAddress());
-        order->setRecipientAddressId(prepare.lastAddressId());
+    if (!prepare.lastAddress.value_or(QString()).isEmpty()) {
+        order.recipientAddress = prepare.lastAddress;
+        order.recipientAddressId = prepare.lastAddressId;
     }
-    if (!L::text(prepare.lastContacter()).isEmpty()) {
-        order->setRecipientName(prepare.lastContacter());
-        order->setRecipientTel(prepare.lastTel());
-        order->setRecipientUserId(prepare.lastContacterId());
+    if (!prepare.lastContacter.value_or(QString()).isEmpty()) {
+        order.recipientName = prepare.lastContacter;
+        order.recipientTelephone = prepare.lastTelephone;
+        order.recipientPersonId = prepare.lastContacterId;
     }
     return order;
 }
 
-double TakeawayOrderRules::deliveryFee(const ProductTProduct* product) {
-    if (!product || !product->productDelivery()) return 0;
-    for (const auto& delivery : *product->productDelivery())
-        if (delivery && delivery->deliveryType() == kDelivered) return delivery->fee();
+double TakeawayOrderRules::deliveryFee(const commerce::Goods& goods) {
+    for (const auto& delivery : goods.deliveries)
+        if (delivery.type == kDelivered) return delivery.fee;
     return 0;
 }
 
-float TakeawayOrderRules::confirmTotal(const QList<std::shared_ptr<OrderTOrderPrepare>>& prepares) {
+float TakeawayOrderRules::confirmTotal(const QList<commerce::OrderPrepare>& prepares) {
     float total = 0;
     for (const auto& prepare : prepares) {
-        if (!prepare) continue;
-        total = total + static_cast<float>(prepare->total());
-        if (!prepare->orderItems()) continue;
-        for (const auto& item : *prepare->orderItems())
-            if (item) total = total + static_cast<float>(deliveryFee(item->product().get()));
+        total = total + static_cast<float>(prepare.total);
+        for (const auto& line : prepare.lines) total = total + static_cast<float>(deliveryFee(line.goods));
     }
     return total;
 }

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "commerce/Goods.h"
+#include "commerce/NewOrder.h"
 #include "commerce/Order.h"
+#include "commerce/OrderPrepare.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <vector>
-
-class OrderTOrderCreate;
-class OrderTOrderPrepare;
-class ProductTProduct;
 
 // The rules of the order screens that need no screen: which list an order status belongs to and
 // how it looks, the texts of a refused batch, the checks before a batch, the sections of an
@@ -54,15 +52,15 @@ public:
 
     // The first missing choice of the order records, checked record by record (address, person,
     // time): its toast, or an empty text when every record is complete.
-    static QString missingChoice(const std::vector<std::shared_ptr<OrderTOrderCreate>>& orders);
+    static QString missingChoice(const QList<commerce::NewOrder>& orders);
     // A fresh order record for a prepared order: cash on delivery, delivered, the goods lines, and
     // the person and address the user last used for the shop when the server names them.
-    static std::shared_ptr<OrderTOrderCreate> orderForPrepare(const OrderTOrderPrepare& prepare);
+    static commerce::NewOrder orderForPrepare(const commerce::OrderPrepare& prepare);
     // The freight of a goods item: the fee of its first delivery option of type 2, or 0.
-    static double deliveryFee(const ProductTProduct* product);
+    static double deliveryFee(const commerce::Goods& goods);
     // The confirmation's total: the prepared totals plus every line's freight once, summed in
     // single precision as the bar shows it.
-    static float confirmTotal(const QList<std::shared_ptr<OrderTOrderPrepare>>& prepares);
+    static float confirmTotal(const QList<commerce::OrderPrepare>& prepares);
 
     // The order's sections in the detail: a header, one per goods item, one for the shop.
     struct DetailSections {

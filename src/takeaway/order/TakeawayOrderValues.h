@@ -1,15 +1,14 @@
 #pragma once
 
-#include "interfaces/commerce/Order.h"
+#include "commerce/OrderPrepare.h"
+#include "commerce/PickedGoods.h"
 
+#include <QList>
 #include <QMetaType>
-
-#include <memory>
-#include <vector>
 
 // What the cart hands the order confirmation when it opens it by name: the goods lines asked for
 // ("goodsArray") and the prepared orders, one per shop ("prepareArray").
-using TakeawayProductItems = std::vector<std::shared_ptr<OrderTProductItem>>;
-using TakeawayOrderPrepares = std::vector<std::shared_ptr<OrderTOrderPrepare>>;
-Q_DECLARE_METATYPE(TakeawayProductItems)
+using TakeawayPickedGoods = QList<commerce::PickedGoods>;
+using TakeawayOrderPrepares = QList<commerce::OrderPrepare>;
+Q_DECLARE_METATYPE(TakeawayPickedGoods)
 Q_DECLARE_METATYPE(TakeawayOrderPrepares)

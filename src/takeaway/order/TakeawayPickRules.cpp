@@ -1,7 +1,5 @@
 #include "takeaway/order/TakeawayPickRules.h"
 
-#include "interfaces/commerce/Cart.h"
-#include "interfaces/commerce/Product.h"
 #include "services/TakeawayOrderText.h"
 
 #include <QRegularExpression>
@@ -28,21 +26,6 @@ bool isMobileNumber(const QString& number) {
 
 double swipeRestOffset(double offset) { return offset > kSwipeOpenThreshold ? kSwipeOpenOffset : 0; }
 
-std::optional<qint64> purchaseLimit(const ProductTProduct& product) {
-    const auto& limits = product.productLimit();
-    if (!limits) return std::nullopt;
-    std::shared_ptr<ProductTProductLimit> last;
-    for (const auto& limit : *limits)
-        if (limit && limit->type() == 1) last = limit;
-    if (!last) return std::nullopt;
-    return last->t1() - product.orderCount();
-}
-
-bool canRaise(const ProductTProduct& product, int n) {
-    const auto limit = purchaseLimit(product);
-    return !limit || n < *limit;
-}
-
 std::optional<qint64> purchaseLimit(const commerce::Goods& goods) {
     const commerce::Goods::Limit* last = nullptr;
     for (const auto& limit : goods.limits)
@@ -56,17 +39,14 @@ bool canRaise(const commerce::Goods& goods, int n) {
     return !limit || n < *limit;
 }
 
-CartCount countCart(const CartTCart* cart, const QHash<qint64, bool>& selected) {
+CartCount countCart(const commerce::Cart* cart, const QHash<qint64, bool>& selected) {
     CartCount count;
-    if (!cart || !cart->shopItems()) return count;
-    for (const auto& shopItem : *cart->shopItems()) {
-        if (!shopItem || !shopItem->items()) continue;
-        for (const auto& item : *shopItem->items()) {
-            if (!item || !selected.value(item->itemId())) continue;
-            const auto& product = item->product();
-            const double price = product && product->base() ? product->base()->currentPrice() : 0;
-            count.total = static_cast<float>(count.total + price * item->quantity());
-            if (item->quantity() > 0) ++count.chosen;
+    if (!cart) return count;
+    for (const auto& shop : cart->shops) {
+        for (const auto& line : shop.lines) {
+            if (!selected.value(line.id)) continue;
+            count.total = static_cast<float>(count.total + line.goods.currentPrice * line.quantity);
+            if (line.quantity > 0) ++count.chosen;
         }
     }
     if (count.chosen == 0) count.total = 0;

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "commerce/Cart.h"
 #include "commerce/Goods.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <optional>
-
-class CartTCart;
-class ProductTProduct;
 
 // The rules of the cart, the receiving forms and the delivery-time sheet that need no screen.
 namespace TakeawayPickRules {
@@ -34,10 +31,8 @@ double swipeRestOffset(double offset);
 
 // How many pieces of the goods may be asked for at most: the last stock limit (type 1) less what
 // was already ordered; none without such a limit.
-std::optional<qint64> purchaseLimit(const ProductTProduct& product);
-// Whether the plus button may raise the quantity n.
-bool canRaise(const ProductTProduct& product, int n);
 std::optional<qint64> purchaseLimit(const commerce::Goods& goods);
+// Whether the plus button may raise the quantity n.
 bool canRaise(const commerce::Goods& goods, int n);
 
 // The ticked goods of a cart: the total of price × quantity (summed in single precision, as the
@@ -47,7 +42,7 @@ struct CartCount {
     int chosen = 0;
 };
 // `selected`: the tick of each cart line by its item id; a line not in it is not ticked.
-CartCount countCart(const CartTCart* cart, const QHash<qint64, bool>& selected);
+CartCount countCart(const commerce::Cart* cart, const QHash<qint64, bool>& selected);
 
 // ---- Delivery-time sheet -----------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "takeaway/order/ZuzOraTimeView.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/UIColorHex.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
@@ -28,15 +27,13 @@ constexpr char kTimePlain[] = "b6b6b6";
 
 }  // namespace
 
-ZuzOraTimeView::ZuzOraTimeView(const QString& title, std::shared_ptr<ShopTDeliveryTime> time, QWidget* parent)
+ZuzOraTimeView::ZuzOraTimeView(const QString& title, commerce::DeliveryTimes time, QWidget* parent)
     : pf::View({}, parent), _title(title), _timeItem(std::move(time)) {
     const double height = pf::Screen::mainScreen().applicationFrame().height() + 20;
     setFrame(QRectF(0, 0, pf::Screen::kWidth, height));
     setBackgroundColor(QColor(0, 0, 0, int(255 * 0.6)));
-    if (_timeItem && _timeItem->dateNames()) {
-        for (const auto& [key, name] : *_timeItem->dateNames()) _keys.append(key);
-        std::sort(_keys.begin(), _keys.end());
-    }
+    _keys = _timeItem.dayNames.keys();
+    std::sort(_keys.begin(), _keys.end());
 
     _bgView = new pf::ImageView(QRectF(35, (height - 202) / 2 - 20, 250, 202));
     _bgView->setImage(TakeawayPickLook::stretched("com_bg_tip.png"));
@@ -117,13 +114,8 @@ std::optional<int> ZuzOraTimeView::selectedIndex() const {
 
 QStringList ZuzOraTimeView::timesOfCurrentDay() const {
     const auto key = selectedIndex();
-    if (!key || !_timeItem || !_timeItem->deliveryTimes()) return {};
-    const auto& times = *_timeItem->deliveryTimes();
-    const auto found = times.find(*key);
-    QStringList out;
-    if (found == times.end()) return out;
-    for (const auto& text : found->second) out.append(QString::fromStdString(text));
-    return out;
+    if (!key) return {};
+    return _timeItem.times.value(*key);
 }
 
 int ZuzOraTimeView::numberOfRows(pf::TableView* tableView, int) {
@@ -145,11 +137,7 @@ pf::TableViewCell* ZuzOraTimeView::cellForRow(pf::TableView* tableView, const pf
     const bool date = tableView == _dateView;
     QString text;
     if (date) {
-        const int key = _keys.value(indexPath.row);
-        if (_timeItem && _timeItem->dateNames()) {
-            const auto found = _timeItem->dateNames()->find(key);
-            if (found != _timeItem->dateNames()->end()) text = QString::fromStdString(found->second);
-        }
+        text = _timeItem.dayNames.value(_keys.value(indexPath.row));
     } else {
         text = timesOfCurrentDay().value(indexPath.row);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/DeliveryTimes.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/View.h"
@@ -8,10 +9,8 @@
 #include <QString>
 
 #include <climits>
-#include <memory>
 #include <optional>
 
-class ShopTDeliveryTime;
 class ZuzOraTimeView;
 
 namespace pf {
@@ -41,11 +40,11 @@ public:
     // No highlighted row in a column.
     static constexpr int kNone = INT_MAX;
 
-    ZuzOraTimeView(const QString& title, std::shared_ptr<ShopTDeliveryTime> time, QWidget* parent = nullptr);
+    ZuzOraTimeView(const QString& title, commerce::DeliveryTimes time, QWidget* parent = nullptr);
     ~ZuzOraTimeView() override;
 
     QString title() const { return _title; }
-    std::shared_ptr<ShopTDeliveryTime> timeItem() const { return _timeItem; }
+    const commerce::DeliveryTimes& timeItem() const { return _timeItem; }
     ZuzOraTimeViewDelegate* delegate() const { return _delegate; }
     void setDelegate(ZuzOraTimeViewDelegate* delegate) { _delegate = delegate; }
     // The shop whose order the sheet chooses for (the opener's key for the answer).
@@ -87,7 +86,7 @@ private:
     void columnSettled(pf::ScrollView* scrollView);
 
     QString _title;
-    std::shared_ptr<ShopTDeliveryTime> _timeItem;
+    commerce::DeliveryTimes _timeItem;
     ZuzOraTimeViewDelegate* _delegate = nullptr;
     qint64 _shopId = 0;
     QList<int> _keys;
