@@ -13,6 +13,7 @@
 #include "commerce/PickedGoods.h"
 #include "commerce/School.h"
 #include "commerce/ShopMenu.h"
+#include "commerce/TakeawayHome.h"
 #include "services/ServiceFailure.h"
 
 #include "interfaces/commerce/Shop.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 // Home, categories and shop lists.
-class IndexTakeawayIndex;
 class ShopTShopPage;
 
 // The requests of the takeaway shop: the home and its categories, shop lists and shop pages, goods,
@@ -59,7 +59,8 @@ public:
     // goods descriptions.
     static QString serviceBase();
     // The takeaway home: posters, today's goods, the hot shops and the shop categories.
-    static void home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done);
+    // Nothing where the answer carried no home.
+    static void home(const QObject* owner, Done<std::shared_ptr<const commerce::TakeawayHome>> done);
     // Counts a tap on a home poster (the image item's id).
     static void hitPoster(const QObject* owner, qint64 imageId, Changed done);
     // Where the device is; 0, 0 until a position is known.

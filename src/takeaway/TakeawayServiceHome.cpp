@@ -21,9 +21,14 @@ QString TakeawayService::pictureAddress(int kind, qint64 fileId) {
 
 QString TakeawayService::serviceBase() { return ServiceAPIManager::shareManager().serviceIP(); }
 
-void TakeawayService::home(const QObject* owner, Done<std::shared_ptr<IndexTakeawayIndex>> done) {
-    ServiceAPIManager::shareManager().getRoot(
-        thriftResult<std::shared_ptr<IndexTakeawayIndex>>(owner, std::move(done)));
+void TakeawayService::home(const QObject* owner, Done<std::shared_ptr<const commerce::TakeawayHome>> done) {
+    ServiceAPIManager::shareManager().getRoot(thriftResult<std::shared_ptr<IndexTakeawayIndex>>(
+        owner,
+        [done = std::move(done)](std::shared_ptr<IndexTakeawayIndex> wire, const ServiceFailure& failure) {
+            done(wire ? std::make_shared<const commerce::TakeawayHome>(TakeawayServiceModels::homeOf(*wire))
+                      : nullptr,
+                 failure);
+        }));
 }
 
 void TakeawayService::hitPoster(const QObject* owner, qint64 imageId, Changed done) {

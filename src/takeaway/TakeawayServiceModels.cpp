@@ -2,11 +2,15 @@
 
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Ecom.h"
+#include "interfaces/commerce/OTakeawayIndex.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/ProductList.h"
 #include "interfaces/commerce/Shop.h"
 #include "interfaces/commerce/ShopIndex.h"
+#include "interfaces/commerce/ShopList.h"
+#include "interfaces/content/Category.h"
+#include "interfaces/content/ImageList.h"
 #include "interfaces/identity/Identity.h"
 #include "services/ServiceAPIManager.h"
 
@@ -43,6 +47,38 @@ commerce::Shop shopOf(const ShopTShop& wire) {
 std::optional<commerce::Page<commerce::Shop>> shopPageOf(const std::shared_ptr<ShopTShopPage>& wire) {
     if (!wire) return std::nullopt;
     return pageOf<commerce::Shop>(wire.get(), shopOf);
+}
+
+commerce::TakeawayHome homeOf(const IndexTakeawayIndex& wire) {
+    commerce::TakeawayHome home;
+    if (wire.categories())
+        for (const auto& category : *wire.categories())
+            if (category)
+                home.categories.append({category->id0(), text(category->key()), text(category->name())});
+    if (wire.imageItems())
+        for (const auto& poster : *wire.imageItems())
+            if (poster)
+                home.posters.append(
+                    {poster->id0(), poster->idFile(), text(poster->title()), text(poster->url())});
+    if (const auto& today = wire.recommendProductList()) {
+        home.todayTitle = text(today->name());
+        if (today->items())
+            for (const auto& entry : *today->items()) {
+                if (!entry) continue;
+                commerce::GoodsRecommendation recommended;
+                recommended.id = entry->id0();
+                recommended.notice = text(entry->description0());
+                if (entry->product()) recommended.goods = goodsOf(*entry->product());
+                home.today.append(recommended);
+            }
+    }
+    if (const auto& hot = wire.hotShopList()) {
+        home.hotShopsTitle = text(hot->name());
+        if (hot->items())
+            for (const auto& shop : *hot->items())
+                if (shop) home.hotShops.append(shopOf(*shop));
+    }
+    return home;
 }
 
 commerce::Goods goodsOf(const ProductTProduct& wire) {

@@ -15,6 +15,7 @@
 #include "commerce/PickedGoods.h"
 #include "commerce/Shop.h"
 #include "commerce/ShopMenu.h"
+#include "commerce/TakeawayHome.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@
 #include <string>
 
 class CartTCart;
+class IndexTakeawayIndex;
 class OrderTOrder;
 class OrderTOrderBatchException;
 class OrderTOrderCreate;
@@ -46,6 +48,9 @@ namespace TakeawayServiceModels {
 QString text(const std::optional<std::string>& value);
 
 commerce::Shop shopOf(const ShopTShop& wire);
+// The takeaway home: every part the answer carried, in the answer's order; a recommended entry
+// without goods stays (its page shows empty).
+commerce::TakeawayHome homeOf(const IndexTakeawayIndex& wire);
 commerce::Goods goodsOf(const ProductTProduct& wire);
 // A goods list's page as goods: its entries without goods are left out; the total is the list's.
 commerce::Page<commerce::Goods> listGoodsPageOf(const ProductListTProductListItemPage& wire);

@@ -1,7 +1,6 @@
 // The takeaway home and its category drawer against the commerce peer: the three parts of the
 // home from one answer, the poster turner on the test clock, failures, poster links, today's
 // pager and the drawer's choices in home and category mode.
-#include "interfaces/commerce/OTakeawayIndex.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/SideDrawerController.h"
 #include "platform/ScrollView.h"
@@ -89,12 +88,12 @@ TEST_F(GoodsRecommendControllerTest, PostersTodayAndHotShopsComeFromOneAnswer) {
             EXPECT_EQ(today->viewArray().size(), 4);
         }
         // The hot shops: a heading and one row per shop, in the answer's order.
-        const auto& hot = *home->model()->hotShopList()->items();
+        const auto& hot = home->model()->hotShops;
         EXPECT_EQ(table()->numberOfRows(c.hotSection), int(hot.size()) + 1);
         auto* first =
             qobject_cast<ShopHotRecommendCell*>(table()->cellForRow(pf::IndexPath::forRow(1, c.hotSection)));
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->nameLabel()->text(), QString::fromStdString(hot[0]->name().value_or("")));
+        EXPECT_EQ(first->nameLabel()->text(), hot[0].name);
         EXPECT_EQ(first->lineView()->frame(), QRectF(7, 94.5, 306, 0.5));
         // The drawer: "热门推荐" and the categories, the first row selected.
         EXPECT_EQ(side->dataTable()->numberOfRows(0), 5);
@@ -104,7 +103,7 @@ TEST_F(GoodsRecommendControllerTest, PostersTodayAndHotShopsComeFromOneAnswer) {
         flush();
         auto* shop = qobject_cast<ShopDetailController*>(nav->topViewController());
         ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(shop->shopId(), hot[0]->shopId());
+        EXPECT_EQ(shop->shopId(), hot[0].id);
         nav->popToRootViewController(false);
         flush();
         peer->clearCalls();
@@ -169,7 +168,7 @@ TEST_F(GoodsRecommendControllerTest, FailureWithoutContentOffersARetryLaterFailu
 
 TEST_F(GoodsRecommendControllerTest, PosterTapCountsAHitAndOpensItsLinkWhateverTheAnswer) {
     open();
-    const auto item = (*home->model()->imageItems())[0];  // "campus://ecom/shop/2001"
+    EXPECT_EQ(home->model()->posters[0].link, QStringLiteral("campus://ecom/shop/2001"));
     for (bool hitFails : {false, true}) {
         SCOPED_TRACE(hitFails);
         server.clearFaults();
@@ -185,7 +184,6 @@ TEST_F(GoodsRecommendControllerTest, PosterTapCountsAHitAndOpensItsLinkWhateverT
         nav->popViewController(false);
         flush();
     }
-    (void)item;
 }
 
 TEST_F(GoodsRecommendControllerTest, TodayPagerMovesTheDotsAndANewAnswerStartsOver) {

@@ -66,12 +66,8 @@ protected:
     // Gives the drawer list the categories of the home's answer.
     void categories() {
         GoodsRecommendSideController::Categories all;
-        for (const auto& c : peer->data().categories) {
-            auto category = std::make_shared<CategoryTCategory>();
-            category->setKey(c.key);
-            category->setName(c.name);
-            all.push_back(category);
-        }
+        for (const auto& c : peer->data().categories)
+            all.append({c.id, QString::fromStdString(c.key), QString::fromStdString(c.name)});
         side->setCategoryArray(all);
     }
     std::vector<Query> queries() const {

@@ -2,10 +2,14 @@
 // stay whole, parts the answer left out become empty values, rows the answer left out are skipped.
 #include "interfaces/commerce/Cart.h"
 #include "interfaces/commerce/Ecom.h"
+#include "interfaces/commerce/OTakeawayIndex.h"
 #include "interfaces/commerce/Order.h"
 #include "interfaces/commerce/Product.h"
 #include "interfaces/commerce/ProductList.h"
 #include "interfaces/commerce/Shop.h"
+#include "interfaces/commerce/ShopList.h"
+#include "interfaces/content/Category.h"
+#include "interfaces/content/ImageList.h"
 #include "interfaces/identity/Identity.h"
 #include "takeaway/TakeawayServiceModels.h"
 
@@ -117,6 +121,59 @@ TEST(TakeawayServiceModels, GoodsWithoutTheirBaseHaveNoNameButKeepPicturesAndDel
         EXPECT_EQ(goods.deliveries.front(), (commerce::Goods::Delivery{2, 3}));
         EXPECT_EQ(goods.shop.id, 0);
     }
+}
+
+// The home keeps every part in the answer's order with whole ids; a recommended entry without goods
+// stays as an empty page, empty entries are skipped, and parts the answer left out are empty.
+TEST(TakeawayServiceModels, TheHomeKeepsItsPartsInOrderAndEntriesWithoutGoods) {
+    auto category = std::make_shared<CategoryTCategory>();
+    category->setId0(kWide + 4);
+    category->setKey("kuaican");
+    category->setName("快餐简餐");
+    auto poster = std::make_shared<ImageListTImageItem>();
+    poster->setId0(kWide + 11);
+    poster->setIdFile(kWide + 12);
+    poster->setUrl("campus://ecom/shop/2001");
+    auto recommended = std::make_shared<ProductListTProductListItem>();
+    recommended->setId0(kWide + 21);
+    recommended->setDescription0("今日特价");
+    recommended->setProduct(wireGoods(kWide + 36001, true));
+    auto withoutGoods = std::make_shared<ProductListTProductListItem>();
+    withoutGoods->setId0(22);
+    auto today = std::make_shared<ProductListTProductListDefinition>();
+    today->setName("今日推荐");
+    today->setItems(
+        std::vector<std::shared_ptr<ProductListTProductListItem>>{recommended, nullptr, withoutGoods});
+    auto shop = std::make_shared<ShopTShop>();
+    shop->setShopId(kWide + 2601);
+    shop->setName("食堂");
+    auto hot = std::make_shared<ShopListTShopList>();
+    hot->setName("热门商家");
+    hot->setItems(std::vector<std::shared_ptr<ShopTShop>>{nullptr, shop});
+
+    IndexTakeawayIndex full;
+    full.setCategories(std::vector<std::shared_ptr<CategoryTCategory>>{category, nullptr});
+    full.setImageItems(std::vector<std::shared_ptr<ImageListTImageItem>>{poster});
+    full.setRecommendProductList(today);
+    full.setHotShopList(hot);
+
+    const commerce::TakeawayHome home = TakeawayServiceModels::homeOf(full);
+    EXPECT_EQ(home.categories, (QList<commerce::ShopCategory>{{kWide + 4, "kuaican", "快餐简餐"}}));
+    EXPECT_EQ(home.posters,
+              (QList<commerce::Poster>{{kWide + 11, kWide + 12, QString(), "campus://ecom/shop/2001"}}));
+    EXPECT_EQ(home.todayTitle, QStringLiteral("今日推荐"));
+    ASSERT_EQ(home.today.size(), 2);
+    EXPECT_EQ(home.today[0].id, kWide + 21);
+    EXPECT_EQ(home.today[0].notice, QStringLiteral("今日特价"));
+    EXPECT_EQ(home.today[0].goods, TakeawayServiceModels::goodsOf(*recommended->product()));
+    EXPECT_EQ(home.today[1].id, 22);
+    EXPECT_EQ(home.today[1].goods, commerce::Goods());
+    EXPECT_EQ(home.hotShopsTitle, QStringLiteral("热门商家"));
+    ASSERT_EQ(home.hotShops.size(), 1);
+    EXPECT_EQ(home.hotShops[0], TakeawayServiceModels::shopOf(*shop));
+    EXPECT_EQ(home.hotShops[0].id, kWide + 2601);
+
+    EXPECT_EQ(TakeawayServiceModels::homeOf(IndexTakeawayIndex()), commerce::TakeawayHome());
 }
 
 // A comment page keeps its two sections apart and skips empty rows; a customer's badge is the first

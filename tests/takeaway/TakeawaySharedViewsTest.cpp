@@ -3,7 +3,6 @@
 // addresses and the fly-to-cart key frames.
 #include "TakeawayFixture.h"
 #include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ProductList.h"
 #include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -421,8 +420,8 @@ TEST_F(TakeawayPriceRows, LinesTooLongForTheirRowsShrinkWholeWithTheirStyling) {
     // A line wider than the 180 points of the rows: it shrinks, never cut and never plain.
     const auto goods = pricedGoods(1288, 1599, 20731);
     const QString line = QStringLiteral("¥ 1288.00  ¥ 1599.00  20731人购买");
-    auto item = std::make_shared<ProductListTProductListItem>();
-    item->setProduct(goods);
+    commerce::GoodsRecommendation item;
+    item.goods = TakeawayServiceModels::goodsOf(*goods);
     GoodsTodayRecommendView today(QRectF(0, 0, 320, 98));
     today.setProductItem(item);
     ShopDetailGoodsCell shopRow(QStringLiteral("goods"));

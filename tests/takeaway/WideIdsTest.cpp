@@ -17,6 +17,7 @@
 #include "takeaway/order/CartListCell.h"
 #include "takeaway/order/OrderDetailController.h"
 #include "takeaway/order/ZuzOraInfoView.h"
+#include "takeaway/shop/GoodsRecommendController.h"
 #include "takeaway/shop/ShopCommentCell.h"
 #include "takeaway/shop/ShopCommentView.h"
 #include "takeaway/shop/ShopDetailController.h"
@@ -121,6 +122,26 @@ protected:
         return 0;
     }
     static pf::TableView* tableOf(GXPullRefreshTableView* list) { return list->table(); }
+    // The takeaway home as the shell opens it, answered.
+    GoodsRecommendController* openHome() {
+        auto* container = ZuzOraCommenController::newTakeawayHome();
+        nav->pushViewController(container, false);
+        flush();
+        settle();
+        return qobject_cast<GoodsRecommendController*>(container->centerViewController());
+    }
+    // The home's hot shops are the most commented shops.
+    int64_t mostCommentedShop() const {
+        const Shop::TShop* most = nullptr;
+        for (const auto& shop : peer.data().shops)
+            if (!most || shop.commentCount > most->commentCount) most = &shop;
+        return most ? most->shopId : 0;
+    }
+    int64_t firstRecommended() const {
+        for (const auto& list : peer.data().productLists)
+            if (list.key == "recommend" && !list.items.empty()) return list.items.front().product.id;
+        return 0;
+    }
 };
 
 TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
@@ -146,6 +167,27 @@ TEST_F(WideIdsTest, FollowUpRequestsNameTheIdsHandedOut) {
              this->settle();
              if (!page) return goods;
              page->list()->didSelectRow(tableOf(page->dataTable()), pf::IndexPath::forRow(1, 1));
+             this->flush();
+             this->settle();
+             return goods;
+         }},
+        {"a hot shop of the home opens its shop", "oShopIndexService", "index",
+         [this] {
+             const int64_t shop = this->mostCommentedShop();
+             GoodsRecommendController* home = this->openHome();
+             if (!home) return shop;
+             home->list()->didSelectRow(tableOf(home->dataTable()),
+                                        pf::IndexPath::forRow(1, home->recommendSection()));
+             this->flush();
+             this->settle();
+             return shop;
+         }},
+        {"today's goods of the home open their goods", "oProductService", "get",
+         [this] {
+             const int64_t goods = this->firstRecommended();
+             GoodsRecommendController* home = this->openHome();
+             if (!home) return goods;
+             home->todayRecommendTapped(0);
              this->flush();
              this->settle();
              return goods;

@@ -1,6 +1,5 @@
 #include "takeaway/shop/GoodsPostCell.h"
 
-#include "interfaces/content/ImageList.h"
 #include "platform/ImageView.h"
 #include "platform/ScrollView.h"
 #include "platform/TapGestureRecognizer.h"
@@ -47,10 +46,8 @@ void GoodsPostCell::setCellHeight(double height) {
 }
 
 QString GoodsPostCell::addressOf(const Picture& picture) {
-    if (const auto* poster = std::get_if<std::shared_ptr<ImageListTImageItem>>(&picture)) {
-        if (!*poster) return {};
-        return TakeawayService::pictureAddress(TakeawayService::kPoster, (*poster)->idFile());
-    }
+    if (const auto* poster = std::get_if<commerce::Poster>(&picture))
+        return TakeawayService::pictureAddress(TakeawayService::kPoster, poster->fileId);
     return TakeawayService::pictureAddress(TakeawayService::kGoodsPicture, std::get<qint64>(picture));
 }
 
@@ -80,7 +77,7 @@ void GoodsPostCell::setSelectedIndex(int index) {
 void GoodsPostCell::tapAt(double x) {
     const int index = int(x / kPageWidth);
     if (x < 0 || index >= _imageArray.size() || !_delegate) return;
-    if (const auto* poster = std::get_if<std::shared_ptr<ImageListTImageItem>>(&_imageArray[index]))
+    if (const auto* poster = std::get_if<commerce::Poster>(&_imageArray[index]))
         _delegate->didClickOnPost(*poster);
 }
 

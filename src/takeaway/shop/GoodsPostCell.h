@@ -1,14 +1,13 @@
 #pragma once
 
+#include "commerce/Poster.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/TableViewCell.h"
 
 #include <QList>
 
-#include <memory>
 #include <variant>
 
-class ImageListTImageItem;
 class ShopPageControl;
 
 namespace pf {
@@ -20,7 +19,7 @@ class GoodsPostCellDelegate {
 public:
     virtual ~GoodsPostCellDelegate() = default;
     // A picture was tapped (a poster of the home).
-    virtual void didClickOnPost(const std::shared_ptr<ImageListTImageItem>& item) {}
+    virtual void didClickOnPost(const commerce::Poster& poster) {}
     // The user let go of the pager: the automatic turning waits a full period again.
     virtual void delayTimer() {}
 };
@@ -30,7 +29,7 @@ public:
 class GoodsPostCell final : public pf::TableViewCell, public pf::ScrollViewDelegate {
     Q_OBJECT
 public:
-    using Picture = std::variant<std::shared_ptr<ImageListTImageItem>, qint64>;
+    using Picture = std::variant<commerce::Poster, qint64>;
     static constexpr double kPageWidth = 320;
 
     explicit GoodsPostCell(const QString& reuseIdentifier = {});

@@ -1,12 +1,5 @@
 #include "takeaway/shop/GoodsRecommendController.h"
 
-#include "interfaces/commerce/OTakeawayIndex.h"
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ProductList.h"
-#include "interfaces/commerce/Shop.h"
-#include "interfaces/commerce/ShopList.h"
-#include "interfaces/content/Category.h"
-#include "interfaces/content/ImageList.h"
 #include "kit/GXActivity.h"
 #include "kit/UIImageExtend.h"
 #include "platform/Button.h"
@@ -15,6 +8,7 @@
 #include "router/GXScreenRegistry.h"
 #include "takeaway/TakeawayMetrics.h"
 #include "takeaway/TakeawayService.h"
+#include "takeaway/goods/TakeawayGoodsValue.h"
 #include "takeaway/shop/GoodsHeaderView.h"
 #include "takeaway/shop/GoodsRecommendSideController.h"
 #include "takeaway/shop/ShopCategoryController.h"
@@ -72,22 +66,21 @@ void GoodsRecommendController::loadView() {
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setBackgroundColor(Qt::transparent);
     _list->setLoader([this](const GXPageCursor&, List::Done done) {
-        TakeawayService::home(
-            this, [done](std::shared_ptr<IndexTakeawayIndex> index, const ServiceFailure& failure) {
-                // The posters, today's goods when there are any, the hot shops.
-                const auto sections = [](const std::shared_ptr<IndexTakeawayIndex>& home) {
-                    const auto& today = home->recommendProductList();
-                    return today && today->items() && !today->items()->empty() ? 3 : 2;
-                };
-                TakeawayPageList::answer(done, index, failure, sections, [](int section, const auto& home) {
-                    return Part{section, home};
-                });
+        TakeawayService::home(this, [done](std::shared_ptr<const commerce::TakeawayHome> answer,
+                                           const ServiceFailure& failure) {
+            // The posters, today's goods when there are any, the hot shops.
+            const auto sections = [](const std::shared_ptr<const commerce::TakeawayHome>& home) {
+                return home->today.isEmpty() ? 2 : 3;
+            };
+            TakeawayPageList::answer(done, answer, failure, sections, [](int section, const auto& home) {
+                return Part{section, home};
             });
+        });
     });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
         rows = std::move(page);
         if (rows.isEmpty()) return;
-        _model = rows.first().index;
+        _model = rows.first().home;
         // A new answer starts today's pager over.
         _currentTodayIndex = 0;
         placeSections();
@@ -124,8 +117,7 @@ void GoodsRecommendController::loaded(const ServiceFailure& failure) {
     if (_drawer)
         if (auto* categories =
                 qobject_cast<GoodsRecommendSideController*>(_drawer->rightDrawerViewController()))
-            categories->setCategoryArray(_model->categories() ? *_model->categories()
-                                                              : GoodsRecommendSideController::Categories());
+            categories->setCategoryArray(_model->categories);
     hideLoadingView();
     delayTimer();
 }
@@ -140,20 +132,19 @@ void GoodsRecommendController::delayTimer() {
 }
 
 void GoodsRecommendController::posterAutoScroll() {
-    if (!_postCell || !_model || !_model->imageItems()) return;
+    if (!_postCell || !_model || _model->posters.isEmpty()) return;
     if (!_list->table()->visibleCells().contains(_postCell.data())) return;
-    const int n = int(_model->imageItems()->size());
+    const int n = int(_model->posters.size());
     const int next = _postCell->selectedIndex() + 1;
     _postCell->setSelectedIndex(next < n ? next : 0);
 }
 
-void GoodsRecommendController::didClickOnPost(const std::shared_ptr<ImageListTImageItem>& item) {
-    if (!item) return;
-    const QString link = QString::fromStdString(item->url().value_or(std::string()));
+void GoodsRecommendController::didClickOnPost(const commerce::Poster& poster) {
+    const QString link = poster.link;
     qCInfo(lcTakeaway).noquote() << "post:" << link;
     GXActivity::show(true);
     ++_hitsShowingProgress;
-    TakeawayService::hitPoster(this, item->id0(), [this, link](std::monostate, const ServiceFailure&) {
+    TakeawayService::hitPoster(this, poster.id, [this, link](std::monostate, const ServiceFailure&) {
         --_hitsShowingProgress;
         GXActivity::hide(true);
         // The link opens whatever the hit's answer; a link that names no screen opens nothing.
@@ -168,10 +159,7 @@ void GoodsRecommendController::didClickOnPost(const std::shared_ptr<ImageListTIm
 
 // ---- today's goods
 
-int GoodsRecommendController::todayCount() const {
-    if (!_model || !_model->recommendProductList() || !_model->recommendProductList()->items()) return 0;
-    return int(_model->recommendProductList()->items()->size());
-}
+int GoodsRecommendController::todayCount() const { return _model ? int(_model->today.size()) : 0; }
 
 void GoodsRecommendController::todayRecommendPageChanged(int page) {
     _currentTodayIndex = page;
@@ -180,25 +168,24 @@ void GoodsRecommendController::todayRecommendPageChanged(int page) {
 
 void GoodsRecommendController::todayRecommendTapped(int page) {
     if (page < 0 || page >= todayCount()) return;
-    const auto item = (*_model->recommendProductList()->items())[page];
-    const qint64 id = item && item->product() ? qint64(item->product()->id0()) : 0;
+    const qint64 id = _model->today[page].goods.id;
     if (pf::NavigationController* nav = navigationController())
         GXScreenRegistry::pushScreen(nav, QStringLiteral("GoodsDetaillController"), {{"productId", id}});
 }
 
-void GoodsRecommendController::purchurse(const std::shared_ptr<ProductListTProductListItem>& item) {
-    if (!item) return;
+void GoodsRecommendController::purchurse(const commerce::GoodsRecommendation& item) {
+    if (item.goods.id == 0) return;
+    // The confirmation takes the goods as the page shows them.
     if (pf::NavigationController* nav = navigationController())
-        GXScreenRegistry::pushScreen(nav, QStringLiteral("CartPrepareController"),
-                                     {{"product", QVariant::fromValue(item->product())}});
+        GXScreenRegistry::pushScreen(
+            nav, QStringLiteral("CartPrepareController"),
+            {{"product",
+              QVariant::fromValue(TakeawayGoods(std::make_shared<const commerce::Goods>(item.goods)))}});
 }
 
 // ---- hot shops and categories
 
-int GoodsRecommendController::hotShopCount() const {
-    if (!_model || !_model->hotShopList() || !_model->hotShopList()->items()) return 0;
-    return int(_model->hotShopList()->items()->size());
-}
+int GoodsRecommendController::hotShopCount() const { return _model ? int(_model->hotShops.size()) : 0; }
 
 void GoodsRecommendController::openShop(qint64 shopId) {
     if (pf::NavigationController* nav = navigationController())
@@ -216,9 +203,8 @@ void GoodsRecommendController::didSelectCategory(const QString& key, const QStri
         list->setKey(key);
         list->setNavTitle(title);
         auto* categories = new GoodsRecommendSideController();
-        categories->setCategoryArray(self->_model && self->_model->categories()
-                                         ? *self->_model->categories()
-                                         : GoodsRecommendSideController::Categories());
+        categories->setCategoryArray(self->_model ? self->_model->categories
+                                                  : GoodsRecommendSideController::Categories());
         SideDrawerController* container = takeawayDrawer(list, categories);
         list->setDrawerController(container);
         categories->setDrawerController(container);
@@ -263,21 +249,20 @@ pf::TableViewCell* GoodsRecommendController::cellAt(pf::TableView* table, const 
             cell->setDelegate(this);
             cell->setCellHeight(kPosterRowHeight);
         }
-        if (_model && _model->imageItemsIsSet() && _model->imageItems()) {
+        if (_model) {
             QList<GoodsPostCell::Picture> pictures;
-            for (const auto& item : *_model->imageItems()) pictures << GoodsPostCell::Picture(item);
+            for (const commerce::Poster& poster : _model->posters) pictures << GoodsPostCell::Picture(poster);
             cell->setImageArray(pictures);
         }
         _postCell = cell;
         return cell;
     }
     if (at.section == _todaySection) {
-        const auto& list = _model->recommendProductList();
         if (at.row == 0) {
             const QString reuse = QStringLiteral("todayHeaderCell");
             auto* cell = qobject_cast<GoodsHeaderView*>(table->dequeueReusableCell(reuse));
             if (!cell) cell = new GoodsHeaderView(reuse);
-            cell->setTitle(QString::fromStdString(list->name().value_or(std::string())));
+            cell->setTitle(_model->todayTitle);
             cell->setShowPageControl(true);
             cell->setNumberPage(todayCount());
             cell->setCurrentPage(_currentTodayIndex);
@@ -289,7 +274,7 @@ pf::TableViewCell* GoodsRecommendController::cellAt(pf::TableView* table, const 
             cell = new GoodsTodayRecommondCell(reuse);
             cell->setDelegate(this);
         }
-        cell->setRecommendArray(list);
+        cell->setRecommendArray(_model->today);
         cell->setCurrentIndex(_currentTodayIndex);
         return cell;
     }
@@ -297,23 +282,20 @@ pf::TableViewCell* GoodsRecommendController::cellAt(pf::TableView* table, const 
         const QString reuse = QStringLiteral("hotHeaderCell");
         auto* cell = qobject_cast<GoodsHeaderView*>(table->dequeueReusableCell(reuse));
         if (!cell) cell = new GoodsHeaderView(reuse);
-        cell->setTitle(_model && _model->hotShopList()
-                           ? QString::fromStdString(_model->hotShopList()->name().value_or(std::string()))
-                           : QString());
+        cell->setTitle(_model ? _model->hotShopsTitle : QString());
         cell->setShowPageControl(false);
         return cell;
     }
     const QString reuse = QStringLiteral("hotCell");
     auto* cell = qobject_cast<ShopHotRecommendCell*>(table->dequeueReusableCell(reuse));
     if (!cell) cell = new ShopHotRecommendCell(reuse);
-    cell->setShopItem((*_model->hotShopList()->items())[at.row - 1]);
+    cell->setShop(std::make_shared<const commerce::Shop>(_model->hotShops[at.row - 1]));
     return cell;
 }
 
 void GoodsRecommendController::tappedAt(const pf::IndexPath& at) {
     if (at.section != _recommendSection || at.row < 1 || at.row > hotShopCount()) return;
-    const auto& shop = (*_model->hotShopList()->items())[at.row - 1];
-    if (shop) openShop(shop->shopId());
+    openShop(_model->hotShops[at.row - 1].id);
 }
 
 #include "moc_GoodsRecommendController.cpp"

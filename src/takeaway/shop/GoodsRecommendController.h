@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/TakeawayHome.h"
 #include "kit/GXPagedList.h"
 #include "kit/SideDrawerController.h"
 #include "platform/Clock.h"
@@ -11,9 +12,6 @@
 #include <QPointer>
 
 #include <memory>
-
-class IndexTakeawayIndex;
-class ProductListTProductListItem;
 
 // The takeaway home ("快点餐"), the centre of a side-drawer container whose right drawer holds the
 // categories: turning posters, today's recommended goods as a pager and the hot shops, all from
@@ -37,15 +35,15 @@ public:
     SideDrawerController* drawerController() const { return _drawer.data(); }
     void setDrawerController(SideDrawerController* drawer) { _drawer = drawer; }
 
-    // A section of the home and the index it shows.
+    // A section of the home and the answer it shows.
     struct Part {
         int section = 0;
-        std::shared_ptr<IndexTakeawayIndex> index;
+        std::shared_ptr<const commerce::TakeawayHome> home;
     };
     using List = GXPagedList<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
-    const std::shared_ptr<IndexTakeawayIndex>& model() const { return _model; }
+    const std::shared_ptr<const commerce::TakeawayHome>& model() const { return _model; }
     int currentTodayIndex() const { return _currentTodayIndex; }
     int postSection() const { return _postSection; }
     int todaySection() const { return _todaySection; }
@@ -63,12 +61,12 @@ public:
     void openShop(qint64 shopId);
     void posterAutoScroll();
 
-    void didClickOnPost(const std::shared_ptr<ImageListTImageItem>& item) override;
+    void didClickOnPost(const commerce::Poster& poster) override;
     void delayTimer() override;
     void todayRecommendPageChanged(int page) override;
     void todayRecommendTapped(int page) override;
     // Buying at once from a today page (no page offers it).
-    void purchurse(const std::shared_ptr<ProductListTProductListItem>& item);
+    void purchurse(const commerce::GoodsRecommendation& item);
 
 protected:
     void loadView() override;
@@ -87,7 +85,7 @@ private:
 
     QPointer<SideDrawerController> _drawer;
     QPointer<List> _list;
-    std::shared_ptr<IndexTakeawayIndex> _model;
+    std::shared_ptr<const commerce::TakeawayHome> _model;
     int _currentTodayIndex = 0;
     pf::Clock::TimerId _postTimer = 0;
     int _postSection = kNotFound;

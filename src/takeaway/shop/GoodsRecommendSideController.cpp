@@ -1,6 +1,5 @@
 #include "takeaway/shop/GoodsRecommendSideController.h"
 
-#include "interfaces/content/Category.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
 #include "platform/Screen.h"
@@ -16,9 +15,6 @@ constexpr char kPicAll[] = "com_ic_classification_normal.png";
 constexpr char kPicAllPressed[] = "com_ic_classification_pressed.png";
 constexpr char kPicCategory[] = "com_ic_classification_point_normal.png";
 constexpr char kPicCategoryPressed[] = "com_ic_classification_point_pressed.png";
-QString textOf(const std::optional<std::string>& value) {
-    return QString::fromStdString(value.value_or(std::string()));
-}
 }  // namespace
 
 GoodsRecommendSideController::GoodsRecommendSideController(QObject* parent) : ZuzOraCommenController(parent) {
@@ -51,8 +47,8 @@ void GoodsRecommendSideController::viewWillAppear(bool animated) {
     if (_selectedKey.isEmpty()) return;
     int row = 0;
     if (_selectedKey != QString::fromUtf8(TakeawayMetrics::kAllCategories))
-        for (std::size_t i = 0; i < _categoryArray.size(); ++i)
-            if (_categoryArray[i] && textOf(_categoryArray[i]->key()) == _selectedKey) row = int(i) + 1;
+        for (qsizetype i = 0; i < _categoryArray.size(); ++i)
+            if (_categoryArray[i].key == _selectedKey) row = int(i) + 1;
     selectRow(row);
 }
 
@@ -60,7 +56,7 @@ void GoodsRecommendSideController::setCategoryArray(const Categories& categories
     _categoryArray = categories;
     if (!_dataTable) view();
     _dataTable->reloadData();
-    if (!_categoryArray.empty()) selectRow(0);
+    if (!_categoryArray.isEmpty()) selectRow(0);
 }
 
 void GoodsRecommendSideController::selectRow(int row) {
@@ -89,8 +85,7 @@ pf::TableViewCell* GoodsRecommendSideController::cellForRow(pf::TableView* table
                      UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicAll)),
                      UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicAllPressed)));
     } else {
-        const auto& category = _categoryArray[at.row - 1];
-        cell->setRow(category ? textOf(category->name()) : QString(),
+        cell->setRow(_categoryArray[at.row - 1].name,
                      UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicCategory)),
                      UIImageExtend::imageNamedWithNoCache(QString::fromLatin1(kPicCategoryPressed)));
     }
@@ -99,11 +94,11 @@ pf::TableViewCell* GoodsRecommendSideController::cellForRow(pf::TableView* table
 
 void GoodsRecommendSideController::didSelectRow(pf::TableView*, const pf::IndexPath& at) {
     const QString all = QString::fromUtf8(TakeawayMetrics::kAllCategories);
-    const auto category =
-        at.row >= 1 && at.row <= int(_categoryArray.size()) ? _categoryArray[at.row - 1] : nullptr;
+    const commerce::ShopCategory* category =
+        at.row >= 1 && at.row <= int(_categoryArray.size()) ? &_categoryArray[at.row - 1] : nullptr;
     if (at.row >= 1 && !category) return;
-    const QString key = category ? textOf(category->key()) : all;
-    const QString name = category ? textOf(category->name()) : all;
+    const QString key = category ? category->key : all;
+    const QString name = category ? category->name : all;
     if (_mainController) {
         if (!category) {
             _mainController->didSelectCategory(all, all);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/ShopCategory.h"
 #include "kit/SideDrawerController.h"
 #include "platform/TableView.h"
 #include "platform/TableViewDataSource.h"
@@ -8,12 +9,8 @@
 #include "takeaway/shop/GoodsRecommendController.h"
 #include "takeaway/shop/ShopCategoryController.h"
 
+#include <QList>
 #include <QPointer>
-
-#include <memory>
-#include <vector>
-
-class CategoryTCategory;
 
 // The takeaway's category drawer: "热门推荐" and the shop categories. In home mode (the drawer of
 // the takeaway home) a choice goes to the home; in category mode (the drawer of a shop list) it
@@ -23,7 +20,7 @@ class GoodsRecommendSideController : public ZuzOraCommenController,
                                      public pf::TableViewDelegate {
     Q_OBJECT
 public:
-    using Categories = std::vector<std::shared_ptr<CategoryTCategory>>;
+    using Categories = QList<commerce::ShopCategory>;
     static constexpr double kDrawerWidth = 117;
 
     explicit GoodsRecommendSideController(QObject* parent = nullptr);

@@ -1,7 +1,5 @@
 #include "takeaway/shop/GoodsTodayRecommendView.h"
 
-#include "interfaces/commerce/Product.h"
-#include "interfaces/commerce/ProductList.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
@@ -57,24 +55,20 @@ GoodsTodayRecommendView::GoodsTodayRecommendView(const QRectF& frame, QWidget* p
     addSubview(_starView);
 }
 
-void GoodsTodayRecommendView::setProductItem(const std::shared_ptr<ProductListTProductListItem>& item) {
+void GoodsTodayRecommendView::setProductItem(const commerce::GoodsRecommendation& item) {
     _productItem = item;
-    const auto product = item ? item->product() : nullptr;
-    const auto base = product ? product->base() : nullptr;
-    _noticeLabel->setText(item ? QString::fromStdString(item->description0().value_or(std::string()))
-                               : QString());
-    _nameLabel->setText(base ? QString::fromStdString(base->name().value_or(std::string())) : QString());
-    _descLabel->setText(base ? QString::fromStdString(base->title().value_or(std::string())) : QString());
-    showTakeawayPicture(
-        _imageView,
-        base ? TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, base->iconId()) : QString(),
-        QString::fromLatin1(kPicGoodsPlaceholder));
-    const auto price =
-        TakeawayText::goodsPriceLine(base ? base->currentPrice() : 0, base ? base->originalPrice() : 0,
-                                     base ? base->soldOrderCount() : 0, GXController::isIOS7());
+    const commerce::Goods& goods = item.goods;
+    _noticeLabel->setText(item.notice);
+    _nameLabel->setText(goods.name);
+    _descLabel->setText(goods.title);
+    showTakeawayPicture(_imageView,
+                        TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, goods.iconId),
+                        QString::fromLatin1(kPicGoodsPlaceholder));
+    const auto price = TakeawayText::goodsPriceLine(goods.currentPrice, goods.originalPrice,
+                                                    goods.soldOrderCount, GXController::isIOS7());
     _priceLabel->setText(price.text);
     _priceLabel->setRuns(price.runs);
-    const auto stars = TakeawayText::starText(base ? base->ratingScore() : 0);
+    const auto stars = TakeawayText::starText(goods.ratingScore);
     _starView->setText(stars.text);
     _starView->setRuns(stars.runs);
 }

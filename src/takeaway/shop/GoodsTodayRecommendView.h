@@ -1,10 +1,7 @@
 #pragma once
 
+#include "commerce/GoodsRecommendation.h"
 #include "platform/View.h"
-
-#include <memory>
-
-class ProductListTProductListItem;
 
 namespace pf {
 class ImageView;
@@ -30,8 +27,8 @@ public:
     pf::Label* starView() const { return _starView; }
     pf::ImageView* noticeBgView() const { return _noticeBgView; }
     pf::Label* noticeLabel() const { return _noticeLabel; }
-    const std::shared_ptr<ProductListTProductListItem>& productItem() const { return _productItem; }
-    void setProductItem(const std::shared_ptr<ProductListTProductListItem>& item);
+    const commerce::GoodsRecommendation& productItem() const { return _productItem; }
+    void setProductItem(const commerce::GoodsRecommendation& item);
     void selectBgView();
     void deselectBgView();
 
@@ -44,5 +41,5 @@ private:
     pf::Label* _starView = nullptr;
     pf::ImageView* _noticeBgView = nullptr;
     pf::Label* _noticeLabel = nullptr;
-    std::shared_ptr<ProductListTProductListItem> _productItem;
+    commerce::GoodsRecommendation _productItem;
 };

@@ -1,6 +1,5 @@
 #include "takeaway/shop/GoodsTodayRecommondCell.h"
 
-#include "interfaces/commerce/ProductList.h"
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/ScrollView.h"
@@ -36,20 +35,17 @@ GoodsTodayRecommondCell::~GoodsTodayRecommondCell() {
     _scrollView->setDelegate(nullptr);
 }
 
-void GoodsTodayRecommondCell::setRecommendArray(
-    const std::shared_ptr<ProductListTProductListDefinition>& list) {
+void GoodsTodayRecommondCell::setRecommendArray(const QList<commerce::GoodsRecommendation>& list) {
     _recommendArray = list;
     for (GoodsTodayRecommendView* v : _viewArray) {
         v->removeFromSuperview();
         v->deleteLater();
     }
     _viewArray.clear();
-    const auto items =
-        list && list->items() ? *list->items() : std::vector<std::shared_ptr<ProductListTProductListItem>>();
-    _scrollView->setContentSize(QSizeF(items.size() * kPageWidth, kPagerHeight));
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    _scrollView->setContentSize(QSizeF(list.size() * kPageWidth, kPagerHeight));
+    for (qsizetype i = 0; i < list.size(); ++i) {
         auto* page = new GoodsTodayRecommendView(QRectF(i * kPageWidth, 0, kPageWidth, kPagerHeight));
-        page->setProductItem(items[i]);
+        page->setProductItem(list[i]);
         _scrollView->addSubview(page);
         _viewArray << page;
     }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "commerce/GoodsRecommendation.h"
 #include "platform/ScrollViewDelegate.h"
 #include "platform/TableViewCell.h"
 
 #include <QList>
 
-#include <memory>
-
 class GoodsTodayRecommendView;
-class ProductListTProductListDefinition;
 
 namespace pf {
 class ScrollView;
@@ -37,10 +35,8 @@ public:
     int currentIndex() const { return _currentIndex; }
     // Clamped to the pages; scrolls there at once.
     void setCurrentIndex(int index);
-    const std::shared_ptr<ProductListTProductListDefinition>& recommendArray() const {
-        return _recommendArray;
-    }
-    void setRecommendArray(const std::shared_ptr<ProductListTProductListDefinition>& list);
+    const QList<commerce::GoodsRecommendation>& recommendArray() const { return _recommendArray; }
+    void setRecommendArray(const QList<commerce::GoodsRecommendation>& list);
     // Not owned.
     GoodsTodayRecommondCellDelegate* delegate() const { return _delegate; }
     void setDelegate(GoodsTodayRecommondCellDelegate* delegate) { _delegate = delegate; }
@@ -57,6 +53,6 @@ private:
     pf::ScrollView* _scrollView = nullptr;
     QList<GoodsTodayRecommendView*> _viewArray;
     int _currentIndex = 0;
-    std::shared_ptr<ProductListTProductListDefinition> _recommendArray;
+    QList<commerce::GoodsRecommendation> _recommendArray;
     GoodsTodayRecommondCellDelegate* _delegate = nullptr;
 };

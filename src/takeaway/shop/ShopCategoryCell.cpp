@@ -1,6 +1,5 @@
 #include "takeaway/shop/ShopCategoryCell.h"
 
-#include "interfaces/commerce/Shop.h"
 #include "kit/GXController.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
@@ -78,37 +77,22 @@ void ShopCategoryCell::setIsSearchCell(bool search) {
     placeLine(0, search ? kSearchWidth : kListWidth);
 }
 
-void ShopCategoryCell::setShopEntity(const std::shared_ptr<ShopTShop>& shop) {
-    _shopEntity = shop;
-    _shop.reset();
-    if (!shop) return;
-    show(shop->logoId(), QString::fromStdString(shop->name().value_or(std::string())),
-         QString::fromStdString(shop->feature().value_or(std::string())), shop->star(), shop->commentCount(),
-         shop->status(), shop->deliveryFloorAmount(), shop->deliveryTimeconsuming());
-}
-
 void ShopCategoryCell::setShop(std::shared_ptr<const commerce::Shop> shop) {
     _shop = std::move(shop);
-    _shopEntity.reset();
     if (!_shop) return;
-    show(_shop->logoId, _shop->name, _shop->feature, _shop->star, _shop->commentCount, _shop->status,
-         _shop->deliveryFloorAmount, _shop->deliveryMinutes);
-}
-
-void ShopCategoryCell::show(qint64 logoId, const QString& name, const QString& feature, int star,
-                            int commentCount, int status, double floorAmount, int minutes) {
-    showTakeawayPicture(_imageView, TakeawayService::pictureAddress(TakeawayService::kShopIcon, logoId),
+    const commerce::Shop& s = *_shop;
+    showTakeawayPicture(_imageView, TakeawayService::pictureAddress(TakeawayService::kShopIcon, s.logoId),
                         QString::fromLatin1(kPicGoodsPlaceholder));
-    _nameLabel->setText(name);
-    _descLabel->setText(TakeawayText::shopFeature(feature));
+    _nameLabel->setText(s.name);
+    _descLabel->setText(TakeawayText::shopFeature(s.feature));
     const QFont starFont = pf::Font::boldSystemFont(kStarFontSize);
     const auto comment =
-        TakeawayText::shopComment(star, commentCount, GXController::isIOS7() ? &starFont : nullptr);
+        TakeawayText::shopComment(s.star, s.commentCount, GXController::isIOS7() ? &starFont : nullptr);
     _commentLabel->setText(comment.text);
     _commentLabel->setRuns(comment.runs);
-    _stateLabel->setText(TakeawayText::shopState(status));
-    _stateLabel->setTextColor(shopRowColor(status == 0 ? kOpenGreen : kGreyText));
-    const auto info = TakeawayText::shopInfo(floorAmount, minutes);
+    _stateLabel->setText(TakeawayText::shopState(s.status));
+    _stateLabel->setTextColor(shopRowColor(s.status == 0 ? kOpenGreen : kGreyText));
+    const auto info = TakeawayText::shopInfo(s.deliveryFloorAmount, s.deliveryMinutes);
     _infoLabel->setText(info.text);
     _infoLabel->setRuns(info.runs);
 }

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class ShopTShop;
-
 namespace pf {
 class ImageView;
 class Label;
@@ -32,9 +30,7 @@ public:
     pf::View* lineView() const { return _lineView; }
     bool isSearchCell() const { return _isSearchCell; }
     void setIsSearchCell(bool search);
-    const std::shared_ptr<ShopTShop>& shopEntity() const { return _shopEntity; }
-    void setShopEntity(const std::shared_ptr<ShopTShop>& shop);
-    // A shop of a shop list or of the search.
+    // A shop of a shop list, of the search or of the home's hot shops.
     const std::shared_ptr<const commerce::Shop>& shop() const { return _shop; }
     void setShop(std::shared_ptr<const commerce::Shop> shop);
 
@@ -52,9 +48,6 @@ private:
     pf::Label* _infoLabel = nullptr;
     pf::View* _lineView = nullptr;
     bool _isSearchCell = false;
-    void show(qint64 logoId, const QString& name, const QString& feature, int star, int commentCount,
-              int status, double floorAmount, int minutes);
 
-    std::shared_ptr<ShopTShop> _shopEntity;
     std::shared_ptr<const commerce::Shop> _shop;
 };

@@ -7,7 +7,4 @@ class ShopHotRecommendCell final : public ShopCategoryCell {
     Q_OBJECT
 public:
     explicit ShopHotRecommendCell(const QString& reuseIdentifier = {});
-
-    const std::shared_ptr<ShopTShop>& shopItem() const { return shopEntity(); }
-    void setShopItem(const std::shared_ptr<ShopTShop>& shop) { setShopEntity(shop); }
 };
