@@ -61,20 +61,22 @@ RunningPeers*& runningPeers() {
 }
 
 // Stops the peers while the event loop can still run the relay users' logout.
+void stopTourPeers() {
+    RunningPeers* peers = runningPeers();
+    if (!peers) return;
+    // The demo's relay users leave with the loop's end, as in the peers executable.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    peers->chat->stop();
+    peers->thrift.stop();
+    peers->http.stop();
+    delete peers;
+    runningPeers() = nullptr;
+}
+
 class TourPeersEnvironment final : public ::testing::Environment {
 public:
-    void TearDown() override {
-        RunningPeers* peers = runningPeers();
-        if (!peers) return;
-        // The demo's relay users leave with the loop's end, as in the peers executable.
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        QCoreApplication::exec();
-        peers->chat->stop();
-        peers->thrift.stop();
-        peers->http.stop();
-        delete peers;
-        runningPeers() = nullptr;
-    }
+    void TearDown() override { stopTourPeers(); }
 };
 
 [[maybe_unused]] const ::testing::Environment* const kEnvironment =
@@ -245,6 +247,9 @@ void TourTest::TearDown() {
     shutDown();
     GXScreenRegistry::setUnresolvedObserver({});
     _context.reset();
+    // Every tour starts on peers of its own, as it does when it runs alone: what a tour changed
+    // there, and the chat server's offline deliveries an earlier tour's login took, stay with it.
+    stopTourPeers();
 }
 
 QStringList TourTest::refusedRequests() const {

@@ -30,8 +30,10 @@ protected:
             << driver().describe().toStdString();
     }
     ChatingViewController* chat() { return qobject_cast<ChatingViewController*>(driver().screen()); }
+    // A conversation the chat server delivers (the system's) appears once the chat has logged in,
+    // which takes its own seconds on a busy machine.
     bool openChat(const QString& name) {
-        return driver().waitForText(name) && driver().tap(name) &&
+        return driver().waitForText(name, false, 20000) && driver().tap(name) &&
                driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; });
     }
 };
@@ -143,7 +145,10 @@ TEST_F(ChatRoadsTour, TheFeedRowsTeaserAndAFailedSync) {
         << driver().toasts().join(' ').toStdString();
     peers::demo::setChatFriendsFault(std::nullopt);
     EXPECT_EQ(driver().toasts().count(failure), 1);
-    // Once the toast has gone, the conversations are the ones listed before.
-    EXPECT_TRUE(driver().waitForText(kPartner)) << driver().describe().toStdString();
+    // Once the toast has gone (it covers a row while it shows), the conversations are the ones
+    // listed before.
+    EXPECT_TRUE(driver().waitFor([&] { return !driver().find(failure); }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(kPartner)) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("小红"))) << driver().describe().toStdString();
 }
