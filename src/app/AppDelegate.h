@@ -109,6 +109,8 @@ public:
     // notices and the version check.
     void disappearSplash(pf::View* view = nullptr);
     void clearLastUserAfterUpgrade();
+    // Ends the launch's hold on the defaults' writes (once).
+    void releaseDefaultsWrites();
     void clearPlaneData();
     void clearCacheFile();
     static quint64 folderSize(const QString& path);
@@ -270,6 +272,7 @@ private:
     QVariantMap _launchDictionary;
     bool _lanuchFromPlatform = false;
     bool _isAutoLoging = false;
+    bool _holdsDefaultsWrites = false;
     bool _canTip = false;
 
     pf::Observable<bool> _hasNewPostNotice{false};
