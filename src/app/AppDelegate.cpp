@@ -180,7 +180,11 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     _tabBarCtrl = new GXTabBarController(this);
     if (application) application->setStatusBarStyle(pf::ViewController::StatusBarStyle::BlackOpaque);
 
-    checkSplash();
+    // The splash request goes out once the first frame is painted (or after a short wait should no
+    // paint come): the frame waits for no peer, nor for the network stack's threads and a reply
+    // handled before it.
+    pf::WindowCapture::afterFirstPaint(_window.get(), 0, [this] { checkSplashOnce(); });
+    after(kSystemNetworkBackendLatestMs, [this] { checkSplashOnce(); });
 
     if (store.dataForKey("pushtoken").isEmpty() && !_isAutoLoging) registerAPNS();
 
@@ -316,6 +320,12 @@ void AppDelegate::disappearSplash(pf::View* view) {
 void AppDelegate::finishSplash() {
     GXSysNotice::start();
     GXUpgrade::check();
+}
+
+void AppDelegate::checkSplashOnce() {
+    if (_splashChecked) return;
+    _splashChecked = true;
+    checkSplash();
 }
 
 void AppDelegate::checkSplash() {

@@ -101,6 +101,8 @@ public:
     bool didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) override;
     void splashWillFinish(GXSplashController* splash) override;
     void checkSplash();
+    // The launch's splash request, once (after the first paint or its latest moment).
+    void checkSplashOnce();
     void downloadFlash(const QUrl& url);
     void showLastFlash();
     // With a null image nothing is laid over the main screen.
@@ -273,6 +275,7 @@ private:
     bool _lanuchFromPlatform = false;
     bool _isAutoLoging = false;
     bool _holdsDefaultsWrites = false;
+    bool _splashChecked = false;
     bool _canTip = false;
 
     pf::Observable<bool> _hasNewPostNotice{false};
