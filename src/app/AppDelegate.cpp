@@ -79,7 +79,9 @@ AppDelegate::AppDelegate()
       _chatSession(std::make_unique<GXXMPPChatSession>(this)) {}
 
 AppDelegate::~AppDelegate() {
-    // Its delayed calls, timers and requests are tied to it and end with it.
+    // Its delayed calls, timers and requests are tied to it and end with it; so does the hold on
+    // the defaults' writes of its launch.
+    if (_holdsDefaultsWrites) defaults().releaseWrites();
     if (&ServiceAccess::reloginHooks() == _hooks.get()) ServiceAccess::setReloginHooks(nullptr);
     if (&ServiceAPIManager::hooks() == _hooks.get()) ServiceAPIManager::setHooks(nullptr);
     if (GradeService::shareInstance().delegate() == this) GradeService::shareInstance().setDelegate(nullptr);
@@ -122,6 +124,14 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
         std::fprintf(stderr, "%s\n", kMissingPasswordKeyMessage);
         return false;
     }
+    // Nothing the launch changes in the defaults is written to disk before the first frame is
+    // painted: a first start of a version writes its flags, and a home from before the secure
+    // names moves their values to the keychain, each write a sync to the disk that waits for the
+    // disk's other writers. The changes take effect at once; they are written shortly after the
+    // first paint (or after a short wait should no paint come), and at the latest when the
+    // application quits.
+    defaults().holdWrites();
+    _holdsDefaultsWrites = true;
     // The secret defaults live in the keychain before anything reads them; the service layers
     // reach the shell through its hooks; the link router knows every folder's screens.
     ServiceAccess::setUp();
@@ -170,7 +180,11 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     _tabBarCtrl = new GXTabBarController(this);
     if (application) application->setStatusBarStyle(pf::ViewController::StatusBarStyle::BlackOpaque);
 
-    checkSplash();
+    // The splash request goes out once the first frame is painted (or after a short wait should no
+    // paint come): the frame waits for no peer, nor for the network stack's threads and a reply
+    // handled before it.
+    pf::WindowCapture::afterFirstPaint(_window.get(), 0, [this] { checkSplashOnce(); });
+    after(kSystemNetworkBackendLatestMs, [this] { checkSplashOnce(); });
 
     if (store.dataForKey("pushtoken").isEmpty() && !_isAutoLoging) registerAPNS();
 
@@ -181,11 +195,21 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     pf::WindowCapture::afterFirstPaint(_window.get(), kSystemNetworkBackendAfterPaintMs,
                                        [] { pf::Reachability::shared().loadSystemBackend(); });
     after(kSystemNetworkBackendLatestMs, [] { pf::Reachability::shared().loadSystemBackend(); });
+    // The held defaults are written with the network backend's load, once the frame is out.
+    pf::WindowCapture::afterFirstPaint(_window.get(), kSystemNetworkBackendAfterPaintMs,
+                                       [this] { releaseDefaultsWrites(); });
+    after(kSystemNetworkBackendLatestMs, [this] { releaseDefaultsWrites(); });
 
     after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
 
     GradeService::shareInstance().setDelegate(this);
     return true;
+}
+
+void AppDelegate::releaseDefaultsWrites() {
+    if (!_holdsDefaultsWrites) return;
+    _holdsDefaultsWrites = false;
+    if (!defaults().releaseWrites()) qCWarning(lcAppShell) << "the launch's defaults could not be written";
 }
 
 void AppDelegate::clearLastUserAfterUpgrade() {
@@ -296,6 +320,12 @@ void AppDelegate::disappearSplash(pf::View* view) {
 void AppDelegate::finishSplash() {
     GXSysNotice::start();
     GXUpgrade::check();
+}
+
+void AppDelegate::checkSplashOnce() {
+    if (_splashChecked) return;
+    _splashChecked = true;
+    checkSplash();
 }
 
 void AppDelegate::checkSplash() {

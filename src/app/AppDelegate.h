@@ -101,6 +101,8 @@ public:
     bool didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) override;
     void splashWillFinish(GXSplashController* splash) override;
     void checkSplash();
+    // The launch's splash request, once (after the first paint or its latest moment).
+    void checkSplashOnce();
     void downloadFlash(const QUrl& url);
     void showLastFlash();
     // With a null image nothing is laid over the main screen.
@@ -109,6 +111,8 @@ public:
     // notices and the version check.
     void disappearSplash(pf::View* view = nullptr);
     void clearLastUserAfterUpgrade();
+    // Ends the launch's hold on the defaults' writes (once).
+    void releaseDefaultsWrites();
     void clearPlaneData();
     void clearCacheFile();
     static quint64 folderSize(const QString& path);
@@ -270,6 +274,8 @@ private:
     QVariantMap _launchDictionary;
     bool _lanuchFromPlatform = false;
     bool _isAutoLoging = false;
+    bool _holdsDefaultsWrites = false;
+    bool _splashChecked = false;
     bool _canTip = false;
 
     pf::Observable<bool> _hasNewPostNotice{false};

@@ -86,7 +86,7 @@ UserDefaults& UserDefaults::standardUserDefaults() {
 void UserDefaults::resetStandardForTesting() {
     std::lock_guard lock(g_standardMutex);
     if (!g_standard) return;
-    g_standard->synchronize();
+    g_standard->releaseWrites();
     delete g_standard;
     g_standard = nullptr;
 }
@@ -95,7 +95,7 @@ UserDefaults::UserDefaults() : _context(std::make_unique<QObject>()) {
     _path = DataFolder::filePath(QString::fromLatin1(kDefaultsFileName));
     load();
     if (auto* app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { synchronize(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { releaseWrites(); });
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -123,7 +123,11 @@ void UserDefaults::load() {
 
 QVariant UserDefaults::objectForKey(const QString& key) const {
     std::lock_guard lock(_mutex);
-    if (_secureKeys.contains(key)) return secureValue(key);
+    if (_secureKeys.contains(key)) {
+        const QVariant secure = secureValue(key);
+        // A value not moved yet is read where it still is.
+        return secure.isValid() ? secure : _values.value(key);
+    }
     return _values.value(key);
 }
 
@@ -214,7 +218,12 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     std::lock_guard lock(_mutex);
     if (_secureKeys.contains(key)) {
-        if (!setSecureValue(key, value)) qCWarning(lcDefaults) << "cannot keep the secure value of" << key;
+        if (!setSecureValue(key, value)) {
+            qCWarning(lcDefaults) << "cannot keep the secure value of" << key;
+            return;
+        }
+        // A plain value still waiting to move is older than this one.
+        if (_values.remove(key) > 0) changed();
         return;
     }
     _values.insert(key, value);
@@ -229,16 +238,13 @@ void UserDefaults::setDouble(double value, const QString& key) { setObject(QVari
 
 void UserDefaults::removeObjectForKey(const QString& key) {
     std::lock_guard lock(_mutex);
-    if (_secureKeys.contains(key)) {
-        Keychain::shared().remove(keychainService(), key);
-        return;
-    }
+    if (_secureKeys.contains(key)) Keychain::shared().remove(keychainService(), key);
     if (_values.remove(key) > 0) changed();
 }
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(_mutex);
-    if (!_dirty) return true;
+    if (!_dirty || _held) return true;
     if (!writeFile()) return false;
     _dirty = false;
     return true;
@@ -281,9 +287,17 @@ void UserDefaults::setSecureKeys(const QStringList& keys) {
     std::lock_guard lock(_mutex);
     _secureKeys = QSet<QString>(keys.begin(), keys.end());
     // Values stored in the plain file before their name became secure move to the keychain, and
-    // the file is rewritten at once so it stops holding them.
+    // the file is rewritten at once so it stops holding them; a hold does both at its release.
+    if (_held) return;
+    if (moveSecureValues()) {
+        _dirty = true;
+        synchronize();
+    }
+}
+
+bool UserDefaults::moveSecureValues() {
     bool moved = false;
-    for (const QString& key : keys) {
+    for (const QString& key : std::as_const(_secureKeys)) {
         auto it = _values.find(key);
         if (it == _values.end()) continue;
         if (!setSecureValue(key, it.value())) {
@@ -293,10 +307,24 @@ void UserDefaults::setSecureKeys(const QStringList& keys) {
         _values.erase(it);
         moved = true;
     }
-    if (moved) {
-        _dirty = true;
-        synchronize();
-    }
+    return moved;
+}
+
+void UserDefaults::holdWrites() {
+    std::lock_guard lock(_mutex);
+    _held = true;
+}
+
+bool UserDefaults::releaseWrites() {
+    std::lock_guard lock(_mutex);
+    _held = false;
+    if (moveSecureValues()) _dirty = true;
+    return synchronize();
+}
+
+bool UserDefaults::writesHeld() const {
+    std::lock_guard lock(_mutex);
+    return _held;
 }
 
 QStringList UserDefaults::secureKeys() const {

@@ -21,6 +21,13 @@ namespace pf {
 //
 // Secure keys: values under the names given to setSecureKeys() live in the keychain instead of the
 // file, behind the same getters and setters; the plain file never holds them.
+//
+// Held writes (the launch): between holdWrites() and releaseWrites() nothing is written to disk.
+// Every change still takes effect at once for readers; synchronize() and the automatic save leave
+// it for the release, and plain values of secure names stay readable where they are until the
+// release moves them (the keychain first, then the file without them). The file stays the
+// complete state of before the hold, so an end before the release loses only what the hold kept;
+// quitting the application releases.
 class UserDefaults final {
 public:
     static UserDefaults& standardUserDefaults();
@@ -55,11 +62,18 @@ public:
     void setInteger(qint64 value, const QString& key);
     void setDouble(double value, const QString& key);
     void removeObjectForKey(const QString& key);
-    // Writes the plain values to the file now; false when that failed.
+    // Writes the plain values to the file now; false when that failed. While writes are held it
+    // writes nothing and leaves the changes to releaseWrites().
     bool synchronize();
 
+    void holdWrites();
+    // Ends the hold: moves plain values of secure names to the keychain, then writes the file when
+    // anything changed; false when a write failed.
+    bool releaseWrites();
+    bool writesHeld() const;
+
     // Names whose values are kept in the keychain. Values of these names already in the plain
-    // file move to the keychain.
+    // file move to the keychain (while writes are held: at the release).
     void setSecureKeys(const QStringList& keys);
     QStringList secureKeys() const;
     bool isSecureKey(const QString& key) const;
@@ -74,13 +88,17 @@ private:
     bool writeFile();
     QVariant secureValue(const QString& key) const;
     bool setSecureValue(const QString& key, const QVariant& value);
+    // Moves plain values of secure names to the keychain; true when the file must be rewritten.
+    bool moveSecureValues();
 
     mutable std::recursive_mutex _mutex;
     QString _path;
-    QVariantMap _values;  // plain values only
+    // Plain values, and values of secure names not moved to the keychain yet (held writes).
+    QVariantMap _values;
     QSet<QString> _secureKeys;
     bool _dirty = false;
     bool _saveScheduled = false;
+    bool _held = false;
     // Guards the scheduled save against a dropped instance.
     std::unique_ptr<QObject> _context;
 };

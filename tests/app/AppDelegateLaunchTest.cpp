@@ -361,7 +361,11 @@ TEST_F(AppDelegateLaunchTest, SplashPictureFollowsTheServer) {
         server.reply("GET", "/sid/snsSplashService/vid/getLatestSplash",
                      Reply::ok(QJsonObject{{"path", c.replyPath}}));
         launch();
-        ASSERT_TRUE(waitForRequests("/sid/snsSplashService/vid/getLatestSplash"));
+        // The request follows the first paint.
+        ASSERT_TRUE(testing_support::spinUntil([&] {
+            clock.advance(0);
+            return server.requestCount("/sid/snsSplashService/vid/getLatestSplash") >= 1;
+        }));
         if (c.downloads) {
             ASSERT_TRUE(testing_support::spinUntil(
                 [&] { return defaults().stringForKey("flashimageurl") == c.expectedStored; }));
@@ -373,6 +377,39 @@ TEST_F(AppDelegateLaunchTest, SplashPictureFollowsTheServer) {
         EXPECT_EQ(QFile::exists(cachedFile(oldAddress)), c.oldFileKept);
         EXPECT_EQ(server.requestCount("/splash/new.png"), c.downloads);
         EXPECT_EQ(server.requestCount("/splash/old.png"), 0);
+        application.reset();
+        flush();
+    }
+}
+
+// The first frame waits for no peer: the launch sends the splash request once the window has
+// painted, or at the latest 2 s after the launch when no paint comes.
+TEST_F(AppDelegateLaunchTest, TheSplashRequestFollowsTheFirstPaint) {
+    const QString path = "/sid/snsSplashService/vid/getLatestSplash";
+    server.reply("GET", path, Reply::ok(QJsonObject{{"path", ""}}));
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "never painted");
+        clearDefaults();
+        server.clearRecord();
+        launch();
+        pf::Window* window = AppDelegate::app()->window();
+        if (!painted) window->hide();
+        settle();
+        EXPECT_EQ(server.requestCount(path), 0);
+        if (painted) {
+            ASSERT_TRUE(testing_support::spinUntil([&] {
+                clock.advance(0);
+                return server.requestCount(path) >= 1;
+            }));
+        } else {
+            clock.advance(AppDelegate::kSystemNetworkBackendLatestMs - 1);
+            settle();
+            EXPECT_EQ(server.requestCount(path), 0);
+            clock.advance(1);
+            ASSERT_TRUE(waitForRequests(path));
+        }
+        settle();
+        EXPECT_EQ(server.requestCount(path), 1);
         application.reset();
         flush();
     }

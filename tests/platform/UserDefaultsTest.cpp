@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 using pf::Keychain;
@@ -183,6 +184,73 @@ TEST_F(UserDefaultsTest, PlainValueOfANewlySecureKeyMovesToTheKeychain) {
     restart();
     defaults().setSecureKeys(kSecureKeys);
     EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+}
+
+// The launch holds the writes: its changes read back at once, nothing reaches the disk (neither
+// file changes, the secrets of an old home stay where they were) until the release, which moves
+// the secrets first and then writes the file without them.
+TEST_F(UserDefaultsTest, HeldWritesReadBackAtOnceAndReachTheDiskAtTheRelease) {
+    const QString secret = "chat-key-1234567";
+    defaults().setObject(secret, "chatkey");
+    defaults().setObject(QString("old"), "flag");
+    ASSERT_TRUE(defaults().synchronize());
+    const QByteArray before = plainFile();
+    restart();
+
+    defaults().holdWrites();
+    defaults().setSecureKeys(kSecureKeys);
+    defaults().setObject(QString("new"), "flag");
+    defaults().setBool(true, "voiceMode");
+    EXPECT_TRUE(defaults().synchronize());
+    QCoreApplication::processEvents();  // the automatic save's turn
+    EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+    EXPECT_EQ(defaults().stringForKey("flag"), "new");
+    EXPECT_EQ(plainFile(), before);
+    EXPECT_FALSE(Keychain::shared().contains("userdefaults", "chatkey"));
+
+    ASSERT_TRUE(defaults().releaseWrites());
+    EXPECT_FALSE(defaults().writesHeld());
+    EXPECT_FALSE(plainFileHolds(secret));
+    EXPECT_TRUE(plainFileHolds("new"));
+    restart();
+    defaults().setSecureKeys(kSecureKeys);
+    EXPECT_EQ(defaults().stringForKey("chatkey"), secret);
+    EXPECT_EQ(defaults().stringForKey("flag"), "new");
+    EXPECT_TRUE(defaults().boolForKey("voiceMode"));
+}
+
+// A secret set or removed while its old plain value waits for the release wins over that value.
+TEST_F(UserDefaultsTest, ASecretChangedDuringTheHoldIsNotOverwrittenByItsOldPlainValue) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removed" : "set");
+        defaults().setObject(QString("old-secret"), "password");
+        ASSERT_TRUE(defaults().synchronize());
+        restart();
+        defaults().holdWrites();
+        defaults().setSecureKeys(kSecureKeys);
+        if (remove)
+            defaults().removeObjectForKey("password");
+        else
+            defaults().setObject(QString("new-secret"), "password");
+        EXPECT_EQ(defaults().objectForKey("password").isValid(), !remove);
+        ASSERT_TRUE(defaults().releaseWrites());
+        restart();
+        defaults().setSecureKeys(kSecureKeys);
+        EXPECT_EQ(defaults().stringForKey("password"), remove ? QString() : QString("new-secret"));
+        EXPECT_FALSE(plainFileHolds("old-secret"));
+        defaults().removeObjectForKey("password");
+        ASSERT_TRUE(defaults().synchronize());
+        restart();
+    }
+}
+
+// Quitting while the writes are held writes them.
+TEST_F(UserDefaultsTest, ARestartDuringTheHoldWritesWhatItHeld) {
+    defaults().holdWrites();
+    defaults().setObject(QString("kept"), "flag");
+    restart();
+    EXPECT_EQ(defaults().stringForKey("flag"), "kept");
+    EXPECT_FALSE(defaults().writesHeld());
 }
 
 }  // namespace
