@@ -46,7 +46,7 @@ public:
     };
 
     // What the stream reports, on the main thread: connected and disconnected from the event loop,
-    // message, acknowledged and resumeRefused from inside the stream's reading.
+    // message, acknowledged, answered and resumeRefused from inside the stream's reading.
     struct Events {
         // Authenticated and bound (or resumed).
         std::function<void()> connected;
@@ -55,6 +55,9 @@ public:
         std::function<void(const Message&)> message;
         // The server acknowledged every stanza up to count (since stream management was enabled).
         std::function<void(int count)> acknowledged;
+        // The server answered a request for acknowledgement on this connection: it reads what the
+        // stream sends (the count of a resumption proves nothing of the kind).
+        std::function<void()> answered;
         // The server did not resume the stream; the stream is of no further use.
         std::function<void()> resumeRefused;
     };

@@ -62,6 +62,8 @@ public:
     std::function<void(int count)> onAcknowledged;
     // The server did not resume the stream; the client is of no further use.
     std::function<void()> onResumeRefused;
+    // The server answered a request for acknowledgement (not the count of a resumption).
+    std::function<void()> onAnswered;
 
     bool streamManagementActive() const { return m_smContext >= CtxSMEnabled; }
     // Stanzas sent under stream management, the last one's number.
@@ -138,6 +140,7 @@ private:
             // gloox resumes only a stream it enabled itself, not one it resumed.
             if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
             const int count = std::atoi(tag->findAttribute("h").c_str());
+            if (name == "a" && onAnswered) onAnswered();
             if (onAcknowledged && m_smContext >= CtxSMEnabled) onAcknowledged(count);
             return true;
         }
@@ -215,6 +218,9 @@ GXGlooxChatStream::GXGlooxChatStream(const Settings& settings) : _events(setting
     _client->onResumeRefused = [this] {
         if (_events.resumeRefused) _events.resumeRefused();
     };
+    _client->onAnswered = [this] {
+        if (_events.answered) _events.answered();
+    };
     _driver = std::make_unique<GlooxQtDriver>(*_client);
     _driver->setKeepAliveInterval(settings.keepAliveMs);
     _driver->setKeepAliveClock(settings.keepAliveClock);
@@ -236,6 +242,7 @@ GXGlooxChatStream::~GXGlooxChatStream() {
     _client->setHandlers(nullptr);
     _client->onAcknowledged = nullptr;
     _client->onResumeRefused = nullptr;
+    _client->onAnswered = nullptr;
     _client.reset();
     _handlers.reset();
 }

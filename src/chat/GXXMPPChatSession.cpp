@@ -117,6 +117,8 @@ bool GXXMPPChatSession::makeStream() {
     settings.events.disconnected = [this](GXChatStream::Error error) { onDisconnected(error); };
     settings.events.message = [this](const GXChatStream::Message& message) { onMessage(message); };
     settings.events.acknowledged = [this](int count) { acknowledged(count); };
+    // The stream reads what it is sent: a resumed one is sound.
+    settings.events.answered = [this] { cancelResumeCheck(); };
     // Called from inside the stream's parsing: the stream is replaced from the loop.
     settings.events.resumeRefused = [this] {
         QMetaObject::invokeMethod(this, &GXXMPPChatSession::resumeRefused, Qt::QueuedConnection);
@@ -128,6 +130,7 @@ bool GXXMPPChatSession::makeStream() {
 void GXXMPPChatSession::dropClient() {
     commitBatch();
     releaseWrites();
+    cancelResumeCheck();
     _online = false;
     _resuming = false;
     _connectFailing = false;
@@ -255,7 +258,15 @@ void GXXMPPChatSession::onConnected() {
     // server resumed the stream; the stream then sends again what the server had not acknowledged,
     // right after this returns, so the queue follows from the loop.
     _online = true;
-    if (_resuming) ++_resumptions;
+    if (_resuming) {
+        ++_resumptions;
+        // The request for acknowledgement below must be answered on this connection.
+        cancelResumeCheck();
+        _resumeCheckTimer = pf::Clock::shared().schedule(
+            kResumeAnswerTimeoutMs, [this] { resumeUnanswered(); }, this);
+    } else {
+        ++_logins;
+    }
     _resuming = false;
     if (_host) _host->setShouldReconnect(true);
     QMetaObject::invokeMethod(
@@ -286,6 +297,7 @@ void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
 void GXXMPPChatSession::onDisconnected(GXChatStream::Error error) {
     _online = false;
     _resuming = false;
+    cancelResumeCheck();
     emit offline(static_cast<int>(error));
     if (_userDisconnect) return;
     if (error == GXChatStream::Error::Conflict) {
@@ -310,6 +322,22 @@ void GXXMPPChatSession::resumeRefused() {
     dropClient();
     _resuming = false;
     connect();
+}
+
+void GXXMPPChatSession::resumeUnanswered() {
+    _resumeCheckTimer = 0;
+    if (!_stream || !_online || _userDisconnect) return;
+    // Resuming this stream again would meet the same deaf reading: a new login, which replaces the
+    // server's stream; the unacknowledged ones follow under their ids.
+    qCInfo(lcXmpp) << "resumed chat stream does not answer; logging in again";
+    dropClient();
+    emit offline(static_cast<int>(GXChatStream::Error::Lost));
+    connect();
+}
+
+void GXXMPPChatSession::cancelResumeCheck() {
+    if (_resumeCheckTimer) pf::Clock::shared().cancel(_resumeCheckTimer);
+    _resumeCheckTimer = 0;
 }
 
 void GXXMPPChatSession::scheduleReconnect() {

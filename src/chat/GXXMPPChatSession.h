@@ -44,8 +44,11 @@ class GXChatInbox;
 //
 // A stream lost by accident is resumed where the server allows it, so nothing the server already
 // has is sent again; after a full login the messages the server never acknowledged go again under
-// their ids (the receiver keeps one copy per id). The partner's delivery receipts are answered but
-// decide nothing here.
+// their ids (the receiver keeps one copy per id). A resumed stream must answer the session's first
+// request for acknowledgement within 10 s: a server may resume a stream and then read nothing more
+// of it (prosody feeds the new connection to the cut one's parser, which a cut in mid-stanza leaves
+// inside that stanza), so a silent resumed stream is given up and the session logs in anew. The
+// partner's delivery receipts are answered but decide nothing here.
 //
 // When the server ends the stream because the same account logged in elsewhere ("conflict"), the
 // session stops reconnecting by itself: the next connect() (the application becoming active, a
@@ -56,6 +59,7 @@ public:
     static constexpr qint64 kReconnectIntervalMs = 10000;
     static constexpr qint64 kKeepAliveMs = 180000;
     static constexpr qint64 kReceiptTimeoutMs = 5000;
+    static constexpr qint64 kResumeAnswerTimeoutMs = 10000;
 
     explicit GXXMPPChatSession(GXChatSessionHost* host, QObject* parent = nullptr);
     ~GXXMPPChatSession() override;
@@ -103,6 +107,8 @@ public:
     // Whether the current stream runs under stream management; resumptions since creation.
     bool streamManaged() const;
     int resumptions() const { return _resumptions; }
+    // Streams that logged in anew (not resumed) since creation.
+    int logins() const { return _logins; }
     // Messages this session wrote to a stream (each try counts; gloox's resends on a resumed
     // stream do not).
     int messagesWritten() const { return _messagesWritten; }
@@ -146,6 +152,9 @@ private:
     void onMessage(const GXChatStream::Message& message);
     void acknowledged(int count);
     void resumeRefused();
+    // A resumed stream did not answer in time: it is given up for a new login.
+    void resumeUnanswered();
+    void cancelResumeCheck();
     void onDisconnected(GXChatStream::Error error);
     void scheduleReconnect();
     void flushQueued();
@@ -187,6 +196,8 @@ private:
     quint64 _reconnectTimer = 0;
     int _streamsMade = 0;
     int _resumptions = 0;
+    int _logins = 0;
+    quint64 _resumeCheckTimer = 0;  // a resumed stream's first answer is due
     int _messagesWritten = 0;
     bool _replaced = false;
     bool _resuming = false;

@@ -21,6 +21,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <utility>
+
 using testing_support::ProsodyServer;
 using testing_support::spinUntil;
 using testing_support::TcpProxy;
@@ -151,7 +153,8 @@ enum class Fault {
     ReceiverRestart,
     NoAcknowledgement,
     PartnerOffline,
-    ShortCutResumes
+    ShortCutResumes,
+    ResumedStreamUnread
 };
 
 class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
@@ -194,6 +197,7 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
         }
     };
     const int half = kMessagesEachWay / 2;
+    bool unread = false;
     sendSome(0, half);
     testing_support::spinUntil([] { return false; }, 200);
 
@@ -258,6 +262,16 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
             proxyA.cutAll();
             sendSome(half, half);
             break;
+        case Fault::ResumedStreamUnread:
+            // The server resumes the cut stream, then reads nothing more of it (prosody, when the cut
+            // left half a stanza in its parser, takes all that follows for the rest of that stanza).
+            QObject::connect(a.session.get(), &GXXMPPChatSession::online, &proxyA, [&] {
+                if (a.session->resumptions() != 1 || std::exchange(unread, true)) return;
+                proxyA.stopReadingOpenConnections();
+            });
+            proxyA.cutAll();
+            sendSome(half, half);
+            break;
     }
 
     // Let the sessions come back, the waits end, and the failed ones be resent until all arrived.
@@ -301,9 +315,21 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     }
     if (fault == Fault::ShortCutResumes || fault == Fault::CutBeforeWrite ||
         fault == Fault::NoAcknowledgement) {
-        // The cut stream was resumed, and nothing was written twice.
+        // The cut stream was resumed, and nothing was written twice. A cut that caught a burst on
+        // its way may leave the server's parser in mid-stanza, and then the server loses the
+        // resumed stream (as in the row below): a new login writes again what it never had.
         EXPECT_EQ(a.session->resumptions(), 1);
-        EXPECT_EQ(a.session->messagesWritten(), kMessagesEachWay);
+        std::printf("[ fault ] row %d: logins %d, messages written %d\n", static_cast<int>(fault),
+                    a.session->logins(), a.session->messagesWritten());
+        if (a.session->logins() == 1) {
+            EXPECT_EQ(a.session->messagesWritten(), kMessagesEachWay);
+        }
+    }
+    if (fault == Fault::ResumedStreamUnread) {
+        // The silent resumed stream was given up for a new login.
+        EXPECT_TRUE(unread);
+        EXPECT_EQ(a.session->resumptions(), 1);
+        EXPECT_EQ(a.session->logins(), 2);
     }
     for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         SCOPED_TRACE(from->user.toStdString());
@@ -319,7 +345,8 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
 INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
                          ::testing::Values(Fault::CutBeforeWrite, Fault::CutAfterWrite, Fault::ServerRestart,
                                            Fault::ReceiverRestart, Fault::NoAcknowledgement,
-                                           Fault::PartnerOffline, Fault::ShortCutResumes),
+                                           Fault::PartnerOffline, Fault::ShortCutResumes,
+                                           Fault::ResumedStreamUnread),
                          [](const ::testing::TestParamInfo<Fault>& info) {
                              switch (info.param) {
                                  case Fault::CutBeforeWrite:
@@ -336,6 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
                                      return std::string("PartnerOfflineGetsItAtLogin");
                                  case Fault::ShortCutResumes:
                                      return std::string("ShortCutResumesTheStream");
+                                 case Fault::ResumedStreamUnread:
+                                     return std::string("ResumedStreamThatReadsNothing");
                              }
                              return std::string("unknown");
                          });

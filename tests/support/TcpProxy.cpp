@@ -59,6 +59,10 @@ void TcpProxy::cutAll() {
     }
 }
 
+void TcpProxy::stopReadingOpenConnections() {
+    for (Pair* pair : _pairs) pair->unread = true;
+}
+
 void TcpProxy::accept() {
     while (QTcpSocket* client = _server.nextPendingConnection()) {
         ++_accepted;
@@ -76,7 +80,7 @@ void TcpProxy::accept() {
             const QByteArray bytes = pair->client->readAll();
             _clientBytes += bytes;
             if (onClientBytes) onClientBytes(bytes);
-            if (!pair->upstream) return;
+            if (!pair->upstream || pair->unread) return;
             if (pair->upstream->state() == QAbstractSocket::ConnectedState) {
                 pair->upstream->write(bytes);
             } else {

@@ -38,6 +38,9 @@ public:
     void setRefusing(bool refusing) { _refusing = refusing; }
     // Drops what the server sends instead of passing it on, while set.
     void setDroppingServerBytes(bool dropping) { _dropServer = dropping; }
+    // From now on what clients send on the connections open now is dropped, as by a server that no
+    // longer reads them; connections made later pass everything.
+    void stopReadingOpenConnections();
     // Called with each chunk a client sends (before it is passed on).
     std::function<void(const QByteArray&)> onClientBytes;
 
@@ -45,7 +48,8 @@ private:
     struct Pair {
         QPointer<QTcpSocket> client;
         QPointer<QTcpSocket> upstream;
-        QByteArray early;  // client bytes before the upstream connected
+        QByteArray early;     // client bytes before the upstream connected
+        bool unread = false;  // client bytes are dropped
     };
     void accept();
     QTcpServer _server;
