@@ -1,6 +1,7 @@
 // The reply envelope of the community service and the getters every model parser reads it with.
 #include "FuzzInput.h"
 
+#include "platform/NSStringExtend.h"
 #include "services/WQJSON.h"
 
 #include <QVariantList>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!envelope) return 0;
     (void)envelope->isSuccessful();
     fuzz::check(!envelope->message().isNull(), "an envelope's message is never null");
-    (void)WQJSON::countWithTheString(envelope->message());
+    (void)NSStringExtend::countWithTheString(envelope->message());
     (void)envelope->description();
     (void)envelope->logDescription();
     readAll(envelope->data(), 0);

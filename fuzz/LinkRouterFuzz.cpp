@@ -2,7 +2,7 @@
 // turn a link's code into a 64-bit id, and Qt's URL reading of web links.
 #include "FuzzInput.h"
 
-#include "kit/NSStringExtend.h"
+#include "platform/NSStringExtend.h"
 #include "router/GXURLJump.h"
 #include "router/GXURLJumpSub.h"
 

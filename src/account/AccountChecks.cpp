@@ -1,6 +1,6 @@
 #include "account/AccountChecks.h"
 
-#include "services/WQJSON.h"
+#include "platform/NSStringExtend.h"
 
 #include <QRegularExpression>
 
@@ -90,7 +90,7 @@ QString AccountChecks::completionNickname(const QString& nickname) {
     static const QRegularExpression allowed(QStringLiteral("^[\\x{4e00}-\\x{9fa5}a-zA-Z0-9_]+$"));
     if (nickname.isEmpty()) return QString();
     if (!allowed.match(nickname).hasMatch()) return QStringLiteral("昵称仅支持中文、字母、数字以及\"_\"");
-    const int count = WQJSON::countWithTheString(nickname);
+    const int count = NSStringExtend::countWithTheString(nickname);
     if (count < 4 || count > 10) return QStringLiteral("昵称长度须为2-5个字");
     return QString();
 }

@@ -1,6 +1,6 @@
 #include "circlemodels/GXCircleCreateForm.h"
 
-#include "services/WQJSON.h"
+#include "platform/NSStringExtend.h"
 
 namespace GXCircleCreateForm {
 
@@ -25,7 +25,8 @@ int descriptionCounter(const QString& description) { return kDescriptionLimit - 
 QString validate(const QString& name, int counter, const std::optional<GXCircleClassification>& category) {
     const QString circle = QStringLiteral("圈子");
     if (name.isEmpty()) return QStringLiteral("请填写%1名称").arg(circle);
-    if (WQJSON::countWithTheString(name) > kNameLimit) return QStringLiteral("%1名称过长").arg(circle);
+    if (NSStringExtend::countWithTheString(name) > kNameLimit)
+        return QStringLiteral("%1名称过长").arg(circle);
     if (counter < 0) return QStringLiteral("%1介绍内容过长哦").arg(circle);
     if (!category || category->name.isEmpty()) return QStringLiteral("请选择%1分类").arg(circle);
     return {};

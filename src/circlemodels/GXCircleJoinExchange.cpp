@@ -2,7 +2,7 @@
 
 #include "circlemodels/GXCircleCodes.h"
 #include "circlemodels/GXCircleValues.h"
-#include "services/WQJSON.h"
+#include "platform/NSStringExtend.h"
 
 namespace GXCircleJoinExchange {
 
@@ -98,6 +98,6 @@ void applyToDetail(GXCircleDetailModel& model, const QString& action) {
         model.relation = apply ? int(GXCircleRelation::Pending) : int(GXCircleRelation::Member);
 }
 
-int unitsLeft(const QString& message) { return kApplyLimit - WQJSON::countWithTheString(message); }
+int unitsLeft(const QString& message) { return kApplyLimit - NSStringExtend::countWithTheString(message); }
 
 }  // namespace GXCircleJoinExchange

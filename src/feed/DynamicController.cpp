@@ -153,11 +153,9 @@ void DynamicController::configList(DynamicFeedView* list, int type) {
     });
     // Only an empty older page ends the feed; a full first page starts it again, and a first page
     // that brings nothing to an empty list ends it.
-    pages->setEndRule([](const GXPageCursor& cursor, int count, int rowsBefore, bool ended) {
-        if (!cursor.isNewer()) return ended || count == 0;
-        if (count == kFullPage) return false;
-        return ended || (rowsBefore == 0 && count == 0);
-    });
+    pages->setPageSize(kFullPage);
+    pages->setOlderEndsOnlyWhenEmpty(true);
+    pages->setFirstPageEnd(GXFirstPageEnd::FullOrEmptyOnly);
     pages->setOnLoaded([this, type](const GXPageCursor& cursor, const ServiceFailure& failure) {
         pageLoaded(type, cursor, failure);
     });

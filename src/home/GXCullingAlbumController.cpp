@@ -159,8 +159,10 @@ void GXCullingAlbumController::pageAnswered(const GXPageCursor& cursor, const Se
     if (cursor.isNewer() && transport) showReloadButton();
 }
 
-void GXCullingAlbumController::cullingAlbumSquareViewDidClicked(CullingAlbumSquareView* view) {
-    const GXCullingAlbumItem& item = view->albumItem();
+void GXCullingAlbumController::cullingAlbumSquareViewDidClicked(pf::View* view) {
+    auto* tile = qobject_cast<CullingAlbumSquareView*>(view);
+    if (!tile) return;
+    const GXCullingAlbumItem& item = tile->albumItem();
     pf::NavigationController* nav = navigationController();
     auto open = [nav](const QString& screen, const QVariantMap& values) {
         GXScreenRegistry::pushScreen(nav, screen, values);

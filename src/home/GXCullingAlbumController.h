@@ -46,7 +46,7 @@ public:
     void reloadButtonClicked(pf::Button* button) override;
 
     // CullingClicking
-    void cullingAlbumSquareViewDidClicked(CullingAlbumSquareView* view) override;
+    void cullingAlbumSquareViewDidClicked(pf::View* view) override;
 
 protected:
     void loadView() override;

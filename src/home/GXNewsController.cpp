@@ -156,9 +156,7 @@ NewsSubscription::List* GXNewsController::makeList(NewsSubscription* subscriptio
     // A failed page leaves the list as it was and says nothing.
     list->setSilentOnFailure(true);
     // A refresh decides the end by its size; a later page ends the list only when it brings nothing.
-    list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
-        return cursor.replaces ? count < HomeService::kNewsPageSize : ended || count == 0;
-    });
+    list->setOlderEndsOnlyWhenEmpty(true);
     list->setStamp([](const NewsSubscription::Item& item) {
         return QString::number(item && item->basicInfo() ? item->basicInfo()->timeCreate() : 0);
     });

@@ -1,12 +1,12 @@
 #include "kit/GXActionSheetView.h"
 
 #include "kit/KitMetrics.h"
-#include "kit/NSStringExtend.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "platform/NSStringExtend.h"
 #include "platform/Screen.h"
 #include "platform/TapGestureRecognizer.h"
 

@@ -2,7 +2,6 @@
 
 #include "kit/GXNavigationBar.h"
 #include "kit/GXThemeManager.h"
-#include "kit/NSStringExtend.h"
 #include "kit/ScreenMetrics.h"
 #include "kit/UIViewControllerExtend.h"
 #include "platform/Button.h"
@@ -10,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/GXSessionRelogin.h"

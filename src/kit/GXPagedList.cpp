@@ -218,19 +218,29 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, const
     }
     _answered = true;
     const bool endedBefore = _ended;
-    // A refused page changes nothing and says nothing.
-    if (!failure) {
+    // A refused page changes nothing and says nothing; so does an empty first page where that
+    // option is set.
+    const bool keeps =
+        cursor.replaces && answer.count == 0 && _firstPageEnd == GXFirstPageEnd::BySizeUnlessEmpty;
+    if (!failure && !keeps) {
         const int rowsBefore = rowCount();
         const int count = answer.count;
         apply();
         const bool shortPage = count < _pageSize;
         if (cursor.replaces) {
-            _ended = shortPage;
+            if (_firstPageEnd != GXFirstPageEnd::FullOrEmptyOnly)
+                _ended = shortPage;
+            else if (!shortPage)
+                _ended = false;
+            else if (count == 0 && rowsBefore == 0)
+                _ended = true;
             _pagesLoaded = 1;
             _received = count;
             _counted = answer.counted;
         } else {
-            if (shortPage && (!cursor.isNewer() || cursor.fromStart)) _ended = true;
+            if (!cursor.isNewer() ? (_olderEndsOnlyWhenEmpty ? count == 0 : shortPage)
+                                  : shortPage && cursor.fromStart)
+                _ended = true;
             if (!cursor.isNewer()) ++_pagesLoaded;
             _received += count;
             _counted += answer.counted;
@@ -252,7 +262,6 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, const
             else
                 _ended = *answer.end == GXPageEnd::Last;
         }
-        if (_endRule) _ended = _endRule(cursor, count, rowsBefore, endedBefore);
         if (_neverEnds) _ended = false;
         if (_refreshOnly) _ended = true;
     }

@@ -28,6 +28,19 @@ using GXPageTotal = std::optional<qint64>;
 // first page whose own count ended it, a further page that held no entries).
 enum class GXPageEnd { Last, More, Unchanged };
 
+// How a page that replaces the rows (a first page, a pull-down with setRefreshFromStart()) decides
+// the end of paging, before what the reply itself says (a total, a next path, a GXPageEnd).
+enum class GXFirstPageEnd {
+    // By its size: a short page ends paging, a full one lets it go on.
+    BySize,
+    // By its size, but a page that brings nothing changes nothing: the rows and the end of paging
+    // stay as they were.
+    BySizeUnlessEmpty,
+    // Only a full page and an empty list decide: paging goes on after a full page, and ends when a
+    // page brings nothing to an empty list; any other page leaves the end as it was.
+    FullOrEmptyOnly,
+};
+
 // Where a page starts, in the shape the list's service pages by.
 struct GXPageCursor {
     enum class Shape {
@@ -71,7 +84,8 @@ struct GXPageCursor {
 //   the end while an older one loads, starts nothing; a first page (loadFirstPage(), or a
 //   pull-down that replaces the rows) overtakes whatever runs, and an overtaken answer is dropped;
 // - a page shorter than pageSize() ends paging when it is an older page or the first page; a newer
-//   page on top of rows never ends it; a first page that replaces the rows decides it anew;
+//   page on top of rows never ends it; a first page that replaces the rows decides it anew (the
+//   options setOlderEndsOnlyWhenEmpty() and setFirstPageEnd() change these two rules);
 // - a transport failure (network, HTTP status) shows GXTipView::tipNetworkFail() and keeps the
 //   rows, the paging state and the blank label; a refused page keeps the rows silently;
 // - the blank label (blankText()) shows over the list while it has no rows, once a page answered;
@@ -159,10 +173,13 @@ public:
     // Whether a load may start now (a screen that loads only when signed in or online); a load it
     // refuses starts nothing.
     void setCanLoad(std::function<bool(const GXPageCursor&)> canLoad) { _canLoad = std::move(canLoad); }
-    // Decides the end of paging after a page instead of the page-size rule: the page's cursor, its
-    // size, the rows before it and whether paging had ended; answers whether it has ended now.
-    using EndRule = std::function<bool(const GXPageCursor& cursor, int count, int rowsBefore, bool ended)>;
-    void setEndRule(EndRule rule) { _endRule = std::move(rule); }
+    // An older page ends paging only when it brings nothing, whatever its size (a service whose
+    // further pages may come short while more follow).
+    bool olderEndsOnlyWhenEmpty() const { return _olderEndsOnlyWhenEmpty; }
+    void setOlderEndsOnlyWhenEmpty(bool only) { _olderEndsOnlyWhenEmpty = only; }
+    // How a page that replaces the rows decides the end of paging (GXFirstPageEnd::BySize by default).
+    GXFirstPageEnd firstPageEnd() const { return _firstPageEnd; }
+    void setFirstPageEnd(GXFirstPageEnd rule) { _firstPageEnd = rule; }
     // Called after every page that was not dropped, applied or failed, with the rows updated.
     void setOnLoaded(std::function<void(const GXPageCursor&, const ServiceFailure&)> onLoaded) {
         _onLoaded = std::move(onLoaded);
@@ -335,7 +352,8 @@ private:
     std::function<bool(const GXPageCursor&)> _silentFor;
     std::function<void(const GXPageCursor&, const ServiceFailure&)> _onLoaded;
     std::function<bool(const GXPageCursor&)> _canLoad;
-    EndRule _endRule;
+    bool _olderEndsOnlyWhenEmpty = false;
+    GXFirstPageEnd _firstPageEnd = GXFirstPageEnd::BySize;
     double _headerHeight = 0;
     std::function<double(int)> _headerHeightOf;
     std::function<pf::View*()> _makeHeader;
@@ -413,8 +431,9 @@ private:
 //   _list->loadFirstPage();
 //
 // A list that breaks a rule takes an option: setRefreshFromStart() (a pull-down replaces the
-// rows), setMerge() (a page merges into the rows its own way), setNeverEnds(), setRefreshOnly()
-// (the whole list in one page), setSections() (a row shows as a section of several table rows).
+// rows), setMerge() (a page merges into the rows its own way), setNeverEnds(),
+// setOlderEndsOnlyWhenEmpty() and setFirstPageEnd() (how pages end paging), setRefreshOnly() (the
+// whole list in one page), setSections() (a row shows as a section of several table rows).
 template <class Row>
 class GXPagedList final : public GXPagedListBase {
 public:

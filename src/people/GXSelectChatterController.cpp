@@ -77,22 +77,13 @@ void GXSelectChatterController::loadView() {
     _attention->setPageSize(FindPersonService::kAttentionPageSize);
     // A pull-down loads the first page again; one that brings nobody changes nothing.
     _attention->setRefreshFromStart(true);
+    _attention->setFirstPageEnd(GXFirstPageEnd::BySizeUnlessEmpty);
     _attention->setStamp([](const Person& person) { return person->mdlTimestamp; });
     _attention->setLoader([this](const GXPageCursor& at, List::Done done) {
         FindPersonService::myAttentionPage(
             this,
             QString::fromLatin1(at.isNewer() ? FindPersonService::kPageNewer : FindPersonService::kPageOlder),
             at.isNewer() ? QString() : at.stamp, std::move(done));
-    });
-    _attention->setMerge([](QList<Person>& rows, QList<Person> page, const GXPageCursor& cursor) {
-        if (!cursor.isNewer())
-            rows.append(page);
-        else if (!page.isEmpty())
-            rows = std::move(page);
-    });
-    _attention->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
-        if (cursor.isNewer() && count == 0) return ended;
-        return count < FindPersonService::kAttentionPageSize;
     });
     _attention->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) {
         _model.arrAttention() = _attention->rows();

@@ -3,7 +3,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTipView.h"
 #include "kit/KitService.h"
-#include "kit/NSStringExtend.h"
+#include "platform/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"

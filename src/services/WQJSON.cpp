@@ -90,12 +90,6 @@ std::unique_ptr<WQJSON> WQJSON::wqjsonFromData(const QByteArray& body) {
     return envelope;
 }
 
-qint32 WQJSON::countWithTheString(const QString& text) {
-    qint32 count = 0;
-    for (const QChar unit : text) count += unit.unicode() <= 0xFF ? 1 : 2;
-    return count;
-}
-
 QString WQJSON::logDescription() const {
     return QString("\n state : %1   status : %2\n msg : %3")
         .arg(_state ? "1" : "0", _status ? "1" : "0", _message);

@@ -13,8 +13,6 @@ public:
     // The envelope of a reply body, or nullptr when the body holds none (empty, not UTF-8, not
     // JSON, not an object, or no "json" object in it).
     static std::unique_ptr<WQJSON> wqjsonFromData(const QByteArray& body);
-    // Display length: a UTF-16 unit in U+0000..U+00FF counts 1, any other 2.
-    static qint32 countWithTheString(const QString& text);
 
     bool state() const { return _state; }
     void setState(bool state) { _state = state; }

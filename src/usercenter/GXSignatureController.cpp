@@ -6,9 +6,9 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/TextView.h"
-#include "services/WQJSON.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void GXSignatureController::placeClearButton() {
 
 void GXSignatureController::textChanged() {
     if (!_tvSignature) return;
-    const qint32 units = WQJSON::countWithTheString(_tvSignature->text());
+    const qint32 units = NSStringExtend::countWithTheString(_tvSignature->text());
     _btnClear->setTitle(QString::number(kMaxSignatureUnits - units));
     _labTip->setHidden(units > 0);
 }
@@ -138,7 +138,7 @@ void GXSignatureController::done() {
     _tvSignature->resignFirstResponder();
     const QString text = _tvSignature->text();
     // The untrimmed text counts.
-    if (WQJSON::countWithTheString(text) > kMaxSignatureUnits) {
+    if (NSStringExtend::countWithTheString(text) > kMaxSignatureUnits) {
         GXTipView::showWithTitle(QStringLiteral("个人介绍长度不能超过%1").arg(kMaxSignatureUnits));
         return;
     }

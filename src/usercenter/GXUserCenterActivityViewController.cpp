@@ -64,11 +64,6 @@ void GXUserCenterActivityViewController::loadView() {
     _list->setMerge([this](QList<Row>& rows, QList<Row> page, const GXPageCursor& cursor) {
         place(rows, std::move(page), cursor);
     });
-    // The rows' time stamps decide the end, not the card.
-    _list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
-        if (cursor.isNewer() && !cursor.fromStart) return ended;
-        return ended || count < kPageSize;
-    });
     _list->setCellMaker([this](pf::TableView* table, const Row& row, int) { return makeCell(table, row); });
     _list->setRowHeight(
         [](const Row& row, int) { return row.card ? kRecommendCardHeight : kActivityRowHeight; });

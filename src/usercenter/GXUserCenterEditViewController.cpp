@@ -9,13 +9,13 @@
 #include "platform/DatePicker.h"
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "platform/NSStringExtend.h"
 #include "platform/NavigationController.h"
 #include "platform/TapGestureRecognizer.h"
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "services/GXDistrict.h"
 #include "services/ServiceFailure.h"
-#include "services/WQJSON.h"
 #include "session/GXUserCenterModel.h"
 #include "usercenter/GXSignatureController.h"
 #include "usercenter/UserCenterService.h"
@@ -427,7 +427,7 @@ void GXUserCenterEditViewController::textFieldDidEndEditing(pf::TextField* textF
             saveInfoToServerWith(text, QStringLiteral("mobile"));
     } else if (title == QStringLiteral("昵称")) {
         if (unchanged(s.name, _userInfoEditing.name)) return;
-        const qint32 units = WQJSON::countWithTheString(text);
+        const qint32 units = NSStringExtend::countWithTheString(text);
         static const QRegularExpression kNickname(QStringLiteral("^[\u4e00-\u9fa5a-zA-Z0-9_]+$"));
         if (units < 4 || units > 10) {
             GXTipView::showWithTitle(QStringLiteral("昵称长度应为4-10"));
@@ -535,7 +535,7 @@ void GXUserCenterEditViewController::editSignature() {
 void GXUserCenterEditViewController::signatureFinished(const QString& text) {
     _userInfoEditing.introduction = text;
     refreshUI();
-    if (WQJSON::countWithTheString(text) > kMaxSignatureUnits) {
+    if (NSStringExtend::countWithTheString(text) > kMaxSignatureUnits) {
         GXTipView::showWithTitle(QStringLiteral("个人介绍长度不能超过%1").arg(kMaxSignatureUnits));
         return;
     }

@@ -11,10 +11,10 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/NSStringExtend.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
 #include "services/ServiceFailure.h"
-#include "services/WQJSON.h"
 #include "userrows/UserProfileService.h"
 
 namespace {
@@ -198,7 +198,7 @@ void GXRemarkView::done() {
         return;
     }
     if (!text.isEmpty()) {
-        const qint32 units = WQJSON::countWithTheString(text);
+        const qint32 units = NSStringExtend::countWithTheString(text);
         if (units < kMinRemarkUnits || units > kMaxRemarkUnits) {
             GXTipView::showWithTitle(QStringLiteral("备注长度须为4-10"));
             return;

@@ -27,7 +27,7 @@ class GXRemarkView final : public pf::View, public pf::TextFieldDelegate {
 public:
     using Completion = std::function<void(bool success, const std::optional<QString>& remark)>;
 
-    // The counted length a remark must have (see WQJSON::countWithTheString), and the most
+    // The counted length a remark must have (see NSStringExtend::countWithTheString), and the most
     // characters the field takes.
     static constexpr int kMinRemarkUnits = 4;
     static constexpr int kMaxRemarkUnits = 10;

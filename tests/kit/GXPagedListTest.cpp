@@ -579,29 +579,18 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     EXPECT_TRUE(list->loadOlder());
     EXPECT_EQ(calls.last().cursor.page, 2);
 
-    // A list that loads only when it may, and decides its end by a rule of its own (here: only an
-    // empty older page ends it; a full first page starts it again).
+    // A list that loads only when it may.
     make(Shape::TimeStamp);
     bool may = false;
     list->setCanLoad([&](const GXPageCursor&) { return may; });
-    list->setEndRule([](const GXPageCursor& cursor, int count, int, bool ended) {
-        if (!cursor.replaces) return ended || count == 0;
-        return count == kPageSize ? false : ended;
-    });
     list->loadFirstPage();
     EXPECT_FALSE(list->loadNewer());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(GXActivity::counter(), 0);
     may = true;
     list->loadFirstPage();
-    answer({30});
-    EXPECT_TRUE(list->hasMore()) << "a short page does not end this list";
-    list->loadOlder();
-    answer({});
-    EXPECT_FALSE(list->hasMore());
-    list->loadFirstPage();
-    answer({30});
-    EXPECT_TRUE(list->hasMore()) << "a first page starts paging over";
+    answer({30, 29, 28});
+    EXPECT_EQ(list->rows(), (Rows{30, 29, 28}));
 
     // A row in a section of its own.
     make(Shape::TimeStamp);
@@ -649,6 +638,86 @@ TEST_F(GXPagedListTest, OptionsForListsThatBreakARule) {
     answer({}, kTransport);
     EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
     EXPECT_EQ(list->rows(), (Rows{30, 29, 28}));
+}
+
+// The options of the end of paging, each through the pages that tell them apart: whether paging
+// goes on after each page, and the rows after the last. Pull-downs load from the start.
+TEST_F(GXPagedListTest, EndOfPagingOptions) {
+    using End = GXFirstPageEnd;
+    enum Step { First, Older, PullDown };
+    struct Page {
+        Step step;
+        Rows rows;
+        bool more;  // after the page
+    };
+    struct Case {
+        const char* name;
+        bool olderOnlyEmpty;
+        End first;
+        QList<Page> pages;
+        Rows rows;
+    };
+    const Rows full{30, 29, 28};
+    const Case cases[] = {
+        {"by size: a short older page ends",
+         false,
+         End::BySize,
+         {{First, full, true}, {Older, {27}, false}},
+         {30, 29, 28, 27}},
+        {"by size: a short first page ends, a full pull-down opens again",
+         false,
+         End::BySize,
+         {{First, {30}, false}, {PullDown, full, true}, {PullDown, {}, false}},
+         {}},
+        {"only an empty older page ends",
+         true,
+         End::BySize,
+         {{First, full, true}, {Older, {27}, true}, {Older, {26, 25, 24}, true}, {Older, {}, false}},
+         {30, 29, 28, 27, 26, 25, 24}},
+        {"an empty pull-down changes nothing, a short one ends",
+         false,
+         End::BySizeUnlessEmpty,
+         {{First, full, true}, {PullDown, {}, true}, {PullDown, {31}, false}, {PullDown, {}, false}},
+         {31}},
+        {"an empty first page on an empty list changes nothing",
+         false,
+         End::BySizeUnlessEmpty,
+         {{First, {}, true}},
+         {}},
+        {"a short first page leaves paging open, a full one opens it again",
+         true,
+         End::FullOrEmptyOnly,
+         {{First, {30}, true},
+          {Older, {}, false},
+          {PullDown, {31}, false},
+          {PullDown, full, true},
+          {PullDown, {31}, true}},
+         {31}},
+        {"a page that brings nothing ends an empty list only",
+         true,
+         End::FullOrEmptyOnly,
+         {{First, {}, false}, {PullDown, full, true}, {PullDown, {}, true}, {PullDown, {}, false}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(Shape::TimeStamp);
+        list->setRefreshFromStart(true);
+        list->setOlderEndsOnlyWhenEmpty(c.olderOnlyEmpty);
+        list->setFirstPageEnd(c.first);
+        int index = 0;
+        for (const Page& page : c.pages) {
+            SCOPED_TRACE(index++);
+            if (page.step == First) {
+                list->loadFirstPage();
+            } else {
+                ASSERT_TRUE(page.step == Older ? list->loadOlder() : list->loadNewer());
+            }
+            answer(page.rows);
+            EXPECT_EQ(list->hasMore(), page.more);
+        }
+        EXPECT_EQ(list->rows(), c.rows);
+    }
 }
 
 // The finger: a pull-down loads a newer page once while one runs and ends with its answer; a

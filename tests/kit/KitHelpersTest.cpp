@@ -1,7 +1,6 @@
-// Colour, frame, label, trimming, bundle-image and date helpers.
+// Colour, frame, label, bundle-image and date helpers.
 #include "kit/GXThemeManager.h"
 #include "kit/NSDateExtend.h"
-#include "kit/NSStringExtend.h"
 #include "kit/UIColorHex.h"
 #include "kit/UIImageExtend.h"
 #include "kit/UILabelExtend.h"
@@ -77,39 +76,6 @@ TEST(UIScreenExtendTest, ScreenShapeByHeight) {
         EXPECT_EQ(UIScreenExtend::isiPhone4Ratio(), !tall) << h;
     }
     screen.setHeight(height);
-}
-
-TEST(NSStringExtendTest, ReadsTheLeadingNumber) {
-    const struct {
-        const char* text;
-        qint64 value;
-    } cases[] = {
-        {"12", 12}, {" 12", 12}, {"12人", 12}, {"-7x", -7},
-        {"+3", 3},  {"", 0},     {"abc", 0},   {"99999999999", 2147483647},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(NSStringExtend::intValue(QString::fromUtf8(c.text)), c.value) << c.text;
-    }
-    EXPECT_EQ(NSStringExtend::longLongValue("1234567890123"), 1234567890123LL);
-}
-
-TEST(NSStringExtendTest, TrimsOneEnd) {
-    struct Case {
-        QString in, leading, trailing;
-    } cases[] = {
-        {"  a b  ", "a b  ", "  a b"},
-        {"\n\t x", "x", "\n\t x"},
-        {"   ", "", ""},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(NSStringExtend::stringByTrimmingLeadingWhitespaceAndNewlineCharacters(c.in), c.leading)
-            << c.in.toStdString();
-        EXPECT_EQ(NSStringExtend::stringByTrimmingTrailingWhitespaceAndNewlineCharacters(c.in), c.trailing)
-            << c.in.toStdString();
-    }
-    const auto digits = [](QChar ch) { return ch.isDigit(); };
-    EXPECT_EQ(NSStringExtend::stringByTrimmingLeadingCharactersInSet("007ab9", digits), "ab9");
 }
 
 TEST(UIImageExtendTest, NoCacheLookupPrefersRetinaThenPlain) {

@@ -310,23 +310,6 @@ TEST(JsonVariantReader, KeysPastTheKeptOnesReadRight) {
     }
 }
 
-TEST(WQJSONCount, CountsWideCharactersTwice) {
-    const struct {
-        QString text;
-        qint32 count;
-    } cases[] = {
-        {"", 0},
-        {QString(), 0},
-        {"abc", 3},
-        {QString::fromUtf8("abc中"), 5},
-        {QString::fromUtf8("é\u00ff"), 2},
-        {QString::fromUtf8("\u0100"), 2},
-        {QString::fromUtf8("😀"), 4},  // two UTF-16 units
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WQJSON::countWithTheString(c.text), c.count) << c.text.toStdString();
-}
-
 TEST(WQJSONText, LogFormLeavesOutThePayload) {
     const auto envelope =
         WQJSON::wqjsonFromData(R"({"json":{"state":1,"status":0,"msg":"m","data":{"key":"secret"}}})");

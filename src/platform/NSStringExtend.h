@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// Trimming at one end of a text, and reading the number a text starts with.
+// Text rules: trimming at one end of a text, reading the number a text starts with, and the display
+// length the input screens limit.
 class NSStringExtend final {
 public:
     // A set of characters, as a membership test.
@@ -22,4 +23,8 @@ public:
     // none; values beyond the type's range are clamped. "12人" reads 12.
     static qint32 intValue(const QString& text);
     static qint64 longLongValue(const QString& text);
+
+    // Display length: a UTF-16 unit in U+0000..U+00FF counts 1, any other 2 (a character outside
+    // the basic plane, two units, counts 4); 0 for an empty text.
+    static qint32 countWithTheString(const QString& text);
 };

@@ -1,4 +1,4 @@
-#include "kit/NSStringExtend.h"
+#include "platform/NSStringExtend.h"
 
 #include <limits>
 
@@ -57,4 +57,10 @@ qint32 NSStringExtend::intValue(const QString& text) {
 
 qint64 NSStringExtend::longLongValue(const QString& text) {
     return leadingInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+
+qint32 NSStringExtend::countWithTheString(const QString& text) {
+    qint32 count = 0;
+    for (const QChar unit : text) count += unit.unicode() <= 0xFF ? 1 : 2;
+    return count;
 }
