@@ -6,12 +6,18 @@
 #include "platform/View.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class GXPullRefreshTableView;
 
 // A plain table of fixed sections for screens that show what they already have: no pull-down, no
 // paging, no load-more footer (paged lists use GXPagedList). Each section gives its row count, a
 // cell maker, the rows' height, what a tap does and an optional header; the table asks them again
 // on reload(). A tapped row is deselected before its tap runs.
+//
+// GXRefreshTable builds on it for a list that comes whole in one answer and is pulled down to load
+// again: its table then sits in a pull list (pullList()), whose pull-down calls pulledDown().
 class GXSectionedTable : public pf::View, private pf::TableViewDataSource, private pf::TableViewDelegate {
     Q_OBJECT
 public:
@@ -42,10 +48,27 @@ public:
     void reload();
     // Told whenever the table scrolls (a screen closes its keyboard); optional.
     void setDidScroll(std::function<void()> didScroll) { _didScroll = std::move(didScroll); }
+    // Told when the finger leaves the table after dragging it; optional.
+    void setDidEndDragging(std::function<void(bool willDecelerate)> didEnd) {
+        _didEndDragging = std::move(didEnd);
+    }
 
     void layoutSubviews() override;
 
+protected:
+    struct WithPullList {};
+    // The table inside a pull list (pull-down header; no load-more footer).
+    GXSectionedTable(const QRectF& frame, pf::TableView::Style style, WithPullList);
+    // The pull list around the table; null for a plain table.
+    GXPullRefreshTableView* pullList() const { return _pullList; }
+    // The user pulled the table down (a table in a pull list).
+    virtual void pulledDown() {}
+
 private:
+    // Answers the pull list's questions for a table in a pull list.
+    class Pull;
+    // Makes the table ask its questions again at its next layout or read.
+    void askAgain();
     const Section* section(int index) const;
 
     int numberOfSections(pf::TableView* tableView) override;
@@ -59,6 +82,9 @@ private:
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;
 
     pf::TableView* _table = nullptr;
+    GXPullRefreshTableView* _pullList = nullptr;
+    std::unique_ptr<Pull> _pull;
     std::vector<Section> _sections;
     std::function<void()> _didScroll;
+    std::function<void(bool)> _didEndDragging;
 };
