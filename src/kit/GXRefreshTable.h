@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/GXPullRefreshTableView.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "kit/GXSectionedTable.h"
 #include "platform/Label.h"
 #include "services/ServiceFailure.h"
@@ -11,8 +13,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-class GXPullRefreshTableView;
 
 // A sectioned table whose rows come whole in one answer and load again when the user pulls the
 // table down: the talent ranking, all grades, the black list, a takeaway page. Use GXRefreshTable<Row>,

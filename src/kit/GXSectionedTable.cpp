@@ -94,6 +94,30 @@ void GXSectionedTable::reload() {
         _table->reloadData();
 }
 
+std::vector<GXSectionedTable::Section> GXSectionedTable::sectionsAnsweredBy(
+    GXPullRefreshTableViewDelegate* screen, int count) {
+    std::vector<Section> sections;
+    for (int index = 0; index < count; ++index) {
+        Section section;
+        section.rows = [this, screen, index] { return screen->numberOfRows(_table, index); };
+        section.cell = [screen, index](pf::TableView* table, int row) {
+            return screen->cellForRow(table, pf::IndexPath::forRow(row, index));
+        };
+        section.height = [this, screen, index](int row) {
+            return screen->heightForRow(_table, pf::IndexPath::forRow(row, index));
+        };
+        section.tap = [this, screen, index](int row) {
+            screen->didSelectRow(_table, pf::IndexPath::forRow(row, index));
+        };
+        section.header = [screen, index](pf::TableView* table) {
+            return screen->viewForHeader(table, index);
+        };
+        section.headerHeightNow = [this, screen, index] { return screen->heightForHeader(_table, index); };
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
 void GXSectionedTable::layoutSubviews() {
     const QRectF inside(QPointF(), bounds().size());
     if (_pullList)
@@ -126,7 +150,8 @@ double GXSectionedTable::heightForRow(pf::TableView*, const pf::IndexPath& index
 
 double GXSectionedTable::heightForHeader(pf::TableView*, int index) {
     const Section* s = section(index);
-    return s && s->header ? s->headerHeight : 0;
+    if (!s || !s->header) return 0;
+    return s->headerHeightNow ? s->headerHeightNow() : s->headerHeight;
 }
 
 double GXSectionedTable::heightForFooter(pf::TableView*, int) { return 0; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class GXPullRefreshTableView;
+class GXPullRefreshTableViewDelegate;
 
 // A plain table of fixed sections for screens that show what they already have: no pull-down, no
 // paging, no load-more footer (paged lists use GXPagedList). Each section gives its row count, a
@@ -33,6 +34,9 @@ public:
         // The section's header view (the table takes it) and its height; no header when unset.
         std::function<pf::View*(pf::TableView* table)> header;
         double headerHeight = 0;
+        // The header's height asked at every read, for a header that changes between reloads of
+        // the same sections; takes the place of headerHeight when set.
+        std::function<double()> headerHeightNow;
     };
 
     explicit GXSectionedTable(const QRectF& frame = {},
@@ -46,6 +50,9 @@ public:
     void setSections(std::vector<Section> sections);
     // Asks the sections again.
     void reload();
+    // `count` sections that pass the table's questions and taps on to a screen that answers them
+    // itself (rows, cells, heights, headers), asked at every read.
+    std::vector<Section> sectionsAnsweredBy(GXPullRefreshTableViewDelegate* screen, int count);
     // Told whenever the table scrolls (a screen closes its keyboard); optional.
     void setDidScroll(std::function<void()> didScroll) { _didScroll = std::move(didScroll); }
     // Told when the finger leaves the table after dragging it; optional.
@@ -54,6 +61,16 @@ public:
     }
 
     void layoutSubviews() override;
+
+    // The table's questions and its taps, as the table asks them.
+    int numberOfSections(pf::TableView* tableView) override;
+    int numberOfRows(pf::TableView* tableView, int section) override;
+    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
+    double heightForHeader(pf::TableView* tableView, int section) override;
+    double heightForFooter(pf::TableView* tableView, int section) override;
+    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
+    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
 
 protected:
     struct WithPullList {};
@@ -71,14 +88,6 @@ private:
     void askAgain();
     const Section* section(int index) const;
 
-    int numberOfSections(pf::TableView* tableView) override;
-    int numberOfRows(pf::TableView* tableView, int section) override;
-    pf::TableViewCell* cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
-    double heightForHeader(pf::TableView* tableView, int section) override;
-    double heightForFooter(pf::TableView* tableView, int section) override;
-    pf::View* viewForHeader(pf::TableView* tableView, int section) override;
-    void didSelectRow(pf::TableView* tableView, const pf::IndexPath& indexPath) override;
     void scrollViewDidScroll(pf::ScrollView* scrollView) override;
 
     pf::TableView* _table = nullptr;

@@ -57,7 +57,7 @@ void CartController::loadView() {
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     // The last row scrolls clear of the bar.
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         TakeawayService::cart(this, [done](std::shared_ptr<CartTCart> cart, const ServiceFailure& failure) {
             // A section per shop; an empty cart still answers, on a part that shows no section.
             const auto sections = [](const std::shared_ptr<CartTCart>& c) {
@@ -68,11 +68,11 @@ void CartController::loadView() {
             });
         });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         if (!page.isEmpty()) _cart = page.first().cart;
         rows = partsOf(_cart);
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         if (!failure)
             cartLoaded();
         else if (_cart)
@@ -106,7 +106,7 @@ void CartController::setSelected(qint64 itemId, bool selected) { _selected.inser
 void CartController::loadData(bool) {
     if (!_cart || !_cart->shopItems() || _cart->shopItems()->empty()) showLoadingView();
     // A newer load overtakes an older one: the older answer is dropped.
-    _list->loadFirstPage();
+    _list->load();
 }
 
 QList<CartController::Part> CartController::partsOf(const std::shared_ptr<CartTCart>& cart) {

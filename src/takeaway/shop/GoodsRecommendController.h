@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "kit/SideDrawerController.h"
 #include "platform/Clock.h"
 #include "takeaway/TakeawayPageList.h"
@@ -42,7 +42,7 @@ public:
         int section = 0;
         std::shared_ptr<IndexTakeawayIndex> index;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     const std::shared_ptr<IndexTakeawayIndex>& model() const { return _model; }
