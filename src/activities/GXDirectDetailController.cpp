@@ -139,35 +139,35 @@ void GXDirectDetailController::loadView() {
 }
 
 void GXDirectDetailController::setUpLiveList(const QRectF& frame) {
-    _liveList = new LiveList(frame, GXPageCursor::Shape::PageNumber);
+    _liveList = new LiveList(frame);
     _liveList->setBackgroundColor(kLiveBackground);
     _liveList->setBlankText(QString());
-    _liveList->setRefreshOnly(true);
     // This screen shows its own progress and failures.
     _liveList->setShowsProgress(false);
     _liveList->setSilentOnFailure(true);
     _liveList->table()->setTableFooterView(new pf::View(QRectF(0, 0, kPosterWidth, 80)));
     // Only the vote tab reloads on a pull-down.
-    _liveList->setLoader([this](const GXPageCursor&, LiveList::Done done) {
+    _liveList->setLoader([this](LiveList::Done done) {
         if (_selectedIndex == Vote) return loadVote(std::move(done));
         done(sectionRows(), ServiceFailure());
     });
-    LiveList::Sections sections;
-    sections.rows = [this](const int&, int section) { return numberOfRows(dataTable()->table(), section); };
-    sections.cell = [this](pf::TableView* table, const int&, const pf::IndexPath& at) {
-        return cellForRow(table, at);
-    };
-    sections.height = [this](const int&, const pf::IndexPath& at) {
-        return heightForRow(dataTable()->table(), at);
-    };
-    sections.tap = [this](const int&, const pf::IndexPath& at) { didSelectRow(dataTable()->table(), at); };
-    sections.headerHeight = [this](const int&, int section) {
-        return heightForHeader(dataTable()->table(), section);
-    };
-    sections.header = [this](const int&, int section) {
-        return viewForHeader(dataTable()->table(), section);
-    };
-    _liveList->setSections(std::move(sections));
+    // Each row is a section of this screen's table, whose rows this screen answers.
+    _liveList->setSectionPerRow([this](const int& section, int) {
+        GXSectionedTable::Section s;
+        s.rows = [this, section] { return numberOfRows(dataTable()->table(), section); };
+        s.cell = [this, section](pf::TableView* table, int row) {
+            return cellForRow(table, pf::IndexPath::forRow(row, section));
+        };
+        s.height = [this, section](int row) {
+            return heightForRow(dataTable()->table(), pf::IndexPath::forRow(row, section));
+        };
+        s.tap = [this, section](int row) {
+            didSelectRow(dataTable()->table(), pf::IndexPath::forRow(row, section));
+        };
+        s.header = [this, section](pf::TableView* table) { return viewForHeader(table, section); };
+        s.headerHeightNow = [this, section] { return heightForHeader(dataTable()->table(), section); };
+        return s;
+    });
     auto* left = new pf::SwipeGestureRecognizer([this](pf::GestureRecognizer*) { swipe(true); });
     left->setDirection(pf::SwipeGestureRecognizer::Left);
     _liveList->addGestureRecognizer(left);
@@ -719,7 +719,7 @@ void GXDirectDetailController::loadHudong(const std::optional<QString>& nextPage
 }
 
 void GXDirectDetailController::reloadTableviewBegin() {
-    if (_selectedIndex == Vote && _liveList) _liveList->loadNewer();
+    if (_selectedIndex == Vote && _liveList) _liveList->refresh();
     if (_selectedIndex == Hudong) loadHudong(std::nullopt);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/Clock.h"
 
@@ -49,7 +50,7 @@ public:
     using PostList = GXPagedList<std::shared_ptr<GXDynamicPost>>;
     // The intro and vote tabs: one row per table section (the section's number), shown as the
     // tab's sections; refreshed as a whole, never paged.
-    using LiveList = GXPagedList<int>;
+    using LiveList = GXRefreshTable<int>;
 
     explicit GXDirectDetailController(QObject* parent = nullptr);
     ~GXDirectDetailController() override;

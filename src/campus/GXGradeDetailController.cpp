@@ -57,24 +57,23 @@ void GXGradeDetailController::loadView() {
     GXController::loadView();
     GradeScreenLook::applyGradeColour(this);
     const QRectF content = contentRect();
-    // The whole list is one page: each school year a section, a pull-down has the service fetch
+    // The whole list comes in one answer: each school year a section, a pull-down has the service fetch
     // the grades again.
-    _list = new GXPagedList<int>(content, GXPageCursor::Shape::PageNumber);
-    _list->setRefreshOnly(true);
-    GXPagedList<int>::Sections sections;
-    sections.rows = [this](const int&, int section) {
-        return GradeListSource::numberOfRows(_scores, section);
-    };
-    sections.cell = [this](pf::TableView* table, const int&, const pf::IndexPath& at) {
-        return GradeListSource::cellForRow(_scores, table, at);
-    };
-    sections.height = [](const int&, const pf::IndexPath&) { return M::kGradeRowHeight; };
-    sections.headerHeight = [](const int&, int) { return M::kGradeSectionHeight; };
-    sections.header = [this](const int&, int section) {
-        return GradeListSource::viewForHeader(_scores, _list->table(), section, _heads);
-    };
-    _list->setSections(std::move(sections));
-    _list->setLoader([this](const GXPageCursor&, GXPagedList<int>::Done done) { load(std::move(done)); });
+    _list = new GXRefreshTable<int>(content);
+    _list->setSectionPerRow([this](const int& group, int) {
+        GXSectionedTable::Section section;
+        section.rows = [this, group] { return GradeListSource::numberOfRows(_scores, group); };
+        section.cell = [this, group](pf::TableView* table, int row) {
+            return GradeListSource::cellForRow(_scores, table, pf::IndexPath::forRow(row, group));
+        };
+        section.height = [](int) { return M::kGradeRowHeight; };
+        section.headerHeight = M::kGradeSectionHeight;
+        section.header = [this, group](pf::TableView* table) {
+            return GradeListSource::viewForHeader(_scores, table, group, _heads);
+        };
+        return section;
+    });
+    _list->setLoader([this](GXRefreshTable<int>::Done done) { load(std::move(done)); });
     view()->addSubview(_list);
     _table = _list->tableView();
 
@@ -124,12 +123,12 @@ void GXGradeDetailController::downloadData() {
     }
     if (_list->isLoading()) return;  // the load from the last appearance still runs
     _loadAll = true;
-    _list->loadFirstPage();
+    _list->load();
 }
 
-void GXGradeDetailController::refreshForce() { _list->loadNewer(); }
+void GXGradeDetailController::refreshForce() { _list->refresh(); }
 
-void GXGradeDetailController::load(GXPagedList<int>::Done done) {
+void GXGradeDetailController::load(GXRefreshTable<int>::Done done) {
     // The first load reads the grades the service holds; a pull-down has it fetch them again.
     const bool all = std::exchange(_loadAll, false);
     const bool retried = std::exchange(_retrying, false);
@@ -149,9 +148,9 @@ void GXGradeDetailController::load(GXPagedList<int>::Done done) {
             self->_retrying = true;
             if (all) {
                 self->_loadAll = true;
-                self->_list->loadFirstPage();
+                self->_list->load();
             } else {
-                self->_list->loadNewer();
+                self->_list->refresh();
             }
         });
         if (repeats) return;

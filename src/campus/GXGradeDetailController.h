@@ -3,8 +3,8 @@
 #include "campus/DetailHeadView.h"
 #include "campus/GradeListSource.h"
 #include "kit/GXController.h"
-#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/Button.h"
 
 #include <QPointer>
@@ -23,7 +23,7 @@ public:
     void setScores(GradeReport::Ptr scores) { _scores = std::move(scores); }
 
     GXPullRefreshTableView* table() const { return _table; }
-    GXPagedList<int>* list() const { return _list; }
+    GXRefreshTable<int>* list() const { return _list; }
     DetailHeadView* headView() const { return _headView; }
     pf::View* viewButtons() const { return _viewButtons; }
     pf::Button* btnLogout() const { return _btnLogout; }
@@ -44,13 +44,13 @@ protected:
 
 private:
     // Rows of the list: the school years of the scores, by index.
-    void load(GXPagedList<int>::Done done);
+    void load(GXRefreshTable<int>::Done done);
     QList<int> groups() const;
     void showProgress();
     void hideProgress();
 
     GradeReport::Ptr _scores;
-    QPointer<GXPagedList<int>> _list;
+    QPointer<GXRefreshTable<int>> _list;
     QPointer<GXPullRefreshTableView> _table;
     bool _loadAll = false;
     bool _retrying = false;

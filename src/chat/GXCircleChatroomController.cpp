@@ -66,7 +66,11 @@ GXCircleChatroomController::~GXCircleChatroomController() {
     if (state != int(GXCircleMemberState::Owner) && state != int(GXCircleMemberState::Member))
         quitCircleChat();
     QFile::remove(GXChatInputBar::recordingPath());
-    if (_list) _list->setTableLayout(nullptr);
+    if (_list) {
+        _list->setSections({});
+        _list->setDidScroll(nullptr);
+        _list->setDidEndDragging(nullptr);
+    }
 }
 
 int GXCircleChatroomController::memberState() const {
@@ -104,19 +108,21 @@ void GXCircleChatroomController::viewDidLoad() {
     root->addSubview(background);
     // The room's messages stay in GXChatRoomMessages and this screen lays them out; the list
     // holds the pull-down, which takes older messages from the store and ends a moment later.
-    _list = new History(listFrame, GXPageCursor::Shape::PageNumber);
-    _list->setRefreshOnly(true);
+    _list = new History(listFrame);
     _list->setShowsProgress(false);
-    _list->setTableLayout(this);
+    _list->setSections(_list->sectionsAnsweredBy(this, 1));
+    _list->setDidScroll([this] { pullRefreshTableViewDidScroll(_list->table()); });
+    _list->setDidEndDragging(
+        [this](bool decelerates) { pullRefreshTableViewDidEndDragging(_list->table(), decelerates); });
     _list->tableView()->setBackgroundColor(Qt::transparent);
     _list->table()->setBackgroundColor(Qt::transparent);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _list->setLoader([this](const GXPageCursor&, History::Done done) {
+    _list->setLoader([this](History::Done done) {
         if (_messages) _messages->pullOlder();
         pf::Clock::shared().schedule(
             kPullEndMs, [done] { done({}, ServiceFailure()); }, this);
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure&) { _list->table()->reloadData(); });
+    _list->setOnLoaded([this](const ServiceFailure&) { _list->table()->reloadData(); });
     auto* tap = new pf::TapGestureRecognizer([this](pf::GestureRecognizer*) {
         if (isTextFieldEditing()) dismissKeybord();
     });

@@ -6,9 +6,9 @@
 #include "chat/HeaderClicking.h"
 #include "circlemodels/GXCircleDetailModel.h"
 #include "kit/GXController.h"
-#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/LocationManager.h"
 
@@ -44,7 +44,7 @@ class GXCircleChatroomController final : public GXController,
     Q_PROPERTY(bool enableHeaderLongPress READ enableHeaderLongPress WRITE setEnableHeaderLongPress)
     Q_PROPERTY(std::shared_ptr<GXCircleDetailModel> modelDetails READ modelDetails WRITE setModelDetails)
 public:
-    using History = GXPagedList<ChatMsg>;
+    using History = GXRefreshTable<ChatMsg>;
 
     explicit GXCircleChatroomController(QObject* parent = nullptr);
     ~GXCircleChatroomController() override;

@@ -38,10 +38,9 @@ void GXCircleFind3Controller::loadView() {
     _searchBar->txfield()->setPlaceholder(QStringLiteral("请输入圈子关键字搜索"));
     _searchBar->setDelegate(this);
     view()->addSubview(_searchBar);
-    _list = new List(content.adjusted(0, kFindBarHeight, 0, 0), GXPageCursor::Shape::Path);
-    _list->setRefreshOnly(true);
+    _list = new List(content.adjusted(0, kFindBarHeight, 0, 0));
     _list->tableView()->setBackgroundColor(Qt::white);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         CircleTabService::categories(
             this, GXServiceURLs::circleCategories(),
             [done](CircleTabService::CategoryPage page, const ServiceFailure& failure) {
@@ -50,15 +49,16 @@ void GXCircleFind3Controller::loadView() {
                 done(page.categories, failure);
             });
     });
-    _list->setCellMaker([](pf::TableView* tableView, const GXCircleClassification& category, int) {
-        const QString identifier = QString::fromLatin1(kMenuCellId);
-        auto* cell = qobject_cast<GXFindCircleMenuCell*>(tableView->dequeueReusableCell(identifier));
-        if (!cell) cell = new GXFindCircleMenuCell(identifier);
-        cell->setName(rowTitle(category), category.desc);
-        return cell;
-    });
-    _list->setRowHeight(CircleTabMetrics::kFindMenuRowHeight);
-    _list->setTap([this](const GXCircleClassification& category, int) { open(category); });
+    _list->setRowSection(
+        [](pf::TableView* tableView, const GXCircleClassification& category, int) {
+            const QString identifier = QString::fromLatin1(kMenuCellId);
+            auto* cell = qobject_cast<GXFindCircleMenuCell*>(tableView->dequeueReusableCell(identifier));
+            if (!cell) cell = new GXFindCircleMenuCell(identifier);
+            cell->setName(rowTitle(category), category.desc);
+            return cell;
+        },
+        CircleTabMetrics::kFindMenuRowHeight,
+        [this](const GXCircleClassification& category, int) { open(category); });
     view()->addSubview(_list);
     setTitle(QStringLiteral("发现圈子"));
     if (navbar()) navbar()->setTitle(QStringLiteral("发现圈子"));
@@ -66,7 +66,7 @@ void GXCircleFind3Controller::loadView() {
 
 void GXCircleFind3Controller::viewDidLoad() {
     GXController::viewDidLoad();
-    _list->loadFirstPage();
+    _list->load();
 }
 
 void GXCircleFind3Controller::open(const GXCircleClassification& category) {

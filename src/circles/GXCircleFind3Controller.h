@@ -2,7 +2,7 @@
 
 #include "circlemodels/GXCircleClassification.h"
 #include "kit/GXController.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "kit/GXSearchBar.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@
 class GXCircleFind3Controller final : public GXController, public GXSearchBarDelegate {
     Q_OBJECT
 public:
-    using List = GXPagedList<GXCircleClassification>;
+    using List = GXRefreshTable<GXCircleClassification>;
 
     explicit GXCircleFind3Controller(QObject* parent = nullptr);
     ~GXCircleFind3Controller() override;

@@ -44,11 +44,10 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
     insertSubviewBelow(_blankImage, _blankLabel);
     _blankImage->setCenter(_blankLabel->center());
     _blankImage->setHidden(true);
-    _list = new List(bounds(), GXPageCursor::Shape::Path);
-    _list->setRefreshOnly(true);
-    _list->setTableLayout(this);
+    _list = new List(bounds());
+    _list->setSections(_list->sectionsAnsweredBy(this, 3));
     // Offline says so and loads nothing; signed out loads nothing.
-    _list->setCanLoad([](const GXPageCursor&) {
+    _list->setCanLoad([] {
         if (!pf::Reachability::shared().isReachable()) {
             GXTipView::showWithTitle(QStringLiteral("无网络请稍后再试"));
             return false;
@@ -56,13 +55,12 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
         GXAppContext* shell = GXAppContext::shared();
         return shell && shell->isRefreshTable();
     });
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         CircleTabService::mineCircles(
             this, [done](GXCircleList circles, const ServiceFailure& failure) { done(circles, failure); });
     });
-    _list->setMerge(
-        [this](GXCircleList& rows, GXCircleList page, const GXPageCursor&) { rows = takeReply(page); });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setMerge([this](GXCircleList& rows, GXCircleList page) { rows = takeReply(page); });
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         // A refusal shows its message (the network text when it has none).
         if (failure && !failure.isTransport()) GXTipView::showWithTitle(failure.message());
         showBlank();
@@ -77,7 +75,7 @@ GXCircleMineView::GXCircleMineView(const QRectF& frame, QWidget* parent) : pf::V
 }
 
 GXCircleMineView::~GXCircleMineView() {
-    if (_list) _list->setTableLayout(nullptr);
+    if (_list) _list->setSections({});
 }
 
 bool GXCircleMineView::isManaged(const GXCircleModel& circle) {
@@ -90,7 +88,7 @@ void GXCircleMineView::didMoveToSuperview() {
     loadCircleFromServer();
 }
 
-void GXCircleMineView::loadCircleFromServer() { _list->loadNewer(); }
+void GXCircleMineView::loadCircleFromServer() { _list->refresh(); }
 
 GXCircleList GXCircleMineView::takeReply(const GXCircleList& circles) {
     pf::UserDefaults& defaults = pf::UserDefaults::standardUserDefaults();

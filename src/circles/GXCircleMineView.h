@@ -1,7 +1,7 @@
 #pragma once
 
 #include "circles/CircleTabService.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -27,7 +27,7 @@ public:
 class GXCircleMineView final : public pf::View, public GXPullRefreshTableViewDelegate {
     Q_OBJECT
 public:
-    using List = GXPagedList<GXCirclePtr>;
+    using List = GXRefreshTable<GXCirclePtr>;
 
     static inline const QString kCacheKey = QStringLiteral("circleMineList");
     static inline const QString kCacheVersionKey = QStringLiteral("circleMineListversion");

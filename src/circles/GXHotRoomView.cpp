@@ -32,10 +32,9 @@ pf::TableViewCell* hotTitleRow(const QString& identifier, const QString& text) {
 }  // namespace
 
 GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
-    _list = new List(bounds(), GXPageCursor::Shape::Path);
-    _list->setRefreshOnly(true);
-    _list->setTableLayout(this);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list = new List(bounds());
+    _list->setSections(_list->sectionsAnsweredBy(this, 2));
+    _list->setLoader([this](List::Done done) {
         CircleTabService::hotCircles(
             this, [this, done](CircleTabService::HotLists lists, const ServiceFailure& failure) {
                 _answer = lists;
@@ -43,12 +42,12 @@ GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(fr
                 _answer = {};
             });
     });
-    _list->setMerge([this](GXCircleList& rows, GXCircleList page, const GXPageCursor&) {
+    _list->setMerge([this](GXCircleList& rows, GXCircleList page) {
         rows = std::move(page);
         _room24Array = _answer.hot;
         if (!_answer.title.isEmpty()) _headerTitle = _answer.title;
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         // Failed, refused or unreadable: the lists stay and nothing is stored.
         if (failure && !failure.isTransport()) GXTipView::tipNetworkFail();
         if (!failure) saveLocally();
@@ -59,7 +58,7 @@ GXHotRoomView::GXHotRoomView(const QRectF& frame, QWidget* parent) : pf::View(fr
 }
 
 GXHotRoomView::~GXHotRoomView() {
-    if (_list) _list->setTableLayout(nullptr);
+    if (_list) _list->setSections({});
 }
 
 void GXHotRoomView::didMoveToSuperview() {
@@ -72,7 +71,7 @@ void GXHotRoomView::didMoveToSuperview() {
 void GXHotRoomView::loadData() {
     if (!_list->rows().isEmpty()) return;
     loadLocalData();
-    _list->loadNewer();
+    _list->refresh();
 }
 
 void GXHotRoomView::saveLocally() {

@@ -2,7 +2,7 @@
 
 #include "circles/CircleTabService.h"
 #include "circles/GXHotRoomCell.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -15,7 +15,7 @@ class GXHotRoomView final : public pf::View,
                             public GXHotRoomCellDelegate {
     Q_OBJECT
 public:
-    using List = GXPagedList<GXCirclePtr>;
+    using List = GXRefreshTable<GXCirclePtr>;
 
     static inline const QString kHotKey = QStringLiteral("hotroomList");
     static inline const QString kRecommendKey = QStringLiteral("recommendList");

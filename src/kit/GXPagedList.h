@@ -129,7 +129,8 @@ public:
     bool endsAtTotal() const { return _endsAtTotal; }
     void setEndsAtTotal(bool ends) { _endsAtTotal = ends; }
     // The list only refreshes: its loader answers the whole list as one page, a pull-down loads it
-    // again and replaces the rows, and nothing loads beyond the end (no load-more footer).
+    // again and replaces the rows, and nothing loads beyond the end (no load-more footer). A list
+    // of its own that comes whole takes GXRefreshTable instead.
     bool refreshOnly() const { return _refreshOnly; }
     void setRefreshOnly(bool only);
     // A failed page says nothing, not even a transport failure's toast; the rows stay as they were.

@@ -15,29 +15,28 @@ constexpr char kDarenCellId[] = "darenCell";
 }
 
 GXDarenView::GXDarenView(const QRectF& frame, QWidget* parent)
-    : pf::View(frame, parent), _list(new List(bounds(), GXPageCursor::Shape::PageNumber)) {
-    // The whole ranking comes in one answer.
-    _list->setRefreshOnly(true);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    : pf::View(frame, parent), _list(new List(bounds())) {
+    _list->setLoader([this](List::Done done) {
         FindPersonService::hotPersons(
             this, [done](Rows rows, const ServiceFailure& failure) { done(std::move(rows), failure); });
     });
-    _list->setCellMaker([](pf::TableView* table, const Person& person, int row) {
-        auto* cell =
-            qobject_cast<GXDarenCell*>(table->dequeueReusableCell(QString::fromLatin1(kDarenCellId)));
-        if (!cell) {
-            cell = new GXDarenCell(QString::fromLatin1(kDarenCellId));
-            cell->setBackgroundColor(Qt::transparent);
-        }
-        cell->setIndex(row);
-        cell->setPersonModel(person);
-        return cell;
-    });
-    _list->setRowHeight(M::kDarenRowHeight);
-    _list->setTap([this](const Person& person, int) {
-        if (_delegate) _delegate->didClickDarenCell(person->mdlCodeUser);
-    });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setRowSection(
+        [](pf::TableView* table, const Person& person, int row) {
+            auto* cell =
+                qobject_cast<GXDarenCell*>(table->dequeueReusableCell(QString::fromLatin1(kDarenCellId)));
+            if (!cell) {
+                cell = new GXDarenCell(QString::fromLatin1(kDarenCellId));
+                cell->setBackgroundColor(Qt::transparent);
+            }
+            cell->setIndex(row);
+            cell->setPersonModel(person);
+            return cell;
+        },
+        M::kDarenRowHeight,
+        [this](const Person& person, int) {
+            if (_delegate) _delegate->didClickDarenCell(person->mdlCodeUser);
+        });
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         // Transport failures and refusals alike: the rows shown stay, the cache is not rewritten.
         if (failure.isTransport()) return;  // the list said so
         if (failure) {
@@ -75,7 +74,7 @@ void GXDarenView::loadLocalData() {
     _list->reloadRows();
 }
 
-void GXDarenView::downloadDaren() { _list->loadNewer(); }
+void GXDarenView::downloadDaren() { _list->refresh(); }
 
 void GXDarenView::saveLocally() {
     if (_list->rows().isEmpty()) return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/GXRefreshTable.h"
 #include "people/FindPersonService.h"
 #include "platform/View.h"
 
@@ -26,7 +26,7 @@ class GXDarenView final : public pf::View {
 public:
     using Person = std::shared_ptr<GXUserDarenModel>;
     using Rows = QList<Person>;
-    using List = GXPagedList<Person>;
+    using List = GXRefreshTable<Person>;
     static constexpr char kCacheKey[] = "darenList";
     static constexpr int kCachedRows = 20;
 

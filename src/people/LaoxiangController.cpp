@@ -33,6 +33,7 @@ LaoxiangController::LaoxiangController(QObject* parent) : GXController(parent) {
 LaoxiangController::~LaoxiangController() {
     while (_progressShown > 0) hideProgress();
     if (_list) _list->setTableLayout(nullptr);
+    if (_ranking) _ranking->setSections({});
     if (_locationManager) _locationManager->setDelegate(nullptr);
     // The sheet lies over the window and names this screen as its delegate: it goes first.
     delete _sheet.data();
@@ -93,7 +94,13 @@ pf::ActionSheet* LaoxiangController::filterSheet() const { return _sheet; }
 
 const LaoxiangController::Persons& LaoxiangController::userList() const {
     static const Persons kNone;
+    if (_ranking) return _ranking->rows();
     return _list ? _list->rows() : kNone;
+}
+
+GXPullRefreshTableView* LaoxiangController::table() const {
+    if (_ranking) return _ranking->tableView();
+    return _list ? _list->tableView() : nullptr;
 }
 
 void LaoxiangController::loadView() {
@@ -103,35 +110,59 @@ void LaoxiangController::loadView() {
         navbar()->setRighView(
             GXNavigationBar::filterButtonTarget([this](pf::Control*) { filterButtonClick(); }));
     const QRectF content = contentRect();
-    _list = new List(QRectF(0, content.top() + M::kListInset, 320, content.height() - 2 * M::kListInset),
-                     GXPageCursor::Shape::Path);
-    _list->setTableLayout(this);
-    _list->setPageSize(kPageSize);
-    _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPage(at, std::move(done)); });
+    const QRectF frame(0, content.top() + M::kListInset, 320, content.height() - 2 * M::kListInset);
     // An empty page leaves the rows shown.
-    _list->setMerge([](Persons& rows, Persons page, const GXPageCursor& at) {
+    auto merge = [](Persons& rows, Persons page, bool replaces) {
         if (page.isEmpty()) return;
-        if (at.replaces)
+        if (replaces)
             rows = std::move(page);
         else
             rows.append(page);
-    });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
-        if (_list) _list->tableView()->setHidden(false);
-        // A refusal (or a reply that does not read): its message, when it has one.
-        if (failure && !failure.isTransport() && !failure.message().isEmpty()) showMessage(failure.message());
-        configureTablePullability();
-    });
+    };
+    pf::View* shown = nullptr;
+    if (pagesForType(_controllerType)) {
+        _list = new List(frame, GXPageCursor::Shape::Path);
+        _list->setTableLayout(this);
+        _list->setPageSize(kPageSize);
+        _list->setLoader([this](const GXPageCursor& at, List::Done done) {
+            loadPage(at.isNewer(), at.path,
+                     [done](Persons persons, const ServiceFailure& failure, const QString& next) {
+                         done(std::move(persons), failure, next);
+                     });
+        });
+        _list->setMerge([merge](Persons& rows, Persons page, const GXPageCursor& at) {
+            merge(rows, std::move(page), at.replaces);
+        });
+        _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+        shown = _list;
+    } else {
+        // The ranking is one page, never paged.
+        _ranking = new Ranking(frame);
+        _ranking->setSections(_ranking->sectionsAnsweredBy(this, 1));
+        _ranking->setLoader([this](Ranking::Done done) {
+            loadPage(true, QString(), [done](Persons persons, const ServiceFailure& failure, const QString&) {
+                done(std::move(persons), failure);
+            });
+        });
+        _ranking->setMerge([merge](Persons& rows, Persons page) { merge(rows, std::move(page), true); });
+        _ranking->setOnLoaded([this](const ServiceFailure& failure) { loaded(failure); });
+        shown = _ranking;
+    }
     // The table shows once a first page answered.
-    _list->tableView()->setHidden(true);
-    view()->addSubview(_list);
+    table()->setHidden(true);
+    view()->addSubview(shown);
+}
+
+void LaoxiangController::loaded(const ServiceFailure& failure) {
+    if (GXPullRefreshTableView* list = table()) list->setHidden(false);
+    // A refusal (or a reply that does not read): its message, when it has one.
+    if (failure && !failure.isTransport() && !failure.message().isEmpty()) showMessage(failure.message());
+    configureTablePullability();
 }
 
 void LaoxiangController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitleText(titleForType(_controllerType));
-    // The ranking is one page, never paged.
-    if (!pagesForType(_controllerType)) _list->setRefreshOnly(true);
     configureTablePullability();
     if (_controllerType == 4) {
         startLocate();
@@ -160,9 +191,10 @@ void LaoxiangController::hideProgress() {
 
 void LaoxiangController::loadFirstPage() {
     if (_list) _list->loadFirstPage();
+    if (_ranking) _ranking->load();
 }
 
-void LaoxiangController::loadPage(const GXPageCursor& at, List::Done done) {
+void LaoxiangController::loadPage(bool first, const QString& path, PageDone done) {
     QList<QPair<QString, QString>> fields;
     if (!_currentFilter.isNull()) fields.append({QStringLiteral("action"), _currentFilter});
     if (_controllerType == 4) {
@@ -170,14 +202,14 @@ void LaoxiangController::loadPage(const GXPageCursor& at, List::Done done) {
         fields.append({QStringLiteral("longitude"), QString::asprintf("%f", _coordinate.longitude)});
     }
     FindPersonService::listPage(
-        this, listUrlForType(_controllerType), at.isNewer() ? QString() : at.path, fields,
+        this, listUrlForType(_controllerType), first ? QString() : path, fields,
         [this, done](FindPersonService::PathPage page, const ServiceFailure& failure) {
-            if (failure) return done({}, failure);
+            if (failure) return done({}, failure, QString());
             // A page without entries ends paging and leaves the rows; its message, unless "success".
             if (page.entries == 0) {
                 if (!page.message.isEmpty() && page.message != QLatin1String("success"))
                     showMessage(page.message);
-                return done({}, failure);
+                return done({}, failure, QString());
             }
             // The list is titled after the first entry that names a district, while it has no title.
             if (titleText().isEmpty() && !page.nameDistrict.isEmpty()) setTitleText(page.nameDistrict);
@@ -194,9 +226,7 @@ void LaoxiangController::showMessage(const QString& message) {
 }
 
 void LaoxiangController::configureTablePullability() {
-    if (!_list) return;
-    const bool pages = pagesForType(_controllerType);
-    _list->tableView()->setPullDownEnabled(pages);
+    if (GXPullRefreshTableView* list = table()) list->setPullDownEnabled(pagesForType(_controllerType));
 }
 
 int LaoxiangController::numberOfRows(pf::TableView*, int) {

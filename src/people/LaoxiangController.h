@@ -4,6 +4,7 @@
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXPullRefreshTableViewDelegate.h"
+#include "kit/GXRefreshTable.h"
 #include "people/FindPersonService.h"
 #include "people/LaoxiangCell.h"
 #include "platform/ActionSheet.h"
@@ -21,7 +22,8 @@ class GXDistrict;
 // person; the filter button restricts the list to one sex. The lists page by the server's "more"
 // path (all but kind 5). Fellow townsmen need a hometown: a user without one is taken to the
 // hometown picker and the chosen district is saved before the list loads again. The screen lays
-// out the paged list's table itself (three people a row, an empty row of its own).
+// out the table itself (three people a row, an empty row of its own): a paged list's, or for the
+// ranking, which comes whole in one answer, a refresh table's.
 class LaoxiangController final : public GXController,
                                  public GXPullRefreshTableViewDelegate,
                                  public LaoxiangCellDelegate,
@@ -33,6 +35,7 @@ public:
     using Persons = FindPersonService::Persons;
     using Person = std::shared_ptr<GXUserCenterPersonModel>;
     using List = GXPagedList<Person>;
+    using Ranking = GXRefreshTable<Person>;
     // The server message that means the user has no hometown yet.
     static constexpr char kNoHometown[] = "你还没有设置家乡";
     // A page shorter than this is the last.
@@ -52,8 +55,11 @@ public:
     static QString emptyTextForType(int type);
     static bool pagesForType(int type) { return type != 5; }
 
+    // The paged list of the kinds that page; null for the ranking.
     List* list() const { return _list; }
-    GXPullRefreshTableView* table() const { return _list ? _list->tableView() : nullptr; }
+    // The ranking's table; null for the kinds that page.
+    Ranking* ranking() const { return _ranking; }
+    GXPullRefreshTableView* table() const;
     const Persons& userList() const;
     QString nextPageURL() const { return _list ? _list->nextPath() : QString(); }
     QString currentFilter() const { return _currentFilter; }
@@ -85,7 +91,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void loadPage(const GXPageCursor& at, List::Done done);
+    using PageDone = std::function<void(Persons persons, const ServiceFailure& failure, const QString& next)>;
+    // The first page, or the page at `path`.
+    void loadPage(bool first, const QString& path, PageDone done);
+    void loaded(const ServiceFailure& failure);
     void showMessage(const QString& message);
     void setTitleText(const QString& title);
     QString titleText() const;
@@ -94,6 +103,7 @@ private:
 
     int _controllerType = 0;
     QPointer<List> _list;
+    QPointer<Ranking> _ranking;
     QString _currentFilter;
     std::unique_ptr<pf::LocationManager> _locationManager;
     pf::Coordinate _coordinate;

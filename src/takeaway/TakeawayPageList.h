@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/TableView.h"
 #include "services/ServiceFailure.h"
 #include "takeaway/TakeawayMetrics.h"
@@ -26,35 +26,38 @@ public:
 
 namespace TakeawayPageList {
 
-// The list of a page that comes whole in one answer: it only refreshes, the page shows its own
-// loading and failure views (so the list shows neither an indicator nor a failure's toast, and a
-// failed reload keeps what it shows) and a pull-down reloads after a pause. `Part` has a `section`.
+// The table of a page that comes whole in one answer: the page shows its own loading and failure
+// views (so the table shows neither an indicator nor a failure's toast, and a failed reload keeps
+// what it shows) and a pull-down reloads after a pause. `Part` has a `section`: each part is a
+// section of the table.
 template <class Part>
-GXPagedList<Part>* make(const QRectF& frame, TakeawayPageSections* page,
-                        double pullDelay = TakeawayMetrics::kPullReloadDelay) {
-    auto* list = new GXPagedList<Part>(frame, GXPageCursor::Shape::Offset);
-    list->setRefreshOnly(true);
+GXRefreshTable<Part>* make(const QRectF& frame, TakeawayPageSections* page,
+                           double pullDelay = TakeawayMetrics::kPullReloadDelay) {
+    auto* list = new GXRefreshTable<Part>(frame);
     list->setShowsProgress(false);
     list->setSilentOnFailure(true);
     list->setPullDownDelay(pullDelay);
-    typename GXPagedList<Part>::Sections sections;
-    sections.rows = [page](const Part& part, int) { return page->rowsInSection(part.section); };
-    sections.cell = [page](pf::TableView* table, const Part&, const pf::IndexPath& at) {
-        return page->cellAt(table, at);
-    };
-    sections.height = [page](const Part&, const pf::IndexPath& at) { return page->heightAt(at); };
-    sections.tap = [page](const Part&, const pf::IndexPath& at) { page->tappedAt(at); };
-    sections.headerHeight = [page](const Part& part, int) { return page->headerHeightOf(part.section); };
-    sections.header = [page](const Part& part, int) { return page->headerOf(part.section); };
-    list->setSections(std::move(sections));
+    list->setSectionPerRow([page](const Part& part, int) {
+        GXSectionedTable::Section section;
+        const int at = part.section;
+        section.rows = [page, at] { return page->rowsInSection(at); };
+        section.cell = [page, at](pf::TableView* table, int row) {
+            return page->cellAt(table, pf::IndexPath::forRow(row, at));
+        };
+        section.height = [page, at](int row) { return page->heightAt(pf::IndexPath::forRow(row, at)); };
+        section.tap = [page, at](int row) { page->tappedAt(pf::IndexPath::forRow(row, at)); };
+        section.headerHeightNow = [page, at] { return page->headerHeightOf(at); };
+        section.header = [page, at](pf::TableView*) { return page->headerOf(at); };
+        return section;
+    });
     return list;
 }
 
 // Hands a page's answer to its list: a part per section for a value (`sections` of it, each part
 // made by `part(section, value)`), else the failure; an answer without a value counts as refused.
 template <class Part, class Value, class Count, class MakePart>
-void answer(const GXPageDone<Part>& done, const Value& value, const ServiceFailure& failure, Count sections,
-            MakePart part) {
+void answer(const GXRefreshDone<Part>& done, const Value& value, const ServiceFailure& failure,
+            Count sections, MakePart part) {
     if (failure || !value) return done({}, failure ? failure : ServiceFailure::refused(QString()));
     QList<Part> parts;
     const int count = sections(value);

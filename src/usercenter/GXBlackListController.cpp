@@ -34,29 +34,21 @@ GXBlackListController::~GXBlackListController() {
 
 void GXBlackListController::loadView() {
     GXController::loadView();
-    _list = new List(contentRect(), GXPageCursor::Shape::PageNumber);
-    // The whole list comes in one page.
-    _list->setRefreshOnly(true);
+    _list = new List(contentRect());
     _list->setBlankText(QStringLiteral("白纸一张\n还没有被你加入黑名单的用户哦！"));
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
-        UserCenterService::blackList(
-            this, [done = std::move(done)](QList<GXUserSocial> users, const ServiceFailure& failure) {
-                // A list that does not read is told as a network failure.
-                if (failure.layer() == ServiceFailure::Layer::Reply)
-                    return done({}, ServiceFailure::network(failure.message()));
-                done(std::move(users), failure);
-            });
-    });
-    _list->setCellMaker([this](pf::TableView* table, const GXUserSocial& user, int row) {
-        return makeCell(table, user, row);
-    });
-    _list->setRowHeight(kBlackListRowHeight);
-    _list->setSectionHeader(kBlackListHeaderHeight, [] {
-        auto* header = new pf::View();
-        header->setBackgroundColor(Qt::transparent);
-        return header;
-    });
-    _list->setTap([this](const GXUserSocial& user, int) { navigateToUserDetail(user.code()); });
+    // The failure goes to the list as it came: the list toasts a lost request, and keeps the rows
+    // silently for any other answer.
+    _list->setLoader([this](List::Done done) { UserCenterService::blackList(this, std::move(done)); });
+    _list->setRowSection([this](pf::TableView* table, const GXUserSocial& user,
+                                int row) { return makeCell(table, user, row); },
+                         kBlackListRowHeight,
+                         [this](const GXUserSocial& user, int) { navigateToUserDetail(user.code()); },
+                         kBlackListHeaderHeight,
+                         [](pf::TableView*) {
+                             auto* header = new pf::View();
+                             header->setBackgroundColor(Qt::transparent);
+                             return header;
+                         });
     view()->addSubview(_list);
 }
 
@@ -71,7 +63,7 @@ void GXBlackListController::viewWillAppear(bool animated) {
     GXController::viewWillAppear(animated);
     // The first appearance may come before the view was made.
     view();
-    if (_list) _list->loadFirstPage();
+    if (_list) _list->load();
 }
 
 void GXBlackListController::showProgress() {
@@ -109,7 +101,8 @@ void GXBlackListController::onHeadClicked(const QString& userCode) {
 }
 
 void GXBlackListController::blackListCellDidDefriendButtonClicked(BlackListCell* cell) {
-    if (const auto row = _list->rowOfCell(cell)) showDefriendAlert(_list->rowAt(*row));
+    const auto at = _list->table()->indexPathForCell(cell);
+    if (at && _list->hasRow(at->row)) showDefriendAlert(_list->rowAt(at->row));
 }
 
 void GXBlackListController::showDefriendAlert(const GXUserSocial& user) {

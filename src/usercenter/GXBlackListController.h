@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/GXController.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "userrows/BlackListCell.h"
@@ -25,8 +25,8 @@ public:
     explicit GXBlackListController(QObject* parent = nullptr);
     ~GXBlackListController() override;
 
-    using List = GXPagedList<GXUserSocial>;
-    // One page, loaded again by a pull-down; no older pages.
+    using List = GXRefreshTable<GXUserSocial>;
+    // The whole list in one answer, loaded again by a pull-down.
     List* list() const { return _list; }
     // The user of the open confirmation, if any.
     const std::optional<GXUserSocial>& user() const { return _user; }

@@ -469,14 +469,14 @@ TEST_F(GXDirectScreensTest, APullDownReloadsTheVoteTabOnly) {
     EXPECT_FALSE(screen->dataTable()->loadMoreEnabled());
     const qsizetype asked = peer->requestsTo(ActivitiesPeer::kLiveVoteList).size();
     // What a pull-down does: the list asks the screen for the tab again.
-    EXPECT_TRUE(screen->liveList()->loadNewer());
+    EXPECT_TRUE(screen->liveList()->refresh());
     settle();
     EXPECT_EQ(peer->requestsTo(ActivitiesPeer::kLiveVoteList).size(), asked + 1);
     EXPECT_EQ(screen->liveList()->rows().size(), 4);
     EXPECT_FALSE(screen->liveList()->isLoading());
     // A refused reload keeps the items.
     peer->setFault(ActivitiesPeer::kLiveVoteList, peers::HttpTestServer::Reply::envelope(0, 1, "no"));
-    EXPECT_TRUE(screen->liveList()->loadNewer());
+    EXPECT_TRUE(screen->liveList()->refresh());
     settle();
     EXPECT_EQ(screen->voteArray().size(), 3);
     EXPECT_EQ(screen->liveList()->rows().size(), 4);

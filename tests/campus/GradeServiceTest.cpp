@@ -14,6 +14,7 @@
 #include "campus/GradeScreenLook.h"
 #include "campus/GradeService.h"
 #include "kit/GXPullRefreshTableView.h"
+#include "kit/GXPullRefreshTableViewDelegate.h"
 #include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -420,7 +421,7 @@ TEST_F(GradeServiceTest, APullOnAllGradesFetchesThemAgainAndAFailedOneKeepsTheRo
         score->expireSession(c.expiring);
         if (c.drop) server.setFault(QString::fromLatin1(ScorePeer::kService), "refresh", Fault::dropped());
         const int before = int(server.calls(QString::fromLatin1(ScorePeer::kService), "refresh").size());
-        screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
+        screen->table()->delegate()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
         settle();
         const int calls =
             int(server.calls(QString::fromLatin1(ScorePeer::kService), "refresh").size()) - before;

@@ -179,9 +179,9 @@ TEST_F(GXCircleChatroomControllerTest, APullBringsOlderMessagesOnceAtATime) {
     for (int i = 0; i < 25; ++i) stored("c1", "u1", QString("第%1").arg(i));
     auto* room = open("c1", model(2));
     ASSERT_EQ(room->messages()->messages().size(), 20);
-    ASSERT_TRUE(room->list()->loadNewer());
+    ASSERT_TRUE(room->list()->refresh());
     EXPECT_EQ(room->messages()->messages().size(), 25);
-    EXPECT_FALSE(room->list()->loadNewer()) << "one pull at a time";
+    EXPECT_FALSE(room->list()->refresh()) << "one pull at a time";
     clock.advance(chatroom::kPullEndMs - 1);
     EXPECT_TRUE(room->list()->isLoading());
     clock.advance(1);

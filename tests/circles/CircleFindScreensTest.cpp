@@ -40,11 +40,11 @@ TEST_F(CircleFindScreensTest, FindListsCategoriesAndSearchesTheTextAsTyped) {
 
     // An empty category list keeps what was shown.
     server.reply("GET", kService + "/circleCatList/", Reply::ok(QJsonObject{{"catList", QJsonArray()}}));
-    find->list()->loadNewer();
+    find->list()->refresh();
     settle();
     EXPECT_EQ(find->arrClassify().size(), 2);
 
-    find->list()->didSelectRow(find->list()->table(), pf::IndexPath{0, 1});
+    find->list()->table()->tapRowForTesting(pf::IndexPath::forRow(1, 0));
     auto* category = qobject_cast<GXCircleClassifyController*>(nav->topViewController());
     ASSERT_TRUE(category);
     EXPECT_EQ(category->classification().code, "c2");

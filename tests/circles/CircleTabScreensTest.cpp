@@ -337,8 +337,8 @@ TEST_F(CircleTabScreensTest, HotCirclesAskOnceAtATimeAndTakeTheirTitle) {
     auto* hot = place(new GXHotRoomView(QRectF(0, 0, 312, 400)));
     EXPECT_EQ(hot->headerTitle(), "推荐圈子");
     hot->loadData();
-    hot->list()->loadNewer();
-    hot->list()->loadNewer();
+    hot->list()->refresh();
+    hot->list()->refresh();
     settle();
     EXPECT_EQ(count(kTop), 1);
     EXPECT_EQ(hot->headerTitle(), "大家在玩");

@@ -34,7 +34,8 @@ protected:
     GXDarenController* open() { return push(new GXDarenController()); }
     // A row asked as the table asks, and left to the table as the table's rows are.
     static GXDarenCell* cell(GXDarenView* view, int row) {
-        pf::TableViewCell* asked = view->list()->cellForRow(view->dataTable()->table(), {0, row});
+        pf::TableView* table = view->dataTable()->table();
+        pf::TableViewCell* asked = table->dataSource()->cellForRow(table, {0, row});
         if (asked && !asked->parentWidget()) asked->setParent(view->dataTable()->table());
         return qobject_cast<GXDarenCell*>(asked);
     }
@@ -50,7 +51,7 @@ TEST_F(GXDarenTest, TwentyFiveRowsShowAndTheFirstTwentyAreCachedForTheNextVisit)
     GXDarenView* view = screen->darenView();
     EXPECT_EQ(screen->title(), "达人榜");
     ASSERT_EQ(view->darenArray().size(), 25);
-    EXPECT_EQ(view->list()->numberOfRows(view->dataTable()->table(), 0), 25);
+    EXPECT_EQ(view->dataTable()->table()->numberOfRows(0), 25);
     EXPECT_EQ(view->darenArray()[0]->mdlCodeUser, personCode(0));
     const auto rows = GXUserDarenModel::unarchiveRows(cached());
     ASSERT_EQ(rows.size(), 20);
@@ -183,7 +184,7 @@ TEST_F(GXDarenTest, EachCountingStepPlaysAPlainAnimationOfTheIndexLabel) {
 TEST_F(GXDarenTest, ARowOpensItsPersonAndTheOwnRowTheOwnHome) {
     GXDarenController* screen = open();
     GXDarenView* view = screen->darenView();
-    view->list()->didSelectRow(view->dataTable()->table(), {0, 2});
+    view->dataTable()->table()->tapRowForTesting(pf::IndexPath::forRow(2, 0));
     flush();
     EXPECT_EQ(nav->topViewController()->property("userCode").toString(), personCode(2));
     nav->popViewController(false);

@@ -155,7 +155,7 @@ TEST_F(GoodsRecommendControllerTest, FailureWithoutContentOffersARetryLaterFailu
     fail(QStringLiteral("oTakeawayIndexService"), "getTakeawayIndex", 1);
     const auto shownModel = home->model();
     peer->clearCalls();
-    home->list()->pullRefreshTableViewDidTriggerDownRefresh(home->dataTable());
+    home->dataTable()->delegate()->pullRefreshTableViewDidTriggerDownRefresh(home->dataTable());
     clock.advance(499);
     settle();
     EXPECT_TRUE(calls("oTakeawayIndexService", "getTakeawayIndex").empty());

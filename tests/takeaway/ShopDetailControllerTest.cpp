@@ -180,7 +180,7 @@ TEST_F(ShopDetailControllerTest, FailuresKeepWhatIsShown) {
     const auto shown = page->shopModel();
     thrift.setFault("oShopIndexService", "index",
                     peers::ThriftTestServer::Fault::exception(kInternalError, "down"), 1);
-    page->list()->pullRefreshTableViewDidTriggerDownRefresh(page->dataTable());
+    page->dataTable()->delegate()->pullRefreshTableViewDidTriggerDownRefresh(page->dataTable());
     clock.advance(499);
     EXPECT_EQ(indexCalls(), 2);
     clock.advance(1);

@@ -80,13 +80,21 @@ TEST_F(GXBlackListTest, ListStates) {
         std::optional<Reply> fault;  // on the second load (a pull-down)
         int rowsAfter;
         QStringList toastsAfter;
+        ServiceFailure::Layer layerAfter;  // the failure the list was handed, as the service answered
     };
+    using Layer = ServiceFailure::Layer;
     const Case cases[] = {
-        {"empty list", 0, std::nullopt, 0, {}},
-        {"three users", 3, std::nullopt, 3, {}},
-        {"server error keeps the rows", 2, Reply::withStatus(500), 2, {kNetworkFail}},
-        {"refusal keeps the rows silently", 2, Reply::envelope(0, 1, "稍后再试"), 2, {}},
-        {"dropped connection", 1, Reply::dropped(), 1, {kNetworkFail}},
+        {"empty list", 0, std::nullopt, 0, {}, Layer::None},
+        {"three users", 3, std::nullopt, 3, {}, Layer::None},
+        {"server error keeps the rows", 2, Reply::withStatus(500), 2, {kNetworkFail}, Layer::HTTPStatus},
+        {"refusal keeps the rows silently", 2, Reply::envelope(0, 1, "稍后再试"), 2, {}, Layer::Envelope},
+        {"a reply that does not read keeps the rows silently",
+         2,
+         Reply::raw("<html>", "text/html"),
+         2,
+         {},
+         Layer::Envelope},
+        {"dropped connection", 1, Reply::dropped(), 1, {kNetworkFail}, Layer::Network},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +108,12 @@ TEST_F(GXBlackListTest, ListStates) {
         for (const QString& title : buttonTitles(screen)) EXPECT_EQ(title, "解除黑名单");
         if (c.blocked > 0) EXPECT_EQ(screen->list()->rows().first().signature(), "签名0");
         peer->setBlackListFault(c.fault);
-        screen->list()->loadNewer();
+        std::optional<ServiceFailure> handed;
+        screen->list()->setOnLoaded([&handed](const ServiceFailure& failure) { handed = failure; });
+        screen->list()->refresh();
         settle();
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(handed->layer(), c.layerAfter);
         EXPECT_EQ(screen->list()->rows().size(), c.rowsAfter);
         EXPECT_EQ(toasts(), c.toastsAfter);
         EXPECT_EQ(GXActivity::counter(), 0);

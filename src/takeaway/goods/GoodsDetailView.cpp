@@ -32,7 +32,7 @@ GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::Vie
     _list->setBackgroundColor(Qt::white);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, GM::kScreenWidth, 10)));
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         if (!_delegate) return done({}, ServiceFailure::refused(QString()));
         _delegate->loadGoods(
             [done](std::shared_ptr<const commerce::Goods> goods, const ServiceFailure& failure) {
@@ -44,11 +44,11 @@ GoodsDetailView::GoodsDetailView(const QRectF& frame, QWidget* parent) : pf::Vie
                     });
             });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         rows = std::move(page);
         if (!rows.isEmpty()) setProductItem(rows.first().goods);
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         if (_delegate) _delegate->goodsLoaded(failure);
     });
     // Until the goods comes: the empty goods and shop sections.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/Goods.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/View.h"
 #include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraAlertView.h"
@@ -32,10 +32,10 @@ public:
         int section = 0;
         std::shared_ptr<const commerce::Goods> goods;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     // Loads the goods again (what a pull-down does at once).
-    void reload() { _list->loadFirstPage(); }
+    void reload() { _list->load(); }
     double descHeight() const { return _descHeight; }
     double shouldKnowHeight() const { return _shouldKnowHeight; }
     const QString& descStr() const { return _descStr; }

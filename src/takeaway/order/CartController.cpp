@@ -53,7 +53,7 @@ void CartController::loadView() {
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     // The last row scrolls clear of the bar.
     _list->table()->setTableFooterView(new pf::View(QRectF(0, 0, 320, 58)));
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         TakeawayService::cart(this, [done](TakeawayService::Cart cart, const ServiceFailure& failure) {
             // A section per shop; an empty cart still answers, on a part that shows no section.
             const auto sections = [](const TakeawayService::Cart& c) {
@@ -64,11 +64,11 @@ void CartController::loadView() {
             });
         });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         if (!page.isEmpty()) _cart = page.first().cart;
         rows = partsOf(_cart);
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         if (!failure)
             cartLoaded();
         else if (_cart)
@@ -102,7 +102,7 @@ void CartController::setSelected(qint64 itemId, bool selected) { _selected.inser
 void CartController::loadData(bool) {
     if (!_cart || _cart->isEmpty()) showLoadingView();
     // A newer load overtakes an older one: the older answer is dropped.
-    _list->loadFirstPage();
+    _list->load();
 }
 
 QList<CartController::Part> CartController::partsOf(const std::shared_ptr<commerce::Cart>& cart) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/Cart.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "takeaway/TakeawayPageList.h"
@@ -40,7 +40,7 @@ public:
         int section = 0;
         std::shared_ptr<commerce::Cart> cart;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     CartBottomView* bottomView() const { return _bottomView; }

@@ -65,7 +65,7 @@ void OrderDetailController::loadView() {
     _list = TakeawayPageList::make<Part>(contentRect(), this);
     _list->setBackgroundColor(Qt::transparent);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         TakeawayService::order(this, addressedOrderId(),
                                [done](std::optional<Order> order, const ServiceFailure& failure) {
                                    TakeawayPageList::answer(
@@ -78,13 +78,13 @@ void OrderDetailController::loadView() {
                                        });
                                });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         rows = std::move(page);
         if (rows.isEmpty()) return;
         _orderArray = rows.first().orders;
         loadSectionIndex();
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
+    _list->setOnLoaded([this](const ServiceFailure& failure) {
         if (failure && _orderArray.isEmpty())
             showErrorView();
         else
@@ -114,7 +114,7 @@ void OrderDetailController::viewDidLoad() {
 
 void OrderDetailController::loadData(bool) {
     if (_orderArray.isEmpty()) showLoadingView();
-    _list->loadFirstPage();
+    _list->load();
 }
 
 void OrderDetailController::loadSectionIndex() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/Order.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "takeaway/TakeawayPageList.h"
 #include "takeaway/ZuzOraAlertView.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -52,7 +52,7 @@ public:
         int section = 0;
         QList<Order> orders;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     ZuzOraAlertView* reasonSheet() const { return _reasonSheet; }

@@ -65,7 +65,7 @@ void GoodsRecommendController::loadView() {
     _list = TakeawayPageList::make<Part>(contentRect(), this);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
     _list->table()->setBackgroundColor(Qt::transparent);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         TakeawayService::home(this, [done](std::shared_ptr<const commerce::TakeawayHome> answer,
                                            const ServiceFailure& failure) {
             // The posters, today's goods when there are any, the hot shops.
@@ -77,7 +77,7 @@ void GoodsRecommendController::loadView() {
             });
         });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         rows = std::move(page);
         if (rows.isEmpty()) return;
         _model = rows.first().home;
@@ -85,7 +85,7 @@ void GoodsRecommendController::loadView() {
         _currentTodayIndex = 0;
         placeSections();
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+    _list->setOnLoaded([this](const ServiceFailure& failure) { loaded(failure); });
     view()->addSubview(_list);
 }
 
@@ -102,7 +102,7 @@ void GoodsRecommendController::viewWillAppear(bool animated) {
 
 void GoodsRecommendController::loadData(bool) {
     if (!_model) showLoadingView();
-    _list->loadFirstPage();
+    _list->load();
 }
 
 void GoodsRecommendController::loaded(const ServiceFailure& failure) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commerce/TakeawayHome.h"
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "kit/SideDrawerController.h"
 #include "platform/Clock.h"
 #include "takeaway/TakeawayPageList.h"
@@ -40,7 +40,7 @@ public:
         int section = 0;
         std::shared_ptr<const commerce::TakeawayHome> home;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     const std::shared_ptr<const commerce::TakeawayHome>& model() const { return _model; }

@@ -55,7 +55,7 @@ void ShopDetailController::loadView() {
     _list->setBackgroundColor(Qt::transparent);
     _list->table()->setBackgroundColor(Qt::transparent);
     _list->table()->setSeparatorStyle(pf::TableView::SeparatorStyle::None);
-    _list->setLoader([this](const GXPageCursor&, List::Done done) {
+    _list->setLoader([this](List::Done done) {
         TakeawayService::getShopIndex(
             this, _shopId, [done](TakeawayService::ShopIndex index, const ServiceFailure& failure) {
                 // The shop, then a section per menu category (one for the empty notice without goods).
@@ -68,11 +68,11 @@ void ShopDetailController::loadView() {
                 });
             });
     });
-    _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor&) {
+    _list->setMerge([this](List::Rows& rows, List::Rows page) {
         rows = std::move(page);
         if (!rows.isEmpty()) _shopModel = rows.first().index;
     });
-    _list->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) { loaded(failure); });
+    _list->setOnLoaded([this](const ServiceFailure& failure) { loaded(failure); });
     // Until the shop comes: its (empty) header and the notice of no goods.
     _list->setRows({{0, nullptr}, {1, nullptr}});
 
@@ -114,7 +114,7 @@ bool ShopDetailController::shopOpen() const { return _shopModel && _shopModel->s
 
 void ShopDetailController::loadData(bool) {
     if (!_shopModel) showLoadingView();
-    _list->loadFirstPage();
+    _list->load();
 }
 
 void ShopDetailController::loaded(const ServiceFailure& failure) {

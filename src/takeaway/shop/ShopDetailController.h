@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/GXPagedList.h"
+#include "kit/GXRefreshTable.h"
 #include "takeaway/TakeawayPageList.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/ZuzOraCommenController.h"
@@ -37,7 +37,7 @@ public:
         int section = 0;
         TakeawayService::ShopIndex index;
     };
-    using List = GXPagedList<Part>;
+    using List = GXRefreshTable<Part>;
     List* list() const { return _list; }
     GXPullRefreshTableView* dataTable() const { return _list ? _list->tableView() : nullptr; }
     pf::Button* infoButton() const { return _infoButton; }
