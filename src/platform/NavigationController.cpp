@@ -149,10 +149,8 @@ void NavigationController::changeStack(QList<ViewController*> next, bool animate
         return;
     }
     if (_delegate && newTop) _delegate->willShowViewController(this, newTop, animated);
-    if (_appearing) {
-        if (oldTop) oldTop->beginAppearanceTransition(false, animated);
-        if (newTop) newTop->beginAppearanceTransition(true, animated);
-    }
+    // As on a phone: the new top's view is loaded and sized to the container before it hears
+    // that it will appear.
     if (newTop) {
         View* v = newTop->view();
         v->setFrame(container->bounds());
@@ -160,6 +158,10 @@ void NavigationController::changeStack(QList<ViewController*> next, bool animate
             container->addSubview(v);
         else
             container->insertSubviewBelow(v, oldTop->viewIfLoaded());
+    }
+    if (_appearing) {
+        if (oldTop) oldTop->beginAppearanceTransition(false, animated);
+        if (newTop) newTop->beginAppearanceTransition(true, animated);
     }
     if (!animated) {
         finishTransition();
@@ -229,14 +231,14 @@ void NavigationController::swipeBegin() {
     _swipe = Swipe::Dragging;
     _appearing = isOnScreen();
     if (_delegate) _delegate->willShowViewController(this, below, true);
-    if (_appearing) {
-        top->beginAppearanceTransition(false, true);
-        below->beginAppearanceTransition(true, true);
-    }
     if (View* container = viewIfLoaded()) {
         View* v = below->view();
         v->setFrame(container->bounds());
         container->insertSubviewBelow(v, top->view());
+    }
+    if (_appearing) {
+        top->beginAppearanceTransition(false, true);
+        below->beginAppearanceTransition(true, true);
     }
 }
 

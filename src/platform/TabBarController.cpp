@@ -93,20 +93,21 @@ bool TabBarController::selectByUser(int index) {
 void TabBarController::show(ViewController* from, ViewController* to) {
     if (from == to) return;
     const bool onScreen = appearState() == AppearState::Appeared || appearState() == AppearState::Appearing;
+    View* container = viewIfLoaded();
+    // As on a phone: the tab's view is loaded and sized to the container before it hears that it
+    // will appear.
+    if (container && to) {
+        View* v = to->view();
+        v->setFrame(container->bounds());
+        // Below whatever the application laid over the tabs (its own tab bar).
+        container->insertSubview(v, 0);
+    }
     if (onScreen) {
         if (from) from->beginAppearanceTransition(false, false);
         if (to) to->beginAppearanceTransition(true, false);
     }
-    if (View* container = viewIfLoaded()) {
-        if (from && from->viewIfLoaded() && from->viewIfLoaded()->superview() == container)
-            from->viewIfLoaded()->removeFromSuperview();
-        if (to) {
-            View* v = to->view();
-            v->setFrame(container->bounds());
-            // Below whatever the application laid over the tabs (its own tab bar).
-            container->insertSubview(v, 0);
-        }
-    }
+    if (container && from && from->viewIfLoaded() && from->viewIfLoaded()->superview() == container)
+        from->viewIfLoaded()->removeFromSuperview();
     if (onScreen) {
         if (from) from->endAppearanceTransition();
         if (to) to->endAppearanceTransition();

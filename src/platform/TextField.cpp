@@ -3,6 +3,7 @@
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TextFieldDelegate.h"
+#include "platform/TextFocus.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -284,8 +285,10 @@ void TextField::returnPressed() {
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _edit) {
         if (event->type() == QEvent::FocusIn && !_editing) {
-            // A click into the field: it becomes first responder only if allowed.
-            if (!becomeFirstResponder()) _edit->clearFocus();
+            // A click into the field: it becomes first responder only if allowed; focus the
+            // system hands out by itself does not begin editing.
+            if (!focusTakesKeyboard(static_cast<QFocusEvent*>(event)) || !becomeFirstResponder())
+                _edit->clearFocus();
         } else if (event->type() == QEvent::KeyPress && !_editing) {
             return true;  // no typing without the keyboard
         }

@@ -2,6 +2,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextFocus.h"
 #include "platform/TextViewDelegate.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -158,7 +159,9 @@ void TextView::contentsChanged() {
 bool TextView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _edit || watched == _edit->viewport()) {
         if (event->type() == QEvent::FocusIn && !_editing && _editable) {
-            if (!becomeFirstResponder()) _edit->clearFocus();
+            // As with a text field: only a click (or Tab) into it begins editing.
+            if (!focusTakesKeyboard(static_cast<QFocusEvent*>(event)) || !becomeFirstResponder())
+                _edit->clearFocus();
         } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) && !_editing) {
             return true;
         }

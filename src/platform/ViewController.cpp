@@ -125,6 +125,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         if (_appearState == AppearState::Appeared || _appearState == AppearState::Appearing) return;
         _appearState = AppearState::Appearing;
         _pendingAnimated = animated;
+        // A container loads and sizes the view first; whoever drives the appearance directly
+        // gets it loaded here, so viewDidLoad always comes before viewWillAppear.
+        view();
         viewWillAppear(animated);
     } else {
         if (_appearState == AppearState::Disappeared || _appearState == AppearState::Disappearing) return;

@@ -65,7 +65,6 @@ void GXSignatureController::viewDidLoad() {
     configNavBar();
     _tvSignature->setText(_initSignature);
     textChanged();
-    _tvSignature->becomeFirstResponder();
 }
 
 void GXSignatureController::configNavBar() {
@@ -87,6 +86,8 @@ void GXSignatureController::viewWillAppear(bool animated) {
             [this](pf::Keyboard::Event event, const pf::Keyboard::Info& info) { keyboardMoved(event, info); },
             this);
     }
+    // The text takes the keyboard as the page comes on, once the page hears of it and has its size.
+    _tvSignature->becomeFirstResponder();
 }
 
 void GXSignatureController::viewWillDisappear(bool animated) {

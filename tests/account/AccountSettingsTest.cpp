@@ -216,6 +216,8 @@ TEST_F(AccountSettingsTest, LeavingAFieldSavesWhatPassesItsCheck) {
     pf::UserDefaults::standardUserDefaults().setObject("old@school.cn", GXLoginState::kLoginName);
     page->textFieldDidEndEditing(mail);
     settle();
+    // The save reloaded the table: the first row may show another reused cell now.
+    mail = cell(page, 0, 0)->tfText();
     mail->setText("bad address@x.cn");
     page->textFieldDidEndEditing(mail);
     settle();

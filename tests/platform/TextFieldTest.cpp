@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include <memory>
 
 namespace {
@@ -257,6 +262,48 @@ TEST_F(TextFieldTest, AnOwnerEndedByAnEarlierObserverIsSkipped) {
     EXPECT_EQ(victim, nullptr);
     EXPECT_EQ(heard, 0);
     pf::Keyboard::shared().removeObserver(first);
+}
+
+// Qt focus arriving at a field begins editing only when the student moved it there (a click, Tab);
+// focus the system hands out by itself (a window turning active gives it to its first field, a
+// closing popup gives it back) takes no keyboard.
+TEST_F(TextFieldTest, OnlyFocusTheStudentMovesBeginsEditing) {
+    const struct {
+        Qt::FocusReason reason;
+        bool edits;
+    } cases[] = {
+        {Qt::MouseFocusReason, true},
+        {Qt::TabFocusReason, true},
+        {Qt::ActiveWindowFocusReason, false},
+        {Qt::PopupFocusReason, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool multiline : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("reason %1, %2")
+                             .arg(c.reason)
+                             .arg(multiline ? "text view" : "field")
+                             .toStdString());
+            pf::Window window(QRectF(0, 0, 320, 480));
+            pf::View* input = nullptr;
+            QWidget* editor = nullptr;
+            if (multiline) {
+                auto* text = new pf::TextView(QRectF(0, 0, 200, 80));
+                editor = text->findChild<QPlainTextEdit*>();
+                input = text;
+            } else {
+                auto* field = new pf::TextField(QRectF(0, 0, 200, 30));
+                editor = field->findChild<QLineEdit*>();
+                input = field;
+            }
+            window.addSubview(input);
+            ASSERT_TRUE(editor);
+            QFocusEvent focusIn(QEvent::FocusIn, c.reason);
+            QCoreApplication::sendEvent(editor, &focusIn);
+            EXPECT_EQ(pf::Keyboard::shared().firstResponder() == input, c.edits);
+            EXPECT_EQ(pf::Keyboard::shared().isVisible(), c.edits);
+            pf::Keyboard::shared().reset();
+        }
+    }
 }
 
 }  // namespace

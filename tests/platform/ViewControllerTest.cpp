@@ -1,5 +1,6 @@
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
+#include "platform/TabBarController.h"
 #include "platform/Window.h"
 #include "support/TestSupport.h"
 
@@ -7,6 +8,8 @@
 
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 using testing_support::ManualClock;
 
@@ -113,6 +116,99 @@ TEST(ViewControllerTest, PresentationTransitionFollowsTheStyle) {
     pf::Animation::setDriver(nullptr);
     using T = pf::Animation::Transition;
     EXPECT_EQ(driver.played, (QList<T>{T::MoveInFromBottom, T::MoveInFromBottom, T::Fade, T::Fade}));
+}
+
+// Notes when its view loads and, as it hears it will appear, how tall its view is then.
+class LoadProbe : public pf::ViewController {
+public:
+    explicit LoadProbe(QStringList* log) : _log(log) {}
+
+protected:
+    void viewDidLoad() override { _log->append("didLoad"); }
+    void viewWillAppear(bool) override {
+        pf::View* v = viewIfLoaded();
+        _log->append(v ? QStringLiteral("willAppear %1").arg(v->frame().height()) : "willAppear unloaded");
+    }
+    void viewDidAppear(bool) override { _log->append("didAppear"); }
+
+private:
+    QStringList* _log;
+};
+
+// As on a phone, whatever brings a screen on: its view is loaded (viewDidLoad), then sized by its
+// container, before it hears that it will appear. The window is shorter than the screen, so a view
+// not yet sized by its container still has the screen's height.
+TEST(ViewControllerTest, AScreenIsLoadedAndSizedBeforeItWillAppearOnEveryPath) {
+    struct Scene {
+        pf::TabBarController* tabs;
+        pf::NavigationController* nav;
+        pf::ViewController* root;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&, pf::ViewController*)> show;
+        bool secondTab;  // the screen is the second tab
+    } cases[] = {
+        {"push", [](Scene& s, pf::ViewController* vc) { s.nav->pushViewController(vc, false); }, false},
+        {"animated push", [](Scene& s, pf::ViewController* vc) { s.nav->pushViewController(vc, true); },
+         false},
+        {"pop back to it",
+         [](Scene& s, pf::ViewController* vc) {
+             s.nav->setViewControllers({s.root, vc, new pf::ViewController}, false);
+             s.nav->popViewController(true);
+         },
+         false},
+        {"pop to it",
+         [](Scene& s, pf::ViewController* vc) {
+             s.nav->setViewControllers({s.root, vc, new pf::ViewController, new pf::ViewController}, false);
+             s.nav->popToViewController(vc, false);
+         },
+         false},
+        {"back swipe to it",
+         [](Scene& s, pf::ViewController* vc) {
+             s.nav->setViewControllers({s.root, vc, new pf::ViewController}, false);
+             s.nav->backSwipeForTesting(true);
+         },
+         false},
+        {"new stack",
+         [](Scene& s, pf::ViewController* vc) {
+             s.nav->setViewControllers({s.root, vc}, true);
+         },
+         false},
+        {"present", [](Scene& s, pf::ViewController* vc) { s.root->presentViewController(vc, true); }, false},
+        {"present in a stack",
+         [](Scene& s, pf::ViewController* vc) {
+             s.root->presentViewController(new pf::NavigationController(vc), false);
+         },
+         false},
+        {"tab switch", [](Scene& s, pf::ViewController*) { s.tabs->setSelectedIndex(1); }, true},
+        // The tab changes under a presented screen; the screen appears as that one goes.
+        {"dismiss",
+         [](Scene& s, pf::ViewController*) {
+             s.root->presentViewController(new pf::ViewController, false);
+             s.tabs->setSelectedIndex(1);
+             s.root->dismissViewController(true);
+         },
+         true},
+    };
+    ManualClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList log;
+        pf::Window window(QRectF(0, 0, 320, 480));
+        auto* root = new pf::ViewController;
+        auto* nav = new pf::NavigationController(root);
+        auto* tabs = new pf::TabBarController;
+        auto* screen = new LoadProbe(&log);
+        tabs->setViewControllers({nav, c.secondTab ? screen : new pf::ViewController});
+        window.setRootViewController(tabs);
+        window.show();
+        Scene scene{tabs, nav, root};
+        c.show(scene, c.secondTab ? nullptr : screen);
+        clock.advance(1000);
+        EXPECT_EQ(log.join(", ").toStdString(), "didLoad, willAppear 480, didAppear");
+        EXPECT_TRUE(screen->isVisible());
+    }
 }
 
 }  // namespace
