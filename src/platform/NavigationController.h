@@ -18,7 +18,8 @@ class NavigationControllerDelegate;
 // draws its own.
 //
 // An animated push or pop takes kTransitionDuration on pf::Clock. Order of calls for a change from
-// A to B: delegate willShow(B), A viewWillDisappear, B viewWillAppear, then (at once, or when the
+// A to B: delegate willShow(B), B's view loaded (viewDidLoad, the first time) and sized to the
+// container, A viewWillDisappear, B viewWillAppear, then (at once, or when the
 // transition ends) A viewDidDisappear, B viewDidAppear, delegate didShow(B). Appearance calls are
 // made only while the navigation controller itself is on screen. A change asked for during a
 // transition first completes the running one. Controllers removed from the stack are deleted

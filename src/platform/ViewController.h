@@ -19,7 +19,10 @@ class Window;
 //
 // Containers (navigation, tab bar, window, modal presentation) call the appearance methods in
 // order: viewWillAppear, viewDidAppear, viewWillDisappear, viewDidDisappear, never twice in a row
-// for the same direction. A controller is a QObject owned by its container (handing it to one
+// for the same direction. As on a phone, a controller's view is loaded (loadView, viewDidLoad) and
+// sized by its container before its first viewWillAppear: viewDidLoad runs before the view is on
+// screen, so taking the keyboard or anything that needs the screen's observers waits for
+// viewWillAppear or viewDidAppear. A controller is a QObject owned by its container (handing it to one
 // transfers ownership), or by its creator while it stands alone.
 class ViewController : public QObject {
     Q_OBJECT
