@@ -1,6 +1,7 @@
 #include "campus/UCTimeTableLabel.h"
 
 #include "platform/Font.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 
@@ -24,11 +25,11 @@ QRectF UCTimeTableLabel::textRectForBounds(const QRectF& bounds, double textHeig
 }
 
 void UCTimeTableLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    pf::ViewPainter painter(this);
+    const QRectF bounds = painter.rect();
     if (backgroundColor().isValid() && backgroundColor().alpha() > 0)
-        painter.fillRect(rect(), backgroundColor());
+        painter.fillRect(bounds, backgroundColor());
     if (text().isEmpty()) return;
-    const QRectF bounds(0, 0, width(), height());
     const QSizeF size = pf::Font::sizeOfText(text(), font(), QSizeF(bounds.width(), 100000), lineBreakMode(),
                                              numberOfLines());
     const QRectF target = textRectForBounds(bounds, size.height(), _verticalAlignment);

@@ -2,6 +2,7 @@
 
 #include "platform/Font.h"
 #include "platform/Label.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 
@@ -19,7 +20,7 @@ double GXEmojiButton::underLineY() const {
 void GXEmojiButton::paintEvent(QPaintEvent* event) {
     pf::Button::paintEvent(event);
     if (!_needUnderLine) return;
-    QPainter painter(this);
+    pf::ViewPainter painter(this);
     const double y = underLineY();
     painter.fillRect(QRectF(0, y - 1, frame().width(), 1), titleColor(Normal));
 }

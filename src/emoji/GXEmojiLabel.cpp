@@ -6,6 +6,7 @@
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/ViewPainter.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -676,7 +677,7 @@ void GXEmojiLabel::paintEvent(QPaintEvent* event) {
     pf::View::paintEvent(event);
     // Drawn before its layout ran (a picture of a view never shown): the text without buttons.
     const QList<DrawOp> ops = _dirty ? drawOps() : _ops;
-    QPainter painter(this);
+    pf::ViewPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(_textColor.isValid() ? _textColor : QColor(Qt::black));
     for (const DrawOp& op : ops) {

@@ -1,5 +1,7 @@
 #include "kit/GXMapView.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -153,10 +155,10 @@ void GXMapView::wheelEvent(QWheelEvent* event) {
 
 void GXMapView::paintEvent(QPaintEvent* event) {
     pf::View::paintEvent(event);
-    QPainter p(this);
+    pf::ViewPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0xc8, 0xc2, 0xb0), 1));
-    const double w = width(), h = height();
+    const double w = p.rect().width(), h = p.rect().height();
     for (int i = 1; i < kGridLines; ++i) {
         p.drawLine(QPointF(w * i / kGridLines, 0), QPointF(w * i / kGridLines, h));
         p.drawLine(QPointF(0, h * i / kGridLines), QPointF(w, h * i / kGridLines));

@@ -2,6 +2,7 @@
 
 #include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/ViewPainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -227,16 +228,16 @@ std::unique_ptr<QTextDocument> GXMarkupLabel::document(double width) const {
 
 QPointF GXMarkupLabel::origin(const QTextDocument& doc) const {
     const double h = doc.size().height();
-    return QPointF(0, h < height() ? (height() - h) / 2 : 0);
+    return QPointF(0, h < frame().height() ? (frame().height() - h) / 2 : 0);
 }
 
 QSizeF GXMarkupLabel::optimumSize() const {
-    const auto doc = document(width());
-    return QSizeF(width(), std::ceil(doc->size().height()));
+    const auto doc = document(frame().width());
+    return QSizeF(frame().width(), std::ceil(doc->size().height()));
 }
 
 QSizeF GXMarkupLabel::sizeThatFits(const QSizeF& size) const {
-    const auto doc = document(size.width() > 0 ? size.width() : width());
+    const auto doc = document(size.width() > 0 ? size.width() : frame().width());
     return QSizeF(std::ceil(doc->idealWidth()), std::ceil(doc->size().height()));
 }
 
@@ -246,7 +247,7 @@ double GXMarkupLabel::heightForWidth(double width) const {
 }
 
 std::optional<QString> GXMarkupLabel::linkAt(const QPointF& point) const {
-    const auto doc = document(width());
+    const auto doc = document(frame().width());
     const QString href = doc->documentLayout()->anchorAt(point - origin(*doc));
     if (href.isEmpty()) return std::nullopt;
     const QStringList all = links();
@@ -256,7 +257,7 @@ std::optional<QString> GXMarkupLabel::linkAt(const QPointF& point) const {
 }
 
 QRectF GXMarkupLabel::rectOfLink(int index) const {
-    const auto doc = document(width());
+    const auto doc = document(frame().width());
     const QPointF at = origin(*doc);
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -285,9 +286,9 @@ bool GXMarkupLabel::tapAt(const QPointF& point) {
 
 void GXMarkupLabel::paintEvent(QPaintEvent* event) {
     pf::View::paintEvent(event);
-    if (_spans.isEmpty() || width() <= 0 || height() <= 0) return;
-    const auto doc = document(width());
-    QPainter p(this);
+    if (_spans.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return;
+    const auto doc = document(frame().width());
+    pf::ViewPainter p(this);
     p.setOpacity(effectiveAlpha());
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);

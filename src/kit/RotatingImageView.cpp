@@ -1,5 +1,7 @@
 #include "kit/RotatingImageView.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QPainter>
 
 #include <numbers>
@@ -20,9 +22,9 @@ void RotatingImageView::paintEvent(QPaintEvent* event) {
     pf::View::paintEvent(event);
     const pf::Image picture = image();
     if (picture.isNull()) return;
-    QPainter painter(this);
+    pf::ViewPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box = bounds().translated(-bounds().topLeft());
+    const QRectF box = painter.rect();
     painter.translate(box.center());
     painter.rotate(_rotation * 180.0 / std::numbers::pi);
     painter.translate(-box.center());

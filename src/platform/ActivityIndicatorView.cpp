@@ -1,6 +1,7 @@
 #include "platform/ActivityIndicatorView.h"
 
 #include "platform/Clock.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 
@@ -65,10 +66,11 @@ void ActivityIndicatorView::stopAnimating() {
 
 void ActivityIndicatorView::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    QPainter p(this);
+    ViewPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const double size = qMin(width(), height());
-    const QPointF c(width() / 2.0, height() / 2.0);
+    const QRectF all = p.rect();
+    const double size = qMin(all.width(), all.height());
+    const QPointF c = all.center();
     const double outer = size / 2, inner = size / 4;
     QPen pen(_color, qMax(1.5, size / 10), Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < kSpokes; ++i) {

@@ -2,6 +2,7 @@
 #include "platform/Bundle.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/URLOpener.h"
 #include "platform/Window.h"
@@ -166,14 +167,34 @@ void Application::fireWillEnterForegroundForTesting() { enterForeground(); }
 
 void Application::fireDidBecomeActiveForTesting() { becomeActive(); }
 
+namespace {
+
+// The window draws at the phone's scale, 2 pixels a point, so half points are whole pixels (a
+// half-point line at a view's edge is a pixel row of that view): Qt doubles the desktop's own
+// scale. A scale the user or the desktop set (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, GDK_SCALE)
+// is kept, and the offscreen platform keeps 1 (pictures of the window are drawn at scale 2 anyway).
+// Answers whether it set the scale.
+bool useDeviceScale() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
+    for (const char* set : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "GDK_SCALE"})
+        if (!qEnvironmentVariableIsEmpty(set)) return false;
+    return qputenv("QT_SCALE_FACTOR", QByteArray::number(Screen::kScale));
+}
+
+}  // namespace
+
 int applicationMain(int argc, char** argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& delegateFactory) {
     const bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool scaled = useDeviceScale();
     // Asked by the web engine of remote pages before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
+    // Read by Qt as the application started; programs this one starts (a browser) keep their own.
+    if (scaled) qunsetenv("QT_SCALE_FACTOR");
     // An installation without its resources (or its pictures) says so and ends, instead of showing
     // a window of blank pictures.
     const QString missing = Bundle::missingResources();

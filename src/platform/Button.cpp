@@ -2,6 +2,7 @@
 
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 
@@ -148,9 +149,9 @@ void Button::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     const Image bg = currentBackgroundImage();
     if (bg.isNull()) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setOpacity(effectiveAlpha());
-    bg.draw(p, QRectF(rect()));
+    bg.draw(p, p.rect());
 }
 
 }  // namespace pf

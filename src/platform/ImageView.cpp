@@ -1,5 +1,7 @@
 #include "platform/ImageView.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,31 +72,30 @@ void ImageView::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     const Image& shown = _highlighted && !_highlightedImage.isNull() ? _highlightedImage : _image;
     if (shown.isNull()) return;
-    QPainter p(this);
+    ViewPainter p(this);
+    const QRectF bounds = p.rect();
     p.setOpacity(effectiveAlpha());
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (clipsToBounds() && cornerRadius() > 0) {
         // A clipping view with rounded corners shows its picture inside those corners.
         QPainterPath corners;
-        corners.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+        corners.addRoundedRect(bounds, cornerRadius(), cornerRadius());
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setClipPath(corners);
+        p.setClipPath(corners, Qt::IntersectClip);
     } else if (clipsToBounds() || _mode == ContentMode::AspectFill) {
-        p.setClipRect(rect());
+        p.setClipRect(bounds, Qt::IntersectClip);
     }
-    const QRectF bounds(0, 0, width(), height());
     // A stretchable image always fills its view.
     const QRectF target = shown.isResizable() ? bounds : imageRect(shown.size(), bounds, _mode);
     shown.draw(p, target);
     if (borderWidth() > 0) {
         // The border lies over the picture, as it lies over a background.
         const double inset = borderWidth() / 2;
-        p.setClipping(false);
+        p.setClipRect(bounds);
         p.setRenderHint(QPainter::Antialiasing, cornerRadius() > 0);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(borderColor(), borderWidth()));
-        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius(),
-                          cornerRadius());
+        p.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), cornerRadius(), cornerRadius());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -205,8 +207,8 @@ double Label::smallestScale() const {
 
 Label::Laid Label::lay() const {
     Laid laid;
-    const double w = width();
-    const double h = height();
+    const double w = frame().width();
+    const double h = frame().height();
     const bool singleLine = _numberOfLines == 1;
     QString text = _text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -307,7 +309,7 @@ Label::Laid Label::lay() const {
 
 Label::Drawn Label::drawn() const {
     Drawn out;
-    if (_text.isEmpty() || width() <= 0 || height() <= 0) return out;
+    if (_text.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return out;
     const Laid laid = lay();
     out.scale = laid.scale;
     for (const Laid::Line& line : laid.lines) {
@@ -325,16 +327,16 @@ Label::Drawn Label::drawn() const {
 
 void Label::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    if (_text.isEmpty() || width() <= 0 || height() <= 0) return;
+    if (_text.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return;
     const Laid laid = lay();
     if (laid.lines.isEmpty()) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setOpacity(effectiveAlpha());
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::Antialiasing, true);
     const double s = laid.scale;
-    const double w = width() / s;
-    const double h = height() / s;
+    const double w = frame().width() / s;
+    const double h = frame().height() / s;
     const QColor color = _highlighted && _highlightedTextColor.isValid() ? _highlightedTextColor : _textColor;
     const double top = (h - laid.height) / 2;
     auto xFor = [&](double lineWidth) {

@@ -1,5 +1,7 @@
 #include "platform/PageControl.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -51,13 +53,13 @@ QSizeF PageControl::sizeForNumberOfPages(int pages) const {
 void PageControl::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     if (_pages <= 0) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setOpacity(effectiveAlpha());
     p.setPen(Qt::NoPen);
     const double total = sizeForNumberOfPages(_pages).width();
-    double x = (width() - total) / 2;
-    const double y = (height() - kDot) / 2;
+    double x = (p.rect().width() - total) / 2;
+    const double y = (p.rect().height() - kDot) / 2;
     for (int i = 0; i < _pages; ++i, x += kDot + kSpacing) {
         p.setBrush(i == _current ? _currentColor : _dotColor);
         p.drawEllipse(QRectF(x, y, kDot, kDot));

@@ -12,8 +12,9 @@ class Render final {
 public:
     static constexpr double kScale = 2;
 
-    // The widget and its visible subviews drawn into an image of its size × scale (the image's
-    // device pixel ratio is the scale). Works for widgets that were never shown. With
+    // The widget and its visible subviews drawn as the window draws them (Qt's own drawing, each
+    // view at its exact frame) into an image of its size × scale (the image's device pixel ratio is
+    // the scale). Works for widgets that were never shown. With
     // windowBackground the widget's own background (a window's palette) is drawn first.
     static QImage toImage(QWidget* widget, double scale = kScale, bool windowBackground = false);
     static bool toPng(QWidget* widget, const QString& path, double scale = kScale);

@@ -1,5 +1,7 @@
 #include "platform/Switch.h"
 
+#include "platform/ViewPainter.h"
+
 #include <QPainter>
 
 namespace pf {
@@ -30,10 +32,10 @@ void Switch::setOnTintColor(const QColor& color) {
 
 void Switch::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
-    QPainter p(this);
+    ViewPainter p(this);
     p.setOpacity(effectiveAlpha() * (isEnabled() ? 1.0 : 0.5));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF track = p.rect().adjusted(1, 1, -1, -1);
     const double r = track.height() / 2;
     p.setPen(QPen(QColor(0xe5, 0xe5, 0xe5), 1));
     p.setBrush(_on ? _onTint : QColor(Qt::white));

@@ -3,6 +3,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -227,12 +228,12 @@ void TableViewCell::paintEvent(QPaintEvent* event) {
     const bool on = showsSelection();
     const bool glyph = !_accessoryView && _accessoryType != AccessoryType::None;
     if (!(on && !_selectedBackgroundView) && !glyph) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setOpacity(effectiveAlpha());
-    if (on && !_selectedBackgroundView) p.fillRect(rect(), kSelectedGrey);
+    if (on && !_selectedBackgroundView) p.fillRect(p.rect(), kSelectedGrey);
     if (!glyph) return;
     p.setRenderHint(QPainter::Antialiasing, true);
-    const double cx = width() - kMargin - 4, cy = height() / 2.0;
+    const double cx = p.rect().width() - kMargin - 4, cy = p.rect().height() / 2;
     switch (_accessoryType) {
         case AccessoryType::DisclosureIndicator: {
             p.setPen(QPen(QColor(0xc7, 0xc7, 0xcc), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TextFocus.h"
+#include "platform/ViewPainter.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -181,10 +182,10 @@ void TextField::layoutSubviews() {
 void TextField::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     if (_borderStyle == BorderStyle::None) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setOpacity(effectiveAlpha());
     p.setRenderHint(QPainter::Antialiasing, _borderStyle == BorderStyle::RoundedRect);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF r = p.rect().adjusted(0.5, 0.5, -0.5, -0.5);
     switch (_borderStyle) {
         case BorderStyle::RoundedRect:
             p.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));

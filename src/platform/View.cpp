@@ -2,10 +2,14 @@
 
 #include "platform/GestureRecognizer.h"
 #include "platform/Keyboard.h"
+#include "platform/ViewPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pf {
 
@@ -47,13 +51,35 @@ void View::setBoundsOrigin(const QPointF& origin) {
     update();
 }
 
+namespace {
+
+// Positions are taken to 1/64 point where they meet whole points, so sums of fractions (0.1 + 0.2)
+// never widen a widget by a point.
+double snapped(double v) { return std::round(v * 64) / 64; }
+
+}  // namespace
+
 void View::applyGeometry() {
+    // The frame's exact place in the superview's widget (which stands drawingOffset() to the left
+    // and above the superview's own frame).
     QPointF origin = _frame.topLeft();
-    if (auto* sv = superview()) origin -= sv->_boundsOrigin;
-    // The widget (what the desktop window shows and where the mouse lands) stands on whole points;
-    // pictures (Render) place every view at its exact frame.
-    setGeometry(
-        QRect(qRound(origin.x()), qRound(origin.y()), qRound(_frame.width()), qRound(_frame.height())));
+    if (auto* sv = superview()) origin += sv->_drawingOffset - sv->_boundsOrigin;
+    const double x = snapped(origin.x()), y = snapped(origin.y());
+    const double w = std::max(0.0, snapped(_frame.width())), h = std::max(0.0, snapped(_frame.height()));
+    // A view without a parent widget (a window, a picture's root) draws from its widget's corner.
+    const bool placed = parentWidget() != nullptr;
+    const double left = placed ? std::floor(x) : std::round(x), top = placed ? std::floor(y) : std::round(y);
+    const QPointF offset = placed ? QPointF(x - left, y - top) : QPointF();
+    // The widget: the whole points that hold the frame.
+    const QRect geometry(int(left), int(top), w > 0 ? int(std::ceil(offset.x() + w)) : 0,
+                         h > 0 ? int(std::ceil(offset.y() + h)) : 0);
+    const bool shifted = offset != _drawingOffset;
+    _drawingOffset = offset;
+    setGeometry(geometry);
+    if (!shifted) return;
+    // The subviews stand on this view's frame, not its widget: they follow the new fraction.
+    for (View* v : _subviews) v->applyGeometry();
+    update();
 }
 
 void View::addSubview(View* view) { insertSubview(view, int(_subviews.size())); }
@@ -210,18 +236,18 @@ void View::sizeToFit() {
 
 void View::paintEvent(QPaintEvent*) {
     if (!_backgroundColor.isValid() && _borderWidth <= 0) return;
-    QPainter p(this);
+    ViewPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, _cornerRadius > 0);
     p.setOpacity(effectiveAlpha());
-    const QRectF r =
-        QRectF(rect()).adjusted(_borderWidth / 2, _borderWidth / 2, -_borderWidth / 2, -_borderWidth / 2);
+    const QRectF all = p.rect();
+    const QRectF r = all.adjusted(_borderWidth / 2, _borderWidth / 2, -_borderWidth / 2, -_borderWidth / 2);
     if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(_backgroundColor);
         if (_cornerRadius > 0)
-            p.drawRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+            p.drawRoundedRect(all, _cornerRadius, _cornerRadius);
         else
-            p.fillRect(rect(), _backgroundColor);
+            p.fillRect(all, _backgroundColor);
     }
     if (_borderWidth > 0) {
         p.setBrush(Qt::NoBrush);

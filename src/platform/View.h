@@ -14,9 +14,12 @@ class GestureRecognizer;
 
 // A rectangle of the screen with a frame in points, the base of every visible element.
 //
-// One point is one Qt logical pixel; the screen scale (2) is applied when rendering to images.
-// Subviews are child widgets kept in their own order (last is frontmost). Frames are kept as
-// given (fractional values allowed) and rounded only for the widget geometry.
+// One point is one Qt logical pixel; the device draws at scale 2 (the window and pictures), so a
+// half point is a whole pixel. Subviews are child widgets kept in their own order (last is
+// frontmost). Frames are kept as given (fractional values allowed): the widget stands on the whole
+// points around the frame, and a view paints through a ViewPainter, which moves by the fraction of
+// a point the widget leaves (drawingOffset()) and clips to the frame, so what a view draws lands
+// exactly where its frame says (a line at height - 0.5 stays inside its superview).
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +31,9 @@ public:
     // Bounds: origin is the offset of the content (non-zero only in scroll views), size is the frame's.
     QRectF bounds() const { return QRectF(_boundsOrigin, _frame.size()); }
     QPointF center() const { return _frame.center(); }
+    // Where the frame's origin stands in the widget: the fraction of a point its whole-point
+    // geometry leaves (zero for a frame on whole points).
+    QPointF drawingOffset() const { return _drawingOffset; }
     void setCenter(const QPointF& center);
 
     // Hierarchy.
@@ -130,6 +136,7 @@ private:
 
     QRectF _frame;
     QPointF _boundsOrigin;
+    QPointF _drawingOffset;
     QList<View*> _subviews;
     int _tag = 0;
     bool _hidden = false;

@@ -1,5 +1,6 @@
 #include "usercenter/GXTrimMaskView.h"
 
+#include "platform/ViewPainter.h"
 #include "usercenter/UserCenterMetrics.h"
 
 #include <QMouseEvent>
@@ -31,7 +32,7 @@ void GXTrimMaskView::moveBand(double dy) {
 
 void GXTrimMaskView::paintEvent(QPaintEvent* event) {
     pf::View::paintEvent(event);
-    QPainter painter(this);
+    pf::ViewPainter painter(this);
     QColor shade = QColor::fromRgbF(M::kTrimShade, M::kTrimShade, M::kTrimShade);
     shade.setAlphaF(M::kTrimShadeAlpha);
     const double w = bounds().width();

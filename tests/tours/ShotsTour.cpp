@@ -1,6 +1,6 @@
 // Pictures of a few screens for people to look at, written into $CAMPUS_SHOTS_DIR (skipped without
 // it): the chat list with partners without a photo, the curated subject with its body picture and a
-// screen whose load failed, with its reload button.
+// screen whose load failed, with its reload button; the grade list with its rows' half-point lines.
 #include "support/TourFixture.h"
 
 #include "peers/HttpTestServer.h"
@@ -45,4 +45,11 @@ TEST_F(ShotsTour, ChatListSubjectAndReload) {
     ASSERT_TRUE(driver().waitForText(QStringLiteral("点击屏幕 重新加载")))
         << driver().describe().toStdString();
     shoot("reload.png");
+}
+
+TEST_F(ShotsTour, TheGradeList) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("成绩查询"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("2026-2027学年 第一学期")))
+        << driver().describe().toStdString();
+    shoot("grades.png");
 }
