@@ -622,7 +622,8 @@ TEST_F(ShellTest, ALogoutStopsTheRunningRequestsOnTheWire) {
     delegate->setRefreshTable(true);
     delegate->acquireCurrentUser(false, true);
     ASSERT_TRUE(waitForRequests(kCurrentUser));
-    const int index = server.requestCount() - 1;
+    // The launch's own requests (the splash picture after the first paint) may come after it.
+    const int index = server.requests(kCurrentUser).last().index;
     ApplicationContext::current().endSession();
     ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().contains(index); }));
     EXPECT_EQ(delegate->modelUser(), nullptr);
