@@ -34,12 +34,6 @@ void GXPagedListBase::setBlankText(const QString& text) {
     _labBlank->setText(text);
 }
 
-void GXPagedListBase::setRefreshOnly(bool only) {
-    _refreshOnly = only;
-    if (only) _ended = true;
-    updateFooter();
-}
-
 void GXPagedListBase::setSectionHeader(double height, std::function<pf::View*()> make) {
     _headerHeight = height;
     _headerHeightOf = nullptr;
@@ -120,7 +114,7 @@ void GXPagedListBase::loadFirstPage() {
     if (_canLoad && !_canLoad(cursor)) return;
     drop(GXPageDirection::Newer);
     drop(GXPageDirection::Older);
-    _ended = _refreshOnly;
+    _ended = false;
     start(cursor);
 }
 
@@ -134,7 +128,7 @@ bool GXPagedListBase::loadNewer() {
 }
 
 bool GXPagedListBase::loadOlder() {
-    if (_ended || _refreshOnly || _runningOlder) return false;
+    if (_ended || _runningOlder) return false;
     if ((_shape == Shape::Path || _endsWithoutNextPath) && _nextPath.isEmpty()) return false;
     // An older page waits for the rows a first page brings.
     if (_runningNewer && _newerCursor.replaces) return false;
@@ -263,7 +257,6 @@ void GXPagedListBase::answered(quint64 seq, const ServiceFailure& failure, const
                 _ended = *answer.end == GXPageEnd::Last;
         }
         if (_neverEnds) _ended = false;
-        if (_refreshOnly) _ended = true;
     }
     reloadRows();
     if (_onLoaded && self) _onLoaded(cursor, failure);

@@ -114,7 +114,7 @@ public:
     void setFirstPageNumber(int page) { _firstPage = page; }
     // A pull-down loads the first page again and replaces the rows (the page-number and offset
     // shapes always do).
-    bool refreshFromStart() const { return _refreshFromStart || _refreshOnly || _shape != Shape::TimeStamp; }
+    bool refreshFromStart() const { return _refreshFromStart || _shape != Shape::TimeStamp; }
     void setRefreshFromStart(bool fromStart) { _refreshFromStart = fromStart; }
     // Paging never ends, whatever the pages' size.
     void setNeverEnds(bool never) { _neverEnds = never; }
@@ -128,11 +128,6 @@ public:
     // whatever the pages' size. A page without a total ends by its size.
     bool endsAtTotal() const { return _endsAtTotal; }
     void setEndsAtTotal(bool ends) { _endsAtTotal = ends; }
-    // The list only refreshes: its loader answers the whole list as one page, a pull-down loads it
-    // again and replaces the rows, and nothing loads beyond the end (no load-more footer). A list
-    // of its own that comes whole takes GXRefreshTable instead.
-    bool refreshOnly() const { return _refreshOnly; }
-    void setRefreshOnly(bool only);
     // A failed page says nothing, not even a transport failure's toast; the rows stay as they were.
     bool silentOnFailure() const { return _silentOnFailure; }
     void setSilentOnFailure(bool silent) {
@@ -341,7 +336,6 @@ private:
     bool _neverEnds = false;
     bool _endsWithoutNextPath = false;
     bool _endsAtTotal = false;
-    bool _refreshOnly = false;
     bool _silentOnFailure = false;
     bool _showsProgress = true;
     bool _showsOlderProgress = true;
@@ -433,8 +427,9 @@ private:
 //
 // A list that breaks a rule takes an option: setRefreshFromStart() (a pull-down replaces the
 // rows), setMerge() (a page merges into the rows its own way), setNeverEnds(),
-// setOlderEndsOnlyWhenEmpty() and setFirstPageEnd() (how pages end paging), setRefreshOnly() (the
-// whole list in one page), setSections() (a row shows as a section of several table rows).
+// setOlderEndsOnlyWhenEmpty() and setFirstPageEnd() (how pages end paging), setSections() (a row
+// shows as a section of several table rows). A list that comes whole in one answer takes
+// GXRefreshTable, one that never loads GXSectionedTable.
 template <class Row>
 class GXPagedList final : public GXPagedListBase {
 public:

@@ -22,6 +22,15 @@ namespace M = PeopleMetrics;
 
 constexpr char kCellId[] = "cellid";
 
+pf::TableViewCell* personCell(pf::TableView* table, const GXSelectChatterController::Person& person) {
+    auto* cell =
+        qobject_cast<FriendSearchFocusCell*>(table->dequeueReusableCell(QString::fromLatin1(kCellId)));
+    if (!cell) cell = new FriendSearchFocusCell(QString::fromLatin1(kCellId));
+    cell->chatButton()->setHidden(true);
+    cell->setUser(person);
+    return cell;
+}
+
 }  // namespace
 
 GXSelectChatterController::GXSelectChatterController(QObject* parent) : GXController(parent) {}
@@ -34,30 +43,46 @@ GXSelectChatterController::~GXSelectChatterController() {
 GXSelectChatterController::List* GXSelectChatterController::makeList(GXPageCursor::Shape shape,
                                                                      const QRectF& frame) {
     auto* list = new List(frame, shape);
-    list->setCellMaker([](pf::TableView* table, const Person& person, int) {
-        auto* cell =
-            qobject_cast<FriendSearchFocusCell*>(table->dequeueReusableCell(QString::fromLatin1(kCellId)));
-        if (!cell) cell = new FriendSearchFocusCell(QString::fromLatin1(kCellId));
-        cell->chatButton()->setHidden(true);
-        cell->setUser(person);
-        return cell;
-    });
+    list->setCellMaker(
+        [](pf::TableView* table, const Person& person, int) { return personCell(table, person); });
     list->setRowHeight(M::kFocusRowHeight);
-    list->setTap([this](const Person& person, int) {
-        if (_searchbar) _searchbar->txfield()->resignFirstResponder();
-        if (person->mdlCodeUser == GXSessionState::userCode()) {
-            GXTipView::showWithTitle(QStringLiteral("不可以与自己私信"));
-            return;
-        }
-        GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
-                                                        person->mdlUserPhotoUrl, person->mdlGender});
-    });
+    list->setTap([this](const Person& person, int) { choose(person); });
     // While editing the list loads no more.
     list->setCanLoad([this](const GXPageCursor& cursor) {
         return cursor.isNewer() || !(_searchbar && _searchbar->txfield()->isFirstResponder());
     });
     view()->addSubview(list);
     return list;
+}
+
+// The followed users that match the typed text: the screen filters them itself, the table only
+// shows them (no pull-down, no paging).
+void GXSelectChatterController::makeFilterTable(const QRectF& frame) {
+    _filter = new GXSectionedTable(frame);
+    GXSectionedTable::Section matching;
+    matching.rows = [this] { return int(_model.arrFilter().size()); };
+    matching.cell = [this](pf::TableView* table, int row) -> pf::TableViewCell* {
+        const auto& persons = _model.arrFilter();
+        return row < persons.size() ? personCell(table, persons.at(row)) : nullptr;
+    };
+    matching.height = [](int) { return M::kFocusRowHeight; };
+    matching.tap = [this](int row) {
+        const auto& persons = _model.arrFilter();
+        if (row < persons.size()) choose(persons.at(row));
+    };
+    _filter->setSections({matching});
+    view()->addSubview(_filter);
+}
+
+void GXSelectChatterController::choose(const Person& chosen) {
+    const Person person = chosen;  // the rows may change under the chat that opens
+    if (_searchbar) _searchbar->txfield()->resignFirstResponder();
+    if (person->mdlCodeUser == GXSessionState::userCode()) {
+        GXTipView::showWithTitle(QStringLiteral("不可以与自己私信"));
+        return;
+    }
+    GXPeopleChat::openChat(navigationController(), {person->mdlCodeUser, person->mdlNameUser,
+                                                    person->mdlUserPhotoUrl, person->mdlGender});
 }
 
 void GXSelectChatterController::loadView() {
@@ -89,8 +114,7 @@ void GXSelectChatterController::loadView() {
         _model.arrAttention() = _attention->rows();
         finishLoading();
     });
-    _filter = makeList(GXPageCursor::Shape::TimeStamp, listFrame);
-    _filter->setRefreshOnly(true);
+    makeFilterTable(listFrame);
     _search = makeList(GXPageCursor::Shape::Path, listFrame);
     // Pages go on while the server names the next one, whatever their size.
     _search->setPageSize(0);
@@ -152,7 +176,7 @@ GXSelectChatterController::List* GXSelectChatterController::list() const {
         case SelectChatterModel::Search:
             return _search;
         case SelectChatterModel::Filter:
-            return _filter;
+            return nullptr;
         default:
             return _attention;
     }
@@ -164,8 +188,9 @@ GXPullRefreshTableView* GXSelectChatterController::table() const {
 }
 
 void GXSelectChatterController::showState() {
-    for (List* each : {_attention.data(), _filter.data(), _search.data()})
+    for (List* each : {_attention.data(), _search.data()})
         if (each) each->setHidden(each != list());
+    if (_filter) _filter->setHidden(_model.state != SelectChatterModel::Filter);
 }
 
 void GXSelectChatterController::downloadAttentionFirst() {
@@ -179,7 +204,7 @@ void GXSelectChatterController::downloadMoreAttention() {
 void GXSelectChatterController::searchBarTextDidChange(GXSearchBar*) {
     _model.state = SelectChatterModel::Filter;
     _model.filterWithString(fieldText());
-    if (_filter) _filter->setRows(_model.arrFilter());
+    if (_filter) _filter->reload();
     showState();
     configNoSearchedTip();
     configureTablePullability();
@@ -227,19 +252,10 @@ void GXSelectChatterController::configNoSearchedTip() {
 }
 
 void GXSelectChatterController::configureTablePullability() {
+    // The filtered followed users have no pull-down at all.
     GXPullRefreshTableView* shown = table();
     if (!shown) return;
-    switch (_model.state) {
-        case SelectChatterModel::Attention:
-            shown->setPullDownEnabled(true);
-            break;
-        case SelectChatterModel::Search:
-            shown->setPullDownEnabled(!_search->nextPath().isEmpty());
-            break;
-        default:
-            shown->setPullDownEnabled(false);
-            break;
-    }
+    shown->setPullDownEnabled(_model.state != SelectChatterModel::Search || !_search->nextPath().isEmpty());
 }
 
 void GXSelectChatterController::finishLoading() {

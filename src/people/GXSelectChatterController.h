@@ -4,6 +4,7 @@
 #include "kit/GXPagedList.h"
 #include "kit/GXPullRefreshTableView.h"
 #include "kit/GXSearchBar.h"
+#include "kit/GXSectionedTable.h"
 #include "people/SelectChatterModel.h"
 
 #include <QPointer>
@@ -13,8 +14,9 @@
 #include "platform/Label.h"
 
 // The picker of a new chat's partner ("选择聊天对象"): the followed users page by page, filtered
-// while typing; a nickname search of all users with the search button or the return key. A tapped
-// row starts or resumes the chat with its person (never with oneself).
+// while typing (a plain table of the followed users that match, which never loads); a nickname
+// search of all users with the search button or the return key. A tapped row starts or resumes the
+// chat with its person (never with oneself).
 class GXSelectChatterController final : public GXController, public GXSearchBarDelegate {
     Q_OBJECT
 public:
@@ -26,10 +28,13 @@ public:
     using Person = std::shared_ptr<GXUserCenterPersonModel>;
     using List = GXPagedList<Person>;
 
-    // The list of the state shown: the followed users, the filtered ones or the search results.
+    // The paged list of the state shown: the followed users or the search results; none while the
+    // filtered followed users show (filterTable()).
     List* list() const;
     List* attentionList() const { return _attention; }
     List* searchList() const { return _search; }
+    GXSectionedTable* filterTable() const { return _filter; }
+    // The pull list of the paged list shown; none while filtering.
     GXPullRefreshTableView* table() const;
     pf::Label* labNoSearched() const { return _labNoSearched; }
     pf::Label* labBlank() const { return _labBlank; }
@@ -53,6 +58,9 @@ protected:
 
 private:
     List* makeList(GXPageCursor::Shape shape, const QRectF& frame);
+    void makeFilterTable(const QRectF& frame);
+    // A tapped row: the chat with its person.
+    void choose(const Person& person);
     void showState();
     void search();
     void showProgress();
@@ -62,7 +70,7 @@ private:
     SelectChatterModel _model;
     QPointer<GXSearchBar> _searchbar;
     QPointer<List> _attention;
-    QPointer<List> _filter;
+    QPointer<GXSectionedTable> _filter;
     QPointer<List> _search;
     QPointer<pf::Label> _labNoSearched;
     QPointer<pf::Label> _labBlank;

@@ -799,9 +799,9 @@ TEST_F(GXPagedListTest, PullDownCanWaitBeforeItLoads) {
     }
 }
 
-// A list that is one page a pull-down loads again, laid out by its screen: title rows and a
-// section of their own around the rows, taps and scrolls to the screen, no footer, no older page.
-TEST_F(GXPagedListTest, RefreshOnlyListLaidOutByItsScreen) {
+// A list laid out by its screen: title rows and a section of their own around the rows, taps and
+// scrolls to the screen; a pull-down still loads the first page again.
+TEST_F(GXPagedListTest, ListLaidOutByItsScreen) {
     struct Screen : GXPullRefreshTableViewDelegate {
         const List* list = nullptr;
         QList<pf::IndexPath> taps;
@@ -821,13 +821,9 @@ TEST_F(GXPagedListTest, RefreshOnlyListLaidOutByItsScreen) {
     Screen screen;
     screen.list = list.get();
     list->setTableLayout(&screen);
-    list->setRefreshOnly(true);
     list->loadFirstPage();
     answer({1, 2, 3});
     EXPECT_EQ(list->rows(), (Rows{1, 2, 3}));
-    EXPECT_FALSE(list->tableView()->loadMoreEnabled()) << "a full page does not open paging";
-    EXPECT_FALSE(list->loadOlder());
-    EXPECT_EQ(calls.size(), 1);
 
     pf::TableView* table = list->table();
     EXPECT_EQ(list->numberOfSections(table), 2);
@@ -840,7 +836,7 @@ TEST_F(GXPagedListTest, RefreshOnlyListLaidOutByItsScreen) {
     list->pullRefreshTableViewDidScroll(table);
     EXPECT_EQ(screen.scrolls, 1);
 
-    // A pull-down loads the one page again and replaces the rows; a refusal keeps them.
+    // A pull-down loads the first page again and replaces the rows; a refusal keeps them.
     EXPECT_TRUE(list->loadNewer());
     EXPECT_TRUE(calls.last().cursor.replaces);
     answer({4});
@@ -877,24 +873,8 @@ TEST_F(GXPagedListTest, MoreOnlyOnceTheRowsFillTheList) {
     EXPECT_FALSE(footerShown());
 }
 
-// A list that only refreshes: one page is the whole list, every load replaces it, nothing loads
-// beyond the end; silent failures; rows shown as sections of several table rows.
-TEST_F(GXPagedListTest, RefreshOnlySilentAndSectionedLists) {
-    make(Shape::TimeStamp);
-    list->setRefreshOnly(true);
-    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
-    EXPECT_FALSE(list->loadOlder()) << "nothing loads beyond the end";
-    list->loadFirstPage();
-    answer({30, 29, 28, 27});
-    EXPECT_FALSE(list->hasMore()) << "a full page is still the whole list";
-    EXPECT_FALSE(list->loadOlder());
-    EXPECT_TRUE(list->loadNewer());
-    EXPECT_TRUE(calls.last().cursor.replaces);
-    answer({31});
-    EXPECT_EQ(list->rows(), (Rows{31}));
-    EXPECT_FALSE(list->tableView()->loadMoreEnabled());
-    EXPECT_EQ(calls.size(), 2);
-
+// Silent failures; rows shown as sections of several table rows.
+TEST_F(GXPagedListTest, SilentAndSectionedLists) {
     // Failures: the usual list shows the network toast, a silent one shows nothing; both keep rows.
     for (bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "usual");

@@ -3,6 +3,7 @@
 // starting a chat (one partner per person, the stack when a chat is open already).
 #include "PeopleFindFixture.h"
 
+#include "kit/GXPullRefreshTableView.h"
 #include "kit/SearchResultEmptyCell.h"
 #include "people/FriendSearch3Controller.h"
 #include "people/FriendSearchFocusCell.h"
@@ -278,6 +279,56 @@ TEST_F(SelectChatterTest, FollowedUsersPageByTimestampAndAShortPageEndsPaging) {
     EXPECT_EQ(screen->list()->numberOfRows(table(screen), 0), 25);
 }
 
+// Typing filters the followed users into a plain table of their own: the matching rows in the
+// picker's cells, no pull-down and no footer, the paged lists hidden; a tapped row starts the chat.
+TEST_F(SelectChatterTest, TypingShowsTheMatchingFollowedUsersAndATapStartsTheChat) {
+    followPeople(12);
+    GXSelectChatterController* screen = open();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return screen->model().arrAttention().size() == 12; }));
+    // The names in the cells on screen.
+    auto rowsShown = [&] {
+        QStringList names;
+        pf::TableView* table = screen->filterTable()->table();
+        table->layoutIfNeeded();
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            pf::TableViewCell* shown = table->cellForRow(pf::IndexPath::forRow(row, 0));
+            if (!shown) break;  // below the screen
+            auto* cell = qobject_cast<FriendSearchFocusCell*>(shown);
+            if (!cell) return QStringList{"no focus cell"};
+            EXPECT_TRUE(cell->chatButton()->isHidden());
+            EXPECT_EQ(cell->frame().height(), 80);
+            names << cell->user()->mdlNameUser;
+        }
+        return names;
+    };
+    screen->searchbar()->txfield()->setText("学1");
+    screen->searchBarTextDidChange(screen->searchbar());
+    EXPECT_EQ(screen->model().state, SelectChatterModel::Filter);
+    EXPECT_FALSE(screen->list());
+    EXPECT_FALSE(screen->filterTable()->isHidden());
+    EXPECT_TRUE(screen->attentionList()->isHidden());
+    EXPECT_TRUE(screen->searchList()->isHidden());
+    EXPECT_EQ(rowsShown(), (QStringList{"同学11", "同学10", "同学1"}));
+    EXPECT_TRUE(screen->filterTable()->findChildren<GXPullRefreshTableView*>().isEmpty())
+        << "no pull-down, no load-more footer";
+    EXPECT_TRUE(screen->labBlank()->isHidden());
+    EXPECT_TRUE(screen->labNoSearched()->isHidden());
+    // An empty text shows everybody followed, a narrower one fewer.
+    screen->searchbar()->txfield()->setText("");
+    screen->searchBarTextDidChange(screen->searchbar());
+    EXPECT_EQ(screen->filterTable()->table()->numberOfRows(0), 12);
+    EXPECT_EQ(rowsShown().mid(0, 2), (QStringList{"同学11", "同学10"}));
+    screen->searchbar()->txfield()->setText("同学10");
+    screen->searchBarTextDidChange(screen->searchbar());
+    EXPECT_EQ(rowsShown(), QStringList{"同学10"});
+    EXPECT_EQ(server.requestCount(PeopleFindPeer::kFindPerson), 0) << "filtering asks nobody";
+    screen->filterTable()->table()->tapRowForTesting(pf::IndexPath::forRow(0, 0));
+    flush();
+    pf::ViewController* chat = topChat();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->property("userCode").toString(), personCode(10));
+}
+
 TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     GXSelectChatterController* screen = open();
     // Nobody followed: the blank label invites a search and stays while typing.
@@ -285,7 +336,7 @@ TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     screen->searchbar()->txfield()->setText("zz");
     screen->searchBarTextDidChange(screen->searchbar());
     EXPECT_EQ(screen->model().state, SelectChatterModel::Filter);
-    EXPECT_EQ(screen->list()->numberOfRows(table(screen), 0), 0);
+    EXPECT_EQ(screen->filterTable()->table()->numberOfRows(0), 0);
     EXPECT_TRUE(screen->labNoSearched()->isHidden());
     EXPECT_FALSE(screen->labBlank()->isHidden());
     // An empty text is not searched.
