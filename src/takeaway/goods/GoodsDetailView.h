@@ -14,7 +14,7 @@ class GoodsDetailViewDelegate;
 
 // The first page of a goods page: the pictures, the name, the prices with the buy and add
 // buttons and the stock, the introduction, the shop's name, address and telephone, and the
-// purchase notes. The page's sections are the rows of a refresh-only list whose loader asks the
+// purchase notes. The page's sections are the rows of the kit's refresh table whose loader asks the
 // page for the goods; a pull-down loads them again 0.5 s later.
 class GoodsDetailView final : public pf::View, public ZuzOraAlertViewDelegate, public TakeawayPageSections {
     Q_OBJECT

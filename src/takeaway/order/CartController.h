@@ -24,7 +24,7 @@ class ImageView;
 // cart again and ticks everything; plus and minus send the quantity at once; the ticked goods can
 // be deleted (after a confirmation) or prepared as one order per shop, which opens the order
 // confirmation. The ticks are the screen's own, by cart line. The shops are the rows of a
-// refresh-only list, each a section of its heading and its lines.
+// refresh table, each a section of its heading and its lines.
 class CartController final : public ZuzOraCommenController,
                              public CartListCellDelegate,
                              public pf::AlertViewDelegate,

@@ -23,7 +23,7 @@ public:
 // One order in full: the header card with its status button, a block per goods item (goods,
 // delivery address, receiving person), the shop's address and the buyer's remark. Opened with an
 // order id (loaded here) or with the order itself (shown at once); a pull-down loads it anew. The
-// sections are the rows of a refresh-only list. An order that can still be cancelled is
+// sections are the rows of the kit's refresh table. An order that can still be cancelled is
 // cancelled with one of three reasons.
 class OrderDetailController final : public ZuzOraCommenController,
                                     public ZuzOraAlertViewDelegate,

@@ -17,7 +17,7 @@
 // categories: turning posters, today's recommended goods as a pager and the hot shops, all from
 // one answer of the takeaway index. The bar's search button opens the search, its menu button the
 // drawer; a category chosen there opens its shop list in a container of its own. The sections are
-// the rows of a refresh-only list.
+// the rows of the kit's refresh table.
 class GoodsRecommendController : public ZuzOraCommenController,
                                  public GoodsPostCellDelegate,
                                  public GoodsTodayRecommondCellDelegate,

@@ -16,7 +16,7 @@ class Label;
 
 // A takeaway shop's page: the shop's header, then per menu category a heading with a link to the
 // category's full list and a row per goods, and a button for all goods below. The whole index
-// comes in one call: the page's sections are the rows of a refresh-only list.
+// comes in one call: the page's sections are the rows of the kit's refresh table.
 class ShopDetailController final : public ZuzOraCommenController,
                                    public ShopDetailGoodsCellDelegate,
                                    public ShopDetailHeaderCellDelegate,
