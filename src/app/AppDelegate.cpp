@@ -52,6 +52,8 @@
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppShell, "campus.app.shell")
 
@@ -183,8 +185,7 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     // The splash request goes out once the first frame is painted (or after a short wait should no
     // paint come): the frame waits for no peer, nor for the network stack's threads and a reply
     // handled before it.
-    pf::WindowCapture::afterFirstPaint(_window.get(), 0, [this] { checkSplashOnce(); });
-    after(kSystemNetworkBackendLatestMs, [this] { checkSplashOnce(); });
+    afterFirstPaint(0, [this] { checkSplash(); });
 
     if (store.dataForKey("pushtoken").isEmpty() && !_isAutoLoging) registerAPNS();
 
@@ -192,13 +193,11 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     // The system's network backend (GLib and D-Bus modules) is not needed for the splash: it is
     // loaded shortly after the first frame is painted, or after a short wait should no paint come.
     pf::Reachability::shared().startNotifier(pf::Reachability::SystemBackend::Later);
-    pf::WindowCapture::afterFirstPaint(_window.get(), kSystemNetworkBackendAfterPaintMs,
-                                       [] { pf::Reachability::shared().loadSystemBackend(); });
-    after(kSystemNetworkBackendLatestMs, [] { pf::Reachability::shared().loadSystemBackend(); });
-    // The held defaults are written with the network backend's load, once the frame is out.
-    pf::WindowCapture::afterFirstPaint(_window.get(), kSystemNetworkBackendAfterPaintMs,
-                                       [this] { releaseDefaultsWrites(); });
-    after(kSystemNetworkBackendLatestMs, [this] { releaseDefaultsWrites(); });
+    // The held defaults are written at the same moment, once the frame is out.
+    afterFirstPaint(kSystemNetworkBackendAfterPaintMs, [this] {
+        pf::Reachability::shared().loadSystemBackend();
+        releaseDefaultsWrites();
+    });
 
     after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
 
@@ -322,10 +321,13 @@ void AppDelegate::finishSplash() {
     GXUpgrade::check();
 }
 
-void AppDelegate::checkSplashOnce() {
-    if (_splashChecked) return;
-    _splashChecked = true;
-    checkSplash();
+void AppDelegate::afterFirstPaint(int delayMs, std::function<void()> work) {
+    auto once = std::make_shared<std::function<void()>>(std::move(work));
+    const auto run = [once] {
+        if (*once) std::exchange(*once, nullptr)();
+    };
+    pf::WindowCapture::afterFirstPaint(_window.get(), delayMs, run);
+    after(kSystemNetworkBackendLatestMs, run);
 }
 
 void AppDelegate::checkSplash() {

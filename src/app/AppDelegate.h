@@ -101,8 +101,6 @@ public:
     bool didFinishLaunching(pf::Application* application, const pf::LaunchOptions& options) override;
     void splashWillFinish(GXSplashController* splash) override;
     void checkSplash();
-    // The launch's splash request, once (after the first paint or its latest moment).
-    void checkSplashOnce();
     void downloadFlash(const QUrl& url);
     void showLastFlash();
     // With a null image nothing is laid over the main screen.
@@ -260,6 +258,9 @@ private:
     static bool hasStoredLogin();
     // A delayed call on this delegate (cancelled when it goes away).
     pf::Clock::TimerId after(qint64 ms, std::function<void()> fn);
+    // Runs `work` once: `delayMs` after the window's first paint, or at the launch's latest moment
+    // (kSystemNetworkBackendLatestMs) should no paint come first.
+    void afterFirstPaint(int delayMs, std::function<void()> work);
     pf::NavigationController* tabNavController(int index) const;
     template <class T>
     T* tabRoot(int index) const;
@@ -275,7 +276,6 @@ private:
     bool _lanuchFromPlatform = false;
     bool _isAutoLoging = false;
     bool _holdsDefaultsWrites = false;
-    bool _splashChecked = false;
     bool _canTip = false;
 
     pf::Observable<bool> _hasNewPostNotice{false};
