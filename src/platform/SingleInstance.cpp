@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace pf {
@@ -35,11 +36,20 @@ SingleInstance::~SingleInstance() {
 
 QString SingleInstance::lockFileName() { return QStringLiteral("instance.lock"); }
 
-QString SingleInstance::serverName(const QString& folder) {
+QString SingleInstance::socketFileName() { return QStringLiteral("instance.sock"); }
+
+SingleInstance::Endpoint SingleInstance::endpoint(const QString& folder) {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    const QByteArray key = (canonical.isEmpty() ? QDir::cleanPath(folder) : canonical).toUtf8();
-    return QStringLiteral("campus-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString resolved = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    // Beside the lock, in the folder only its user may enter, when the path fits in a socket
+    // address (its bytes and a terminating zero).
+    const QString beside = QDir(resolved).filePath(socketFileName());
+    if (QFile::encodeName(beside).size() < qsizetype(sizeof(sockaddr_un::sun_path))) return {beside, false};
+    // A longer path: a name in the kernel's abstract namespace, made from the folder alone.
+    return {QStringLiteral("campus-") +
+                QString::fromLatin1(
+                    QCryptographicHash::hash(resolved.toUtf8(), QCryptographicHash::Sha256).toHex().left(24)),
+            true};
 }
 
 SingleInstance::Claim SingleInstance::claim() {
@@ -68,12 +78,13 @@ SingleInstance::Claim SingleInstance::claim() {
         [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
     }
     _server = new QLocalServer(this);
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = serverName(_folder);
+    const Endpoint where = endpoint(_folder);
+    _server->setSocketOptions(where.abstract ? QLocalServer::AbstractNamespaceOption
+                                             : QLocalServer::UserAccessOption);
     // The lock is ours, so a socket of that name is a dead holder's.
-    QLocalServer::removeServer(name);
-    if (!_server->listen(name)) {
-        qCWarning(lcSingleInstance) << "cannot listen on" << name << _server->errorString();
+    if (!where.abstract) QLocalServer::removeServer(where.name);
+    if (!_server->listen(where.name)) {
+        qCWarning(lcSingleInstance) << "cannot listen on" << where.name << _server->errorString();
         return Claim::First;
     }
     connect(_server, &QLocalServer::newConnection, this, &SingleInstance::answerConnections);
@@ -102,12 +113,13 @@ void SingleInstance::answerConnections() {
 }
 
 bool SingleInstance::activateRunning(int timeoutMs) {
-    const QString name = serverName(_folder);
+    const Endpoint where = endpoint(_folder);
     QDeadlineTimer deadline(timeoutMs);
     // The holder may be starting: its socket follows its lock by a moment.
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(name);
+        if (where.abstract) socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(where.name);
         if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
             socket.write(kInstanceActivateLine);
             if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())))) return false;

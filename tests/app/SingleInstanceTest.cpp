@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,10 +19,13 @@ constexpr char kRunning[] = "No display: running on the offscreen platform";
 
 class Launch {
 public:
-    explicit Launch(const QString& home) {
+    // dataHome: the data folders' root (home/data when empty); tmp: the temporary folder (the
+    // test's own when empty).
+    explicit Launch(const QString& home, const QString& dataHome = {}, const QString& tmp = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home);
-        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("XDG_DATA_HOME", dataHome.isEmpty() ? home + "/data" : dataHome);
+        if (!tmp.isEmpty()) env.insert("TMPDIR", tmp);
         env.insert("XDG_CONFIG_HOME", home + "/config");
         env.insert("XDG_CACHE_HOME", home + "/cache");
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -93,6 +99,38 @@ TEST(SingleInstance, ASecondLaunchOnAHomeBringsTheFirstToTheFrontAndEnds) {
     Launch again(home.path());
     EXPECT_EQ(again.waitForExit(), 0) << again.output();
     EXPECT_TRUE(after.waitForOutput("a second launch on this home")) << after.output();
+}
+
+// Where the running program listens depends on its home alone: a launch with another temporary
+// folder still finds it, whether its data folder's path is short or too long for a socket file.
+TEST(SingleInstance, ASecondLaunchWithAnotherTemporaryFolderBringsTheFirstToTheFront) {
+    struct Case {
+        const char* name;
+        int dataDepth;    // folders of 30 characters between the home and its data folders
+        bool socketFile;  // whether the socket is a file beside the lock
+    };
+    const Case cases[] = {{"a short data folder", 0, true},
+                          {"a data folder too long for a socket file", 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QTemporaryDir firstTmp;
+        QTemporaryDir secondTmp;
+        ASSERT_TRUE(home.isValid() && firstTmp.isValid() && secondTmp.isValid());
+        QString dataHome = home.path() + "/data";
+        for (int i = 0; i < c.dataDepth; ++i) dataHome += "/" + QString(30, QLatin1Char('d'));
+
+        Launch first(home.path(), dataHome, firstTmp.path());
+        ASSERT_TRUE(first.waitForOutput(kRunning)) << first.output();
+        Launch second(home.path(), dataHome, secondTmp.path());
+        EXPECT_EQ(second.waitForExit(), 0) << second.output();
+        EXPECT_NE(second.output().find("brought to the front"), std::string::npos) << second.output();
+        EXPECT_TRUE(first.waitForOutput("a second launch on this home")) << first.output();
+        EXPECT_TRUE(first.running());
+        QDirIterator locks(dataHome, {"instance.lock"}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(locks.hasNext());
+        EXPECT_EQ(QFileInfo(QFileInfo(locks.next()).dir().filePath("instance.sock")).exists(), c.socketFile);
+    }
 }
 
 }  // namespace
