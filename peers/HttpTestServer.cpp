@@ -213,8 +213,10 @@ struct HttpTestServer::Impl {
     QList<int> dropped;  // requests whose client went away before the reply
     QList<Exchange> exchanges;
     QSet<int> unrouted;  // requests the default reply answered
-    QString logPath;     // the request log, when there is one
-    QString logName;     // this server's name in it
+    int acceptedConnections = 0;
+    int openConnections = 0;
+    QString logPath;  // the request log, when there is one
+    QString logName;  // this server's name in it
 
     // Owned by the server thread once started.
     QThread* thread = nullptr;
@@ -436,14 +438,22 @@ bool HttpTestServer::start(quint16 port, const QHostAddress& address) {
             QObject::connect(d->server, &QTcpServer::newConnection, d->server, [d] {
                 while (QTcpSocket* socket = d->server->nextPendingConnection()) {
                     d->connections.insert(socket, {});
+                    {
+                        std::lock_guard lock(d->mutex);
+                        ++d->acceptedConnections;
+                        ++d->openConnections;
+                    }
                     QObject::connect(socket, &QTcpSocket::readyRead, socket,
                                      [d, socket] { d->onReadable(socket); });
                     QObject::connect(socket, &QTcpSocket::disconnected, socket, [d, socket] {
                         const auto it = d->connections.constFind(socket);
-                        if (it != d->connections.constEnd() && it->pending >= 0) {
+                        {
                             std::lock_guard lock(d->mutex);
-                            d->dropped.append(it->pending);
+                            if (it != d->connections.constEnd() && it->pending >= 0)
+                                d->dropped.append(it->pending);
+                            --d->openConnections;
                         }
+                        d->recorded.notify_all();
                         d->connections.remove(socket);
                         socket->deleteLater();
                     });
@@ -613,6 +623,22 @@ std::optional<HttpTestServer::LogLine> HttpTestServer::parseLogLine(const QByteA
 QList<HttpTestServer::Exchange> HttpTestServer::exchanges() const {
     std::lock_guard lock(_d->mutex);
     return _d->exchanges;
+}
+
+int HttpTestServer::acceptedConnections() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->acceptedConnections;
+}
+
+int HttpTestServer::openConnections() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->openConnections;
+}
+
+bool HttpTestServer::waitForOpenConnectionsAtMost(int n, int timeoutMs) const {
+    std::unique_lock lock(_d->mutex);
+    return _d->recorded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this, n] { return _d->openConnections <= n; });
 }
 
 bool HttpTestServer::waitForRequests(int n, int timeoutMs) const {

@@ -165,6 +165,12 @@ public:
     // Blocks the calling thread until n requests were recorded or timeoutMs passed. For clients
     // that run on other threads; Qt clients on the main thread wait with spinUntil instead.
     bool waitForRequests(int n, int timeoutMs) const;
+    // TCP connections accepted since the start, and those of them still open (closed by either
+    // side is no longer open).
+    int acceptedConnections() const;
+    int openConnections() const;
+    // Blocks the calling thread until no more than n connections are open or timeoutMs passed.
+    bool waitForOpenConnectionsAtMost(int n, int timeoutMs) const;
 
 private:
     struct Impl;

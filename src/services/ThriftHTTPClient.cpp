@@ -10,6 +10,7 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadStorage>
 
 #include <thrift/TConfiguration.h>
 #include <thrift/transport/TTransportException.h>
@@ -32,6 +33,16 @@ std::shared_ptr<apache::thrift::TConfiguration> limitedTo(std::int32_t replyLimi
 TTransportException tooLarge(std::int32_t limit) {
     return TTransportException(TTransportException::CORRUPTED_DATA,
                                "Reply larger than the limit of " + std::to_string(limit) + " bytes");
+}
+
+// The calling thread's network manager: made at the thread's first call and kept for its later
+// ones, which reuse its kept-alive connections. A manager belongs to the thread it was made on; Qt
+// deletes it, closing its connections, as that thread ends. (The storage itself is never deleted:
+// a pool thread may end after static destruction began.)
+QNetworkAccessManager& threadNetworkManager() {
+    static auto* const managers = new QThreadStorage<QNetworkAccessManager*>;
+    if (!managers->hasLocalData()) managers->setLocalData(new QNetworkAccessManager);
+    return *managers->localData();
 }
 
 }  // namespace
@@ -108,7 +119,6 @@ void ThriftHTTPClient::flush() {
                                   "Thrift calls are not made on the main thread");
     }
 
-    QNetworkAccessManager manager;
     QNetworkRequest request(_url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-thrift"));
     request.setRawHeader("Accept", "application/x-thrift");
@@ -117,13 +127,17 @@ void ThriftHTTPClient::flush() {
         request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
     }
     request.setTransferTimeout(kDefaultTimeoutMs);
+    // The manager outlives the call: its cookie jar is neither read nor filled, so nothing of one
+    // call's reply travels with a later call (the cookies sent are the transport's own).
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
     const auto sessionEnded = [this] {
         return TTransportException(TTransportException::INTERRUPTED, "The session of the call has ended");
     };
     if (_session && _session->isEnded()) throw sessionEnded();
 
-    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    std::unique_ptr<QNetworkReply> reply(threadNetworkManager().post(request, body));
     // The session's end stops the exchange from the main thread: it posts the abort to this
     // thread's loop, and is forgotten before the reply goes.
     QNetworkReply* const running = reply.get();

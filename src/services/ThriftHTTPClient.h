@@ -21,7 +21,9 @@ class SessionTicket;
 // real size, so a BoundedBinaryProtocol on it never allocates for more than the reply holds.
 //
 // The exchange blocks the calling thread (it runs a local event loop there), so a transport is used
-// on a background thread only, by one call at a time; on the main thread flush() refuses.
+// on a background thread only, by one call at a time; on the main thread flush() refuses. The
+// transports of one thread share that thread's network manager, so calls in a row reuse one
+// kept-alive connection; the manager and its connections go with the thread.
 class ThriftHTTPClient final : public apache::thrift::transport::TVirtualTransport<ThriftHTTPClient> {
 public:
     // Keys of a header or cookie dictionary (setHeaders, setCookies).
