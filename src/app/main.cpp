@@ -154,6 +154,9 @@ void describeForNotifications() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The sound and the chat stream come from modules of the installation (or the build): without
+    // them the program says so and ends.
+    pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream")});
     return pf::applicationMain(argc, argv, [] {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartFailure.h"
 #include "platform/URLOpener.h"
 #include "platform/Window.h"
 
@@ -195,14 +196,10 @@ int applicationMain(int argc, char** argv,
     QApplication qtApp(argc, argv);
     // Read by Qt as the application started; programs this one starts (a browser) keep their own.
     if (scaled) qunsetenv("QT_SCALE_FACTOR");
-    // An installation without its resources (or its pictures) says so and ends, instead of showing
-    // a window of blank pictures.
+    // An installation without its resources, pictures or modules says so in its window and ends,
+    // instead of showing blank pictures or running without a part.
     const QString missing = Bundle::missingResources();
-    if (!missing.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(missing));
-        return 2;
-    }
+    if (!missing.isEmpty()) return StartFailure::report(missing);
     // One process per home: a second launch brings the running window to the front and ends.
     SingleInstance instance(DataFolder::path());
     if (instance.claim() == SingleInstance::Claim::Running) {

@@ -8,6 +8,8 @@
 #include <QLibrary>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace pf {
 
 Q_LOGGING_CATEGORY(lcBundle, "campus.platform.bundle")
@@ -24,6 +26,11 @@ QString bundleProgramFolder() {
 }
 
 bool isBundleFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+QStringList& requiredModules() {
+    static QStringList names;
+    return names;
+}
 
 }  // namespace
 
@@ -113,20 +120,35 @@ QFunctionPointer Bundle::resolveInFile(const QString& path, const char* symbol) 
     return function;
 }
 
+void Bundle::setRequiredModules(const QStringList& names) { requiredModules() = names; }
+
 QString Bundle::missingResources() {
     const QStringList all = resourceFolders();
     if (all.isEmpty()) {
         return QStringLiteral("no resources: neither %1 nor a build folder around the program")
             .arg(QDir::cleanPath(bundleProgramFolder() + QStringLiteral("/../share/campus/resources")));
     }
-    for (const QString& folder : all) {
+    const auto hasPictures = [](const QString& folder) {
         // The first picture file found will do (no name filter: it would compile a pattern).
         QDirIterator pictures(folder + QStringLiteral("/images"), QDir::Files);
         while (pictures.hasNext()) {
-            if (pictures.next().endsWith(QLatin1String(".png"))) return {};
+            if (pictures.next().endsWith(QLatin1String(".png"))) return true;
         }
+        return false;
+    };
+    if (std::none_of(all.begin(), all.end(), hasPictures))
+        return QStringLiteral("no pictures in %1").arg(all.join(QStringLiteral(", ")));
+    const QString modules = folders().modules;
+    QStringList absent;
+    for (const QString& name : std::as_const(requiredModules())) {
+        if (modules.isEmpty() ||
+            !QFileInfo(modules + QLatin1Char('/') + name + QStringLiteral(".so")).isFile())
+            absent << name;
     }
-    return QStringLiteral("no pictures in %1").arg(all.join(QStringLiteral(", ")));
+    if (absent.isEmpty()) return {};
+    return QStringLiteral("no modules %1 in %2")
+        .arg(absent.join(QStringLiteral(", ")),
+             modules.isEmpty() ? QStringLiteral("(no module folder)") : modules);
 }
 
 }  // namespace pf

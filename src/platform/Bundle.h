@@ -40,8 +40,12 @@ public:
     // The same from a module file named by its full path.
     static QFunctionPointer resolveInFile(const QString& path, const char* symbol);
 
-    // What keeps the program from starting with its resources: no resource folder, or a resource
-    // folder without its pictures. Empty when everything is in place.
+    // The modules the program cannot run without (set once, before the launch): their absence
+    // keeps it from starting.
+    static void setRequiredModules(const QStringList& names);
+    // What keeps the program from starting with its resources: no resource folder, a resource
+    // folder without its pictures, or a required module missing from the module folder. Empty when
+    // everything is in place.
     static QString missingResources();
 
 private:

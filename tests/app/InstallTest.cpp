@@ -2,7 +2,7 @@
 // AppStream metainfo pass their validators, the entry starts the installed program by its full
 // path, the licences are installed, the icons are there at every size, and the program started from
 // the prefix finds its resources there and shows its first screen with the build and source trees
-// out of its reach; without its pictures or resources it says so and ends.
+// out of its reach; without its pictures, resources or modules it says so in its window and ends.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -88,6 +88,20 @@ QString execProgram(const QString& exec) {
         }
     }
     return {};  // no closing quote
+}
+
+// A picture (when there is one) of an alert over an empty window: the window's corners dimmed to
+// one grey, and the card across the middle holding dark text.
+bool saysSoOverADimmedWindow(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb corner = image.pixel(4, 4);
+    const int grey = qGray(corner);
+    if (grey < 90 || grey > 200 || image.pixel(image.width() - 5, image.height() - 5) != corner) return false;
+    int dark = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y) {
+        for (int x = image.width() / 6; x < image.width() * 5 / 6; ++x) dark += qGray(image.pixel(x, y)) < 96;
+    }
+    return dark > 200;
 }
 
 QByteArray contents(const QString& path) {
@@ -206,19 +220,30 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) 
         EXPECT_TRUE(QFileInfo(installed(module)).isFile()) << module;
 
     // The build and source trees are covered by empty folders in a mount namespace of the
-    // program's own: what it shows comes from the prefix.
+    // program's own: what it shows comes from the prefix. Any user makes one inside a user
+    // namespace of its own (unshare -r -m); root also can without one.
     const QString unshare = QStandardPaths::findExecutable("unshare");
-    if (unshare.isEmpty() || run(unshare, {"--mount", "true"}).exitCode != 0)
-        GTEST_SKIP() << "no mount namespace here (unshare --mount): the build cannot be hidden";
+    QStringList namespaces;
+    for (const QStringList& options : {QStringList{"-r", "-m"}, QStringList{"--mount"}}) {
+        if (!unshare.isEmpty() && run(unshare, options + QStringList{"true"}).exitCode == 0) {
+            namespaces = options;
+            break;
+        }
+    }
+    if (namespaces.isEmpty())
+        GTEST_SKIP()
+            << "no mount namespace here (unshare -r -m, unshare --mount): the build cannot be hidden";
     const QStringList hidden{QStringLiteral(CAMPUS_BUILD_DIR), QStringLiteral(CAMPUS_SOURCE_DIR)};
     const QString script = QStringLiteral(
         "for d in \"$1\" \"$2\"; do mount -t tmpfs none \"$d\" || exit 97; done; shift 2; "
         "test -e \"$0\" && exit 98; exec \"$@\"");
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const ProcessRun app = runInstalled(
-        home, {unshare, "--mount", "--propagation", "private", "sh", "-c", script,
-               QStringLiteral(CAMPUS_BUILD_DIR) + "/CampusBuildTree.ini", hidden.at(0), hidden.at(1)});
+    const ProcessRun app =
+        runInstalled(home, QStringList{unshare} + namespaces +
+                               QStringList{"--propagation", "private", "sh", "-c", script,
+                                           QStringLiteral(CAMPUS_BUILD_DIR) + "/CampusBuildTree.ini",
+                                           hidden.at(0), hidden.at(1)});
     ASSERT_NE(app.exitCode, 97) << "the build could not be hidden: " << app.output.toStdString();
     ASSERT_NE(app.exitCode, 98) << "the build is still in reach: " << app.output.toStdString();
     ASSERT_EQ(app.exitCode, 0) << app.output.toStdString();
@@ -227,9 +252,9 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) 
     EXPECT_GT(distinctColours(image), 8);
 }
 
-// An installation that lost its pictures (or all its resources) says so and ends, though the build's
-// own pictures are right there: it never borrows them.
-TEST_F(InstallTest, AnInstallationWithoutItsPicturesSaysSoAndEnds) {
+// An installation that lost its pictures, its resources or its modules says so in its window and
+// ends, though the build's own are right there: it never borrows them, nor runs without a part.
+TEST_F(InstallTest, AnIncompleteInstallationSaysSoInItsWindowAndEnds) {
     struct Case {
         const char* moved;     // what the installation lacks
         const char* reported;  // what the program says
@@ -237,6 +262,7 @@ TEST_F(InstallTest, AnInstallationWithoutItsPicturesSaysSoAndEnds) {
     const Case cases[] = {
         {"share/campus/resources/images", "no pictures in"},
         {"share/campus/resources", "no resources"},
+        {"lib/campus", "no modules campus_sound, campus_chat_stream in"},
     };
     ASSERT_TRUE(QFileInfo(QStringLiteral(CAMPUS_BUILD_DIR) + "/resources/images/app_icon.png").isFile());
     for (const Case& c : cases) {
@@ -249,7 +275,9 @@ TEST_F(InstallTest, AnInstallationWithoutItsPicturesSaysSoAndEnds) {
         EXPECT_TRUE(QDir().rename(away, folder));
         EXPECT_EQ(app.exitCode, 2) << app.output.toStdString();
         EXPECT_TRUE(app.output.contains(QString::fromUtf8(c.reported))) << app.output.toStdString();
-        EXPECT_FALSE(QFileInfo(home.filePath("first-screen.png")).exists());
+        // The window it showed: the alert's card with its text over the dimmed, empty window.
+        EXPECT_TRUE(saysSoOverADimmedWindow(QImage(home.filePath("first-screen.png"))))
+            << app.output.toStdString();
     }
 }
 
