@@ -493,8 +493,12 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     EXPECT_EQ(remindersWhileFull, 0);
     EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
     EXPECT_EQ(b.host.toldNotSaved, 1);
-    if (recovery == Recovery::StreamResumed) EXPECT_EQ(b.session->resumptions(), 1);
-    if (recovery == Recovery::FreshLogin) EXPECT_EQ(b.session->logins(), 2);
+    if (recovery == Recovery::StreamResumed) {
+        EXPECT_EQ(b.session->resumptions(), 1);
+    }
+    if (recovery == Recovery::FreshLogin) {
+        EXPECT_EQ(b.session->logins(), 2);
+    }
     a.stop();
     b.stop();
 }
