@@ -156,6 +156,7 @@ public:
     void handleNotice(const std::shared_ptr<GXIMMessage>& notice) override;
     void handleNoticeBody(const QVariantMap& body) override;
     void chatSessionReplaced() override;
+    void chatMessagesNotSaved() override;
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);

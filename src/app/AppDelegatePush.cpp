@@ -202,6 +202,11 @@ void AppDelegate::chatSessionReplaced() {
     GXTipView::showWithTitle(QStringLiteral("账号在其他地方登录"));
 }
 
+void AppDelegate::chatMessagesNotSaved() {
+    // The server keeps the messages and sends them again once they can be stored.
+    GXTipView::showWithTitle(QStringLiteral("手机存储空间不足，新消息暂时无法保存"));
+}
+
 void AppDelegate::disconnect() {
     if (_chatSession) _chatSession->disconnect();
 }

@@ -64,7 +64,8 @@ std::shared_ptr<Chatter> GXChatInbox::fetchFeedbackUser() {
     return fetchFixedUser(Chatter::kFeedbackUser, QStringLiteral("意见反馈"), _feedbackUser);
 }
 
-bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
+bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
+    if (storedBefore) *storedBefore = false;
     if (!_store) return false;
     const QVariant object = info.value(QStringLiteral("msgObject"));
     const QVariantMap body =
@@ -144,6 +145,7 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info) {
         if (chatter) chatter->dirty = false;
         return false;
     }
+    if (storedBefore) *storedBefore = duplicate;
     if (duplicate) return true;
     if (created && !senderId.isEmpty()) fetchProfile(senderId, true);
     if (senderId == _currentChaterId) {

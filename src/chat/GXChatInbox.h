@@ -37,8 +37,9 @@ public:
     void setCurrentChaterId(const QString& code) { _currentChaterId = code; }
 
     // Stores one message handed over by the receive router ("chatMsg" userInfo). True when it is
-    // kept (also when it had been kept before: a redelivery is stored once).
-    bool chatMsgComing(const QVariantMap& info);
+    // kept (also when it had been kept before: a redelivery is stored once, and storedBefore, when
+    // given, says so).
+    bool chatMsgComing(const QVariantMap& info, bool* storedBefore = nullptr);
     // Records a greeting the user sent ("hellosent" userInfo: code, greetContent).
     void helloSent(const QVariantMap& info);
     // A conversation a chat screen created: listed, its unread count back to 0.

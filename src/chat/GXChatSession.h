@@ -59,6 +59,9 @@ public:
     // The server ended the chat stream because the account logged in elsewhere; the session does
     // not reconnect by itself until connect() is called again.
     virtual void chatSessionReplaced() {}
+    // Received messages could not be stored (the disk is full): the server keeps them and sends
+    // them again later. Called once, and again only after messages were stored since.
+    virtual void chatMessagesNotSaved() {}
 
     static constexpr qint64 kEnableTipDelayMs = 2000;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -43,6 +44,9 @@ public:
         QString id;
         Receipt receipt = Receipt::None;
         QString receiptId;
+        // The message's number among the stanzas received under stream management, to report it
+        // handled by (0: the stream counts it by itself).
+        int sequence = 0;
     };
 
     // What the stream reports, on the main thread: connected and disconnected from the event loop,
@@ -103,6 +107,13 @@ public:
     virtual bool resumable() const = 0;
     // Asks the server to acknowledge what was sent.
     virtual void requestAcknowledgement() = 0;
+    // The messages numbered sequences were dealt with: kept (stored, or nothing of them is to be
+    // kept) or not (they could not be stored). Under stream management the count of handled stanzas
+    // the server learns stops before the first message not reported yet, and for the rest of the
+    // stream before the first one not kept: the server holds that message and all after it, and
+    // sends them again on the resumed stream or, once the stream ended, at the next login. Reports
+    // may come in any order; a number the current stream did not hand out is ignored.
+    virtual void handled(const QList<int>& sequences, bool kept) = 0;
 
     // Sends a chat message with its id; returns the stanza's number under stream management (the
     // count the server's acknowledgement must reach), 0 without.

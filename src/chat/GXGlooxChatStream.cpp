@@ -8,7 +8,9 @@
 #include <gloox/presence.h>
 #include <gloox/receipt.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <unordered_map>
 
 // The gloox callbacks of the stream, kept out of its public face.
@@ -18,14 +20,20 @@ public:
 
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override {
         const auto* receipt = message.findExtension<gloox::Receipt>(gloox::ExtReceipt);
+        // gloox counts the messages it reads itself.
         deliver(message.from().full(), message.to().full(), message.subtype() == gloox::Message::Chat,
                 message.body(), message.id(), receipt ? receipt->rcpt() : gloox::Receipt::Invalid,
-                receipt ? receipt->id() : std::string());
+                receipt ? receipt->id() : std::string(), 0);
     }
 
     void deliver(const std::string& from, const std::string& to, bool chat, const std::string& body,
-                 const std::string& id, gloox::Receipt::ReceiptType receipt, const std::string& receiptId) {
-        if (!_stream._events.message) return;
+                 const std::string& id, gloox::Receipt::ReceiptType receipt, const std::string& receiptId,
+                 int sequence) {
+        if (!_stream._events.message) {
+            // Nobody to keep it: it counts as handled.
+            handledBy(sequence);
+            return;
+        }
         GXChatStream::Message message;
         message.from = QString::fromStdString(from);
         message.to = QString::fromStdString(to);
@@ -36,10 +44,12 @@ public:
                           : receipt == gloox::Receipt::Received ? GXChatStream::Receipt::Received
                                                                 : GXChatStream::Receipt::None;
         message.receiptId = QString::fromStdString(receiptId);
+        message.sequence = sequence;
         _stream._events.message(message);
     }
 
 private:
+    void handledBy(int sequence);
     GXGlooxChatStream& _stream;
 };
 
@@ -50,10 +60,15 @@ private:
 // gloox's XML log, so their bodies are never logged.
 //
 // Stream management: gloox enables it and answers the server's requests; the client reports the
-// server's acknowledged counts to the session, keeps its own handled count right for the messages
-// read here, and mends two gaps of gloox's resumption: a resumed stream can be resumed again, and
-// a refused resumption is reported (the session then logs in anew) instead of leaving the stream
-// half open.
+// server's acknowledged counts to the session, keeps the handled count it tells the server, and
+// mends two gaps of gloox's resumption: a resumed stream can be resumed again, and a refused
+// resumption is reported (the session then logs in anew) instead of leaving the stream half open.
+//
+// The handled count is what the server may forget: a chat message read here counts only once the
+// session reported it kept (stored), so one that could not be stored stays with the server, which
+// sends it again on the resumed stream or offers it at the next login. Every stanza after it stays
+// uncounted too (the count is a single number); what of them was stored comes again and is
+// recognised by its id.
 class GXXMPPChatClient final : public gloox::Client {
 public:
     explicit GXXMPPChatClient(const std::string& server) : gloox::Client(server) {}
@@ -84,16 +99,22 @@ public:
     void handleTag(gloox::Tag* tag) override {
         if (tag && tag->xmlns() == gloox::XMLNS_STREAM_MANAGEMENT && handleStreamManagement(tag)) return;
         if (tag && authed() && tag->name() == "iq" && swallowed(*tag)) {
-            countHandled();
+            countReceived();
             return;
         }
         if (!_handlers || !tag || !authed() || tag->name() != "message" ||
             (!tag->xmlns().empty() && tag->xmlns() != gloox::XMLNS_CLIENT) ||
             tag->findAttribute("type") != "chat") {
+            // What gloox counts as handled is received here: it counts as handled like the rest.
+            const int before = m_smHandled;
             gloox::Client::handleTag(tag);
+            if (m_smHandled > before) {
+                _received += m_smHandled - before;
+                m_smHandled = handledCount();
+            }
             return;
         }
-        countHandled();
+        const int sequence = countReceived(true);
         // The body without a language (gloox's parser keeps "xml:lang" as "lang").
         std::string body;
         for (const gloox::Tag* child : tag->findChildren("body")) {
@@ -113,12 +134,63 @@ public:
         // Copied: the second look-up may forget the first.
         const std::string from = normalized(tag->findAttribute("from")).full();
         const std::string to = normalized(tag->findAttribute("to")).full();
-        _handlers->deliver(from, to, true, body, tag->findAttribute("id"), receipt, receiptId);
+        _handlers->deliver(from, to, true, body, tag->findAttribute("id"), receipt, receiptId, sequence);
+    }
+
+    // The session dealt with the messages numbered sequences (see GXChatStream::handled()).
+    void handled(const QList<int>& sequences, bool kept) {
+        for (const int sequence : sequences) {
+            const auto it =
+                std::lower_bound(_unreported.begin(), _unreported.end(), sequence,
+                                 [](const Unreported& entry, int n) { return entry.sequence < n; });
+            if (it == _unreported.end() || it->sequence != sequence || it->reported) continue;
+            it->reported = true;
+            if (!kept && (_refusedAt == 0 || sequence < _refusedAt)) _refusedAt = sequence;
+        }
+        while (!_unreported.empty() && _unreported.front().reported) _unreported.pop_front();
+        m_smHandled = handledCount();
+        // The server's last request was answered with less than this: it learns the new count now
+        // rather than at its next request, which may not come before the stream ends.
+        if (_answeredBehind && m_smHandled > _answered && state() == gloox::StateConnected) answer();
     }
 
 private:
-    void countHandled() {
-        if (m_smContext >= CtxSMEnabled) ++m_smHandled;
+    struct Unreported {
+        int sequence = 0;
+        bool reported = false;
+    };
+
+    // A stanza received under stream management: its number, 0 without. A chat message waits for
+    // the session's report.
+    int countReceived(bool message = false) {
+        if (m_smContext < CtxSMEnabled) return 0;
+        ++_received;
+        if (message) _unreported.push_back({_received, false});
+        m_smHandled = handledCount();
+        return _received;
+    }
+
+    // Everything received, up to the first message not reported kept.
+    int handledCount() const {
+        int count = _unreported.empty() ? _received : _unreported.front().sequence - 1;
+        if (_refusedAt > 0) count = std::min(count, _refusedAt - 1);
+        return count;
+    }
+
+    // A new count of received stanzas starts at the handled count: on an enabled stream, and on a
+    // resumed one, where the server sends again everything after the count it was told.
+    void restartCount() {
+        _received = m_smHandled;
+        _unreported.clear();
+        _refusedAt = 0;
+        _answered = m_smHandled;
+        _answeredBehind = false;
+    }
+
+    void answer() {
+        ackStreamManagement();
+        _answered = m_smHandled;
+        _answeredBehind = m_smHandled < _received;
     }
 
     // True when the element was dealt with here.
@@ -127,7 +199,13 @@ private:
         if (name == "enabled") {
             const std::string& resume = tag->findAttribute("resume");
             _resumable = (resume == "true" || resume == "1") && !tag->findAttribute("id").empty();
-            return false;
+            gloox::Client::handleTag(tag);
+            restartCount();
+            return true;
+        }
+        if (name == "r") {
+            answer();
+            return true;
         }
         if (name == "failed" && m_smContext == CtxSMResume) {
             _resumable = false;
@@ -136,6 +214,7 @@ private:
             return true;
         }
         if (name == "resumed" || name == "a") {
+            if (name == "resumed") restartCount();
             gloox::Client::handleTag(tag);
             // gloox resumes only a stream it enabled itself, not one it resumed.
             if (m_smContext == CtxSMResumed) m_smContext = CtxSMEnabled;
@@ -167,8 +246,21 @@ private:
     static constexpr std::size_t kRememberedAddresses = 256;
     GXGlooxChatStreamHandlers* _handlers = nullptr;
     bool _resumable = false;
+    // Stanzas received under stream management since it was enabled or the stream resumed, counted
+    // from the handled count at that point.
+    int _received = 0;
+    // The chat messages read here and not reported yet, or reported after an earlier one that was
+    // not, oldest first.
+    std::deque<Unreported> _unreported;
+    int _refusedAt = 0;  // the first message not kept; the count stays below it
+    int _answered = 0;   // the count last sent
+    bool _answeredBehind = false;
     std::unordered_map<std::string, gloox::JID> _addresses;
 };
+
+void GXGlooxChatStreamHandlers::handledBy(int sequence) {
+    if (sequence > 0) _stream._client->handled({sequence}, true);
+}
 
 namespace {
 
@@ -283,6 +375,8 @@ bool GXGlooxChatStream::streamManaged() const { return _client->streamManagement
 bool GXGlooxChatStream::resumable() const { return _client->resumable(); }
 
 void GXGlooxChatStream::requestAcknowledgement() { _client->reqStreamManagement(); }
+
+void GXGlooxChatStream::handled(const QList<int>& sequences, bool kept) { _client->handled(sequences, kept); }
 
 int GXGlooxChatStream::sendMessage(const QString& to, const QString& body, const QString& id) {
     gloox::Message message(gloox::Message::Chat, _client->normalized(to.toStdString()), body.toStdString());

@@ -33,6 +33,7 @@ public:
     bool streamManaged() const override;
     bool resumable() const override;
     void requestAcknowledgement() override;
+    void handled(const QList<int>& sequences, bool kept) override;
     int sendMessage(const QString& to, const QString& body, const QString& id) override;
     void sendReceipt(const QString& to, const QString& id) override;
     void sendPresence(Presence presence) override;

@@ -161,8 +161,19 @@ void GXXMPPChatSession::commitBatch() {
     if (!_batchOpen) return;
     _batchOpen = false;
     const auto receipts = std::exchange(_receiptsAfterCommit, {});
+    const auto stored = std::exchange(_handledAfterCommit, {});
+    const bool storedNew = std::exchange(_newInBatch, false);
+    const auto reminder = std::exchange(_remindAfterCommit, std::nullopt);
+    const bool committed = _store->commitBatch();
+    // Handled once kept: what the commit lost stays with the server, which sends it again.
+    if (_stream && !stored.isEmpty()) _stream->handled(stored, committed);
     // Without a commit nothing was kept: no receipt, so the senders see their messages failed.
-    if (!_store->commitBatch()) return;
+    if (!committed) {
+        if (!stored.isEmpty()) notSaved();
+        return;
+    }
+    if (storedNew) _notSavedTold = false;
+    if (reminder) remind(reminder->first, reminder->second);
     if (receipts.isEmpty()) return;
     gatherWrites();
     for (const auto& [to, id] : receipts) sendReceipt(to, id);
@@ -288,13 +299,18 @@ void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
     // A receipt for one of ours ends its wait; a body goes on to the router.
     if (message.receipt == GXChatStream::Receipt::Received) {
         receiptArrived(message.receiptId);
-        if (message.body.isEmpty()) return;
+        if (message.body.isEmpty()) {
+            settle(message.sequence, Kept::Nothing);
+            return;
+        }
     }
     routeMessage(message.from, message.to, QString::fromLatin1(message.chat ? "chat" : "other"), message.body,
-                 message.id, message.receipt == GXChatStream::Receipt::Request);
+                 message.id, message.receipt == GXChatStream::Receipt::Request, message.sequence);
 }
 
 void GXXMPPChatSession::onDisconnected(GXChatStream::Error error) {
+    // What was read is counted before any resumption tells the server the count.
+    commitBatch();
     _online = false;
     _resuming = false;
     cancelResumeCheck();
@@ -476,15 +492,40 @@ void GXXMPPChatSession::sendReceipt(const QString& to, const QString& stanzaId) 
 // --- receiving ---
 
 void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, const QString& type,
-                                     const QString& body, const QString& stanzaId, bool wantsReceipt) {
+                                     const QString& body, const QString& stanzaId, bool wantsReceipt,
+                                     int sequence) {
+    settle(sequence, route(from, to, type, body, stanzaId, wantsReceipt));
+}
+
+void GXXMPPChatSession::settle(int sequence, Kept kept) {
+    if (kept == Kept::Failed) notSaved();
+    if ((kept == Kept::Stored || kept == Kept::StoredBefore) && _batchOpen) {
+        // Kept once the batch is committed.
+        if (kept == Kept::Stored) _newInBatch = true;
+        if (sequence > 0) _handledAfterCommit.append(sequence);
+        return;
+    }
+    if (kept == Kept::Stored) _notSavedTold = false;
+    if (sequence > 0 && _stream) _stream->handled({sequence}, kept != Kept::Failed);
+}
+
+void GXXMPPChatSession::notSaved() {
+    if (std::exchange(_notSavedTold, true)) return;
+    qCWarning(lcXmpp) << "received chat messages cannot be stored; the server keeps them";
+    if (_host) _host->chatMessagesNotSaved();
+}
+
+GXXMPPChatSession::Kept GXXMPPChatSession::route(const QString& from, const QString& to, const QString& type,
+                                                 const QString& body, const QString& stanzaId,
+                                                 bool wantsReceipt) {
     // 1-3: chat messages with a body from a user at our chat domain only.
-    if (type != QLatin1String("chat") || body.isEmpty()) return;
+    if (type != QLatin1String("chat") || body.isEmpty()) return Kept::Nothing;
     openBatch();
     const QString sender = localPart(from);
-    if (sender.isEmpty()) return;
+    if (sender.isEmpty()) return Kept::Nothing;
     if (domainPart(from) != (_domain.isEmpty() ? GXBuildManager::chatDomain().toLower() : _domain)) {
         qCInfo(lcXmpp) << "chat message from another domain dropped";
-        return;
+        return Kept::Nothing;
     }
     const auto parsed = GXChatBody::parse(body);
     // 4: system messages with an extension type of 13 or more are dropped.
@@ -492,27 +533,27 @@ void GXXMPPChatSession::routeMessage(const QString& from, const QString& to, con
         const QVariant extension = parsed->value(QStringLiteral("extension"));
         if (extension.typeId() == QMetaType::QVariantMap &&
             GXChatBody::integer(extension.toMap(), QStringLiteral("type")) >= 13) {
-            return;
+            return Kept::Nothing;
         }
     }
     // 5: notices.
     if (sender == QLatin1String(Chatter::kNoticeRelay)) {
         if (parsed && _host) _host->handleNoticeBody(*parsed);
         if (wantsReceipt) sendReceipt(from, stanzaId);
-        return;
+        return Kept::Nothing;
     }
     // 6: chat-room traffic.
     if (sender == QLatin1String(Chatter::kRoomRelay)) {
-        processChatroomMsg(from, to, parsed.value_or(QVariantMap()), body, stanzaId, wantsReceipt);
-        return;
+        return processChatroomMsg(from, to, parsed.value_or(QVariantMap()), body, stanzaId, wantsReceipt);
     }
     // 7: everything else is a private message.
-    processPlaneReply(from, to, body, parsed, stanzaId, wantsReceipt);
+    return processPlaneReply(from, to, body, parsed, stanzaId, wantsReceipt);
 }
 
-void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
-                                           const QString& text, const QString& stanzaId, bool wantsReceipt) {
-    if (body.isEmpty()) return;
+GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& to,
+                                                              const QVariantMap& body, const QString& text,
+                                                              const QString& stanzaId, bool wantsReceipt) {
+    if (body.isEmpty()) return Kept::Nothing;
     auto& center = pf::NotificationCenter::defaultCenter();
     const QString type = GXChatBody::text(body, QStringLiteral("type"));
     const QString circleId = GXChatBody::text(body, QStringLiteral("idCircle"));
@@ -522,9 +563,9 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
                                                             : QStringLiteral("shutupNotification");
         center.postNotificationName(name + circleId, _host);
         if (wantsReceipt) sendReceipt(from, stanzaId);
-        return;
+        return Kept::Nothing;
     }
-    if (!_store) return;  // nowhere to keep it: no receipt, so the sender sees it failed
+    if (!_store) return Kept::Nothing;  // nowhere to keep it: no receipt, so the sender sees it failed
     const qint64 now = pf::Clock::shared().wallTime();
     ChatMsg message;
     message.m_msgType = type;
@@ -563,9 +604,9 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
         message.sender = sender->rowId;
     }
     bool duplicate = false;
-    if (!_store->insertMessage(message, &duplicate)) return;
+    if (!_store->insertMessage(message, &duplicate)) return Kept::Failed;
     if (wantsReceipt) sendReceipt(from, stanzaId);
-    if (duplicate) return;
+    if (duplicate) return Kept::StoredBefore;
     const QVariantMap info{{"receiverId", localPart(to)},
                            {"senderId", localPart(from)},
                            {"msgBody", text},
@@ -574,11 +615,13 @@ void GXXMPPChatSession::processChatroomMsg(const QString& from, const QString& t
                            {"circleId", circleId}};
     center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, _host, info);
     center.postNotificationName(QStringLiteral("chatroomMsg"), _host, info);
+    return Kept::Stored;
 }
 
-void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to, const QString& text,
-                                          const std::optional<QVariantMap>& body, const QString& stanzaId,
-                                          bool wantsReceipt) {
+GXXMPPChatSession::Kept GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to,
+                                                             const QString& text,
+                                                             const std::optional<QVariantMap>& body,
+                                                             const QString& stanzaId, bool wantsReceipt) {
     QVariantMap info{{"receiverId", localPart(to)},
                      {"senderId", localPart(from)},
                      {"msgBody", text},
@@ -590,15 +633,24 @@ void GXXMPPChatSession::processPlaneReply(const QString& from, const QString& to
     }
     // Parsed once by the router; the inbox reads it instead of the text.
     if (body) info.insert(QStringLiteral("msgObject"), *body);
-    bool stored = false;
-    if (_inbox) stored = _inbox->chatMsgComing(info);
-    // After the store: a partner new to it has its conversation now, and its name once its profile
-    // arrives.
-    remind(localPart(from), body);
+    if (!_inbox) return Kept::Nothing;
+    bool duplicate = false;
+    const bool stored = _inbox->chatMsgComing(info, &duplicate);
+    // Once stored (inside a batch: once committed) and only for a message new to the store: a
+    // partner new to it has its conversation then, and its name once its profile arrives.
+    if (stored && !duplicate) {
+        if (!_batchOpen) {
+            remind(localPart(from), body);
+        } else if (!_remindAfterCommit) {
+            _remindAfterCommit.emplace(localPart(from), body);
+        }
+    }
     pf::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("chatMsg"), _host, info);
     // The receipt says the message is kept here; without a place to keep it the sender sees it
     // failed and may send it again.
     if (stored && wantsReceipt) sendReceipt(from, stanzaId);
+    if (!stored) return Kept::Failed;
+    return duplicate ? Kept::StoredBefore : Kept::Stored;
 }
 
 void GXXMPPChatSession::remind(const QString& senderCode, const std::optional<QVariantMap>& body) {

@@ -50,6 +50,13 @@ class GXChatInbox;
 // inside that stanza), so a silent resumed stream is given up and the session logs in anew. The
 // partner's delivery receipts are answered but decide nothing here.
 //
+// A received message counts as handled (for the server's stream management) once it is stored:
+// after the commit of its burst. One that could not be stored stays unacknowledged, with everything
+// the server sent after it, and comes again on the resumed stream or at the next login (what was
+// stored meanwhile is recognised by its stanza id and kept once). The reminder sounds only for a
+// message stored anew, after the commit; the host hears once that messages cannot be saved
+// (chatMessagesNotSaved()), and again only after one was stored since.
+//
 // When the server ends the stream because the same account logged in elsewhere ("conflict"), the
 // session stops reconnecting by itself: the next connect() (the application becoming active, a
 // send) logs in again.
@@ -117,9 +124,10 @@ public:
     // Streams made since this object was created (tests: one per login).
     int streamsMade() const { return _streamsMade; }
 
-    // The router, for messages from the stream (and tests): from is the full sender address.
+    // The router, for messages from the stream (and tests): from is the full sender address;
+    // sequence is the stream's number of the message, reported handled once it is kept (0: none).
     void routeMessage(const QString& from, const QString& to, const QString& type, const QString& body,
-                      const QString& stanzaId, bool wantsReceipt);
+                      const QString& stanzaId, bool wantsReceipt, int sequence = 0);
 
 signals:
     void online();
@@ -162,13 +170,23 @@ private:
     void finishSend(const QString& stanzaId, int state);
     void receiptArrived(const QString& stanzaId);
     void sendReceipt(const QString& to, const QString& stanzaId);
-    void processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
+    // What became of a received message: nothing of it is to be kept, it was stored anew or had
+    // been stored before (inside a batch: once the batch is committed), or it could not be stored.
+    enum class Kept { Nothing, Stored, StoredBefore, Failed };
+    Kept route(const QString& from, const QString& to, const QString& type, const QString& body,
+               const QString& stanzaId, bool wantsReceipt);
+    // Reports the message numbered sequence handled: at once, or at the commit of the batch that
+    // stored it.
+    void settle(int sequence, Kept kept);
+    // Messages could not be stored: the host hears it once until one is stored again.
+    void notSaved();
+    Kept processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
                             const QString& text, const QString& stanzaId, bool wantsReceipt);
-    void processPlaneReply(const QString& from, const QString& to, const QString& text,
+    Kept processPlaneReply(const QString& from, const QString& to, const QString& text,
                            const std::optional<QVariantMap>& body, const QString& stanzaId,
                            bool wantsReceipt);
     // The new-message reminder: sound, vibration and a notification outside the window titled with
-    // the sender's name, at most one every 2 s. Called once the message was handed to the store.
+    // the sender's name, at most one every 2 s. Called once a new message was stored (committed).
     void remind(const QString& senderCode, const std::optional<QVariantMap>& body);
     // Incoming messages of one burst are stored in one transaction; their receipts go out after
     // it was committed.
@@ -208,6 +226,11 @@ private:
     bool _batchOpen = false;
     bool _writesHeld = false;
     QList<std::pair<QString, QString>> _receiptsAfterCommit;  // (to, stanza id)
+    QList<int> _handledAfterCommit;  // the stream's numbers of the messages the batch stored
+    bool _newInBatch = false;        // the batch stored a message anew
+    // The reminder of the batch's first new private message (sender code, body).
+    std::optional<std::pair<QString, std::optional<QVariantMap>>> _remindAfterCommit;
+    bool _notSavedTold = false;  // the host heard that messages cannot be saved; none stored since
 
 protected:
     bool isStreamConnected() const override { return _online; }

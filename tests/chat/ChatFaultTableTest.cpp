@@ -3,11 +3,18 @@
 // server acknowledged it. In every row: nothing marked sent is missing at the peer once the
 // sessions are back, nothing is stored twice, nothing stays in a sending state, and resending the
 // failed ones delivers each exactly once.
+//
+// A second table fills the receiver's disk: what arrives while its store cannot write is stored
+// once the disk has room again and the stream is resumed or logged in anew, each message once.
+#include "FullDisk.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
 #include "chat/GXXMPPChatSession.h"
 #include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "support/PeersFixture.h"
 #include "support/ScopedApplicationContext.h"
@@ -36,12 +43,15 @@ class Host final : public GXChatSessionHost {
 public:
     bool shouldReconnect() const override { return reconnect; }
     void setShouldReconnect(bool value) override { reconnect = value; }
-    bool canTip() const override { return false; }
-    void setCanTip(bool) override {}
-    void enableTip() override {}
+    bool canTip() const override { return tip; }
+    void setCanTip(bool value) override { tip = value; }
+    void enableTip() override { tip = true; }
     void handleNotice(const std::shared_ptr<GXIMMessage>&) override {}
     void handleNoticeBody(const QVariantMap&) override {}
+    void chatMessagesNotSaved() override { ++toldNotSaved; }
     bool reconnect = false;
+    bool tip = false;  // no reminders unless a row wants them
+    int toldNotSaved = 0;
 };
 
 // One application's chat side; stop() and start() are a restart of the application.
@@ -365,6 +375,145 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
                                      return std::string("ShortCutResumesTheStream");
                                  case Fault::ResumedStreamUnread:
                                      return std::string("ResumedStreamThatReadsNothing");
+                             }
+                             return std::string("unknown");
+                         });
+
+}  // namespace
+
+namespace {
+
+// How the receiver's session comes back once its disk has room again.
+enum class Recovery { StreamResumed, FreshLogin, AppRestarted };
+
+class ChatFullDiskTableTest : public ::testing::TestWithParam<Recovery> {};
+
+TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
+    if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
+    const Recovery recovery = GetParam();
+    constexpr int kWhileFull = 3;
+    constexpr int kAfterwards = 3;  // stored at once, behind the ones still missing
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/ben");
+    FullDisk disk(dir.path() + "/ben");
+    TestCertificates certificates(dir.path() + "/certs", "localhost");
+    QDir().mkpath(dir.path() + "/certs");
+    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+    options.key = certificates.key();
+    options.folder = dir.path() + "/prosody";
+    options.clientPort = freePort();
+    ProsodyServer server(options);
+    server.addAccount("ann", "k-ann");
+    server.addAccount("ben", "k-ben");
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    testing_support::ScopedApplicationContext context(
+        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
+    pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
+
+    TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
+    Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
+    Peer b{"ben", "k-ben", dir.path() + "/ben/ben.sqlite", certificates.caCertificate(), &proxyB};
+    b.host.tip = true;
+    a.start();
+    b.start();
+    ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }));
+    auto aToB = a.conversationWith("ben");
+    b.conversationWith("ann");
+    // Ann's messages read by ben's session, whether kept or not.
+    int read = 0;
+    QObject watching;
+    pf::NotificationCenter::defaultCenter().addObserver(&watching, "chatMsg", [&](const pf::Notification& n) {
+        if (n.userInfo.value("senderId") == "ann") ++read;
+    });
+    // One at a time: each is a burst of its own, stored (or not) by a commit of its own.
+    const auto send = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            a.outbox->sendText(aToB, QString("a%1").arg(i));
+            // The server has it, and ben read it.
+            ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0 && read > i; }));
+            testing_support::spin();
+        }
+    };
+
+    pf::SystemSound::resetForTesting();
+    disk.setFull(true);
+    send(0, kWhileFull);
+    const qsizetype storedWhileFull = b.received("ann").size();
+    const qsizetype remindersWhileFull = pf::SystemSound::shared().requests().size();
+    const int refused = disk.refusedWrites();
+    disk.setFull(false);
+    clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    send(kWhileFull, kAfterwards);
+
+    switch (recovery) {
+        case Recovery::StreamResumed:
+            proxyB.cutAll();
+            break;
+        case Recovery::FreshLogin:
+            b.session->disconnect();
+            ASSERT_TRUE(spinUntil([&] { return !b.online(); }));
+            b.session->connect();
+            break;
+        case Recovery::AppRestarted:
+            b.stop();
+            b.start();
+            break;
+    }
+    const int total = kWhileFull + kAfterwards;
+    bool online = false;
+    for (int tick = 0; tick < 10 && !online; ++tick) {
+        clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+        online = spinUntil([&] { return b.online(); }, 1000);
+    }
+    ASSERT_TRUE(online);
+    // What the server kept for ben comes again: everything from the first message not stored.
+    spinUntil([&] { return read >= 2 * total && b.received("ann").size() >= total; });
+    testing_support::spin();
+
+    const Tally t = tally(a, b);
+    const int stored = static_cast<int>(b.received("ann").size()) - t.duplicates;
+    std::printf(
+        "[ full disk ] row %d: refused writes %d, stored %d of %d, lost %d, twice %d, reminders while "
+        "full %lld, told %d, resumptions %d, logins %d\n",
+        static_cast<int>(recovery), refused, stored, total, t.sentButMissing, t.duplicates,
+        static_cast<long long>(remindersWhileFull), b.host.toldNotSaved, b.session->resumptions(),
+        b.session->logins());
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(storedWhileFull, 0);
+    EXPECT_EQ(t.delivered, total);  // the server took every one of them
+    EXPECT_EQ(stored, total);
+    EXPECT_EQ(t.sentButMissing, 0);
+    EXPECT_EQ(t.duplicates, 0);
+    EXPECT_EQ(t.phantoms, 0);
+    EXPECT_EQ(remindersWhileFull, 0);
+    EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
+    EXPECT_EQ(b.host.toldNotSaved, 1);
+    if (recovery == Recovery::StreamResumed) {
+        EXPECT_EQ(b.session->resumptions(), 1);
+    }
+    if (recovery == Recovery::FreshLogin) {
+        EXPECT_EQ(b.session->logins(), 2);
+    }
+    a.stop();
+    b.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Recoveries, ChatFullDiskTableTest,
+                         ::testing::Values(Recovery::StreamResumed, Recovery::FreshLogin,
+                                           Recovery::AppRestarted),
+                         [](const ::testing::TestParamInfo<Recovery>& info) {
+                             switch (info.param) {
+                                 case Recovery::StreamResumed:
+                                     return std::string("StreamResumed");
+                                 case Recovery::FreshLogin:
+                                     return std::string("FreshLogin");
+                                 case Recovery::AppRestarted:
+                                     return std::string("AppRestarted");
                              }
                              return std::string("unknown");
                          });

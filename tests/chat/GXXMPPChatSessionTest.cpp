@@ -704,16 +704,20 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     center.removeObserver(&posted);
     (void)token;
 
-    // Two private messages within 2 s remind once; after 2 s again.
+    // Two private messages within 2 s remind once; after 2 s again. A reminder follows the commit of
+    // its burst (the turn of the loop).
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
     ASSERT_TRUE(host.tip);
     pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
     pf::SystemSound::resetForTesting();
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    testing_support::spin();
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    testing_support::spin();
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 1);
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
     session.routeMessage("u1@localhost", "me@localhost", "chat", json({{"type", "1"}}), {}, false);
+    testing_support::spin();
     EXPECT_EQ(pf::SystemSound::shared().requests().size(), 2);
 
     // Every reminder is also a notification outside the window: the text, or what kind of message.
@@ -730,8 +734,10 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         SCOPED_TRACE(shown.toStdString());
         clock.advance(GXChatSessionHost::kEnableTipDelayMs);
         session.routeMessage("u1@localhost", "me@localhost", "chat", json(body), {}, false);
+        testing_support::spin();
         // Within the 2 s of a reminder: none.
         session.routeMessage("u1@localhost", "me@localhost", "chat", json(body), {}, false);
+        testing_support::spin();
         ASSERT_FALSE(notifications.presented().isEmpty());
         EXPECT_EQ(notifications.presented().last().notification.alertBody, shown);
         EXPECT_FALSE(notifications.presented().last().notification.alertTitle.isEmpty());
