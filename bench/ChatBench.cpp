@@ -427,6 +427,10 @@ int main(int argc, char** argv) {
 
     // "incoming" or "exchange" runs one half alone (profiling); "incoming N" only the direct router
     // calls in bursts of N; "stream" only the stream flood. No argument runs everything.
+    // CHAT_BENCH_RUNS=n runs each side n times instead of five (profiling under valgrind).
+    const int runs = qEnvironmentVariableIntValue("CHAT_BENCH_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("CHAT_BENCH_RUNS")
+                         : 5;
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool incoming = only != QLatin1String("exchange");
     const bool exchange = only.isEmpty() || only == QLatin1String("exchange");
@@ -436,12 +440,12 @@ int main(int argc, char** argv) {
     if (burstOnly) bursts = {std::max(1, std::atoi(argv[2]))};
     int run = 0;
     const qint64 raw =
-        incoming ? best("raw SQLite inserts", 5, [&] { return rawInserts(folder.path(), ++run); }) : 0;
+        incoming ? best("raw SQLite inserts", runs, [&] { return rawInserts(folder.path(), ++run); }) : 0;
     for (const int burst : bursts) {
         if (!incoming) break;
         const QByteArray label = "router in bursts of " + QByteArray::number(burst);
         const qint64 ours =
-            best(label.constData(), 5, [&] { return receivePath(folder.path(), ++run, burst); });
+            best(label.constData(), runs, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d, router called directly in bursts of %d: raw SQLite inserts %lld ms, receive path "
             "%lld ms, ratio %.2f%s\n",
@@ -469,7 +473,7 @@ int main(int argc, char** argv) {
                                 server.folder() + QStringLiteral("/certs/server.key"));
         const quint16 port = flood.start();
         flood.setFlood(floodStanzas());
-        const qint64 ours = best("TLS stream", 5, [&] {
+        const qint64 ours = best("TLS stream", runs, [&] {
             return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run);
         });
         std::printf(
@@ -480,10 +484,10 @@ int main(int argc, char** argv) {
     }
     if (!exchange) return failedRuns ? 1 : 0;
 
-    const qint64 bare = best("bare exchange", 5, [&] { return bareExchange(server, "ba", "bb", false); });
-    const qint64 bareManaged = best("bare exchange with stream management", 5,
+    const qint64 bare = best("bare exchange", runs, [&] { return bareExchange(server, "ba", "bb", false); });
+    const qint64 bareManaged = best("bare exchange with stream management", runs,
                                     [&] { return bareExchange(server, "ba", "bb", true); });
-    const qint64 sessions = best("session exchange", 5,
+    const qint64 sessions = best("session exchange", runs,
                                  [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
         "exchange %d: bare gloox clients with stream management %lld ms, sessions %lld ms, ratio %.2f "

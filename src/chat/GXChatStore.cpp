@@ -209,6 +209,7 @@ GXChatStore::~GXChatStore() {
     _chatters.clear();
     _unsaved.clear();
     _statements.reset();
+    _inserts.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(_connection, false);
         if (db.isOpen()) db.close();
@@ -446,8 +447,9 @@ bool GXChatStore::writeHeld() {
 }
 
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
-    QSqlDatabase db = database();
+    // Inside a batch or another transaction (each message of a burst): no look-up of the connection.
     if (_transactionDepth > 0) return fn();
+    QSqlDatabase db = database();
     if (!db.transaction()) return fn();
     ++_transactionDepth;
     const bool ok = fn();
@@ -725,8 +727,10 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     for (int i = 0; i < values.size(); ++i) {
         if (!atDefault(i, values[i])) named |= 1u << i;
     }
-    QString& sql = _insertSql[named];
-    if (sql.isEmpty()) {
+    // Prepared once per set of named columns, found by the set itself.
+    if (!_inserts) _inserts = std::make_unique<QHash<quint32, QSqlQuery>>();
+    auto statement = _inserts->find(named);
+    if (statement == _inserts->end()) {
         QStringList columns;
         QStringList marks;
         for (int i = 0; i < values.size(); ++i) {
@@ -734,10 +738,13 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
             marks << valueName(columns.size());
             columns << QLatin1String(kInsertedColumns[i]);
         }
-        sql = QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
-                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QSqlQuery prepared(database());
+        prepared.prepare(QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
+                             .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        statement = _inserts->insert(named, prepared);
     }
-    QSqlQuery& query = prepared(sql);
+    QSqlQuery& query = *statement;
+    query.finish();
     int position = 0;
     for (int i = 0; i < values.size(); ++i) {
         if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
@@ -748,16 +755,13 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         return true;
     }
     // Already stored under the same stanza id.
-    QSqlQuery existing(database());
-    existing.prepare(
-        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = ? AND m_circleId = ? AND "
-                       "m_senderId = ? AND m_stanzaId = ?"));
-    existing.addBindValue(nonNull(m.chatter));
-    existing.addBindValue(nonNull(m.m_circleId));
-    existing.addBindValue(nonNull(m.m_senderId));
-    existing.addBindValue(nonNull(m.m_stanzaId));
+    QSqlQuery& existing = prepared(
+        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = :v0 AND m_circleId = :v1 "
+                       "AND m_senderId = :v2 AND m_stanzaId = :v3"));
+    bindNamed(existing, QVariantList{m.chatter, m.m_circleId, m.m_senderId, m.m_stanzaId});
     if (exec(existing, "finding a stored message") && existing.next())
         m.rowId = existing.value(0).toLongLong();
+    existing.finish();
     if (duplicate) *duplicate = true;
     return true;
 }
