@@ -398,16 +398,19 @@ constexpr int kPlaneDataColumn = 24;
 // text, 0 for numbers and flags. planeData has no default but NULL and is always named.
 bool atDefault(int column, const QVariant& value) {
     if (column == kPlaneDataColumn) return false;
+    // Read in place: a null reference or number holds 0.
+    const void* data = value.constData();
     switch (value.typeId()) {
         case QMetaType::QString:
-            return value.toString().isEmpty();
+            return static_cast<const QString*>(data)->isEmpty();
         case QMetaType::Bool:
-            return !value.toBool();
+            return !*static_cast<const bool*>(data);
         case QMetaType::Int:
+            return *static_cast<const int*>(data) == 0;
         case QMetaType::LongLong:
-            return value.isNull() || value.toLongLong() == 0;
+            return *static_cast<const qlonglong*>(data) == 0;
         case QMetaType::Double:
-            return value.toDouble() == 0;
+            return *static_cast<const double*>(data) == 0;
         default:
             return value.isNull();
     }
