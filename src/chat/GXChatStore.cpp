@@ -419,7 +419,8 @@ bool atDefault(int column, const QVariant& value) {
 
 bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
-    if (!database().transaction()) return false;
+    // A batch opens and commits with statements prepared once: a burst of one message is a batch.
+    if (!prepared(QStringLiteral("BEGIN")).exec()) return false;
     _batch = true;
     _held.clear();
     _heldFailed = false;
@@ -433,8 +434,11 @@ bool GXChatStore::commitBatch() {
     _batch = false;
     _heldFailed = false;
     --_transactionDepth;
-    if (written && database().commit()) return true;
-    if (written) qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    if (written) {
+        QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
+        if (commit.exec()) return true;
+        qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+    }
     database().rollback();
     _lastRows.clear();
     return false;
