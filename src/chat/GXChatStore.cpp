@@ -946,6 +946,16 @@ bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg
 }
 
 bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
+    const QVariantList values{
+        chatterRow,  s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime), optionalTime(s.m_recvTime),
+        s.m_senderId};
+    // A summary is replaced far more often than made: the update alone where there is one.
+    QSqlQuery& update = prepared(
+        QStringLiteral("UPDATE LatterstMsg SET m_msgType = :v1, m_msgContent = :v2, m_msgTime = :v3, "
+                       "m_recvTime = :v4, m_senderId = :v5 WHERE chatter = :v0"));
+    bindNamed(update, values);
+    if (!exec(update, "replacing a summary")) return false;
+    if (update.numRowsAffected() > 0) return true;
     QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
         "VALUES (:v0, :v1, :v2, :v3, :v4, :v5) ON CONFLICT(chatter) DO UPDATE SET m_msgType = "
@@ -953,8 +963,7 @@ bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    bindNamed(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
-                                  optionalTime(s.m_recvTime), s.m_senderId});
+    bindNamed(query, values);
     return exec(query, "replacing a summary");
 }
 
