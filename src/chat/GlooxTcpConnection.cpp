@@ -17,11 +17,11 @@
 
 namespace {
 
-// Reads and drops what the socket holds without waiting, then closes it: with nothing unread the
-// close ends the connection with a FIN, not a reset.
+// Reads and drops what the socket holds without waiting (64 KiB at most: a server still sending
+// gets a reset), then closes it: with nothing unread the close ends the connection with a FIN.
 void closeAtOnce(int socket) {
     char dropped[4096];
-    while (::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT) > 0) {
+    for (int reads = 0; reads < 16 && ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT) > 0; ++reads) {
     }
     ::close(socket);
 }
@@ -39,7 +39,9 @@ public:
         _timer.start(waitMs);
     }
     ~LingeringClose() override {
-        if (_socket >= 0) closeAtOnce(_socket);
+        if (_socket < 0) return;
+        _notifier.setEnabled(false);
+        closeAtOnce(_socket);
     }
 
 private:
