@@ -11,8 +11,9 @@
 //     sides: done when each side received all and the server acknowledged all it was sent (the
 //     sessions' "sent"). Target: at least 0.9x. Also printed: bare clients without stream
 //     management, which wait for nothing but the messages.
-// Each side runs five times; the best time counts. Prints the times and the ratios (floor / ours);
-// the exchange also prints each run's CPU time here and in the chat server.
+// Each side runs five times; the best time counts. Prints every run, the best times and the ratios
+// (floor / ours); the exchange also prints each run's CPU time here and in the chat server. A run
+// that does not finish is printed as FAILED and the program exits with status 1.
 // "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
 //
 // A message committed alone writes about six WAL pages (the message row, its conversation and
@@ -72,10 +73,22 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-qint64 best(int runs, const std::function<qint64()>& run) {
+// Runs that did not finish; main() fails when there is one.
+int failedRuns = 0;
+
+// The best of runs; every run is printed, and one that did not finish (negative) is counted as a
+// failure.
+qint64 best(const char* label, int runs, const std::function<qint64()>& run) {
     qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 1; i <= runs; ++i) {
         const qint64 ms = run();
+        if (ms < 0) {
+            ++failedRuns;
+            std::printf("  %s, run %d: FAILED, did not finish\n", label, i);
+        } else {
+            std::printf("  %s, run %d: %lld ms\n", label, i, static_cast<long long>(ms));
+        }
+        std::fflush(stdout);
         if (ms >= 0 && (fastest < 0 || ms < fastest)) fastest = ms;
     }
     return fastest;
@@ -361,24 +374,45 @@ QByteArray floodStanzas() {
 
 qint64 streamReceive(StreamFloodServer& flood, quint16 port, const QString& ca, const QString& folder,
                      int run) {
-    const RunFolder dir(folder, run);
-    Receiver me(dir.file("stream.sqlite"));
-    GXXMPPChatSession& session = me.session;
-    session.setCaCertificates({ca});
-    session.setServer("127.0.0.1", port);
-    session.setAccount("me", "pw-me");
-    session.setupStream();
-    session.connect();
-    if (!spinUntil([&] { return session.isOnline() && flood.clientReady(); }, 15000)) return -1;
-    QElapsedTimer timer;
-    timer.start();
-    flood.flood();
-    if (!spinUntil([&] { return flood.receipts() >= kIncoming; }, 60000)) return -1;
-    const qint64 ms = timer.elapsed();
-    if (me.inbox.unreadTotal() != kIncoming) {
-        std::printf("  stream run: %d messages stored, not %d\n", me.inbox.unreadTotal(), kIncoming);
+    qint64 ms = -1;
+    {
+        const RunFolder dir(folder, run);
+        Receiver me(dir.file("stream.sqlite"));
+        GXXMPPChatSession& session = me.session;
+        session.setCaCertificates({ca});
+        session.setServer("127.0.0.1", port);
+        session.setAccount("me", "pw-me");
+        session.setupStream();
+        // The flood goes to this session's connection: the one that logs in after this count.
+        const int loginsBefore = flood.logins();
+        session.connect();
+        if (!spinUntil([&] { return session.isOnline() && flood.logins() > loginsBefore; }, 15000)) {
+            std::printf("  stream run: no login (online %d, server logins %d, before %d)\n",
+                        int(session.isOnline()), flood.logins(), loginsBefore);
+            return -1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        flood.flood();
+        const bool done = spinUntil([&] { return flood.receipts() >= kIncoming; }, 60000);
+        ms = timer.elapsed();
+        const int stored = me.inbox.unreadTotal();
+        if (!done || stored != kIncoming) {
+            std::printf("  stream run: %d receipts and %d messages stored of %d after %lld ms\n",
+                        flood.receipts(), stored, kIncoming, static_cast<long long>(ms));
+            return -1;
+        }
+    }
+    // The session is gone with its connection: the server sees the close without waiting for it.
+    QElapsedTimer closing;
+    closing.start();
+    if (!spinUntil([&] { return flood.openConnections() == 0; }, 10000)) {
+        std::printf("  stream run: the server still holds %d connection(s) 10 s after the session ended\n",
+                    flood.openConnections());
         return -1;
     }
+    std::printf("  stream run: the server saw the close %lld ms after the session ended\n",
+                static_cast<long long>(closing.elapsed()));
     return ms;
 }
 
@@ -393,6 +427,10 @@ int main(int argc, char** argv) {
 
     // "incoming" or "exchange" runs one half alone (profiling); "incoming N" only the direct router
     // calls in bursts of N; "stream" only the stream flood. No argument runs everything.
+    // CHAT_BENCH_RUNS=n runs each side n times instead of five (profiling under valgrind).
+    const int runs = qEnvironmentVariableIntValue("CHAT_BENCH_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("CHAT_BENCH_RUNS")
+                         : 5;
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const bool incoming = only != QLatin1String("exchange");
     const bool exchange = only.isEmpty() || only == QLatin1String("exchange");
@@ -401,17 +439,20 @@ int main(int argc, char** argv) {
     const bool burstOnly = !exchange && argc > 2;
     if (burstOnly) bursts = {std::max(1, std::atoi(argv[2]))};
     int run = 0;
-    const qint64 raw = incoming ? best(5, [&] { return rawInserts(folder.path(), ++run); }) : 0;
+    const qint64 raw =
+        incoming ? best("raw SQLite inserts", runs, [&] { return rawInserts(folder.path(), ++run); }) : 0;
     for (const int burst : bursts) {
         if (!incoming) break;
-        const qint64 ours = best(5, [&] { return receivePath(folder.path(), ++run, burst); });
+        const QByteArray label = "router in bursts of " + QByteArray::number(burst);
+        const qint64 ours =
+            best(label.constData(), runs, [&] { return receivePath(folder.path(), ++run, burst); });
         std::printf(
             "incoming %d, router called directly in bursts of %d: raw SQLite inserts %lld ms, receive path "
             "%lld ms, ratio %.2f%s\n",
             kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
             ours > 0 ? double(raw) / double(ours) : 0.0, burst >= 100 ? " (target >= 0.9)" : "");
     }
-    if (burstOnly) return 0;
+    if (burstOnly) return failedRuns ? 1 : 0;
 
     peers::ProsodyServer::Options options;
     options.tls = true;
@@ -432,20 +473,22 @@ int main(int argc, char** argv) {
                                 server.folder() + QStringLiteral("/certs/server.key"));
         const quint16 port = flood.start();
         flood.setFlood(floodStanzas());
-        const qint64 ours = best(
-            5, [&] { return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run); });
+        const qint64 ours = best("TLS stream", runs, [&] {
+            return streamReceive(flood, port, server.caCertificatePath(), folder.path(), ++run);
+        });
         std::printf(
             "incoming %d over a TLS stream: raw SQLite inserts %lld ms, receive path %lld ms, ratio %.2f "
             "(target >= 0.6)\n",
             kIncoming, static_cast<long long>(raw), static_cast<long long>(ours),
             ours > 0 ? double(raw) / double(ours) : 0.0);
     }
-    if (!exchange) return 0;
+    if (!exchange) return failedRuns ? 1 : 0;
 
-    const qint64 bare = best(5, [&] { return bareExchange(server, "ba", "bb", false); });
-    const qint64 bareManaged = best(5, [&] { return bareExchange(server, "ba", "bb", true); });
-    const qint64 sessions =
-        best(5, [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
+    const qint64 bare = best("bare exchange", runs, [&] { return bareExchange(server, "ba", "bb", false); });
+    const qint64 bareManaged = best("bare exchange with stream management", runs,
+                                    [&] { return bareExchange(server, "ba", "bb", true); });
+    const qint64 sessions = best("session exchange", runs,
+                                 [&] { return sessionExchange(server, folder.path(), "sa", "sb", ++run); });
     std::printf(
         "exchange %d: bare gloox clients with stream management %lld ms, sessions %lld ms, ratio %.2f "
         "(target >= 0.9)\n",
@@ -456,5 +499,6 @@ int main(int argc, char** argv) {
         "%.2f\n",
         kExchanged, static_cast<long long>(bare), static_cast<long long>(sessions),
         sessions > 0 ? double(bare) / double(sessions) : 0.0);
-    return 0;
+    if (failedRuns) std::printf("%d run(s) FAILED\n", failedRuns);
+    return failedRuns ? 1 : 0;
 }

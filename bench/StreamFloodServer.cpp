@@ -37,6 +37,7 @@ protected:
 class StreamFloodServer::Connection final : public QObject {
 public:
     Connection(StreamFloodServer& owner, qintptr descriptor) : _owner(owner) {
+        ++_owner._open;
         _socket.setSocketDescriptor(descriptor);
         QFile certificate(owner._certificate), key(owner._key);
         if (certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
@@ -45,16 +46,14 @@ public:
         }
         _socket.setPeerVerifyMode(QSslSocket::VerifyNone);
         QObject::connect(&_socket, &QSslSocket::readyRead, this, [this] { read(); });
-        QObject::connect(&_socket, &QSslSocket::disconnected, this, [this] {
-            if (_owner._current == this) {
-                _owner._current = nullptr;
-                _owner._ready = false;
-            }
-            deleteLater();
-        });
+        QObject::connect(&_socket, &QSslSocket::disconnected, this, [this] { deleteLater(); });
     }
 
-    ~Connection() override { QObject::disconnect(&_socket, nullptr, this, nullptr); }
+    ~Connection() override {
+        QObject::disconnect(&_socket, nullptr, this, nullptr);
+        if (_owner._current == this) _owner._current = nullptr;
+        --_owner._open;
+    }
 
     void write(const QByteArray& bytes) { _socket.write(bytes); }
 
@@ -64,7 +63,13 @@ private:
     void read() {
         _in += _socket.readAll();
         if (_stage == Stage::Flooding) {
+            const bool closing = _in.contains("</stream:stream>");
             countReceipts();
+            if (closing) {
+                // The client closed its stream: close ours and end the connection.
+                _socket.write("</stream:stream>");
+                _socket.disconnectFromHost();
+            }
             return;
         }
         const QByteArray domain = _owner._domain.toUtf8();
@@ -121,7 +126,7 @@ private:
                     _in.clear();
                     _stage = Stage::Flooding;
                     _owner._current = this;
-                    _owner._ready = true;
+                    ++_owner._logins;
                 }
                 break;
             case Stage::Flooding:

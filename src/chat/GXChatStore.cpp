@@ -209,6 +209,7 @@ GXChatStore::~GXChatStore() {
     _chatters.clear();
     _unsaved.clear();
     _statements.reset();
+    _inserts.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(_connection, false);
         if (db.isOpen()) db.close();
@@ -397,16 +398,19 @@ constexpr int kPlaneDataColumn = 24;
 // text, 0 for numbers and flags. planeData has no default but NULL and is always named.
 bool atDefault(int column, const QVariant& value) {
     if (column == kPlaneDataColumn) return false;
+    // Read in place: a null reference or number holds 0.
+    const void* data = value.constData();
     switch (value.typeId()) {
         case QMetaType::QString:
-            return value.toString().isEmpty();
+            return static_cast<const QString*>(data)->isEmpty();
         case QMetaType::Bool:
-            return !value.toBool();
+            return !*static_cast<const bool*>(data);
         case QMetaType::Int:
+            return *static_cast<const int*>(data) == 0;
         case QMetaType::LongLong:
-            return value.isNull() || value.toLongLong() == 0;
+            return *static_cast<const qlonglong*>(data) == 0;
         case QMetaType::Double:
-            return value.toDouble() == 0;
+            return *static_cast<const double*>(data) == 0;
         default:
             return value.isNull();
     }
@@ -415,7 +419,8 @@ bool atDefault(int column, const QVariant& value) {
 
 bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
-    if (!database().transaction()) return false;
+    // A batch opens and commits with statements prepared once: a burst of one message is a batch.
+    if (!prepared(QStringLiteral("BEGIN")).exec()) return false;
     _batch = true;
     _held.clear();
     _heldFailed = false;
@@ -429,8 +434,11 @@ bool GXChatStore::commitBatch() {
     _batch = false;
     _heldFailed = false;
     --_transactionDepth;
-    if (written && database().commit()) return true;
-    if (written) qCWarning(lcChatStore) << "committing a batch failed:" << database().lastError().text();
+    if (written) {
+        QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
+        if (commit.exec()) return true;
+        qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+    }
     database().rollback();
     _lastRows.clear();
     return false;
@@ -446,8 +454,9 @@ bool GXChatStore::writeHeld() {
 }
 
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
-    QSqlDatabase db = database();
+    // Inside a batch or another transaction (each message of a burst): no look-up of the connection.
     if (_transactionDepth > 0) return fn();
+    QSqlDatabase db = database();
     if (!db.transaction()) return fn();
     ++_transactionDepth;
     const bool ok = fn();
@@ -725,8 +734,10 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     for (int i = 0; i < values.size(); ++i) {
         if (!atDefault(i, values[i])) named |= 1u << i;
     }
-    QString& sql = _insertSql[named];
-    if (sql.isEmpty()) {
+    // Prepared once per set of named columns, found by the set itself.
+    if (!_inserts) _inserts = std::make_unique<QHash<quint32, QSqlQuery>>();
+    auto statement = _inserts->find(named);
+    if (statement == _inserts->end()) {
         QStringList columns;
         QStringList marks;
         for (int i = 0; i < values.size(); ++i) {
@@ -734,10 +745,13 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
             marks << valueName(columns.size());
             columns << QLatin1String(kInsertedColumns[i]);
         }
-        sql = QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
-                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QSqlQuery prepared(database());
+        prepared.prepare(QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
+                             .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        statement = _inserts->insert(named, prepared);
     }
-    QSqlQuery& query = prepared(sql);
+    QSqlQuery& query = *statement;
+    query.finish();
     int position = 0;
     for (int i = 0; i < values.size(); ++i) {
         if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
@@ -748,16 +762,13 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         return true;
     }
     // Already stored under the same stanza id.
-    QSqlQuery existing(database());
-    existing.prepare(
-        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = ? AND m_circleId = ? AND "
-                       "m_senderId = ? AND m_stanzaId = ?"));
-    existing.addBindValue(nonNull(m.chatter));
-    existing.addBindValue(nonNull(m.m_circleId));
-    existing.addBindValue(nonNull(m.m_senderId));
-    existing.addBindValue(nonNull(m.m_stanzaId));
+    QSqlQuery& existing = prepared(
+        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = :v0 AND m_circleId = :v1 "
+                       "AND m_senderId = :v2 AND m_stanzaId = :v3"));
+    bindNamed(existing, QVariantList{m.chatter, m.m_circleId, m.m_senderId, m.m_stanzaId});
     if (exec(existing, "finding a stored message") && existing.next())
         m.rowId = existing.value(0).toLongLong();
+    existing.finish();
     if (duplicate) *duplicate = true;
     return true;
 }
@@ -935,6 +946,16 @@ bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg
 }
 
 bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
+    const QVariantList values{
+        chatterRow,  s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime), optionalTime(s.m_recvTime),
+        s.m_senderId};
+    // A summary is replaced far more often than made: the update alone where there is one.
+    QSqlQuery& update = prepared(
+        QStringLiteral("UPDATE LatterstMsg SET m_msgType = :v1, m_msgContent = :v2, m_msgTime = :v3, "
+                       "m_recvTime = :v4, m_senderId = :v5 WHERE chatter = :v0"));
+    bindNamed(update, values);
+    if (!exec(update, "replacing a summary")) return false;
+    if (update.numRowsAffected() > 0) return true;
     QSqlQuery& query = prepared(QStringLiteral(
         "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
         "VALUES (:v0, :v1, :v2, :v3, :v4, :v5) ON CONFLICT(chatter) DO UPDATE SET m_msgType = "
@@ -942,8 +963,7 @@ bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
         "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
         "excluded.m_recvTime, "
         "m_senderId = excluded.m_senderId"));
-    bindNamed(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
-                                  optionalTime(s.m_recvTime), s.m_senderId});
+    bindNamed(query, values);
     return exec(query, "replacing a summary");
 }
 

@@ -152,8 +152,8 @@ private:
     QString _path;
     QString _connection;
     std::unique_ptr<QHash<QString, QSqlQuery>> _statements;
-    // The insert of a message by the set of columns it names (a bit per column).
-    QHash<quint32, QString> _insertSql;
+    // The insert of a message by the set of columns it names (a bit per column), prepared once.
+    std::unique_ptr<QHash<quint32, QSqlQuery>> _inserts;
     // What the open batch still has to write of its conversations, by conversation row.
     struct Held {
         std::optional<LatterstMsg> summary;

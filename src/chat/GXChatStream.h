@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QObject;
+
 // One XMPP stream of the chat session: the TCP connection, its TLS and the client on it, pumped
 // from the Qt event loop. The stream lives in a module of its own (campus_chat_stream, see
 // GXChatStreamLoader) that the session loads the first time it connects: the XMPP library and the
@@ -83,6 +85,10 @@ public:
         qint64 keepAliveMs = 180000;
         KeepAliveClock keepAliveClock;
         Events events;
+        // A closed connection's socket waits (a few seconds at most) for the server to end the
+        // connection, so the server reads the stream's close; it is closed at once when this
+        // object goes, or at once at the close without one.
+        QObject* closeOwner = nullptr;
     };
 
     virtual ~GXChatStream() = default;

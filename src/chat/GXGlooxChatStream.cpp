@@ -317,6 +317,7 @@ GXGlooxChatStream::GXGlooxChatStream(const Settings& settings) : _events(setting
     _driver->setKeepAliveInterval(settings.keepAliveMs);
     _driver->setKeepAliveClock(settings.keepAliveClock);
     _driver->setCaCertificates(settings.caFiles);
+    _driver->setCloseOwner(settings.closeOwner);
     QObject::connect(_driver.get(), &GlooxQtDriver::connected, _driver.get(), [this] {
         if (_events.connected) _events.connected();
     });

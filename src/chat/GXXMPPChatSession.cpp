@@ -113,6 +113,8 @@ bool GXXMPPChatSession::makeStream() {
     if (!buildCa.isEmpty()) settings.caFiles << buildCa;
     settings.keepAliveMs = kKeepAliveMs;
     settings.keepAliveClock = GXChatStreamLoader::applicationClock(&_keepAliveTarget);
+    // A closed stream's socket waits for the server's close no longer than this session lives.
+    settings.closeOwner = this;
     settings.events.connected = [this] { onConnected(); };
     settings.events.disconnected = [this](GXChatStream::Error error) { onDisconnected(error); };
     settings.events.message = [this](const GXChatStream::Message& message) { onMessage(message); };

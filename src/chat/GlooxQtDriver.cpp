@@ -75,6 +75,7 @@ void GlooxQtDriver::startConnect(const QString& address, quint16 port) {
     installTls();
     _connection = new GlooxTcpConnection(&_client, _client.logInstance(), address.toStdString(), port);
     _connection->setPendingHandler([this](int socket) { watchConnect(socket); });
+    _connection->setCloseOwner(_closeOwner);
     _client.setConnectionImpl(_connection);  // the client owns it from here
     if (!_client.connect(false)) {
         qCWarning(lcChatDriver) << "chat connect failed at once";

@@ -5,6 +5,7 @@
 #include <gloox/connectionlistener.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,9 @@ public:
     void releaseWrites();
     void setKeepAliveInterval(qint64 ms) { _keepAliveMs = ms; }
     void setKeepAliveClock(GXChatStream::KeepAliveClock clock) { _keepAliveClock = std::move(clock); }
+    // Closed connections wait for their server's close under owner, and no longer than it lives;
+    // without one (the default) a closed connection's socket is closed at once.
+    void setCloseOwner(QObject* owner) { _closeOwner = owner; }
 
 signals:
     // The session is up: authenticated and bound.
@@ -88,4 +92,5 @@ private:
     bool _keepingAlive = false;
     QTimer* _keepAliveTimer = nullptr;  // without a clock of the user's
     QStringList _caFiles;
+    QPointer<QObject> _closeOwner;
 };

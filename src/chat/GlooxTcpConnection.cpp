@@ -13,40 +13,60 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// Keeps a closed stream's socket until the server has ended the connection (or the wait is over):
-// what arrives is read and dropped, then the socket is closed. Lives on the Qt loop by itself.
-void closeWhenServerDone(int socket, int waitMs) {
-    const int flags = ::fcntl(socket, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0) {
-        ::close(socket);
-        return;
+// Reads and drops what the socket holds without waiting (64 KiB at most: a server still sending
+// gets a reset), then closes it: with nothing unread the close ends the connection with a FIN.
+void closeAtOnce(int socket) {
+    char dropped[4096];
+    for (int reads = 0; reads < 16 && ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT) > 0; ++reads) {
     }
-    auto* notifier = new QSocketNotifier(socket, QSocketNotifier::Read);
-    auto* timer = new QTimer(notifier);
-    const auto finish = [notifier, timer, socket] {
-        if (!notifier->isEnabled()) return;
-        notifier->setEnabled(false);
-        timer->stop();
-        ::close(socket);
-        notifier->deleteLater();
-    };
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [finish, socket] {
+    ::close(socket);
+}
+
+// A closed stream's socket kept until the server has ended the connection (or the wait is over):
+// what arrives is read and dropped, then the socket is closed. Lives on the Qt loop as a child of
+// the connection's close owner; when that goes first, the socket is closed at once.
+class LingeringClose final : public QObject {
+public:
+    LingeringClose(int socket, int waitMs, QObject* owner)
+        : QObject(owner), _socket(socket), _notifier(socket, QSocketNotifier::Read) {
+        QObject::connect(&_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
+        _timer.setSingleShot(true);
+        QObject::connect(&_timer, &QTimer::timeout, this, [this] { finish(); });
+        _timer.start(waitMs);
+    }
+    ~LingeringClose() override {
+        if (_socket < 0) return;
+        _notifier.setEnabled(false);
+        closeAtOnce(_socket);
+    }
+
+private:
+    void drain() {
         char dropped[4096];
         for (;;) {
-            const ssize_t size = ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT);
+            const ssize_t size = ::recv(_socket, dropped, sizeof dropped, MSG_DONTWAIT);
             if (size > 0) continue;
             if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
             finish();  // the server ended the connection (or it broke)
             return;
         }
-    });
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, notifier, finish);
-    timer->start(waitMs);
-}
+    }
+    void finish() {
+        if (_socket < 0) return;
+        _notifier.setEnabled(false);
+        _timer.stop();
+        closeAtOnce(std::exchange(_socket, -1));
+        deleteLater();
+    }
+
+    int _socket;
+    QSocketNotifier _notifier;
+    QTimer _timer;
+};
 
 }  // namespace
 
@@ -57,6 +77,7 @@ GlooxTcpConnection::GlooxTcpConnection(gloox::ConnectionDataHandler* handler, co
 gloox::ConnectionBase* GlooxTcpConnection::newInstance() const {
     auto* copy = new GlooxTcpConnection(m_handler, m_logInstance, m_server, m_port);
     copy->setPendingHandler(_pending);
+    copy->setCloseOwner(_closeOwner);
     return copy;
 }
 
@@ -64,7 +85,12 @@ GlooxTcpConnection::~GlooxTcpConnection() { cleanup(); }
 
 void GlooxTcpConnection::cleanup() {
     if (m_socket >= 0 && m_state == gloox::StateConnected) {
-        closeWhenServerDone(m_socket, kServerCloseWaitMs);
+        const int flags = ::fcntl(m_socket, F_GETFL, 0);
+        if (_closeOwner && flags >= 0 && ::fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) == 0) {
+            new LingeringClose(m_socket, kServerCloseWaitMs, _closeOwner);
+        } else {
+            closeAtOnce(m_socket);
+        }
         m_socket = -1;
     }
     gloox::ConnectionTCPClient::cleanup();

@@ -26,9 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -909,6 +914,55 @@ TEST_F(GXXMPPChatSessionTest, BytestreamOffersAreRefusedWithoutConnecting) {
     testing_support::spinUntil([] { return false; }, 300);
     EXPECT_EQ(connections, 0);
     offerer->session.client()->logInstance().removeLogHandler(&watcher);
+}
+
+// This process's TCP sockets whose far end is the port on loopback: the descriptors in
+// /proc/self/fd matched with the kernel's connection tables.
+int socketsConnectedTo(quint16 port) {
+    QSet<QByteArray> inodes;
+    for (const QString& name : QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = QFile::encodeName("/proc/self/fd/" + name);
+        const ssize_t size = ::readlink(path.constData(), target, sizeof target - 1);
+        const QByteArray link(target, size > 0 ? size : 0);
+        if (link.startsWith("socket:[")) inodes.insert(link.mid(8, link.size() - 9));
+    }
+    const QByteArray farEnd = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    int found = 0;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[2].endsWith(farEnd) && inodes.contains(fields[9])) ++found;
+        }
+    }
+    return found;
+}
+
+// A session leaves no connection behind it: its socket is closed before its destructor returns,
+// whether it was still online or had just logged out, and the server sees the connection end at
+// once. The server here reads nothing more, so it never ends a connection itself.
+TEST_F(GXXMPPChatSessionTest, ADestroyedSessionClosesItsConnectionAtOnce) {
+    for (const bool loggedOut : {false, true}) {
+        SCOPED_TRACE(loggedOut ? "logged out first" : "destroyed online");
+        auto app = newApp("gone");
+        app->login();
+        ASSERT_TRUE(spinUntil([&] { return app->session.isOnline(); }));
+        ASSERT_EQ(socketsConnectedTo(proxy->port()), 1);
+        proxy->stopReadingOpenConnections();
+        if (loggedOut) {
+            app->session.disconnect();
+            app->session.teardownStream();
+            testing_support::spin();
+            // Logged out, the closed stream waits for the server's close (which never comes).
+            EXPECT_EQ(socketsConnectedTo(proxy->port()), 1);
+            EXPECT_EQ(proxy->openConnections(), 1);
+        }
+        app.reset();
+        EXPECT_EQ(socketsConnectedTo(proxy->port()), 0);
+        EXPECT_TRUE(spinUntil([&] { return proxy->openConnections() == 0; }));
+    }
 }
 
 // Chat messages are read straight off the stream: the body without a language counts, a receipt
