@@ -65,6 +65,9 @@ public:
     }
     // A click on the notification of this thread: the handler runs (nothing for an empty thread).
     void activate(const QString& thread);
+    // The id the desktop service gave the thread's last notification once it answered (0: none
+    // shown, or closed since).
+    uint shownId(const QString& thread) const { return _shownIds.value(thread, 0); }
 
     // The most recent notifications (at most a thousand), oldest first.
     QList<Presented> presented() const { return _presented; }

@@ -186,7 +186,9 @@ TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItRe
             center.presentLocalNotificationNow({QStringLiteral("小红"), QStringLiteral("在吗"), thread}),
             LocalNotificationCenter::Route::DesktopService);
         if (!testing_support::spinUntil([&] { return fake.calls.size() > before; })) return nullptr;
-        testing_support::spin();  // its id comes back
+        // A thread's notification is known by the id the service answered.
+        if (!thread.isEmpty() && !testing_support::spinUntil([&] { return center.shownId(thread) != 0; }))
+            return nullptr;
         return &fake.calls.last();
     };
     const auto signal = [&](const char* name, uint id, const QVariant& detail) {
@@ -195,7 +197,6 @@ TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItRe
             QString::fromLatin1(LocalNotificationCenter::kService), QString::fromLatin1(name));
         message << id << detail;
         ASSERT_TRUE(service.send(message));
-        testing_support::spin();
     };
     struct Case {
         const char* thread;
@@ -218,15 +219,17 @@ TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItRe
     }
 
     // Clicks: the notification's own action opens its thread; another action or an unknown id
-    // opens nothing.
-    signal("ActionInvoked", 101, QStringLiteral("default"));
-    signal("ActionInvoked", 103, QStringLiteral("default"));
+    // opens nothing. The signals arrive in the order sent: the last two clicks heard means all were.
     signal("ActionInvoked", 103, QStringLiteral("dismiss"));
     signal("ActionInvoked", 999, QStringLiteral("default"));
+    signal("ActionInvoked", 101, QStringLiteral("default"));
+    signal("ActionInvoked", 103, QStringLiteral("default"));
+    testing_support::spinUntil([&] { return clicked.size() >= 2; });
     EXPECT_EQ(clicked, (QStringList{"u1", "u2"}));
 
     // Once closed, the thread's next notification is a new one.
     signal("NotificationClosed", 101, QVariant::fromValue(uint(2)));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return center.shownId(QStringLiteral("u1")) == 0; }));
     const FakeNotifications::Call* after = show(QStringLiteral("u1"));
     ASSERT_TRUE(after);
     EXPECT_EQ(after->replaces, 0u);
