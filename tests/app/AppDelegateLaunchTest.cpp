@@ -69,9 +69,9 @@ TEST_F(AppDelegateLaunchTest, TheWindowIsTitledAndIconedAsTheDesktopEntryItBelon
     for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Name="))) name = line.mid(5);
     ASSERT_FALSE(name.isEmpty());
-    EXPECT_EQ(delegate->window()->windowTitle(), name);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), name);
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(CAMPUS_APP_ID));
+    EXPECT_EQ(delegate->window()->windowTitle().toStdString(), name.toStdString());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), name.toStdString());
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), CAMPUS_APP_ID);
     EXPECT_FALSE(delegate->window()->windowIcon().isNull());
     EXPECT_FALSE(QGuiApplication::windowIcon().availableSizes().isEmpty());
 }

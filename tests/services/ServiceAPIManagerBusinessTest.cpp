@@ -681,7 +681,14 @@ TEST_F(ServiceAPIManagerBusinessTest, OnlySlotsAheadAreOfferedAndAnOrderIsStampe
         QMap<int, QStringList> offered;
         for (const auto& [day, daySlots] : *(*wire)->deliveryTimes())
             for (const auto& slot : daySlots) offered[day] << QString::fromStdString(slot);
-        EXPECT_EQ(offered, c.offered);
+        // Compared as text: a failure shows the days and times.
+        const auto text = [](const QMap<int, QStringList>& days) {
+            QStringList out;
+            for (auto day = days.begin(); day != days.end(); ++day)
+                out << QString::number(day.key()) + ": " + day.value().join(' ');
+            return out.join(" | ").toStdString();
+        };
+        EXPECT_EQ(text(offered), text(c.offered));
         EXPECT_EQ((*wire)->dateNames()->size(), size_t(c.offered.size()));
 
         const auto created = run([](ServiceAPIManager& m, ServiceCompletion done) {

@@ -181,30 +181,9 @@ TEST_F(DemoPersonTour, HerDepartmentYearAndPhotoAreTheSameOnHerPageHerPostAndInT
     })) << header->labSchool()->text().toStdString();
     EXPECT_TRUE(driver().waitFor([&] { return headColour(header->ivHead()) == photo; }))
         << headColour(header->ivHead()).name().toStdString() << " " << photo.name().toStdString();
-    pf::Button* chat = header->btnChat();
-
-    // Her post, from her page's list.
-    const QString postText = QStringLiteral("第1条动态：今天的夕阳很美");
-    ASSERT_TRUE(driver().scrollTo(postText, true)) << describe();
-    ASSERT_TRUE(driver().tap(postText, true)) << describe();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
-        << describe();
-    auto* post = qobject_cast<DynamicDetailController*>(driver().screen());
-    ASSERT_TRUE(driver().waitFor([&] {
-        return post->body() && post->body()->nameLabel()->text() == her.name;
-    })) << describe();
-    DynamicDetailView* body = post->body();
-    EXPECT_EQ(body->departmentLabel()->text(), her.department);
-    EXPECT_EQ(body->gradeLabel()->text(), her.gradeText());
-    EXPECT_TRUE(driver().waitFor([&] { return headColour(body->avatarView()) == photo; }))
-        << headColour(body->avatarView()).name().toStdString() << " " << photo.name().toStdString();
-    ASSERT_TRUE(driver().back());
 
     // The chat with her: her messages show her photo.
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
-        << describe();
-    driver().scrollToTop();
-    driver().tap(chat);
+    driver().tap(header->btnChat());
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
         << describe();
     const auto herHeads = [&] {
@@ -220,6 +199,25 @@ TEST_F(DemoPersonTour, HerDepartmentYearAndPhotoAreTheSameOnHerPageHerPostAndInT
         return std::all_of(heads.begin(), heads.end(), [&](const QColor& c) { return c == photo; });
     })) << (herHeads().isEmpty() ? std::string() : herHeads().first().name().toStdString())
         << " " << photo.name().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << describe();
+
+    // Her post, from her page's list.
+    const QString postText = QStringLiteral("第1条动态：今天的夕阳很美");
+    ASSERT_TRUE(driver().scrollTo(postText, true)) << describe();
+    ASSERT_TRUE(driver().tap(postText, true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << describe();
+    auto* post = qobject_cast<DynamicDetailController*>(driver().screen());
+    ASSERT_TRUE(driver().waitFor([&] {
+        return post->body() && post->body()->nameLabel()->text() == her.name;
+    })) << describe();
+    DynamicDetailView* body = post->body();
+    EXPECT_EQ(body->departmentLabel()->text().toStdString(), her.department.toStdString());
+    EXPECT_EQ(body->gradeLabel()->text().toStdString(), her.gradeText().toStdString());
+    EXPECT_TRUE(driver().waitFor([&] { return headColour(body->avatarView()) == photo; }))
+        << headColour(body->avatarView()).name().toStdString() << " " << photo.name().toStdString();
 }
 
 }  // namespace
