@@ -36,7 +36,7 @@ struct ActivitiesPeer::State {
     QList<Activity> activities;  // newest first after sort
     QList<QJsonObject> posters;
     QList<Comment> comments;
-    QSet<QString> joined;     // user + "/" + activity
+    std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
     QSet<QString> favorites;  // user + "/" + activity
     QMap<QString, QJsonObject> participants;
     QMap<QString, Live> lives;
@@ -53,11 +53,11 @@ struct ActivitiesPeer::State {
             if (a.id == id) return &a;
         return nullptr;
     }
-    int joinedCount(const QString& id) const {
-        int n = 0;
-        for (const QString& key : joined)
-            if (key.endsWith("/" + id)) ++n;
-        return n;
+    int joinedCount(const QString& id) const { return joins->count(id); }
+    void join(const QString& user, const QString& id) {
+        const Activity* a = activity(id);
+        joins->join(
+            user, ActivityEntry{id, a ? a->title : QString(), now(), a ? a->state : QStringLiteral("1"), {}});
     }
     QJsonObject listEntry(const Activity& a) const {
         QJsonObject entry{{"idActivity", a.id},
@@ -129,9 +129,9 @@ void ActivitiesPeer::addComment(const Comment& comment) {
 void ActivitiesPeer::setJoined(const QString& user, const QString& activityId, bool joined) {
     std::lock_guard lock(_state->mutex);
     if (joined)
-        _state->joined.insert(user + "/" + activityId);
+        _state->join(user, activityId);
     else
-        _state->joined.remove(user + "/" + activityId);
+        _state->joins->quit(user, activityId);
 }
 
 void ActivitiesPeer::setFavorite(const QString& user, const QString& activityId, bool favorite) {
@@ -144,7 +144,7 @@ void ActivitiesPeer::setFavorite(const QString& user, const QString& activityId,
 
 bool ActivitiesPeer::isJoined(const QString& user, const QString& activityId) const {
     std::lock_guard lock(_state->mutex);
-    return _state->joined.contains(user + "/" + activityId);
+    return _state->joins->has(user, activityId);
 }
 
 bool ActivitiesPeer::isFavorite(const QString& user, const QString& activityId) const {
@@ -182,6 +182,11 @@ int ActivitiesPeer::memberStateOf(const QString& user, const QString& liveId) co
 void ActivitiesPeer::setServerTime(std::function<qint64()> now) {
     std::lock_guard lock(_state->mutex);
     _state->now = std::move(now);
+}
+
+void ActivitiesPeer::useJoins(std::shared_ptr<ActivityJoins> joins) {
+    std::lock_guard lock(_state->mutex);
+    _state->joins = std::move(joins);
 }
 
 QList<ActivitiesPeer::Request> ActivitiesPeer::requests() const {
@@ -305,7 +310,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                                {"isMyFavorite", state->favorites.contains(key) ? 1 : 0},
                                {"statActivity", a->statActivity},
                                {"methodJoin", a->methodJoin},
-                               {"isJoin", state->joined.contains(key) ? 1 : 0},
+                               {"isJoin", state->joins->has(me, a->id) ? 1 : 0},
                                {"numJoin", a->joined + state->joinedCount(a->id)},
                                {"isComment", 0},
                                {"commentSize", int(state->commentsOf(a->id, 0).size())},
@@ -344,7 +349,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
               const Activity* a = state->activity(request.field("idActivity"));
               if (!a) return ActivityReply::envelope(0, 1, QStringLiteral("活动不存在"));
               const QString key = me + "/" + a->id;
-              if (state->joined.contains(key))
+              if (state->joins->has(me, a->id))
                   return ActivityReply::envelope(0, 1, QStringLiteral("您已参加该活动"));
               if (a->statActivity == QLatin1String("1"))
                   return ActivityReply::envelope(0, 1, QStringLiteral("活动已下架"));
@@ -357,16 +362,15 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
                                                               {"tel", request.field("tel")},
                                                               {"address", request.field("address")}});
               }
-              state->joined.insert(key);
+              state->join(me, a->id);
               return ActivityReply::ok();
           });
     route("POST", kQuit, [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-        const QString key = me + "/" + request.field("idActivity");
-        if (me.isEmpty() || !state->joined.contains(key))
+        if (me.isEmpty() || !state->joins->has(me, request.field("idActivity")))
             return activityRawState(0, QStringLiteral("您未参加该活动"));
         const Activity* a = state->activity(request.field("idActivity"));
         if (a && a->cost.toDouble() > 0) return activityRawState(0, QStringLiteral("收费活动请联系客服退出"));
-        state->joined.remove(key);
+        state->joins->quit(me, request.field("idActivity"));
         return activityRawState(QStringLiteral("1"), {});  // this service writes its state as text
     });
     auto favourite = [state](bool on) {

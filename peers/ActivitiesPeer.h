@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peers/ActivityJoins.h"
 #include "peers/HttpTestServer.h"
 
 #include <QJsonObject>
@@ -109,8 +110,11 @@ public:
     void setCirclePosts(const QString& circleId, int posts, int pageSize);
     int votesOf(const QString& itemId) const;
     int memberStateOf(const QString& user, const QString& liveId) const;
-    // The server's time in live replies (ms since 1970); real time unless set.
+    // The server's time in live replies and of joins (ms since 1970); real time unless set.
     void setServerTime(std::function<qint64()> now);
+    // Keeps the joins in this store (shared with the user centre's list of a user's activities)
+    // instead of one of the peer's own; what was joined so far stays behind.
+    void useJoins(std::shared_ptr<ActivityJoins> joins);
 
     QList<Request> requests() const;
     QList<Request> requestsTo(const QString& path) const;

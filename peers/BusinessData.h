@@ -33,10 +33,11 @@ struct BusinessData {
     // Takeaway home, shops and goods.
     std::vector<Category::TCategory> categories;
     std::vector<ImageList::TImageItem> posters;
-    std::map<int64_t, int64_t> posterHits;                          // image item id -> hits
-    std::vector<Shop::TShop> shops;                                 // with their detail
-    std::map<int64_t, std::set<std::string>> shopCategoryKeys;      // shop id -> category keys
-    std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;           // shop id -> days and slots
+    std::map<int64_t, int64_t> posterHits;                      // image item id -> hits
+    std::vector<Shop::TShop> shops;                             // with their detail
+    std::map<int64_t, std::set<std::string>> shopCategoryKeys;  // shop id -> category keys
+    // shop id -> days ("HH:mm" slots by the day's distance from the present's date, in local time)
+    std::map<int64_t, Shop::TDeliveryTime> deliveryTimes;
     std::vector<Product::TProduct> products;                        // each with its shop and category
     std::map<int64_t, int64_t> stock;                               // product id -> pieces left
     std::vector<ProductList::TProductListDefinition> productLists;  // with their items

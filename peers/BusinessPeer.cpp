@@ -21,6 +21,13 @@ void BusinessPeer::State::record(const char* service, const char* method,
     calls.push_back(Call{service, method, std::move(arguments)});
 }
 
+int64_t BusinessPeer::State::now() const {
+    if (clock) return clock();
+    return data.now +
+           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+               .count();
+}
+
 BusinessPeer::BusinessPeer(BusinessData data) : _state(std::make_shared<State>()) {
     _state->data = std::move(data);
 }
@@ -51,6 +58,11 @@ std::vector<BusinessPeer::Call> BusinessPeer::calls(const std::string& service,
 void BusinessPeer::clearCalls() {
     std::lock_guard lock(_state->mutex);
     _state->calls.clear();
+}
+
+void BusinessPeer::setClock(Clock clock) {
+    std::lock_guard lock(_state->mutex);
+    _state->clock = std::move(clock);
 }
 
 BusinessData BusinessPeer::data() const {

@@ -2,6 +2,7 @@
 
 #include "peers/BusinessData.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,14 +26,21 @@ public:
         std::vector<std::string> arguments;  // each argument as decoded, in Apache's text form
     };
 
+    // What the peer takes as the current moment (ms since 1970).
+    using Clock = std::function<int64_t()>;
+
     // The handlers' shared state: the data set and the record, under one lock.
     struct State {
         mutable std::mutex mutex;
         BusinessData data;
         std::vector<Call> calls;
+        Clock clock;  // empty: the data set's present, moving on with real time from the start
+        std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
         void record(const char* service, const char* method, std::vector<std::string> arguments);
         int64_t newId() { return ++data.nextId; }
+        // The current moment: what an order or a comment made now is stamped with.
+        int64_t now() const;
     };
 
     explicit BusinessPeer(BusinessData data);
@@ -46,6 +54,10 @@ public:
     std::vector<Call> calls() const;
     std::vector<Call> calls(const std::string& service, const std::string& method = {}) const;
     void clearCalls();
+
+    // The current moment of the peer (tests drive it); by default the data set's present, moving
+    // on with real time from the peer's start. The delivery slots offered are those after it.
+    void setClock(Clock clock);
 
     // A copy of the data set as it is now; `edit` changes it under the lock.
     BusinessData data() const;

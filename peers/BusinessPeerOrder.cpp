@@ -258,7 +258,7 @@ private:
             order.shopId = shop->shopId;
             order.shop = *shop;
             order.base.status = 2;
-            order.base.createTime = d.now;
+            order.base.createTime = _s->now();
             order.base.paymentType = request.paymentType;
             order.base.deliveryType = request.deliveryType;
             order.base.itemAmount = total;
@@ -277,7 +277,7 @@ private:
         if (!errors.empty()) return {};
         for (auto& order : made) {
             order.id = _s->newId();
-            order.no = "WM" + std::to_string(d.now / 1000) + std::to_string(order.id);
+            order.no = "WM" + std::to_string(order.base.createTime / 1000) + std::to_string(order.id);
             order.base.id = order.id;
             order.base.no = order.no;
             order.delivery.orderId = order.id;

@@ -11,6 +11,8 @@
 #include "OShopService.h"
 #include "OTakeawayIndexService.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace peers {
@@ -19,6 +21,26 @@ namespace {
 using namespace business;
 using State = BusinessPeer::State;
 using Lock = std::lock_guard<std::mutex>;
+
+// The delivery slots still ahead of now: a day's slots ("HH:mm" on the day that many days after the
+// data set's present) that lie in the past are not offered, nor a day left without any.
+Shop::TDeliveryTime slotsAhead(const Shop::TDeliveryTime& times, int64_t present, int64_t now) {
+    const QDate first = QDateTime::fromMSecsSinceEpoch(present).date();
+    Shop::TDeliveryTime out;
+    for (const auto& [day, daySlots] : times.deliveryTimes) {
+        std::vector<std::string> kept;
+        for (const std::string& slot : daySlots) {
+            const QTime time = QTime::fromString(QString::fromStdString(slot), QStringLiteral("HH:mm"));
+            if (!time.isValid() || QDateTime(first.addDays(day), time).toMSecsSinceEpoch() > now)
+                kept.push_back(slot);
+        }
+        if (kept.empty() && !daySlots.empty()) continue;
+        out.deliveryTimes[day] = kept;
+        if (const auto name = times.dateNames.find(day); name != times.dateNames.end())
+            out.dateNames[day] = name->second;
+    }
+    return out;
+}
 
 const ProductList::TProductListDefinition* listByKey(const BusinessData& d, const std::string& key) {
     for (const auto& list : d.productLists)
@@ -181,7 +203,7 @@ public:
         _s->record(kService, "getShopDeliveryTime", {text(shopId)});
         const auto it = _s->data.deliveryTimes.find(shopId);
         if (it == _s->data.deliveryTimes.end()) fail(404, "店铺不存在");
-        out = it->second;
+        out = slotsAhead(it->second, _s->data.now, _s->now());
     }
 
     void getShopDeliveryTimeAssist(Shop::TDeliveryTimeAssist& out, const int64_t shopId) override {
@@ -189,8 +211,9 @@ public:
         _s->record(kService, "getShopDeliveryTimeAssist", {text(shopId)});
         const auto it = _s->data.deliveryTimes.find(shopId);
         if (it == _s->data.deliveryTimes.end()) fail(404, "店铺不存在");
-        for (const auto& [key, label] : it->second.dateNames) out.dateNames[std::to_string(key)] = label;
-        for (const auto& [key, dayTimes] : it->second.deliveryTimes)
+        const Shop::TDeliveryTime ahead = slotsAhead(it->second, _s->data.now, _s->now());
+        for (const auto& [key, label] : ahead.dateNames) out.dateNames[std::to_string(key)] = label;
+        for (const auto& [key, dayTimes] : ahead.deliveryTimes)
             out.deliveryTimes[std::to_string(key)] = dayTimes;
     }
 
@@ -242,7 +265,7 @@ public:
         out.product = *product;
         out.score = score;
         out.comment = content;
-        out.commentTime = _s->data.now;
+        out.commentTime = _s->now();
         out.user.id = _s->data.userId;
         out.user.nickname = "小明";
         out.user.departmentName = "计算机科学与技术学院";

@@ -1,9 +1,22 @@
 #include "peers/SharePeer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QUrl>
 
 namespace peers {
+
+namespace {
+
+// The request log's word for an answer: the client takes a numeric code 0 as success, anything else
+// (another code, no code, no JSON) as a refusal.
+QByteArray answerOutcome(const QByteArray& reply) {
+    const QJsonValue code = QJsonDocument::fromJson(reply).object().value(QStringLiteral("code"));
+    return code.isDouble() && code.toDouble() == 0 ? "accepted" : "refused";
+}
+
+}  // namespace
 
 QString SharePeer::Received::part(const QString& name) const {
     for (const auto& [key, value] : parts)
@@ -18,40 +31,43 @@ QStringList SharePeer::Received::partNames() const {
 }
 
 SharePeer::SharePeer(ThriftTestServer& server) : _server(server) {
-    server.setHandler(kService, [this](const QByteArray&, const HttpTestServer::Request& request) {
-        Received received;
-        received.operation = request.queryItem(QStringLiteral("_m"));
-        received.zulAT = request.cookie("ZUL_AT");
-        received.body = request.body;
-        // The standard form decoder: "&" between parts, "=" after the key, "+" a space, %XX a byte.
-        for (const QByteArray& piece : request.body.split('&')) {
-            if (piece.isEmpty()) continue;
-            const qsizetype equals = piece.indexOf('=');
-            const auto decode = [](QByteArray text) {
-                text.replace('+', ' ');
-                return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
-            };
-            received.parts.append({decode(piece.left(equals < 0 ? piece.size() : equals)),
-                                   equals < 0 ? QString() : decode(piece.mid(equals + 1))});
-        }
-        QMutexLocker locker(&_lock);
-        _received.append(received);
-        switch (_answer) {
-            case Answer::Code0:
-                return QByteArray(R"({"code":0})");
-            case Answer::Code1:
-                return QByteArray(R"({"code":1,"msg":"refused"})");
-            case Answer::NoCode:
-                return QByteArray(R"({"msg":"done"})");
-            case Answer::Empty:
-                return QByteArray();
-            case Answer::Junk:
-                return QByteArray("<html>busy</html>");
-            case Answer::Dropped:
-                break;
-        }
-        return QByteArray();
-    });
+    server.setHandler(
+        kService,
+        [this](const QByteArray&, const HttpTestServer::Request& request) {
+            Received received;
+            received.operation = request.queryItem(QStringLiteral("_m"));
+            received.zulAT = request.cookie("ZUL_AT");
+            received.body = request.body;
+            // The standard form decoder: "&" between parts, "=" after the key, "+" a space, %XX a byte.
+            for (const QByteArray& piece : request.body.split('&')) {
+                if (piece.isEmpty()) continue;
+                const qsizetype equals = piece.indexOf('=');
+                const auto decode = [](QByteArray text) {
+                    text.replace('+', ' ');
+                    return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
+                };
+                received.parts.append({decode(piece.left(equals < 0 ? piece.size() : equals)),
+                                       equals < 0 ? QString() : decode(piece.mid(equals + 1))});
+            }
+            QMutexLocker locker(&_lock);
+            _received.append(received);
+            switch (_answer) {
+                case Answer::Code0:
+                    return QByteArray(R"({"code":0})");
+                case Answer::Code1:
+                    return QByteArray(R"({"code":1,"msg":"refused"})");
+                case Answer::NoCode:
+                    return QByteArray(R"({"msg":"done"})");
+                case Answer::Empty:
+                    return QByteArray();
+                case Answer::Junk:
+                    return QByteArray("<html>busy</html>");
+                case Answer::Dropped:
+                    break;
+            }
+            return QByteArray();
+        },
+        answerOutcome);
 }
 
 void SharePeer::setAnswer(Answer answer) {

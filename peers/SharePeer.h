@@ -12,7 +12,8 @@ namespace peers {
 // The campus platform's share service ("/service/oShareService?_m=…") on a ThriftTestServer: Sina
 // Weibo and Renren shares and the record of direct shares. Everything received is kept (the
 // operation, the "ZUL_AT" cookie, the form parts decoded in order, the raw body); the answer is
-// {"code":0} unless set otherwise. Handlers run on the server's thread; the state is behind a lock.
+// {"code":0} unless set otherwise. The request log names each answer as the client reads it:
+// "accepted" (code 0) or "refused". Handlers run on the server's thread; the state is behind a lock.
 class SharePeer final {
 public:
     static constexpr char kService[] = "oShareService";

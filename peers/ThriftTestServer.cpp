@@ -105,6 +105,7 @@ struct ThriftTestServer::Impl {
     mutable std::mutex mutex;
     QHash<QString, std::shared_ptr<apache::thrift::TProcessor>> processors;
     QHash<QString, RawHandler> handlers;
+    QHash<QString, OutcomeNamer> namers;
     std::map<std::pair<QString, std::string>, ScriptedFault> faults;
     QList<Call> record;
 
@@ -116,10 +117,20 @@ HttpTestServer::Reply ThriftTestServer::Impl::answer(const HttpTestServer::Reque
     HttpTestServer::Reply reply = answerCall(request);
     Call call;
     readMessageHeader(request.body, call);
-    const QByteArray name = "thrift " + request.path.mid(int(sizeof(kServicePrefix)) - 1).toUtf8() + '.' +
-                            QByteArray::fromStdString(call.method);
-    reply.outcome =
-        reply.contentType == "application/x-thrift" ? name + ' ' + replyOutcome(reply.body) : name;
+    const QString service = request.path.mid(int(sizeof(kServicePrefix)) - 1);
+    OutcomeNamer namer;
+    {
+        std::lock_guard lock(mutex);
+        namer = namers.value(service);
+    }
+    // A service of plain bodies names its operation in the query ("_m").
+    const QByteArray method = call.method.empty() ? request.queryItem(QStringLiteral("_m")).toUtf8()
+                                                  : QByteArray::fromStdString(call.method);
+    const QByteArray name = "thrift " + service.toUtf8() + '.' + method;
+    if (reply.contentType != "application/x-thrift")
+        reply.outcome = name;
+    else
+        reply.outcome = name + ' ' + (namer ? namer(reply.body) : replyOutcome(reply.body));
     return reply;
 }
 
@@ -203,9 +214,13 @@ void ThriftTestServer::setRequestLog(const QString& path) {
     _d->http.setRequestLog(path, QStringLiteral("thrift"));
 }
 
-void ThriftTestServer::setHandler(const QString& service, RawHandler handler) {
+void ThriftTestServer::setHandler(const QString& service, RawHandler handler, OutcomeNamer namer) {
     std::lock_guard lock(_d->mutex);
     _d->handlers.insert(service, std::move(handler));
+    if (namer)
+        _d->namers.insert(service, std::move(namer));
+    else
+        _d->namers.remove(service);
 }
 
 void ThriftTestServer::setFault(const QString& service, const std::string& method, const Fault& fault,

@@ -74,7 +74,10 @@ public:
     QString serviceUrl(const QString& service) const;
 
     void setProcessor(const QString& service, std::shared_ptr<apache::thrift::TProcessor> processor);
-    void setHandler(const QString& service, RawHandler handler);
+    // What a reply body says, for the request log, where the service answers something other than
+    // Thrift messages ("accepted", "refused").
+    using OutcomeNamer = std::function<QByteArray(const QByteArray& reply)>;
+    void setHandler(const QString& service, RawHandler handler, OutcomeNamer namer = {});
     // times < 0: until cleared; otherwise for the next `times` calls of that method.
     void setFault(const QString& service, const std::string& method, const Fault& fault, int times = -1);
     void clearFaults();

@@ -60,7 +60,7 @@ struct UserCenterPeer::State {
     QMap<QString, QList<QPair<QString, qint64>>> favoritePosts;  // user → (post, time)
     QMap<QString, QList<Activity>> favoriteActivities;
     QMap<QString, QList<Subject>> favoriteSubjects;
-    QMap<QString, QList<Activity>> joinedActivities;
+    const std::shared_ptr<ActivityJoins> joins = std::make_shared<ActivityJoins>();
     QList<Activity> recommended;
     QMap<QString, QJsonObject> profiles;
     QMap<QString, QList<QJsonObject>> comments;  // author → comments
@@ -212,9 +212,10 @@ void UserCenterPeer::addFavoriteSubject(const QString& user, const Subject& subj
 }
 
 void UserCenterPeer::addJoinedActivity(const QString& user, const Activity& activity) {
-    std::lock_guard lock(_state->mutex);
-    _state->joinedActivities[user].append(activity);
+    _state->joins->join(user, activity);
 }
+
+std::shared_ptr<ActivityJoins> UserCenterPeer::joins() const { return _state->joins; }
 
 void UserCenterPeer::setRecommendedActivities(const QList<Activity>& activities) {
     std::lock_guard lock(_state->mutex);
@@ -452,9 +453,10 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
             if (state->faults.contains(path)) return state->faults.value(path);
             if (me.isEmpty()) return Reply::envelope(1, 0, QStringLiteral("请先登录"));
             const QString owner = request.field("codeUser").isEmpty() ? me : request.field("codeUser");
-            const auto& source = favorites ? state->favoriteActivities : state->joinedActivities;
+            const QList<Activity> source =
+                favorites ? state->favoriteActivities.value(owner) : state->joins->of(owner);
             const auto page = pageByStamp(
-                source.value(owner), [](const Activity& a) { return a.timestamp; },
+                source, [](const Activity& a) { return a.timestamp; },
                 request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
                 kListPage);
             QJsonArray list;

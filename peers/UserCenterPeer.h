@@ -1,5 +1,6 @@
 #pragma once
 
+#include "peers/ActivityJoins.h"
 #include "peers/HttpTestServer.h"
 
 #include <QJsonObject>
@@ -47,13 +48,7 @@ public:
     // The favourite and activity pages.
     static constexpr int kListPage = 20;
 
-    struct Activity {
-        QString id;
-        QString title;
-        qint64 timestamp = 0;  // the paging key (for a favourite: when it was made one)
-        QString state = "1";
-        QString poster;  // the poster's address; empty: none
-    };
+    using Activity = ActivityEntry;
     struct Subject {
         QString id;
         QString title;
@@ -109,6 +104,9 @@ public:
     void addFavoriteActivity(const QString& user, const Activity& activity);
     void addFavoriteSubject(const QString& user, const Subject& subject);
     void addJoinedActivity(const QString& user, const Activity& activity);
+    // The store of joined activities this peer lists (the activity service's joins go here too
+    // when it is handed this store).
+    std::shared_ptr<ActivityJoins> joins() const;
     // What the activity list offers a user who joined none.
     void setRecommendedActivities(const QList<Activity>& activities);
     // The remark from gives to (empty: none).

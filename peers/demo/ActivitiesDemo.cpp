@@ -6,7 +6,9 @@
 // "/fs/activities/".
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/UserCenterDemo.h"
 #include "peers/ActivitiesPeer.h"
+#include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,6 +66,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
     });
 
     ActivitiesPeer& peer = activitiesDemoPeer();
+    // A join is kept where the user centre's "my activities" reads it.
+    peer.useJoins(userCenterDemoPeer().joins());
     const char* const kTitles[] = {"校园十佳歌手大赛", "人工智能前沿讲座", "秋季运动会", "读书分享会",
                                    "创新创业沙龙",     "摄影作品展",       "迎新晚会",   "志愿者招募"};
     const char* const kTypes[][2] = {{"01", "讲座"}, {"02", "比赛"}, {"03", "演出"}};
@@ -124,6 +128,8 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         peer.setJoined(account.userCode, "s3", true);
         peer.setJoined(account.userCode, "s4", true);
     }
+    // student2 joined four more of the list.
+    for (int i = 1; i <= 4; ++i) peer.setJoined(demo::kStudents[1].userCode, QString("a%1").arg(i), true);
     peer.setPosters({QJsonObject{{"code", "ap1"},
                                  {"fileUrl", "/fs/activities/poster2.png"},
                                  {"url", "sns://campus/activity/s1"},

@@ -6,6 +6,7 @@
 #include "ChatRelayBot.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/ProsodyServer.h"
 #include "peers/UserCenterPeer.h"
@@ -58,11 +59,18 @@ const demo::Account* studentBySession(const HttpTestServer::Request& request) {
     return nullptr;
 }
 
-QJsonObject profile(const demo::Account& account) {
+// A person's head picture as the chat shows it: their record's photo on this server; none for the
+// server users.
+QString photoOf(const QString& code, const QString& base) {
+    const auto person = demo::demoPerson(code);
+    return person ? base + person->photo : QString();
+}
+
+QJsonObject profile(const demo::Account& account, const QString& base) {
     return {{"codeUser", account.userCode},
             {"nameUser", QString::fromUtf8(account.nickname)},
             {"codeSex", account.sex},
-            {"iconUser", ""},
+            {"iconUser", photoOf(QString::fromLatin1(account.userCode), base)},
             {"flagUserCertify", 0}};
 }
 
@@ -76,7 +84,7 @@ std::optional<HttpTestServer::Reply>& chatFriendsFault() {
 }
 
 // The other demo students as the chat-friend list: one conversation each, never deleted.
-HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
+HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request, const QString& base) {
     {
         std::lock_guard lock(chatFriendsFaultMutex());
         if (chatFriendsFault()) return *chatFriendsFault();
@@ -88,7 +96,7 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
         list.append(QJsonObject{{"codeUser", account.userCode},
                                 {"nameUser", QString::fromUtf8(account.nickname)},
                                 {"codeSex", account.sex},
-                                {"iconUser", ""},
+                                {"iconUser", photoOf(QString::fromLatin1(account.userCode), base)},
                                 {"lastMsg", ""},
                                 {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
                                 {"flagRs", "1"},
@@ -98,7 +106,7 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
     list.append(QJsonObject{{"codeUser", demo::kChatPartner.userCode},
                             {"nameUser", QString::fromUtf8(demo::kChatPartner.nickname)},
                             {"codeSex", demo::kChatPartner.sex},
-                            {"iconUser", ""},
+                            {"iconUser", photoOf(QString::fromLatin1(demo::kChatPartner.userCode), base)},
                             {"lastMsg", ""},
                             {"lastTimestamp", QString::number(QDateTime::currentMSecsSinceEpoch())},
                             {"flagRs", "1"},
@@ -107,20 +115,20 @@ HttpTestServer::Reply chatFriends(const HttpTestServer::Request& request) {
         QJsonObject{{"updateTime", QString::number(QDateTime::currentMSecsSinceEpoch())}, {"list", list}});
 }
 
-HttpTestServer::Reply userInfo(const HttpTestServer::Request& request) {
+HttpTestServer::Reply userInfo(const HttpTestServer::Request& request, const QString& base) {
     const QString code = request.field("codeUser");
     for (const auto& account : demo::kStudents) {
-        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
+        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account, base));
     }
     for (const auto& account : demo::kServerUsers) {
-        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account));
+        if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account, base));
     }
     // Every other person the demo lists (a fan greeted, a schoolmate written to).
     if (const auto person = userCenterDemoPeer().personOf(code)) {
         return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
                                                      {"nameUser", person->name},
                                                      {"codeSex", person->sex},
-                                                     {"iconUser", ""},
+                                                     {"iconUser", photoOf(person->code, base)},
                                                      {"flagUserCertify", 0}});
     }
     return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
@@ -135,8 +143,13 @@ HttpTestServer::Reply sendFromRelay(const HttpTestServer::Request& request) {
 }
 
 const DemoModule::Registration kChat("chat relay and chat friends", [](DemoPeers& peers) {
-    peers.http.handle("*", "/sid/imService/vid/chatFriends", chatFriends);
-    peers.http.handle("*", "/sid/findPersonService/vid/userInfo", userInfo);
+    HttpTestServer* http = &peers.http;
+    peers.http.handle("*", "/sid/imService/vid/chatFriends", [http](const HttpTestServer::Request& request) {
+        return chatFriends(request, http->baseUrl());
+    });
+    peers.http.handle(
+        "*", "/sid/findPersonService/vid/userInfo",
+        [http](const HttpTestServer::Request& request) { return userInfo(request, http->baseUrl()); });
     peers.http.handle("POST", "/demo/chat/send", sendFromRelay);
     ProsodyServer* chat = &peers.chat;
     DemoModule::whenChatStarted([chat] {

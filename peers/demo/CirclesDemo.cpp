@@ -5,6 +5,7 @@
 // "/fs/circles/".
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QDir>
@@ -153,12 +154,16 @@ QJsonArray demoStickPosts(const QString& circleId) {
 
 QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const bool owner = i == ownerRow(c);
-    return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : circleMemberCode(i)},
-                       {"nameUser", owner ? "圈主" : circleMemberName(i)},
+    const demo::Person member =
+        demo::demoPerson(circleMemberCode(i))
+            .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
+                                   QStringLiteral("东南大学"), QStringLiteral("计算机学院")});
+    return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : member.code},
+                       {"nameUser", owner ? "圈主" : member.name},
                        {"indexLetter", "T"},
-                       {"codeSex", circleMemberSex(i)},
-                       {"nameSchool", "示范大学"},
-                       {"nameDepartment", "计算机学院"},
+                       {"codeSex", member.sex},
+                       {"nameSchool", member.school},
+                       {"nameDepartment", member.department},
                        {"isCircleCreator2", owner ? 1 : (i == 3 ? 2 : 0)},
                        {"isOnline", i % 3 == 0 ? 1 : 0}};
 }

@@ -5,6 +5,7 @@
 // only (the "idSession" cookie of a demo login).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QColor>
@@ -30,15 +31,12 @@ struct Feed {
 QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     const QString fs = feed.base + "/fs/feed/";
     const QString code = QString("2%1").arg(index, 4, 10, QChar('0'));
-    // The user centre's schoolmates and the circles' members keep their own name and sex here.
-    const int schoolmate = schoolmateIndex(code);
-    const int member = circleMemberIndex(code);
-    const bool female = schoolmate >= 0 ? schoolmateSex(schoolmate) == 2
-                        : member >= 0   ? circleMemberSex(member) == 2
-                                        : index % 2 == 1;
-    const QString name = schoolmate >= 0 ? knownSchoolmateName(schoolmate)
-                         : member >= 0   ? circleMemberName(member)
-                                         : QString("同学%1").arg(index);
+    // The demo people (the user centre's schoolmates, the circles' members) keep their own record
+    // here; others are named by their index.
+    const auto person = demo::demoPerson(code);
+    const bool female = person ? person->sex == 2 : index % 2 == 1;
+    const QString name = person ? person->name : QString("同学%1").arg(index);
+    const QString icon = person ? feed.base + person->photo : fs + (female ? "avatar-2.png" : "avatar-1.png");
     QJsonObject o{
         {"feedType", type},
         {"timestamp", time},
@@ -47,11 +45,11 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         {"codeCreator", code},
         {"nameCreator", name},
         {"codeSex", female ? 2 : 1},
-        {"iconUser", fs + (female ? "avatar-2.png" : "avatar-1.png")},
-        {"iconCreator", fs + (female ? "avatar-2.png" : "avatar-1.png")},
+        {"iconUser", icon},
+        {"iconCreator", icon},
         {"source", index % 3 == 0 ? "Android客户端" : "iPhone客户端"},
-        {"nameSchool", "东南大学"},
-        {"nameDepartment", "计算机学院"},
+        {"nameSchool", person ? person->school : QStringLiteral("东南大学")},
+        {"nameDepartment", person ? person->department : QStringLiteral("计算机学院")},
     };
     if (index % 4 == 0) o["userCertifyUrl"] = fs + "badge.png";
     const QJsonArray options{
@@ -77,7 +75,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["newCodeUser"] = "10002";
             o["newNameUser"] = "小红";
             o["newCodeSex"] = 2;
-            o["newIconUser"] = fs + "avatar-2.png";
+            o["newIconUser"] = feed.base + demo::demoPerson(QStringLiteral("10002"))->photo;
             o["city"] = "南京";
             o["school"] = "东南大学";
             o["sameFriend"] = QJsonObject{{"list", users}, {"more", "/sid/feedService/vid/sameFriends"}};

@@ -4,6 +4,7 @@
 // under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleDetailPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -17,7 +18,6 @@ namespace peers {
 namespace {
 
 constexpr int kAllSchoolmates = 38;
-constexpr const char* kMoreNames[] = {"林晓", "郑凯", "孙悦", "马骁", "朱婷", "胡杨", "郭睿", "何静"};
 constexpr qint64 kFirstStamp = 1701000000000LL;
 constexpr qint64 kHourMs = 3600000LL;
 constexpr int kFeedsPerUser = 12;
@@ -46,23 +46,23 @@ void writePictures(const QString& folder) {
         writeBandedPicture(folder + QString("/medal-%1.png").arg(i + 1), 42, 42, medalColours[i]);
 }
 
-QString schoolmateName(int index) {
-    if (index < kKnownSchoolmates)
-        return QString::fromUtf8(kSchoolmateFamilyNames[index % 10]) +
-               QString::fromUtf8(kSchoolmateGivenNames[index % 6]);
-    return QString::fromUtf8(kMoreNames[(index - kKnownSchoolmates) % 8]);
-}
-
-// A feed entry of the user's own doing, of a kind by index.
-QJsonObject feedEntry(const QString& code, const QString& name, int sex, int index, qint64 time) {
+// A feed entry of the person's own doing, of a kind by index.
+QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
+    const QString& code = person.code;
+    const QString& name = person.name;
     static const int kTypes[] = {105, 101, 106, 104, 108, 302};
     const int type = kTypes[index % 6];
     const QString fs = "/fs/people/";
-    QJsonObject o{{"feedType", type},         {"timestamp", time},
-                  {"codeUser", code},         {"nameUser", name},
-                  {"codeCreator", code},      {"nameCreator", name},
-                  {"codeSex", sex},           {"source", "iPhone客户端"},
-                  {"nameSchool", "东南大学"}, {"nameDepartment", "计算机学院"}};
+    QJsonObject o{{"feedType", type},
+                  {"timestamp", time},
+                  {"codeUser", code},
+                  {"nameUser", name},
+                  {"codeCreator", code},
+                  {"nameCreator", name},
+                  {"codeSex", person.sex},
+                  {"source", "iPhone客户端"},
+                  {"nameSchool", person.school},
+                  {"nameDepartment", person.department}};
     const QJsonArray users{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}, {"codeSex", 1}},
                            QJsonObject{{"codeUser", "10002"}, {"nameUser", "小红"}, {"codeSex", 2}}};
     switch (type) {
@@ -111,14 +111,17 @@ QJsonObject feedEntry(const QString& code, const QString& name, int sex, int ind
     return o;
 }
 
-PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, int sex, int index) {
+// A person's page: the facts of their record, the rest varied by index.
+PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
+    const QString& code = person.code;
+    const QString& name = person.name;
     PeopleDetailPeer::Profile p;
     p.code = code;
     p.name = name;
-    p.sex = sex;
-    p.department = QString::fromUtf8(kSchoolmateDepartments[index % 4]);
-    p.departmentCode = QString::number(100 + index % 4);
-    p.schoolYear = QString::number(2010 + index % 4);
+    p.sex = person.sex;
+    p.department = person.department;
+    p.departmentCode = person.departmentCode;
+    p.schoolYear = person.schoolYear;
     p.signature =
         index % 4 == 3 ? QString() : "第" + QString::number(index + 1) + "位同学的签名：热爱生活，天天向上";
     p.grade = QString::number(index % 9 + 1);
@@ -130,9 +133,8 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
         p.certifyInfo = "校学生会主席";
         p.certifyUrl = "/fs/people/badge.png";
     }
-    const QString avatar = sex == 2 ? "avatar-2" : "avatar-1";
-    p.avatar = "/fs/people/" + avatar + ".png";
-    p.maxAvatar = "/fs/people/" + avatar + "-max.png";
+    p.avatar = person.photo;
+    p.maxAvatar = person.largePhoto;
     p.background = index % 6 == 5 ? QString() : "/fs/people/bg.png";
     const int photos = index % 5 == 4 ? 0 : 6;
     for (int i = 0; i < photos; ++i)
@@ -153,7 +155,7 @@ PeopleDetailPeer::Profile profileFor(const QString& code, const QString& name, i
                                                                   : "s1"}});
     }
     const int feeds = index % 7 == 6 ? 0 : index % 7 == 5 ? 4 : kFeedsPerUser;
-    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(code, name, sex, i, kFirstStamp - i * kHourMs));
+    for (int i = 0; i < feeds; ++i) p.feeds.append(feedEntry(person, i, kFirstStamp - i * kHourMs));
     p.posts = 12;
     p.circles = index % 4 + 1;
     p.hometown = "江苏省南京市";
@@ -170,20 +172,15 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
     peers.http.serveFiles("/fs/people/", peers.dataFolder + "/fs/people");
     UserCenterPeer& relations = userCenterDemoPeer();
     PeopleDetailPeer& peer = peopleDetailDemoPeer();
-    for (int i = kKnownSchoolmates; i < kAllSchoolmates; ++i)
-        relations.addPerson({schoolmateCode(i),
-                             schoolmateName(i),
-                             QString::fromUtf8(kSchoolmateDepartments[i % 4]),
-                             schoolmateSex(i),
-                             "第" + QString::number(i + 1) + "位同学的签名",
-                             {}});
-    for (int i = 0; i < kAllSchoolmates; ++i)
-        peer.setProfile(profileFor(schoolmateCode(i), schoolmateName(i), schoolmateSex(i), i));
-    for (std::size_t s = 0; s < demo::kStudents.size(); ++s) {
-        const auto& account = demo::kStudents[s];
-        peer.setProfile(
-            profileFor(account.userCode, QString::fromUtf8(account.nickname), account.sex, s == 0 ? 0 : 2));
+    for (int i = kKnownSchoolmates; i < kAllSchoolmates; ++i) {
+        const demo::Person person = *demo::demoPerson(schoolmateCode(i));
+        relations.addPerson({person.code, person.name, person.department, person.sex,
+                             "第" + QString::number(i + 1) + "位同学的签名", person.photo});
     }
+    for (int i = 0; i < kAllSchoolmates; ++i)
+        peer.setProfile(profileFor(*demo::demoPerson(schoolmateCode(i)), i));
+    for (std::size_t s = 0; s < demo::kStudents.size(); ++s)
+        peer.setProfile(profileFor(*demo::demoPerson(demo::kStudents[s].userCode), s == 0 ? 0 : 2));
     peer.install(peers.http, demo::callerCode, relations);
 });
 

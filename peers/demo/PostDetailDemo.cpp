@@ -5,6 +5,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
 #include "peers/PostDetailPeer.h"
@@ -26,35 +27,33 @@ PostDetailPeer& postDetailDemoPeer() {
 constexpr qint64 kDay = 24LL * 3600 * 1000;
 constexpr qint64 kStart = 1765000000000LL;
 
-QJsonObject demoUser(int index, const QString& fs) {
-    return QJsonObject{{"codeUser", schoolmateCode(index)},
-                       {"nameUser", knownSchoolmateName(index)},
-                       {"codeSex", schoolmateSex(index)},
-                       {"iconUser", fs + (schoolmateSex(index) == 2 ? "avatar-2.png" : "avatar-1.png")}};
-}
+// The server's address, completed when answered (its port is known once it runs).
+QString linkBase() { return QString::fromLatin1(PostDetailPeer::kLinkBaseMarker); }
 
-// The name and sex of a demo person as every module tells them: the students', the schoolmates'
-// of the user centre, the circles' members; others keep the name given.
-QPair<QString, int> demoPerson(const QString& code, const QString& name) {
-    for (const auto& account : demo::kStudents)
-        if (code == QLatin1String(account.userCode))
-            return {QString::fromUtf8(account.nickname), account.sex};
-    const int index = schoolmateIndex(code);
-    if (index >= 0) return {knownSchoolmateName(index), schoolmateSex(index)};
-    const int member = circleMemberIndex(code);
-    if (member >= 0) return {circleMemberName(member), circleMemberSex(member)};
-    return {name, 1};
+QJsonObject demoUser(int index) {
+    const demo::Person person = *demo::demoPerson(schoolmateCode(index));
+    return QJsonObject{{"codeUser", person.code},
+                       {"nameUser", person.name},
+                       {"codeSex", person.sex},
+                       {"iconUser", linkBase() + person.photo}};
 }
 
 PostDetailPeer::Post basePost(const QString& creator, const QString& name, const QString& title,
                               const QString& text, qint64 at, const QString& fs) {
     PostDetailPeer::Post post;
-    const auto [shownName, sex] = demoPerson(creator, name);
-    post.fields = QJsonObject{
-        {"codeCreator", creator}, {"nameCreator", shownName},  {"iconCreator", fs + "avatar-1.png"},
-        {"codeSex", sex},         {"grade", "2012级"},         {"nameDepartment", "计算机学院"},
-        {"timestamp", at},        {"source", "Android客户端"}, {"typePost", 1},
-        {"titlePost", title},     {"contentPost", text}};
+    // A demo person's facts are their record's; anyone else keeps the name given.
+    const auto person = demo::demoPerson(creator);
+    post.fields = QJsonObject{{"codeCreator", creator},
+                              {"nameCreator", person ? person->name : name},
+                              {"iconCreator", person ? linkBase() + person->photo : fs + "avatar-1.png"},
+                              {"codeSex", person ? person->sex : 1},
+                              {"grade", person ? person->gradeText() : QStringLiteral("2012级")},
+                              {"nameDepartment", person ? person->department : QStringLiteral("计算机学院")},
+                              {"timestamp", at},
+                              {"source", "Android客户端"},
+                              {"typePost", 1},
+                              {"titlePost", title},
+                              {"contentPost", text}};
     return post;
 }
 
@@ -104,7 +103,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
     peer.setLinkBase([http] { return http->baseUrl(); });
     writeMovingPicture(peers.dataFolder + "/fs/feed");
     QJsonArray participants;
-    for (int i = 0; i < 30; ++i) participants.append(demoUser(i, fs));
+    for (int i = 0; i < 30; ++i) participants.append(demoUser(i));
 
     PostDetailPeer::Post full =
         basePost("20002", "同学2", "周末去看樱花", "图书馆门口的樱花开了，@小明 一起去吧 http://127.0.0.1/",
@@ -204,6 +203,18 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                                          1700000000000LL - n * 600000LL);
             return post;
         }
+        // A person's own posts as their user page lists them ("up<user code>-<n>").
+        static const QRegularExpression personPost(QStringLiteral("^up(\\d+)-(\\d+)$"));
+        if (const auto m = personPost.match(postid); m.hasMatch() && demo::demoPerson(m.captured(1))) {
+            const int n = m.captured(2).toInt();
+            PostDetailPeer::Post post =
+                basePost(m.captured(1), {}, QStringLiteral("图书馆占座攻略"),
+                         QStringLiteral("第%1条动态：今天的夕阳很美").arg(n + 1), kStart - n * 3600000LL, fs);
+            post.circleId = "c1";
+            post.fields["nameCircle"] = "户外";
+            post.comments = demoComments(n % 5, m.captured(1), kStart - n * 3600000LL);
+            return post;
+        }
         // The feed's further posts ("p<n>" past the ones above) and its vote posts ("v<n>"), as its
         // rows show them.
         static const QRegularExpression feedPost(QStringLiteral("^p(\\d+)$"));
@@ -217,7 +228,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             // A sign-up post: its participants show under it.
             post.fields["typePost"] = 2;
             post.comments = demoComments(3, "20002", kStart - kDay);
-            for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i, fs));
+            for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i));
             return post;
         }
         if (const auto m = votePost.match(postid); m.hasMatch()) {
@@ -226,7 +237,7 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
             post.circleId = "c2";
             post.voteType = 2;
             post.voteOptions = {{"1", "图书馆"}, {"2", "教学楼"}, {"3", "咖啡馆"}};
-            for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i, fs));
+            for (int i = 0; i < 2; ++i) post.participants.append(demoUser(i));
             return post;
         }
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "demo/UserCenterDemo.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "peers/UserCenterPeer.h"
 
 #include <QJsonObject>
@@ -17,20 +18,15 @@ UserCenterPeer& userCenterPeopleDemoPeer() { return userCenterDemoPeer(); }
 const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& peers) {
     UserCenterPeer& peer = userCenterPeopleDemoPeer();
     for (const auto& account : demo::kStudents) {
-        peer.addPerson({account.userCode,
-                        QString::fromUtf8(account.nickname),
-                        "计算机学院",
-                        account.sex,
-                        "你好，我是" + QString::fromUtf8(account.nickname),
-                        {}});
+        const demo::Person person = *demo::demoPerson(account.userCode);
+        peer.addPerson({person.code, person.name, person.department, person.sex, "你好，我是" + person.name,
+                        person.photo});
     }
     for (int i = 0; i < kKnownSchoolmates; ++i) {
-        peer.addPerson({schoolmateCode(i),
-                        knownSchoolmateName(i),
-                        QString::fromUtf8(kSchoolmateDepartments[i % 4]),
-                        schoolmateSex(i),
+        const demo::Person person = *demo::demoPerson(schoolmateCode(i));
+        peer.addPerson({person.code, person.name, person.department, person.sex,
                         i % 4 == 0 ? QString() : "第" + QString::number(i + 1) + "位同学的签名",
-                        {}});
+                        person.photo});
     }
     const QString student1 = demo::kStudents[0].userCode;
     const QString student2 = demo::kStudents[1].userCode;
@@ -54,8 +50,9 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                           QString::fromUtf8(kTitles[(s + i) % 5]),
                           "同学的第" + QString::number(i + 1) + "篇帖子", 1700000000000LL + i * 3600000LL,
                           105});
-    // Favourites of student1: 23 posts of schoolmates, five activities, three subjects; joined
-    // activities: none for student1 (the recommendation card), four for student2.
+    // Favourites of student1: 23 posts of schoolmates, five activities, three subjects. The joined
+    // activities are the activity service's joins (demo/ActivitiesDemo.cpp); an account made on the
+    // spot has none and sees the recommendation card.
     qint64 favoriteAt = 1700100000000LL;
     for (int s = 0; s < 3; ++s)
         for (int i = 0; i < 12 && s * 12 + i < 23; ++i)
@@ -69,7 +66,6 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
                                                 QString::fromUtf8(kActivities[i]), favoriteAt += 60000,
                                                 QString::number(i % 3)};
         if (i < 5) peer.addFavoriteActivity(student1, activity);
-        if (i < 4) peer.addJoinedActivity(student2, activity);
         recommended.append(activity);
     }
     peer.setRecommendedActivities(recommended);
@@ -78,19 +74,20 @@ const DemoModule::Registration kUserCenter("user centre people", [](DemoPeers& p
         peer.addFavoriteSubject(student1, {"s" + QString::number(i + 1), QString::fromUtf8(kSubjects[i]),
                                            "专题简介" + QString::number(i + 1), 10 + i, favoriteAt += 60000});
     // student1's full profile for the profile editor.
+    const demo::Person me = *demo::demoPerson(student1);
     peer.setProfile(student1, QJsonObject{{"codeUser", student1},
-                                          {"nameUser", QString::fromUtf8(demo::kStudents[0].nickname)},
+                                          {"nameUser", me.name},
                                           {"nameSchUser", "王小明"},
                                           {"codeSchool", "10286"},
-                                          {"nameSchool", "东南大学"},
-                                          {"schoolYear", "2012"},
-                                          {"nameDepartment", "计算机学院"},
+                                          {"nameSchool", me.school},
+                                          {"schoolYear", me.schoolYear},
+                                          {"nameDepartment", me.department},
                                           {"introduction", "热爱摄影和爬山"},
                                           {"special", "软件工程"},
                                           {"codeHometown", "320100"},
                                           {"nameHometown", "南京市"},
                                           {"birthday", "1994-05-06"},
-                                          {"codeSex", 1},
+                                          {"codeSex", me.sex},
                                           {"qq", 123456789},
                                           {"mail", "student1@example.edu"},
                                           {"mobile", "13800000001"}});

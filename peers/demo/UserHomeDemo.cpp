@@ -4,6 +4,7 @@
 // (medal and certification descriptions, the help pages).
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
 #include "peers/UserHomePeer.h"
@@ -41,12 +42,16 @@ QByteArray homePicture(int width, int height, const QColor& top, const QColor& b
 }
 
 QJsonObject homeProfile(const demo::Account& account, int index) {
+    // A demo student's school facts are their record's; an account made on the spot starts with
+    // the first student's school.
+    const demo::Person school = *demo::demoPerson(
+        demo::demoPerson(account.userCode) ? account.userCode : demo::kStudents[0].userCode);
     return QJsonObject{
         {"nameUser", QString::fromUtf8(account.nickname)},
-        {"nameSchool", "东南大学"},
-        {"nameDepartment", "计算机学院"},
-        {"codeDepartment", "090"},
-        {"schoolYear", "2013"},
+        {"nameSchool", school.school},
+        {"nameDepartment", school.department},
+        {"codeDepartment", school.departmentCode},
+        {"schoolYear", school.schoolYear},
         {"codeSex", account.sex},
         {"constellation", "双子座"},
         {"dateBirth", "1995-06-01"},
@@ -64,7 +69,7 @@ QJsonObject homeProfile(const demo::Account& account, int index) {
         {"commentCount", 24},
         {"favoriteCount", 3},
         {"activityCount", 1},
-        {"usercertifyinfo", "校园认证: 计算机学院学生"},
+        {"usercertifyinfo", "校园认证: " + school.department + "学生"},
         {"flagFinish", index == 0 ? 1 : 0},
     };
 }

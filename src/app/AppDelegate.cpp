@@ -25,8 +25,10 @@
 #include "kit/ViewFading.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
+#include "platform/Bundle.h"
 #include "platform/DeviceInfo.h"
 #include "platform/ImageView.h"
+#include "platform/LocalNotification.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/Screen.h"
@@ -72,6 +74,18 @@ QString flashFilePath(const QUrl& url) {
 
 bool isUsableText(const QVariant& value) {
     return value.isValid() && !value.isNull() && !value.toString().isEmpty();
+}
+
+// How the desktop knows the program: the display name its window is titled with and its
+// notifications are signed with, the installed desktop entry that groups the window with its
+// launcher, and the program's icon (installed beside it or the build's, else the icon theme's by
+// the entry's id).
+void describeApplication() {
+    const QString id = QStringLiteral(CAMPUS_APP_ID);
+    const QString icon = pf::Bundle::iconFile(id, 128);
+    const QString name = QString::fromUtf8(AppDelegate::kDisplayName);
+    pf::Application::describe(name, id, icon);
+    pf::LocalNotificationCenter::shared().setApplication(name, icon.isEmpty() ? id : icon, id);
 }
 
 }  // namespace
@@ -171,8 +185,14 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
     pf::Analytics::shared().startWithAppKey(GXBuildManager::umengAppID(), 0,
                                             GXBuildManager::umengChannelID());
 
+    describeApplication();
+    // A click on a chat message's desktop notification opens its conversation.
+    pf::LocalNotificationCenter::shared().setActivationHandler(
+        [self = QPointer<AppDelegate>(this)](const QString& thread) {
+            if (self) self->openConversationFromNotification(thread);
+        });
     _window = std::make_unique<pf::Window>(pf::Screen::mainScreen().bounds());
-    _window->setWindowTitle(QStringLiteral("campus"));
+    _window->setWindowTitle(pf::Application::displayName());
     _window->setBackgroundColor(GXThemeManager::themeColor());
     auto* splash = new GXSplashController();
     splash->setDelegate(this);

@@ -66,6 +66,9 @@ class AppDelegate final : public QObject,
                           public GXAppContext {
     Q_OBJECT
 public:
+    // The name the desktop shows for the program: its window's title, its notifications' sender
+    // (the "Name" of its desktop entry).
+    static constexpr char kDisplayName[] = "校园";
     // Tag of the downloaded splash picture laid over the main screen.
     static constexpr int kFlashImageTag = 2000;
     static constexpr qint64 kTerminalRegistrationDelayMs = 300;
@@ -165,6 +168,9 @@ public:
     bool isInEditingPages() const;
     void showPostNoticeViewWithMsg(const std::shared_ptr<GXIMMessage>& notice);
     void didClickPostNoticeView(GXPostNoticeView* view) override;
+    // A click on a chat message's desktop notification: the window comes forward with the
+    // conversation with that user open.
+    void openConversationFromNotification(const QString& userCode);
     void saveMyLatestNotice();
     void clearMyLatestNotice() override;
     void loadMyLatestNotice();

@@ -3,9 +3,12 @@
 #include "app/AppDelegate.h"
 #include "app/ShellDefaults.h"
 
+#include "chat/ChatingViewController.h"
+#include "chat/Chatter.h"
 #include "chat/FriendViewController.h"
 #include "kit/GXIMMessage.h"
 #include "kit/KitWindows.h"
+#include "platform/Application.h"
 #include "platform/LocalNotification.h"
 #include "platform/NSStringExtend.h"
 #include "platform/NavigationController.h"
@@ -204,4 +207,16 @@ void AppDelegate::stopCountDownTimer() {
     // splash fade, push routing) keeps its schedule.
     if (_countDownTimer) pf::Clock::shared().cancel(_countDownTimer);
     _countDownTimer = 0;
+}
+
+void AppDelegate::openConversationFromNotification(const QString& userCode) {
+    if (userCode.isEmpty()) return;
+    if (pf::Application* application = pf::Application::shared()) application->bringToFront();
+    pf::NavigationController* nav = currentNavController();
+    if (!nav) return;
+    // The conversation open already stays as it is.
+    if (auto* open = qobject_cast<ChatingViewController*>(nav->topViewController());
+        open && open->user() && open->user()->f_id == userCode)
+        return;
+    ChatingViewController::openChat(nav, userCode);
 }

@@ -9,7 +9,6 @@
 #include "platform/FileDialogImageSource.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImagePreload.h"
-#include "platform/LocalNotification.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
@@ -19,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrlQuery>
@@ -142,28 +142,21 @@ void scheduleExercise() {
         app);
 }
 
-// The desktop's notifications show the application's icon: the program's own (installed beside
-// it, or the build's), else the icon theme's by the desktop entry's id.
-void describeForNotifications() {
-    const QString id = QStringLiteral(CAMPUS_APP_ID);
-    const QString file = pf::Bundle::iconFile(id, 128);
-    pf::LocalNotificationCenter::shared().setApplication(QStringLiteral("校园"), file.isEmpty() ? id : file,
-                                                         id);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // The sound and the chat stream come from modules of the installation (or the build): without
     // them the program says so and ends.
     pf::Bundle::setRequiredModules({QStringLiteral("campus_sound"), QStringLiteral("campus_chat_stream")});
+    // The program's debug lines are for its developers: they show when the environment asks for
+    // them (QT_LOGGING_RULES, or a logging configuration file), whose rules come after these.
+    QLoggingCategory::setFilterRules(QStringLiteral("campus.*.debug=false"));
     return pf::applicationMain(argc, argv, [] {
         // Runs from the loop, once the launch has made the window.
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleScreenshot, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleFirstFrameTime, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleOpenScreen, Qt::QueuedConnection);
         QMetaObject::invokeMethod(QCoreApplication::instance(), scheduleExercise, Qt::QueuedConnection);
-        describeForNotifications();
         // Pictures come from a file dialog on the desktop.
         if (!pf::ImagePicker::shared().hasSource())
             pf::ImagePicker::shared().setSource(std::make_unique<pf::FileDialogImageSource>());

@@ -664,10 +664,13 @@ void GXXMPPChatSession::remind(const QString& senderCode, const std::optional<QV
     if (defaults.boolForKey(QStringLiteral("vibratingMode"))) pf::SystemSound::shared().vibrate();
     // The notification is titled with the sender's name: a partner the store does not know by name
     // yet is shown once its profile answered.
+    // Its thread is the conversation: a newer message of the sender replaces it on the desktop, and
+    // a click on it opens the conversation.
     const QVariantMap shown = body.value_or(QVariantMap());
-    const auto present = [shown](const QString& senderName) {
-        pf::LocalNotificationCenter::shared().presentLocalNotificationNow(
-            newMessageNotification(senderName, shown));
+    const auto present = [shown, senderCode](const QString& senderName) {
+        pf::LocalNotification notification = newMessageNotification(senderName, shown);
+        notification.thread = senderCode;
+        pf::LocalNotificationCenter::shared().presentLocalNotificationNow(notification);
     };
     if (_inbox) {
         _inbox->partnerName(senderCode, this, present);

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -158,6 +159,23 @@ void Application::terminate() {
     if (_terminated) return;
     if (_delegate) _delegate->willTerminate(this);
     _terminated = true;
+}
+
+void Application::describe(const QString& displayName, const QString& desktopEntry, const QString& iconFile) {
+    QGuiApplication::setApplicationDisplayName(displayName);
+    QGuiApplication::setDesktopFileName(desktopEntry);
+    QGuiApplication::setWindowIcon(iconFile.isEmpty() ? QIcon::fromTheme(desktopEntry) : QIcon(iconFile));
+}
+
+QString Application::displayName() { return QGuiApplication::applicationDisplayName(); }
+
+void Application::bringToFront() {
+    Window* window = keyWindow();
+    if (!window) return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void Application::fireWillResignActiveForTesting() { resignActive(); }

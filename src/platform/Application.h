@@ -73,6 +73,15 @@ public:
     void deliverRemoteNotification(const QVariantMap& payload);
     bool deliverOpenURL(const QUrl& url, const QString& sourceApplication = {});
 
+    // How the desktop knows the program: the name its windows are titled with, the installed
+    // desktop entry (its id, without ".desktop") that groups them with their launcher, and their
+    // icon (a file; empty: the icon theme's icon of the entry's id).
+    static void describe(const QString& displayName, const QString& desktopEntry, const QString& iconFile);
+    static QString displayName();
+    // Restores the key window, raises it and gives it the focus (a click on one of the
+    // application's desktop notifications).
+    void bringToFront();
+
     // Whole moves between foreground and background (the desktop's minimise and restore).
     void moveToBackground();
     void moveToForeground();

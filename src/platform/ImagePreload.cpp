@@ -1,5 +1,6 @@
 #include "platform/ImagePreload.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QThreadPool>
@@ -25,6 +26,10 @@ Preloads& preloads() {
 }  // namespace
 
 QImage ImagePreload::decode(const QString& path) {
+    // A picture not downloaded yet (or not readable) is no picture: a reader asked for it would
+    // warn that its device is not open.
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) return {};
     QImage pixels;
     if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         // Qt's own PNG reader straight away: asking every image format plugin whether it reads

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -18,9 +20,31 @@ namespace {
 // Long texts are cut: a notification is a glance, the window holds the rest.
 constexpr int kMaxBodyLength = 200;
 
+// The action a click on the notification itself invokes.
+constexpr char kDefaultAction[] = "default";
+
 }  // namespace
 
-LocalNotificationCenter::LocalNotificationCenter() = default;
+// The notification service's signals, for the center: a click (its default action) and a closing.
+class LocalNotificationSignals final : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalNotificationSignals(LocalNotificationCenter& center) : _center(center) {}
+
+public slots:
+    void actionInvoked(uint id, const QString& action) {
+        if (action != QLatin1String(kDefaultAction)) return;
+        const QString thread = _center._shownIds.key(id);
+        if (!thread.isEmpty()) _center.activate(thread);
+    }
+    void notificationClosed(uint id, uint /*reason*/) { _center.forget(id); }
+
+private:
+    LocalNotificationCenter& _center;
+};
+
+LocalNotificationCenter::LocalNotificationCenter()
+    : _signals(std::make_unique<LocalNotificationSignals>(*this)) {}
 LocalNotificationCenter::~LocalNotificationCenter() = default;
 
 LocalNotificationCenter& LocalNotificationCenter::shared() {
@@ -33,6 +57,51 @@ void LocalNotificationCenter::resetForTesting() {
     center._presented.clear();
     center._testBus.reset();
     center._inFrontOverride.reset();
+    center._onActivated = nullptr;
+    center._shownIds.clear();
+    if (!center._listeningOn.isEmpty()) {
+        QDBusConnection bus(center._listeningOn);
+        center.connectSignals(bus, false);
+    }
+    center._listeningOn.clear();
+}
+
+void LocalNotificationCenter::activate(const QString& thread) {
+    if (thread.isEmpty()) return;
+    qCDebug(lcLocalNotification) << "notification clicked, thread" << thread;
+    if (_onActivated) _onActivated(thread);
+}
+
+void LocalNotificationCenter::forget(uint id) {
+    const QString thread = _shownIds.key(id);
+    if (!thread.isEmpty()) _shownIds.remove(thread);
+}
+
+void LocalNotificationCenter::connectSignals(QDBusConnection& bus, bool on) {
+    const QString service = QString::fromLatin1(kService);
+    const QString path = QString::fromLatin1(kPath);
+    const struct {
+        const char* name;
+        const char* slot;
+    } signalsHeard[] = {{"ActionInvoked", SLOT(actionInvoked(uint, QString))},
+                        {"NotificationClosed", SLOT(notificationClosed(uint, uint))}};
+    for (const auto& heard : signalsHeard) {
+        const QString name = QString::fromLatin1(heard.name);
+        if (on)
+            bus.connect(service, path, service, name, _signals.get(), heard.slot);
+        else
+            bus.disconnect(service, path, service, name, _signals.get(), heard.slot);
+    }
+}
+
+void LocalNotificationCenter::listenOn(QDBusConnection& bus) {
+    if (_listeningOn == bus.name()) return;
+    if (!_listeningOn.isEmpty()) {
+        QDBusConnection before(_listeningOn);
+        connectSignals(before, false);
+    }
+    connectSignals(bus, true);
+    _listeningOn = bus.name();
 }
 
 void LocalNotificationCenter::setApplication(const QString& name, const QString& icon,
@@ -74,16 +143,33 @@ LocalNotificationCenter::Route LocalNotificationCenter::presentLocalNotification
     QVariantMap hints;
     if (!_desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), _desktopEntry);
     const QString appName = _name.isEmpty() ? QCoreApplication::applicationName() : _name;
-    call << appName << uint(0) << _icon << notification.alertTitle
-         << notification.alertBody.left(kMaxBodyLength).toHtmlEscaped() << QStringList() << hints << int(-1);
-    // The answer (the notification's id) is not needed; the window never waits on the desktop.
+    // A notification of a thread replaces the one shown for it and opens it when clicked.
+    const QString thread = notification.thread;
+    const uint replaces = thread.isEmpty() ? 0 : _shownIds.value(thread, 0);
+    const QStringList actions =
+        thread.isEmpty() ? QStringList()
+                         : QStringList{QString::fromLatin1(kDefaultAction), QStringLiteral("打开")};
+    call << appName << replaces << _icon << notification.alertTitle
+         << notification.alertBody.left(kMaxBodyLength).toHtmlEscaped() << actions << hints << int(-1);
     call.setAutoStartService(false);
-    if (!bus.send(call)) {
+    if (!thread.isEmpty()) listenOn(bus);
+    // The answer (the notification's id) comes later; the window never waits on the desktop.
+    const QDBusPendingCall pending = bus.asyncCall(call);
+    if (pending.isFinished() && pending.isError()) {
         qCInfo(lcLocalNotification) << "the notification service refused the call:"
-                                    << bus.lastError().message();
+                                    << pending.error().message();
         return done(Route::Recorded);
     }
+    auto* watcher = new QDBusPendingCallWatcher(pending, _signals.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, _signals.get(),
+                     [this, thread](QDBusPendingCallWatcher* answered) {
+                         const QDBusPendingReply<uint> reply = *answered;
+                         if (!reply.isError() && !thread.isEmpty()) _shownIds.insert(thread, reply.value());
+                         answered->deleteLater();
+                     });
     return done(Route::DesktopService);
 }
 
 }  // namespace pf
+
+#include "LocalNotification.moc"

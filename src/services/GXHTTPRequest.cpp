@@ -309,7 +309,8 @@ void GXHTTPRequest::onTimeout() {
 }
 
 void GXHTTPRequest::onReadyRead() {
-    if (!_reply || _overLimit) return;
+    // An aborted reply (timed out, over the limit) is closed: there is nothing left to read.
+    if (!_reply || _overLimit || !_reply->isOpen()) return;
     armTimeout();
     // A body announced or grown past the cap is stopped before it is held.
     const QVariant announced = _reply->header(QNetworkRequest::ContentLengthHeader);

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QJsonObject>
 
@@ -55,6 +57,23 @@ TEST_F(AppDelegateLaunchTest, FirstLaunchClearsTheLoginOnceAndSetsTheDefaults) {
     for (const QString& key : kLoginKeys) store.setObject("kept", key);
     launch();
     for (const QString& key : kLoginKeys) EXPECT_EQ(store.stringForKey(key), "kept") << qPrintable(key);
+}
+
+// On the desktop the window is the program's: titled with its display name (its desktop entry's
+// "Name"), with its icon, and grouped with the installed desktop entry.
+TEST_F(AppDelegateLaunchTest, TheWindowIsTitledAndIconedAsTheDesktopEntryItBelongsTo) {
+    launch();
+    QFile entry(QStringLiteral(CAMPUS_SOURCE_DIR "/packaging/" CAMPUS_APP_ID ".desktop.in"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString name;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Name="))) name = line.mid(5);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(delegate->window()->windowTitle().toStdString(), name.toStdString());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), name.toStdString());
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), CAMPUS_APP_ID);
+    EXPECT_FALSE(delegate->window()->windowIcon().isNull());
+    EXPECT_FALSE(QGuiApplication::windowIcon().availableSizes().isEmpty());
 }
 
 TEST_F(AppDelegateLaunchTest, TheLaunchLendsTheChatSessionToTheContextInPlaceUntilTheShellEnds) {

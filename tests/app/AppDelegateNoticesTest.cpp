@@ -1,8 +1,11 @@
 // Notices from the notice account: what each type does, the banner on editing screens, the
-// banner's tap, the latest notice and the count-down timer.
+// banner's tap, the latest notice and the count-down timer; a click on a chat message's desktop
+// notification.
 #include "ShellTestSupport.h"
 
 #include "app/GXTabBar.h"
+#include "chat/ChatingViewController.h"
+#include "chat/Chatter.h"
 #include "chat/FriendViewController.h"
 #include "kit/GXIMMessage.h"
 #include "kit/GXPostNoticeView.h"
@@ -165,6 +168,27 @@ TEST_F(AppDelegateNoticesTest, TappingABannerOpensTheScreenOfItsType) {
         pf::ViewController* top = nav->topViewController();
         EXPECT_STREQ(top->metaObject()->className(), c.screen);
         EXPECT_EQ(top->property(c.property).toString(), "77");
+    }
+}
+
+// A click on a chat message's desktop notification brings the window forward with the
+// conversation open; a click while it is open leaves it as it is.
+TEST_F(AppDelegateNoticesTest, AClickOnAChatNotificationBringsTheWindowForwardWithTheConversation) {
+    delegate->managedObjectContext();  // the chat store the conversation is kept in
+    pf::NavigationController* nav = delegate->currentNavController();
+    ASSERT_TRUE(nav);
+    delegate->window()->showMinimized();
+    flush();
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        pf::LocalNotificationCenter::shared().activate(QStringLiteral("20001"));
+        flush();
+        EXPECT_FALSE(delegate->window()->isMinimized());
+        EXPECT_TRUE(delegate->window()->isVisible());
+        ASSERT_EQ(nav->viewControllers().size(), 2);
+        auto* chat = qobject_cast<ChatingViewController*>(nav->topViewController());
+        ASSERT_TRUE(chat && chat->user());
+        EXPECT_EQ(chat->user()->f_id, "20001");
     }
 }
 

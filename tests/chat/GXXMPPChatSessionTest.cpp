@@ -809,6 +809,8 @@ TEST(GXXMPPChatSessionRouterTest, ANewMessagesNotificationIsTitledWithTheSenders
         testing_support::spin();
         ASSERT_EQ(center.presented().size(), before + 1);
         EXPECT_EQ(center.presented().last().notification.alertTitle, row.title);
+        // Its thread is the sender's conversation.
+        EXPECT_EQ(center.presented().last().notification.thread, row.sender);
         EXPECT_EQ(center.presented().last().notification.alertBody, "在吗");
     }
     pf::LocalNotificationCenter::resetForTesting();

@@ -1,10 +1,12 @@
 #include "platform/Image.h"
+#include "platform/ImagePreload.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -101,3 +103,43 @@ TEST_F(ImageTest, CapsOverTheWholePictureStretchTheLineWhereTheyMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList* g_preloadWarnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && g_preloadWarnings) *g_preloadWarnings << message;
+}
+
+}  // namespace
+
+// A picture is decoded from its file; one not downloaded yet (or a folder) is no picture, and asking
+// for it warns of nothing.
+TEST(ImagePreloadTest, APictureNotThereIsNoPictureAndNoWarning) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.filePath("red.png")));
+    const struct {
+        const char* name;
+        QString path;
+        bool decoded;
+    } cases[] = {
+        {"a picture", folder.filePath("red.png"), true},
+        {"not downloaded yet", folder.filePath("later.png"), false},
+        {"not downloaded yet, no suffix", folder.filePath("later"), false},
+        {"a folder", folder.path(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList warnings;
+        g_preloadWarnings = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        const QImage pixels = pf::ImagePreload::decode(c.path);
+        qInstallMessageHandler(previous);
+        g_preloadWarnings = nullptr;
+        EXPECT_EQ(!pixels.isNull(), c.decoded);
+        EXPECT_EQ(warnings.join('\n').toStdString(), "");
+    }
+}

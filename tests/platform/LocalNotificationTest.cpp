@@ -1,5 +1,6 @@
 // Local notifications: recorded always, handed to the desktop's notification service (a fake one
-// on a private session bus of its own) only while the application is not in front.
+// on a private session bus of its own) only while the application is not in front; a thread's
+// newer notification replaces its last, and a click on one reports its thread.
 #include "platform/LocalNotification.h"
 #include "platform/TestMode.h"
 #include "support/TestSupport.h"
@@ -34,16 +35,17 @@ public:
         QString body;
         QVariantMap hints;
         int timeout = 0;
+        uint replaces = 0;
+        QStringList actions;
     };
     QList<Call> calls;
 
 public slots:
+    // A replaced notification keeps its id; a new one gets the next.
     uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
-        Q_UNUSED(replaces);
-        Q_UNUSED(actions);
-        calls.append(Call{app, icon, summary, body, hints, timeout});
-        return uint(calls.size());
+        calls.append(Call{app, icon, summary, body, hints, timeout, replaces, actions});
+        return replaces ? replaces : 100 + uint(calls.size());
     }
 };
 
@@ -160,6 +162,77 @@ TEST_F(LocalNotificationTest, TheDesktopServiceGetsThemWhileTheApplicationIsNotI
     testing_support::spin();
     EXPECT_EQ(fake.calls.size(), expectedCalls);
     EXPECT_EQ(center.presented().size(), 1 + std::size(cases));
+}
+
+TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItReportsTheThread) {
+    PrivateBus bus;
+    if (!bus.isUp()) GTEST_SKIP() << "dbus-daemon is not installed";
+    QDBusConnection client = bus.connect(QStringLiteral("campus-client"));
+    FakeNotifications fake;
+    QDBusConnection service = bus.connect(QStringLiteral("campus-notifications"));
+    ASSERT_TRUE(service.registerService(QString::fromLatin1(LocalNotificationCenter::kService)));
+    ASSERT_TRUE(service.registerObject(QString::fromLatin1(LocalNotificationCenter::kPath), &fake,
+                                       QDBusConnection::ExportAllSlots));
+    auto& center = LocalNotificationCenter::shared();
+    center.setBusForTesting(client);
+    center.setInFrontForTesting(false);
+    QStringList clicked;
+    center.setActivationHandler([&](const QString& thread) { clicked << thread; });
+
+    // What the service hears of each notification, in turn.
+    const auto show = [&](const QString& thread) -> const FakeNotifications::Call* {
+        const qsizetype before = fake.calls.size();
+        EXPECT_EQ(
+            center.presentLocalNotificationNow({QStringLiteral("小红"), QStringLiteral("在吗"), thread}),
+            LocalNotificationCenter::Route::DesktopService);
+        if (!testing_support::spinUntil([&] { return fake.calls.size() > before; })) return nullptr;
+        // A thread's notification is known by the id the service answered.
+        if (!thread.isEmpty() && !testing_support::spinUntil([&] { return center.shownId(thread) != 0; }))
+            return nullptr;
+        return &fake.calls.last();
+    };
+    const auto signal = [&](const char* name, uint id, const QVariant& detail) {
+        QDBusMessage message = QDBusMessage::createSignal(
+            QString::fromLatin1(LocalNotificationCenter::kPath),
+            QString::fromLatin1(LocalNotificationCenter::kService), QString::fromLatin1(name));
+        message << id << detail;
+        ASSERT_TRUE(service.send(message));
+    };
+    struct Case {
+        const char* thread;
+        uint replaces;  // the id of the notification it replaces (0: none)
+        bool clickable;
+    };
+    const Case cases[] = {
+        {"u1", 0, true},
+        {"u1", 101, true},  // the conversation's newer message replaces the older
+        {"u2", 0, true},
+        {"", 0, false},  // no thread: nothing to replace or open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("thread ") + c.thread);
+        const FakeNotifications::Call* call = show(QString::fromLatin1(c.thread));
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->replaces, c.replaces);
+        EXPECT_EQ(call->actions.contains(QStringLiteral("default")), c.clickable)
+            << call->actions.join(',').toStdString();
+    }
+
+    // Clicks: the notification's own action opens its thread; another action or an unknown id
+    // opens nothing. The signals arrive in the order sent: the last two clicks heard means all were.
+    signal("ActionInvoked", 103, QStringLiteral("dismiss"));
+    signal("ActionInvoked", 999, QStringLiteral("default"));
+    signal("ActionInvoked", 101, QStringLiteral("default"));
+    signal("ActionInvoked", 103, QStringLiteral("default"));
+    testing_support::spinUntil([&] { return clicked.size() >= 2; });
+    EXPECT_EQ(clicked, (QStringList{"u1", "u2"}));
+
+    // Once closed, the thread's next notification is a new one.
+    signal("NotificationClosed", 101, QVariant::fromValue(uint(2)));
+    EXPECT_TRUE(testing_support::spinUntil([&] { return center.shownId(QStringLiteral("u1")) == 0; }));
+    const FakeNotifications::Call* after = show(QStringLiteral("u1"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->replaces, 0u);
 }
 
 }  // namespace

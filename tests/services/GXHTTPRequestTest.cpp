@@ -644,6 +644,7 @@ TEST_F(GXHTTPRequestTest, FailedLoginAttemptEndsInTheFailureBlock) {
     EXPECT_EQ(outcome.completions, 0);
 }
 
+// A silent server: the request times out on the clock, its aborted reply left unread.
 TEST_F(GXHTTPRequestTest, SilentServerTimesOutOnTheClock) {
     QTcpServer silent;  // accepts and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
@@ -656,10 +657,17 @@ TEST_F(GXHTTPRequestTest, SilentServerTimesOutOnTheClock) {
     testing_support::spin();
     _clock.advance(14900);
     EXPECT_FALSE(ended(outcome));
+    g_logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     _clock.advance(200);
-    ASSERT_TRUE(testing_support::spinUntil([&] { return ended(outcome); }));
+    const bool timedOut = testing_support::spinUntil([&] { return ended(outcome); });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(timedOut);
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TimedOut);
+    // The aborted reply is not read again: no warning of a closed device.
+    for (const QString& line : g_logLines)
+        EXPECT_FALSE(line.contains("device not open")) << line.toStdString();
 }
 
 TEST_F(GXHTTPRequestTest, AtMostFourRunAtOnce) {

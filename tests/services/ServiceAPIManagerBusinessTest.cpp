@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
@@ -647,6 +651,53 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
     EXPECT_EQ(data.orders.front().base.status, 6);  // cancelled
     EXPECT_EQ(data.addresses.front().address, "江城大学 南湖校区 竹园5栋");
     EXPECT_EQ(data.persons.front().name, "李同学");
+}
+
+// The delivery days offer only the slots still ahead of the peer's present moment, and an order
+// placed then is stamped with that moment.
+TEST_F(ServiceAPIManagerBusinessTest, OnlySlotsAheadAreOfferedAndAnOrderIsStampedWhenPlaced) {
+    const QDate today = QDateTime::fromMSecsSinceEpoch(kNow).date();
+    const QStringList all{"11:30", "12:00", "12:30", "17:30", "18:00", "18:30"};
+    struct Case {
+        const char* at;  // today's time of the peer's clock
+        QMap<int, QStringList> offered;
+    };
+    const Case cases[] = {
+        {"08:00", {{0, all}, {1, all}, {2, all}}},
+        {"12:15", {{0, {"12:30", "17:30", "18:00", "18:30"}}, {1, all}, {2, all}}},
+        {"18:30", {{1, all}, {2, all}}},  // today's last slot is no longer ahead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const int64_t now =
+            QDateTime(today, QTime::fromString(QString::fromLatin1(c.at), QStringLiteral("HH:mm")))
+                .toMSecsSinceEpoch();
+        _peer->setClock([now] { return now; });
+        const auto times =
+            run([](ServiceAPIManager& m, ServiceCompletion done) { m.getShopDeliveryTime(2001, done); });
+        ASSERT_TRUE(times);
+        const auto* wire = times->dataAs<std::shared_ptr<ShopTDeliveryTime>>();
+        ASSERT_TRUE(wire && *wire && (*wire)->deliveryTimes() && (*wire)->dateNames());
+        QMap<int, QStringList> offered;
+        for (const auto& [day, daySlots] : *(*wire)->deliveryTimes())
+            for (const auto& slot : daySlots) offered[day] << QString::fromStdString(slot);
+        // Compared as text: a failure shows the days and times.
+        const auto text = [](const QMap<int, QStringList>& days) {
+            QStringList out;
+            for (auto day = days.begin(); day != days.end(); ++day)
+                out << QString::number(day.key()) + ": " + day.value().join(' ');
+            return out.join(" | ").toStdString();
+        };
+        EXPECT_EQ(text(offered), text(c.offered));
+        EXPECT_EQ((*wire)->dateNames()->size(), size_t(c.offered.size()));
+
+        const auto created = run([](ServiceAPIManager& m, ServiceCompletion done) {
+            m.batchCrteateOder({orderFor(2001, line(3001, 1))}, done);
+        });
+        ASSERT_TRUE(created && created->state() == 1)
+            << (created ? created->description().toStdString() : "");
+        EXPECT_EQ(_peer->data().orders.back().base.createTime, now);
+    }
 }
 
 TEST_F(ServiceAPIManagerBusinessTest, BatchOrderWithBatchErrorsIsASoftFailureWhilePreparationSucceeds) {

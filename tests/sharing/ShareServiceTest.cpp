@@ -6,10 +6,12 @@
 #include "sharing/ShareRecords.h"
 #include "sharing/SharingService.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QTemporaryDir>
 
 using share_testing::ShareFixture;
 
@@ -126,10 +128,14 @@ TEST_F(ShareServiceTest, OnlyCodeZeroIsSuccess) {
         const char* name;
         A answer;
         QString result;
+        QByteArray logged;  // the request log's outcome (empty: no answer to name)
     };
-    const Case cases[] = {{"code 0", A::Code0, "ok"},  {"code 1", A::Code1, "3"},
-                          {"no code", A::NoCode, "3"}, {"empty", A::Empty, "3"},
-                          {"junk", A::Junk, "3"},      {"dropped", A::Dropped, "3"}};
+    const Case cases[] = {{"code 0", A::Code0, "ok", "accepted"}, {"code 1", A::Code1, "3", "refused"},
+                          {"no code", A::NoCode, "3", "refused"}, {"empty", A::Empty, "3", "refused"},
+                          {"junk", A::Junk, "3", "refused"},      {"dropped", A::Dropped, "3", ""}};
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("requests.log"));
+    thrift.setRequestLog(log);
     manager().setCredentialObj(credential(5, "w1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +144,14 @@ TEST_F(ShareServiceTest, OnlyCodeZeroIsSuccess) {
         EXPECT_EQ(share(5, tricky()), c.result);
         EXPECT_EQ(delegate.heard,
                   QStringList{"delegate:share:5:" + (c.result == "ok" ? QString("ok") : c.result)});
+        // The log names the answer by what the client made of it.
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        const auto line = peers::HttpTestServer::parseLogLine(lines.last());
+        ASSERT_TRUE(line) << lines.last().toStdString();
+        if (!c.logged.isEmpty())
+            EXPECT_EQ(line->outcome.toStdString(), "thrift oShareService.putWeibo " + c.logged.toStdString());
     }
     // The service's own operation reports the same as a boolean, once.
     sharePeer->setAnswer(A::Code1);

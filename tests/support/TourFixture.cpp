@@ -268,9 +268,10 @@ QStringList TourTest::refusedRequests() const {
             continue;
         }
         if (_expectedRefusals.contains(line->path)) continue;
-        const bool thriftException =
-            line->outcome.startsWith("thrift ") && line->outcome.endsWith("exception");
-        if (line->status >= 400 || line->status == 0 || !line->routed || thriftException ||
+        const bool thriftRefusal =
+            line->outcome.startsWith("thrift ") &&
+            (line->outcome.endsWith("exception") || line->outcome.endsWith(" refused"));
+        if (line->status >= 400 || line->status == 0 || !line->routed || thriftRefusal ||
             line->outcome == "state=0") {
             refused << QStringLiteral("%1 %2 -> %3%4 %5")
                            .arg(QString::fromLatin1(line->method), QString::fromUtf8(line->target))

@@ -64,8 +64,8 @@ protected:
     void relaunch();
 
     // The requests of this tour, as the peers' request log has them, that were answered with 4xx
-    // or 5xx, not routed, dropped, answered with a Thrift exception, or refused in a community
-    // envelope (state 0) inside a 200.
+    // or 5xx, not routed, dropped, answered with a Thrift exception or a refusal of a service of
+    // plain bodies (the share service), or refused in a community envelope (state 0) inside a 200.
     QStringList refusedRequests() const;
     // The picture names the screens of this tour asked for and that found no picture.
     QStringList missingPictures() const;

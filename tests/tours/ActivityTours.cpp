@@ -1,7 +1,8 @@
 // The campus activities and live events as a student walks them on the demo peers: the activity
 // list paged down, an activity joined directly, quit, kept as a favourite, shared and commented on
-// (a comment of their own posted and deleted), an activity joined by its form, a live event's
-// countdown, a vote by row, a vote by shaking and the event's interaction circle.
+// (a comment of their own posted and deleted), an activity joined by its form (then listed among
+// the student's own activities), a live event's countdown, a vote by row, a vote by shaking and the
+// event's interaction circle.
 #include "support/TourFixture.h"
 
 #include "activities/GXActivityDetailsView.h"
@@ -18,6 +19,8 @@
 #include "postmodels/CommentView.h"
 #include "postmodels/GXComment.h"
 #include "sharing/MenuActionView.h"
+#include "userrows/CellUserHome.h"
+#include "userrows/SocialInfoButton.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -269,7 +272,7 @@ TEST_F(ActivityTour, CommentsPostedAndTheOwnDeleted) {
     EXPECT_FALSE(driver().find(QStringLiteral("我也报名了，现场见！"), true)) << screen();
 }
 
-// An activity joined through its form, the fields typed in.
+// An activity joined through its form, the fields typed in; the student's own activities list it.
 TEST_F(ActivityTour, AnActivityJoinedByItsForm) {
     ASSERT_TRUE(openList()) << screen();
     ASSERT_TRUE(openActivity(kForm)) << screen();
@@ -288,6 +291,18 @@ TEST_F(ActivityTour, AnActivityJoinedByItsForm) {
     EXPECT_TRUE(toasted(QStringLiteral("加入成功！"))) << screen();
     ASSERT_TRUE(waitForScreen("GXActivityDetailsViewController")) << screen();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("退出"))) << screen();
+
+    // The student's own activities list it.
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << screen();
+    CellUserHome* home = nullptr;
+    ASSERT_TRUE(driver().waitFor([&] { return (home = driver().find<CellUserHome>()) != nullptr; }))
+        << screen();
+    driver().tap(home->btnActivity());
+    ASSERT_TRUE(waitForScreen("GXUserCenterActivityViewController")) << screen();
+    EXPECT_TRUE(driver().waitForText(kForm)) << screen();
+    EXPECT_FALSE(driver().find(QStringLiteral("您还没有参加过任何活动！"))) << screen();
 }
 
 // The live event of the home's shortcut counts down to its start.

@@ -1,13 +1,24 @@
 // The demo people are one record each: every module of the demo peers that names 小红, the
-// answering schoolmate or a circle member gives the same name and sex.
+// answering schoolmate or a circle member gives the same name and sex; a student sees 小红's
+// department, year and photo the same on her page, her post and in the chat.
+#include "chat/GXChatCell.h"
 #include "demo/DemoAccounts.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/HttpTestServer.h"
+#include "people/GXUserDetailsViewController.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "postdetail/DynamicDetailController.h"
+#include "postdetail/DynamicDetailView.h"
 #include "support/TestSupport.h"
 #include "support/TourFixture.h"
+#include "userrows/CellUserHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +26,8 @@
 #include <QNetworkReply>
 #include <QSet>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,6 +142,82 @@ TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
     // No schoolmate of the user centre shares a circle member's name.
     for (int schoolmate = 0; schoolmate < peers::kKnownSchoolmates; ++schoolmate)
         EXPECT_FALSE(names.contains(peers::knownSchoolmateName(schoolmate)));
+}
+
+// The colour a head picture shows in its upper part (above the band across its middle).
+QColor headColour(const QImage& picture) {
+    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 5);
+}
+QColor headColour(const pf::ImageView* view) { return view ? headColour(view->image().pixels()) : QColor(); }
+
+using DemoPersonTour = testing_support::TourTest;
+
+TEST_F(DemoPersonTour, HerDepartmentYearAndPhotoAreTheSameOnHerPageHerPostAndInTheChat) {
+    const peers::demo::Person her = *peers::demo::demoPerson(QStringLiteral("10002"));
+    // Her photo as the peers serve it.
+    QNetworkAccessManager manager;
+    QNetworkReply* download = manager.get(QNetworkRequest(http().url(her.photo)));
+    ASSERT_TRUE(testing_support::spinUntil([download] { return download->isFinished(); }));
+    const QColor photo = headColour(QImage::fromData(download->readAll()));
+    download->deleteLater();
+    ASSERT_TRUE(photo.isValid());
+    const auto describe = [this] { return driver().describe().toStdString(); };
+
+    // Her page, from the student's fans.
+    ASSERT_TRUE(driver().tap(QStringLiteral("我"))) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("粉丝"), true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] {
+        return driver().screenClass() == "GXUserCenterPersonsViewController";
+    })) << describe();
+    ASSERT_TRUE(driver().scrollTo(her.name)) << describe();
+    ASSERT_TRUE(driver().tap(her.name));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << describe();
+    auto* page = qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    ASSERT_TRUE(driver().waitFor([&] { return page->headerCell() != nullptr; })) << describe();
+    CellUserHome* header = page->headerCell();
+    EXPECT_TRUE(driver().waitFor([&] {
+        return header->labSchool()->text() == her.department + " ( " + her.schoolYear + " )";
+    })) << header->labSchool()->text().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return headColour(header->ivHead()) == photo; }))
+        << headColour(header->ivHead()).name().toStdString() << " " << photo.name().toStdString();
+
+    // The chat with her: her messages show her photo.
+    driver().tap(header->btnChat());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
+        << describe();
+    const auto herHeads = [&] {
+        QList<QColor> heads;
+        for (pf::View* view : driver().findAll("GXChatCell"))
+            if (auto* cell = qobject_cast<GXChatCell*>(view); cell && !cell->ismine())
+                heads << headColour(cell->ivHead());
+        return heads;
+    };
+    ASSERT_TRUE(driver().waitFor([&] { return !herHeads().isEmpty(); })) << describe();
+    EXPECT_TRUE(driver().waitFor([&] {
+        const QList<QColor> heads = herHeads();
+        return std::all_of(heads.begin(), heads.end(), [&](const QColor& c) { return c == photo; });
+    })) << (herHeads().isEmpty() ? std::string() : herHeads().first().name().toStdString())
+        << " " << photo.name().toStdString();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << describe();
+
+    // Her post, from her page's list.
+    const QString postText = QStringLiteral("第1条动态：今天的夕阳很美");
+    ASSERT_TRUE(driver().scrollTo(postText, true)) << describe();
+    ASSERT_TRUE(driver().tap(postText, true)) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << describe();
+    auto* post = qobject_cast<DynamicDetailController*>(driver().screen());
+    ASSERT_TRUE(driver().waitFor([&] {
+        return post->body() && post->body()->nameLabel()->text() == her.name;
+    })) << describe();
+    DynamicDetailView* body = post->body();
+    EXPECT_EQ(body->departmentLabel()->text().toStdString(), her.department.toStdString());
+    EXPECT_EQ(body->gradeLabel()->text().toStdString(), her.gradeText().toStdString());
+    EXPECT_TRUE(driver().waitFor([&] { return headColour(body->avatarView()) == photo; }))
+        << headColour(body->avatarView()).name().toStdString() << " " << photo.name().toStdString();
 }
 
 }  // namespace

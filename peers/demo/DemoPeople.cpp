@@ -1,0 +1,69 @@
+#include "demo/DemoPeople.h"
+
+#include "demo/DemoAccounts.h"
+#include "demo/UserCenterDemo.h"
+
+namespace peers::demo {
+
+namespace {
+
+// The schoolmates past the user centre's (their user pages only).
+constexpr const char* kMoreSchoolmateNames[] = {"林晓", "郑凯", "孙悦", "马骁",
+                                                "朱婷", "胡杨", "郭睿", "何静"};
+constexpr int kAllSchoolmates = kKnownSchoolmates + 8;
+
+// The students' school records.
+struct StudentRecord {
+    const char* department;
+    const char* departmentCode;
+    const char* schoolYear;
+};
+constexpr StudentRecord kStudentRecords[] = {{"计算机学院", "090", "2012"}, {"外国语学院", "101", "2013"}};
+static_assert(std::size(kStudentRecords) == kStudents.size());
+
+Person withPhoto(Person person) {
+    const QString head = person.sex == 2 ? QStringLiteral("avatar-2") : QStringLiteral("avatar-1");
+    person.photo = "/fs/people/" + head + ".png";
+    person.largePhoto = "/fs/people/" + head + "-max.png";
+    return person;
+}
+
+// A schoolmate or circle member by index: department and year from the tables.
+Person fromTables(const QString& code, const QString& name, int sex, int index) {
+    Person person{code,
+                  name,
+                  sex,
+                  QStringLiteral("东南大学"),
+                  QString::fromUtf8(kSchoolmateDepartments[index % 4]),
+                  QString::number(100 + index % 4),
+                  QString::number(2010 + index % 4)};
+    return withPhoto(person);
+}
+
+}  // namespace
+
+std::optional<Person> demoPerson(const QString& code) {
+    for (std::size_t s = 0; s < kStudents.size(); ++s) {
+        const Account& account = kStudents[s];
+        if (code != QLatin1String(account.userCode)) continue;
+        const StudentRecord& record = kStudentRecords[s];
+        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex,
+                                QStringLiteral("东南大学"), QString::fromUtf8(record.department),
+                                QString::fromLatin1(record.departmentCode),
+                                QString::fromLatin1(record.schoolYear)});
+    }
+    bool ok = false;
+    const int schoolmate = code.toInt(&ok) - 20001;
+    if (ok && schoolmate >= 0 && schoolmate < kAllSchoolmates) {
+        const QString name =
+            schoolmate < kKnownSchoolmates
+                ? knownSchoolmateName(schoolmate)
+                : QString::fromUtf8(kMoreSchoolmateNames[(schoolmate - kKnownSchoolmates) % 8]);
+        return fromTables(code, name, schoolmateSex(schoolmate), schoolmate);
+    }
+    if (const int member = circleMemberIndex(code); member >= 0)
+        return fromTables(code, circleMemberName(member), circleMemberSex(member), member);
+    return std::nullopt;
+}
+
+}  // namespace peers::demo
