@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <utility>
 
 Q_LOGGING_CATEGORY(lcRelogin, "campus.services.relogin")
 
@@ -33,7 +32,7 @@ qint64 GXSessionRelogin::pauseRemainingMs() const {
 GXSessionRelogin::Decision GXSessionRelogin::decide(std::uint64_t sentAtRenewal) const {
     if (sentAtRenewal < _renewals) return Decision::Replay;
     if (isRunning()) return Decision::Wait;
-    if (isPaused() && !_studentRound) return Decision::Pause;
+    if (isPaused() && !studentRoundDue()) return Decision::Pause;
     return Decision::Lead;
 }
 
@@ -42,7 +41,8 @@ void GXSessionRelogin::lead(const std::shared_ptr<GXHTTPRequest>& request) {
     _leaderAddress = request.get();
     // The round the student let through: the pause stays, and a failure of the round pauses again
     // for the next, doubled length.
-    _throughPause = std::exchange(_studentRound, false) && isPaused();
+    _throughPause = studentRoundDue() && isPaused();
+    _studentRound = false;
     if (_throughPause) qCInfo(lcRelogin) << "the student's request lets one login round through the pause";
 }
 
@@ -96,8 +96,12 @@ void GXSessionRelogin::resume() {
     _throughPause = false;
 }
 
+bool GXSessionRelogin::studentRoundDue() const {
+    return _studentRound && pf::Clock::shared().now() - _lastStudentRoundAt < kStudentRoundSpacingMs;
+}
+
 void GXSessionRelogin::studentAsked() {
-    if (!isPaused() || _studentRound) return;
+    if (!isPaused()) return;
     const qint64 now = pf::Clock::shared().now();
     if (_hasStudentRound && now - _lastStudentRoundAt < kStudentRoundSpacingMs) return;
     _studentRound = true;

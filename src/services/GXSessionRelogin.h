@@ -68,14 +68,16 @@ public:
     bool isRunning() const;
     // Ends the pause and resets the doubling.
     void resume();
-    // While paused, the next refused request leads one round, unless a round was let through in
-    // the last 10 s; the pause and its doubling stay otherwise.
+    // While paused, the next refused request within 10 s leads one round, unless a round was let
+    // through in the last 10 s; the pause and its doubling stay otherwise.
     void studentAsked();
 
 private:
     void pause();
     // The pause belongs to the session generation it started in.
     bool pauseApplies() const;
+    // The student's request lets a round through now (for 10 s after it).
+    bool studentRoundDue() const;
 
     std::weak_ptr<GXHTTPRequest> _leader;
     const GXHTTPRequest* _leaderAddress = nullptr;
