@@ -111,7 +111,7 @@ void ServiceAccess::openThriftSession(const std::optional<QString>& sessionId, T
 
 void ServiceAccess::thriftCallPlaced() {
     // The hub's calls are placed on the main thread; the opening's state lives there.
-    if (!pf::Dispatcher::isMainThread()) return;
+    if (!pf::Dispatcher::isMainThread() || !ApplicationContext::installed()) return;
     ThriftSessionOpening& opening = thriftSessionOpening();
     if (!opening.failed || opening.running || opening.backoff.isPaused()) return;
     const std::optional<QString> sessionId = GXSessionState::sessionId();
