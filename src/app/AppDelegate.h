@@ -15,6 +15,7 @@
 #include "platform/NavigationControllerDelegate.h"
 #include "platform/Observable.h"
 #include "platform/Window.h"
+#include "services/LoginBackoff.h"
 #include "services/PendingCall.h"
 #include "services/TARVELPush.h"
 
@@ -238,8 +239,14 @@ public:
     void disconnect();
 
     // --- automatic login and the current user ---
+    // The login with the stored account. Only the service's refusal of it (an envelope that says
+    // no) forgets the stored password and token and presents the login screen; a login without
+    // such an answer (no reply, an HTTP error, a page that is no envelope) keeps them and is tried
+    // again under the back-off (LoginBackoff) while nobody else logs in.
     void autoLogin(bool animated);
     void autoLogin(bool animated, std::function<void()> block);
+    // The wait before the next automatic login after one without an answer, 0 when none is due.
+    qint64 autoLoginRetryRemainingMs() const { return _autoLoginBackoff.remainingMs(); }
     void gradeRequestEncountError(int code, std::function<void()> block) override;
     bool isInLogProcess() const;
     void showLoginViewController() { showLoginViewController(true); }
@@ -263,6 +270,11 @@ public:
 private:
     // Whether a login is stored for the automatic login: a login token, or a name with a password.
     static bool hasStoredLogin();
+    // The login itself; `retry` marks a later attempt after one without an answer (the splash is
+    // not its affair).
+    void runAutoLogin(bool animated, std::function<void()> block, bool retry);
+    // After a login without an answer: the next attempt once the back-off allows.
+    void scheduleAutoLoginRetry();
     // A delayed call on this delegate (cancelled when it goes away).
     pf::Clock::TimerId after(qint64 ms, std::function<void()> fn);
     // Runs `work` once: `delayMs` after the window's first paint, or at the launch's latest moment
@@ -301,6 +313,12 @@ private:
     // session they send through.
     std::unique_ptr<GXChatOutbox> _chatOutbox;
     std::unique_ptr<GXChatMediaSender> _chatMedia;
+
+    // The automatic login's attempts without an answer, and the next one's timer.
+    LoginBackoff _autoLoginBackoff;
+    pf::Clock::TimerId _autoLoginRetry = 0;
+    // The re-logins of the HTTP layer when the last attempt failed: one since means a session.
+    std::uint64_t _renewalsAtLoginFailure = 0;
 
     std::unique_ptr<GXUserCenterModel> _modelUser;
     PendingCall _userRequest;

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
+#include "services/GXSessionRelogin.h"
 #include "services/GXSessionState.h"
 #include "services/GXUUIDManager.h"
 #include "services/ServiceAPIManager.h"
@@ -23,6 +24,8 @@
 
 #include <QLoggingCategory>
 #include <QNetworkCookie>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppLogin, "campus.app.login")
 
@@ -40,8 +43,14 @@ bool AppDelegate::hasStoredLogin() {
 }
 
 void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
+    // This attempt replaces a later one that was waiting.
+    if (_autoLoginRetry) pf::Clock::shared().cancel(std::exchange(_autoLoginRetry, 0));
+    runAutoLogin(animated, std::move(block), false);
+}
+
+void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool retry) {
     if (!hasStoredLogin()) {
-        showLoginViewController(animated);
+        if (!retry) showLoginViewController(animated);
         return;
     }
     auto& store = defaults();
@@ -53,35 +62,64 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
         GXUUIDManager::sharedUUID(), name,
         password.isEmpty() ? QString("") : GXCrypto::aesDecrypt(password, GXBuildManager::passwordAESKey()),
         token.isEmpty() ? QString("") : token, pf::DeviceInfo::shared().bundleVersion()};
-    ShellService::login(this, form, [this, block](ShellService::Login login, const ServiceFailure& failure) {
-        if (failure.layer() == ServiceFailure::Layer::Network) {
-            after(kSplashFadeAfterFailureMs, [this] { disappearSplash(); });
+    ShellService::login(
+        this, form, [this, block, retry](ShellService::Login login, const ServiceFailure& failure) {
+            if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
+                // The service did not answer the login (no reply, an HTTP error, a page that is no
+                // envelope such as a network's sign-in portal): the stored login stays and goes again.
+                qCInfo(lcAppLogin).noquote() << "automatic login without an answer:" << failure.description();
+                scheduleAutoLoginRetry();
+                if (!retry) {
+                    const bool noReply = failure.layer() == ServiceFailure::Layer::Network;
+                    after(noReply ? kSplashFadeAfterFailureMs : kSplashFadeAfterLoginMs,
+                          [this] { disappearSplash(); });
+                }
+                return;
+            }
+            _autoLoginBackoff.reset();
+            if (failure) {
+                // The service refused the stored password and token: they stay out of use, so no later
+                // request's session check logs in with them in place of what the login form holds.
+                GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
+                showLoginViewController(true);
+            } else {
+                const QVariantMap& data = login.data;
+                queryAudioGrade();
+                setRefreshTable(true);
+                // Through the one writer of the login state: a value the reply lacks removes the
+                // stored one.
+                GXLoginState()
+                    .setUserCode(data.value(QStringLiteral("codeUser")))
+                    .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
+                    .commit();
+                teardownStream();
+                setupStream();
+                connect();
+                registerAPNS();
+                loadMyLatestNotice();
+                // The session cookie the login reply set, else the one the request carried.
+                ServiceAccess::openThriftSession(login.cookies, block);
+            }
+            if (!retry) after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
+        });
+}
+
+void AppDelegate::scheduleAutoLoginRetry() {
+    if (_autoLoginRetry) pf::Clock::shared().cancel(std::exchange(_autoLoginRetry, 0));
+    const qint64 wait = _autoLoginBackoff.failed();
+    _renewalsAtLoginFailure = GXSessionRelogin::shared().renewals();
+    qCInfo(lcAppLogin) << "the stored login is kept; next automatic login in" << wait / 1000 << "s";
+    _autoLoginRetry = after(wait, [this] {
+        _autoLoginRetry = 0;
+        // Logged in meanwhile (the login screen, the HTTP layer's re-login) or logged out: the
+        // attempts are over.
+        const bool loggedIn =
+            isRefreshTable() || GXSessionRelogin::shared().renewals() != _renewalsAtLoginFailure;
+        if (loggedIn || !hasStoredLogin()) {
+            _autoLoginBackoff.reset();
             return;
         }
-        if (failure) {
-            // The service refused the stored password and token: they stay out of use, so no later
-            // request's session check logs in with them in place of what the login form holds.
-            GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
-            showLoginViewController(true);
-        } else {
-            const QVariantMap& data = login.data;
-            queryAudioGrade();
-            setRefreshTable(true);
-            // Through the one writer of the login state: a value the reply lacks removes the
-            // stored one.
-            GXLoginState()
-                .setUserCode(data.value(QStringLiteral("codeUser")))
-                .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
-                .commit();
-            teardownStream();
-            setupStream();
-            connect();
-            registerAPNS();
-            loadMyLatestNotice();
-            // The session cookie the login reply set, else the one the request carried.
-            ServiceAccess::openThriftSession(login.cookies, block);
-        }
-        after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
+        runAutoLogin(true, nullptr, true);
     });
 }
 

@@ -30,6 +30,11 @@ PendingCall ShellService::login(const QObject* owner, const LoginForm& form, Don
         owner, request,
         [done = std::move(done)](const GXHTTPRequest& reply, const WQJSON* envelope,
                                  const ServiceFailure& failure) {
+            // A body that is no envelope (a portal's page, a proxy's error) did not come from the
+            // login service: only an envelope refuses the login.
+            if (failure.layer() == ServiceFailure::Layer::Envelope && !reply.envelope()) {
+                return done(Login(), ServiceFailure::reply(QStringLiteral("no envelope")));
+            }
             if (failure || !envelope) return done(Login(), failure);
             done(Login{envelope->data().toMap(), reply.responseCookies() + reply.requestCookies()}, failure);
         });

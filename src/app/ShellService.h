@@ -43,6 +43,7 @@ public:
         QList<QNetworkCookie> cookies;  // the reply's cookies, then the ones the request carried
     };
     // POST of the community login; any envelope with "state" true answers (its "status" is not read).
+    // Only an envelope refuses (an Envelope failure); a body without one fails as a Reply failure.
     static PendingCall login(const QObject* owner, const LoginForm& form, Done<Login> done);
 
     // --- the current user ---

@@ -4,6 +4,7 @@
 #include "interfaces/identity/IdentityService.h"
 #include "interfaces/identity/Score.h"
 #include "platform/Dispatcher.h"
+#include "services/GXBuildManager.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ServiceObject.h"
@@ -201,8 +202,12 @@ void GradeService::getCaptcha(const QObject* owner, Done<GradeCaptcha> done) {
 
 void GradeService::login(const QString& name, const QString& pass, const QObject* owner, Done<QString> done) {
     auto credential = identityCredential(kCredentialNamePasswordLogin, name, pass);
+    // The platform's server, with this service's headers.
+    const QUrl platform(GXBuildManager::ZULServiceIP() + QStringLiteral("/service/oIdentityService"));
+    auto client = std::make_shared<IdentityOIdentityServiceClient>(
+        ServiceAPIManager::protocolOn(ServiceAPIManager::shareManager().httpClientWithURL(platform)));
     run<QString>(
-        owner, ServiceAPIManager::shareManager().identityClient(),
+        owner, std::move(client),
         [credential](IdentityOIdentityServiceClient& client) {
             return QString::fromStdString(client.login(credential, kIdentityLoginTtl));
         },

@@ -56,7 +56,9 @@ public:
     void logout(const QObject* owner, Done<ThriftVoid> done);
     void getCaptcha(const QObject* owner, Done<GradeCaptcha> done);
 
-    // Identity calls on the same terms; nothing in the application makes them so far.
+    // Identity calls on the same terms; nothing in the application makes them so far. The login
+    // goes to the platform's identity service (GXBuildManager::ZULServiceIP), the credential calls
+    // to the one beside the score service (GXBuildManager::ecomServiceIP).
     // A login with a name-and-password credential (type 6) for 30 days: the session token.
     static constexpr std::int64_t kIdentityLoginTtl = 2592000000LL;
     void login(const QString& name, const QString& pass, const QObject* owner, Done<QString> done);

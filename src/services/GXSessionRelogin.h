@@ -19,15 +19,19 @@ class GXHTTPRequest;
 //   old session: it replays at once, without another login.
 // - A round that does not cure the refusal (three refused attempts, or a replay refused again)
 //   pauses the automatic re-login of that session: 60 s, doubling with each further failed round
-//   up to 10 minutes. While paused, a refused reply goes to its screen as it is. A cured round, the
-//   student's own request for fresh data (a pull-down, a tap on reload, a tab tapped again) and a
+//   up to 10 minutes. While paused, a refused reply goes to its screen as it is. A cured round and a
 //   new session generation end the pause and start the doubling afresh.
+// - The student's own request for fresh data (a pull-down, a tap on reload, a tab tapped again)
+//   lets one round through the pause, at most one such round every 10 s however often the student
+//   asks. The doubling holds: a round let through that fails pauses for the next, longer length.
 //
 // Main thread only.
 class GXSessionRelogin final {
 public:
     static constexpr qint64 kFirstPauseMs = 60000;
     static constexpr qint64 kLongestPauseMs = 600000;
+    // The least time between two rounds the student's requests let through a pause.
+    static constexpr qint64 kStudentRoundSpacingMs = 10000;
 
     enum class Decision {
         Lead,    // start a re-login: this request makes the login attempts
@@ -38,7 +42,7 @@ public:
 
     // The current context's queue's.
     static GXSessionRelogin& shared();
-    // The student asked for fresh data: the pause ends.
+    // The student asked for fresh data: the current queue's studentAsked().
     static void studentAskedForFreshData();
 
     // How many re-logins were accepted so far; a request notes it when it is sent.
@@ -64,11 +68,16 @@ public:
     bool isRunning() const;
     // Ends the pause and resets the doubling.
     void resume();
+    // While paused, the next refused request within 10 s leads one round, unless a round was let
+    // through in the last 10 s; the pause and its doubling stay otherwise.
+    void studentAsked();
 
 private:
     void pause();
     // The pause belongs to the session generation it started in.
     bool pauseApplies() const;
+    // The student's request lets a round through now (for 10 s after it).
+    bool studentRoundDue() const;
 
     std::weak_ptr<GXHTTPRequest> _leader;
     const GXHTTPRequest* _leaderAddress = nullptr;
@@ -78,4 +87,10 @@ private:
     qint64 _nextPauseMs = kFirstPauseMs;
     std::uint64_t _pauseSession = 0;
     bool _hasPause = false;
+    // The student let one round through the pause (it runs: _throughPause); when the last such
+    // round was allowed.
+    bool _studentRound = false;
+    bool _throughPause = false;
+    bool _hasStudentRound = false;
+    qint64 _lastStudentRoundAt = 0;
 };

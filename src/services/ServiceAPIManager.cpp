@@ -9,6 +9,7 @@
 #include "services/ApplicationContext.h"
 #include "services/GXBuildManager.h"
 #include "services/GXSessionState.h"
+#include "services/ServiceAccess.h"
 #include "services/ServiceHubHooks.h"
 #include "services/ThriftHTTPClient.h"
 
@@ -170,6 +171,10 @@ QString ServiceAPIManager::urlWithZuzOraService(std::int32_t type, std::int64_t 
 }
 
 // The call pattern --------------------------------------------------------------------------------
+
+void ServiceAPIManager::placingCall(bool needCheckSession) const {
+    if (needCheckSession && _config.token == Config::Token::Session) ServiceAccess::thriftCallPlaced();
+}
 
 void ServiceAPIManager::submit(std::function<void()> work, ServiceCompletion completion,
                                bool needCheckSession) {

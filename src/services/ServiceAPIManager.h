@@ -227,6 +227,10 @@ private:
         }
     }
 
+    // Before a call is submitted: a call of the community session's hub reopens a Thrift session
+    // that failed to open (ServiceAccess::thriftCallPlaced).
+    void placingCall(bool needCheckSession) const;
+
     Config _config;
 
     // ---- Business calls ----------------------------------------------------------------------
@@ -362,6 +366,7 @@ template <class Client, class Invoke>
 void ServiceAPIManager::call(std::shared_ptr<Client> client, Invoke invoke, ServiceCompletion completion,
                              std::int32_t successState, bool needCheckSession) const {
     Q_ASSERT_X(completion, "ServiceAPIManager::call", "a completion is required");
+    placingCall(needCheckSession);
     submit(
         [client = std::move(client), invoke = std::move(invoke), completion, successState]() mutable {
             using Result = std::invoke_result_t<Invoke&, Client&>;

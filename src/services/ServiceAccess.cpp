@@ -1,9 +1,11 @@
 #include "services/ServiceAccess.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/Dispatcher.h"
 #include "platform/UserDefaults.h"
 #include "services/ApplicationContext.h"
 #include "services/GXSessionState.h"
+#include "services/LoginBackoff.h"
 #include "services/ReloginHooks.h"
 
 #include <QLoggingCategory>
@@ -11,6 +13,26 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcAccess, "campus.services.access")
+
+// Opening the Thrift session, per session generation of the context: whether an opening runs, and
+// whether the last one failed (then the next Thrift call opens it again once the back-off allows).
+struct ThriftSessionOpening {
+    LoginBackoff backoff;
+    std::uint64_t session = 0;
+    bool running = false;
+    bool failed = false;
+};
+
+ThriftSessionOpening& thriftSessionOpening() {
+    ApplicationContext& context = ApplicationContext::current();
+    auto& opening = context.part<ThriftSessionOpening>();
+    if (opening.session != context.session().number()) {
+        // A new session generation starts without the old one's failures.
+        opening = ThriftSessionOpening();
+        opening.session = context.session().number();
+    }
+    return opening;
+}
 }  // namespace
 
 QStringList ServiceAccess::secureKeys() {
@@ -66,17 +88,36 @@ void ServiceAccess::openThriftSession(const std::optional<QString>& sessionId, T
     // kept in the keychain).
     qCInfo(lcAccess) << "community session received";
     GXSessionState::setSessionId(*sessionId);
+    thriftSessionOpening().running = true;
     reloginHooks().thriftLogin([done = std::move(done)](int state, const QString& sessionToken) {
+        ThriftSessionOpening& opening = thriftSessionOpening();
+        opening.running = false;
         if (state != 1 || sessionToken.isEmpty()) {
-            qCInfo(lcAccess) << "Thrift login without a session token, state" << state;
+            opening.failed = true;
+            const qint64 pause = opening.backoff.failed();
+            qCInfo(lcAccess) << "Thrift login without a session token, state" << state
+                             << "; the next Thrift call after" << pause / 1000 << "s opens it again";
             if (done) done(ThriftSessionOutcome::Failed);
             return;
         }
+        opening.failed = false;
+        opening.backoff.reset();
         GXSessionState::setToken(sessionToken);
         reloginHooks().setSessionToken(sessionToken);
         qCInfo(lcAccess) << "外卖登录成功";
         if (done) done(ThriftSessionOutcome::Opened);
     });
+}
+
+void ServiceAccess::thriftCallPlaced() {
+    // The hub's calls are placed on the main thread; the opening's state lives there.
+    if (!pf::Dispatcher::isMainThread() || !ApplicationContext::installed()) return;
+    ThriftSessionOpening& opening = thriftSessionOpening();
+    if (!opening.failed || opening.running || opening.backoff.isPaused()) return;
+    const std::optional<QString> sessionId = GXSessionState::sessionId();
+    if (!sessionId) return;
+    qCInfo(lcAccess) << "a Thrift call opens the Thrift session that failed to open before";
+    openThriftSession(sessionId, ThriftSessionDone());
 }
 
 bool ServiceAccess::isSendableCookie(const QByteArray& name, const QByteArray& value) {

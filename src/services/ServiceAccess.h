@@ -40,6 +40,11 @@ public:
     // The same with the session id already picked, and every outcome reported once on the main
     // thread.
     static void openThriftSession(const std::optional<QString>& sessionId, ThriftSessionDone done);
+    // A Thrift call of the community session's hub is being placed. When the last opening of the
+    // Thrift session failed (in this session generation), it is opened again now with the stored
+    // community session id, unless one runs or the back-off still waits (LoginBackoff: 60 s after
+    // the first failure, doubling up to 10 minutes); an opened session ends the back-off.
+    static void thriftCallPlaced();
 
     // Whether a cookie can be sent in a Cookie header: a name that is not empty and holds no "=",
     // ";" or blank, and a name and value without control characters or ";" (a CR or LF from a

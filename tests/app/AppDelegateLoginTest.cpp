@@ -11,7 +11,9 @@
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
 #include "services/GXServiceURLs.h"
+#include "services/GXSessionRelogin.h"
 #include "services/GXSessionState.h"
+#include "services/LoginBackoff.h"
 #include "session/GXUserCenterModel.h"
 
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
@@ -34,8 +37,8 @@ using peers::ThriftTestServer;
 
 const QString kLogin = "/sns/login";
 
-// Every identity call answers with a session token as its result.
-QByteArray sessionReply(const QByteArray& message) {
+// Every identity call answers with a session token as its result (an empty one opens no session).
+QByteArray sessionReply(const QByteArray& message, const std::string& token = "session-token-9") {
     using namespace apache::thrift;
     ThriftTestServer::Call call;
     ThriftTestServer::readMessageHeader(message, call);
@@ -44,7 +47,7 @@ QByteArray sessionReply(const QByteArray& message) {
     out.writeMessageBegin(call.method, protocol::T_REPLY, call.seqid);
     out.writeStructBegin("result");
     out.writeFieldBegin("success", protocol::T_STRING, 0);
-    out.writeString(std::string("session-token-9"));
+    out.writeString(token);
     out.writeFieldEnd();
     out.writeFieldStop();
     out.writeStructEnd();
@@ -78,6 +81,30 @@ protected:
                                  GXFileManager::fileNameFromURL(QUrl(address))));
     }
     bool splashShown() const { return delegate->window()->viewWithTag(AppDelegate::kFlashImageTag); }
+    // The automatic logins the service received (the HTTP layer's re-login sends GETs).
+    int autoLogins() const {
+        int count = 0;
+        for (const auto& request : server.requests(kLogin)) count += request.method == "POST";
+        return count;
+    }
+    int thriftLogins() const { return int(thrift.calls("oIdentityService", "login").size()); }
+    // Lets the peers answer what the application started, and what their answers start.
+    static void settleNetwork() {
+        const auto idle = [] {
+            GXHTTPQueue& queue = GXHTTPQueue::shared();
+            return queue.runningCount() == 0 && queue.waitingCount() == 0 &&
+                   pf::Dispatcher::backgroundPending() == 0;
+        };
+        for (int round = 0; round < 3; ++round) {
+            testing_support::spinUntil(idle, 3000);
+            testing_support::spin();
+            if (idle()) return;
+        }
+    }
+    static Reply loginAccepted() {
+        return Reply::ok(QJsonObject{{"codeUser", "10001"}, {"key", "chat-10001"}})
+            .setCookie("idSession", "sid-10001");
+    }
 };
 
 TEST_F(AppDelegateLoginTest, SuccessStoresTheUserAndOpensTheChatAndThriftSessions) {
@@ -406,6 +433,184 @@ TEST_F(AppDelegateLoginTest, AForcedFetchReplacesTheHeldOneAndKeepsTheIndicatorB
     settle();
     EXPECT_EQ(server.requestCount(path), 2);
     EXPECT_EQ(GXActivity::counter(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// What the launch's automatic login meets at the service.
+struct LaunchLoginCase {
+    const char* name;
+    Reply reply;
+    bool kept;  // the stored login stays (and goes again later), or the refusal forgets it
+    friend void PrintTo(const LaunchLoginCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaunchLoginFailureTest : public AppDelegateLoginTest,
+                               public ::testing::WithParamInterface<LaunchLoginCase> {};
+
+// Only the service's refusal of the login forgets the stored login and asks the student for it.
+// Any other failure keeps it, shows no login screen, and the login goes again under the back-off
+// (60 s, then 120 s) until the service answers it; then it goes no more.
+TEST_P(LaunchLoginFailureTest, OnlyARefusalForgetsTheStoredLogin) {
+    const LaunchLoginCase& c = GetParam();
+    storeAccount();
+    const QString storedPassword = defaults().stringForKey("password");
+    // Unscripted requests answer a valid session, so no re-login of the HTTP layer runs.
+    server.setDefaultReply(Reply::envelope(0, 1));
+    server.reply("*", kLogin, c.reply);
+    launchToTabs();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return autoLogins() == 1; }));
+    testing_support::spinUntil(
+        [&] { return delegate->autoLoginRetryRemainingMs() > 0 || delegate->isInLogProcess(); });
+    settleNetwork();
+    EXPECT_EQ(defaults().stringForKey("password") == storedPassword, c.kept);
+    EXPECT_EQ(delegate->isInLogProcess(), !c.kept);
+    EXPECT_EQ(defaults().stringForKey("loingName"), "student1");
+
+    const qint64 first = LoginBackoff::kFirstPauseMs;
+    clock.advance(first - 1);
+    settleNetwork();
+    EXPECT_EQ(autoLogins(), 1);
+    clock.advance(1);
+    settleNetwork();
+    if (!c.kept) {
+        clock.advance(LoginBackoff::kLongestPauseMs);
+        settleNetwork();
+        EXPECT_EQ(autoLogins(), 1);
+        return;
+    }
+    // Still failing: the wait doubles.
+    ASSERT_TRUE(testing_support::spinUntil([&] { return autoLogins() == 2; }));
+    EXPECT_TRUE(
+        testing_support::spinUntil([&] { return delegate->autoLoginRetryRemainingMs() == 2 * first; }));
+    EXPECT_FALSE(delegate->isInLogProcess());
+    // The service answers again.
+    server.reply("*", kLogin, loginAccepted());
+    clock.advance(2 * first - 1);
+    settleNetwork();
+    EXPECT_EQ(autoLogins(), 2);
+    clock.advance(1);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return autoLogins() == 3; }));
+    EXPECT_TRUE(testing_support::spinUntil(
+        [] { return defaults().stringForKey("zuzOraSessionToken") == "session-token-9"; }));
+    EXPECT_EQ(defaults().stringForKey("username"), "10001");
+    EXPECT_EQ(defaults().stringForKey("password"), storedPassword);
+    EXPECT_TRUE(delegate->isRefreshTable());
+    EXPECT_FALSE(delegate->isInLogProcess());
+    const auto last = server.requests(kLogin).last();
+    EXPECT_EQ(last.formField("name"), "student1");
+    EXPECT_EQ(last.formField("password"), "campus123");
+    // Logged in: no further attempt.
+    clock.advance(LoginBackoff::kLongestPauseMs * 2);
+    settleNetwork();
+    EXPECT_EQ(autoLogins(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LaunchLoginFailureTest,
+    ::testing::Values(
+        LaunchLoginCase{"captive portal page",
+                        Reply::raw("<html><body>Please sign in to the network</body></html>", "text/html"),
+                        true},
+        LaunchLoginCase{"HTTP 502", Reply::withStatus(502, "<html>Bad Gateway</html>"), true},
+        LaunchLoginCase{"garbage body",
+                        Reply::raw(QByteArray("\x1f\x8b\x08garbage{{", 12), "application/json"), true},
+        LaunchLoginCase{"refusal", Reply::envelope(0, 0, "用户名或密码错误"), false}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.name))
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+        return name;
+    });
+
+// A student tapping the selected tab again and again while the session stays refused (the current
+// user's endpoint answers a sign-in portal's page): ten taps in 30 s let one login round through
+// the pause every 10 s at most, counted at the community and Thrift peers.
+TEST_F(AppDelegateLoginTest, RetappingTheSelectedTabLetsOneLoginRoundThroughEveryTenSeconds) {
+    storeAccount();
+    server.setDefaultReply(Reply::envelope(0, 1));
+    server.reply("*", kLogin, loginAccepted());
+    const QString userPath = QUrl(GXServiceURLs::userCenterMain()).path();
+    server.reply("*", userPath, Reply::raw("<html>portal</html>", "text/html"));
+    launchToTabs();
+    ASSERT_TRUE(testing_support::spinUntil([] { return GXSessionState::token().has_value(); }));
+    settleNetwork();
+    // A refused request: its round does not cure the refusal, and the automatic login pauses.
+    delegate->acquireCurrentUser(false, true);
+    ASSERT_TRUE(testing_support::spinUntil([] { return GXSessionRelogin::shared().isPaused(); }));
+    settleNetwork();
+    GXTabBar* bar = delegate->tabbar();
+    ASSERT_TRUE(bar);
+    bar->itemMe()->button()->sendActions(pf::Control::TouchUpInside);  // selects the tab
+    settleNetwork();
+
+    const int communityBefore = server.requestCount(kLogin);
+    const int thriftBefore = thriftLogins();
+    const int usersBefore = server.requestCount(userPath);
+    for (int tap = 0; tap < 10; ++tap) {
+        if (tap > 0) clock.advance(3000);
+        bar->itemMe()->button()->sendActions(pf::Control::TouchUpInside);
+        settleNetwork();
+    }
+    const int community = server.requestCount(kLogin) - communityBefore;
+    const int thriftCount = thriftLogins() - thriftBefore;
+    std::printf("[retaps] 10 taps in 27 s: current-user requests %d, community logins %d, Thrift logins %d\n",
+                server.requestCount(userPath) - usersBefore, community, thriftCount);
+    std::fflush(stdout);
+    // Taps at 0, 12 and 24 s let a round through; the pause holds for the others.
+    EXPECT_GE(community, 1);
+    EXPECT_LE(community, 3);
+    EXPECT_LE(thriftCount, 3);
+    EXPECT_TRUE(GXSessionRelogin::shared().isPaused());
+    // The doubling held: the third failed round pauses 240 s.
+    EXPECT_GT(GXSessionRelogin::shared().pauseRemainingMs(), 2 * LoginBackoff::kFirstPauseMs);
+}
+
+// The Thrift login after the community login opens no session: the next Thrift call opens it
+// again once the back-off allows (60 s after the failure, then 120 s), and once it is open no
+// call logs in again.
+TEST_F(AppDelegateLoginTest, AFailedThriftSessionOpensAgainAtTheNextThriftCallUnderTheBackoff) {
+    std::atomic<bool> healthy{false};
+    thrift.setHandler("oIdentityService",
+                      [&](const QByteArray& message, const peers::HttpTestServer::Request&) {
+                          return sessionReply(message, healthy ? "session-token-9" : "");
+                      });
+    storeAccount();
+    server.setDefaultReply(Reply::envelope(0, 1));
+    server.reply("*", kLogin, loginAccepted());
+    launchToTabs();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return thriftLogins() == 1; }));
+    settleNetwork();
+    ASSERT_FALSE(GXSessionState::token().has_value());
+
+    const struct {
+        const char* name;
+        qint64 advanceMs;
+        bool healthy;
+        int logins;
+        bool open;
+    } steps[] = {
+        {"at once after the failure the back-off waits", 0, false, 1, false},
+        {"60 s on the call opens it again, still refused", LoginBackoff::kFirstPauseMs, false, 2, false},
+        {"the wait doubled: not before 120 s", 2 * LoginBackoff::kFirstPauseMs - 1, true, 2, false},
+        {"at 120 s the call opens it", 1, true, 3, true},
+        {"open: calls log in no more", LoginBackoff::kLongestPauseMs, true, 3, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        clock.advance(step.advanceMs);
+        healthy = step.healthy;
+        bool answered = false;
+        ServiceAPIManager::shareManager().getCartNum(
+            {delegate, [&answered](std::shared_ptr<ServiceObject>) { answered = true; }});
+        ASSERT_TRUE(testing_support::spinUntil([&] { return answered; }));
+        settleNetwork();
+        EXPECT_EQ(thriftLogins(), step.logins);
+        EXPECT_EQ(GXSessionState::token().has_value(), step.open);
+    }
+    EXPECT_EQ(GXSessionState::token(), std::optional<QString>("session-token-9"));
 }
 
 }  // namespace

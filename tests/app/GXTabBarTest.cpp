@@ -103,13 +103,16 @@ TEST_F(GXTabBarTest, TappingSwitchesTabsAndTappingTheSelectedTabRefreshesItsRoot
     for (const Case& c : cases) {
         const int index = bar->arrItems().indexOf(c.item);
         SCOPED_TRACE(index);
+        clock.advance(GXSessionRelogin::kStudentRoundSpacingMs);    // the last tap's round is 10 s old
         GXSessionRelogin::shared().roundEnded(false);               // the automatic login is paused
         c.item->button()->sendActions(pf::Control::TouchUpInside);  // select (no reload for others)
         EXPECT_TRUE(GXSessionRelogin::shared().isPaused()) << "switching tabs asks for nothing";
         const int before = c.reloads();
         c.item->button()->sendActions(pf::Control::TouchUpInside);
         EXPECT_EQ(c.reloads(), before + 1);
-        EXPECT_FALSE(GXSessionRelogin::shared().isPaused()) << "the student asked for fresh data";
+        EXPECT_EQ(GXSessionRelogin::shared().decide(GXSessionRelogin::shared().renewals()),
+                  GXSessionRelogin::Decision::Lead)
+            << "the student asked for fresh data: one login round may go";
         EXPECT_EQ(delegate->tabBarCtrl()->selectedIndex(), index);
         EXPECT_EQ(bar->lastSelected(), c.item);
     }

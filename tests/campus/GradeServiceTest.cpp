@@ -20,6 +20,8 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
+#include "services/ApplicationContext.h"
+#include "services/GXBuildManager.h"
 #include "services/ServiceAPIManager.h"
 
 #include "OIdentityService.h"
@@ -700,6 +702,49 @@ TEST_F(GradeServiceTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResult
     for (const QString& line : log)
         for (const char* secret : {"p@ss", "n3w", "stored-secret"})
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+// The platform's server and the shop's are two hosts: the identity login goes to the platform's,
+// with the grade service's headers; the credential calls stay with the score service's host.
+TEST_F(GradeServiceTest, TheIdentityLoginGoesToThePlatformHost) {
+    ThriftTestServer platform;
+    ASSERT_TRUE(platform.start());
+    auto shopIdentity = std::make_shared<GradeIdentity>();
+    auto platformIdentity = std::make_shared<GradeIdentity>();
+    server.setProcessor("oIdentityService",
+                        std::make_shared<::Identity::OIdentityServiceProcessor>(shopIdentity));
+    platform.setProcessor("oIdentityService",
+                          std::make_shared<::Identity::OIdentityServiceProcessor>(platformIdentity));
+    ApplicationContext::current().setConfiguration(
+        std::make_unique<GXBuildManager>(testing_support::ScopedApplicationContext::testConfiguration(
+                                             server.baseUrl(), {{"zulserviceip", platform.baseUrl()}}),
+                                         GXBuildManager::Options{}));
+    ApplicationContext::current().resetHubs();
+    GXSessionState::setToken("share-session");
+
+    const auto token = call<QString>([&](auto done) { manager().login("213120012", "p@ss", &owner, done); });
+    EXPECT_FALSE(token.second);
+    EXPECT_EQ(token.first, "grade-session");
+    const auto id = call<QString>(
+        [&](auto done) { manager().createCredentialWithName("213120012", "n3w", &owner, done); });
+    EXPECT_FALSE(id.second);
+
+    {
+        std::lock_guard lock(platformIdentity->mutex);
+        ASSERT_EQ(platformIdentity->logins.size(), 1u);
+        EXPECT_EQ(platformIdentity->logins[0].name, "213120012");
+        EXPECT_TRUE(platformIdentity->created.empty());
+    }
+    {
+        std::lock_guard lock(shopIdentity->mutex);
+        EXPECT_TRUE(shopIdentity->logins.empty());
+        EXPECT_EQ(shopIdentity->created.size(), 1u);
+    }
+    const auto logins = platform.calls("oIdentityService", "login");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].header("ZUL-DM"), "campus-test");
+    EXPECT_EQ(logins[0].header("ZUL-ST"), "share-session");
     EXPECT_TRUE(toasts().isEmpty());
 }
 

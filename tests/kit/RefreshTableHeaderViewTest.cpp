@@ -129,14 +129,15 @@ TEST_F(RefreshTableHeaderViewTest, StatesFollowThePullAroundTheThreshold) {
 }
 
 // A pull-down that starts a refresh and a tap on a screen's reload button are the student's own
-// requests for fresh data: a paused automatic login may run again. A pull that stops short is not.
-TEST_F(RefreshTableHeaderViewTest, TheStudentsPullDownOrReloadTapEndsAPausedAutomaticLogin) {
+// requests for fresh data: a paused automatic login may run one round. A pull that stops short is
+// not.
+TEST_F(RefreshTableHeaderViewTest, TheStudentsPullDownOrReloadTapLetsALoginRoundThroughThePause) {
     testing_support::ScopedApplicationContext context;
     GXController screen;
     const struct {
         const char* name;
         std::function<void()> act;
-        bool ends;
+        bool letsARoundThrough;
     } cases[] = {
         {"a pull that starts a refresh",
          [&] {
@@ -157,10 +158,14 @@ TEST_F(RefreshTableHeaderViewTest, TheStudentsPullDownOrReloadTapEndsAPausedAuto
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        // The last round the student let through is 10 s old.
+        clock.advance(GXSessionRelogin::kStudentRoundSpacingMs);
         GXSessionRelogin::shared().roundEnded(false);
         ASSERT_TRUE(GXSessionRelogin::shared().isPaused());
         c.act();
-        EXPECT_EQ(!GXSessionRelogin::shared().isPaused(), c.ends);
+        const auto decision = GXSessionRelogin::shared().decide(GXSessionRelogin::shared().renewals());
+        EXPECT_EQ(decision == GXSessionRelogin::Decision::Lead, c.letsARoundThrough);
+        EXPECT_TRUE(GXSessionRelogin::shared().isPaused());
         TearDown();
     }
 }

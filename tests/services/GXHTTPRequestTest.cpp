@@ -394,8 +394,9 @@ TEST_F(GXHTTPRequestTest, ARequestRefusedForTheOldSessionReplaysWithoutAnotherLo
 }
 
 // After a round that does not cure the refusal the automatic login pauses: 60 s, doubling with each
-// further failed round up to 10 minutes; a cured round or the student's own request ends it. Steps
-// on the test clock, each one request whose first reply is refused.
+// further failed round up to 10 minutes; a cured round ends it. The student's own request lets one
+// round through, at most one every 10 s, and the doubling holds. Steps on the test clock, each one
+// request whose first reply is refused.
 TEST_F(GXHTTPRequestTest, FailedRoundsPauseTheAutomaticLoginWithDoubling) {
     enum Kind { LoginRefused, StillRefused, Cured };
     const struct {
@@ -414,9 +415,13 @@ TEST_F(GXHTTPRequestTest, FailedRoundsPauseTheAutomaticLoginWithDoubling) {
         {"480 s next", 240000, false, StillRefused, 1, 480000},
         {"600 s at most", 480000, false, LoginRefused, 3, 600000},
         {"600 s again", 600000, false, LoginRefused, 3, 600000},
-        {"the student's pull-down ends the pause", 1000, true, StillRefused, 1, 60000},
-        {"a cured round ends it too", 60000, false, Cured, 1, 0},
-        {"and the next failure pauses 60 s", 1000, false, StillRefused, 1, 60000},
+        {"the student's pull-down lets one round through", 1000, true, StillRefused, 1, 600000},
+        {"another one within 10 s lets none through", 9999, true, StillRefused, 0, 590001},
+        {"one 10 s after the last round lets one through", 1, true, LoginRefused, 3, 600000},
+        {"a round let through that cures ends the pause", 10000, true, Cured, 1, 0},
+        {"the next failure pauses 60 s", 1000, false, StillRefused, 1, 60000},
+        {"a cured round after the pause ends it too", 60000, false, Cured, 1, 0},
+        {"and the next failure pauses 60 s again", 1000, false, StillRefused, 1, 60000},
     };
     storeCredentials("student1", "campus123");
     for (const auto& step : steps) {
