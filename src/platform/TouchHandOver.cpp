@@ -137,6 +137,10 @@ void TouchHandOver::handOver(ScrollView* taker, const QPointF& global) {
     for (const QPointer<View>& view : between)
         if (view) view->touchesCancelled();
     if (!_taker) return;
+    // The rest of the touch goes to the taker even when the view it began on goes away meanwhile
+    // (a list that reloads as it scrolls makes its rows anew): Qt drops the moves and the release
+    // of a press whose widget is gone.
+    _taker->grabMouse();
     _taker->takeOverTouch(_pressGlobal);
     if (_taker) _taker->moveTo(global);
 }
@@ -203,6 +207,7 @@ bool TouchHandOver::eventFilter(QObject* watched, QEvent* event) {
             _pressed = nullptr;
             _taker = nullptr;
             if (!handed) return false;
+            if (taker && QWidget::mouseGrabber() == taker) taker->releaseMouse();
             if (taker) taker->releaseAt(global);
             mouse->accept();
             return true;

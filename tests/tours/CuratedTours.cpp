@@ -5,6 +5,9 @@
 #include "headlines/CullingSquareView.h"
 #include "platform/TableView.h"
 
+#include <QTest>
+#include <QWindow>
+
 #include <functional>
 
 using testing_support::TourTest;
@@ -149,8 +152,16 @@ TEST_F(CuratedTour, ADragFromThePosterOrATileMovesThePages) {
         const QString screen = driver().screenClass();
         const QRectF shown(QPointF(from->mapTo(driver().window(), QPoint(0, 0))), QSizeF(from->size()));
         // From low on the view up by 100 points: the finger leaves it on the poster.
-        const QPointF down(shown.center().x(), shown.bottom() - 10);
-        driver().swipe(down, down - QPointF(0, 100));
+        const QPointF down(shown.center().x(), shown.bottom() - 10), up = down - QPointF(0, 100);
+        // Through the window, a frame of the finger's move at a time.
+        QWindow* const handle = driver().window()->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, down.toPoint());
+        for (int step = 1; step <= 8; ++step) {
+            driver().settle(16);
+            QTest::mouseMove(handle, (down + (up - down) * (step / 8.0)).toPoint());
+        }
+        EXPECT_TRUE(pages->isDragging());
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, up.toPoint());
         driver().settle(600);
         EXPECT_EQ(driver().screenClass(), screen) << "the drag opened what it began on";
         EXPECT_EQ(pages->contentOffset().y(), pages->frame().height()) << driver().describe().toStdString();
