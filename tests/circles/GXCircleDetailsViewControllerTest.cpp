@@ -550,6 +550,25 @@ TEST_F(GXCircleDetailsToolsTest, RoomNoticeRunsBackAndForthAcrossTheButton) {
 // notice runs across the button and moves at its even pace; none runs while the page is away.
 TEST_F(GXCircleDetailsToolsTest, OneNoticeRunsAcrossReloadsAndNoneWhileThePageIsAway) {
     testing_support::ManualClock clock;
+    // Plays every animation like the standard model, counting the repeating ones not ended yet.
+    struct LiveRepeats final : pf::Animation::Driver {
+        int live = 0;
+        LiveRepeats() { pf::Animation::setDriver(this); }
+        ~LiveRepeats() override { pf::Animation::setDriver(nullptr); }
+        pf::Clock::TimerId play(pf::Animation::Request r) override {
+            if (r.options.testFlag(pf::Animation::Repeat)) {
+                ++live;
+                r.completion = [this, done = std::move(r.completion)](bool finished) {
+                    --live;
+                    if (done) done(finished);
+                };
+            }
+            pf::Animation::setDriver(nullptr);
+            const pf::Clock::TimerId id = pf::Animation::driver()->play(std::move(r));
+            pf::Animation::setDriver(this);
+            return id;
+        }
+    } running;
     QJsonObject circle = circleWith(2, 1, 1);
     circle.insert("flagChat", 1);
     circle.insert("isShowNotice", 1);
@@ -564,9 +583,9 @@ TEST_F(GXCircleDetailsToolsTest, OneNoticeRunsAcrossReloadsAndNoneWhileThePageIs
     ASSERT_GT(step, 0.05);
     const auto runsSmoothly = [&](const char* when) {
         SCOPED_TRACE(when);
-        // Past the second's wait (and the page's own short animations).
+        // Past the second's wait.
         clock.advance(1100);
-        EXPECT_EQ(pf::Animation::runningCount(), 1);
+        EXPECT_EQ(running.live, 1);
         double last = label->frame().x(), widest = 0;
         for (int frame = 0; frame < 60; ++frame) {
             clock.advance(16);
@@ -585,7 +604,7 @@ TEST_F(GXCircleDetailsToolsTest, OneNoticeRunsAcrossReloadsAndNoneWhileThePageIs
     nav->pushViewController(new GXController(), false);
     flush();
     clock.advance(2000);
-    EXPECT_EQ(pf::Animation::runningCount(), 0);
+    EXPECT_EQ(running.live, 0);
     const double still = label->frame().x();
     clock.advance(500);
     EXPECT_EQ(label->frame().x(), still);
@@ -593,7 +612,7 @@ TEST_F(GXCircleDetailsToolsTest, OneNoticeRunsAcrossReloadsAndNoneWhileThePageIs
     flush();
     runsSmoothly("after a screen pushed over it and popped");
     closePage();
-    EXPECT_EQ(pf::Animation::runningCount(), 0);
+    EXPECT_EQ(running.live, 0);
 }
 
 TEST_F(GXCircleDetailsToolsTest, IconLoadsOnceItsAddressArrives) {
