@@ -73,8 +73,7 @@ void GXVersionView::updateNow() {
     const QUrl url = _gxversion.url();
     // Without a browser to take the address, the student gets it to open by hand.
     if (url.isValid() && !pf::URLOpener::shared().openURL(url))
-        GXTipView::showWithTitle(QStringLiteral("无法打开下载地址，请在浏览器中打开：") + url.toString(), 0,
-                                 0);
+        GXTipView::showWithTitle(QStringLiteral("无法打开下载地址，请在浏览器中打开：") + url.toString());
     if (_isOptional) hide();
 }
 

@@ -39,6 +39,8 @@
 #include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
 
+#include <utility>
+
 using namespace CircleMetrics;
 
 namespace {
@@ -76,6 +78,7 @@ GXCircleDetailsViewController::~GXCircleDetailsViewController() {
     if (_moreMenu) _moreMenu->setDelegate(nullptr);
     // The join button floats on the navigation controller's view, not on the page.
     if (_joinView) _joinView->deleteLater();
+    stopNotice();
 }
 
 void GXCircleDetailsViewController::loadView() {
@@ -180,6 +183,14 @@ void GXCircleDetailsViewController::viewWillDisappear(bool animated) {
     // It floats on the navigation controller's view: never over another screen.
     if (_joinView) _joinView->setHidden(true);
 }
+
+void GXCircleDetailsViewController::viewDidDisappear(bool animated) {
+    GXController::viewDidDisappear(animated);
+    // The notice runs again when the row is shown again.
+    stopNotice();
+}
+
+void GXCircleDetailsViewController::stopNotice() { pf::Animation::stop(std::exchange(_noticeRun, 0)); }
 
 bool GXCircleDetailsViewController::isTopScreen() const {
     const pf::NavigationController* nav = navigationController();
@@ -341,6 +352,8 @@ void GXCircleDetailsViewController::configureChatRoomRow() {
         updateNewMessageBadge();
     else
         v->btnNewMessage()->setHidden(true);
+    // A row made again starts its notice from the beginning, in place of the one running.
+    stopNotice();
     if (!notice.isEmpty() && _model->showNotice && _scrollLabel) {
         const double width =
             pf::Font::widthOfText(notice, pf::Font::systemFont(kChatFont)) + kNoticeExtraWidth;
@@ -350,7 +363,7 @@ void GXCircleDetailsViewController::configureChatRoomRow() {
         // Back and forth across the button, for as long as the page shows it.
         const double target = chat->frame().width() - width - kNoticeEndGap;
         QPointer<pf::Label> label = _scrollLabel;
-        pf::Animation::animateRepeating(
+        _noticeRun = pf::Animation::animateRepeating(
             width / kNoticeSpeed, kNoticeDelay, pf::Animation::CurveLinear | pf::Animation::Autoreverse,
             kNoticeRepeats, [label, target] {
                 if (label)

@@ -14,6 +14,7 @@
 #include "platform/ActionSheetDelegate.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 
@@ -124,6 +125,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void reloadButtonClicked(pf::Button* button) override;
 
 private:
@@ -134,6 +136,8 @@ private:
     // The footer loads more only while the order shown has posts and more pages.
     void configureBasicInfo();
     void configureChatRoomRow();
+    // The notice running across the chat room button stops (one runs at a time, while shown).
+    void stopNotice();
     void downLoadIcon();
     void updateNewMessageBadge();
     void recommend();
@@ -156,6 +160,7 @@ private:
     QPointer<CircleJoinView> _joinView;
     QPointer<pf::View> _tabsHeader;
     QPointer<pf::Label> _scrollLabel;
+    pf::Clock::TimerId _noticeRun = 0;
     QPointer<pf::Button> _reloadButton;
     QPointer<GXActionSheetView> _moreMenu;
     QPointer<pf::ActionSheet> _reportSheet;

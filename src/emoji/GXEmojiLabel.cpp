@@ -692,7 +692,15 @@ void GXEmojiLabel::paintEvent(QPaintEvent* event) {
     }
 }
 
-void GXEmojiLabel::mousePressEvent(QMouseEvent* event) { event->ignore(); }
-void GXEmojiLabel::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+bool GXEmojiLabel::pointInside(const QPointF& point) const {
+    for (const auto& list : {_atButtons, _linkButtons}) {
+        for (const auto& button : list) {
+            if (button && !button->isHidden() && button->isUserInteractionEnabled() &&
+                button->frame().contains(point))
+                return true;
+        }
+    }
+    return false;
+}
 
 #include "moc_GXEmojiLabel.cpp"

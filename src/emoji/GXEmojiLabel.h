@@ -19,7 +19,7 @@ class GXEmojiDelegate;
 // web links drawn as coloured buttons; and measures such text without being on screen, so list
 // rows can be sized before they exist.
 //
-// Taps on the label outside its buttons pass through to the view behind it.
+// Touches on the label outside its (enabled) buttons pass through to the view behind it.
 class GXEmojiLabel : public pf::View {
     Q_OBJECT
 public:
@@ -112,11 +112,11 @@ public:
 
     void setFrame(const QRectF& frame) override;
     void layoutSubviews() override;
+    // Only on a mention or link button that takes taps.
+    bool pointInside(const QPointF& point) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void didMoveToSuperview() override;
 
 private:

@@ -72,6 +72,8 @@ public:
     QRectF rectOfLink(int index) const;
     // A tap at a point of the label: a link there goes to the delegate. True when it hit a link.
     bool tapAt(const QPointF& point);
+    // Only on a link: a touch elsewhere goes to what lies behind the label.
+    bool pointInside(const QPointF& point) const override { return linkAt(point).has_value(); }
 
     static QList<Span> parse(const QString& markup);
 

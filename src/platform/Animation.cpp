@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,14 +59,26 @@ void show(const std::vector<Track>& tracks, double p) {
     }
 }
 
+struct OverTime;
+
+// The animations playing over time that have not finished, by the id their start returned.
+std::map<Clock::TimerId, std::weak_ptr<OverTime>>& overTimeRuns() {
+    static std::map<Clock::TimerId, std::weak_ptr<OverTime>> runs;
+    return runs;
+}
+
 // A repeating or reversing animation, played frame by frame.
 struct OverTime {
     Animation::Request request;
     std::vector<Track> tracks;
     qint64 begin = 0;
     Clock::TimerId timer = 0;
+    Clock::TimerId delayTimer = 0;
+    Clock::TimerId id = 0;  // the id its start returned
+    bool finished = false;
 
     void start() {
+        delayTimer = 0;
         tracks = capture(request.animations);
         const double total = Animation::totalDuration(request);
         if (tracks.empty() && !request.frame) {
@@ -105,14 +118,18 @@ struct OverTime {
             show(tracks, p);
     }
 
-    void finish(bool finished) {
+    void finish(bool completed) {
+        if (finished) return;
+        finished = true;
         if (timer) Clock::shared().cancel(timer);
-        timer = 0;
+        if (delayTimer) Clock::shared().cancel(delayTimer);
+        timer = delayTimer = 0;
+        if (id) overTimeRuns().erase(id);
         --g_running;
         tracks.clear();
         auto completion = std::move(request.completion);
         request = {};
-        if (completion) completion(finished);
+        if (completion) completion(completed);
     }
 
     std::weak_ptr<OverTime> selfRef;
@@ -129,9 +146,16 @@ Clock::TimerId playOverTime(Animation::Request request) {
     run->selfRef = run;
     run->request = std::move(request);
     const qint64 delay = toMs(run->request.delay);
-    if (delay > 0) return Clock::shared().schedule(delay, [run] { run->start(); });
-    run->start();
-    return run->timer;
+    if (delay > 0) {
+        run->delayTimer = Clock::shared().schedule(delay, [run] { run->start(); });
+        run->id = run->delayTimer;
+    } else {
+        run->start();
+        if (run->finished) return 0;
+        run->id = run->timer;
+    }
+    overTimeRuns()[run->id] = run;
+    return run->id;
 }
 
 // Applies the final values at once and reports completion after the delay and every run.
@@ -214,6 +238,16 @@ double Animation::progressAt(const Request& request, double seconds) {
     if (request.options.testFlag(CurveEaseIn)) return t * t;
     if (request.options.testFlag(CurveEaseOut)) return 1.0 - (1.0 - t) * (1.0 - t);
     return t * t * (3.0 - 2.0 * t);
+}
+
+void Animation::stop(Clock::TimerId animation) {
+    const auto found = overTimeRuns().find(animation);
+    if (found == overTimeRuns().end()) return;
+    if (const std::shared_ptr<OverTime> run = found->second.lock()) {
+        run->finish(false);
+    } else {
+        overTimeRuns().erase(found);
+    }
 }
 
 void Animation::viewWillChange(View* view) {

@@ -97,6 +97,10 @@ public:
     // The same, repeated (options gain Repeat): the completion comes after every run has played.
     static Clock::TimerId animateRepeating(double duration, double delay, Options options, double repeatCount,
                                            Block animations, Completion completion = {});
+    // Stops an animation that plays over time (a repeating or reversing one), by the id its start
+    // returned, waiting or running: its views stay where they stand and its completion hears
+    // finished = false. Other ids and finished animations are left alone.
+    static void stop(Clock::TimerId animation);
     // The time from the start of an animation's first run to the end of its last one (infinity for
     // an endless one).
     static double totalDuration(const Request& request);

@@ -2,6 +2,7 @@
 
 #include "platform/GestureRecognizer.h"
 #include "platform/Keyboard.h"
+#include "platform/TouchHandOver.h"
 #include "platform/ViewPainter.h"
 
 #include <QPainter>
@@ -15,6 +16,8 @@ namespace pf {
 
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame) {
     setAttribute(Qt::WA_NoSystemBackground, true);
+    // Touches go through the one filter that decides which view they are for.
+    TouchHandOver::install();
     if (auto* superview = qobject_cast<View*>(parent)) {
         superview->_subviews.append(this);
     }

@@ -100,6 +100,11 @@ public:
     // delegate would keep editing). Returns whether none is left editing.
     bool endEditing(bool force);
 
+    // Whether a touch at point (in the view's own coordinates) is for this view or its subviews. A
+    // view that answers no is passed over together with its subviews, and the touch goes to what
+    // lies behind it (a label with links takes touches only on its links). Yes by default.
+    virtual bool pointInside(const QPointF& point) const { return true; }
+
     // A touch this view took was taken from it (a scroll view around it turned the touch into a
     // drag): the view drops the touch without acting on it. The base cancels the view's gesture
     // recognizers; controls send TouchCancel.

@@ -2,14 +2,18 @@
 
 #include "platform/Dispatcher.h"
 #include "platform/RemotePage.h"
+#include "platform/ScrollView.h"
+#include "platform/TouchHandOver.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -18,6 +22,7 @@
 #include <QtMath>
 
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWebView, "campus.platform.webview")
 
@@ -98,6 +103,12 @@ WebView::WebView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
     browser->setOpenExternalLinks(false);
     browser->setFrameShape(QFrame::NoFrame);
     browser->setGeometry(rect());
+    // A finger follows links and scrolls; it selects nothing, and no desktop scroll bar takes room.
+    browser->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TouchHandOver::letDragsGo(browser);
+    browser->viewport()->installEventFilter(this);
     connect(browser, &QTextBrowser::anchorClicked, this, &WebView::linkClicked);
     browser->askPicture = [this](const QUrl& name, const QUrl& address) { askPicture(name, address); };
     _browser = browser;
@@ -119,6 +130,52 @@ WebView::~WebView() {
 void WebView::layoutSubviews() {
     _browser->setGeometry(rect());
     if (_remote) _remote->widget()->setGeometry(rect());
+}
+
+void WebView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void WebView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void WebView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void WebView::touchesCancelled() {
+    View::touchesCancelled();
+    _pagePressed = false;
+    _pageDragging = false;
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != _browser->viewport()) return View::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QScrollBar* across = _browser->horizontalScrollBar();
+    QScrollBar* down = _browser->verticalScrollBar();
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton) return false;
+        _pagePressed = true;
+        _pageDragging = false;
+        _pagePressGlobal = mouse->globalPosition();
+        _pagePressScroll = QPoint(across->value(), down->value());
+        return false;
+    }
+    if (type == QEvent::MouseMove) {
+        if (!_pagePressed || !(mouse->buttons() & Qt::LeftButton)) return false;
+        const QPointF delta = mouse->globalPosition() - _pagePressGlobal;
+        if (!_pageDragging && delta.manhattanLength() < ScrollView::kDragThreshold) return false;
+        _pageDragging = true;
+        across->setValue(_pagePressScroll.x() - qRound(delta.x()));
+        down->setValue(_pagePressScroll.y() - qRound(delta.y()));
+        mouse->accept();
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    _pagePressed = false;
+    // A drag ends without following the link it began on.
+    if (!std::exchange(_pageDragging, false)) return false;
+    mouse->accept();
+    return true;
 }
 
 RemotePage* WebView::remotePage() {

@@ -26,6 +26,11 @@ class RemotePage;
 //
 // Pages from the network may not lead to local files, and pages larger than kMaxPageBytes are
 // refused.
+//
+// The text view shows no scroll bars, as a phone's page shows none at rest: a page measured to its
+// content (document.body.offsetHeight) shows all of it. A tap follows a link; a drag scrolls the
+// page when it is longer than the view that way, and otherwise the scroll view the page sits in
+// (the text view's text is not selected by dragging).
 class WebView : public View {
     Q_OBJECT
 public:
@@ -70,8 +75,17 @@ public:
     // A click on a link of the page, as the user's click would go.
     void followLinkForTesting(const QUrl& href);
 
+    // A touch on the page was taken by a scroll view around it: the page's own drag ends.
+    void touchesCancelled() override;
+
 protected:
     void layoutSubviews() override;
+    // The page takes its touches: a press on it goes no further.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The text view's drags scroll its page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Entry {
@@ -117,6 +131,11 @@ private:
     bool _remoteShown = false;
     bool _remoteLoading = false;
     QString _remoteText;
+    // A finger on the text view: where it went down and the page's scroll position then.
+    bool _pagePressed = false;
+    bool _pageDragging = false;
+    QPointF _pagePressGlobal;
+    QPoint _pagePressScroll;
 };
 
 }  // namespace pf

@@ -220,6 +220,10 @@ TEST_F(GXUpgradeTest, NowTellsTheStudentWhenTheAddressCannotBeOpened) {
         const auto tips = shown<GXTipView>();
         ASSERT_EQ(tips.size(), opens ? 0 : 1);
         if (!opens) EXPECT_TRUE(tips.first()->title().contains("http://dl.example/campus.ipa"));
+        // The message goes by itself, as every message does.
+        clock.advance(3000);
+        flush();
+        EXPECT_TRUE(shown<GXTipView>().isEmpty());
     }
     pf::URLOpener::resetForTesting();
 }

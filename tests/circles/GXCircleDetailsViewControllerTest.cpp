@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -543,6 +544,75 @@ TEST_F(GXCircleDetailsToolsTest, RoomNoticeRunsBackAndForthAcrossTheButton) {
     closePage();
     clock.advance(100);
     EXPECT_FALSE(label);
+}
+
+// However often its row is made again (reloads, a screen pushed over the page and popped), one
+// notice runs across the button and moves at its even pace; none runs while the page is away.
+TEST_F(GXCircleDetailsToolsTest, OneNoticeRunsAcrossReloadsAndNoneWhileThePageIsAway) {
+    testing_support::ManualClock clock;
+    // Plays every animation like the standard model, counting the repeating ones not ended yet.
+    struct LiveRepeats final : pf::Animation::Driver {
+        int live = 0;
+        LiveRepeats() { pf::Animation::setDriver(this); }
+        ~LiveRepeats() override { pf::Animation::setDriver(nullptr); }
+        pf::Clock::TimerId play(pf::Animation::Request r) override {
+            if (r.options.testFlag(pf::Animation::Repeat)) {
+                ++live;
+                r.completion = [this, done = std::move(r.completion)](bool finished) {
+                    --live;
+                    if (done) done(finished);
+                };
+            }
+            pf::Animation::setDriver(nullptr);
+            const pf::Clock::TimerId id = pf::Animation::driver()->play(std::move(r));
+            pf::Animation::setDriver(this);
+            return id;
+        }
+    } running;
+    QJsonObject circle = circleWith(2, 1, 1);
+    circle.insert("flagChat", 1);
+    circle.insert("isShowNotice", 1);
+    circle.insert("contentNotice", QStringLiteral("今晚八点见，地点另行通知"));
+    auto* page = openWith(circle);
+    QPointer<pf::Label> label = page->scrollLabel();
+    ASSERT_TRUE(label);
+    // The way from the start to the end, in width / 80 seconds: this much a frame (16 ms).
+    const double width = label->frame().width();
+    const double end = page->viewDetails()->btnChatRoom()->frame().width() - width - 50;
+    const double step = std::abs(end) / (width / 80) * 0.016;
+    ASSERT_GT(step, 0.05);
+    const auto runsSmoothly = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // Past the second's wait.
+        clock.advance(1100);
+        EXPECT_EQ(running.live, 1);
+        double last = label->frame().x(), widest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            clock.advance(16);
+            widest = std::max(widest, std::abs(label->frame().x() - last));
+            last = label->frame().x();
+        }
+        EXPECT_GT(widest, step / 2);
+        EXPECT_LE(widest, step * 1.05);
+    };
+    runsSmoothly("opened");
+    for (int reload = 1; reload <= 3; ++reload) {
+        page->table()->table()->reloadData();
+        clock.advance(300);
+    }
+    runsSmoothly("after three reloads");
+    nav->pushViewController(new GXController(), false);
+    flush();
+    clock.advance(2000);
+    EXPECT_EQ(running.live, 0);
+    const double still = label->frame().x();
+    clock.advance(500);
+    EXPECT_EQ(label->frame().x(), still);
+    nav->popViewController(false);
+    flush();
+    runsSmoothly("after a screen pushed over it and popped");
+    closePage();
+    EXPECT_EQ(running.live, 0);
 }
 
 TEST_F(GXCircleDetailsToolsTest, IconLoadsOnceItsAddressArrives) {

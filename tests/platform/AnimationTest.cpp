@@ -146,6 +146,36 @@ TEST(AnimationTest, AnEndlessAnimationGoesBackAndForthUntilItsViewIsGone) {
     EXPECT_EQ(pf::Animation::runningCount(), 0);
 }
 
+// A stopped animation, waiting for its delay or running, moves its view no more, and its
+// completion hears that it did not finish; stopping it again, or a made-up id, does nothing.
+TEST(AnimationTest, AStoppedAnimationLeavesItsViewWhereItStands) {
+    const struct {
+        const char* name;
+        qint64 stopAtMs;
+        double x;  // where the view stands from then on
+    } cases[] = {{"waiting for its delay", 500, 0}, {"running", 1500, -50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        pf::View view(QRectF(0, 0, 100, 100));
+        std::vector<bool> finished;
+        const pf::Clock::TimerId run = pf::Animation::animateRepeating(
+            2.0, 1.0, pf::Animation::CurveLinear | pf::Animation::Autoreverse, HUGE_VAL,
+            [&view] { view.setFrame(QRectF(-200, 0, 100, 100)); }, [&](bool f) { finished.push_back(f); });
+        clock.advance(c.stopAtMs);
+        EXPECT_NEAR(view.frame().x(), c.x, 1.7);
+        const double x = view.frame().x();
+        pf::Animation::stop(run);
+        EXPECT_EQ(finished, std::vector<bool>{false});
+        EXPECT_EQ(pf::Animation::runningCount(), 0);
+        clock.advance(5000);
+        EXPECT_EQ(view.frame().x(), x);
+        pf::Animation::stop(run);
+        pf::Animation::stop(run + 1000);
+        EXPECT_EQ(finished.size(), 1u);
+    }
+}
+
 TEST(AnimationTest, InstalledDriverReceivesTheRequest) {
     struct RecordingDriver : pf::Animation::Driver {
         pf::Animation::Request last;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
 #include <QWindow>
@@ -148,6 +149,72 @@ TEST_F(TouchHandOverTest, AFlungStripOfPagesComesToRestOnTheNextPage) {
     EXPECT_EQ(strip->contentOffset(), QPointF(0, 0));
     for (const QStringList* heard : posters)
         EXPECT_FALSE(heard->contains("upInside")) << heard->join(' ').toStdString();
+}
+
+TEST_F(TouchHandOverTest, ADragGoesOnWhenTheViewItBeganOnGoesAway) {
+    finger.press({70, 360});
+    finger.moveTo({70, 340});
+    ASSERT_TRUE(page->isDragging());
+    // The rows are made anew under the finger.
+    tile->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    finger.moveTo({70, 260});
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 100));
+    finger.release();
+    clock.advance(pf::ScrollView::kSettleMs + 100);
+    EXPECT_FALSE(page->isDragging());
+    // The next touch is a touch of its own: a tap on a poster is the poster's.
+    page->setContentOffset(QPointF());
+    finger.press({160, 100});
+    finger.release();
+    EXPECT_EQ(*posters[0], (QStringList{"down", "upInside"}));
+}
+
+// A text with a link over a row's button: the text takes touches only on its link, and every other
+// touch on it is the row's, a tap and a drag alike.
+TEST(TouchHandOverLabelTest, ATextOffItsLinkPassesTheTouchToWhatLiesBehind) {
+    struct Text final : pf::View {
+        Text(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {}
+        pf::Button* link = new pf::Button(QRectF(10, 10, 60, 20), this);
+        bool pointInside(const QPointF& point) const override { return link->frame().contains(point); }
+    };
+    ManualClock clock;
+    pf::View window(QRectF(0, 0, 320, 480));
+    auto* page = new pf::ScrollView(QRectF(0, 0, 320, 480), &window);
+    page->setContentSize(QSizeF(320, 2000));
+    auto* row = new pf::Button(QRectF(0, 100, 320, 100), page);
+    auto* text = new Text(QRectF(10, 110, 300, 80), page);
+    QStringList* rowHeard = recordEvents(row);
+    QStringList* linkHeard = recordEvents(text->link);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Finger finger(window, clock);
+    const QStringList tap{"down", "upInside"};
+    const struct {
+        const char* name;
+        QPointF from, to;
+        QStringList row, link;
+        double pageY;  // with the finger still down
+    } cases[] = {
+        {"tap on the words", {200, 150}, {200, 150}, tap, {}, 0},
+        {"tap on the link", {50, 130}, {50, 130}, {}, tap, 0},
+        {"tap beside the text", {5, 150}, {5, 150}, tap, {}, 0},
+        {"drag up from the words", {200, 170}, {200, 70}, {"down", "cancel"}, {}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->setContentOffset(QPointF());
+        rowHeard->clear();
+        linkHeard->clear();
+        finger.press(c.from);
+        finger.moveTo(c.to);
+        EXPECT_EQ(page->contentOffset().y(), c.pageY);
+        finger.release();
+        clock.advance(pf::ScrollView::kSettleMs + 100);
+        EXPECT_EQ(*rowHeard, c.row);
+        EXPECT_EQ(*linkHeard, c.link);
+        EXPECT_FALSE(row->isHighlighted());
+    }
 }
 
 // Rows of 60 points, each with a button on its right; the table pages sideways with another.

@@ -1,11 +1,18 @@
+#include "platform/ScrollView.h"
 #include "platform/WebView.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -102,6 +109,71 @@ TEST_F(WebViewTest, LocalPagesFollowLinksAndGoBack) {
     web.loadRequest(QUrl("ftp://campus.example/x"));
     testing_support::spin();
     EXPECT_EQ(delegate.log.last(), QString("fail %1").arg(pf::WebError::UnsupportedURL));
+}
+
+// A page in a scrolling screen, the finger through the window: a body measured to its content
+// shows no scroll bar, a drag on it moves the screen and selects nothing, a tap on its link offers
+// the link; a page longer than its view scrolls itself.
+TEST(WebViewTouchTest, ABodyDragsItsScreenAndALongPageScrollsItself) {
+    testing_support::ManualClock clock;
+    pf::View window(QRectF(0, 0, 320, 480));
+    auto* screen = new pf::ScrollView(QRectF(0, 0, 320, 480), &window);
+    screen->setContentSize(QSizeF(320, 2000));
+    auto* web = new pf::WebView(QRectF(0, 0, 320, 100), screen);
+    WebRecordingDelegate delegate;
+    delegate.allowLinks = false;
+    web->setDelegate(&delegate);
+    QString body = "<p><a href='http://campus.example/more'>more</a></p>";
+    for (int i = 0; i < 12; ++i) body += "<p>line of the body</p>";
+    web->loadHTMLString(body);
+    testing_support::spin();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* page = web->findChild<QTextBrowser*>();
+    ASSERT_TRUE(page);
+    QWindow* const handle = window.windowHandle();
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            clock.advance(16);
+            QTest::mouseMove(handle, from + (to - from) * step / 6);
+        }
+    };
+    const auto release = [&](QPoint at) {
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        clock.advance(pf::ScrollView::kSettleMs + 100);
+    };
+
+    // Longer than its 100 points: the page scrolls itself, the screen stays.
+    drag({160, 90}, {160, 30});
+    EXPECT_EQ(page->verticalScrollBar()->value(), 60);
+    EXPECT_EQ(screen->contentOffset().y(), 0);
+    release({160, 30});
+    EXPECT_FALSE(page->textCursor().hasSelection());
+    page->verticalScrollBar()->setValue(0);
+
+    // Measured to its content: no scroll bar, and the drag is the screen's.
+    const double height = web->stringByEvaluatingJavaScript("document.body.offsetHeight").toDouble();
+    web->setFrame(QRectF(0, 0, 320, height));
+    ASSERT_GT(height, 200);
+    EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0);
+    drag({160, 180}, {160, 80});
+    EXPECT_EQ(screen->contentOffset().y(), 100);
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+    release({160, 80});
+    EXPECT_FALSE(page->textCursor().hasSelection());
+    EXPECT_FALSE(screen->isDragging());
+
+    // A tap on the link.
+    screen->setContentOffset(QPointF());
+    QTextCursor link = page->document()->find("more");
+    ASSERT_FALSE(link.isNull());
+    const QPoint at = page->viewport()->mapTo(&window, page->cursorRect(link).center());
+    delegate.log.clear();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(delegate.log, QStringList{"should http://campus.example/more 0"});
 }
 
 }  // namespace

@@ -208,7 +208,13 @@ void TourDriver::tap(pf::View* view) {
     pf::Window* const win = window();
     if (!view || !win || !win->windowHandle()) return;
     _lastTapped = view;
-    const QPoint at = centreInWindow(view).toPoint();
+    tapAt(centreInWindow(view));
+}
+
+void TourDriver::tapAt(const QPointF& point) {
+    pf::Window* const win = window();
+    if (!win || !win->windowHandle()) return;
+    const QPoint at = point.toPoint();
     // The widget Qt hands the press to (the top one there that takes the mouse); the release goes
     // to the same one, as a finger's does.
     QWidget* target = win->childAt(at);

@@ -67,6 +67,8 @@ public:
 
     // Taps the centre of the view (real press and release), then settles.
     void tap(pf::View* view);
+    // Taps a point of the window (real press and release on the widget there), then settles.
+    void tapAt(const QPointF& at);
     // Finds the text (scrolling the lists down to it when needed) and taps it; false when it is
     // nowhere to be found.
     bool tap(const QString& text, bool contains = false);

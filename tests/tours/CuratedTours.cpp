@@ -3,6 +3,10 @@
 #include "support/TourFixture.h"
 
 #include "headlines/CullingSquareView.h"
+#include "platform/TableView.h"
+
+#include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -70,6 +74,12 @@ protected:
     void openAndComeBack(const QString& text, const QString& screen) {
         openAndComeBack(text, screen, [&] { return driver().scrollTo(text) && driver().tap(text); });
     }
+    // The poster on screen: the tile as wide as the row.
+    pf::View* posterShown() {
+        for (pf::View* view : driver().findAll("CullingSquareView"))
+            if (static_cast<CullingSquareView*>(view)->cullingitem().width == 4) return view;
+        return nullptr;
+    }
     // A picture tile shows no title: found by its entry's, among the tiles on screen.
     pf::View* tileTitled(const QString& title) {
         for (pf::View* view : driver().findAll("CullingSquareView"))
@@ -115,5 +125,49 @@ TEST_F(CuratedTour, EveryAlbumItemOpensItsObject) {
     for (int serial : {0, 1, 3, 4, 6, 7}) {
         openAndComeBack(QStringLiteral("影集%1").arg(serial), screenOfType(typeOfSerial(serial)));
         if (HasFatalFailure()) return;
+    }
+}
+
+// A finger drawn up the headline pages from the poster and from a text tile: the pages move on by
+// one, and neither the poster nor the tile opens.
+TEST_F(CuratedTour, ADragFromThePosterOrATileMovesThePages) {
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("第1页 精选10"))) << driver().describe().toStdString();
+    const struct {
+        const char* name;
+        std::function<pf::View*()> start;
+    } starts[] = {
+        {"the poster", [&] { return posterShown(); }},
+        {"a tile", [&] { return driver().find(QStringLiteral("第1页 精选10")); }},
+    };
+    pf::TableView* pages = nullptr;
+    for (QWidget* up = posterShown(); up && !pages; up = up->parentWidget())
+        pages = qobject_cast<pf::TableView*>(up);
+    ASSERT_TRUE(pages) << driver().describe().toStdString();
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        pages->setContentOffset(QPointF());
+        driver().settle(300);
+        pf::View* from = start.start();
+        ASSERT_TRUE(from) << driver().describe().toStdString();
+        const QString screen = driver().screenClass();
+        const QRectF shown(QPointF(from->mapTo(driver().window(), QPoint(0, 0))), QSizeF(from->size()));
+        // From low on the view up by 100 points: the finger leaves it on the poster.
+        const QPointF down(shown.center().x(), shown.bottom() - 10), up = down - QPointF(0, 100);
+        // Through the window, a frame of the finger's move at a time.
+        QWindow* const handle = driver().window()->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, down.toPoint());
+        for (int step = 1; step <= 8; ++step) {
+            driver().settle(16);
+            QTest::mouseMove(handle, (down + (up - down) * (step / 8.0)).toPoint());
+        }
+        EXPECT_TRUE(pages->isDragging());
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, up.toPoint());
+        driver().settle(600);
+        EXPECT_EQ(driver().screenClass(), screen) << "the drag opened what it began on";
+        EXPECT_EQ(pages->contentOffset().y(), pages->frame().height()) << driver().describe().toStdString();
+        if (driver().screenClass() != screen) {
+            ASSERT_TRUE(driver().back());
+            driver().settle(600);
+        }
     }
 }

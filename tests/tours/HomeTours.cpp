@@ -5,11 +5,17 @@
 #include "peers/HttpTestServer.h"
 
 #include "platform/ScrollView.h"
+#include "platform/TableView.h"
 #include "platform/View.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <cmath>
@@ -174,4 +180,52 @@ TEST_F(HomeTour, TheCuratedSubjectWithItsComments) {
     // The comments of the demo subject, the first page of 15.
     for (const char* comment : {"第5条评论", "第15条评论"})
         EXPECT_TRUE(driver().scrollTo(QString::fromUtf8(comment), true)) << driver().describe().toStdString();
+}
+
+// The curated subject's body in its page: all of it shows (no scroll bar takes room, the picture's
+// "点击查看" is inside the body), a finger drawn up it scrolls the page and selects nothing, and
+// its link opens the album it names.
+TEST_F(HomeTour, TheCuratedSubjectsBodyScrollsWithItsPage) {
+    for (int round = 0; round < 4 && tapPosterShown() != "GXCullingSubjectController"; ++round) {
+        ASSERT_TRUE(driver().back());
+        swipePosters();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(driver().screenClass(), "GXCullingSubjectController") << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("新生入学指南"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] {
+        return http().requestCount(QStringLiteral("/fs/hometab/poster2.png")) > 0;
+    })) << driver().describe().toStdString();
+    driver().settle(1000);
+    auto* body = driver().find<pf::WebView>();
+    ASSERT_TRUE(body) << driver().describe().toStdString();
+    auto* page = body->findChild<QTextBrowser*>();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+    // The link's words lie inside the part of the body on screen, which shows the page from its top.
+    QTextCursor link = page->document()->find(QStringLiteral("点击查看"));
+    ASSERT_FALSE(link.isNull());
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+    const QRect linkRect = page->cursorRect(link);
+    EXPECT_TRUE(page->viewport()->rect().contains(linkRect))
+        << "the link at " << linkRect.y() << ".." << linkRect.bottom() << " in a body of "
+        << page->viewport()->height();
+
+    // A finger drawn up the body.
+    pf::TableView* list = nullptr;
+    for (QWidget* up = body; up && !list; up = up->parentWidget()) list = qobject_cast<pf::TableView*>(up);
+    ASSERT_TRUE(list);
+    const double before = list->contentOffset().y();
+    const QRectF shown(QPointF(body->mapTo(driver().window(), QPoint(0, 0))), QSizeF(body->size()));
+    const QRectF onScreen = shown & QRectF(driver().window()->rect());
+    driver().swipe(onScreen.center(), onScreen.center() - QPointF(0, 80));
+    EXPECT_GT(list->contentOffset().y(), before + 40) << "the page did not scroll";
+    EXPECT_FALSE(page->textCursor().hasSelection()) << page->textCursor().selectedText().toStdString();
+    // The link, moved up from under the tool bar, takes a tap.
+    list->setContentOffset(QPointF(0, before + 80));
+    driver().settle(300);
+    ASSERT_TRUE(driver().tapLink(body, QStringLiteral("点击查看"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCullingAlbumController"; }))
+        << driver().describe().toStdString();
 }

@@ -1,7 +1,10 @@
 // A post of the friends' feed as a student walks it: its participants, then a comment of their own.
 #include "support/TourFixture.h"
 
+#include "emoji/GXEmojiLabel.h"
 #include "kit/GXNavigationBar.h"
+#include "peers/HttpTestServer.h"
+#include "platform/ActionSheet.h"
 #include "platform/Button.h"
 #include "postdetail/DynamicDetailController.h"
 #include "postdetail/DynamicDetailView.h"
@@ -92,4 +95,54 @@ TEST_F(PostRoadsTour, TheParticipantsThenACommentOfTheirOwn) {
     EXPECT_TRUE(driver().waitForText(QStringLiteral("算我一个，几点出发？")))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("评论(4)"))) << driver().describe().toStdString();
+}
+
+// A comment under the post: a tap on its words opens the comment's menu; a link in a comment of
+// the student's own opens its page.
+TEST_F(PostRoadsTour, ACommentsWordsOpenItsMenuAndItsLinkItsPage) {
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("第1楼的评论"), true)) << driver().describe().toStdString();
+    auto* words = qobject_cast<GXEmojiLabel*>(driver().find(QStringLiteral("第1楼的评论"), true));
+    ASSERT_TRUE(words) << driver().describe().toStdString();
+    QRectF first;
+    for (const GXEmojiLabel::DrawOp& op : words->drawOps())
+        if (op.kind == GXEmojiLabel::DrawOp::Text && first.isNull()) first = op.rect;
+    ASSERT_FALSE(first.isNull());
+    driver().tapAt(QPointF(words->mapTo(driver().window(), first.center().toPoint())));
+    // The menu: the system's action list of plain buttons.
+    const auto menuShows = [&] {
+        for (auto* sheet : driver().window()->findChildren<pf::ActionSheet*>())
+            if (sheet->isVisible() && sheet->buttonTitleAtIndex(0) == QStringLiteral("回复评论")) return true;
+        return false;
+    };
+    EXPECT_TRUE(driver().waitFor(menuShows, 2000)) << driver().describe().toStdString();
+    if (menuShows()) ASSERT_TRUE(driver().tap(QStringLiteral("取消")));
+    EXPECT_EQ(driver().screenClass(), "DynamicDetailController");
+
+    // A comment holding a link, from the tool bar's "评论".
+    const QString link = http().baseUrl() + QStringLiteral("/web/about.html");
+    pf::View* comment = nullptr;
+    for (pf::View* view : driver().findAll("pf::Button"))
+        if (TourDriverText(view) == QStringLiteral("评论")) comment = view;
+    ASSERT_TRUE(comment) << driver().describe().toStdString();
+    driver().tap(comment);
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(QStringLiteral("路线图 ") + link + QStringLiteral(" 看这里")));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
+        << driver().describe().toStdString();
+    // The link's first line.
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("路线图"), true)) << driver().describe().toStdString();
+    pf::View* linkStart = nullptr;
+    for (pf::View* view : driver().findAll("GXEmojiButton"))
+        if (!linkStart && TourDriverText(view).startsWith(QStringLiteral("http://"))) linkStart = view;
+    ASSERT_TRUE(linkStart) << driver().describe().toStdString();
+    driver().tap(linkStart);
+    EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXWebviewController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForWebPage(QUrl(link), QStringLiteral("欢迎访问校园网")))
+        << driver().describe().toStdString();
 }

@@ -3,6 +3,8 @@
 #include "support/TourFixture.h"
 
 #include "kit/GXNavigationBar.h"
+#include "kit/GXTipView.h"
+#include "platform/URLOpener.h"
 
 using testing_support::TourTest;
 
@@ -102,4 +104,27 @@ TEST_F(SettingsTour, TheRowsAreTheSettingsInTheirOrder) {
     QStringList expected;
     for (const char* row : kRows) expected << QString::fromUtf8(row);
     EXPECT_EQ(shown, expected);
+}
+
+// "现在升级" where no browser takes the download address: a message gives the address and goes
+// after a while like any other, and the row that lay under it takes a tap again.
+TEST_F(SettingsTour, AnUpgradeWithoutABrowserSaysSoAndTheMessageGoes) {
+    pf::URLOpener::shared().setCanOpenScheme(QStringLiteral("http"), false);
+    ASSERT_TRUE(driver().scrollTo(QStringLiteral("检测新版本"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("检测新版本"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("现在升级"))) << driver().describe().toStdString();
+    auto* message = driver().find<GXTipView>();
+    ASSERT_TRUE(message && message->title().contains(QStringLiteral("无法打开下载地址")))
+        << driver().describe().toStdString();
+    const QPointF where =
+        QRectF(QPointF(message->mapTo(driver().window(), QPoint(0, 0))), QSizeF(message->size())).center();
+    driver().settle(4000);
+    EXPECT_FALSE(driver().find(QStringLiteral("无法打开下载地址"), true))
+        << driver().describe().toStdString();
+    driver().tapAt(where);
+    EXPECT_TRUE(driver().waitFor([&] {
+        return driver().screenClass() != "GXUserCenterSettingsViewController";
+    })) << "a tap where the message stood opened nothing: "
+        << driver().describe().toStdString();
+    pf::URLOpener::resetForTesting();
 }
