@@ -4,11 +4,13 @@
     soak-plot.py soak.csv soak.png [cache-limit-bytes]
 
 The upper plot shows resident memory, open descriptors and threads over time; the lower one the
-chat store and the caches (with the picture caches' bound, when given). Prints the run's figures:
-memory at the start, at minute 5 and at the end, descriptors and threads, the caches' largest
-sizes, messages sent and stored. Exits 1 when a check fails: a message lost or stored twice; from
-the fifth minute on memory grown by more than 5%, descriptors or threads grown at all; a picture
-cache past the bound.
+chat store and the caches (with the picture caches' bound, when given) and the files the caches'
+trims evicted so far. Prints the run's figures: memory at the start, at minute 5 and at the end,
+descriptors and threads, the caches' largest sizes, trims, messages sent and stored, and the rows
+of the first, the fifth and the last minute. Exits 1 when a check fails: a message lost or stored
+twice; from the fifth minute on memory grown by more than 5%, descriptors or threads grown at all;
+a picture cache past the bound; with a bound, no eviction in the last five minutes (a bound above
+the working set, which tests nothing).
 """
 import csv
 import sys
@@ -49,7 +51,13 @@ def plot(rows, target, limit):
     store_axis.set_ylabel("KiB")
     store_axis.set_xlabel("minute")
     store_axis.set_ylim(bottom=0)
-    store_axis.legend(loc="upper left", fontsize="small")
+    trim_axis = store_axis.twinx()
+    trim_axis.plot(minutes, [r["evicted_files"] for r in rows], color="tab:gray", linestyle=":",
+                   marker=".", label="files evicted (total)")
+    trim_axis.set_ylabel("files evicted")
+    trim_axis.set_ylim(bottom=0)
+    lines = store_axis.get_lines() + trim_axis.get_lines()
+    store_axis.legend(lines, [line.get_label() for line in lines], loc="upper left", fontsize="small")
     store_axis.grid(True, alpha=0.3)
     fig.suptitle("campus soak: %d minutes" % minutes[-1])
     fig.tight_layout()
@@ -75,9 +83,17 @@ def main(source, target, limit):
           "chat store %d B at the end"
           % (max(r["file_cache_bytes"] for r in rows), max(r["head_cache_bytes"] for r in rows),
              limit or "not given", last["chat_media_bytes"], last["chat_store_bytes"]))
+    print("soak: %d trims evicted %d files (%d trims in the last five minutes)"
+          % (last["trims"], last["evicted_files"], last["trims"] - rows[max(0, len(rows) - 6)]["trims"]))
     print("soak: private messages %d sent, %d stored; room messages %d sent, %d stored; %d stored twice"
           % (last["sent_private"], last["stored_private"], last["sent_room"], last["stored_room"],
              last["duplicates"]))
+    print("soak: minute, memory KiB, descriptors, threads, chat store B, picture cache B, avatar cache B, "
+          "chat media B, trims, files evicted")
+    for r in [first, settled, last]:
+        print("soak:   %d, %d, %d, %d, %d, %d, %d, %d, %d, %d"
+              % (r["minute"], r["rss_kb"], r["fds"], r["threads"], r["chat_store_bytes"], r["file_cache_bytes"],
+                 r["head_cache_bytes"], r["chat_media_bytes"], r["trims"], r["evicted_files"]))
     print("soak: plot", target)
 
     failures = []
@@ -101,6 +117,8 @@ def main(source, target, limit):
             for key in ("file_cache_bytes", "head_cache_bytes"):
                 if r[key] > limit:
                     failures.append("%s %d past the bound at minute %d" % (key, r[key], r["minute"]))
+    if limit and len(rows) > 6 and last["trims"] == rows[-6]["trims"]:
+        failures.append("no eviction in the last five minutes: the bound is above the working set")
     for failure in failures:
         print("soak: FAILED:", failure)
     return 1 if failures else 0

@@ -2,19 +2,23 @@
 """One line of soak figures for a running application process (scripts/soak.sh).
 
     soak-probe.py --header
-    soak-probe.py PID HOME MINUTE SENT_PRIVATE SENT_ROOM
+    soak-probe.py PID HOME MINUTE SENT_PRIVATE SENT_ROOM APP_LOG
 
 Reads the process's resident memory, open descriptors and threads from /proc, and from its home
 the chat store (the SQLite file with the ChatMsg table, with its journal) and the three cache
 folders of its documents folder; counts the soak messages the store holds (distinct texts, and
-copies beyond the first). Prints one CSV line.
+copies beyond the first), and from the application's log the picture caches' trims so far (each
+"trimmed N files" line of the file cache's category: the trims that removed files, and the files
+they removed). Prints one CSV line.
 """
 import os
+import re
 import sqlite3
 import sys
 
 HEADER = ("minute,rss_kb,fds,threads,chat_store_bytes,file_cache_bytes,head_cache_bytes,"
-          "chat_media_bytes,sent_private,stored_private,sent_room,stored_room,duplicates")
+          "chat_media_bytes,sent_private,stored_private,sent_room,stored_room,duplicates,"
+          "trims,evicted_files")
 PRIVATE_PREFIX = "soak-p-"
 ROOM_PREFIX = "soak-r-"
 
@@ -79,14 +83,33 @@ def stored(store, prefix):
     return len(set(texts)), len(texts) - len(set(texts))
 
 
+TRIMMED = re.compile(rb"trimmed (\d+) files, now")
+
+
+def trims(log):
+    """Trims that removed files, and the files they removed, as the log tells them so far."""
+    count = files = 0
+    try:
+        with open(log, "rb") as f:
+            for line in f:
+                match = TRIMMED.search(line)
+                if match and int(match.group(1)) > 0:
+                    count += 1
+                    files += int(match.group(1))
+    except OSError:
+        pass
+    return count, files
+
+
 def main(argv):
     if argv[1:] == ["--header"]:
         print(HEADER)
         return 0
-    if len(argv) != 6:
+    if len(argv) != 7:
         print(__doc__, file=sys.stderr)
         return 2
     pid, home, minute, sent_private, sent_room = int(argv[1]), argv[2], int(argv[3]), int(argv[4]), int(argv[5])
+    trim_count, evicted = trims(argv[6])
     rss = proc_status(pid, "VmRSS")
     threads = proc_status(pid, "Threads")
     fds = len(os.listdir("/proc/%d/fd" % pid))
@@ -99,7 +122,8 @@ def main(argv):
     stored_private, private_copies = stored(store, PRIVATE_PREFIX)
     stored_room, room_copies = stored(store, ROOM_PREFIX)
     print(",".join(str(v) for v in [minute, rss, fds, threads, store_bytes] + caches +
-                   [sent_private, stored_private, sent_room, stored_room, private_copies + room_copies]))
+                   [sent_private, stored_private, sent_room, stored_room, private_copies + room_copies,
+                    trim_count, evicted]))
     return 0
 
 

@@ -9,13 +9,15 @@
 # The peers' chat relay sends the student a private message every second and a room message every
 # 2 s; the application exercises itself (CAMPUS_EXERCISE: the next tab and a pull of its list every
 # 10 s, the chat with the other student, whose history holds pictures, every minute). The picture
-# caches are bounded by SOAK_CACHE_BYTES (the configuration's picturecachemaxbytes; default 128 KiB,
-# small enough that the run evicts). Every minute a line goes to soak.csv: the application
-# process's resident memory, open descriptors and threads, the chat store's and the caches' sizes,
-# messages sent and stored. At the end it checks: no message lost or stored twice; from the fifth
-# minute on memory grows by 5% at most, descriptors and threads not at all; the picture caches
-# stay within their bound. soak.png plots memory, descriptors and threads, and the store and
-# caches, over time.
+# caches are bounded by SOAK_CACHE_BYTES (the configuration's picturecachemaxbytes; default
+# 16 KiB, below what the rounds show, so that pictures are evicted and fetched again for the whole
+# run, not only while the first screens fill the caches). Every minute a line goes to soak.csv:
+# the application process's resident memory, open descriptors and threads, the chat store's and
+# the caches' sizes, messages sent and stored, the caches' trims so far (from the application's
+# log). At the end it checks: no message lost or stored twice; from the fifth minute on memory
+# grows by 5% at most, descriptors and threads not at all; the picture caches stay within their
+# bound, and still evict in the last five minutes. soak.png plots memory, descriptors and threads,
+# and the store, the caches and the files evicted, over time.
 #
 # SOAK_DIR (default $TMPDIR/campus-soak-<date>) receives soak.csv, soak.png and the logs; it must
 # lie outside the repository. SOAK_BUILD_DIR (default build-soak, never someone else's build
@@ -27,7 +29,7 @@ MINUTES="${1:-30}"
 [[ "$MINUTES" =~ ^[1-9][0-9]*$ ]] || { echo "soak.sh: minutes must be a positive number" >&2; exit 2; }
 SOAK_DIR="${SOAK_DIR:-${TMPDIR:-/tmp}/campus-soak-$(date +%Y%m%d-%H%M%S)}"
 SOAK_BUILD_DIR="${SOAK_BUILD_DIR:-$ROOT/build-soak}"
-SOAK_CACHE_BYTES="${SOAK_CACHE_BYTES:-131072}"
+SOAK_CACHE_BYTES="${SOAK_CACHE_BYTES:-16384}"
 case "$(realpath -m "$SOAK_DIR")/" in
   "$ROOT"/*) echo "soak.sh: SOAK_DIR must lie outside the repository" >&2; exit 1 ;;
 esac
@@ -122,7 +124,7 @@ echo "soak: $MINUTES minutes of campus (pid $APP_PID) on campus-peers (pid $PEER
      "$THRIFT_PORT, $CHAT_PORT), picture caches bounded at $SOAK_CACHE_BYTES bytes; figures in $SOAK_DIR"
 
 probe() { "$PYTHON" "$ROOT/scripts/soak-probe.py" "$APP_PID" "$HOME_DIR" "$1" "$(cat "$SOAK_DIR/sent-private")" \
-            "$(cat "$SOAK_DIR/sent-room")"; }
+            "$(cat "$SOAK_DIR/sent-room")" "$SOAK_DIR/app.log"; }
 # The student is logged in once the chat store holds the ChatMsg table (the probe finds it).
 echo 0 >"$SOAK_DIR/sent-private"
 echo 0 >"$SOAK_DIR/sent-room"
@@ -139,15 +141,17 @@ send() {  # from, body
   curl -s --max-time 5 -X POST "http://127.0.0.1:$HTTP_PORT/demo/chat/send" --data-urlencode "from=$1" \
     --data-urlencode "to=10001" --data-urlencode "body=$2" | grep -qv 'relay offline'
 }
+# A counter is replaced whole (written aside, then renamed): the probe never reads one half written.
+count() { echo "$1" >"$SOAK_DIR/$2.new" && mv "$SOAK_DIR/$2.new" "$SOAK_DIR/$2"; }
 rm -f "$SOAK_DIR/stop-traffic"
 (
   private=0 room=0 tick=0
   while [ ! -e "$SOAK_DIR/stop-traffic" ]; do
     if send 20001 "{\"type\":\"1\",\"message\":\"soak-p-$((private + 1))\"}"; then
-      private=$((private + 1)); echo "$private" >"$SOAK_DIR/sent-private"
+      private=$((private + 1)); count "$private" sent-private
     fi
     if [ $((tick % 2)) = 0 ] && send 103 "{\"type\":\"1\",\"message\":\"soak-r-$((room + 1))\",\"codeProduct\":\"102\",\"idCircle\":\"31\",\"codeUser\":\"20101\",\"nameUser\":\"同学1\",\"timestamp\":\"$(date +%s%3N)\",\"isCircleOwner\":\"0\",\"isCircleManager\":\"0\"}"; then
-      room=$((room + 1)); echo "$room" >"$SOAK_DIR/sent-room"
+      room=$((room + 1)); count "$room" sent-room
     fi
     tick=$((tick + 1))
     sleep 1

@@ -265,6 +265,9 @@ void AppDelegate::clearCacheFile() {
         store.setDouble(now, "lastclearfilecache");
     }
     if (folderSize(GXFileManager::pathForHead()) > kHeadCacheLimit) GXFileManager::clearHeadCache();
+    // What the clearing left keeps the picture caches' limit from this run's start, not only from
+    // its first download.
+    GXFileManager::keepCachesWithinLimit();
 }
 
 quint64 AppDelegate::folderSize(const QString& path) {

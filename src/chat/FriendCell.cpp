@@ -88,8 +88,12 @@ void FriendCell::showCertification() {
     if (address.isEmpty()) return;
     const QUrl url(address);
     if (GXFileManager::isFileExist(url)) {
-        const QImage image(GXFileManager::filePathForURL(url));
-        if (!image.isNull()) _ivCertification->setImage(pf::Image(image));
+        const QString path = GXFileManager::filePathForURL(url);
+        const QImage image(path);
+        if (!image.isNull()) {
+            _ivCertification->setImage(pf::Image(image));
+            GXFileManager::noteRead(path);
+        }
         return;
     }
     QPointer<FriendCell> self(this);

@@ -179,8 +179,12 @@ void GXChatCell::showCertification(const QString& address) {
     const QUrl url(address);
     if (GXFileManager::isFileExist(url)) {
         // A cached file that is no picture leaves the badge as it is.
-        const QImage image(GXFileManager::filePathForURL(url));
-        if (!image.isNull()) _ivCertification->setImage(pf::Image(image));
+        const QString path = GXFileManager::filePathForURL(url);
+        const QImage image(path);
+        if (!image.isNull()) {
+            _ivCertification->setImage(pf::Image(image));
+            GXFileManager::noteRead(path);
+        }
         return;
     }
     QPointer<GXChatCell> self(this);

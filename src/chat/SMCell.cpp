@@ -290,6 +290,7 @@ void SMCell::loadPicture(pf::ImageView* view, const QString& placeholder, const 
             const QImage image(path);
             if (!image.isNull()) {
                 view->setImage(pf::Image(reduced(image, box, reduce), reduce ? 2.0 : 1.0));
+                GXFileManager::noteRead(path);
                 return;
             }
             QFile::remove(path);

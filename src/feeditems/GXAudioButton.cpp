@@ -10,7 +10,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "services/GXFileManager.h"
-#include "services/GXHTTPRequest.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -188,7 +187,7 @@ void GXAudioButton::downloadAudio() {
         _activity->stopAnimating();
         return;
     }
-    if (_request) _request->clearDelegatesAndCancel();
+    _request.cancel();
     // Voice notes come from the file server: only web addresses are fetched.
     const QString scheme = _url.scheme().toLower();
     if (_localPath.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -196,32 +195,25 @@ void GXAudioButton::downloadAudio() {
         _activity->stopAnimating();
         return;
     }
-    _request = GXHTTPRequest::requestWithURL(_url);
-    _request->setNeedSessionCheck(false);
-    _request->setDownloadDestinationPath(_localPath);
-    _request->setTimeOutSeconds(GXFileManager::timeoutSeconds());
-    _request->setOwner(this);
-    _request->setCompletionBlock([this](GXHTTPRequest&) {
-        _request.reset();
-        _activity->stopAnimating();
-        setupPlayer();
-        play(false);
-    });
-    _request->setFailedBlock([this](GXHTTPRequest&) {
-        _request.reset();
-        _activity->stopAnimating();
-        ++_failCount;
-        qCInfo(lcVoice) << "voice note not downloaded";
-    });
     _activity->startAnimating();
-    _request->startAsynchronous();
+    // Through the file cache: a note kept in the picture cache counts towards its limit.
+    _request = GXFileManager::download(_url, _localPath, GXFileManager::timeoutSeconds(), this,
+                                       [this](const ServiceFailure& failure) {
+                                           _request.reset();
+                                           _activity->stopAnimating();
+                                           if (failure) {
+                                               ++_failCount;
+                                               qCInfo(lcVoice) << "voice note not downloaded";
+                                               return;
+                                           }
+                                           setupPlayer();
+                                           play(false);
+                                       });
 }
 
 void GXAudioButton::stopPlayer() {
-    if (_request) {
-        _request->clearDelegatesAndCancel();
-        _request.reset();
-    }
+    _request.cancel();
+    _request.reset();
     stopCounting();
     if (_player) {
         _player->stop();

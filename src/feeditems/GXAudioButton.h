@@ -2,6 +2,7 @@
 
 #include "feeditems/AttachButton.h"
 #include "platform/Clock.h"
+#include "services/PendingCall.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +15,6 @@ namespace pf {
 class ActivityIndicatorView;
 class AudioFilePlayer;
 }  // namespace pf
-class GXHTTPRequest;
 
 // The attachment row that plays a voice note: a tap downloads the file when it is not there yet,
 // plays it with a horn animation and the elapsed time in the title; a second tap pauses, a third
@@ -42,7 +42,7 @@ public:
     bool isIpodPlaying() const { return _isIpodPlaying; }
     bool isPlaying() const;
     bool hasPlayer() const { return _player != nullptr; }
-    const std::shared_ptr<GXHTTPRequest>& request() const { return _request; }
+    const PendingCall& request() const { return _request; }
 
     // The local file's length as "mm:ss", capped at the "audioSeconds" allowance (30 s without).
     QString strDuration() const;
@@ -77,5 +77,5 @@ private:
     QUrl _url;
     QString _localPath;
     QString _audioDuraton;
-    std::shared_ptr<GXHTTPRequest> _request;
+    PendingCall _request;
 };

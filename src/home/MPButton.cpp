@@ -32,8 +32,12 @@ void MPButton::refresh() {
 void MPButton::loadImage() {
     if (!_shortcut || _shortcut->iconurl.isEmpty()) return showDefaultImage();
     const QUrl url(_shortcut->iconurl);
-    const pf::Image cached = pf::Image::fromFile(GXFileManager::filePathForURL(url));
-    if (!cached.isNull()) return ivIcon()->setImage(cached);
+    const QString path = GXFileManager::filePathForURL(url);
+    const pf::Image cached = pf::Image::fromFile(path);
+    if (!cached.isNull()) {
+        GXFileManager::noteRead(path);
+        return ivIcon()->setImage(cached);
+    }
     // Downloaded once into the cache; a tile gone meanwhile hears nothing.
     QPointer<MPButton> self(this);
     GXFileManager::downloadToCache(url, GXFileManager::Folder::FileCache, this, [self](const QString& path) {

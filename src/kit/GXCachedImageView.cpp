@@ -43,6 +43,8 @@ bool GXCachedImageView::loadLocal() {
         return false;
     }
     _imgView->setImage(image);
+    // On screen: the picture cache keeps it before what nobody looks at.
+    GXFileManager::noteRead(_localFilePath);
     return true;
 }
 

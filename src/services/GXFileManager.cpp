@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -270,6 +271,30 @@ std::optional<GXFileManager::Folder> trimmedFolderOf(const QString& destination)
 }
 
 }  // namespace
+
+QString GXFileManager::storeInCache(const QUrl& url, Folder folder, const QByteArray& bytes) {
+    const QString path = filePathForURL(url, folder);
+    if (path.isEmpty() || bytes.isEmpty()) return {};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCInfo(lcFileCache) << "not stored:" << file.errorString();
+        return {};
+    }
+    noteWritten(folder, path);
+    return path;
+}
+
+void GXFileManager::noteRead(const QString& path) {
+    if (!trimmedFolderOf(path)) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
+void GXFileManager::keepCachesWithinLimit() {
+    const qint64 limit = GXBuildManager::pictureCacheMaxBytes();
+    for (const Folder folder : {Folder::FileCache, Folder::Head}) keepWithinLimit(folder, limit);
+}
 
 double GXFileManager::timeoutSeconds() {
     return pf::Reachability::shared().currentReachabilityStatus() ==

@@ -61,6 +61,16 @@ public:
     // The cached picture of any folder, with the same rule.
     static QImage imageWithURL(const QUrl& url, Folder folder);
 
+    // Writes bytes as the cache file of url in folder (a picture the user just uploaded, shown
+    // from the cache before anything downloads it), replacing the file whole; it counts towards a
+    // trimmed folder's limit as a download does. The file's path, or empty when nothing was
+    // written.
+    static QString storeInCache(const QUrl& url, Folder folder, const QByteArray& bytes);
+    // A cache file that a view reads by its path (decoding it itself) is used as by a read through
+    // this class: the trimmed folders then keep it before the files nobody looked at since. A
+    // path outside the trimmed folders, or of no file, is left as it is.
+    static void noteRead(const QString& path);
+
     static bool deleteFile(const QUrl& url);
     static bool deleteChatFile(const QUrl& url);
     static bool deleteHead(const QUrl& url);
@@ -68,9 +78,13 @@ public:
     // The picture cache and the avatar cache keep within limitBytes: past it, the least recently
     // used files go first (a read counts as a use) until three quarters of it remain. Chat media,
     // which the chat history points at, and the offline folder are never trimmed. Called after
-    // every download into a trimmed folder (downloadToCache, and download with a destination
-    // there) with GXBuildManager::pictureCacheMaxBytes().
+    // every write into a trimmed folder (downloadToCache, download with a destination there,
+    // storeInCache) with GXBuildManager::pictureCacheMaxBytes().
     static void keepWithinLimit(Folder folder, qint64 limitBytes);
+    // Both trimmed folders within GXBuildManager::pictureCacheMaxBytes(), whatever an earlier run
+    // left in them (the launch calls it, so that the limit holds from one run to the next even
+    // before the first download).
+    static void keepCachesWithinLimit();
 
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.
     static double timeoutSeconds();

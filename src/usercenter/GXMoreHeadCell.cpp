@@ -21,8 +21,6 @@
 #include "users/GXUser.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -222,9 +220,11 @@ void GXMoreHeadCell::uploadHead(const QImage& image) {
                 _headImageURL = file.filePath;
                 const QUrl url(_headImageURL);
                 if (url.isValid() && !url.isRelative()) {
-                    const QString path = GXFileManager::headFilePathForURL(url);
-                    QDir().mkpath(QFileInfo(path).absolutePath());
-                    image.save(path, "JPEG", 100);
+                    QByteArray jpeg;
+                    QBuffer out(&jpeg);
+                    out.open(QIODevice::WriteOnly);
+                    image.save(&out, "JPEG", 100);
+                    GXFileManager::storeInCache(url, GXFileManager::Folder::Head, jpeg);
                 }
             }
             if (failure || file.fileId.isEmpty()) {

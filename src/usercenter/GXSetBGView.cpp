@@ -18,9 +18,6 @@
 #include "userrows/UserProfileService.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -186,12 +183,8 @@ void GXSetBGView::uploadImage(const QImage& image) {
                 return;
             }
             const QUrl url(_strImage);
-            if (url.isValid() && !url.isRelative()) {
-                const QString path = GXFileManager::filePathForURL(url);
-                QDir().mkpath(QFileInfo(path).absolutePath());
-                QFile out(path);
-                if (out.open(QIODevice::WriteOnly)) out.write(jpeg);
-            }
+            if (url.isValid() && !url.isRelative())
+                GXFileManager::storeInCache(url, GXFileManager::Folder::FileCache, jpeg);
             updateBGImage(file.fileId);
         }));
 }

@@ -21,8 +21,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace M = UserCenterMetrics;
@@ -37,11 +35,14 @@ QByteArray uploadPng(const QImage& image) {
     return bytes;
 }
 
-// The picked picture written where the header or the wall will look for the uploaded address.
-void uploadIntoCache(const QImage& image, const QString& path) {
-    if (path.isEmpty()) return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    image.save(path, "JPEG", 100);
+// The picked picture written where the header or the wall will look for the uploaded address,
+// within the cache's limit like any picture it holds.
+void uploadIntoCache(const QImage& image, const QUrl& url, GXFileManager::Folder folder) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    GXFileManager::storeInCache(url, folder, bytes);
 }
 
 bool uploadAddress(const QString& text) {
@@ -146,7 +147,7 @@ void GXUserCenterRootViewController::uploadHeadToServer(const QImage& image) {
             if (!failure) {
                 _strImage = file.filePath;
                 if (uploadAddress(_strImage))
-                    uploadIntoCache(_pickedImage, GXFileManager::headFilePathForURL(QUrl(_strImage)));
+                    uploadIntoCache(_pickedImage, QUrl(_strImage), GXFileManager::Folder::Head);
             }
             if (failure || file.fileId.isEmpty()) {
                 revertHead();
@@ -207,7 +208,7 @@ void GXUserCenterRootViewController::uploadImageToServer(
             _strImage = file.filePath;
             photo->photoidNew = file.fileId;
             if (uploadAddress(_strImage))
-                uploadIntoCache(image, GXFileManager::filePathForURL(QUrl(_strImage)));
+                uploadIntoCache(image, QUrl(_strImage), GXFileManager::Folder::FileCache);
             if (!photo->mdlPhotoId.isEmpty())
                 updateImagePhotoWall(photo);
             else

@@ -8,7 +8,10 @@
 #include "services/ApplicationContext.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -337,6 +340,54 @@ TEST_F(AppDelegateLaunchTest, CacheTrimmingBoundaries) {
         EXPECT_DOUBLE_EQ(defaults().doubleForKey("lastclearfilecache"), c.timeReset ? now : last);
         application.reset();
         flush();
+    }
+}
+
+// The picture caches keep their bound from one run to the next: what an earlier run left past it
+// (a bound lowered since, files of an older version) is trimmed as the next run starts, least
+// recently used first, before any download.
+class AppDelegateCacheBoundTest : public AppDelegateLaunchTest {
+protected:
+    static constexpr qint64 kBound = 20000;
+    void SetUp() override {
+        configuration = {{"picturecachemaxbytes", QString::number(kBound)}};
+        AppDelegateLaunchTest::SetUp();
+    }
+};
+
+TEST_F(AppDelegateCacheBoundTest, ThePictureCachesKeepTheirBoundFromOneRunToTheNext) {
+    using Folder = GXFileManager::Folder;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+    const struct {
+        const char* name;
+        Folder folder;
+    } runs[] = {{"the picture cache", Folder::FileCache},
+                {"the avatar cache", Folder::Head},
+                {"the picture cache again, a run later", Folder::FileCache}};
+    for (const auto& [name, folder] : runs) {
+        SCOPED_TRACE(name);
+        // Ten files of 3000 bytes used an hour apart, oldest first: 30000 bytes.
+        QStringList left;
+        for (int i = 0; i < 10; ++i) {
+            const QString path =
+                GXFileManager::filePathForURL(QUrl(QString("http://x/left%1.png").arg(i)), folder);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(3000, 'x'));
+            file.flush();
+            file.setFileTime(start.addSecs(3600 * i), QFileDevice::FileModificationTime);
+            left << path;
+        }
+        launch();
+        qint64 total = 0;
+        for (const QFileInfo& info : QDir(GXFileManager::pathFor(folder)).entryInfoList(QDir::Files))
+            total += info.size();
+        EXPECT_LE(total, kBound);
+        EXPECT_FALSE(QFile::exists(left.first()));
+        EXPECT_TRUE(QFile::exists(left.last()));
+        application.reset();
+        flush();
+        QDir(GXFileManager::pathFor(folder)).removeRecursively();
     }
 }
 

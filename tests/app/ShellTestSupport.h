@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(thrift.start());
         const QString base = server.baseUrl();
-        const QVariantMap config{
+        QVariantMap config{
             {"mainservicehost", base},
             {"pushservicehost", base},
             {"snsservicehost", base},
@@ -72,6 +72,7 @@ protected:
             {"tarvelpushclientkey", "push-key"},
             {"passwordaeskey", kAesKey},
         };
+        config.insert(configuration);
         context.emplace(config);
         ServiceAccess::setUp();
         pf::PushService::resetForTesting();
@@ -138,6 +139,8 @@ protected:
     testing_support::ManualClock clock;
     peers::HttpTestServer server;
     peers::ThriftTestServer thrift;
+    // Settings the configuration adds or replaces (set before SetUp).
+    QVariantMap configuration;
     std::optional<testing_support::ScopedApplicationContext> context;
     std::unique_ptr<pf::Application> application;
     AppDelegate* delegate = nullptr;

@@ -33,6 +33,11 @@ void ManualClock::advance(qint64 ms) {
     spin();
 }
 
+void ManualClock::advanceBeforeAnswers(qint64 ms) {
+    spin();
+    pf::Clock::shared().advance(ms);
+}
+
 void spin() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -20,6 +20,11 @@ public:
     ManualClock& operator=(const ManualClock&) = delete;
     // Advances the clock, letting posted main-thread work run before and after.
     void advance(qint64 ms);
+    // Lets posted main-thread work run, then advances the clock and returns without turning the
+    // loop: what the due work started is seen running, since an answer from another thread (a
+    // peer's reply) reaches the main thread only when the loop turns. After advance() such an
+    // answer may already be in, or not, as the threads happen to run.
+    void advanceBeforeAnswers(qint64 ms);
 };
 
 // Runs the Qt event loop until done() is true or timeoutMs of real time passed; returns done().

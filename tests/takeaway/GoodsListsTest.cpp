@@ -296,7 +296,9 @@ TEST_F(GoodsCommentsTest, PullDownWaitsAndAFailedReloadSaysNothing) {
     settle();
     EXPECT_EQ(calls("oProductService", "queryTProductAssessing"), before);
     EXPECT_FALSE(view->list()->isLoading());
-    clock.advance(1);
+    // The reload starts as the clock passes the half second; the peer's refusal may be back by the
+    // loop's next turn, so the load is looked at before the loop turns.
+    clock.advanceBeforeAnswers(1);
     EXPECT_TRUE(view->list()->isLoading());
     ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
     settle();

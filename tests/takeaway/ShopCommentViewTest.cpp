@@ -141,11 +141,9 @@ TEST_F(ShopCommentViewTest, PullDownWaitsAndAFailedReloadSaysNothing) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(calls("oShopIndexService", "queryShopAssessing"), before);
     EXPECT_FALSE(view->list()->isLoading());
-    // The reload starts as the clock passes the half second. Its answer comes back through the
-    // event loop, and the peer's refusal may be in before the loop's next turns are over: the load
-    // is seen running before the loop turns.
-    testing_support::spin();
-    pf::Clock::shared().advance(1);
+    // The reload starts as the clock passes the half second; the peer's refusal may be back by the
+    // loop's next turn, so the load is looked at before the loop turns.
+    clock.advanceBeforeAnswers(1);
     EXPECT_TRUE(view->list()->isLoading());
     ASSERT_TRUE(testing_support::spinUntil([&] { return !view->list()->isLoading(); }));
     ASSERT_TRUE(settle());

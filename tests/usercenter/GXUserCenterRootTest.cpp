@@ -4,7 +4,9 @@
 #include "UserCenterScreenTest.h"
 
 #include "emoji/OISingleView.h"
+#include "feeditems/GXAudioButton.h"
 #include "kit/GXAppContext.h"
+#include "kit/GXCachedImageView.h"
 #include "kit/GXNavigationBar.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/UIImageScale.h"
@@ -24,6 +26,7 @@
 #include "platform/UserDefaults.h"
 #include "services/CommunityCall.h"
 #include "services/GXFileManager.h"
+#include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
 #include "session/GXUserCenterModel.h"
 #include "usercenter/CellUserPhoto.h"
@@ -39,10 +42,12 @@
 #include "userrows/SocialInfoButton.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QPointer>
 
 namespace {
 
@@ -801,6 +806,176 @@ TEST_F(GXUserCenterRootTest, AHiddenBackgroundSetterGoesOnceItsRequestsHaveEnded
     EXPECT_FALSE(home.backgroundOf(kMe).isEmpty());
     EXPECT_TRUE(shell.model->strbgimg.endsWith(home.backgroundOf(kMe)));
     EXPECT_EQ(GXActivity::counter(), 0);
+}
+
+// The picture caches hold their bound whoever writes into them: each road below writes a file into a
+// cache filled to just under the bound, and the least recently used file makes room. A cached file
+// that a view reads by its path counts as used, so what is on screen is not the first to go.
+class PictureCacheBoundTest : public GXUserCenterRootTest {
+protected:
+    static constexpr qint64 kBound = 20000;
+    static constexpr int kFillers = 10;
+
+    void SetUp() override {
+        configuration = {{"picturecachemaxbytes", QString::number(kBound)}};
+        GXUserCenterRootTest::SetUp();
+    }
+    static void waitForDownloads() {
+        ASSERT_TRUE(testing_support::spinUntil(
+            [] { return GXHTTPQueue::shared().runningCount() + GXHTTPQueue::shared().waitingCount() == 0; }));
+    }
+    // Beside the screen's own pictures (kept, so that nothing fetches them again), pictures last
+    // used an hour apart a day ago, oldest first, fill the folder to 100 bytes under the bound.
+    QStringList fill(GXFileManager::Folder folder) {
+        waitForDownloads();
+        QStringList paths;
+        for (int i = 0; i < kFillers; ++i)
+            paths << GXFileManager::filePathForURL(server.url(QString("/old/%1.png").arg(i)), folder);
+        for (const QString& path : paths) QFile::remove(path);
+        const qint64 each = (kBound - 100 - folderBytes(folder)) / kFillers;
+        EXPECT_GT(each, 200);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+        const QByteArray bytes = png(Qt::gray);
+        for (int i = 0; i < kFillers; ++i) {
+            QFile file(paths[i]);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes + QByteArray(each - bytes.size(), '\0'));  // after the picture's end: ignored
+            file.flush();
+            file.setFileTime(start.addSecs(3600 * i), QFileDevice::FileModificationTime);
+        }
+        GXFileManager::keepWithinLimit(folder, kBound);  // as the launch finds it: nothing goes
+        return paths;
+    }
+    // A picture of 2000 bytes downloaded into the folder, as the next screen would.
+    void downloadInto(GXFileManager::Folder folder) {
+        const QUrl url = server.url("/new.png");
+        server.reply("GET", "/new.png", Reply::raw(QByteArray(2000, 'x'), "image/png"));
+        bool done = false;
+        GXFileManager::download(url, GXFileManager::filePathForURL(url, folder), 10, nullptr,
+                                [&](const ServiceFailure&) { done = true; });
+        ASSERT_TRUE(testing_support::spinUntil([&] { return done; }));
+        EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(url, folder)));
+    }
+    static qint64 folderBytes(GXFileManager::Folder folder) {
+        qint64 total = 0;
+        for (const QFileInfo& info : QDir(GXFileManager::pathFor(folder)).entryInfoList(QDir::Files))
+            total += info.size();
+        return total;
+    }
+    // A voice note of five AAC frames, as the file server sends it.
+    static QByteArray voiceNote() {
+        constexpr int kFrame = 400;
+        QByteArray frame(kFrame, '\0');
+        const char header[] = {char(0xff),
+                               char(0xf1),
+                               char(0x50),
+                               char(0x80 | (kFrame >> 11)),
+                               char((kFrame >> 3) & 0xff),
+                               char(((kFrame & 7) << 5) | 0x1f),
+                               char(0xfc)};
+        frame.replace(0, 7, QByteArray(header, 7));
+        return frame.repeated(5);
+    }
+};
+
+TEST_F(PictureCacheBoundTest, EveryWriterKeepsTheBoundAndTheLeastRecentlyUsedGoesFirst) {
+    using Folder = GXFileManager::Folder;
+    auto* screen = open();
+    const pf::PickedImage small{picture(40, 40, Qt::yellow), 150 * 1024, "small.png"};
+    server.reply("GET", "/voice/note.aac", Reply::raw(voiceNote(), "audio/aac"));
+    auto record = std::make_shared<OImage>();
+    record->image = pf::Image(picture(320, 480, Qt::blue));
+    GXMoreHeadCell head;
+    head.setModelUser(shell.model.get());  // its pictures come in before the folders are filled
+    GXAudioButton note;
+    struct Row {
+        const char* name;
+        Folder folder;
+        // Writes through the road; the path of the file it wrote.
+        std::function<QString()> write;
+    } rows[] = {
+        {"a picture of the wall, uploaded", Folder::FileCache,
+         [&] {
+             screen->userPhotoCellDidPhotoClicked(screen->userPhotoCell(),
+                                                  screen->userPhotoCell()->arrView()[4]);
+             pick(screen, "从相册中选择", small);
+             return GXFileManager::filePathForURL(QUrl(shell.model->arrPhoto.last()->mdlPhotoUrl));
+         }},
+        {"the avatar, uploaded from the home", Folder::Head,
+         [&] {
+             screen->userHomeCellDidHeadClicked(nullptr);
+             pick(screen, "从相册上传", small);
+             return GXFileManager::headFilePathForURL(QUrl(shell.model->mdlUserPhotoUrl));
+         }},
+        {"the background, trimmed and saved", Folder::FileCache,
+         [&] {
+             screen->showBackgroundSetter(record);
+             QPointer<GXSetBGView> setter = screen->backgroundSetter();
+             setter->btnDone()->sendActions(pf::Control::TouchUpInside);
+             EXPECT_TRUE(testing_support::spinUntil([&] { return setter.isNull(); }));
+             settle();
+             return GXFileManager::filePathForURL(QUrl(shell.model->strbgimg));
+         }},
+        {"the avatar, uploaded from the alternative header", Folder::Head,
+         [&] {
+             head.handlePicked(pf::PickedImage{picture(20, 20, Qt::red), 100, "a.png"});
+             settle();
+             return GXFileManager::headFilePathForURL(QUrl(shell.model->mdlUserPhotoUrl));
+         }},
+        {"a voice note, played", Folder::FileCache,
+         [&] {
+             const QUrl url = server.url("/voice/note.aac");
+             note.setLocalPath(GXFileManager::filePathForURL(url));
+             note.setUrl(url);
+             note.play();
+             EXPECT_TRUE(testing_support::spinUntil([&] { return !note.request(); }));
+             EXPECT_TRUE(note.hasPlayer()) << "the note opened";
+             return note.localPath();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList old = fill(row.folder);
+        const QString written = row.write();
+        waitForDownloads();
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_LE(folderBytes(row.folder), kBound);
+        EXPECT_FALSE(QFile::exists(old[0])) << "the least recently used goes first";
+        EXPECT_TRUE(QFile::exists(old.last()));
+    }
+}
+
+TEST_F(PictureCacheBoundTest, APictureReadByItsPathIsKeptBeforeTheOthers) {
+    using Folder = GXFileManager::Folder;
+    struct Row {
+        const char* name;
+        Folder folder;
+        // Shows the cached file at path as the screen would; false when nothing was shown.
+        std::function<bool(const QString& path)> show;
+    } rows[] = {
+        {"a cached image view, from the picture cache", Folder::FileCache,
+         [](const QString& path) {
+             GXCachedImageView view(QRectF(0, 0, 40, 40));
+             view.setLocalFilePath(path);
+             return view.loadLocal();
+         }},
+        {"a cached image view, from the avatar cache", Folder::Head,
+         [](const QString& path) {
+             GXCachedImageView view(QRectF(0, 0, 40, 40));
+             view.setLocalFilePath(path);
+             return view.loadLocal();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList old = fill(row.folder);
+        ASSERT_TRUE(row.show(old[0]));
+        downloadInto(row.folder);  // the next picture that comes in makes room
+        EXPECT_LE(folderBytes(row.folder), kBound);
+        EXPECT_TRUE(QFile::exists(old[0])) << "on screen, so used last";
+        EXPECT_FALSE(QFile::exists(old[1]));
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -32,7 +33,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server.start());
-        context.emplace(testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl()));
+        context.emplace(
+            testing_support::ScopedApplicationContext::testConfiguration(server.baseUrl(), configuration));
         GXActivity::resetForTesting();
         GXSessionState::setUserCode(kMe);
         resetPeer();
@@ -78,6 +80,8 @@ protected:
     // The toasts shown since the last call (taken off the window).
     QStringList toasts() { return testing_support::takeToasts(*window); }
 
+    // Settings the test configuration adds or replaces (set before SetUp).
+    QVariantMap configuration;
     peers::HttpTestServer server;
     std::unique_ptr<peers::UserCenterPeer> peer;
     std::optional<testing_support::ScopedApplicationContext> context;
