@@ -37,9 +37,10 @@ namespace {
 // screens, long enough that a second of the application's time takes few real waits.
 constexpr int kStepMs = 100;
 
-// The rectangle of the view that its ancestors let show, in window points.
+// The rectangle of the view's frame that its ancestors let show, in window points (a widget also
+// holds the subviews that overhang its view).
 QRectF clippedRect(const pf::View* view, const QWidget* window) {
-    QRectF rect(QPointF(view->mapTo(window, QPoint(0, 0))), QSizeF(view->size()));
+    QRectF rect(QPointF(view->mapTo(window, QPoint(0, 0))) + view->drawingOffset(), view->frame().size());
     for (const QWidget* up = view->parentWidget(); up && up != window; up = up->parentWidget()) {
         rect &= QRectF(QPointF(up->mapTo(window, QPoint(0, 0))), QSizeF(up->size()));
     }
@@ -54,6 +55,7 @@ const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
         auto* child = qobject_cast<const QWidget*>(*it);
         if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
             continue;
+        if (!child->mask().isEmpty() && !child->mask().contains(point - child->pos())) continue;
         return drawnAt(child, point - child->pos());
     }
     return parent;
