@@ -4,6 +4,8 @@
 #include "platform/Keyboard.h"
 #include "platform/ViewPainter.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -350,6 +352,65 @@ void View::paintEvent(QPaintEvent*) {
         p.setPen(QPen(_borderColor, _borderWidth));
         p.drawRoundedRect(r, _cornerRadius, _cornerRadius);
     }
+}
+
+namespace {
+
+// The widget drawn on top at a point of parent (its coordinates) that takes the mouse, leaving out
+// one widget and what it holds; parent itself when no child there does.
+QWidget* mouseTargetAt(QWidget* parent, const QPoint& point, const QWidget* leftOut) {
+    const QObjectList& children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || child == leftOut || child->isWindow() || child->isHidden() ||
+            child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QPoint inChild = point - child->pos();
+        if (!child->rect().contains(inChild) ||
+            (!child->mask().isEmpty() && !child->mask().contains(inChild)))
+            continue;
+        return mouseTargetAt(child, inChild, leftOut);
+    }
+    return parent;
+}
+
+bool redirectingTouch = false;
+
+}  // namespace
+
+bool View::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool follow = type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (!press && !(follow && _touchBeneath)) return QWidget::event(event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF global = mouse->globalPosition();
+    QWidget* target = nullptr;
+    if (press) {
+        _touchBeneath = nullptr;
+        if (redirectingTouch) return QWidget::event(event);
+        // The outermost view on the way up whose frame does not hold the point: on the phone the
+        // touch never reaches into it.
+        View* outside = nullptr;
+        for (View* v = this; v && v->parentWidget(); v = v->superview()) {
+            if (!QRectF(v->_drawingOffset, v->_frame.size()).contains(v->mapFromGlobal(global))) outside = v;
+        }
+        if (!outside) return QWidget::event(event);
+        QWidget* top = outside->parentWidget();
+        while (top->parentWidget()) top = top->parentWidget();
+        target = mouseTargetAt(top, top->mapFromGlobal(global.toPoint()), outside);
+        _touchBeneath = target;
+    } else {
+        target = _touchBeneath;
+        if (type == QEvent::MouseButtonRelease) _touchBeneath = nullptr;
+    }
+    if (!target) return true;
+    QMouseEvent moved(type, target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                      mouse->modifiers());
+    redirectingTouch = true;
+    QCoreApplication::sendEvent(target, &moved);
+    redirectingTouch = false;
+    return true;
 }
 
 bool View::isFirstResponder() const { return Keyboard::shared().firstResponder() == this; }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -126,6 +127,9 @@ protected:
     void setBoundsOrigin(const QPointF& origin);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
+    // A press outside the frame of this view or of a view around it (where a subview overhangs)
+    // is not this view's: it goes to what lies beneath, with the rest of its touch.
+    bool event(QEvent* event) override;
     // Called when the view is added to or removed from a superview (nullptr).
     virtual void didMoveToSuperview() {}
 
@@ -161,6 +165,7 @@ private:
     bool _layoutPending = false;
     QRectF _cover;  // frame and overhanging subviews, in the view's own points
     bool _placingSubviews = false;
+    QPointer<QWidget> _touchBeneath;  // where a press outside the frames went
 };
 
 }  // namespace pf

@@ -1,9 +1,12 @@
 #include "platform/View.h"
 
+#include "platform/Button.h"
 #include "platform/ScrollView.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <functional>
@@ -197,34 +200,52 @@ TEST(ViewTest, SubviewsOverhangingTheirSuperviewAreDrawnUnlessItClips) {
     }
 }
 
-TEST(ViewTest, AnOverhangTakesTouchesOnlyWhereASubviewStands) {
-    // A holder with a box hanging out of its lower right corner, over a sibling that fills the
-    // root: the box takes the touches where it stands, the sibling those beside it, even within
-    // the rectangle around the holder and the box.
+TEST(ViewTest, AnOverhangIsDrawnButTakesNoTouchesOutsideItsSuperview) {
+    // A holder with a button hanging out of its lower right corner, over a button that fills the
+    // root: as on the phone, a touch reaches the hanging button only within the holder's frame;
+    // elsewhere it goes to the button beneath, even on the drawn overhang.
     pf::View root(QRectF(0, 0, 100, 100));
-    auto* under = new pf::View(QRectF(0, 0, 100, 100), &root);
+    auto* under = new pf::Button(QRectF(0, 0, 100, 100), &root);
     auto* holder = new pf::View(QRectF(10, 10, 40, 40), &root);
-    auto* box = new pf::View(QRectF(30, 30, 30, 30), holder);
+    auto* box = new pf::Button(QRectF(30, 30, 30, 30), holder);
+    QStringList taps;
+    under->addAction(pf::Control::TouchUpInside, [&](pf::Control*) { taps << "under"; });
+    box->addAction(pf::Control::TouchUpInside, [&](pf::Control*) { taps << "box"; });
+    const auto tap = [&](const QPoint& at) {
+        taps.clear();
+        QWidget* target = root.childAt(at);
+        if (!target) target = &root;
+        const QPoint local = target->mapFrom(&root, at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QCoreApplication::sendEvent(target, &release);
+        return taps;
+    };
     const struct {
         const char* name;
         QPoint point;
-        const QWidget* taker;
+        QStringList taps;
     } touches[] = {
-        {"in the holder", {20, 20}, holder},
-        {"on the box inside the holder", {45, 45}, box},
-        {"on the box outside the holder", {65, 65}, box},
-        {"beside the box, right of the holder", {65, 20}, under},
-        {"beside the box, below the holder", {20, 65}, under},
+        {"on the box inside the holder", {45, 45}, {"box"}},
+        {"on the box outside the holder", {65, 65}, {"under"}},
+        {"beside the box, right of the holder", {65, 20}, {"under"}},
+        {"beside the box, below the holder", {20, 65}, {"under"}},
     };
     const auto check = [&](const char* step) {
         SCOPED_TRACE(step);
         for (const auto& t : touches) {
             SCOPED_TRACE(t.name);
-            EXPECT_EQ(root.childAt(t.point), t.taker);
+            EXPECT_EQ(tap(t.point), t.taps);
         }
     };
     check("overhanging");
-    // Moved inside, then hidden: the holder's widget is its frame again.
+    // The overhang is the hanging button's in the window's widgets (it is drawn there)...
+    EXPECT_EQ(root.childAt(QPoint(65, 65)), box);
+    EXPECT_EQ(root.childAt(QPoint(65, 20)), under);
+    // ...until it moves inside or hides: the holder's widget is its frame again.
     box->setFrame(QRectF(5, 5, 10, 10));
     EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
     EXPECT_TRUE(holder->mask().isEmpty());
