@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,7 +16,11 @@
 
 namespace pf {
 
+// Sends the presses that land on an overhang to what lies beneath (installed with the first view).
+void watchOverhangTouches();
+
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame) {
+    watchOverhangTouches();
     setAttribute(Qt::WA_NoSystemBackground, true);
     if (auto* superview = qobject_cast<View*>(parent)) {
         superview->_subviews.append(this);
@@ -374,43 +379,69 @@ QWidget* mouseTargetAt(QWidget* parent, const QPoint& point, const QWidget* left
     return parent;
 }
 
-bool redirectingTouch = false;
-
 }  // namespace
 
-bool View::event(QEvent* event) {
-    const QEvent::Type type = event->type();
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    const bool follow = type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
-    if (!press && !(follow && _touchBeneath)) return QWidget::event(event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPointF global = mouse->globalPosition();
-    QWidget* target = nullptr;
-    if (press) {
-        _touchBeneath = nullptr;
-        if (redirectingTouch) return QWidget::event(event);
-        // The outermost view on the way up whose frame does not hold the point: on the phone the
-        // touch never reaches into it.
-        View* outside = nullptr;
-        for (View* v = this; v && v->parentWidget(); v = v->superview()) {
-            if (!QRectF(v->_drawingOffset, v->_frame.size()).contains(v->mapFromGlobal(global))) outside = v;
+// A press outside the frame of the view it lands on or of a view around it (where a subview
+// overhangs) is not theirs, as on the phone: it goes to what lies beneath, with the rest of its
+// touch. Watched on the whole application, before the views' gesture recognizers see it.
+class OverhangTouches final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        const bool follow = type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+        if (!press && !follow) return false;
+        auto* view = qobject_cast<View*>(watched);
+        if (!view || _redirecting) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF global = mouse->globalPosition();
+        QWidget* target = nullptr;
+        if (press) {
+            _source = nullptr;
+            _target = nullptr;
+            // The outermost view on the way up whose frame does not hold the point: on the phone
+            // the touch never reaches into it.
+            View* outside = nullptr;
+            for (View* v = view; v && v->parentWidget(); v = v->superview()) {
+                if (!QRectF(v->_drawingOffset, v->_frame.size()).contains(v->mapFromGlobal(global)))
+                    outside = v;
+            }
+            if (!outside) return false;
+            QWidget* top = outside->parentWidget();
+            while (top->parentWidget()) top = top->parentWidget();
+            target = mouseTargetAt(top, top->mapFromGlobal(global.toPoint()), outside);
+            _source = view;
+            _target = target;
+        } else {
+            if (!_source || watched != _source) return false;
+            target = _target;
+            if (type == QEvent::MouseButtonRelease) _source = nullptr;
         }
-        if (!outside) return QWidget::event(event);
-        QWidget* top = outside->parentWidget();
-        while (top->parentWidget()) top = top->parentWidget();
-        target = mouseTargetAt(top, top->mapFromGlobal(global.toPoint()), outside);
-        _touchBeneath = target;
-    } else {
-        target = _touchBeneath;
-        if (type == QEvent::MouseButtonRelease) _touchBeneath = nullptr;
+        if (!target) return true;
+        QMouseEvent moved(type, target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                          mouse->modifiers());
+        _redirecting = true;
+        QCoreApplication::sendEvent(target, &moved);
+        _redirecting = false;
+        return true;
     }
-    if (!target) return true;
-    QMouseEvent moved(type, target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
-                      mouse->modifiers());
-    redirectingTouch = true;
-    QCoreApplication::sendEvent(target, &moved);
-    redirectingTouch = false;
-    return true;
+
+private:
+    QPointer<QObject> _source;
+    QPointer<QWidget> _target;
+    bool _redirecting = false;
+};
+
+void watchOverhangTouches() {
+    static const bool watched = [] {
+        QCoreApplication* const app = QCoreApplication::instance();
+        if (app) app->installEventFilter(new OverhangTouches(app));
+        return app != nullptr;
+    }();
+    Q_UNUSED(watched);
 }
 
 bool View::isFirstResponder() const { return Keyboard::shared().firstResponder() == this; }

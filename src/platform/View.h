@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -127,13 +126,12 @@ protected:
     void setBoundsOrigin(const QPointF& origin);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
-    // A press outside the frame of this view or of a view around it (where a subview overhangs)
-    // is not this view's: it goes to what lies beneath, with the rest of its touch.
-    bool event(QEvent* event) override;
+
     // Called when the view is added to or removed from a superview (nullptr).
     virtual void didMoveToSuperview() {}
 
 private:
+    friend class OverhangTouches;
     void applyGeometry();
     // The rectangle this view and the subviews it lets overhang it cover, in its own points.
     QRectF coverOfSubviews() const;
@@ -165,7 +163,6 @@ private:
     bool _layoutPending = false;
     QRectF _cover;  // frame and overhanging subviews, in the view's own points
     bool _placingSubviews = false;
-    QPointer<QWidget> _touchBeneath;  // where a press outside the frames went
 };
 
 }  // namespace pf
