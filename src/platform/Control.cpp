@@ -91,7 +91,8 @@ void Control::mousePressEvent(QMouseEvent* event) {
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
     if (!_tracking) return;
-    const QRectF slop = QRectF(rect()).adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    const QRectF slop =
+        QRectF(drawingOffset(), frame().size()).adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
     setHighlighted(slop.contains(event->position()));
 }
 
@@ -99,7 +100,8 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
     if (!_tracking) return;
     _tracking = false;
     QPointer<Control> self(this);
-    const QRectF slop = QRectF(rect()).adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    const QRectF slop =
+        QRectF(drawingOffset(), frame().size()).adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
     const bool inside = slop.contains(event->position());
     setHighlighted(false);
     sendActions(inside ? TouchUpInside : TouchUpOutside);

@@ -51,8 +51,23 @@ void Font::installApplicationFont() {
 
 double Font::lineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
 
+double Font::lineHeight(const QTextLine& line, const QFont& font) {
+    // The line's own height() is rounded up to a whole point; its ascent and descent are not.
+    return qMax(lineHeight(font), line.ascent() + line.descent() + line.leading());
+}
+
 double Font::widthOfText(const QString& text, const QFont& font) {
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+    if (text.isEmpty()) return 0;
+    // The layout a label draws with: its advances can differ from the font metrics' (bold faces).
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(kUnbounded);
+    layout.endLayout();
+    return line.isValid() ? std::ceil(line.naturalTextWidth()) : 0;
 }
 
 QSizeF Font::sizeOfText(const QString& text, const QFont& font, const QSizeF& constraint, LineBreakMode mode,
@@ -71,13 +86,12 @@ QSizeF Font::sizeOfText(const QString& text, const QFont& font, const QSizeF& co
     double usedWidth = 0;
     double y = 0;
     int lines = 0;
-    const double pitch = lineHeight(font);
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
-        const double h = pitch;
+        const double h = lineHeight(line, font);
         if (lines > 0 && y + h > heightLimit + 0.01) break;
         y += h;
         usedWidth = qMax(usedWidth, line.naturalTextWidth());

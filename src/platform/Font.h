@@ -4,6 +4,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QTextLine;
+
 namespace pf {
 
 // How text that does not fit is broken or cut.
@@ -25,12 +27,15 @@ public:
 
     // Height of one line of text in the font.
     static double lineHeight(const QFont& font);
+    // Height of a laid-out line of text in the font: the font's line height, or more where the
+    // line holds a larger font. Labels measure and draw their lines with it.
+    static double lineHeight(const QTextLine& line, const QFont& font);
     // Size of text laid out within constraint (width: where lines wrap; height: whole lines that
     // fit, at least one). maxLines 0 means no limit. Empty text measures (0, 0). Values are
     // rounded up to whole points.
     static QSizeF sizeOfText(const QString& text, const QFont& font, const QSizeF& constraint,
                              LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
-    // Width of the text on one line (no wrapping).
+    // Width of the text on one line (no wrapping), as a label draws it, rounded up to whole points.
     static double widthOfText(const QString& text, const QFont& font);
 
     static constexpr double kUnbounded = 1e7;

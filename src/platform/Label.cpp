@@ -180,21 +180,14 @@ struct Label::Laid {
 };
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const {
-    const double width = size.width() > 0 ? size.width() : Font::kUnbounded;
-    if (_numberOfLines == 1) {
-        if (_text.isEmpty()) return {0, 0};
-        const QSizeF plain(Font::widthOfText(_text, _font), std::ceil(Font::lineHeight(_font)));
-        bool fonts = false;
-        for (const Run& run : _runs) fonts = fonts || run.hasFont;
-        if (!fonts) return plain;
-        // Runs in larger fonts make the line taller (and wider) than the label's own font.
-        QString text = _text;
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const auto layout = oneLine(text, _font, _runs);
-        const QTextLine line = layout->lineAt(0);
-        return QSizeF(std::ceil(line.naturalTextWidth()), std::ceil(qMax(plain.height(), line.height())));
-    }
-    return Font::sizeOfText(_text, _font, QSizeF(width, Font::kUnbounded), _lineBreakMode, _numberOfLines);
+    if (_text.isEmpty()) return {0, 0};
+    // The lines the label draws, laid out as it draws them, in a box of the width given (one-line
+    // labels: any width) and any height.
+    const double width = size.width() > 0 && _numberOfLines != 1 ? size.width() : Font::kUnbounded;
+    const Laid laid = lay(QSizeF(width, Font::kUnbounded), false);
+    double used = 0;
+    for (const Laid::Line& line : laid.lines) used = qMax(used, line.width);
+    return QSizeF(std::ceil(qMin(used, width)), std::ceil(laid.height));
 }
 
 double Label::smallestScale() const {
@@ -205,13 +198,14 @@ double Label::smallestScale() const {
     return smallest;
 }
 
-Label::Laid Label::lay() const {
+Label::Laid Label::lay(const QSizeF& box, bool fit) const {
     Laid laid;
-    const double w = frame().width();
-    const double h = frame().height();
+    const double w = box.width();
+    const double h = box.height();
     const bool singleLine = _numberOfLines == 1;
     QString text = _text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    // One line holds the whole text: its line breaks stand as spaces.
+    text.replace(QLatin1Char('\n'), singleLine ? QChar(QLatin1Char(' ')) : QChar(QChar::LineSeparator));
     laid.full = std::make_unique<QTextLayout>(text, _font);
     QTextOption option;
     option.setWrapMode(singleLine ? QTextOption::NoWrap
@@ -222,7 +216,6 @@ Label::Laid Label::lay() const {
     laid.full->setFormats(formatsOf(_runs));
 
     // Lay out the lines that fit (always at least one), then cut the last one if text remains.
-    const double pitch = Font::lineHeight(_font);
     bool truncated = false;
     double y = 0;
     laid.full->beginLayout();
@@ -231,7 +224,7 @@ Label::Laid Label::lay() const {
         if (!line.isValid()) break;
         line.setLineWidth(singleLine ? Font::kUnbounded : w);
         // A line holding a run in a larger font is as tall as that font needs.
-        const double lh = qMax(pitch, line.height());
+        const double lh = Font::lineHeight(line, _font);
         const bool overLines = _numberOfLines > 0 && laid.lines.size() >= _numberOfLines;
         if (!laid.lines.isEmpty() && (overLines || y + lh > h + 0.5)) {
             truncated = true;
@@ -243,7 +236,7 @@ Label::Laid Label::lay() const {
     }
     laid.full->endLayout();
     laid.height = y;
-    if (laid.lines.isEmpty()) return laid;
+    if (laid.lines.isEmpty() || !fit) return laid;
 
     double room = w;
     if (singleLine) {
@@ -310,7 +303,7 @@ Label::Laid Label::lay() const {
 Label::Drawn Label::drawn() const {
     Drawn out;
     if (_text.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return out;
-    const Laid laid = lay();
+    const Laid laid = lay(frame().size(), true);
     out.scale = laid.scale;
     for (const Laid::Line& line : laid.lines) {
         if (line.layout == laid.cut.get()) {
@@ -328,7 +321,7 @@ Label::Drawn Label::drawn() const {
 void Label::paintEvent(QPaintEvent* event) {
     View::paintEvent(event);
     if (_text.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return;
-    const Laid laid = lay();
+    const Laid laid = lay(frame().size(), true);
     if (laid.lines.isEmpty()) return;
     ViewPainter p(this);
     p.setOpacity(effectiveAlpha());

@@ -82,7 +82,9 @@ protected:
 
 private:
     struct Laid;
-    Laid lay() const;
+    // The lines of the text in a box of that size; fit: scaled and cut as drawn in that box (else
+    // every line that the box's width and the number of lines allow, uncut).
+    Laid lay(const QSizeF& box, bool fit) const;
     double smallestScale() const;
 
     QString _text;

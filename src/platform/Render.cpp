@@ -1,5 +1,7 @@
 #include "platform/Render.h"
 
+#include "platform/View.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -9,7 +11,17 @@ namespace pf {
 
 QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     if (!widget || widget->width() <= 0 || widget->height() <= 0) return {};
-    const QSize pixels(int(std::ceil(widget->width() * scale)), int(std::ceil(widget->height() * scale)));
+    // A view inside another is pictured on the whole points of its frame: its widget also holds
+    // the subviews that overhang it.
+    QRect source = widget->rect();
+    if (auto* view = qobject_cast<View*>(widget); view && view->parentWidget()) {
+        const QPointF at = view->drawingOffset();
+        const int left = int(std::floor(at.x())), top = int(std::floor(at.y()));
+        source = QRect(left, top, int(std::ceil(at.x() + view->frame().width())) - left,
+                       int(std::ceil(at.y() + view->frame().height())) - top);
+        if (source.isEmpty()) return {};
+    }
+    const QSize pixels(int(std::ceil(source.width() * scale)), int(std::ceil(source.height() * scale)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -21,7 +33,7 @@ QImage Render::toImage(QWidget* widget, double scale, bool windowBackground) {
     // ViewPainter), so a half point is a whole pixel here as on the window at scale 2.
     QWidget::RenderFlags flags = QWidget::DrawChildren;
     if (windowBackground) flags |= QWidget::DrawWindowBackground;
-    widget->render(&painter, QPoint(), QRegion(), flags);
+    widget->render(&painter, QPoint(), QRegion(source), flags);
     painter.end();
     return image;
 }

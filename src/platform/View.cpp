@@ -5,8 +5,11 @@
 #include "platform/TouchHandOver.h"
 #include "platform/ViewPainter.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,7 +17,11 @@
 
 namespace pf {
 
+// Sends the presses that land on an overhang to what lies beneath (installed with the first view).
+void watchOverhangTouches();
+
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame) {
+    watchOverhangTouches();
     setAttribute(Qt::WA_NoSystemBackground, true);
     // Touches go through the one filter that decides which view they are for.
     TouchHandOver::install();
@@ -27,7 +34,11 @@ View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), _frame(frame
 View::~View() {
     // Before the subviews go: a field among them that has the keyboard hides it as it goes.
     Keyboard::shared().forgetOwner(this);
-    if (auto* sv = superview()) sv->_subviews.removeAll(this);
+    if (auto* sv = superview()) {
+        sv->_subviews.removeAll(this);
+        // A superview that held this view's overhang gives the room back.
+        if (sv->_cover != QRectF(QPointF(), sv->_frame.size())) sv->refreshCover();
+    }
 }
 
 void View::setFrame(const QRectF& frame) {
@@ -50,7 +61,15 @@ void View::setCenter(const QPointF& center) {
 void View::setBoundsOrigin(const QPointF& origin) {
     if (origin == _boundsOrigin) return;
     _boundsOrigin = origin;
-    for (View* v : _subviews) v->applyGeometry();
+    placeSubviews();
+    refreshCover();
+    update();
+}
+
+void View::setClipsToBounds(bool clips) {
+    if (clips == _clips) return;
+    _clips = clips;
+    applyGeometry();
     update();
 }
 
@@ -60,29 +79,110 @@ namespace {
 // never widen a widget by a point.
 double snapped(double v) { return std::round(v * 64) / 64; }
 
+// A subview within its superview's frame up to this much overhangs nothing.
+constexpr double kOverhangSlop = 1.0 / 128;
+
+bool holds(const QRectF& outer, const QRectF& inner) {
+    return inner.left() >= outer.left() - kOverhangSlop && inner.top() >= outer.top() - kOverhangSlop &&
+           inner.right() <= outer.right() + kOverhangSlop && inner.bottom() <= outer.bottom() + kOverhangSlop;
+}
+
 }  // namespace
 
+QRectF View::coverOfSubviews() const {
+    const QRectF own(QPointF(), _frame.size());
+    // A view on its own (a window, a picture's root) and a clipping view hold their frame only.
+    if (_clips || !parentWidget()) return own;
+    QRectF cover = own.isEmpty() ? QRectF() : own;
+    for (const View* v : _subviews) {
+        if (v->_hidden || v->_cover.isEmpty()) continue;
+        const QRectF extent = v->_cover.translated(v->_frame.topLeft() - _boundsOrigin);
+        if (!cover.isEmpty() && holds(cover, extent)) continue;
+        cover = cover.isEmpty() ? extent : cover.united(extent);
+    }
+    return cover.isEmpty() ? own : cover;
+}
+
 void View::applyGeometry() {
+    _cover = coverOfSubviews();
     // The frame's exact place in the superview's widget (which stands drawingOffset() to the left
     // and above the superview's own frame).
+    View* const sv = superview();
     QPointF origin = _frame.topLeft();
-    if (auto* sv = superview()) origin += sv->_drawingOffset - sv->_boundsOrigin;
+    if (sv) origin += sv->_drawingOffset - sv->_boundsOrigin;
     const double x = snapped(origin.x()), y = snapped(origin.y());
-    const double w = std::max(0.0, snapped(_frame.width())), h = std::max(0.0, snapped(_frame.height()));
-    // A view without a parent widget (a window, a picture's root) draws from its widget's corner.
-    const bool placed = parentWidget() != nullptr;
-    const double left = placed ? std::floor(x) : std::round(x), top = placed ? std::floor(y) : std::round(y);
-    const QPointF offset = placed ? QPointF(x - left, y - top) : QPointF();
-    // The widget: the whole points that hold the frame.
-    const QRect geometry(int(left), int(top), w > 0 ? int(std::ceil(offset.x() + w)) : 0,
-                         h > 0 ? int(std::ceil(offset.y() + h)) : 0);
+    QRect geometry;
+    QPointF offset;
+    if (parentWidget()) {
+        // The widget: the whole points that hold the frame and the subviews that overhang it.
+        const QRectF cover = _cover.translated(origin);
+        const double cx = snapped(cover.left()), cy = snapped(cover.top());
+        const double cw = std::max(0.0, snapped(cover.width())), ch = std::max(0.0, snapped(cover.height()));
+        const double left = std::floor(cx), top = std::floor(cy);
+        geometry = QRect(int(left), int(top), cw > 0 ? int(std::ceil(cx + cw) - left) : 0,
+                         ch > 0 ? int(std::ceil(cy + ch) - top) : 0);
+        offset = QPointF(x - left, y - top);
+    } else {
+        // A view without a parent widget (a window, a picture's root) draws from its widget's corner.
+        const double w = std::max(0.0, snapped(_frame.width())), h = std::max(0.0, snapped(_frame.height()));
+        geometry = QRect(int(std::round(x)), int(std::round(y)), w > 0 ? int(std::ceil(w)) : 0,
+                         h > 0 ? int(std::ceil(h)) : 0);
+    }
     const bool shifted = offset != _drawingOffset;
     _drawingOffset = offset;
     setGeometry(geometry);
-    if (!shifted) return;
-    // The subviews stand on this view's frame, not its widget: they follow the new fraction.
+    if (shifted) {
+        // The subviews stand on this view's frame, not its widget: they follow the new offset.
+        placeSubviews();
+        update();
+    }
+    updateMask();
+    if (sv) sv->subviewMoved(this);
+}
+
+void View::placeSubviews() {
+    _placingSubviews = true;
     for (View* v : _subviews) v->applyGeometry();
-    update();
+    _placingSubviews = false;
+}
+
+void View::subviewMoved(const View* view) {
+    if (_placingSubviews || _clips || !parentWidget()) return;
+    const QRectF own(QPointF(), _frame.size());
+    // Nothing overhangs this view and the subview stays within it (or shows nothing): no change.
+    if (_cover == own && (view->_hidden || view->_cover.isEmpty() ||
+                          holds(own, view->_cover.translated(view->_frame.topLeft() - _boundsOrigin))))
+        return;
+    refreshCover();
+}
+
+void View::refreshCover() {
+    if (coverOfSubviews() != _cover) {
+        applyGeometry();
+        return;
+    }
+    if (updateMask())
+        if (View* sv = superview()) sv->subviewMoved(this);
+}
+
+bool View::updateMask() {
+    const QRectF own(QPointF(), _frame.size());
+    if (_cover == own || !parentWidget()) {
+        if (mask().isEmpty()) return false;
+        clearMask();
+        return true;
+    }
+    const double fx = _drawingOffset.x(), fy = _drawingOffset.y();
+    const int left = int(std::floor(fx)), top = int(std::floor(fy));
+    QRegion region(QRect(left, top, int(std::ceil(fx + _frame.width())) - left,
+                         int(std::ceil(fy + _frame.height())) - top));
+    for (const View* v : _subviews) {
+        if (v->_hidden || v->width() <= 0 || v->height() <= 0) continue;
+        region += v->mask().isEmpty() ? QRegion(v->geometry()) : v->mask().translated(v->pos());
+    }
+    if (region == mask()) return false;
+    setMask(region);
+    return true;
 }
 
 void View::addSubview(View* view) { insertSubview(view, int(_subviews.size())); }
@@ -119,6 +219,8 @@ void View::removeFromSuperview() {
     if (sv) sv->_subviews.removeAll(this);
     QWidget::hide();
     setParent(nullptr);
+    updateMask();
+    if (sv) sv->refreshCover();
     didMoveToSuperview();
 }
 
@@ -165,6 +267,7 @@ View* View::viewWithTag(int tag) {
 void View::setHidden(bool hidden) {
     _hidden = hidden;
     applyVisibility();
+    if (View* sv = superview()) sv->subviewMoved(this);
 }
 
 void View::applyVisibility() {
@@ -257,6 +360,91 @@ void View::paintEvent(QPaintEvent*) {
         p.setPen(QPen(_borderColor, _borderWidth));
         p.drawRoundedRect(r, _cornerRadius, _cornerRadius);
     }
+}
+
+namespace {
+
+// The widget drawn on top at a point of parent (its coordinates) that takes the mouse, leaving out
+// one widget and what it holds; parent itself when no child there does.
+QWidget* mouseTargetAt(QWidget* parent, const QPoint& point, const QWidget* leftOut) {
+    const QObjectList& children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || child == leftOut || child->isWindow() || child->isHidden() ||
+            child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QPoint inChild = point - child->pos();
+        if (!child->rect().contains(inChild) ||
+            (!child->mask().isEmpty() && !child->mask().contains(inChild)))
+            continue;
+        return mouseTargetAt(child, inChild, leftOut);
+    }
+    return parent;
+}
+
+}  // namespace
+
+// A press outside the frame of the view it lands on or of a view around it (where a subview
+// overhangs) is not theirs, as on the phone: it goes to what lies beneath, with the rest of its
+// touch. Watched on the whole application, before the views' gesture recognizers see it.
+class OverhangTouches final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        const bool follow = type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+        if (!press && !follow) return false;
+        auto* view = qobject_cast<View*>(watched);
+        if (!view || _redirecting) return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF global = mouse->globalPosition();
+        QWidget* target = nullptr;
+        if (press) {
+            _source = nullptr;
+            _target = nullptr;
+            // The outermost view on the way up whose frame does not hold the point: on the phone
+            // the touch never reaches into it.
+            View* outside = nullptr;
+            for (View* v = view; v && v->parentWidget(); v = v->superview()) {
+                if (!QRectF(v->_drawingOffset, v->_frame.size()).contains(v->mapFromGlobal(global)))
+                    outside = v;
+            }
+            if (!outside) return false;
+            QWidget* top = outside->parentWidget();
+            while (top->parentWidget()) top = top->parentWidget();
+            target = mouseTargetAt(top, top->mapFromGlobal(global.toPoint()), outside);
+            _source = view;
+            _target = target;
+        } else {
+            if (!_source || watched != _source) return false;
+            target = _target;
+            if (type == QEvent::MouseButtonRelease) _source = nullptr;
+        }
+        if (!target) return true;
+        QMouseEvent moved(type, target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
+                          mouse->modifiers());
+        _redirecting = true;
+        QCoreApplication::sendEvent(target, &moved);
+        _redirecting = false;
+        return true;
+    }
+
+private:
+    QPointer<QObject> _source;
+    QPointer<QWidget> _target;
+    bool _redirecting = false;
+};
+
+void watchOverhangTouches() {
+    static const bool watched = [] {
+        QCoreApplication* const app = QCoreApplication::instance();
+        if (app) app->installEventFilter(new OverhangTouches(app));
+        return app != nullptr;
+    }();
+    Q_UNUSED(watched);
 }
 
 bool View::isFirstResponder() const { return Keyboard::shared().firstResponder() == this; }

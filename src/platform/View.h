@@ -20,6 +20,10 @@ class GestureRecognizer;
 // points around the frame, and a view paints through a ViewPainter, which moves by the fraction of
 // a point the widget leaves (drawingOffset()) and clips to the frame, so what a view draws lands
 // exactly where its frame says (a line at height - 0.5 stays inside its superview).
+//
+// A view draws its subviews where they overhang it unless it clips to its bounds (scroll views do):
+// the widget of a view that does not clip also holds the whole points its shown subviews stand on,
+// masked to them, so what lies outside its frame and theirs stays with the views underneath.
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -62,10 +66,7 @@ public:
     bool isUserInteractionEnabled() const { return _userInteraction; }
     void setUserInteractionEnabled(bool enabled);
     bool clipsToBounds() const { return _clips; }
-    void setClipsToBounds(bool clips) {
-        _clips = clips;
-        update();
-    }
+    void setClipsToBounds(bool clips);
     double cornerRadius() const { return _cornerRadius; }
     void setCornerRadius(double radius);
     void setBorder(double width, const QColor& color);
@@ -130,11 +131,23 @@ protected:
     void setBoundsOrigin(const QPointF& origin);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
+
     // Called when the view is added to or removed from a superview (nullptr).
     virtual void didMoveToSuperview() {}
 
 private:
+    friend class OverhangTouches;
     void applyGeometry();
+    // The rectangle this view and the subviews it lets overhang it cover, in its own points.
+    QRectF coverOfSubviews() const;
+    // Places the subviews' widgets again (after the drawing offset or bounds origin moved).
+    void placeSubviews();
+    // A subview moved, changed size, showed or hid: the cover and mask follow when they may change.
+    void subviewMoved(const View* view);
+    void refreshCover();
+    // Masks the widget to the frame and the subviews' widgets when it holds more than the frame;
+    // returns whether the mask changed.
+    bool updateMask();
     // Puts the widget of a subview in its place in the stacking order.
     void restack(View* view);
     void applyVisibility();
@@ -153,6 +166,8 @@ private:
     double _borderWidth = 0;
     QColor _borderColor;
     bool _layoutPending = false;
+    QRectF _cover;  // frame and overhanging subviews, in the view's own points
+    bool _placingSubviews = false;
 };
 
 }  // namespace pf

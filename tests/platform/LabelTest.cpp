@@ -159,4 +159,79 @@ TEST(LabelTest, ARunInALargerFontMakesTheLineTaller) {
     EXPECT_GT(sized.width(), plain.width());
 }
 
+TEST(LabelTest, ALabelSizedToItsTextDrawsAllOfItOnItsMeasuredLines) {
+    // A label sized by sizeToFit (one line) or by sizeThatFits within a width (wrapped) draws the
+    // same pixels as the same label with room to spare: the reference is as wide (one line: much
+    // wider, the line starting at the same place) and 100 points taller, so its lines stand exactly
+    // 50 points lower, and it draws nothing beyond the sized label's width.
+    const QString chinese = QStringLiteral("评论");
+    const QString latin = QStringLiteral("Comments");
+    const QString mixed =
+        QStringLiteral("本周六凌晨 2:00 至 4:00 系统维护，期间部分功能暂停使用，敬请谅解。");
+    const struct {
+        const char* name;
+        QString text;
+        QFont font;
+        int lines;     // 1: sizeToFit; 0 or more: sizeThatFits within `width`
+        double width;  // for wrapped labels
+        pf::LineBreakMode mode;
+    } cases[] = {
+        {"Chinese, bold 11", chinese, pf::Font::boldSystemFont(11), 1, 0, pf::LineBreakMode::TruncateTail},
+        {"Chinese, 14", chinese, pf::Font::systemFont(14), 1, 0, pf::LineBreakMode::TruncateTail},
+        {"Chinese, bold 17", QStringLiteral("正序查看"), pf::Font::boldSystemFont(17), 1, 0,
+         pf::LineBreakMode::TruncateMiddle},
+        {"Latin, 11", latin, pf::Font::systemFont(11), 1, 0, pf::LineBreakMode::TruncateTail},
+        {"Latin, bold 14", latin, pf::Font::boldSystemFont(14), 1, 0, pf::LineBreakMode::TruncateTail},
+        {"Latin, 17", latin, pf::Font::systemFont(17), 1, 0, pf::LineBreakMode::TruncateTail},
+        {"mixed, bold 11", QStringLiteral("评论(12)"), pf::Font::boldSystemFont(11), 1, 0,
+         pf::LineBreakMode::TruncateTail},
+        {"mixed, 14, wrapped by characters", mixed, pf::Font::systemFont(14), 0, 230,
+         pf::LineBreakMode::CharWrap},
+        {"mixed, bold 17, wrapped by words", mixed, pf::Font::boldSystemFont(17), 0, 150,
+         pf::LineBreakMode::WordWrap},
+        {"Latin, 11, two lines at most", QStringLiteral("Weekend maintenance from two to four"),
+         pf::Font::systemFont(11), 2, 120, pf::LineBreakMode::TruncateTail},
+    };
+    const auto picture = [](const QString& text, const QFont& font, int lines, pf::LineBreakMode mode,
+                            const QSizeF& size) {
+        pf::View root(QRectF(QPointF(), size));
+        root.setBackgroundColor(Qt::white);
+        auto* label = new pf::Label(QRectF(QPointF(), size), &root);
+        label->setBackgroundColor(Qt::transparent);
+        label->setFont(font);
+        label->setNumberOfLines(lines);
+        label->setLineBreakMode(mode);
+        label->setText(text);
+        return std::make_pair(pf::Render::toImage(&root), label->drawn().text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Label label;
+        label.setFont(c.font);
+        label.setNumberOfLines(c.lines);
+        label.setLineBreakMode(c.mode);
+        label.setText(c.text);
+        if (c.lines == 1)
+            label.sizeToFit();
+        else
+            label.setFrame(QRectF(QPointF(), label.sizeThatFits(QSizeF(c.width, 0))));
+        const QSizeF sized = label.frame().size();
+        ASSERT_GT(sized.width(), 0);
+
+        const auto [image, drawnText] = picture(c.text, c.font, c.lines, c.mode, sized);
+        EXPECT_EQ(drawnText, label.drawn().text);
+        const QSizeF roomy(c.lines == 1 ? sized.width() + 200 : sized.width(), sized.height() + 100);
+        const auto [reference, referenceText] = picture(c.text, c.font, c.lines, c.mode, roomy);
+        // Every line the roomy label shows, and no more: the sized label draws them all uncut.
+        if (c.lines == 1) EXPECT_EQ(drawnText, c.text);
+        EXPECT_EQ(drawnText, referenceText);
+        EXPECT_FALSE(drawnText.contains(QChar(0x2026))) << drawnText.toStdString();
+        const QImage beside =
+            reference.copy(image.width(), 0, reference.width() - image.width(), reference.height());
+        EXPECT_EQ(inkOf(beside, Qt::black).pixels, 0) << "the text runs past the measured width";
+        EXPECT_EQ(image, reference.copy(0, 100, image.width(), image.height()))
+            << "the sized label draws other pixels than the same text with room to spare";
+    }
+}
+
 }  // namespace

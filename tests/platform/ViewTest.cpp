@@ -1,9 +1,12 @@
 #include "platform/View.h"
 
+#include "platform/Button.h"
 #include "platform/ScrollView.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <functional>
@@ -140,3 +143,120 @@ TEST(ViewTest, ABorderedBoxOnHalfPointsKeepsItsFourSides) {
 }
 
 }  // namespace
+
+TEST(ViewTest, SubviewsOverhangingTheirSuperviewAreDrawnUnlessItClips) {
+    // A black box overhanging a holder in a white 100 × 100 root; what the window draws at two
+    // points (in root points): inside the holder and outside it, in the overhang.
+    enum class Holder { Plain, Clipping, Scroll, Nested, ZeroSize };
+    const struct {
+        const char* name;
+        Holder holder;
+        QRectF box;  // in the holder
+        QPointF inside;
+        QPointF overhang;
+        bool overhangDrawn;
+    } cases[] = {
+        {"below and right of a plain view", Holder::Plain, {30, 30, 40, 40}, {45, 45}, {75, 75}, true},
+        {"above and left of a plain view", Holder::Plain, {-25, -25, 30, 30}, {12, 12}, {2, 2}, true},
+        {"across a view that clips", Holder::Clipping, {30, 30, 40, 40}, {45, 45}, {75, 75}, false},
+        {"across a scroll view", Holder::Scroll, {30, 30, 40, 40}, {45, 45}, {75, 75}, false},
+        {"two views down, through a plain middle view",
+         Holder::Nested,
+         {30, 30, 40, 40},
+         {45, 45},
+         {75, 75},
+         true},
+        {"out of a view of no size", Holder::ZeroSize, {0, 0, 20, 20}, {}, {55, 55}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::View root(QRectF(0, 0, 100, 100));
+        root.setBackgroundColor(Qt::white);
+        pf::View* holder = nullptr;
+        switch (c.holder) {
+            case Holder::Scroll: {
+                auto* scroll = new pf::ScrollView(QRectF(10, 10, 50, 50), &root);
+                scroll->setContentSize(QSizeF(50, 50));
+                holder = scroll;
+                break;
+            }
+            case Holder::Nested:
+                holder = new pf::View(QRectF(0, 0, 50, 50), new pf::View(QRectF(10, 10, 50, 50), &root));
+                break;
+            case Holder::ZeroSize:
+                holder = new pf::View(QRectF(45, 45, 0, 0), &root);
+                break;
+            default:
+                holder = new pf::View(QRectF(10, 10, 50, 50), &root);
+                holder->setClipsToBounds(c.holder == Holder::Clipping);
+                break;
+        }
+        auto* box = new pf::View(c.box, holder);
+        box->setBackgroundColor(Qt::black);
+        const QImage image = drawnAtScaleTwo(root);
+        const auto at = [&](const QPointF& p) { return image.pixelColor((p * 2).toPoint()); };
+        if (!c.inside.isNull()) EXPECT_EQ(at(c.inside), QColor(Qt::black));
+        EXPECT_EQ(at(c.overhang), QColor(c.overhangDrawn ? Qt::black : Qt::white));
+    }
+}
+
+TEST(ViewTest, AnOverhangIsDrawnButTakesNoTouchesOutsideItsSuperview) {
+    // A holder with a button hanging out of its lower right corner, over a button that fills the
+    // root: as on the phone, a touch reaches the hanging button only within the holder's frame;
+    // elsewhere it goes to the button beneath, even on the drawn overhang.
+    pf::View root(QRectF(0, 0, 100, 100));
+    auto* under = new pf::Button(QRectF(0, 0, 100, 100), &root);
+    auto* holder = new pf::View(QRectF(10, 10, 40, 40), &root);
+    auto* box = new pf::Button(QRectF(30, 30, 30, 30), holder);
+    QStringList taps;
+    under->addAction(pf::Control::TouchUpInside, [&](pf::Control*) { taps << "under"; });
+    box->addAction(pf::Control::TouchUpInside, [&](pf::Control*) { taps << "box"; });
+    const auto tap = [&](const QPoint& at) {
+        taps.clear();
+        QWidget* target = root.childAt(at);
+        if (!target) target = &root;
+        const QPoint local = target->mapFrom(&root, at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QCoreApplication::sendEvent(target, &release);
+        return taps;
+    };
+    const struct {
+        const char* name;
+        QPoint point;
+        QStringList taps;
+    } touches[] = {
+        {"on the box inside the holder", {45, 45}, {"box"}},
+        {"on the box outside the holder", {65, 65}, {"under"}},
+        {"beside the box, right of the holder", {65, 20}, {"under"}},
+        {"beside the box, below the holder", {20, 65}, {"under"}},
+    };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& t : touches) {
+            SCOPED_TRACE(t.name);
+            EXPECT_EQ(tap(t.point), t.taps);
+        }
+    };
+    check("overhanging");
+    // The overhang is the hanging button's in the window's widgets (it is drawn there)...
+    EXPECT_EQ(root.childAt(QPoint(65, 65)), box);
+    EXPECT_EQ(root.childAt(QPoint(65, 20)), under);
+    // ...until it moves inside or hides: the holder's widget is its frame again.
+    box->setFrame(QRectF(5, 5, 10, 10));
+    EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
+    EXPECT_TRUE(holder->mask().isEmpty());
+    box->setFrame(QRectF(30, 30, 30, 30));
+    check("overhanging again");
+    box->setHidden(true);
+    EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
+    EXPECT_EQ(root.childAt(QPoint(65, 65)), under);
+    box->setHidden(false);
+    check("shown again");
+    delete box;
+    EXPECT_EQ(holder->geometry(), QRect(10, 10, 40, 40));
+    EXPECT_TRUE(holder->mask().isEmpty());
+}

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/Render.h"
+#include "platform/View.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 namespace testing_support {
 
@@ -105,6 +108,40 @@ qint64 PeakMemory::growthBytes() const {
     if (_start < 0) return 0;
     const qint64 peak = statusBytes("VmHWM");
     return peak < 0 ? 0 : std::max<qint64>(0, peak - _start);
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+int pixelsCutFromView(pf::View* view) {
+    QWidget* const window = view ? view->window() : nullptr;
+    if (!window || window == view) return view ? 0 : 1;
+    const QImage own = pf::Render::toImage(view).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = pf::Render::toImage(window).convertToFormat(QImage::Format_ARGB32);
+    if (own.isNull() || shown.isNull()) return own.width() * own.height() + 1;
+    // The view's picture starts at the whole point that holds its frame's corner.
+    const QPointF corner = view->drawingOffset();
+    const QPoint at =
+        view->mapTo(window, QPoint(int(std::floor(corner.x())), int(std::floor(corner.y())))) * 2;
+    int cut = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QColor mine = own.pixelColor(x, y);
+            if (mine.alpha() < 255) continue;
+            const QPoint p(at.x() + x, at.y() + y);
+            if (!shown.rect().contains(p)) {
+                ++cut;
+                continue;
+            }
+            const QColor there = shown.pixelColor(p);
+            const int off =
+                std::max({std::abs(mine.red() - there.red()), std::abs(mine.green() - there.green()),
+                          std::abs(mine.blue() - there.blue())});
+            cut += off > 24 ? 1 : 0;
+        }
+    }
+    return cut;
 }
 
 }  // namespace testing_support

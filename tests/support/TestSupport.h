@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace pf {
+class View;
+}
+
 namespace testing_support {
 
 // The temporary home the test main made for this process (HOME and the XDG folders live in it).
@@ -35,6 +39,11 @@ void spin();
 
 // A PNG of the given size filled with one colour.
 QByteArray pngOfColour(int width, int height, const QColor& colour);
+
+// How many of the pixels a view draws (its own picture at scale 2, subviews and all) its window's
+// picture shows otherwise where the view stands: 0 when the window draws the view whole, cut by
+// no view around it. Only the view's opaque pixels count; a view not in a window counts as cut.
+int pixelsCutFromView(pf::View* view);
 
 // Whether the bytes hold the text in UTF-8 or in UTF-16 of either byte order (as binary stores
 // write it).

@@ -37,9 +37,10 @@ namespace {
 // screens, long enough that a second of the application's time takes few real waits.
 constexpr int kStepMs = 100;
 
-// The rectangle of the view that its ancestors let show, in window points.
+// The rectangle of the view's frame that its ancestors let show, in window points (a widget also
+// holds the subviews that overhang its view).
 QRectF clippedRect(const pf::View* view, const QWidget* window) {
-    QRectF rect(QPointF(view->mapTo(window, QPoint(0, 0))), QSizeF(view->size()));
+    QRectF rect(QPointF(view->mapTo(window, QPoint(0, 0))) + view->drawingOffset(), view->frame().size());
     for (const QWidget* up = view->parentWidget(); up && up != window; up = up->parentWidget()) {
         rect &= QRectF(QPointF(up->mapTo(window, QPoint(0, 0))), QSizeF(up->size()));
     }
@@ -54,6 +55,7 @@ const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
         auto* child = qobject_cast<const QWidget*>(*it);
         if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
             continue;
+        if (!child->mask().isEmpty() && !child->mask().contains(point - child->pos())) continue;
         return drawnAt(child, point - child->pos());
     }
     return parent;
@@ -204,9 +206,38 @@ QString TourDriver::screenClass() const {
     return top ? QString::fromLatin1(top->metaObject()->className()) : QString();
 }
 
+QStringList TourDriver::cutLabels() const {
+    QStringList cut;
+    for (pf::View* view : visibleViews()) {
+        auto* label = qobject_cast<pf::Label*>(view);
+        if (!label || label->text().isEmpty()) continue;
+        const QSizeF size = label->frame().size();
+        const QSizeF measured = label->sizeThatFits(size);
+        const bool sizedToFit =
+            qAbs(measured.width() - size.width()) < 0.01 && qAbs(measured.height() - size.height()) < 0.01;
+        if (!sizedToFit) continue;
+        const QString drawn = label->drawn().text;
+        if (drawn == label->text()) continue;
+        cut << QStringLiteral("%1: \"%2\" (%3 × %4) draws \"%5\"")
+                   .arg(screenClass(), label->text())
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(drawn);
+    }
+    return cut;
+}
+
+QStringList TourDriver::cutLabelsSeen() {
+    for (const QString& line : cutLabels())
+        if (!_cutLabels.contains(line)) _cutLabels << line;
+    return _cutLabels;
+}
+
 void TourDriver::tap(pf::View* view) {
     pf::Window* const win = window();
     if (!view || !win || !win->windowHandle()) return;
+    // What the screen shows before the tap changes it.
+    cutLabelsSeen();
     _lastTapped = view;
     tapAt(centreInWindow(view));
 }
@@ -407,12 +438,13 @@ bool TourDriver::back() {
     return true;
 }
 
-int TourDriver::dismissNotices() {
+int TourDriver::dismissNotices(const std::function<void()>& beforeEach) {
     int dismissed = 0;
     for (int round = 0; round < 8; ++round) {
         pf::View* button = find(QStringLiteral("知道了"));
         if (!button) button = find(QStringLiteral("稍后再说"));
         if (!button) break;
+        if (beforeEach) beforeEach();
         tap(button);
         settle(800);
         ++dismissed;

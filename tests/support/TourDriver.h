@@ -85,8 +85,9 @@ public:
     void scrollToTop();
     // The back button of the bar on top; false when there is none.
     bool back();
-    // Taps the buttons of the launch notices ("知道了", "稍后再说") while one shows.
-    int dismissNotices();
+    // Taps the buttons of the launch notices ("知道了", "稍后再说") while one shows; beforeEach
+    // looks at each notice before its button is tapped.
+    int dismissNotices(const std::function<void()>& beforeEach = {});
 
     // Moves the clock on by ms in steps, letting the peers answer in between.
     void settle(int ms = 600);
@@ -96,6 +97,14 @@ public:
     bool waitForText(const QString& text, bool contains = false, int ms = 8000);
     // Settles until a web view shows the page at url with text in it.
     bool waitForWebPage(const QUrl& url, const QString& text, int ms = 8000);
+
+    // The labels the window shows sized to their text (their frame is the size they measure) that
+    // do not draw all of it (cut with "…" or short of lines), one line each: the screen, what the
+    // label holds and what it draws.
+    QStringList cutLabels() const;
+    // The cut labels of every screen a tap left (each tap looks before it acts) and of the screen
+    // shown now, each once.
+    QStringList cutLabelsSeen();
 
     // Every toast title seen since the driver started.
     QStringList toasts() const { return _toasts; }
@@ -122,6 +131,7 @@ private:
     std::function<int()> _requestCount;
     std::function<bool()> _quiet;
     QStringList _toasts;
+    QStringList _cutLabels;
     QPointer<pf::View> _lastTapped;
 };
 

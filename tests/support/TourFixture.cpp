@@ -1,6 +1,7 @@
 #include "support/TourFixture.h"
 
 #include "app/AppDelegate.h"
+#include "app/GXSysNoticeView.h"
 #include "campus/Config.h"
 #include "campus/GradeService.h"
 #include "demo/DemoAccounts.h"
@@ -13,10 +14,13 @@
 #include "platform/Application.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Dispatcher.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/LocalNotification.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
+#include "platform/Render.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -30,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace testing_support {
 
@@ -183,6 +189,44 @@ void TourTest::SetUp() {
     launch();
 }
 
+namespace {
+
+// The lines of a shown system notice's text that the window does not draw: the content label holds
+// the lines it was measured for, and each line's band of it in the window's picture must hold ink
+// of the text.
+QStringList undrawnNoticeLines(TourDriver& driver) {
+    QStringList undrawn;
+    pf::Window* const win = driver.window();
+    QImage shown;
+    for (pf::View* view : driver.findAll("GXSysNoticeView")) {
+        pf::Label* const label = static_cast<GXSysNoticeView*>(view)->labContent();
+        if (label->text().isEmpty()) continue;
+        if (shown.isNull()) shown = pf::Render::toImage(win).convertToFormat(QImage::Format_ARGB32);
+        const QRectF rect = label->convertRectTo(QRectF(QPointF(), label->frame().size()), win);
+        const int lines = std::max(1, int(std::lround(rect.height() / pf::Font::lineHeight(label->font()))));
+        const double band = rect.height() / lines;
+        for (int line = 0; line < lines; ++line) {
+            int ink = 0;
+            for (int y = int(std::ceil((rect.top() + line * band) * 2));
+                 y < int((rect.top() + (line + 1) * band) * 2); ++y) {
+                for (int x = int(std::ceil(rect.left() * 2)); x < int(rect.right() * 2); ++x) {
+                    if (!shown.rect().contains(x, y)) continue;
+                    const QColor c = shown.pixelColor(x, y);
+                    ink += std::max({c.red(), c.green(), c.blue()}) < 100 ? 1 : 0;
+                }
+            }
+            if (ink < 20)
+                undrawn << QStringLiteral("line %1 of %2 of the notice \"%3\" is not drawn")
+                               .arg(line + 1)
+                               .arg(lines)
+                               .arg(label->text());
+        }
+    }
+    return undrawn;
+}
+
+}  // namespace
+
 void TourTest::launch() {
     _application = std::make_unique<pf::Application>(std::make_unique<AppDelegate>());
     _delegate = AppDelegate::app();
@@ -200,7 +244,10 @@ void TourTest::launch() {
     // A points tip may lie over them for its 3 s first.
     int waitMs = student().isEmpty() ? 1500 : 6000;
     for (int round = 0; round < 6 && _driver->waitFor(noticeShows, waitMs); ++round) {
-        _driver->dismissNotices();
+        // Each notice shows its whole text before it goes.
+        _driver->dismissNotices([this] {
+            for (const QString& line : undrawnNoticeLines(*_driver)) ADD_FAILURE() << line.toStdString();
+        });
         waitMs = 3500;
     }
 }
@@ -232,6 +279,9 @@ void TourTest::TearDown() {
         EXPECT_TRUE(failureToasts().isEmpty()) << "failure toasts:\n" << lines(failureToasts());
         EXPECT_TRUE(missingPictures().isEmpty()) << "pictures asked for and not found:\n"
                                                  << lines(missingPictures());
+        EXPECT_TRUE(_driver->cutLabelsSeen().isEmpty())
+            << "labels sized to their text that do not draw all of it:\n"
+            << lines(_driver->cutLabelsSeen());
         if (HasFailure()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             QDir().mkpath(screenshotFolder());

@@ -139,6 +139,10 @@ TEST_F(UnopenedViewsTest, FreeTextSheetHandsTheTextOnAndCloses) {
         root->view()->addSubview(sheet);
         EXPECT_EQ(sheet->title(), QStringLiteral("退单原因"));
         EXPECT_EQ(sheet->bgView()->frame().size(), QSizeF(250, 210));
+        // "确认" hangs below the white area and the panel: the window draws it whole over them.
+        const pf::View* white = sheet->okButton()->superview();
+        EXPECT_GT(sheet->okButton()->frame().bottom(), white->frame().height());
+        EXPECT_EQ(testing_support::pixelsCutFromView(sheet->okButton()), 0);
         EXPECT_TRUE(sheet->textView()->isFirstResponder());
         EXPECT_FALSE(sheet->placeholderLabel()->isHidden());
         sheet->textView()->typeForTesting(QStringLiteral("不想要了"));

@@ -2,9 +2,11 @@
 // button, and the cart with the demo's goods of three shops.
 #include "support/TourFixture.h"
 
+#include "platform/Button.h"
 #include "platform/Render.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "takeaway/order/CartListCell.h"
 
 using testing_support::TourTest;
 
@@ -42,6 +44,13 @@ TEST_F(TakeawayCartTour, TheCartButtonOpensTheCartWithItsShopsAndTotal) {
                                                                 << driver().describe().toStdString();
     EXPECT_TRUE(driver().scrollTo(QStringLiteral("已下架"))) << driver().describe().toStdString();
     EXPECT_TRUE(driver().find(QStringLiteral("总价 : ¥139.00"), true)) << driver().describe().toStdString();
+    // The quantity buttons hang below their column: the top row's minus button is drawn whole.
+    driver().scrollToTop();
+    const QList<pf::View*> rows = driver().findAll("CartListCell");
+    ASSERT_FALSE(rows.isEmpty()) << driver().describe().toStdString();
+    pf::Button* minus = static_cast<CartListCell*>(rows.first())->minusButton();
+    ASSERT_TRUE(driver().isVisible(minus));
+    EXPECT_EQ(testing_support::pixelsCutFromView(minus), 0) << "the minus button is cut";
     // The cart is drawn, never blank.
     EXPECT_FALSE(pf::Render::isBlank(pf::Render::toImage(driver().screen()->view(), 1)));
     if (!qEnvironmentVariableIsEmpty("CAMPUS_SHOTS_DIR"))
