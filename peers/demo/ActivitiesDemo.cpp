@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <memory>
 
 namespace peers {
 namespace {
@@ -34,10 +35,14 @@ void writeActivityPicture(const QString& path, int width, int height, QColor col
 // The demo session cookie names the caller.
 QString demoCaller(const HttpTestServer::Request& request) { return demo::callerCode(request); }
 
-ActivitiesPeer& activitiesDemoPeer() {
-    static ActivitiesPeer peer;
+// The activities of the running peers: each install starts on a peer of its own, so peers started
+// again in the same process do not find the earlier ones' comments added once more.
+std::unique_ptr<ActivitiesPeer>& activitiesHolder() {
+    static std::unique_ptr<ActivitiesPeer> peer;
     return peer;
 }
+
+ActivitiesPeer& activitiesDemoPeer() { return *activitiesHolder(); }
 
 const DemoModule::Registration kActivities("activities and live events", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/activities";
@@ -65,6 +70,7 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
         return HttpTestServer::Reply::raw(page.toUtf8(), "text/html; charset=utf-8");
     });
 
+    activitiesHolder() = std::make_unique<ActivitiesPeer>();
     ActivitiesPeer& peer = activitiesDemoPeer();
     // A join is kept where the user centre's "my activities" reads it.
     peer.useJoins(userCenterDemoPeer().joins());

@@ -266,6 +266,12 @@ void installCreatedAccounts(ProsodyServer& chat) {
          [](const QString& code, const QString& password) { setPassword(code, password); }});
 }
 
+void forgetChatServer(const ProsodyServer& chat) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.chat == &chat) s.chat = nullptr;
+}
+
 void setPassword(const QString& userCode, const QString& password) {
     Store& s = store();
     std::lock_guard lock(s.mutex);

@@ -90,6 +90,9 @@ void forgetCreatedAccounts();
 // Registers the loaded accounts with the chat server, the settings and the user centre; the chat
 // server takes the accounts made later.
 void installCreatedAccounts(ProsodyServer& chat);
+// The chat server given to installCreatedAccounts() goes away (its peers stop): accounts made
+// from now on get no chat account until the next install. Call before destroying it.
+void forgetChatServer(const ProsodyServer& chat);
 
 // The user code of a request's community session (the "idSession" cookie): a demo student or a
 // created account; empty for anyone else.

@@ -76,6 +76,7 @@ void stopTourPeers() {
     peers->chat->stop();
     peers->thrift.stop();
     peers->http.stop();
+    peers::demo::forgetChatServer(*peers->chat);
     delete peers;
     runningPeers() = nullptr;
 }
@@ -136,6 +137,7 @@ TourPeers* tourPeers() {
     if (!failed.isEmpty()) {
         // Nothing keeps these peers: the next try installs the demo again on peers of its own.
         ADD_FAILURE() << "the demo peers did not start: " << failed.toStdString();
+        peers::demo::forgetChatServer(*peers->chat);
         delete peers;
         return nullptr;
     }

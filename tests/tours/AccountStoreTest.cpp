@@ -12,6 +12,13 @@ using namespace peers::demo;
 TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly) {
     QTemporaryDir folder(testing_support::temporaryHome() + "/account-store-XXXXXX");
     const QString state = folder.path() + "/peers/accounts.json";
+    // The store is the process's: the tests after this one find it as they would alone.
+    struct Forget {
+        ~Forget() {
+            forgetCreatedAccounts();
+            useStateFile({});
+        }
+    } forget;
     useStateFile(state);
     CreatedAccount made;
     made.idsNo = "mail:restart@school.edu";
@@ -71,5 +78,4 @@ TEST(DemoAccountStore, AMadeAccountLogsInAfterARestartWithItsMailAndPasswordOnly
     useStateFile(state);
     EXPECT_TRUE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("changed9"), {}));
     EXPECT_FALSE(communityLogin(QStringLiteral("restart@school.edu"), QStringLiteral("secret77"), {}));
-    useStateFile({});
 }

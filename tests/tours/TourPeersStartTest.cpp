@@ -1,6 +1,7 @@
 // The tours' peers when the chat server does not start: the tour fails cleanly (its body never runs
 // without peers, nothing crashes), and the next start installs the demo on peers of its own, whose
 // work runs against them and not against the peers that failed.
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
@@ -102,6 +103,7 @@ TEST(DemoModuleInstall, DropsTheWorkOfAnEarlierInstall) {
     peers::DemoModule::serversStarted();
     EXPECT_EQ(earlier, 0);
     EXPECT_EQ(own, 1);
+    peers::demo::forgetChatServer(chat);
 }
 
 }  // namespace
