@@ -20,7 +20,7 @@ double easeOut(double t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 }  // namespace
 
 ScrollView::ScrollView(const QRectF& frame, QWidget* parent) : View(frame, parent) {
-    setClipsToBounds(true);
+    setAlwaysClips();
     TouchHandOver::install();
 }
 

@@ -67,6 +67,8 @@ void View::setBoundsOrigin(const QPointF& origin) {
 }
 
 void View::setClipsToBounds(bool clips) {
+    // Scroll views and tables clip, as on the phone: their rows never draw outside them.
+    clips = clips || _scrolls;
     if (clips == _clips) return;
     _clips = clips;
     applyGeometry();

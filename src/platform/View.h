@@ -128,6 +128,11 @@ public:
     }
 
 protected:
+    // For scroll views: the view clips its content from now on, whatever it is told later.
+    void setAlwaysClips() {
+        _scrolls = true;
+        setClipsToBounds(true);
+    }
     void setBoundsOrigin(const QPointF& origin);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
@@ -162,6 +167,7 @@ private:
     QColor _backgroundColor;  // invalid = clear
     bool _userInteraction = true;
     bool _clips = false;
+    bool _scrolls = false;  // a scroll view clips its content whatever it is told
     double _cornerRadius = 0;
     double _borderWidth = 0;
     QColor _borderColor;
