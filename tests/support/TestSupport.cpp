@@ -128,7 +128,8 @@ int pixelsCutFromView(pf::View* view) {
     for (int y = 0; y < own.height(); ++y) {
         for (int x = 0; x < own.width(); ++x) {
             const QColor mine = own.pixelColor(x, y);
-            if (mine.alpha() < 255) continue;
+            // A pixel of the view nearly opaque looks the same over whatever lies beneath it.
+            if (mine.alpha() < 240) continue;
             const QPoint p(at.x() + x, at.y() + y);
             if (!shown.rect().contains(p)) {
                 ++cut;

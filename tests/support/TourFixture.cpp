@@ -203,6 +203,9 @@ QStringList undrawnNoticeLines(TourDriver& driver) {
     for (pf::View* view : driver.findAll("GXSysNoticeView")) {
         pf::Label* const label = static_cast<GXSysNoticeView*>(view)->labContent();
         if (label->text().isEmpty()) continue;
+        if (label->drawn().text != label->text())
+            undrawn << QStringLiteral("the notice \"%1\" draws only \"%2\"")
+                           .arg(label->text(), label->drawn().text);
         if (shown.isNull()) shown = pf::Render::toImage(win).convertToFormat(QImage::Format_ARGB32);
         const QRectF rect = label->convertRectTo(QRectF(QPointF(), label->frame().size()), win);
         const int lines = std::max(1, int(std::lround(rect.height() / pf::Font::lineHeight(label->font()))));
