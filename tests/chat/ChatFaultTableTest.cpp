@@ -167,6 +167,18 @@ enum class Fault {
     ResumedStreamUnread
 };
 
+// A chat server over TLS with the trusted certificate, without rooms, in the test's folder.
+ProsodyServer::Options tlsServerOptions(const QString& folder, TestCertificates& certificates) {
+    ProsodyServer::Options options;
+    options.tls = true;
+    options.rooms = false;
+    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+    options.key = certificates.key();
+    options.folder = folder + "/prosody";
+    options.clientPort = freePort();
+    return options;
+}
+
 class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
@@ -177,14 +189,7 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     TestCertificates certificates(dir.path() + "/certs", "localhost");
     QDir().mkpath(dir.path() + "/certs");
     ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
-    ProsodyServer::Options options;
-    options.tls = true;
-    options.rooms = false;
-    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
-    options.key = certificates.key();
-    options.folder = dir.path() + "/prosody";
-    options.clientPort = freePort();
-    ProsodyServer server(options);
+    ProsodyServer server(tlsServerOptions(dir.path(), certificates));
     server.addAccount("ann", "k-ann");
     server.addAccount("ben", "k-ben");
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
@@ -400,14 +405,7 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     TestCertificates certificates(dir.path() + "/certs", "localhost");
     QDir().mkpath(dir.path() + "/certs");
     ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
-    ProsodyServer::Options options;
-    options.tls = true;
-    options.rooms = false;
-    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
-    options.key = certificates.key();
-    options.folder = dir.path() + "/prosody";
-    options.clientPort = freePort();
-    ProsodyServer server(options);
+    ProsodyServer server(tlsServerOptions(dir.path(), certificates));
     server.addAccount("ann", "k-ann");
     server.addAccount("ben", "k-ben");
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
