@@ -168,16 +168,21 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
 }
 
 void GXChatInbox::announceChanges() {
-    // A burst of messages is announced once, on the next turn of the loop.
+    // A burst of messages is announced once: when its batch ends, or else on the next turn of the
+    // loop.
     if (_changesAnnounced) return;
     _changesAnnounced = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            _changesAnnounced = false;
-            emit conversationsChanged();
-        },
-        Qt::QueuedConnection);
+    QPointer<GXChatInbox> self(this);
+    auto announce = [self] {
+        if (!self) return;
+        self->_changesAnnounced = false;
+        emit self->conversationsChanged();
+    };
+    if (_store && _store->inBatch()) {
+        _store->afterBatch(std::move(announce));
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(announce), Qt::QueuedConnection);
 }
 
 void GXChatInbox::helloSent(const QVariantMap& info) {

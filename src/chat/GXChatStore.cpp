@@ -23,6 +23,14 @@ QString nextConnectionName() {
     return QStringLiteral("moraq-%1").arg(++counter);
 }
 
+// A conversation's summary (its latest message, for the conversation list) lives in its own row:
+// a new message changes the row's time, count and summary with one write. l_present says whether
+// there is a summary.
+#define CHAT_SUMMARY_COLUMNS                                                         \
+    "l_present INTEGER NOT NULL DEFAULT 0, l_msgType TEXT NOT NULL DEFAULT '', "     \
+    "l_msgContent TEXT NOT NULL DEFAULT '', l_msgTime INTEGER, l_recvTime INTEGER, " \
+    "l_senderId TEXT NOT NULL DEFAULT ''"
+
 // The tables of the current schema. Times are INTEGER milliseconds since 1970.
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -30,10 +38,12 @@ constexpr const char* kSchema[] = {
     "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
     "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
     "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0)",
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, " CHAT_SUMMARY_COLUMNS ")",
     "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
     "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
-    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    // Without AUTOINCREMENT: a stored message writes no id sequence. The store itself keeps an id
+    // from coming back after the newest message was deleted (see insertMessage()).
+    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY, "
     "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
     "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
     "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
@@ -58,10 +68,6 @@ constexpr const char* kSchema[] = {
     "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
     "m_senderId, "
     "m_stanzaId) WHERE m_stanzaId <> ''",
-    "CREATE TABLE IF NOT EXISTS LatterstMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "chatter INTEGER NOT NULL UNIQUE REFERENCES Chatter (z_id) ON DELETE CASCADE, "
-    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_msgTime INTEGER, "
-    "m_recvTime INTEGER, m_senderId TEXT NOT NULL DEFAULT '')",
     // What a room's moderators did to a member, by circle: a member muted in one circle is not
     // muted in another.
     "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
@@ -78,6 +84,20 @@ constexpr char kMsgColumns[] =
     "m_senderId, m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, "
     "smType, smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
     "m_stanzaId";
+
+// The names of messageColumns(), in its order.
+constexpr const char* kInsertedColumns[] = {
+    "chatter",     "sender",     "m_msgType",       "m_msgContent", "m_fid",       "m_msgTime",
+    "m_recvTime",  "m_senderId", "m_audioDuration", "m_needUpload", "isHello",     "m_circleId",
+    "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
+    "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
+    "planeData",   "m_stanzaId"};
+// The same names, comma-separated.
+QString insertedColumnList() {
+    QStringList names;
+    for (const char* name : kInsertedColumns) names << QLatin1String(name);
+    return names.join(QStringLiteral(", "));
+}
 
 QVariant optionalTime(const std::optional<qint64>& time) {
     return time ? QVariant::fromValue(*time) : QVariant(QMetaType::fromType<qint64>());
@@ -205,6 +225,7 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
 
 GXChatStore::~GXChatStore() {
     save();
+    _afterBatch.clear();  // nobody is told of a store that goes
     commitBatch();
     _chatters.clear();
     _unsaved.clear();
@@ -234,6 +255,10 @@ bool GXChatStore::openAt(const QString& databaseName) {
 bool GXChatStore::prepareSchema() {
     QSqlDatabase db = database();
     QSqlQuery query(db);
+    // The store is this connection's alone (one process per home, one store per process): with the
+    // file locked once, a commit takes no locks of its own. Set before the first read, so no
+    // shared-memory index is made.
+    query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     // A file that is not an SQLite database fails on its first read.
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         qCWarning(lcChatStore) << "not a chat store:" << query.lastError().text();
@@ -265,6 +290,10 @@ bool GXChatStore::upgradeFrom(int version) {
     QSqlQuery probe(db);
     const bool oldLayout = version < 2 && probe.exec(QStringLiteral("SELECT f_unread FROM Chatter LIMIT 0"));
     probe.finish();
+    // Versions 2 to 4 kept summaries in a table of their own and gave messages AUTOINCREMENT ids.
+    const bool summaryTable =
+        !oldLayout && version >= 2 && probe.exec(QStringLiteral("SELECT chatter FROM LatterstMsg LIMIT 0"));
+    probe.finish();
     if (!db.transaction()) {
         _openFailure = resultCode(db.lastError());
         return false;
@@ -279,7 +308,34 @@ bool GXChatStore::upgradeFrom(int version) {
         // The renamed tables' indexes would clash with the new names.
         ok = ok && execText(db, failure, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
     }
+    if (summaryTable) {
+        // The messages move to a table without the id sequence; their ids stay as they were. The
+        // renamed table's indexes go first, their names are the new table's.
+        for (const char* statement :
+             {"DROP INDEX IF EXISTS ChatMsg_conversation", "DROP INDEX IF EXISTS ChatMsg_circle",
+              "DROP INDEX IF EXISTS ChatMsg_stanza", "DROP INDEX IF EXISTS ChatMsg_room",
+              "ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"}) {
+            ok = ok && execText(db, failure, QString::fromLatin1(statement));
+        }
+        for (const QString& column : QStringLiteral(CHAT_SUMMARY_COLUMNS).split(QStringLiteral(", "))) {
+            ok = ok && execText(db, failure, QStringLiteral("ALTER TABLE Chatter ADD COLUMN %1").arg(column));
+        }
+    }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
+    if (ok && summaryTable) {
+        const QString columns = QStringLiteral("z_id, ") + insertedColumnList();
+        ok = execText(db, failure,
+                      QStringLiteral("INSERT INTO ChatMsg (%1) SELECT %1 FROM ChatMsg_v4 ORDER BY z_id")
+                          .arg(columns)) &&
+             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v4")) &&
+             execText(db, failure,
+                      QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
+                                     "l_recvTime, l_senderId) = (SELECT 1, m_msgType, m_msgContent, "
+                                     "m_msgTime, m_recvTime, m_senderId FROM LatterstMsg l "
+                                     "WHERE l.chatter = Chatter.z_id) "
+                                     "WHERE z_id IN (SELECT chatter FROM LatterstMsg)")) &&
+             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg"));
+    }
     if (ok && oldLayout) {
         ok =
             execText(
@@ -300,12 +356,12 @@ bool GXChatStore::upgradeFrom(int version) {
                     "CASE WHEN o.m_outgoing THEN '' ELSE ifnull(o.m_fid, '') END, "
                     "ifnull(o.m_circleId, ''), ifnull(o.m_flagRead, 0) FROM ChatMsg_v1 o ORDER BY o.m_id")) &&
             execText(db, failure,
-                     QStringLiteral("INSERT OR IGNORE INTO LatterstMsg (chatter, m_msgType, m_msgContent, "
-                                    "m_msgTime, m_recvTime, m_senderId) "
-                                    "SELECT c.z_id, '1', ifnull(l.l_content, ''), "
+                     QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
+                                    "l_recvTime, l_senderId) = (SELECT 1, '1', ifnull(l.l_content, ''), "
                                     "CAST(round(l.l_time * 1000) AS INTEGER), "
                                     "CAST(round(l.l_time * 1000) AS INTEGER), l.l_fid "
-                                    "FROM LatterstMsg_v1 l JOIN Chatter c ON c.f_id = l.l_fid")) &&
+                                    "FROM LatterstMsg_v1 l WHERE l.l_fid = Chatter.f_id) "
+                                    "WHERE f_id IN (SELECT l_fid FROM LatterstMsg_v1)")) &&
             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
@@ -385,14 +441,9 @@ QVariantList messageColumns(const ChatMsg& m) {
                         m.m_stanzaId};
 }
 
-// The names of messageColumns(), in its order.
-constexpr const char* kInsertedColumns[] = {
-    "chatter",     "sender",     "m_msgType",       "m_msgContent", "m_fid",       "m_msgTime",
-    "m_recvTime",  "m_senderId", "m_audioDuration", "m_needUpload", "isHello",     "m_circleId",
-    "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
-    "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
-    "planeData",   "m_stanzaId"};
 constexpr int kPlaneDataColumn = 24;
+// The bit of an insert's column set that names the row id.
+constexpr quint32 kNamedRowId = 1u << 31;
 
 // Whether a new row gets the value by the column's default: NULL for the row references, '' for
 // text, 0 for numbers and flags. planeData has no default but NULL and is always named.
@@ -434,21 +485,29 @@ bool GXChatStore::commitBatch() {
     _batch = false;
     _heldFailed = false;
     --_transactionDepth;
+    bool committed = false;
     if (written) {
         QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
-        if (commit.exec()) return true;
-        qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+        committed = commit.exec();
+        if (!committed) qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
     }
-    database().rollback();
-    _lastRows.clear();
-    return false;
+    if (!committed) {
+        database().rollback();
+        _lastRows.clear();
+    }
+    for (const auto& fn : std::exchange(_afterBatch, {})) fn();
+    return committed;
 }
 
 bool GXChatStore::writeHeld() {
     const auto held = std::exchange(_held, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
-        if (it->summary && !writeSummary(it.key(), *it->summary)) _heldFailed = true;
-        if (it->activity && !writeActivity(it.key(), it->msgTime, it->unreadCount)) _heldFailed = true;
+        const bool written =
+            it->summary && it->activity
+                ? writeActivityAndSummary(it.key(), it->msgTime, it->unreadCount, *it->summary)
+            : it->summary ? writeSummary(it.key(), *it->summary)
+                          : writeActivity(it.key(), it->msgTime, it->unreadCount);
+        if (!written) _heldFailed = true;
     }
     return !_heldFailed;
 }
@@ -666,11 +725,27 @@ bool GXChatStore::writeActivity(qint64 chatterRow, const std::optional<qint64>& 
     return exec(query, "saving a conversation's activity");
 }
 
+bool GXChatStore::writeActivityAndSummary(qint64 chatterRow, const std::optional<qint64>& msgTime,
+                                          int unreadCount, const LatterstMsg& s) {
+    QSqlQuery& query = prepared(QStringLiteral(
+        "UPDATE Chatter SET f_msgTime = :v1, f_unreadCount = :v2, l_present = 1, l_msgType = :v3, "
+        "l_msgContent = :v4, l_msgTime = :v5, l_recvTime = :v6, l_senderId = :v7 WHERE z_id = :v0"));
+    bindNamed(query, QVariantList{chatterRow, optionalTime(msgTime), unreadCount, s.m_msgType, s.m_msgContent,
+                                  optionalTime(s.m_msgTime), optionalTime(s.m_recvTime), s.m_senderId});
+    return exec(query, "saving a conversation's activity") && query.numRowsAffected() == 1;
+}
+
 bool GXChatStore::deleteConversation(Chatter& chatter) {
     if (chatter.rowId == 0) return true;
     if (!writeHeld()) return false;
     QStringList mediaFiles;
+    qint64 newestMessage = 0;
     const bool ok = transaction([&] {
+        QSqlQuery newest(database());
+        newest.prepare(QStringLiteral("SELECT ifnull(max(z_id), 0) FROM ChatMsg WHERE chatter = ?"));
+        newest.addBindValue(nonNull(chatter.rowId));
+        if (!exec(newest, "finding the newest message") || !newest.next()) return false;
+        newestMessage = newest.value(0).toLongLong();
         QSqlQuery query(database());
         query.prepare(
             QStringLiteral("SELECT m_msgContent FROM ChatMsg WHERE chatter = ? AND m_msgType <> '1'"));
@@ -678,8 +753,7 @@ bool GXChatStore::deleteConversation(Chatter& chatter) {
         if (!exec(query, "listing media")) return false;
         while (query.next()) mediaFiles << query.value(0).toString();
         for (const char* statement :
-             {"DELETE FROM ChatMsg WHERE chatter = ?", "DELETE FROM LatterstMsg WHERE chatter = ?",
-              "DELETE FROM Chatter WHERE z_id = ?"}) {
+             {"DELETE FROM ChatMsg WHERE chatter = ?", "DELETE FROM Chatter WHERE z_id = ?"}) {
             QSqlQuery del(database());
             del.prepare(QString::fromLatin1(statement));
             del.addBindValue(nonNull(chatter.rowId));
@@ -688,6 +762,7 @@ bool GXChatStore::deleteConversation(Chatter& chatter) {
         return true;
     });
     if (!ok) return false;
+    _deletedMessageRow = std::max(_deletedMessageRow, newestMessage);
     // The files go once the rows are gone: a failed delete never leaves messages without media.
     for (const QString& url : mediaFiles) {
         if (!url.isEmpty()) GXFileManager::deleteChatFile(QUrl(url));
@@ -734,12 +809,31 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     for (int i = 0; i < values.size(); ++i) {
         if (!atDefault(i, values[i])) named |= 1u << i;
     }
+    // SQLite gives a new row the newest id plus one. After the newest message was deleted that
+    // would hand its id out again, to a message a screen or a running send may still take for the
+    // deleted one: until the ids have passed every deleted one, the new row names its id.
+    qint64 rowId = 0;
+    if (_deletedMessageRow > 0) {
+        QSqlQuery& newest = prepared(QStringLiteral("SELECT ifnull(max(z_id), 0) FROM ChatMsg"));
+        if (!exec(newest, "finding the newest message") || !newest.next()) return false;
+        if (newest.value(0).toLongLong() < _deletedMessageRow) {
+            rowId = _deletedMessageRow + 1;
+            named |= kNamedRowId;
+        } else {
+            _deletedMessageRow = 0;
+        }
+        newest.finish();
+    }
     // Prepared once per set of named columns, found by the set itself.
     if (!_inserts) _inserts = std::make_unique<QHash<quint32, QSqlQuery>>();
     auto statement = _inserts->find(named);
     if (statement == _inserts->end()) {
         QStringList columns;
         QStringList marks;
+        if (named & kNamedRowId) {
+            marks << valueName(columns.size());
+            columns << QStringLiteral("z_id");
+        }
         for (int i = 0; i < values.size(); ++i) {
             if (!(named & (1u << i))) continue;
             marks << valueName(columns.size());
@@ -753,6 +847,7 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     QSqlQuery& query = *statement;
     query.finish();
     int position = 0;
+    if (named & kNamedRowId) query.bindValue(valueName(position++), rowId);
     for (int i = 0; i < values.size(); ++i) {
         if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
     }
@@ -909,6 +1004,7 @@ bool GXChatStore::deleteMessage(const ChatMsg& m) {
     query.prepare(QStringLiteral("DELETE FROM ChatMsg WHERE z_id = ?"));
     query.addBindValue(nonNull(m.rowId));
     if (!exec(query, "deleting a message")) return false;
+    _deletedMessageRow = std::max(_deletedMessageRow, m.rowId);
     if (m.m_msgType != QLatin1String("1") && !m.m_msgContent.isEmpty()) {
         GXFileManager::deleteChatFile(QUrl(m.m_msgContent));
     }
@@ -922,8 +1018,8 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
     writeHeld();
     QSqlQuery query(database());
     query.prepare(
-        QStringLiteral("SELECT z_id, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId "
-                       "FROM LatterstMsg WHERE chatter = ?"));
+        QStringLiteral("SELECT z_id, l_msgType, l_msgContent, l_msgTime, l_recvTime, l_senderId "
+                       "FROM Chatter WHERE z_id = ? AND l_present"));
     query.addBindValue(nonNull(chatter.rowId));
     if (!exec(query, "fetching a summary") || !query.next()) return std::nullopt;
     LatterstMsg summary;
@@ -946,31 +1042,21 @@ bool GXChatStore::replaceLatestMessage(const Chatter& chatter, const LatterstMsg
 }
 
 bool GXChatStore::writeSummary(qint64 chatterRow, const LatterstMsg& s) {
-    const QVariantList values{
-        chatterRow,  s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime), optionalTime(s.m_recvTime),
-        s.m_senderId};
-    // A summary is replaced far more often than made: the update alone where there is one.
-    QSqlQuery& update = prepared(
-        QStringLiteral("UPDATE LatterstMsg SET m_msgType = :v1, m_msgContent = :v2, m_msgTime = :v3, "
-                       "m_recvTime = :v4, m_senderId = :v5 WHERE chatter = :v0"));
-    bindNamed(update, values);
-    if (!exec(update, "replacing a summary")) return false;
-    if (update.numRowsAffected() > 0) return true;
     QSqlQuery& query = prepared(QStringLiteral(
-        "INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId) "
-        "VALUES (:v0, :v1, :v2, :v3, :v4, :v5) ON CONFLICT(chatter) DO UPDATE SET m_msgType = "
-        "excluded.m_msgType, "
-        "m_msgContent = excluded.m_msgContent, m_msgTime = excluded.m_msgTime, m_recvTime = "
-        "excluded.m_recvTime, "
-        "m_senderId = excluded.m_senderId"));
-    bindNamed(query, values);
-    return exec(query, "replacing a summary");
+        "UPDATE Chatter SET l_present = 1, l_msgType = :v1, l_msgContent = :v2, l_msgTime = :v3, "
+        "l_recvTime = :v4, l_senderId = :v5 WHERE z_id = :v0"));
+    bindNamed(query, QVariantList{chatterRow, s.m_msgType, s.m_msgContent, optionalTime(s.m_msgTime),
+                                  optionalTime(s.m_recvTime), s.m_senderId});
+    // A summary of a conversation that is no row fails, and with it the batch it was written in.
+    return exec(query, "replacing a summary") && query.numRowsAffected() == 1;
 }
 
 bool GXChatStore::removeLatestMessage(const Chatter& chatter) {
     if (!writeHeld()) return false;
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("DELETE FROM LatterstMsg WHERE chatter = ?"));
+    query.prepare(QStringLiteral(
+        "UPDATE Chatter SET l_present = 0, l_msgType = '', l_msgContent = '', l_msgTime = NULL, "
+        "l_recvTime = NULL, l_senderId = '' WHERE z_id = ?"));
     query.addBindValue(nonNull(chatter.rowId));
     return exec(query, "removing a summary");
 }

@@ -11,12 +11,14 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
-// each conversation (LatterstMsg) in one SQLite file. Times are kept in milliseconds.
+// each conversation (LatterstMsg, kept in the conversation's row) in one SQLite file. Times are
+// kept in milliseconds.
 //
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
 // newer one is used as it is. Only a file that is not an SQLite database at all (damaged, another
@@ -30,7 +32,7 @@
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);
@@ -130,6 +132,8 @@ public:
     bool beginBatch();
     bool commitBatch();
     bool inBatch() const { return _batch; }
+    // Runs fn once the open batch has ended, committed or not (fn checks what it still needs).
+    void afterBatch(std::function<void()> fn) { _afterBatch.push_back(std::move(fn)); }
 
 private:
     bool openAt(const QString& databaseName);
@@ -146,6 +150,8 @@ private:
     QSqlQuery& prepared(const QString& sql);
     bool writeSummary(qint64 chatterRow, const LatterstMsg& summary);
     bool writeActivity(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount);
+    bool writeActivityAndSummary(qint64 chatterRow, const std::optional<qint64>& msgTime, int unreadCount,
+                                 const LatterstMsg& summary);
     // Writes the batch's held summaries and activities; false when one failed.
     bool writeHeld();
 
@@ -162,6 +168,7 @@ private:
         int unreadCount = 0;
     };
     QHash<qint64, Held> _held;
+    std::vector<std::function<void()>> _afterBatch;
     bool _heldFailed = false;
     bool _persistent = false;
     bool _recreated = false;
@@ -169,6 +176,8 @@ private:
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening
     int _transactionDepth = 0;
+    // The newest id of a message this store deleted while new ones may still get it (0: none).
+    qint64 _deletedMessageRow = 0;
     bool _batch = false;
     // Rows handed out; a row nobody holds any more is dropped at the next save.
     std::vector<std::weak_ptr<Chatter>> _chatters;

@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -150,7 +154,7 @@ TEST_F(GXChatStoreTest, DeletingAConversationTakesItsMessagesSummaryAndMediaOnly
     EXPECT_FALSE(store.message(m1.rowId));
     EXPECT_FALSE(store.message(m2.rowId));
     QSqlQuery count(store.database());
-    ASSERT_TRUE(count.exec("SELECT count(*) FROM LatterstMsg"));
+    ASSERT_TRUE(count.exec("SELECT count(*) FROM Chatter WHERE l_present"));
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 1);
     EXPECT_EQ(store.privateHistory(*kept).size(), 1);
@@ -181,7 +185,8 @@ TEST_F(GXChatStoreTest, ARedeliveredMessageIsStoredOnce) {
 // writes each conversation once, reads in between see the last, and a batch whose last writes
 // fail keeps none of its messages.
 TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheLast) {
-    GXChatStore store(path());
+    std::optional<GXChatStore> opened(std::in_place, path());
+    GXChatStore& store = *opened;
     auto c = conversation(store, "u1", "me");
     QSqlQuery changes(store.database());
     const auto rowsChanged = [&] {
@@ -208,7 +213,7 @@ TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheL
     ASSERT_TRUE(store.beginBatch());
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(receive(*c, i));
     ASSERT_TRUE(store.commitBatch());
-    EXPECT_EQ(rowsChanged() - before, 5 + 1 + 1);  // the messages, one summary, one row update
+    EXPECT_EQ(rowsChanged() - before, 5 + 1);  // the messages, one row update with the summary
 
     ASSERT_TRUE(store.beginBatch());
     ASSERT_TRUE(receive(*c, 6));
@@ -218,15 +223,6 @@ TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheL
     EXPECT_EQ(store.conversationList("me").first()->f_msgTime, 1700000000006LL);
     ASSERT_TRUE(receive(*c, 7));
     ASSERT_TRUE(store.commitBatch());
-    {
-        GXChatStore reopened(path());
-        auto again = reopened.conversation("u1", "me");
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->f_unreadCount, 7);
-        EXPECT_EQ(again->f_msgTime, 1700000000007LL);
-        EXPECT_EQ(reopened.latestMessage(*again)->m_msgContent, "m7");
-        EXPECT_EQ(reopened.privateHistory(*again).size(), 7);
-    }
 
     // A summary that cannot be written (its conversation is no row): the whole batch goes.
     Chatter gone;
@@ -239,6 +235,45 @@ TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheL
     EXPECT_FALSE(store.commitBatch());
     EXPECT_EQ(store.privateHistory(*c).size(), 7);
     EXPECT_EQ(store.latestMessage(*c)->m_msgContent, "m7");
+
+    // What the batches committed is on disk (the store holds its file while it is open).
+    opened.reset();
+    GXChatStore reopened(path());
+    auto again = reopened.conversation("u1", "me");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->f_unreadCount, 7);
+    EXPECT_EQ(again->f_msgTime, 1700000000007LL);
+    EXPECT_EQ(reopened.latestMessage(*again)->m_msgContent, "m7");
+    EXPECT_EQ(reopened.privateHistory(*again).size(), 7);
+}
+
+// A message received alone is committed alone: what it changes must stay a few pages (the
+// message row, its two index entries and its conversation's row with the summary), each page a
+// frame of the write-ahead log.
+TEST_F(GXChatStoreTest, AMessageCommittedAloneWritesFourPages) {
+    GXChatStore store(path());
+    QList<std::shared_ptr<Chatter>> partners;
+    for (int i = 0; i < 20; ++i) partners << conversation(store, QStringLiteral("u%1").arg(i), "me");
+    const auto walSize = [&] { return QFileInfo(path() + "-wal").size(); };
+    QList<qint64> frames;
+    for (int i = 0; i < 200; ++i) {
+        Chatter& into = *partners[i % partners.size()];
+        ChatMsg m = text(into, QStringLiteral("message number %1").arg(i), 1700000000000LL + i);
+        m.m_stanzaId = QStringLiteral("id-%1").arg(i);
+        LatterstMsg summary{0, "1", m.m_msgContent, m.m_msgTime, m.m_recvTime, into.f_id};
+        ++into.f_unreadCount;
+        into.f_msgTime = m.m_msgTime;
+        const qint64 before = walSize();
+        ASSERT_TRUE(store.beginBatch());
+        ASSERT_TRUE(store.insertMessage(m) && store.replaceLatestMessage(into, summary) &&
+                    store.saveActivity(into));
+        ASSERT_TRUE(store.commitBatch());
+        frames << (walSize() - before) / (4096 + 24);
+    }
+    // Past the first pages of a new file, leaves split now and then: the median commit counts.
+    std::sort(frames.begin(), frames.end());
+    EXPECT_LE(frames[frames.size() / 2], 4)
+        << "frames per commit: " << frames.first() << " to " << frames.last();
 }
 
 // The first layout's tables with one conversation, its message and summary, and a room's message,
@@ -272,6 +307,83 @@ void writeFirstLayout(const QString& path, const QString& connection, bool withL
     QSqlDatabase::removeDatabase(connection);
 }
 
+// The tables of version 4: summaries in a table of their own, message ids from a sequence.
+constexpr const char* kVersion4Schema[] = {
+    "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "f_id TEXT NOT NULL DEFAULT '', f_receiverId TEXT NOT NULL DEFAULT '', f_name TEXT NOT NULL DEFAULT '', "
+    "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
+    "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
+    "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
+    "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
+    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
+    "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
+    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
+    "'', "
+    "m_msgTime INTEGER NOT NULL DEFAULT 0, m_recvTime INTEGER NOT NULL DEFAULT 0, "
+    "m_senderId TEXT NOT NULL DEFAULT '', m_audioDuration TEXT NOT NULL DEFAULT '', "
+    "m_needUpload INTEGER NOT NULL DEFAULT 0, isHello INTEGER NOT NULL DEFAULT 0, "
+    "m_circleId TEXT NOT NULL DEFAULT '', m_isManager INTEGER NOT NULL DEFAULT 0, "
+    "m_flagRead INTEGER NOT NULL DEFAULT 0, m_productCode TEXT NOT NULL DEFAULT '', "
+    "smType INTEGER NOT NULL DEFAULT 0, smParseType INTEGER NOT NULL DEFAULT 0, "
+    "smTitle TEXT NOT NULL DEFAULT '', smContent TEXT NOT NULL DEFAULT '', smImageurl TEXT NOT NULL DEFAULT "
+    "'', "
+    "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
+    "0, "
+    "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_conversation ON ChatMsg (chatter, m_recvTime, z_id)",
+    // Rooms' messages only: a private message (no room) writes no entry here.
+    "DROP INDEX IF EXISTS ChatMsg_room",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
+    "''",
+    // A message that arrives twice (a resend, a redelivery after a cut) is stored once.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
+    "m_senderId, "
+    "m_stanzaId) WHERE m_stanzaId <> ''",
+    "CREATE TABLE IF NOT EXISTS LatterstMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "chatter INTEGER NOT NULL UNIQUE REFERENCES Chatter (z_id) ON DELETE CASCADE, "
+    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_msgTime INTEGER, "
+    "m_recvTime INTEGER, m_senderId TEXT NOT NULL DEFAULT '')",
+    // What a room's moderators did to a member, by circle: a member muted in one circle is not
+    // muted in another.
+    "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
+    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
+    "userId))",
+};
+
+// Version 4's tables with the same history as writeFirstLayout(), plus a deleted newest message
+// (its id is still taken) and a message with a stanza id.
+void writeVersion4Layout(const QString& path, const QString& connection) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+        for (const char* statement : kVersion4Schema) ASSERT_TRUE(q.exec(QString::fromLatin1(statement)));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_unreadCount) "
+                   "VALUES ('u1', 'me', 'Una', 2)"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
+                   "m_senderId, m_stanzaId) VALUES (1, '1', 'old words', 1600000000250, "
+                   "1600000000250, 'u1', 's-1')"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO ChatMsg (m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId, "
+                   "m_circleId) VALUES ('1', 'room words', 1600000001500, 1600000001500, 'u9', 'c7')"));
+        ASSERT_TRUE(q.exec("INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent) VALUES (1, '1', 'gone')"));
+        ASSERT_TRUE(q.exec("DELETE FROM ChatMsg WHERE m_msgContent = 'gone'"));
+        ASSERT_TRUE(
+            q.exec("INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
+                   "m_senderId) VALUES (1, '1', 'old words', 1600000000250, 1600000000250, 'u1')"));
+        ASSERT_TRUE(q.exec("PRAGMA user_version = 4"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 int messagesIn(const QString& path, const char* table) {
     int count = -1;
     {
@@ -288,27 +400,105 @@ int messagesIn(const QString& path, const char* table) {
     return count;
 }
 
+// Each older layout is upgraded in place: its conversations, messages (with their ids),
+// summaries and rooms are kept.
 TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
-    writeFirstLayout(path(), "old-layout");
-    GXChatStore store(path());
-    EXPECT_FALSE(store.wasRecreated());
-    EXPECT_EQ(store.openedVersion(), 0);
-    const auto rows = store.chattersById("u1");
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0]->f_name, "Una");
-    EXPECT_EQ(rows[0]->f_unreadCount, 2);
-    const auto history = store.privateHistory(*rows[0]);
-    ASSERT_EQ(history.size(), 1);
-    EXPECT_EQ(history[0].m_msgContent, "old words");
-    EXPECT_EQ(history[0].m_msgTime, 1600000000250LL);
-    ASSERT_EQ(store.roomHistory("c7").size(), 1);
-    ASSERT_TRUE(store.latestMessage(*rows[0]));
+    struct Layout {
+        const char* name;
+        int version;
+        void (*write)(const QString&, const QString&);
+    };
+    const Layout layouts[] = {
+        {"first layout", 0, [](const QString& p, const QString& c) { writeFirstLayout(p, c); }},
+        {"version 4", 4, writeVersion4Layout},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        QFile::remove(path());
+        QFile::remove(path() + "-wal");
+        QFile::remove(path() + "-shm");
+        layout.write(path(), QString::fromLatin1(layout.name));
+        qint64 row = 0;
+        qint64 message = 0;
+        {
+            GXChatStore store(path());
+            EXPECT_FALSE(store.wasRecreated());
+            EXPECT_EQ(store.openedVersion(), layout.version);
+            const auto rows = store.chattersById("u1");
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0]->f_name, "Una");
+            EXPECT_EQ(rows[0]->f_unreadCount, 2);
+            const auto history = store.privateHistory(*rows[0]);
+            ASSERT_EQ(history.size(), 1);
+            EXPECT_EQ(history[0].m_msgContent, "old words");
+            EXPECT_EQ(history[0].m_msgTime, 1600000000250LL);
+            EXPECT_EQ(history[0].rowId, 1);
+            ASSERT_EQ(store.roomHistory("c7").size(), 1);
+            const auto summary = store.latestMessage(*rows[0]);
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->m_msgContent, "old words");
+            EXPECT_EQ(summary->m_msgTime, 1600000000250LL);
 
-    // Opening again finds the current version and changes nothing.
-    const qint64 row = rows[0]->rowId;
-    GXChatStore again(path() + "");
-    EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
-    ASSERT_TRUE(again.chatterByRow(row));
+            QSqlQuery q(store.database());
+            ASSERT_TRUE(
+                q.exec("SELECT group_concat(name) FROM sqlite_master WHERE name LIKE '%_v1' OR name "
+                       "LIKE '%_v4' OR name = 'LatterstMsg'"));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), "");
+            q.finish();
+            ASSERT_TRUE(q.exec("SELECT sql FROM sqlite_master WHERE name = 'ChatMsg'"));
+            ASSERT_TRUE(q.next());
+            EXPECT_FALSE(q.value(0).toString().contains("AUTOINCREMENT"));
+            q.finish();
+
+            // A redelivered message of the old history is still known; a new one follows it.
+            ChatMsg redelivered = text(*rows[0], "old words", 1600000000250LL);
+            redelivered.m_stanzaId = "s-1";
+            bool duplicate = false;
+            ASSERT_TRUE(store.insertMessage(redelivered, &duplicate));
+            EXPECT_EQ(duplicate, layout.version == 4);
+            ChatMsg fresh = text(*rows[0], "new words", 1700000000000LL);
+            ASSERT_TRUE(store.insertMessage(fresh));
+            EXPECT_GT(fresh.rowId, 2);
+            row = rows[0]->rowId;
+            message = fresh.rowId;
+        }
+        // Opening again finds the current version and changes nothing.
+        GXChatStore again(path());
+        EXPECT_EQ(again.openedVersion(), GXChatStore::kSchemaVersion);
+        ASSERT_TRUE(again.chatterByRow(row));
+        EXPECT_TRUE(again.message(message));
+        EXPECT_EQ(again.latestMessage(*again.chatterByRow(row))->m_msgContent, "old words");
+    }
+}
+
+// A deleted newest message's id is not handed out again while the store is open: a screen or a
+// running send may still hold it.
+TEST_F(GXChatStoreTest, TheIdOfADeletedNewestMessageIsNotHandedOutAgain) {
+    GXChatStore store(path());
+    auto c = conversation(store, "u1", "me");
+    auto other = conversation(store, "u2", "me");
+    QList<qint64> ids;
+    const auto store1 = [&](const Chatter& into, const char* words) {
+        ChatMsg m = text(into, words, 1700000000000LL + ids.size());
+        EXPECT_TRUE(store.insertMessage(m));
+        ids << m.rowId;
+        return m;
+    };
+    store1(*c, "a");
+    const ChatMsg newest = store1(*c, "b");
+    ASSERT_TRUE(store.deleteMessage(newest));
+    const ChatMsg next = store1(*c, "c");
+    EXPECT_GT(next.rowId, newest.rowId);
+    store1(*c, "d");
+    EXPECT_GT(ids.last(), next.rowId);
+
+    // A deleted conversation that held the newest messages.
+    store1(*other, "e");
+    const qint64 newestOfOther = store1(*other, "f").rowId;
+    ASSERT_TRUE(store.deleteConversation(*other));
+    EXPECT_GT(store1(*c, "g").rowId, newestOfOther);
+    EXPECT_EQ(store.privateHistory(*c).size(), 4);
 }
 
 // The look-up of a conversation is remembered; every write that changes which row is the last of
