@@ -5,7 +5,7 @@
 //     down a TLS stream as fast as the socket takes them; the session decrypts, parses, routes and
 //     stores them and acknowledges each one once it is committed. Done when every receipt is back.
 //     The router is also called directly in bursts of 1, 10 and 100 messages per loop turn: that
-//     shows what a commit costs. Target: at least 0.9x in bursts of 100 (none for 1 and 10).
+//     shows what a commit costs. Targets: at least 0.9x in bursts of 100 and 0.3x in bursts of 1.
 //  2. Two chat sessions exchanging 2,000 messages through a local prosody (TLS, stream management)
 //     next to two bare gloox clients exchanging the same messages with stream management on both
 //     sides: done when each side received all and the server acknowledged all it was sent (the
@@ -16,10 +16,10 @@
 // that does not finish is printed as FAILED and the program exits with status 1.
 // "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
 //
-// A message committed alone writes about six WAL pages (the message row, its conversation and
-// stanza-id index entries, the id sequence, the summary and the conversation row) where the floor's
-// row writes one, so bursts of one stay far below the floor; a flood's socket reads carry many
-// messages, and each read is committed once.
+// A message committed alone writes four WAL pages (the message row, its conversation and stanza-id
+// index entries, and the conversation row with its summary) where the floor's row writes one, so
+// bursts of one stay below the floor; a flood's socket reads carry many messages, and each read is
+// committed once.
 #include "StreamFloodServer.h"
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
@@ -450,7 +450,10 @@ int main(int argc, char** argv) {
             "incoming %d, router called directly in bursts of %d: raw SQLite inserts %lld ms, receive path "
             "%lld ms, ratio %.2f%s\n",
             kIncoming, burst, static_cast<long long>(raw), static_cast<long long>(ours),
-            ours > 0 ? double(raw) / double(ours) : 0.0, burst >= 100 ? " (target >= 0.9)" : "");
+            ours > 0 ? double(raw) / double(ours) : 0.0,
+            burst >= 100 ? " (target >= 0.9)"
+            : burst == 1 ? " (target >= 0.3)"
+                         : "");
     }
     if (burstOnly) return failedRuns ? 1 : 0;
 
