@@ -5,7 +5,8 @@
     soak-probe.py PID HOME MINUTE SENT_PRIVATE SENT_ROOM APP_LOG
 
 Reads the process's resident memory, open descriptors and threads from /proc, and from its home
-the chat store (the SQLite file with the ChatMsg table, with its journal) and the three cache
+the chat store (the SQLite file with the ChatMsg table, with its journal; read from a copy, as the
+application keeps the file locked) and the three cache
 folders of its documents folder; counts the soak messages the store holds (distinct texts, and
 copies beyond the first), and from the application's log the picture caches' trims so far (each
 "trimmed N files" line of the file cache's category: the trims that removed files, and the files
@@ -13,8 +14,10 @@ they removed). Prints one CSV line.
 """
 import os
 import re
+import shutil
 import sqlite3
 import sys
+import tempfile
 
 HEADER = ("minute,rss_kb,fds,threads,chat_store_bytes,file_cache_bytes,head_cache_bytes,"
           "chat_media_bytes,sent_private,stored_private,sent_room,stored_room,duplicates,"
@@ -42,6 +45,35 @@ def folder_bytes(path):
     return total
 
 
+def wal_header(path):
+    try:
+        with open(path + "-wal", "rb") as f:
+            return f.read(32)
+    except OSError:
+        return b""
+
+
+def open_snapshot(path):
+    """A read-only connection to a copy of the store and its log, taken while the application holds
+    the file (it keeps it locked). The copy is taken again when the log restarted while it was
+    copied, so the file and the log in the copy belong together."""
+    for _ in range(10):
+        folder = tempfile.mkdtemp(prefix="soak-probe-")
+        before = wal_header(path)
+        shutil.copyfile(path, os.path.join(folder, "store"))
+        if os.path.exists(path + "-wal"):
+            shutil.copyfile(path + "-wal", os.path.join(folder, "store-wal"))
+        if before == wal_header(os.path.join(folder, "store")):
+            return sqlite3.connect(os.path.join(folder, "store"), timeout=5), folder
+        shutil.rmtree(folder, ignore_errors=True)
+    raise sqlite3.OperationalError("the store's log kept restarting while it was copied")
+
+
+def close_snapshot(db, folder):
+    db.close()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def find_store(home):
     """The chat store: the SQLite file under home that has the ChatMsg table."""
     for root, _, files in os.walk(home):
@@ -53,12 +85,12 @@ def find_store(home):
                 with open(path, "rb") as f:
                     if f.read(16) != b"SQLite format 3\x00":
                         continue
-                db = sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=5)
+                db, folder = open_snapshot(path)
                 try:
                     if db.execute("SELECT 1 FROM sqlite_master WHERE name='ChatMsg'").fetchone():
                         return path
                 finally:
-                    db.close()
+                    close_snapshot(db, folder)
             except (OSError, sqlite3.Error):
                 continue
     return None
@@ -74,12 +106,12 @@ def find_documents(home):
 def stored(store, prefix):
     if not store:
         return 0, 0
-    db = sqlite3.connect("file:%s?mode=ro" % store, uri=True, timeout=10)
+    db, folder = open_snapshot(store)
     try:
         texts = [r[0] for r in db.execute("SELECT m_msgContent FROM ChatMsg WHERE m_msgContent LIKE ?",
                                           (prefix + "%",))]
     finally:
-        db.close()
+        close_snapshot(db, folder)
     return len(set(texts)), len(texts) - len(set(texts))
 
 
