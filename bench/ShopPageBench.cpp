@@ -5,6 +5,7 @@
 // scrolling (p50 and p99). Prints both, their ratio and whether the page stays within 3x of the
 // first frame and within 16.7 ms at p99. Offscreen, with its own temporary home.
 #include "BenchServices.h"
+#include "BenchShop.h"
 #include "ListBench.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "kit/GXActivity.h"
@@ -38,51 +39,12 @@
 
 namespace {
 
-constexpr int64_t kShop = 9001;
+constexpr int64_t kShop = benchshop::kShopId;
 constexpr int kCategories = 4;
 constexpr int kPerCategory = 2500;
 constexpr int kRuns = 5;
 constexpr int kScrollFrames = 400;
 constexpr int kScrollStepPx = 47;
-
-// A data set with one open shop whose menu holds 10,000 goods.
-peers::BusinessData bigShop() {
-    peers::BusinessData d;
-    Shop::TShop shop;
-    shop.shopId = kShop;
-    shop.name = "万物小卖部";
-    shop.star = 4;
-    shop.commentCount = 9999;
-    shop.deliveryFloorAmount = 5;
-    shop.deliveryTimeconsuming = 30;
-    shop.detail.shopId = kShop;
-    d.shops.push_back(shop);
-    Shop::TShop brief;
-    brief.shopId = kShop;
-    brief.name = shop.name;
-    int64_t id = 500000;
-    for (int c = 0; c < kCategories; ++c) {
-        ProductList::TProductListDefinition list;
-        list.id = 7000 + c;
-        list.shopId = kShop;
-        list.name = "货架" + std::to_string(c + 1);
-        for (int i = 0; i < kPerCategory; ++i) {
-            ProductList::TProductListItem item;
-            item.product.id = ++id;
-            item.product.shop = brief;
-            item.product.base.name = "商品" + std::to_string(id);
-            item.product.base.title = "第" + std::to_string(i + 1) + "件";
-            item.product.base.currentPrice = 1 + (id % 50) * 0.5;
-            item.product.base.originalPrice = 2 + (id % 50) * 0.5;
-            item.product.base.soldOrderCount = id % 7 == 0 ? 0 : id % 900;
-            item.product.base.ratingScore = int32_t(id % 6);
-            item.product.status = 1;
-            list.items.push_back(item);
-        }
-        d.productLists.push_back(list);
-    }
-    return d;
-}
 
 // The floor: the page's request posted to the same service by a bare network manager, the reply
 // decoded into the goods' names of a string model in a plain QListView, painted, then scrolled as
@@ -133,7 +95,8 @@ int main(int argc, char** argv) {
 
     peers::ThriftTestServer server;
     if (!server.start()) return 1;
-    peers::BusinessPeer peer(bigShop());
+    // One open shop whose menu holds 10,000 goods, with all a shop page draws of them.
+    peers::BusinessPeer peer(benchshop::shop({"万物小卖部", kCategories, kPerCategory, true}));
     peer.install(server);
     const QString base = server.baseUrl();
     GXBuildManager::setSharedManager(

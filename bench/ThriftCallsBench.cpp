@@ -6,6 +6,7 @@
 // thread's manager. Each way runs on a thread of its own, timed from its start to its end. Prints
 // every run, the medians and each way's ratio to the floor.
 #include "BenchServices.h"
+#include "BenchShop.h"
 #include "interfaces/commerce/ShopIndex.h"
 #include "peers/BusinessPeer.h"
 #include "peers/ThriftTestServer.h"
@@ -32,42 +33,11 @@
 
 namespace {
 
-constexpr int64_t kShop = 9001;
+constexpr int64_t kShop = benchshop::kShopId;
 constexpr int kCategories = 2;
 constexpr int kPerCategory = 10;
 constexpr int kCalls = 200;
 constexpr int kRuns = 7;
-
-// One open shop whose menu holds 20 goods.
-peers::BusinessData smallShop() {
-    peers::BusinessData d;
-    Shop::TShop shop;
-    shop.shopId = kShop;
-    shop.name = "小卖部";
-    shop.detail.shopId = kShop;
-    d.shops.push_back(shop);
-    Shop::TShop brief;
-    brief.shopId = kShop;
-    brief.name = shop.name;
-    int64_t id = 500000;
-    for (int c = 0; c < kCategories; ++c) {
-        ProductList::TProductListDefinition list;
-        list.id = 7000 + c;
-        list.shopId = kShop;
-        list.name = "货架" + std::to_string(c + 1);
-        for (int i = 0; i < kPerCategory; ++i) {
-            ProductList::TProductListItem item;
-            item.product.id = ++id;
-            item.product.shop = brief;
-            item.product.base.name = "商品" + std::to_string(id);
-            item.product.base.currentPrice = 1 + (id % 50) * 0.5;
-            item.product.status = 1;
-            list.items.push_back(item);
-        }
-        d.productLists.push_back(list);
-    }
-    return d;
-}
 
 bool wholeIndex(const std::shared_ptr<ShopIndexTShopIndex>& index) {
     return index && index->categorys() && index->categorys()->size() == size_t(kCategories);
@@ -135,7 +105,8 @@ int main(int argc, char** argv) {
 
     peers::ThriftTestServer server;
     if (!server.start()) return 1;
-    peers::BusinessPeer peer(smallShop());
+    // One open shop whose menu holds 20 goods.
+    peers::BusinessPeer peer(benchshop::shop({"小卖部", kCategories, kPerCategory}));
     peer.install(server);
     const QUrl url(server.serviceUrl("oShopIndexService"));
 

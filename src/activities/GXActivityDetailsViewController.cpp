@@ -386,8 +386,7 @@ void GXActivityDetailsViewController::fillPhotos() {
         if (photo.mdlImageMin.isNull()) {
             // The cache first; else the placeholder while the photo waits in the queue.
             const QUrl url(photo.mdlMinUrl);
-            if (isWebAddress(url) && GXFileManager::isFileExist(url))
-                photo.mdlImageMin = QImage(GXFileManager::filePathForURL(url));
+            if (isWebAddress(url)) photo.mdlImageMin = GXFileManager::imageWithURL(url);
             if (photo.mdlImageMin.isNull() && isWebAddress(url)) queuePhoto(i);
         }
         thumb->setImage(photo.mdlImageMin.isNull() ? pf::Image::named(QStringLiteral("user_ic_activity"))
@@ -702,7 +701,7 @@ void GXActivityDetailsViewController::share() {
     QImage preview = _model.mdlImageLarge;
     if (preview.isNull()) {
         const QUrl url(_model.mdlImageLargePoster);
-        if (url.isValid() && !url.isEmpty()) preview.load(GXFileManager::filePathForURL(url));
+        if (url.isValid() && !url.isEmpty()) preview = GXFileManager::imageWithURL(url);
     }
     // The poster's middle, 100 × 100, as it is: never scaled.
     QRect middle(0, 0, ActivitiesMetrics::kShareThumbnailSide, ActivitiesMetrics::kShareThumbnailSide);

@@ -50,8 +50,7 @@ bool liveIsWeb(const QUrl& url) {
 
 QImage cachedPoster(const QString& address) {
     const QUrl url(address);
-    if (!liveIsWeb(url) || !GXFileManager::isFileExist(url)) return {};
-    return QImage(GXFileManager::filePathForURL(url));
+    return liveIsWeb(url) ? GXFileManager::imageWithURL(url) : QImage();
 }
 
 }  // namespace

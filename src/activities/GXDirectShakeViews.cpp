@@ -28,12 +28,11 @@ bool shakeIsWeb(const QUrl& url) {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
-// The cached picture of an address; a null picture when it is not cached or does not read.
-QImage shakeCachedPicture(const QString& url, bool* cached = nullptr) {
+// The cached picture of an address; a null picture when it is not cached or does not read (such a
+// file is dropped, so that it is fetched again).
+QImage shakeCachedPicture(const QString& url) {
     const QUrl address(url);
-    const bool exists = shakeIsWeb(address) && GXFileManager::isFileExist(address);
-    if (cached) *cached = exists;
-    return exists ? QImage(GXFileManager::filePathForURL(address)) : QImage();
+    return shakeIsWeb(address) ? GXFileManager::imageWithURL(address) : QImage();
 }
 
 }  // namespace
@@ -128,8 +127,7 @@ void GXDirectShakeInfoCell::setModel(const GXDirectShakeModel& model) {
     delete _load;
     _postImageView->setHidden(model.imageURL.isEmpty());
     if (!model.imageURL.isEmpty()) {
-        bool cached = false;
-        const QImage picture = shakeCachedPicture(model.imageURL, &cached);
+        const QImage picture = shakeCachedPicture(model.imageURL);
         if (!picture.isNull() && picture.width() > 0) {
             _model.image = picture;
             _postImageView->setFrame(QRectF(8, 4, kShakePictureWidth,
@@ -139,7 +137,7 @@ void GXDirectShakeInfoCell::setModel(const GXDirectShakeModel& model) {
             _postImageView->setImage(
                 pf::Image::namedWithoutCache(QStringLiteral("choiceness_ic_defaultposetr_homepage")));
             const QUrl address(model.imageURL);
-            if (!cached && shakeIsWeb(address)) {
+            if (shakeIsWeb(address)) {
                 _load = new QObject(this);
                 GXFileManager::loadImage(address, GXFileManager::Folder::FileCache, _load,
                                          [this](const QImage& image) {

@@ -69,8 +69,7 @@ QImage GXDirectVoteCell::trimmed(const QImage& picture) {
 
 QImage GXDirectVoteCell::cachedPicture(const QString& url) {
     const QUrl address(url);
-    if (!voteIsWeb(address) || !GXFileManager::isFileExist(address)) return {};
-    return QImage(GXFileManager::filePathForURL(address));
+    return voteIsWeb(address) ? GXFileManager::imageWithURL(address) : QImage();
 }
 
 double GXDirectVoteCell::heightForVoteCell(const GXDirectVoteModel& model) {

@@ -29,7 +29,8 @@ public:
 
     // Pictures wider than 608 are cut to 608 x 430 around their centre; others stay.
     static QImage trimmed(const QImage& picture);
-    // The cached picture of an address, when the file cache holds a readable one.
+    // The cached picture of an address, when the file cache holds a readable one (read through the
+    // cache, so that it counts as used; a file that does not read is dropped and fetched again).
     static QImage cachedPicture(const QString& url);
     // 80 without a picture, 275 while it is not cached, else the trimmed picture at 304 wide + 60.
     static double heightForVoteCell(const GXDirectVoteModel& model);

@@ -218,6 +218,10 @@ bool AppDelegate::didFinishLaunching(pf::Application* application, const pf::Lau
         pf::Reachability::shared().loadSystemBackend();
         releaseDefaultsWrites();
     });
+    // What the clearing left is brought within the picture caches' limit once the frame is out, so
+    // that the limit holds from one run to the next: a second scan of both folders that the first
+    // frame does not wait for. A download into them before then scans its folder itself.
+    afterFirstPaint(kSystemNetworkBackendAfterPaintMs, [] { GXFileManager::keepCachesWithinLimit(); });
 
     after(kTerminalRegistrationDelayMs, [this] { registerTerminal(); });
 
@@ -265,9 +269,6 @@ void AppDelegate::clearCacheFile() {
         store.setDouble(now, "lastclearfilecache");
     }
     if (folderSize(GXFileManager::pathForHead()) > kHeadCacheLimit) GXFileManager::clearHeadCache();
-    // What the clearing left keeps the picture caches' limit from this run's start, not only from
-    // its first download.
-    GXFileManager::keepCachesWithinLimit();
 }
 
 quint64 AppDelegate::folderSize(const QString& path) {

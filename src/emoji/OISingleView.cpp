@@ -117,6 +117,8 @@ void OISingleView::showMovie(const QString& path) {
         return;
     }
     _movie = movie;
+    // On screen: the picture cache keeps it before what nobody looks at.
+    GXFileManager::noteRead(path);
     _scroll->setHidden(true);
     const QImage first = movie->currentImage();
     _movieView->setImage(pf::Image(first));

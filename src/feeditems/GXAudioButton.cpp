@@ -164,6 +164,8 @@ void GXAudioButton::setupPlayer() {
         if (QFile::exists(_localPath)) QFile::remove(_localPath);
         return;
     }
+    // Opened from the picture cache: the cache keeps it before what nobody used since.
+    GXFileManager::noteRead(_localPath);
     _player->setNumberOfLoops(0);
     _player->setFinishHandler([this](bool successfully) { audioPlayerDidFinishPlaying(successfully); });
     _hornFrames.clear();

@@ -115,8 +115,7 @@ double GXDCellHeights::heightForDynamicVote(const GXDynamicVote& item) {
     if (!post.content.isEmpty()) h += 10 + textHeight(post.content, 13, 290, 3, 5);
     if (!post.urlPosterMini.isEmpty()) {
         QImage picture = post.poster;
-        if (picture.isNull() && GXFileManager::isFileExist(post.urlPosterMini))
-            picture = QImage(GXFileManager::filePathForURL(post.urlPosterMini));
+        if (picture.isNull()) picture = GXFileManager::imageWithURL(post.urlPosterMini);
         h += 10 + (picture.isNull() ? 70.0 : std::min(70.0, picture.height() / kScreenScale));
     }
     h += 10;

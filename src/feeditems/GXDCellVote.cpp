@@ -109,8 +109,7 @@ void GXDCellVote::layoutSubviews() {
     if (!item.post.urlPosterMini.isEmpty()) {
         // Sized by the picture at hand, as the row height was.
         QImage picture = item.post.poster;
-        if (picture.isNull() && GXFileManager::isFileExist(item.post.urlPosterMini))
-            picture = QImage(GXFileManager::filePathForURL(item.post.urlPosterMini));
+        if (picture.isNull()) picture = GXFileManager::imageWithURL(item.post.urlPosterMini);
         QSizeF size(70, 70);
         if (!picture.isNull()) {
             const QSizeF s(picture.width() / screenScale(), picture.height() / screenScale());

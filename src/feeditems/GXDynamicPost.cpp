@@ -61,9 +61,7 @@ std::shared_ptr<GXDynamicPost> GXDynamicPost::dynamicPostFromDic(const QVariant&
     const QString poster = FeedValues::textOf(postValue(map, QStringLiteral("posterMinURI")));
     if (poster.contains(QStringLiteral("http"))) {
         post.urlPosterMini = QUrl(poster);
-        if (GXFileManager::isFileExist(post.urlPosterMini)) {
-            post.poster = QImage(GXFileManager::filePathForURL(post.urlPosterMini));
-        }
+        post.poster = GXFileManager::imageWithURL(post.urlPosterMini);
     }
     post.arrAT = FeedValues::usersFromList(map.value(QStringLiteral("atList")));
     const QVariant posterNum = postValue(map, QStringLiteral("posterNum"));

@@ -49,7 +49,11 @@ QString GXTXTBrowserController::pageForText(const QString& text) {
 void GXTXTBrowserController::loadContent() {
     const QString path = cachePathForURL(url());
     if (path.isEmpty()) return;
-    if (QFile::exists(path)) return loadLocalFile(path);
+    if (QFile::exists(path)) {
+        // Opened again: the file cache keeps it before what nobody opened since.
+        GXFileManager::noteRead(path);
+        return loadLocalFile(path);
+    }
     auto hold = ActivityHold::show();
     QPointer<GXTXTBrowserController> self(this);
     // No context: the indicator comes down even when the viewer closed meanwhile.

@@ -180,9 +180,11 @@ pf::TableViewCell* GXProfileController::cellBasic() {
     auto* badge = new pf::ImageView(kBadge, content);
     const QUrl badgeUrl(_userInfo.urlAuthIcon);
     if (badgeUrl.isValid() && !badgeUrl.isRelative()) {
-        const pf::Image cached = pf::Image::fromFile(GXFileManager::filePathForURL(badgeUrl));
+        const QString path = GXFileManager::filePathForURL(badgeUrl);
+        const pf::Image cached = pf::Image::fromFile(path);
         if (!cached.isNull()) {
             badge->setImage(cached);
+            GXFileManager::noteRead(path);
         } else {
             QPointer<pf::ImageView> target = badge;
             GXFileManager::loadImage(badgeUrl, GXFileManager::Folder::FileCache, badge,

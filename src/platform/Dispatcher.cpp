@@ -11,8 +11,20 @@
 namespace pf {
 
 namespace {
+
 std::atomic<int> g_backgroundPending{0};
+
+// The background work's own threads. Its tasks may wait for the main thread (mainSync), so they
+// keep off Qt's global pool, which the main thread itself waits for: Qt converts and scales a
+// large picture there in slices, and a preloaded picture is decoded there. Were every thread of
+// that pool a task waiting for the main thread (one thread on one core), a painting main thread
+// would wait for ever for a slice nobody runs.
+QThreadPool& backgroundPool() {
+    static QThreadPool pool;
+    return pool;
 }
+
+}  // namespace
 
 bool Dispatcher::isMainThread() {
     auto* app = QCoreApplication::instance();
@@ -20,9 +32,9 @@ bool Dispatcher::isMainThread() {
 }
 
 void Dispatcher::drainBackground() {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool& pool = backgroundPool();
     // A task may wait for the main thread (mainSync), so the loop keeps turning while we wait.
-    while (!pool->waitForDone(5)) QCoreApplication::processEvents();
+    while (!pool.waitForDone(5)) QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
@@ -66,7 +78,7 @@ void Dispatcher::background(Task work, Task done, const QObject* context) {
     ++g_backgroundPending;
     QPointer<const QObject> guard(context);
     const bool guarded = context != nullptr;
-    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done), guard, guarded] {
+    backgroundPool().start([work = std::move(work), done = std::move(done), guard, guarded] {
         work();
         if (done) {
             main([done, guard, guarded] {

@@ -9,8 +9,9 @@ namespace pf {
 // Main-thread posting and the background queue.
 //
 // Work posted to the main thread runs from the Qt event loop in posting order. Background work
-// runs on Qt's global thread pool; its hop back to the main thread is the only way results of
-// background work reach screens and services.
+// runs on a thread pool of its own, never on Qt's global pool (which the main thread waits for
+// while it paints); its hop back to the main thread is the only way results of background work
+// reach screens and services.
 class Dispatcher final {
 public:
     using Task = std::function<void()>;

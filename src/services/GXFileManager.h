@@ -82,8 +82,8 @@ public:
     // storeInCache) with GXBuildManager::pictureCacheMaxBytes().
     static void keepWithinLimit(Folder folder, qint64 limitBytes);
     // Both trimmed folders within GXBuildManager::pictureCacheMaxBytes(), whatever an earlier run
-    // left in them (the launch calls it, so that the limit holds from one run to the next even
-    // before the first download).
+    // left in them (the launch calls it once its first frame is painted, so that the limit holds
+    // from one run to the next even when nothing is downloaded).
     static void keepCachesWithinLimit();
 
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.

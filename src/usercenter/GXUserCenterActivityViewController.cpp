@@ -189,8 +189,10 @@ void GXUserCenterActivityViewController::configureRecommendCell() {
             icon->setImage(pf::Image(activity.mdlImagePoster));
             continue;
         }
-        const QImage cached(GXFileManager::filePathForURL(QUrl(activity.mdlImageUrlPoster)));
-        if (!activity.mdlImageUrlPoster.isEmpty() && !cached.isNull()) {
+        const QImage cached = activity.mdlImageUrlPoster.isEmpty()
+                                  ? QImage()
+                                  : GXFileManager::imageWithURL(QUrl(activity.mdlImageUrlPoster));
+        if (!cached.isNull()) {
             icon->setImage(pf::Image(cached));
             continue;
         }

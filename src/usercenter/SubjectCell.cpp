@@ -61,7 +61,7 @@ void SubjectCell::refresh() {
     _ivPoster->setImage(pf::Image::named(QString::fromLatin1(kSubjectDefaultPoster)));
     const QUrl url(_subject->urlPoster);
     if (_subject->urlPoster.isEmpty() || !url.isValid()) return;
-    const QImage cached(GXFileManager::filePathForURL(url));
+    const QImage cached = GXFileManager::imageWithURL(url);
     if (!cached.isNull()) {
         _subject->poster = cached;
         _ivPoster->setImage(pf::Image(cached));

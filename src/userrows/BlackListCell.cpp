@@ -69,7 +69,7 @@ void BlackListCell::loadUser(const GXUserSocial& user) {
     _ivCertification->setHidden(certify.isEmpty());
     if (!certify.isEmpty()) {
         const QUrl url(certify);
-        const QImage cached(GXFileManager::filePathForURL(url));
+        const QImage cached = GXFileManager::imageWithURL(url);
         if (!cached.isNull()) {
             _ivCertification->setImage(pf::Image(cached));
         } else {

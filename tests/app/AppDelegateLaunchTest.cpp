@@ -5,6 +5,7 @@
 #include "app/GXSplashController.h"
 #include "app/GXTabBarController.h"
 #include "platform/ImageView.h"
+#include "platform/WindowCapture.h"
 #include "services/ApplicationContext.h"
 
 #include <QBuffer>
@@ -345,7 +346,7 @@ TEST_F(AppDelegateLaunchTest, CacheTrimmingBoundaries) {
 
 // The picture caches keep their bound from one run to the next: what an earlier run left past it
 // (a bound lowered since, files of an older version) is trimmed as the next run starts, least
-// recently used first, before any download.
+// recently used first, before any download; the scan waits until the first frame is out.
 class AppDelegateCacheBoundTest : public AppDelegateLaunchTest {
 protected:
     static constexpr qint64 kBound = 20000;
@@ -378,11 +379,25 @@ TEST_F(AppDelegateCacheBoundTest, ThePictureCachesKeepTheirBoundFromOneRunToTheN
             file.setFileTime(start.addSecs(3600 * i), QFileDevice::FileModificationTime);
             left << path;
         }
+        const auto folderBytes = [folder] {
+            qint64 total = 0;
+            for (const QFileInfo& info : QDir(GXFileManager::pathFor(folder)).entryInfoList(QDir::Files))
+                total += info.size();
+            return total;
+        };
         launch();
-        qint64 total = 0;
-        for (const QFileInfo& info : QDir(GXFileManager::pathFor(folder)).entryInfoList(QDir::Files))
-            total += info.size();
-        EXPECT_LE(total, kBound);
+        EXPECT_GT(folderBytes(), kBound) << "not before the first frame";
+        EXPECT_TRUE(QFile::exists(left.first()));
+        bool painted = false;
+        pf::WindowCapture::afterFirstPaint(AppDelegate::app()->window(), 0, [&painted] { painted = true; });
+        ASSERT_TRUE(testing_support::spinUntil([&] {
+            clock.advance(0);
+            return painted;
+        }));
+        EXPECT_TRUE(QFile::exists(left.first())) << "the frame is out before the scan";
+        clock.advance(AppDelegate::kSystemNetworkBackendAfterPaintMs);
+        flush();
+        EXPECT_LE(folderBytes(), kBound);
         EXPECT_FALSE(QFile::exists(left.first()));
         EXPECT_TRUE(QFile::exists(left.last()));
         application.reset();

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QObject>
+#include <QScopeGuard>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -121,4 +124,38 @@ TEST(DispatcherTest, BackgroundWorkHopsBackToTheMainThread) {
     EXPECT_TRUE(ranOffMain);
     EXPECT_TRUE(doneOnMain);
     EXPECT_EQ(pf::Dispatcher::backgroundPending(), 0);
+}
+
+// Background work may wait for the main thread (a service call hands its result over that way)
+// while the main thread waits for Qt's own pool (a large picture is converted or scaled there in
+// slices). The work keeps off that pool: with it down to one thread, as on one core, a picture
+// converted while the work waits still comes out, and the work then finishes.
+TEST(DispatcherTest, WorkWaitingForTheMainThreadLeavesQtsPoolToThePictures) {
+    QThreadPool* qtPool = QThreadPool::globalInstance();
+    const int threads = qtPool->maxThreadCount();
+    const auto restore = qScopeGuard([&] { qtPool->setMaxThreadCount(threads); });
+    qtPool->setMaxThreadCount(1);
+    struct State {
+        std::atomic<bool> started{false};
+        std::atomic<bool> onQtPool{false};
+        bool handedOver = false;
+        bool done = false;
+    };
+    auto state = std::make_shared<State>();
+    pf::Dispatcher::background(
+        [state, qtPool] {
+            state->onQtPool = qtPool->contains(QThread::currentThread());
+            state->started = true;
+            pf::Dispatcher::mainSync([state] { state->handedOver = true; });
+        },
+        [state] { state->done = true; });
+    while (!state->started) QThread::yieldCurrentThread();
+    ASSERT_FALSE(state->onQtPool) << "a picture converted now would wait for ever";
+    QImage picture(1024, 1024, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QImage converted = picture.convertToFormat(QImage::Format_RGB666);
+    EXPECT_EQ(converted.pixelColor(512, 512), QColor(Qt::red));
+    EXPECT_FALSE(state->handedOver) << "the work was still waiting";
+    ASSERT_TRUE(testing_support::spinUntil([&] { return state->done; }));
+    EXPECT_TRUE(state->handedOver);
 }

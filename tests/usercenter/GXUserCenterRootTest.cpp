@@ -3,8 +3,16 @@
 // and the uploads with their reverts.
 #include "UserCenterScreenTest.h"
 
+#include "activities/GXDirectShakeModel.h"
+#include "activities/GXDirectShakeViews.h"
+#include "activities/GXDirectVoteCell.h"
+#include "activities/GXDirectVoteModel.h"
 #include "emoji/OISingleView.h"
+#include "emoji/OImage.h"
 #include "feeditems/GXAudioButton.h"
+#include "feeditems/GXDCellHeights.h"
+#include "feeditems/GXDynamicPost.h"
+#include "feeditems/GXDynamicVote.h"
 #include "kit/GXAppContext.h"
 #include "kit/GXCachedImageView.h"
 #include "kit/GXNavigationBar.h"
@@ -29,17 +37,23 @@
 #include "services/GXHTTPQueue.h"
 #include "services/GXServiceURLs.h"
 #include "session/GXUserCenterModel.h"
+#include "usercenter/CellActivityReommend.h"
 #include "usercenter/CellUserPhoto.h"
 #include "usercenter/CellVisitors.h"
 #include "usercenter/GXBGImageController.h"
 #include "usercenter/GXMoreHeadCell.h"
 #include "usercenter/GXSetBGView.h"
 #include "usercenter/GXTrimMaskView.h"
+#include "usercenter/GXUserCenterActivityViewController.h"
 #include "usercenter/GXUserCenterRootViewController.h"
+#include "usercenter/SubjectCell.h"
+#include "usercenter/UCSujbect.h"
 #include "usercenter/UserCenterScreens.h"
 #include "usercenter/UserPhotoView.h"
+#include "userrows/BlackListCell.h"
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"
+#include "users/GXUserSocial.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -48,6 +62,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -824,14 +840,21 @@ protected:
         ASSERT_TRUE(testing_support::spinUntil(
             [] { return GXHTTPQueue::shared().runningCount() + GXHTTPQueue::shared().waitingCount() == 0; }));
     }
+    // The address of the i-th filler.
+    QUrl oldUrl(int i, const char* ending = "png") {
+        return server.url(QString("/old/%1.%2").arg(i).arg(QLatin1String(ending)));
+    }
     // Beside the screen's own pictures (kept, so that nothing fetches them again), pictures last
     // used an hour apart a day ago, oldest first, fill the folder to 100 bytes under the bound.
-    QStringList fill(GXFileManager::Folder folder) {
+    QStringList fill(GXFileManager::Folder folder, const char* ending = "png") {
         waitForDownloads();
+        // What an earlier row left (its fillers, its download) goes first.
+        for (const char* any : {"png", "gif"})
+            for (int i = 0; i < kFillers; ++i)
+                QFile::remove(GXFileManager::filePathForURL(oldUrl(i, any), folder));
+        QFile::remove(GXFileManager::filePathForURL(server.url("/new.png"), folder));
         QStringList paths;
-        for (int i = 0; i < kFillers; ++i)
-            paths << GXFileManager::filePathForURL(server.url(QString("/old/%1.png").arg(i)), folder);
-        for (const QString& path : paths) QFile::remove(path);
+        for (int i = 0; i < kFillers; ++i) paths << GXFileManager::filePathForURL(oldUrl(i, ending), folder);
         const qint64 each = (kBound - 100 - folderBytes(folder)) / kFillers;
         EXPECT_GT(each, 200);
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
@@ -855,6 +878,29 @@ protected:
                                 [&](const ServiceFailure&) { done = true; });
         ASSERT_TRUE(testing_support::spinUntil([&] { return done; }));
         EXPECT_TRUE(QFile::exists(GXFileManager::filePathForURL(url, folder)));
+    }
+    // Puts bytes in place of a filler (padded to its size when shorter), keeping its last use.
+    static void replaceFiller(const QString& path, const QByteArray& bytes) {
+        const QFileInfo info(path);
+        const QDateTime used = info.lastModified();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes + QByteArray(std::max<qint64>(0, info.size() - bytes.size()), '\0'));
+        file.flush();
+        file.setFileTime(used, QFileDevice::FileModificationTime);
+    }
+    // Whether the view shows a filler picture (8 x 8, grey), not a placeholder.
+    static bool showsFiller(const pf::ImageView* view) {
+        const QImage pixels = view ? view->image().pixels() : QImage();
+        return pixels.size() == QSize(8, 8) && pixels.pixelColor(0, 0) == QColor(Qt::gray);
+    }
+    // A still picture of one pixel in the format a moving one comes in.
+    static QByteArray gif() {
+        static const unsigned char kBytes[] = {
+            0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff, 0xff,
+            0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+            0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+        return QByteArray(reinterpret_cast<const char*>(kBytes), sizeof kBytes);
     }
     static qint64 folderBytes(GXFileManager::Folder folder) {
         qint64 total = 0;
@@ -951,26 +997,101 @@ TEST_F(PictureCacheBoundTest, APictureReadByItsPathIsKeptBeforeTheOthers) {
     struct Row {
         const char* name;
         Folder folder;
-        // Shows the cached file at path as the screen would; false when nothing was shown.
-        std::function<bool(const QString& path)> show;
+        // Shows the cached file of url, at path, as the screen would; false when nothing was shown.
+        std::function<bool(const QUrl& url, const QString& path)> show;
+        // How the fillers' addresses end.
+        const char* ending = "png";
     } rows[] = {
         {"a cached image view, from the picture cache", Folder::FileCache,
-         [](const QString& path) {
+         [](const QUrl&, const QString& path) {
              GXCachedImageView view(QRectF(0, 0, 40, 40));
              view.setLocalFilePath(path);
              return view.loadLocal();
          }},
         {"a cached image view, from the avatar cache", Folder::Head,
-         [](const QString& path) {
+         [](const QUrl&, const QString& path) {
              GXCachedImageView view(QRectF(0, 0, 40, 40));
              view.setLocalFilePath(path);
              return view.loadLocal();
          }},
+        {"the badge of a blacklisted user", Folder::FileCache,
+         [](const QUrl& url, const QString&) {
+             BlackListCell cell;
+             GXUserSocial user;
+             user.setUrlAuthIcon(url.toString());
+             cell.loadUser(user);
+             return showsFiller(cell.ivCertification());
+         }},
+        {"the poster of a favourite subject", Folder::FileCache,
+         [](const QUrl& url, const QString&) {
+             SubjectCell cell;
+             auto subject = std::make_shared<UCSujbect>();
+             subject->urlPoster = url.toString();
+             cell.setSubject(subject);
+             return showsFiller(cell.ivPoster());
+         }},
+        {"a recommended activity's poster, with no activity joined", Folder::FileCache,
+         [&](const QUrl& url, const QString&) {
+             peer->setRecommendedActivities({{"r0", "推荐0", 1, "0", url.toString()}});
+             auto* screen = push(new GXUserCenterActivityViewController());
+             CellActivityReommend* card = screen->cellRecommend();
+             return card && showsFiller(qobject_cast<pf::ImageView*>(card->vRecmContent()->viewWithTag(
+                                GXUserCenterActivityViewController::kRecommendTag)));
+         }},
+        {"a post's poster, as its feed reply is read", Folder::FileCache,
+         [](const QUrl& url, const QString&) {
+             const auto post =
+                 GXDynamicPost::dynamicPostFromDic(QVariantMap{{"posterMinURI", url.toString()}});
+             return post && post->post.poster.size() == QSize(8, 8);
+         }},
+        {"a vote's poster, as its feed row is measured", Folder::FileCache,
+         [&](const QUrl& url, const QString&) {
+             const auto height = [](const QUrl& poster) {
+                 const auto vote =
+                     GXDynamicVote::dynamicVoteFromDic(QVariantMap{{"posterMinURI", poster.toString()}});
+                 return vote ? GXDCellHeights::heightForDynamicVote(*vote) : 0.0;
+             };
+             return height(url) < height(server.url("/none.png"));  // the picture, not the placeholder
+         }},
+        {"a live event's picture to vote for", Folder::FileCache,
+         [](const QUrl& url, const QString&) {
+             GXDirectVoteCell cell;
+             GXDirectVoteModel model;
+             model.imageURL = url.toString();
+             cell.setModel(model);
+             return showsFiller(cell.postImageView());
+         }},
+        {"a live event's picture to shake for", Folder::FileCache,
+         [](const QUrl& url, const QString&) {
+             GXDirectShakeInfoCell cell;
+             GXDirectShakeModel model;
+             model.imageURL = url.toString();
+             cell.setModel(model);
+             return showsFiller(cell.postImageView());
+         }},
+        {"a voice note, opened", Folder::FileCache,
+         [](const QUrl& url, const QString& path) {
+             replaceFiller(path, voiceNote());
+             GXAudioButton note;
+             note.setLocalPath(path);
+             note.setUrl(url);
+             return note.hasPlayer();
+         }},
+        {"a moving picture, shown whole", Folder::FileCache,
+         [](const QUrl& url, const QString& path) {
+             replaceFiller(path, gif());
+             OISingleView view(QRectF(0, 0, 320, 480));
+             auto image = std::make_shared<OImage>();
+             image->strurl = url.toString();
+             view.setImage(image);
+             return view.showsMovie();
+         },
+         "gif"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QStringList old = fill(row.folder);
-        ASSERT_TRUE(row.show(old[0]));
+        const QStringList old = fill(row.folder, row.ending);
+        ASSERT_TRUE(row.show(oldUrl(0, row.ending), old[0]));
         downloadInto(row.folder);  // the next picture that comes in makes room
         EXPECT_LE(folderBytes(row.folder), kBound);
         EXPECT_TRUE(QFile::exists(old[0])) << "on screen, so used last";
