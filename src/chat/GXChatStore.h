@@ -130,6 +130,10 @@ public:
     bool beginBatch();
     bool commitBatch();
     bool inBatch() const { return _batch; }
+    // Whether a change reaches the file now: the store's version is written over itself and
+    // committed (a full disk refuses it). False inside a batch or transaction, whose writes reach
+    // the file only at its commit.
+    bool canWrite();
 
 private:
     bool openAt(const QString& databaseName);
