@@ -414,6 +414,8 @@ const FullDiskRow kFullDiskRows[] = {
     {"MoreThanTheServerQueueWhileFull", Recovery::ByItself, kFlood, 0},
 };
 
+void PrintTo(const FullDiskRow& row, std::ostream* out) { *out << row.name; }
+
 class ChatFullDiskTableTest : public ::testing::TestWithParam<FullDiskRow> {};
 
 TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
