@@ -391,8 +391,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
 namespace {
 
 // How the receiver's session comes back once its disk has room again: by a cut and a resumption, a
-// new login, a restart of the application, or by itself with nothing else happening.
-enum class Recovery { StreamResumed, FreshLogin, AppRestarted, ByItself };
+// new login, a restart of the application, by itself with nothing else happening, or by a login
+// after the student logged out while it was away for its store.
+enum class Recovery { StreamResumed, FreshLogin, AppRestarted, ByItself, LoginAfterLogout };
 
 struct FullDiskRow {
     const char* name;
@@ -412,6 +413,8 @@ const FullDiskRow kFullDiskRows[] = {
     {"DiskFreesAndNothingMoreComes", Recovery::ByItself, 3, 0},
     // More arrive while the disk is full than the server keeps for a live stream.
     {"MoreThanTheServerQueueWhileFull", Recovery::ByItself, kFlood, 0},
+    // The same flood, then a logout: the session's work ends with it, the next login gets all.
+    {"LogoutWhileAwayThenLogin", Recovery::LoginAfterLogout, kFlood, 0},
 };
 
 void PrintTo(const FullDiskRow& row, std::ostream* out) { *out << row.name; }
@@ -469,12 +472,14 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
                 a.outbox->sendText(aToB, QString("a%1").arg(j));
             ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0; }));
         }
-        testing_support::spinUntil([] { return false; }, 300);
+        // Ben read them all, or as many as he held back before he left.
+        ASSERT_TRUE(spinUntil([&] { return b.session->isAwayForStore() || read >= count; }));
     };
 
     pf::SystemSound::resetForTesting();
     disk.setFull(true);
-    if (row.whileFull >= kFlood) {
+    const bool floods = row.whileFull > GXXMPPChatSession::kHeldBackLimit;
+    if (floods) {
         flood(row.whileFull);
     } else {
         send(0, row.whileFull);
@@ -503,6 +508,18 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
             break;
         case Recovery::ByItself:
             break;
+        case Recovery::LoginAfterLogout:
+            // Nothing of the logged-out session's work answers later, the disk free or not.
+            b.session->teardownStream();
+            for (int tick = 0; tick < 3; ++tick) clock.advance(GXXMPPChatSession::kStoreRetryMs);
+            testing_support::spinUntil([] { return false; }, 300);
+            EXPECT_FALSE(b.online());
+            EXPECT_FALSE(b.session->isAwayForStore());
+            EXPECT_EQ(b.session->logins(), 1);
+            EXPECT_EQ(b.received("ann").size(), 0);
+            b.session->setupStream();
+            b.session->connect();
+            break;
     }
     const int total = row.whileFull + row.afterwards;
     if (recovery == Recovery::ByItself) {
@@ -519,8 +536,9 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
             online = spinUntil([&] { return b.online(); }, 1000);
         }
         ASSERT_TRUE(online);
-        // What the server kept for ben comes again: everything from the first message not stored.
-        spinUntil([&] { return read >= 2 * total && b.received("ann").size() >= total; });
+        // What the server kept for ben comes again: everything from the first message not stored
+        // (after a flood, everything from there on).
+        spinUntil([&] { return (floods || read >= 2 * total) && b.received("ann").size() >= total; });
     }
     testing_support::spin();
 
@@ -544,7 +562,7 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     EXPECT_EQ(b.host.toldNotSaved, 1);
     // A flood beyond what the server keeps for a live stream sends the session away until its
     // store writes; a few held messages do not.
-    EXPECT_EQ(awayWhileFull, row.whileFull > GXXMPPChatSession::kHeldBackLimit);
+    EXPECT_EQ(awayWhileFull, floods);
     EXPECT_TRUE(b.online());
     if (recovery == Recovery::StreamResumed) {
         EXPECT_EQ(b.session->resumptions(), 1);
@@ -552,7 +570,7 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     if (recovery == Recovery::FreshLogin) {
         EXPECT_EQ(b.session->logins(), 2);
     }
-    if (recovery == Recovery::ByItself) {
+    if (recovery == Recovery::ByItself || recovery == Recovery::LoginAfterLogout) {
         // Back once, by a new login that the server answered with what it kept.
         EXPECT_EQ(b.session->logins(), 2);
     }
