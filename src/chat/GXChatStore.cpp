@@ -452,7 +452,7 @@ bool GXChatStore::canWrite() {
     query.finish();
     // SQLite writes the header page again even for the same value.
     if (query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version))) return true;
-    qCInfo(lcChatStore) << "the chat store cannot write:" << query.lastError().text();
+    qCDebug(lcChatStore) << "the chat store cannot write:" << query.lastError().text();
     return false;
 }
 

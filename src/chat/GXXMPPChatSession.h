@@ -64,9 +64,11 @@ class GXChatInbox;
 // it forgets the oldest beyond that), so once 100 received stanzas are held back the session leaves
 // the server instead: it closes its stream, everything that comes meanwhile waits in the server's
 // offline storage, and it logs in again once the store writes. While it is away for the store,
-// connect() logs in only when the store writes (a send fails at once otherwise). Each return that
-// meets a refusal again doubles the wait (up to 16 times), so a message that can never be stored
-// does not make the session log in every 10 s for ever.
+// connect() logs in only when the store writes (a send fails at once otherwise). The wait doubles
+// with each such return (up to 16 times) until a message is stored with nothing held back, so a
+// message that can never be stored does not make the session log in every 10 s for ever. This work
+// ends with disconnect() and teardownStream(): a session that was told to go never comes back by
+// itself.
 //
 // When the server ends the stream because the same account logged in elsewhere ("conflict"), the
 // session stops reconnecting by itself: the next connect() (the application becoming active, a
