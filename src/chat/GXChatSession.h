@@ -60,7 +60,8 @@ public:
     // not reconnect by itself until connect() is called again.
     virtual void chatSessionReplaced() {}
     // Received messages could not be stored (the disk is full): the server keeps them and sends
-    // them again later. Called once, and again only after messages were stored since.
+    // them again once the store writes (the session asks for them by itself). Called once, and
+    // again only after messages were stored since.
     virtual void chatMessagesNotSaved() {}
 
     static constexpr qint64 kEnableTipDelayMs = 2000;

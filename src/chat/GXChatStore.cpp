@@ -499,6 +499,18 @@ bool GXChatStore::commitBatch() {
     return committed;
 }
 
+bool GXChatStore::canWrite() {
+    if (_transactionDepth > 0) return false;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
+    const int version = query.value(0).toInt();
+    query.finish();
+    // SQLite writes the header page again even for the same value.
+    if (query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version))) return true;
+    qCDebug(lcChatStore) << "the chat store cannot write:" << query.lastError().text();
+    return false;
+}
+
 bool GXChatStore::writeHeld() {
     const auto held = std::exchange(_held, {});
     for (auto it = held.cbegin(); it != held.cend(); ++it) {

@@ -134,6 +134,10 @@ public:
     bool inBatch() const { return _batch; }
     // Runs fn once the open batch has ended, committed or not (fn checks what it still needs).
     void afterBatch(std::function<void()> fn) { _afterBatch.push_back(std::move(fn)); }
+    // Whether a change reaches the file now: the store's version is written over itself and
+    // committed (a full disk refuses it). False inside a batch or transaction, whose writes reach
+    // the file only at its commit.
+    bool canWrite();
 
 private:
     bool openAt(const QString& databaseName);

@@ -120,6 +120,9 @@ public:
     // sends them again on the resumed stream or, once the stream ended, at the next login. Reports
     // may come in any order; a number the current stream did not hand out is ignored.
     virtual void handled(const QList<int>& sequences, bool kept) = 0;
+    // Stanzas received under stream management that the handled count does not cover: what the
+    // server still keeps for this stream (0 without stream management).
+    virtual int heldBack() const = 0;
 
     // Sends a chat message with its id; returns the stanza's number under stream management (the
     // count the server's acknowledgement must reach), 0 without.

@@ -81,6 +81,8 @@ public:
     std::function<void()> onAnswered;
 
     bool streamManagementActive() const { return m_smContext >= CtxSMEnabled; }
+    // Stanzas received that the handled count does not cover.
+    int heldBack() const { return streamManagementActive() ? _received - m_smHandled : 0; }
     // Stanzas sent under stream management, the last one's number.
     int sentCount() const { return stanzasSent(); }
     // The stream can be resumed after an accidental loss: the server offered resumption and the
@@ -378,6 +380,8 @@ bool GXGlooxChatStream::resumable() const { return _client->resumable(); }
 void GXGlooxChatStream::requestAcknowledgement() { _client->reqStreamManagement(); }
 
 void GXGlooxChatStream::handled(const QList<int>& sequences, bool kept) { _client->handled(sequences, kept); }
+
+int GXGlooxChatStream::heldBack() const { return _client->heldBack(); }
 
 int GXGlooxChatStream::sendMessage(const QString& to, const QString& body, const QString& id) {
     gloox::Message message(gloox::Message::Chat, _client->normalized(to.toStdString()), body.toStdString());

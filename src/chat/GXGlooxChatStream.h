@@ -34,6 +34,7 @@ public:
     bool resumable() const override;
     void requestAcknowledgement() override;
     void handled(const QList<int>& sequences, bool kept) override;
+    int heldBack() const override;
     int sendMessage(const QString& to, const QString& body, const QString& id) override;
     void sendReceipt(const QString& to, const QString& id) override;
     void sendPresence(Presence presence) override;

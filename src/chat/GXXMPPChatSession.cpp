@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -174,7 +175,10 @@ void GXXMPPChatSession::commitBatch() {
         if (!stored.isEmpty()) notSaved();
         return;
     }
-    if (storedNew) _notSavedTold = false;
+    if (storedNew) {
+        _notSavedTold = false;
+        if (!_savesHeld) _storeReturns = 0;
+    }
     if (reminder) remind(reminder->first, reminder->second);
     if (receipts.isEmpty()) return;
     gatherWrites();
@@ -202,6 +206,11 @@ void GXXMPPChatSession::teardownStream() {
     releaseWrites();
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
+    // The session's work for the store ends with it: the next login starts afresh.
+    cancelStoreRetry();
+    _savesHeld = false;
+    _awayForStore = false;
+    _loginAgainDue = false;
     if (!_streamSetUp) return;
     _streamSetUp = false;
     _userDisconnect = true;
@@ -215,6 +224,15 @@ void GXXMPPChatSession::teardownStream() {
 bool GXXMPPChatSession::connect() {
     if (!_streamSetUp || _connectFailing) return true;
     if (_stream && _stream->state() != GXChatStream::State::Disconnected) return true;
+    // Away until the store writes: a login now would meet what the server kept with a store that
+    // still refuses it.
+    if (_awayForStore) {
+        if (!storeWrites()) {
+            scheduleStoreRetry();
+            return false;
+        }
+        _awayForStore = false;
+    }
     auto& defaults = pf::UserDefaults::standardUserDefaults();
     // The chat key comes from the keychain behind the defaults' secure keys; it is never logged.
     const QString user =
@@ -252,6 +270,11 @@ void GXXMPPChatSession::disconnect() {
     _userDisconnect = true;
     if (_reconnectTimer) pf::Clock::shared().cancel(_reconnectTimer);
     _reconnectTimer = 0;
+    // What the stream holds back waits at the server for the next login; the store is asked again
+    // when the next connect() wants one.
+    cancelStoreRetry();
+    _savesHeld = false;
+    _loginAgainDue = false;
     goOffline();
     if (_stream) _stream->disconnectFromHost();
 }
@@ -271,6 +294,9 @@ void GXXMPPChatSession::onConnected() {
     // server resumed the stream; the stream then sends again what the server had not acknowledged,
     // right after this returns, so the queue follows from the loop.
     _online = true;
+    // The server sends again what an earlier stream held back: it is tried anew.
+    _savesHeld = false;
+    cancelStoreRetry();
     if (_resuming) {
         ++_resumptions;
         // The request for acknowledgement below must be answered on this connection.
@@ -299,15 +325,16 @@ void GXXMPPChatSession::onConnected() {
 
 void GXXMPPChatSession::onMessage(const GXChatStream::Message& message) {
     // A receipt for one of ours ends its wait; a body goes on to the router.
-    if (message.receipt == GXChatStream::Receipt::Received) {
-        receiptArrived(message.receiptId);
-        if (message.body.isEmpty()) {
-            settle(message.sequence, Kept::Nothing);
-            return;
-        }
+    if (message.receipt == GXChatStream::Receipt::Received) receiptArrived(message.receiptId);
+    if (message.receipt == GXChatStream::Receipt::Received && message.body.isEmpty()) {
+        settle(message.sequence, Kept::Nothing);
+    } else {
+        routeMessage(message.from, message.to, QString::fromLatin1(message.chat ? "chat" : "other"),
+                     message.body, message.id, message.receipt == GXChatStream::Receipt::Request,
+                     message.sequence);
     }
-    routeMessage(message.from, message.to, QString::fromLatin1(message.chat ? "chat" : "other"), message.body,
-                 message.id, message.receipt == GXChatStream::Receipt::Request, message.sequence);
+    // Behind a message the store refused, everything the server sends stays with it too.
+    checkHeldBack();
 }
 
 void GXXMPPChatSession::onDisconnected(GXChatStream::Error error) {
@@ -316,8 +343,22 @@ void GXXMPPChatSession::onDisconnected(GXChatStream::Error error) {
     _online = false;
     _resuming = false;
     cancelResumeCheck();
+    const bool loginAgainDue = std::exchange(_loginAgainDue, false);
     emit offline(static_cast<int>(error));
     if (_userDisconnect) return;
+    // Left until the store writes: the store's retry logs in again.
+    if (_awayForStore) return;
+    if (loginAgainDue) {
+        // The server keeps what the closed stream held back for this login; it starts from the
+        // loop, outside the closing stream.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_streamSetUp && !_userDisconnect && !_online && !_awayForStore) connect();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (error == GXChatStream::Error::Conflict) {
         // The account logged in elsewhere: reconnecting by the clock would throw that one out in
         // turn, for ever. The next connect() (activation, a send) logs in again.
@@ -507,14 +548,94 @@ void GXXMPPChatSession::settle(int sequence, Kept kept) {
         if (sequence > 0) _handledAfterCommit.append(sequence);
         return;
     }
-    if (kept == Kept::Stored) _notSavedTold = false;
+    if (kept == Kept::Stored) {
+        _notSavedTold = false;
+        if (!_savesHeld) _storeReturns = 0;
+    }
     if (sequence > 0 && _stream) _stream->handled({sequence}, kept != Kept::Failed);
 }
 
 void GXXMPPChatSession::notSaved() {
+    holdForStore();
     if (std::exchange(_notSavedTold, true)) return;
     qCWarning(lcXmpp) << "received chat messages cannot be stored; the server keeps them";
     if (_host) _host->chatMessagesNotSaved();
+}
+
+void GXXMPPChatSession::holdForStore() {
+    // Without stream management the server keeps nothing to send again.
+    if (!streamManaged()) return;
+    _savesHeld = true;
+    scheduleStoreRetry();
+    checkHeldBack();
+}
+
+void GXXMPPChatSession::checkHeldBack() {
+    if (!_savesHeld || _leaveDue || !_stream || _stream->heldBack() < kHeldBackLimit) return;
+    // Called from inside the stream's reading: the stream is closed from the loop.
+    _leaveDue = true;
+    QMetaObject::invokeMethod(this, &GXXMPPChatSession::leaveForStore, Qt::QueuedConnection);
+}
+
+void GXXMPPChatSession::scheduleStoreRetry() {
+    if (_storeRetryTimer) return;
+    const qint64 wait = kStoreRetryMs << std::min(_storeReturns, 4);
+    _storeRetryTimer = pf::Clock::shared().schedule(
+        wait, [this] { storeRetryDue(); }, this);
+}
+
+void GXXMPPChatSession::cancelStoreRetry() {
+    if (_storeRetryTimer) pf::Clock::shared().cancel(_storeRetryTimer);
+    _storeRetryTimer = 0;
+}
+
+bool GXXMPPChatSession::storeWrites() {
+    if (!_store) return true;
+    // The burst read so far is committed first: a batch has no answer before its commit.
+    commitBatch();
+    return _store->canWrite();
+}
+
+void GXXMPPChatSession::storeRetryDue() {
+    _storeRetryTimer = 0;
+    if (!_streamSetUp || (!_savesHeld && !_awayForStore)) return;
+    if (!storeWrites()) {
+        scheduleStoreRetry();
+        return;
+    }
+    if (_awayForStore) {
+        qCInfo(lcXmpp) << "the chat store writes again; logging in for the messages the server kept";
+        ++_storeReturns;
+        _awayForStore = false;
+        connect();
+        return;
+    }
+    _savesHeld = false;
+    // A stream that is down gets what it held back when it is resumed or logs in.
+    if (!_online || !_stream) return;
+    ++_storeReturns;
+    loginAgain();
+}
+
+void GXXMPPChatSession::leaveForStore() {
+    _leaveDue = false;
+    if (!_online || !_stream || !_savesHeld || _awayForStore || _userDisconnect) return;
+    qCWarning(lcXmpp) << "too many received chat messages wait for the store; leaving the chat server "
+                         "until it writes";
+    _awayForStore = true;
+    _savesHeld = false;
+    scheduleStoreRetry();
+    goOffline();
+    _stream->disconnectFromHost();
+}
+
+void GXXMPPChatSession::loginAgain() {
+    qCInfo(lcXmpp) << "the chat store writes again; logging in anew for the messages the server kept";
+    // A stream closed by the client is not resumed: the server keeps its unacknowledged messages
+    // as offline messages, for the login that follows.
+    _loginAgainDue = true;
+    goOffline();
+    _stream->disconnectFromHost();
 }
 
 GXXMPPChatSession::Kept GXXMPPChatSession::route(const QString& from, const QString& to, const QString& type,

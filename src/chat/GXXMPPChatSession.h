@@ -57,6 +57,19 @@ class GXChatInbox;
 // message stored anew, after the commit; the host hears once that messages cannot be saved
 // (chatMessagesNotSaved()), and again only after one was stored since.
 //
+// The session fetches what it could not store by itself: while a message is held back it asks the
+// store every 10 s whether it writes again, and once it does it ends the stream and logs in anew;
+// the server keeps what it was not told handled (as offline messages) and delivers it at the login.
+// A server keeps only so many unacknowledged stanzas for a live stream (prosody 500 by default, and
+// it forgets the oldest beyond that), so once 100 received stanzas are held back the session leaves
+// the server instead: it closes its stream, everything that comes meanwhile waits in the server's
+// offline storage, and it logs in again once the store writes. While it is away for the store,
+// connect() logs in only when the store writes (a send fails at once otherwise). The wait doubles
+// with each such return (up to 16 times) until a message is stored with nothing held back, so a
+// message that can never be stored does not make the session log in every 10 s for ever. This work
+// ends with disconnect() and teardownStream(): a session that was told to go never comes back by
+// itself.
+//
 // When the server ends the stream because the same account logged in elsewhere ("conflict"), the
 // session stops reconnecting by itself: the next connect() (the application becoming active, a
 // send) logs in again.
@@ -67,6 +80,11 @@ public:
     static constexpr qint64 kKeepAliveMs = 180000;
     static constexpr qint64 kReceiptTimeoutMs = 5000;
     static constexpr qint64 kResumeAnswerTimeoutMs = 10000;
+    // How often the store is asked whether it writes again while received messages are held back.
+    static constexpr qint64 kStoreRetryMs = 10000;
+    // Received stanzas held back on one stream before the session leaves the server for its
+    // offline storage: well inside what a server keeps unacknowledged for a stream.
+    static constexpr int kHeldBackLimit = 100;
 
     explicit GXXMPPChatSession(GXChatSessionHost* host, QObject* parent = nullptr);
     ~GXXMPPChatSession() override;
@@ -121,6 +139,8 @@ public:
     int messagesWritten() const { return _messagesWritten; }
     // The stream was ended by a login of the same account elsewhere; no timed reconnection.
     bool isReplaced() const { return _replaced; }
+    // The session left the server because its store cannot write; it logs in again once it can.
+    bool isAwayForStore() const { return _awayForStore; }
     // Streams made since this object was created (tests: one per login).
     int streamsMade() const { return _streamsMade; }
 
@@ -178,8 +198,21 @@ private:
     // Reports the message numbered sequence handled: at once, or at the commit of the batch that
     // stored it.
     void settle(int sequence, Kept kept);
-    // Messages could not be stored: the host hears it once until one is stored again.
+    // Messages could not be stored: the host hears it once until one is stored again, and the
+    // session waits for the store to write (holdForStore()).
     void notSaved();
+    // What the current stream holds back stays with the server: the store is asked again from the
+    // clock, and the session leaves the server once too much is held back.
+    void holdForStore();
+    void checkHeldBack();
+    void scheduleStoreRetry();
+    void cancelStoreRetry();
+    void storeRetryDue();
+    bool storeWrites();
+    // Closes the stream so the server keeps what follows offline, until the store writes.
+    void leaveForStore();
+    // Closes the stream and logs in anew at once: the server delivers what it kept.
+    void loginAgain();
     Kept processChatroomMsg(const QString& from, const QString& to, const QVariantMap& body,
                             const QString& text, const QString& stanzaId, bool wantsReceipt);
     Kept processPlaneReply(const QString& from, const QString& to, const QString& text,
@@ -230,7 +263,13 @@ private:
     bool _newInBatch = false;        // the batch stored a message anew
     // The reminder of the batch's first new private message (sender code, body).
     std::optional<std::pair<QString, std::optional<QVariantMap>>> _remindAfterCommit;
-    bool _notSavedTold = false;  // the host heard that messages cannot be saved; none stored since
+    bool _notSavedTold = false;   // the host heard that messages cannot be saved; none stored since
+    bool _savesHeld = false;      // the current stream holds back a message the store refused
+    bool _awayForStore = false;   // the stream was closed until the store writes
+    bool _leaveDue = false;       // leaveForStore() is queued
+    bool _loginAgainDue = false;  // the stream being closed is followed by a new login at once
+    quint64 _storeRetryTimer = 0;
+    int _storeReturns = 0;  // returns for held messages since one was stored with nothing held back
 
 protected:
     bool isStreamConnected() const override { return _online; }

@@ -5,7 +5,9 @@
 // failed ones delivers each exactly once.
 //
 // A second table fills the receiver's disk: what arrives while its store cannot write is stored
-// once the disk has room again and the stream is resumed or logged in anew, each message once.
+// once the disk has room again and the stream is resumed or logged in anew, each message once; the
+// session comes back for it by itself when nothing else happens, and loses nothing when more
+// arrive while its disk is full than the server keeps for a live stream.
 #include "FullDisk.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
@@ -388,16 +390,41 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFaultTableTest,
 
 namespace {
 
-// How the receiver's session comes back once its disk has room again.
-enum class Recovery { StreamResumed, FreshLogin, AppRestarted };
+// How the receiver's session comes back once its disk has room again: by a cut and a resumption, a
+// new login, a restart of the application, by itself with nothing else happening, or by a login
+// after the student logged out while it was away for its store.
+enum class Recovery { StreamResumed, FreshLogin, AppRestarted, ByItself, LoginAfterLogout };
 
-class ChatFullDiskTableTest : public ::testing::TestWithParam<Recovery> {};
+struct FullDiskRow {
+    const char* name;
+    Recovery recovery;
+    int whileFull;   // messages that arrive while the disk is full
+    int afterwards;  // stored at once, behind the ones still missing
+};
+
+// More than prosody keeps unacknowledged for a live stream (smacks_max_queue_size, 500 by default).
+constexpr int kFlood = 600;
+
+const FullDiskRow kFullDiskRows[] = {
+    {"StreamResumed", Recovery::StreamResumed, 3, 3},
+    {"FreshLogin", Recovery::FreshLogin, 3, 3},
+    {"AppRestarted", Recovery::AppRestarted, 3, 3},
+    // The disk frees and no further message comes: nothing but the session's own retry.
+    {"DiskFreesAndNothingMoreComes", Recovery::ByItself, 3, 0},
+    // More arrive while the disk is full than the server keeps for a live stream.
+    {"MoreThanTheServerQueueWhileFull", Recovery::ByItself, kFlood, 0},
+    // The same flood, then a logout: the session's work ends with it, the next login gets all.
+    {"LogoutWhileAwayThenLogin", Recovery::LoginAfterLogout, kFlood, 0},
+};
+
+void PrintTo(const FullDiskRow& row, std::ostream* out) { *out << row.name; }
+
+class ChatFullDiskTableTest : public ::testing::TestWithParam<FullDiskRow> {};
 
 TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     if (!ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
-    const Recovery recovery = GetParam();
-    constexpr int kWhileFull = 3;
-    constexpr int kAfterwards = 3;  // stored at once, behind the ones still missing
+    const FullDiskRow row = GetParam();
+    const Recovery recovery = row.recovery;
     testing_support::ManualClock clock;
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/ben");
@@ -437,20 +464,38 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
             testing_support::spin();
         }
     };
+    // A flood in bursts, each taken by the server; ben reads what reaches him while he stays.
+    const auto flood = [&](int count) {
+        constexpr int kBurst = 50;
+        for (int i = 0; i < count; i += kBurst) {
+            for (int j = i; j < std::min(count, i + kBurst); ++j)
+                a.outbox->sendText(aToB, QString("a%1").arg(j));
+            ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0; }));
+        }
+        // Ben read them all, or as many as he held back before he left.
+        ASSERT_TRUE(spinUntil([&] { return b.session->isAwayForStore() || read >= count; }));
+    };
 
     pf::SystemSound::resetForTesting();
     disk.setFull(true);
-    send(0, kWhileFull);
+    const bool floods = row.whileFull > GXXMPPChatSession::kHeldBackLimit;
+    if (floods) {
+        flood(row.whileFull);
+    } else {
+        send(0, row.whileFull);
+    }
     const qsizetype storedWhileFull = b.received("ann").size();
     const qsizetype remindersWhileFull = pf::SystemSound::shared().requests().size();
     const int refused = disk.refusedWrites();
+    const bool awayWhileFull = b.session->isAwayForStore();
     disk.setFull(false);
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
-    send(kWhileFull, kAfterwards);
+    send(row.whileFull, row.afterwards);
 
     switch (recovery) {
         case Recovery::StreamResumed:
             proxyB.cutAll();
+            ASSERT_TRUE(spinUntil([&] { return !b.online(); }));
             break;
         case Recovery::FreshLogin:
             b.session->disconnect();
@@ -461,26 +506,50 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
             b.stop();
             b.start();
             break;
+        case Recovery::ByItself:
+            break;
+        case Recovery::LoginAfterLogout:
+            // Nothing of the logged-out session's work answers later, the disk free or not.
+            b.session->teardownStream();
+            for (int tick = 0; tick < 3; ++tick) clock.advance(GXXMPPChatSession::kStoreRetryMs);
+            testing_support::spinUntil([] { return false; }, 300);
+            EXPECT_FALSE(b.online());
+            EXPECT_FALSE(b.session->isAwayForStore());
+            EXPECT_EQ(b.session->logins(), 1);
+            EXPECT_EQ(b.received("ann").size(), 0);
+            b.session->setupStream();
+            b.session->connect();
+            break;
     }
-    const int total = kWhileFull + kAfterwards;
-    bool online = false;
-    for (int tick = 0; tick < 10 && !online; ++tick) {
-        clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
-        online = spinUntil([&] { return b.online(); }, 1000);
+    const int total = row.whileFull + row.afterwards;
+    if (recovery == Recovery::ByItself) {
+        // Only the clock moves: the session finds its store writing again and fetches what the
+        // server kept.
+        for (int tick = 0; tick < 6 && b.received("ann").size() < total; ++tick) {
+            clock.advance(GXXMPPChatSession::kStoreRetryMs);
+            spinUntil([&] { return b.online() && b.received("ann").size() >= total; }, 3000);
+        }
+    } else {
+        bool online = false;
+        for (int tick = 0; tick < 10 && !online; ++tick) {
+            clock.advance(GXXMPPChatSession::kReconnectIntervalMs);
+            online = spinUntil([&] { return b.online(); }, 1000);
+        }
+        ASSERT_TRUE(online);
+        // What the server kept for ben comes again: everything from the first message not stored
+        // (after a flood, everything from there on).
+        spinUntil([&] { return (floods || read >= 2 * total) && b.received("ann").size() >= total; });
     }
-    ASSERT_TRUE(online);
-    // What the server kept for ben comes again: everything from the first message not stored.
-    spinUntil([&] { return read >= 2 * total && b.received("ann").size() >= total; });
     testing_support::spin();
 
     const Tally t = tally(a, b);
     const int stored = static_cast<int>(b.received("ann").size()) - t.duplicates;
     std::printf(
-        "[ full disk ] row %d: refused writes %d, stored %d of %d, lost %d, twice %d, reminders while "
-        "full %lld, told %d, resumptions %d, logins %d\n",
-        static_cast<int>(recovery), refused, stored, total, t.sentButMissing, t.duplicates,
-        static_cast<long long>(remindersWhileFull), b.host.toldNotSaved, b.session->resumptions(),
-        b.session->logins());
+        "[ full disk ] row %s: refused writes %d, stored %d of %d, lost %d, twice %d, reminders while "
+        "full %lld, told %d, away while full %d, resumptions %d, logins %d\n",
+        row.name, refused, stored, total, t.sentButMissing, t.duplicates,
+        static_cast<long long>(remindersWhileFull), b.host.toldNotSaved, awayWhileFull ? 1 : 0,
+        b.session->resumptions(), b.session->logins());
     EXPECT_GT(refused, 0);
     EXPECT_EQ(storedWhileFull, 0);
     EXPECT_EQ(t.delivered, total);  // the server took every one of them
@@ -491,29 +560,27 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     EXPECT_EQ(remindersWhileFull, 0);
     EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
     EXPECT_EQ(b.host.toldNotSaved, 1);
+    // A flood beyond what the server keeps for a live stream sends the session away until its
+    // store writes; a few held messages do not.
+    EXPECT_EQ(awayWhileFull, floods);
+    EXPECT_TRUE(b.online());
     if (recovery == Recovery::StreamResumed) {
         EXPECT_EQ(b.session->resumptions(), 1);
     }
     if (recovery == Recovery::FreshLogin) {
         EXPECT_EQ(b.session->logins(), 2);
     }
+    if (recovery == Recovery::ByItself || recovery == Recovery::LoginAfterLogout) {
+        // Back once, by a new login that the server answered with what it kept.
+        EXPECT_EQ(b.session->logins(), 2);
+    }
     a.stop();
     b.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Recoveries, ChatFullDiskTableTest,
-                         ::testing::Values(Recovery::StreamResumed, Recovery::FreshLogin,
-                                           Recovery::AppRestarted),
-                         [](const ::testing::TestParamInfo<Recovery>& info) {
-                             switch (info.param) {
-                                 case Recovery::StreamResumed:
-                                     return std::string("StreamResumed");
-                                 case Recovery::FreshLogin:
-                                     return std::string("FreshLogin");
-                                 case Recovery::AppRestarted:
-                                     return std::string("AppRestarted");
-                             }
-                             return std::string("unknown");
+INSTANTIATE_TEST_SUITE_P(Recoveries, ChatFullDiskTableTest, ::testing::ValuesIn(kFullDiskRows),
+                         [](const ::testing::TestParamInfo<FullDiskRow>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
@@ -179,6 +180,33 @@ TEST_F(GXChatStoreTest, ARedeliveredMessageIsStoredOnce) {
     ASSERT_TRUE(store.insertMessage(plain1));
     ASSERT_TRUE(store.insertMessage(plain2));
     EXPECT_EQ(store.privateHistory(*c).size(), 3);
+}
+
+// What the chat session asks before it fetches messages the store refused again: the answer follows
+// the disk, the probe leaves the store's version as it was, and a batch has no answer before its
+// commit.
+TEST_F(GXChatStoreTest, CanWriteFollowsTheDisk) {
+    FullDisk disk(dir.path());
+    {
+        GXChatStore store(path());
+        auto c = conversation(store, "u1", "me");
+        EXPECT_TRUE(store.canWrite());
+        disk.setFull(true);
+        EXPECT_FALSE(store.canWrite());
+        ChatMsg refused = text(*c, "refused", 1);
+        EXPECT_FALSE(store.insertMessage(refused));
+        EXPECT_FALSE(store.canWrite());
+        disk.setFull(false);
+        EXPECT_TRUE(store.canWrite());
+        ASSERT_TRUE(store.beginBatch());
+        EXPECT_FALSE(store.canWrite());
+        EXPECT_TRUE(store.commitBatch());
+        ChatMsg kept = text(*c, "kept", 2);
+        EXPECT_TRUE(store.insertMessage(kept));
+    }
+    GXChatStore reopened(path());
+    EXPECT_EQ(reopened.openedVersion(), GXChatStore::kSchemaVersion);
+    EXPECT_EQ(reopened.privateHistory(*reopened.conversation("u1", "me")).size(), 1);
 }
 
 // A burst's messages replace their conversation's summary and counts one after another: the batch
