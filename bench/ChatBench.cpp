@@ -16,10 +16,9 @@
 // that does not finish is printed as FAILED and the program exits with status 1.
 // "chat_bench incoming", "chat_bench stream" or "chat_bench exchange" runs one part.
 //
-// A message committed alone writes four WAL pages (the message row, its conversation and stanza-id
-// index entries, and the conversation row with its summary) where the floor's row writes one, so
-// bursts of one stay below the floor; a flood's socket reads carry many messages, and each read is
-// committed once.
+// A message committed alone writes three WAL pages (the message row, its index entry and the
+// conversation row with its summary) where the floor's row writes one, so bursts of one stay below
+// the floor; a flood's socket reads carry many messages, and each read is committed once.
 #include "StreamFloodServer.h"
 #include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"

@@ -59,15 +59,16 @@ constexpr const char* kSchema[] = {
     "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
     "0, "
     "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_conversation ON ChatMsg (chatter, m_recvTime, z_id)",
+    // A conversation's messages, and within it a sender's by stanza id: the one index a private
+    // message writes besides its row. A message that arrives twice (a resend, a redelivery after a
+    // cut) is found here and stored once (insertMessage()); a history is sorted as it is read.
+    "DROP INDEX IF EXISTS ChatMsg_conversation",
+    "DROP INDEX IF EXISTS ChatMsg_stanza",
+    "CREATE INDEX IF NOT EXISTS ChatMsg_sender ON ChatMsg (chatter, m_circleId, m_senderId, m_stanzaId)",
     // Rooms' messages only: a private message (no room) writes no entry here.
     "DROP INDEX IF EXISTS ChatMsg_room",
     "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
     "''",
-    // A message that arrives twice (a resend, a redelivery after a cut) is stored once.
-    "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
-    "m_senderId, "
-    "m_stanzaId) WHERE m_stanzaId <> ''",
     // What a room's moderators did to a member, by circle: a member muted in one circle is not
     // muted in another.
     "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
@@ -314,7 +315,7 @@ bool GXChatStore::upgradeFrom(int version) {
         for (const char* statement :
              {"DROP INDEX IF EXISTS ChatMsg_conversation", "DROP INDEX IF EXISTS ChatMsg_circle",
               "DROP INDEX IF EXISTS ChatMsg_stanza", "DROP INDEX IF EXISTS ChatMsg_room",
-              "ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"}) {
+              "DROP INDEX IF EXISTS ChatMsg_sender", "ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"}) {
             ok = ok && execText(db, failure, QString::fromLatin1(statement));
         }
         for (const QString& column : QStringLiteral(CHAT_SUMMARY_COLUMNS).split(QStringLiteral(", "))) {
@@ -813,6 +814,23 @@ int GXChatStore::unreadTotal(const QString& owner) {
 
 bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
     if (duplicate) *duplicate = false;
+    // Already stored under the same stanza id for the conversation or room and sender: kept as it
+    // is. (The store is its connection's alone, so nothing comes between this look-up and the
+    // insert.)
+    if (!m.m_stanzaId.isEmpty()) {
+        QSqlQuery& existing =
+            prepared(QStringLiteral("SELECT z_id FROM ChatMsg WHERE chatter IS :v0 AND m_circleId = :v1 "
+                                    "AND m_senderId = :v2 AND m_stanzaId = :v3 LIMIT 1"));
+        bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_stanzaId});
+        if (!exec(existing, "finding a stored message")) return false;
+        if (existing.next()) {
+            m.rowId = existing.value(0).toLongLong();
+            existing.finish();
+            if (duplicate) *duplicate = true;
+            return true;
+        }
+        existing.finish();
+    }
     // A new row names only the columns that do not keep their default (a received text message
     // sets a third of them): every value bound costs more than the column's default.
     const QVariantList values = messageColumns(m);
@@ -852,7 +870,7 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
             columns << QLatin1String(kInsertedColumns[i]);
         }
         QSqlQuery prepared(database());
-        prepared.prepare(QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2) ON CONFLICT DO NOTHING")
+        prepared.prepare(QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2)")
                              .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         statement = _inserts->insert(named, prepared);
     }
@@ -864,19 +882,7 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
         if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
     }
     if (!exec(query, "storing a message")) return false;
-    if (query.numRowsAffected() == 1) {
-        m.rowId = query.lastInsertId().toLongLong();
-        return true;
-    }
-    // Already stored under the same stanza id.
-    QSqlQuery& existing = prepared(
-        QStringLiteral("SELECT z_id FROM ChatMsg WHERE ifnull(chatter, 0) = :v0 AND m_circleId = :v1 "
-                       "AND m_senderId = :v2 AND m_stanzaId = :v3"));
-    bindNamed(existing, QVariantList{m.chatter, m.m_circleId, m.m_senderId, m.m_stanzaId});
-    if (exec(existing, "finding a stored message") && existing.next())
-        m.rowId = existing.value(0).toLongLong();
-    existing.finish();
-    if (duplicate) *duplicate = true;
+    m.rowId = query.lastInsertId().toLongLong();
     return true;
 }
 

@@ -32,7 +32,7 @@
 class GXChatStore final : public ChatStoreAccess {
 public:
     static constexpr char kFileName[] = "moraq.sqlite";
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     // Opens (or creates) the store at path.
     explicit GXChatStore(const QString& path);

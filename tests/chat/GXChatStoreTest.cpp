@@ -276,9 +276,9 @@ TEST_F(GXChatStoreTest, ABatchWritesEachConversationOnceAndReadsInBetweenSeeTheL
 }
 
 // A message received alone is committed alone: what it changes must stay a few pages (the
-// message row, its two index entries and its conversation's row with the summary), each page a
-// frame of the write-ahead log.
-TEST_F(GXChatStoreTest, AMessageCommittedAloneWritesFourPages) {
+// message row, its index entry and its conversation's row with the summary), each page a frame of
+// the write-ahead log.
+TEST_F(GXChatStoreTest, AMessageCommittedAloneWritesThreePages) {
     GXChatStore store(path());
     QList<std::shared_ptr<Chatter>> partners;
     for (int i = 0; i < 20; ++i) partners << conversation(store, QStringLiteral("u%1").arg(i), "me");
@@ -300,7 +300,7 @@ TEST_F(GXChatStoreTest, AMessageCommittedAloneWritesFourPages) {
     }
     // Past the first pages of a new file, leaves split now and then: the median commit counts.
     std::sort(frames.begin(), frames.end());
-    EXPECT_LE(frames[frames.size() / 2], 4)
+    EXPECT_LE(frames[frames.size() / 2], 3)
         << "frames per commit: " << frames.first() << " to " << frames.last();
 }
 
