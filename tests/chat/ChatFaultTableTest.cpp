@@ -30,6 +30,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <utility>
 
 using testing_support::ProsodyServer;
@@ -169,17 +170,30 @@ enum class Fault {
     ResumedStreamUnread
 };
 
-// A chat server over TLS with the trusted certificate, without rooms, in the test's folder.
-ProsodyServer::Options tlsServerOptions(const QString& folder, TestCertificates& certificates) {
-    ProsodyServer::Options options;
-    options.tls = true;
-    options.rooms = false;
-    options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
-    options.key = certificates.key();
-    options.folder = folder + "/prosody";
-    options.clientPort = freePort();
-    return options;
-}
+// A chat server over TLS with the trusted certificate, without rooms, holding ann and ben, in the
+// test's folder. start() fails the test when the certificates or the server cannot be made.
+struct TlsChatServer {
+    explicit TlsChatServer(const QString& folder)
+        : folder(folder), certificates(folder + "/certs", "localhost") {}
+    void start() {
+        QDir().mkpath(folder + "/certs");
+        ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
+        ProsodyServer::Options options;
+        options.tls = true;
+        options.rooms = false;
+        options.certificate = certificates.certificate(TestCertificates::Kind::Trusted);
+        options.key = certificates.key();
+        options.folder = folder + "/prosody";
+        options.clientPort = freePort();
+        server = std::make_unique<ProsodyServer>(options);
+        server->addAccount("ann", "k-ann");
+        server->addAccount("ben", "k-ben");
+        ASSERT_TRUE(server->start()) << server->errorString().toStdString();
+    }
+    QString folder;
+    TestCertificates certificates;
+    std::unique_ptr<ProsodyServer> server;
+};
 
 class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
 
@@ -188,13 +202,10 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     const Fault fault = GetParam();
     testing_support::ManualClock clock;
     QTemporaryDir dir;
-    TestCertificates certificates(dir.path() + "/certs", "localhost");
-    QDir().mkpath(dir.path() + "/certs");
-    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
-    ProsodyServer server(tlsServerOptions(dir.path(), certificates));
-    server.addAccount("ann", "k-ann");
-    server.addAccount("ben", "k-ben");
-    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    TlsChatServer chat(dir.path());
+    ASSERT_NO_FATAL_FAILURE(chat.start());
+    ProsodyServer& server = *chat.server;
+    const TestCertificates& certificates = chat.certificates;
     testing_support::ScopedApplicationContext context(
         QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
 
@@ -429,13 +440,10 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/ben");
     FullDisk disk(dir.path() + "/ben");
-    TestCertificates certificates(dir.path() + "/certs", "localhost");
-    QDir().mkpath(dir.path() + "/certs");
-    ASSERT_TRUE(certificates.make()) << certificates.errorString().toStdString();
-    ProsodyServer server(tlsServerOptions(dir.path(), certificates));
-    server.addAccount("ann", "k-ann");
-    server.addAccount("ben", "k-ben");
-    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    TlsChatServer chat(dir.path());
+    ASSERT_NO_FATAL_FAILURE(chat.start());
+    ProsodyServer& server = *chat.server;
+    const TestCertificates& certificates = chat.certificates;
     testing_support::ScopedApplicationContext context(
         QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
     pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
