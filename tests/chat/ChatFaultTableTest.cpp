@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 using testing_support::ProsodyServer;
@@ -171,7 +172,8 @@ enum class Fault {
 };
 
 // A chat server over TLS with the trusted certificate, without rooms, holding ann and ben, in the
-// test's folder. start() fails the test when the certificates or the server cannot be made.
+// test's folder, and the application context that points the sessions at it. start() fails the
+// test when the certificates or the server cannot be made.
 struct TlsChatServer {
     explicit TlsChatServer(const QString& folder)
         : folder(folder), certificates(folder + "/certs", "localhost") {}
@@ -189,10 +191,13 @@ struct TlsChatServer {
         server->addAccount("ann", "k-ann");
         server->addAccount("ben", "k-ben");
         ASSERT_TRUE(server->start()) << server->errorString().toStdString();
+        context.emplace(QVariantMap{
+            {"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
     }
     QString folder;
     TestCertificates certificates;
     std::unique_ptr<ProsodyServer> server;
+    std::optional<testing_support::ScopedApplicationContext> context;
 };
 
 class ChatFaultTableTest : public ::testing::TestWithParam<Fault> {};
@@ -206,8 +211,6 @@ TEST_P(ChatFaultTableTest, NothingLostDuplicatedOrFalselyMarkedSent) {
     ASSERT_NO_FATAL_FAILURE(chat.start());
     ProsodyServer& server = *chat.server;
     const TestCertificates& certificates = chat.certificates;
-    testing_support::ScopedApplicationContext context(
-        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
 
     TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
     Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
@@ -444,8 +447,6 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     ASSERT_NO_FATAL_FAILURE(chat.start());
     ProsodyServer& server = *chat.server;
     const TestCertificates& certificates = chat.certificates;
-    testing_support::ScopedApplicationContext context(
-        QVariantMap{{"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
     pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
 
     TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
