@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     if (withChat)
         std::printf("chat server:                               127.0.0.1:%u domain %s\n",
                     unsigned(chat.clientPort()), qPrintable(chat.host()));
+    if (withChat) std::printf("chat server log:                           %s\n", qPrintable(chat.logPath()));
     std::printf("demo modules: %lld; stop with Ctrl-C\n",
                 static_cast<long long>(peers::DemoModule::modules().size()));
     std::fflush(stdout);

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ApplicationContext;
 class FriendViewController;
@@ -317,6 +318,8 @@ private:
     // The automatic login's attempts without an answer, and the next one's timer.
     LoginBackoff _autoLoginBackoff;
     pf::Clock::TimerId _autoLoginRetry = 0;
+    // What waits for the automatic login to open the session, in the order it asked.
+    std::vector<std::function<void()>> _afterAutoLogin;
     // The re-logins of the HTTP layer when the last attempt failed: one since means a session.
     std::uint64_t _renewalsAtLoginFailure = 0;
 

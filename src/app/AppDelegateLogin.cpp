@@ -49,7 +49,11 @@ void AppDelegate::autoLogin(bool animated, std::function<void()> block) {
 }
 
 void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool retry) {
+    // What waits for the session (a grade screen's repeat) waits through the retries too: it runs
+    // once a login opens the session, and goes with a refusal or a logout.
+    if (block) _afterAutoLogin.push_back(std::move(block));
     if (!hasStoredLogin()) {
+        _afterAutoLogin.clear();
         if (!retry) showLoginViewController(animated);
         return;
     }
@@ -62,46 +66,48 @@ void AppDelegate::runAutoLogin(bool animated, std::function<void()> block, bool 
         GXUUIDManager::sharedUUID(), name,
         password.isEmpty() ? QString("") : GXCrypto::aesDecrypt(password, GXBuildManager::passwordAESKey()),
         token.isEmpty() ? QString("") : token, pf::DeviceInfo::shared().bundleVersion()};
-    ShellService::login(
-        this, form, [this, block, retry](ShellService::Login login, const ServiceFailure& failure) {
-            if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
-                // The service did not answer the login (no reply, an HTTP error, a page that is no
-                // envelope such as a network's sign-in portal): the stored login stays and goes again.
-                qCInfo(lcAppLogin).noquote() << "automatic login without an answer:" << failure.description();
-                scheduleAutoLoginRetry();
-                if (!retry) {
-                    const bool noReply = failure.layer() == ServiceFailure::Layer::Network;
-                    after(noReply ? kSplashFadeAfterFailureMs : kSplashFadeAfterLoginMs,
-                          [this] { disappearSplash(); });
-                }
-                return;
+    ShellService::login(this, form, [this, retry](ShellService::Login login, const ServiceFailure& failure) {
+        if (failure && failure.layer() != ServiceFailure::Layer::Envelope) {
+            // The service did not answer the login (no reply, an HTTP error, a page that is no
+            // envelope such as a network's sign-in portal): the stored login stays and goes again.
+            qCInfo(lcAppLogin).noquote() << "automatic login without an answer:" << failure.description();
+            scheduleAutoLoginRetry();
+            if (!retry) {
+                const bool noReply = failure.layer() == ServiceFailure::Layer::Network;
+                after(noReply ? kSplashFadeAfterFailureMs : kSplashFadeAfterLoginMs,
+                      [this] { disappearSplash(); });
             }
-            _autoLoginBackoff.reset();
-            if (failure) {
-                // The service refused the stored password and token: they stay out of use, so no later
-                // request's session check logs in with them in place of what the login form holds.
-                GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
-                showLoginViewController(true);
-            } else {
-                const QVariantMap& data = login.data;
-                queryAudioGrade();
-                setRefreshTable(true);
-                // Through the one writer of the login state: a value the reply lacks removes the
-                // stored one.
-                GXLoginState()
-                    .setUserCode(data.value(QStringLiteral("codeUser")))
-                    .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
-                    .commit();
-                teardownStream();
-                setupStream();
-                connect();
-                registerAPNS();
-                loadMyLatestNotice();
-                // The session cookie the login reply set, else the one the request carried.
-                ServiceAccess::openThriftSession(login.cookies, block);
-            }
-            if (!retry) after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
-        });
+            return;
+        }
+        _autoLoginBackoff.reset();
+        std::vector<std::function<void()>> waiting = std::exchange(_afterAutoLogin, {});
+        if (failure) {
+            // The service refused the stored password and token: they stay out of use, so no later
+            // request's session check logs in with them in place of what the login form holds.
+            GXLoginState().remove(GXLoginState::kPassword).remove(GXLoginState::kAutoLoginToken).commit();
+            showLoginViewController(true);
+        } else {
+            const QVariantMap& data = login.data;
+            queryAudioGrade();
+            setRefreshTable(true);
+            // Through the one writer of the login state: a value the reply lacks removes the
+            // stored one.
+            GXLoginState()
+                .setUserCode(data.value(QStringLiteral("codeUser")))
+                .setText(GXLoginState::kChatKey, data.value(QStringLiteral("key")))
+                .commit();
+            teardownStream();
+            setupStream();
+            connect();
+            registerAPNS();
+            loadMyLatestNotice();
+            // The session cookie the login reply set, else the one the request carried.
+            ServiceAccess::openThriftSession(login.cookies, [waiting = std::move(waiting)] {
+                for (const auto& next : waiting) next();
+            });
+        }
+        if (!retry) after(kSplashFadeAfterLoginMs, [this] { disappearSplash(); });
+    });
 }
 
 void AppDelegate::scheduleAutoLoginRetry() {
@@ -117,6 +123,10 @@ void AppDelegate::scheduleAutoLoginRetry() {
             isRefreshTable() || GXSessionRelogin::shared().renewals() != _renewalsAtLoginFailure;
         if (loggedIn || !hasStoredLogin()) {
             _autoLoginBackoff.reset();
+            // Logged in by another road, the session is there for what waited; logged out, it goes.
+            std::vector<std::function<void()>> waiting = std::exchange(_afterAutoLogin, {});
+            if (loggedIn)
+                for (const auto& next : waiting) next();
             return;
         }
         runAutoLogin(true, nullptr, true);

@@ -11,6 +11,8 @@
 #include "session/GXUserCenterModel.h"
 #include "usercenter/GXUserCenterRootViewController.h"
 
+#include <utility>
+
 void AppDelegate::clearFeedTeaser() {
     setFeedDesc(QString());
     if (FriendViewController* friends = friendController()) {
@@ -37,6 +39,10 @@ void AppDelegate::endUserSession() {
         _userRequestShowsProgress = false;
     }
     _userRequest.reset();
+    // Nothing the old session waited for runs in the next one.
+    _afterAutoLogin.clear();
+    if (_autoLoginRetry) pf::Clock::shared().cancel(std::exchange(_autoLoginRetry, 0));
+    _autoLoginBackoff.reset();
     if (_modelUser) {
         _modelUser->arrPhoto.clear();
         _modelUser->arrVisitor.clear();

@@ -137,7 +137,7 @@ void GXGradeLoginController::login(const QString& name, const QString& password,
             }
             const bool needCaptcha = GradeService::shareInstance().needCaptcha();
             // The repeat is the login itself, asked once more after the re-login.
-            if (GradeScreenLook::retryOnExpiredSession(failure, retried,
+            if (GradeScreenLook::retryOnExpiredSession(failure, retried, this,
                                                        [this, name, password, code, needCaptcha] {
                                                            if (needCaptcha)
                                                                refreshCaptchaClicked();
@@ -170,7 +170,7 @@ void GXGradeLoginController::captchaFor(bool retried) {
                 return;
             }
             if (failure.code() == GradeService::kCodeSessionExpired &&
-                GradeScreenLook::retryOnExpiredSession(failure, retried, [this] { captchaFor(true); }))
+                GradeScreenLook::retryOnExpiredSession(failure, retried, this, [this] { captchaFor(true); }))
                 return;
             configCaptcha(nullptr);
             GXTipView::showWithTitle(QStringLiteral("获取验证码失败!"));

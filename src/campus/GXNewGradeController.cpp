@@ -106,7 +106,8 @@ void GXNewGradeController::load(bool retried) {
                 showDetail();
                 return;
             }
-            if (GradeScreenLook::retryOnExpiredSession(failure, retried, [this] { load(true); })) return;
+            if (GradeScreenLook::retryOnExpiredSession(failure, retried, this, [this] { load(true); }))
+                return;
             if (GradeService::isInvalidCredential(failure)) {
                 GradeScreenLook::showWithGradeLoginErrorCode(failure.code());
                 return;

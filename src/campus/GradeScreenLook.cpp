@@ -12,6 +12,8 @@
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 
+#include <QPointer>
+
 namespace GradeScreenLook {
 
 QColor themeColor() { return UIColorHex::hexChangeFloat(QStringLiteral("279ff3")); }
@@ -65,6 +67,14 @@ bool retryOnExpiredSession(const ServiceFailure& failure, bool retried, std::fun
     }
     delegate->gradeRequestEncountError(failure.code(), std::move(repeat));
     return true;
+}
+
+bool retryOnExpiredSession(const ServiceFailure& failure, bool retried, QObject* owner,
+                           std::function<void()> repeat) {
+    return retryOnExpiredSession(failure, retried,
+                                 [guard = QPointer<QObject>(owner), repeat = std::move(repeat)] {
+                                     if (guard) repeat();
+                                 });
 }
 
 }  // namespace GradeScreenLook

@@ -4,6 +4,7 @@
 #include "sharing/ShareObj.h"
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -37,5 +38,9 @@ void showWithGradeLoginErrorCode(int code);
 // this action has already been repeated, and a second 202 shows "登录失败" instead. Without a
 // delegate 202 shows "登录失败". Returns true when it handled the failure (code 202).
 bool retryOnExpiredSession(const ServiceFailure& failure, bool retried, std::function<void()> repeat);
+// The same for a screen's own repeat: the login may take minutes (its retries wait), and a screen
+// gone by then repeats nothing.
+bool retryOnExpiredSession(const ServiceFailure& failure, bool retried, QObject* owner,
+                           std::function<void()> repeat);
 
 }  // namespace GradeScreenLook

@@ -2,6 +2,7 @@
 #include "platform/Bundle.h"
 #include "platform/DataFolder.h"
 #include "platform/Dispatcher.h"
+#include "platform/EndSignals.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartFailure.h"
@@ -244,6 +245,9 @@ int applicationMain(int argc, char** argv,
         }
     }
     QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &app, [&app] { app.terminate(); });
+    // A logout or shutdown of the desktop, Ctrl-C or a closed terminal end the program through the
+    // same quit as its window's close: the chat stream is closed, not cut, and the stores flushed.
+    EndSignals endSignals([](int) { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&app] {
         Window* window = app.keyWindow();
         if (!window) return;

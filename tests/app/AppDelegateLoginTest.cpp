@@ -321,6 +321,44 @@ TEST_F(AppDelegateLoginTest, AnExpiredScoreSessionLogsInAgainAndThenRepeatsTheCa
     ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
 }
 
+// The grade screens' repeat waits through the automatic login's retries: a login without an
+// answer keeps it, the retry that opens the session runs it once; a logout meanwhile drops it.
+class ScoreRepeatAcrossRetriesTest : public AppDelegateLoginTest,
+                                     public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScoreRepeatAcrossRetriesTest, RunsOnceWhenARetryLogsInAndNeverAfterALogout) {
+    const bool logoutMeanwhile = GetParam();
+    storeAccount();
+    server.setDefaultReply(Reply::envelope(0, 1));
+    server.reply("*", kLogin, Reply::withStatus(502, "<html>Bad Gateway</html>"));
+    launchToTabs();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return autoLogins() == 1; }));
+    settleNetwork();
+    int repeated = 0;
+    GradeService::shareInstance().delegate()->gradeRequestEncountError(202, [&] { ++repeated; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return autoLogins() == 2; }));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return delegate->autoLoginRetryRemainingMs() > 0; }));
+    settleNetwork();
+    EXPECT_EQ(repeated, 0);
+    if (logoutMeanwhile) {
+        defaults().removeObjectForKey("loingName");
+        defaults().removeObjectForKey("password");
+        delegate->endUserSession();
+    }
+    server.reply("*", kLogin, loginAccepted());
+    // The retry's moment (a logout took it away), then the replies of what it sent.
+    clock.advance(logoutMeanwhile ? LoginBackoff::kFirstPauseMs * 2 : delegate->autoLoginRetryRemainingMs());
+    settleNetwork();
+    if (!logoutMeanwhile) ASSERT_TRUE(testing_support::spinUntil([&] { return repeated == 1; }));
+    clock.advance(LoginBackoff::kFirstPauseMs * 4);
+    settleNetwork();
+    EXPECT_EQ(autoLogins(), logoutMeanwhile ? 2 : 3);
+    EXPECT_EQ(repeated, logoutMeanwhile ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ScoreRepeatAcrossRetriesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "LoggedOut" : "LoggedInByARetry"; });
+
 TEST(AppDelegateCurrentUserTest, ParseCurrentUser) {
     GXBuildManager::setSharedManager(std::make_unique<GXBuildManager>(
         QVariantMap{{"mainservicehost", "http://main.test"}}, GXBuildManager::Options{}));
