@@ -736,8 +736,20 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
                            {"recvtime", now},
                            {"msg", QVariant::fromValue(message)},
                            {"circleId", circleId}};
-    center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, _host, info);
-    center.postNotificationName(QStringLiteral("chatroomMsg"), _host, info);
+    // The room's screens hear of it once it is kept: inside a batch, when the batch is committed (a
+    // refused batch's message ids are nobody's).
+    const QPointer<GXXMPPChatSession> self(this);
+    auto tell = [self, info, circleId](bool committed) {
+        if (!self || !committed) return;
+        auto& center = pf::NotificationCenter::defaultCenter();
+        center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, self->_host, info);
+        center.postNotificationName(QStringLiteral("chatroomMsg"), self->_host, info);
+    };
+    if (_store->inBatch()) {
+        _store->afterBatch(std::move(tell));
+    } else {
+        tell(true);
+    }
     return Kept::Stored;
 }
 
