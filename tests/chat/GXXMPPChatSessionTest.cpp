@@ -666,6 +666,8 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         int messagesBefore = 0;
         if (auto c = inbox.getSpecificUser(row.detail)) messagesBefore = store.privateHistory(*c).size();
         session.routeMessage(row.from, "me@localhost/iphone", row.type, row.body, QString(), false);
+        // A room's screens hear of a message once its burst is committed, on the loop's next turn.
+        testing_support::spin();
         switch (row.outcome) {
             case Outcome::Dropped:
                 EXPECT_TRUE(posted.isEmpty());
