@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <limits>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcXmpp, "campus.chat.xmpp")
@@ -308,6 +309,10 @@ void GXXMPPChatSession::onConnected() {
     }
     _resuming = false;
     if (_host) _host->setShouldReconnect(true);
+    // A store that is not on its file (its upgrade could not finish, the disk is full, another
+    // process holds it) keeps nothing: the student hears it now, and the session asks the store
+    // again from the clock, as for a message it refused.
+    if (_store && !_store->isPersistent()) notSaved();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -727,7 +732,10 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
         message.sender = sender->rowId;
     }
     bool duplicate = false;
-    if (!_store->insertMessage(message, &duplicate)) return Kept::Failed;
+    // Without a stanza id, a message with its sender's own time is recognised by what it carries.
+    constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+    const bool byContent = GXChatBody::timestampMs(body, kNoTime) != kNoTime;
+    if (!_store->insertMessage(message, &duplicate, byContent)) return Kept::Failed;
     if (wantsReceipt) sendReceipt(from, stanzaId);
     if (duplicate) return Kept::StoredBefore;
     const QVariantMap info{{"receiverId", localPart(to)},

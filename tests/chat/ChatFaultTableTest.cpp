@@ -444,6 +444,8 @@ const FullDiskRow kFullDiskRows[] = {
     // The same flood, then a logout: the session's work ends with it, the next login gets all.
     {"LogoutWhileAwayThenLogin", Recovery::LoginAfterLogout, kFlood, 0},
     {"UpgradeOnAShortDisk", Recovery::ByItself, 3, 0, true},
+    // Nothing arrives until the disk has room: the upgrade finishes by itself all the same.
+    {"UpgradeOnAShortDiskWithNothingArriving", Recovery::ByItself, 0, 1, true},
     {"SystemConversationMadeWhileFull", Recovery::ByItself, 0, 1, false, true},
     {"MessagesWithoutIds", Recovery::FreshLogin, 3, 3, false, false, true},
 };
@@ -551,8 +553,19 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     const qsizetype remindersWhileFull = pf::SystemSound::shared().requests().size();
     const int refused = disk.refusedWrites();
     const bool awayWhileFull = b.session->isAwayForStore();
+    // The student heard at once that nothing can be kept, messages or not.
+    const int toldWhileFull = b.host.toldNotSaved;
     disk.setFull(false);
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    if (row.oldStore) {
+        // The upgrade finishes once the disk has room, before anything else comes.
+        for (int tick = 0; tick < 3 && !b.store->isPersistent(); ++tick) {
+            clock.advance(GXXMPPChatSession::kStoreRetryMs);
+            spinUntil([&] { return b.store->isPersistent() && b.online(); }, 3000);
+        }
+        EXPECT_TRUE(b.store->isPersistent());
+        ASSERT_TRUE(spinUntil([&] { return b.online(); }));
+    }
     send(row.whileFull, row.afterwards);
     if (row.system) sendSystem("s1");
 
@@ -671,6 +684,7 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     EXPECT_EQ(remindersWhileFull, 0);
     EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
     EXPECT_EQ(b.host.toldNotSaved, 1);
+    EXPECT_EQ(toldWhileFull, 1);
     // A flood beyond what the server keeps for a live stream sends the session away until its
     // store writes; a few held messages do not.
     EXPECT_EQ(awayWhileFull, floods);
