@@ -552,6 +552,12 @@ TEST_F(GXChatStoreTest, ARefusedBatchLeavesMemoryAsTheFileIs) {
     EXPECT_EQ(pragma(store.database(), "SELECT f_unreadCount FROM Chatter WHERE f_id = 'u1'"), "2");
     EXPECT_EQ(store.privateHistory(*held).size(), 2);
     EXPECT_EQ(store.latestMessage(*held)->m_msgContent, "stored again");
+    // What a message changes of a conversation that is no row is refused, as its summary is.
+    Chatter gone;
+    gone.rowId = next->rowId + 1000;
+    gone.f_unreadCount = 1;
+    EXPECT_FALSE(store.saveActivity(gone));
+    EXPECT_FALSE(store.replaceLatestMessage(gone, LatterstMsg{}));
 }
 
 // A deleted newest message's id is not handed out again while the store is open: a screen or a
