@@ -262,14 +262,20 @@ bool GXChatStore::reopenFile() {
     _statements.reset();
     _inserts.reset();
     _lastRows.clear();
-    QSqlDatabase::database(_connection, false).close();
+    QSqlDatabase db = database();
+    db.close();
     _openFailure = 0;
-    if (openAt(_path)) {
+    // Asked from the chat session's clock on the main thread: a file another process holds is not
+    // waited for.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    const bool opened = openAt(_path);
+    db.setConnectOptions();
+    if (opened) {
         qCInfo(lcChatStore) << "the chat store at" << _path << "is used again";
         _persistent = true;
         return true;
     }
-    QSqlDatabase::database(_connection, false).close();
+    db.close();
     openRefusingMemory();
     return false;
 }

@@ -129,7 +129,8 @@ public:
     std::shared_ptr<ChatPartnerRecord> insertChatter() override;
     int countUnreadCircleMessages(const QString& circleId) override;
 
-    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it.
+    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it, and
+    // its failure rolls the whole batch back at the batch's commit.
     bool transaction(const std::function<bool()>& fn);
     // A batch: every change until commitBatch() is written in one transaction (a burst of
     // incoming messages is committed once, before their receipts go out). A conversation's summary

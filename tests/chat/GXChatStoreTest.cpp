@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -691,6 +692,12 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
         GXChatStore store(path());  // waits for the lock as long as SQLite's busy timeout, then gives up
         EXPECT_FALSE(store.isPersistent());
         EXPECT_FALSE(store.wasRecreated());
+        // Asking again whether it writes (the chat session does, from its clock) does not wait for
+        // the other instance.
+        QElapsedTimer asked;
+        asked.start();
+        EXPECT_FALSE(store.canWrite());
+        EXPECT_LT(asked.elapsed(), 1000);
     }
     ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
     holder.close();
