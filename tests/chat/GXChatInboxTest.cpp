@@ -149,6 +149,9 @@ TEST(GXChatInboxFullDiskTest, ARefusedBatchLeavesTheConversationsAsStored) {
     QTemporaryDir dir;
     FullDisk disk(dir.path());
     pf::UserDefaults::standardUserDefaults().setObject("me", "username");
+    const struct Forget {
+        ~Forget() { pf::UserDefaults::standardUserDefaults().removeObjectForKey("username"); }
+    } forget;
     {
         GXChatStore store(dir.path() + "/moraq.sqlite");
         GXChatInbox inbox(&store);
@@ -189,11 +192,15 @@ TEST(GXChatInboxFullDiskTest, ARefusedBatchLeavesTheConversationsAsStored) {
         EXPECT_EQ(texts("u1"), (QStringList{"first", "while full"}));
         EXPECT_EQ(tab[0]->f_unreadCount, 2);
         EXPECT_EQ(store.unreadTotal("me"), 4);
-        EXPECT_EQ(store.latestMessage(*inbox.getSpecificUser(Chatter::kSystemUser))->m_msgContent,
-                  "system while full");
-        EXPECT_EQ(store.latestMessage(*inbox.getSpecificUser("u2"))->m_msgContent, "a new partner");
+        for (const auto& [partner, newest] : {std::pair{QString(Chatter::kSystemUser), "system while full"},
+                                              std::pair{QString("u2"), "a new partner"}}) {
+            const auto c = inbox.getSpecificUser(partner);
+            ASSERT_TRUE(c);
+            const auto summary = store.latestMessage(*c);
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->m_msgContent, newest);
+        }
     }
-    pf::UserDefaults::standardUserDefaults().removeObjectForKey("username");
 }
 
 TEST_F(GXChatInboxTest, SystemMessagesRecreateTheirConversationWithTheCard) {
