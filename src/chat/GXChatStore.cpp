@@ -94,6 +94,13 @@ constexpr const char* kInsertedColumns[] = {
     "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
     "planeData",   "m_stanzaId"};
 
+// The same names, comma-separated.
+QString insertedColumnList() {
+    QStringList names;
+    for (const char* name : kInsertedColumns) names << QLatin1String(name);
+    return names.join(QStringLiteral(", "));
+}
+
 QVariant optionalTime(const std::optional<qint64>& time) {
     return time ? QVariant::fromValue(*time) : QVariant(QMetaType::fromType<qint64>());
 }
@@ -365,7 +372,17 @@ bool GXChatStore::upgradeFrom(int version) {
         // The renamed tables' indexes would clash with the new names.
         ok = ok && execText(db, failure, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
     }
+    // Where the message table cannot lose its id sequence in place, its messages move to a table
+    // without one, with their ids (which needs room for a second copy of them).
+    bool copyMessages = false;
     if (summaryTable) {
+        // The ids the old store's sequence handed out (a deleted newest message's too) stay taken.
+        QSqlQuery sequence(db);
+        if (sequence.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ChatMsg'")) &&
+            sequence.next()) {
+            _deletedMessageRow = sequence.value(0).toLongLong();
+        }
+        sequence.finish();
         // The old indexes go first; the current ones are made below.
         for (const char* statement :
              {"DROP INDEX IF EXISTS ChatMsg_conversation", "DROP INDEX IF EXISTS ChatMsg_circle",
@@ -376,9 +393,23 @@ bool GXChatStore::upgradeFrom(int version) {
         for (const QString& column : QStringLiteral(CHAT_SUMMARY_COLUMNS).split(QStringLiteral(", "))) {
             ok = ok && execText(db, failure, QStringLiteral("ALTER TABLE Chatter ADD COLUMN %1").arg(column));
         }
-        ok = ok && dropMessageSequence(db, failure);
+        if (ok && !dropMessageSequence(db, failure)) {
+            ok = !isPassing(*failure);
+            copyMessages = ok;
+            if (copyMessages) {
+                *failure = 0;
+                ok = execText(db, failure, QStringLiteral("ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"));
+            }
+        }
     }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
+    if (ok && copyMessages) {
+        const QString columns = QStringLiteral("z_id, ") + insertedColumnList();
+        ok = execText(db, failure,
+                      QStringLiteral("INSERT INTO ChatMsg (%1) SELECT %1 FROM ChatMsg_v4 ORDER BY z_id")
+                          .arg(columns)) &&
+             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v4"));
+    }
     if (ok && summaryTable) {
         ok = execText(db, failure,
                       QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
@@ -417,14 +448,6 @@ bool GXChatStore::upgradeFrom(int version) {
             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
             execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
-    }
-    if (ok && summaryTable) {
-        // The ids the old store's sequence handed out (a deleted newest message's too) stay taken.
-        QSqlQuery sequence(db);
-        if (sequence.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ChatMsg'")) &&
-            sequence.next()) {
-            _deletedMessageRow = sequence.value(0).toLongLong();
-        }
     }
     ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {

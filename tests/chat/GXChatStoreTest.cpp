@@ -364,7 +364,10 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
     };
     const Layout layouts[] = {
         {"first layout", 0, [](const QString& p, const QString& c) { writeFirstLayout(p, c); }},
-        {"version 4", 4, writeVersion4Layout},
+        {"version 4", 4, [](const QString& p, const QString& c) { writeVersion4Layout(p, c); }},
+        // A message table whose text this store does not know is moved instead, with its ids.
+        {"version 4 written otherwise", 4,
+         [](const QString& p, const QString& c) { writeVersion4Layout(p, c, true); }},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);

@@ -56,14 +56,20 @@ constexpr const char* kVersion4Schema[] = {
 
 }  // namespace
 
-void writeVersion4Layout(const QString& path, const QString& connection) {
+void writeVersion4Layout(const QString& path, const QString& connection, bool writtenOtherwise) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
-        for (const char* statement : kVersion4Schema) ASSERT_TRUE(q.exec(QString::fromLatin1(statement)));
+        for (const char* statement : kVersion4Schema) {
+            QString text = QString::fromLatin1(statement);
+            if (writtenOtherwise && text.contains("TABLE IF NOT EXISTS ChatMsg")) {
+                text.replace("INTEGER PRIMARY KEY AUTOINCREMENT", "integer primary key autoincrement");
+            }
+            ASSERT_TRUE(q.exec(text));
+        }
         ASSERT_TRUE(
             q.exec("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_unreadCount) "
                    "VALUES ('u1', 'me', 'Una', 2)"));
