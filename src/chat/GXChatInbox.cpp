@@ -1,6 +1,7 @@
 #include "chat/GXChatInbox.h"
 
 #include <cmath>
+#include <limits>
 
 #include "chat/GXChatBody.h"
 #include "chat/GXChatService.h"
@@ -76,6 +77,10 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
     const QString receiverId = info.value(QStringLiteral("receiverId")).toString();
     const qint64 recvTime = info.value(QStringLiteral("recvtime")).toLongLong();
     const qint64 msgTime = GXChatBody::timestampMs(body, recvTime);
+    // A message without a stanza id is recognised by its sender, kind, text and time only when the
+    // time is the sender's own: the time it was received differs each time it comes.
+    constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+    const bool byContent = GXChatBody::timestampMs(body, kNoTime) != kNoTime;
     bool ok = true;
     bool duplicate = false;
     std::shared_ptr<Chatter> chatter;
@@ -127,7 +132,7 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
             }
             message.smURL = GXChatBody::text(ext, QStringLiteral("url"));
         }
-        if (!_store->insertMessage(message, &duplicate)) return false;
+        if (!_store->insertMessage(message, &duplicate, byContent)) return false;
         if (duplicate) return true;  // kept before: nothing else changes
         chatter->f_msgTime = msgTime;
         if (senderId != _currentChaterId) ++chatter->f_unreadCount;
@@ -140,9 +145,8 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
         return _store->replaceLatestMessage(*chatter, summary) && _store->saveActivity(*chatter);
     });
     if (!ok) {
+        // The store set the conversation back as its file has it.
         qCWarning(lcChatInbox) << "an incoming message could not be stored";
-        // The row object may carry counts the rollback undid: read it again next time.
-        if (chatter) chatter->dirty = false;
         return false;
     }
     if (storedBefore) *storedBefore = duplicate;
@@ -152,16 +156,21 @@ bool GXChatInbox::chatMsgComing(const QVariantMap& info, bool* storedBefore) {
         const qint64 row = message.rowId;
         QPointer<GXChatInbox> self(this);
         const ChatMsg stored = message;
-        QMetaObject::invokeMethod(
-            this,
-            [self, row, stored] {
-                if (!self) return;
-                emit self->transferMsg(row);
-                pf::NotificationCenter::defaultCenter().postNotificationName(
-                    QStringLiteral("TransferMsg"), nullptr,
-                    {{QStringLiteral("msg"), QVariant::fromValue(stored)}});
-            },
-            Qt::QueuedConnection);
+        auto transfer = [self, row, stored](bool committed) {
+            if (!self || !committed) return;
+            emit self->transferMsg(row);
+            pf::NotificationCenter::defaultCenter().postNotificationName(
+                QStringLiteral("TransferMsg"), nullptr,
+                {{QStringLiteral("msg"), QVariant::fromValue(stored)}});
+        };
+        // Inside a batch the screen hears of it once it is committed: a refused batch's ids are
+        // nobody's.
+        if (_store->inBatch()) {
+            _store->afterBatch(std::move(transfer));
+        } else {
+            QMetaObject::invokeMethod(
+                this, [transfer] { transfer(true); }, Qt::QueuedConnection);
+        }
     }
     announceChanges();
     return true;
@@ -179,7 +188,7 @@ void GXChatInbox::announceChanges() {
         emit self->conversationsChanged();
     };
     if (_store && _store->inBatch()) {
-        _store->afterBatch(std::move(announce));
+        _store->afterBatch([announce](bool) { announce(); });
         return;
     }
     QMetaObject::invokeMethod(this, std::move(announce), Qt::QueuedConnection);

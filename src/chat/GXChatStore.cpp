@@ -93,6 +93,7 @@ constexpr const char* kInsertedColumns[] = {
     "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
     "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
     "planeData",   "m_stanzaId"};
+
 // The same names, comma-separated.
 QString insertedColumnList() {
     QStringList names;
@@ -186,6 +187,38 @@ bool execText(QSqlDatabase db, int* failure, const QString& statement) {
     return false;
 }
 
+// The message table of versions 2 to 4 loses its id sequence in place: with or without
+// AUTOINCREMENT a table's rows are stored alike, so only its text in the schema changes (the way
+// SQLite's documentation gives for changes that leave the stored rows as they are), and the
+// upgrade writes a few pages where a copy would need room for the whole history again.
+bool dropMessageSequence(QSqlDatabase db, int* failure) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next()) {
+        *failure = resultCode(query.lastError());
+        return false;
+    }
+    const qint64 schemaVersion = query.value(0).toLongLong();
+    query.finish();
+    const bool ok =
+        execText(db, failure, QStringLiteral("PRAGMA writable_schema = ON")) &&
+        execText(db, failure,
+                 QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'z_id INTEGER PRIMARY KEY "
+                                "AUTOINCREMENT', 'z_id INTEGER PRIMARY KEY') "
+                                "WHERE type = 'table' AND name = 'ChatMsg'")) &&
+        execText(db, failure, QStringLiteral("PRAGMA schema_version = %1").arg(schemaVersion + 1));
+    execText(db, failure, QStringLiteral("PRAGMA writable_schema = OFF"));
+    if (!ok) return false;
+    // Read back: a table written otherwise than this store writes it is no table to upgrade.
+    if (!query.exec(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ChatMsg'")) ||
+        !query.next() ||
+        query.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+        qCWarning(lcChatStore) << "the message table of the old chat store has an unknown form";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
@@ -197,7 +230,7 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
     if (isPassing(_openFailure)) {
         // Busy, full, read-only or failing now: the file and its history stay for a later run.
         qCWarning(lcChatStore) << "the chat store at" << path << "cannot be used now (SQLite result"
-                               << _openFailure << ") - chat history of this run is kept in memory only";
+                               << _openFailure << ") - nothing is stored until it can be";
     } else {
         // Not a database we can use: it is set aside, never deleted, and an empty store takes its
         // place.
@@ -218,10 +251,40 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
             }
         }
         qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
-                               << "- chat history of this run is kept in memory only";
+                               << "- nothing is stored until it can be";
     }
     QSqlDatabase::database(_connection, false).close();
+    openRefusingMemory();
+}
+
+void GXChatStore::openRefusingMemory() {
     openAt(QStringLiteral(":memory:"));
+    // Readers find it empty; a write fails as on a file that cannot be written.
+    QSqlQuery(database()).exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+bool GXChatStore::reopenFile() {
+    if (_transactionDepth > 0) return false;
+    // The statements were prepared on the store in memory, which holds no row.
+    _statements.reset();
+    _inserts.reset();
+    _lastRows.clear();
+    QSqlDatabase db = database();
+    db.close();
+    _openFailure = 0;
+    // Asked from the chat session's clock on the main thread: a file another process holds is not
+    // waited for.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    const bool opened = openAt(_path);
+    db.setConnectOptions();
+    if (opened) {
+        qCInfo(lcChatStore) << "the chat store at" << _path << "is used again";
+        _persistent = true;
+        return true;
+    }
+    db.close();
+    openRefusingMemory();
+    return false;
 }
 
 GXChatStore::~GXChatStore() {
@@ -309,27 +372,46 @@ bool GXChatStore::upgradeFrom(int version) {
         // The renamed tables' indexes would clash with the new names.
         ok = ok && execText(db, failure, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
     }
+    // Where the message table cannot lose its id sequence in place, its messages move to a table
+    // without one, with their ids (which needs room for a second copy of them).
+    bool copyMessages = false;
     if (summaryTable) {
-        // The messages move to a table without the id sequence; their ids stay as they were. The
-        // renamed table's indexes go first, their names are the new table's.
+        // The ids the old store's sequence handed out (a deleted newest message's too) stay taken.
+        QSqlQuery sequence(db);
+        if (sequence.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ChatMsg'")) &&
+            sequence.next()) {
+            _deletedMessageRow = sequence.value(0).toLongLong();
+        }
+        sequence.finish();
+        // The old indexes go first; the current ones are made below.
         for (const char* statement :
              {"DROP INDEX IF EXISTS ChatMsg_conversation", "DROP INDEX IF EXISTS ChatMsg_circle",
               "DROP INDEX IF EXISTS ChatMsg_stanza", "DROP INDEX IF EXISTS ChatMsg_room",
-              "DROP INDEX IF EXISTS ChatMsg_sender", "ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"}) {
+              "DROP INDEX IF EXISTS ChatMsg_sender"}) {
             ok = ok && execText(db, failure, QString::fromLatin1(statement));
         }
         for (const QString& column : QStringLiteral(CHAT_SUMMARY_COLUMNS).split(QStringLiteral(", "))) {
             ok = ok && execText(db, failure, QStringLiteral("ALTER TABLE Chatter ADD COLUMN %1").arg(column));
         }
+        if (ok && !dropMessageSequence(db, failure)) {
+            ok = !isPassing(*failure);
+            copyMessages = ok;
+            if (copyMessages) {
+                *failure = 0;
+                ok = execText(db, failure, QStringLiteral("ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"));
+            }
+        }
     }
     for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
-    if (ok && summaryTable) {
+    if (ok && copyMessages) {
         const QString columns = QStringLiteral("z_id, ") + insertedColumnList();
         ok = execText(db, failure,
                       QStringLiteral("INSERT INTO ChatMsg (%1) SELECT %1 FROM ChatMsg_v4 ORDER BY z_id")
                           .arg(columns)) &&
-             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v4")) &&
-             execText(db, failure,
+             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v4"));
+    }
+    if (ok && summaryTable) {
+        ok = execText(db, failure,
                       QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
                                      "l_recvTime, l_senderId) = (SELECT 1, m_msgType, m_msgContent, "
                                      "m_msgTime, m_recvTime, m_senderId FROM LatterstMsg l "
@@ -370,11 +452,18 @@ bool GXChatStore::upgradeFrom(int version) {
     ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (!ok) {
         db.rollback();
+        _deletedMessageRow = 0;
         qCWarning(lcChatStore) << "upgrading the chat store from version" << version << "failed";
         return false;
     }
-    if (db.commit()) return true;
-    _openFailure = resultCode(db.lastError());
+    // Committed by a statement of its own: a refused commit keeps SQLite's code (a full disk's is
+    // passing), which the driver's commit drops.
+    QSqlQuery commit(db);
+    if (commit.exec(QStringLiteral("COMMIT"))) return true;
+    qCWarning(lcChatStore) << "committing the upgraded chat store failed:" << commit.lastError().text();
+    _openFailure = resultCode(commit.lastError());
+    db.rollback();
+    _deletedMessageRow = 0;
     return false;
 }
 
@@ -476,6 +565,7 @@ bool GXChatStore::beginBatch() {
     _batch = true;
     _held.clear();
     _heldFailed = false;
+    _touched.clear();
     ++_transactionDepth;
     return true;
 }
@@ -492,16 +582,20 @@ bool GXChatStore::commitBatch() {
         committed = commit.exec();
         if (!committed) qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
     }
-    if (!committed) {
+    if (committed) {
+        _touched.clear();
+    } else {
         database().rollback();
         _lastRows.clear();
+        restoreTouched();
     }
-    for (const auto& fn : std::exchange(_afterBatch, {})) fn();
+    for (const auto& fn : std::exchange(_afterBatch, {})) fn(committed);
     return committed;
 }
 
 bool GXChatStore::canWrite() {
     if (_transactionDepth > 0) return false;
+    if (!_persistent && !reopenFile()) return false;
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
     const int version = query.value(0).toInt();
@@ -527,20 +621,62 @@ bool GXChatStore::writeHeld() {
 
 bool GXChatStore::transaction(const std::function<bool()>& fn) {
     // Inside a batch or another transaction (each message of a burst): no look-up of the connection.
-    if (_transactionDepth > 0) return fn();
+    // A part that fails takes its batch with it.
+    if (_transactionDepth > 0) {
+        const bool ok = fn();
+        if (!ok) writeFailed();
+        return ok;
+    }
     QSqlDatabase db = database();
     if (!db.transaction()) return fn();
     ++_transactionDepth;
+    _touched.clear();
     const bool ok = fn();
     --_transactionDepth;
-    if (!ok) {
-        db.rollback();
-        _lastRows.clear();  // rows remembered inside it may be gone
-        return false;
+    if (ok && db.commit()) {
+        _touched.clear();
+        return true;
     }
-    if (db.commit()) return true;
-    _lastRows.clear();
+    db.rollback();
+    _lastRows.clear();  // rows remembered inside it may be gone
+    restoreTouched();
     return false;
+}
+
+void GXChatStore::touch(Chatter& chatter, bool made) {
+    if (_transactionDepth == 0) return;
+    const auto self = chatter.weak_from_this().lock();
+    if (!self) return;
+    for (Touched& touched : _touched) {
+        if (touched.chatter.lock() == self) {
+            touched.made = touched.made || made;
+            return;
+        }
+    }
+    _touched.push_back({self, made});
+}
+
+void GXChatStore::restoreTouched() {
+    for (const Touched& touched : std::exchange(_touched, {})) {
+        const auto chatter = touched.chatter.lock();
+        if (!chatter) continue;
+        if (!touched.made && chatter->rowId != 0) {
+            QSqlQuery& query = prepared(
+                QStringLiteral("SELECT %1 FROM Chatter WHERE z_id = ?").arg(QLatin1String(kChatterColumns)));
+            bindAll(query, {chatter->rowId});
+            if (exec(query, "reading a conversation again") && query.next()) {
+                readChatter(query, *chatter);
+                query.finish();
+                continue;
+            }
+            query.finish();
+        }
+        // Not a row of the file (any more): the object holds no row id another row may get.
+        forget(chatter->rowId);
+        std::erase_if(_unsaved, [&](const std::shared_ptr<Chatter>& held) { return held == chatter; });
+        chatter->rowId = 0;
+        chatter->dirty = false;
+    }
 }
 
 bool GXChatStore::hasChanges() const {
@@ -590,25 +726,29 @@ void GXChatStore::forget(qint64 rowId) {
     });
 }
 
+void GXChatStore::readChatter(const QSqlQuery& q, Chatter& c) {
+    c.rowId = q.value(0).toLongLong();
+    c.f_id = q.value(1).toString();
+    c.f_receiverId = q.value(2).toString();
+    c.f_name = q.value(3).toString();
+    c.f_iconUrl = q.value(4).toString();
+    c.f_gender = q.value(5).toString();
+    c.f_msgTime = readTime(q.value(6));
+    c.f_unreadCount = q.value(7).toInt();
+    c.f_hasClearHistory = q.value(8).toString();
+    c.f_certifyURL = q.value(9).toString();
+    c.f_certification = q.value(10).toBool();
+    c.isShutup = q.value(11).toBool();
+    c.isBlack = q.value(12).toBool();
+    c.dirty = false;
+}
+
 std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
     const qint64 rowId = q.value(0).toLongLong();
     // A row handed out earlier stays the same object, with its unsaved changes.
     if (auto live = liveChatter(rowId)) return live;
     auto c = std::make_shared<Chatter>();
-    c->rowId = rowId;
-    c->f_id = q.value(1).toString();
-    c->f_receiverId = q.value(2).toString();
-    c->f_name = q.value(3).toString();
-    c->f_iconUrl = q.value(4).toString();
-    c->f_gender = q.value(5).toString();
-    c->f_msgTime = readTime(q.value(6));
-    c->f_unreadCount = q.value(7).toInt();
-    c->f_hasClearHistory = q.value(8).toString();
-    c->f_certifyURL = q.value(9).toString();
-    c->f_certification = q.value(10).toBool();
-    c->isShutup = q.value(11).toBool();
-    c->isBlack = q.value(12).toBool();
-    c->dirty = false;
+    readChatter(q, *c);
     if (_chatters.size() >= 64) {
         std::erase_if(_chatters, [](const std::weak_ptr<Chatter>& weak) { return weak.expired(); });
     }
@@ -703,8 +843,12 @@ bool GXChatStore::saveChatter(Chatter& c) {
                         c.isShutup,      c.isBlack};
     if (c.rowId != 0) values << c.rowId;
     bindAll(query, values);
-    if (!exec(query, "saving a conversation")) return false;
     const bool inserted = c.rowId == 0;
+    touch(c, inserted);
+    if (!exec(query, "saving a conversation")) {
+        writeFailed();
+        return false;
+    }
     if (inserted) {
         c.rowId = query.lastInsertId().toLongLong();
         std::erase_if(_unsaved, [&c](const std::shared_ptr<Chatter>& held) { return held.get() == &c; });
@@ -721,6 +865,7 @@ bool GXChatStore::saveChatter(Chatter& c) {
 
 bool GXChatStore::saveActivity(Chatter& c) {
     if (c.rowId == 0 || c.dirty) return saveChatter(c);
+    touch(c, false);
     if (_batch) {
         Held& held = _held[c.rowId];
         held.activity = true;
@@ -735,7 +880,8 @@ bool GXChatStore::writeActivity(qint64 chatterRow, const std::optional<qint64>& 
     QSqlQuery& query =
         prepared(QStringLiteral("UPDATE Chatter SET f_msgTime = :v0, f_unreadCount = :v1 WHERE z_id = :v2"));
     bindNamed(query, QVariantList{optionalTime(msgTime), unreadCount, chatterRow});
-    return exec(query, "saving a conversation's activity");
+    // A conversation that is no row fails, as its summary does.
+    return exec(query, "saving a conversation's activity") && query.numRowsAffected() == 1;
 }
 
 bool GXChatStore::writeActivityAndSummary(qint64 chatterRow, const std::optional<qint64>& msgTime,
@@ -812,8 +958,14 @@ int GXChatStore::unreadTotal(const QString& owner) {
 
 // --- messages ---
 
-bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
+bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate, bool byContent) {
     if (duplicate) *duplicate = false;
+    const bool stored = storeMessage(m, duplicate, byContent);
+    if (!stored) writeFailed();
+    return stored;
+}
+
+bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
     // Already stored under the same stanza id for the conversation or room and sender: kept as it
     // is. (The store is its connection's alone, so nothing comes between this look-up and the
     // insert.)
@@ -822,6 +974,22 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate) {
             prepared(QStringLiteral("SELECT z_id FROM ChatMsg WHERE chatter IS :v0 AND m_circleId = :v1 "
                                     "AND m_senderId = :v2 AND m_stanzaId = :v3 LIMIT 1"));
         bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_stanzaId});
+        if (!exec(existing, "finding a stored message")) return false;
+        if (existing.next()) {
+            m.rowId = existing.value(0).toLongLong();
+            existing.finish();
+            if (duplicate) *duplicate = true;
+            return true;
+        }
+        existing.finish();
+    } else if (byContent) {
+        // The sender's messages without a stanza id in the conversation or room, by the index; the
+        // rest is compared row by row.
+        QSqlQuery& existing = prepared(QStringLiteral(
+            "SELECT z_id FROM ChatMsg WHERE chatter IS :v0 AND m_circleId = :v1 AND m_senderId = :v2 "
+            "AND m_stanzaId = '' AND m_msgTime = :v3 AND m_msgType = :v4 AND m_msgContent = :v5 LIMIT 1"));
+        bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_msgTime,
+                                         m.m_msgType, m.m_msgContent});
         if (!exec(existing, "finding a stored message")) return false;
         if (existing.next()) {
             m.rowId = existing.value(0).toLongLong();

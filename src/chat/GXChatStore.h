@@ -22,8 +22,13 @@
 //
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
 // newer one is used as it is. Only a file that is not an SQLite database at all (damaged, another
-// format) is deleted and made again empty, so that the application keeps working; when even the
-// new file cannot be made the store keeps this run's history in memory.
+// format) is deleted and made again empty, so that the application keeps working. When the file
+// cannot be used now (a full disk stops its upgrade, another process holds it, even a new file
+// cannot be made) the store is an empty one in memory that refuses every write, so that nothing
+// counts as kept that is not in the file; canWrite() tries the file again.
+//
+// A transaction or batch that is rolled back leaves memory as the file is: the conversations it
+// wrote read again as stored, and one it made has no row id any more.
 //
 // One object per conversation row: every look-up of a row already handed out returns the same
 // Chatter. Messages are written at once; conversations by saveChatter() or save().
@@ -41,7 +46,7 @@ public:
     GXChatStore& operator=(const GXChatStore&) = delete;
 
     QString path() const { return _path; }
-    // False when the store fell back to memory.
+    // False while the store is not on its file (it refuses every write then).
     bool isPersistent() const { return _persistent; }
     // Whether the file had to be made again at opening (the unreadable one is kept beside it, as
     // "<path>.unreadable-<ms since 1970>").
@@ -84,8 +89,10 @@ public:
     // --- messages ---
     // Stores a new message (rowId set); false when it could not be written. A received message
     // whose stanza id was already stored for the same conversation or room and sender is not
-    // stored again: duplicate (when given) says so and the message gets the stored row.
-    bool insertMessage(ChatMsg& message, bool* duplicate = nullptr);
+    // stored again: duplicate (when given) says so and the message gets the stored row. Without a
+    // stanza id, byContent recognises it by its sender, time, kind and text instead (for a message
+    // whose time is its sender's own, never the time it was received).
+    bool insertMessage(ChatMsg& message, bool* duplicate = nullptr, bool byContent = false);
     bool updateMessage(const ChatMsg& message);
     bool setSendState(qint64 rowId, int state);
     std::optional<ChatMsg> message(qint64 rowId);
@@ -122,7 +129,8 @@ public:
     std::shared_ptr<ChatPartnerRecord> insertChatter() override;
     int countUnreadCircleMessages(const QString& circleId) override;
 
-    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it.
+    // Runs fn in one transaction; rolled back when fn returns false. Inside a batch fn joins it, and
+    // its failure rolls the whole batch back at the batch's commit.
     bool transaction(const std::function<bool()>& fn);
     // A batch: every change until commitBatch() is written in one transaction (a burst of
     // incoming messages is committed once, before their receipts go out). A conversation's summary
@@ -132,23 +140,38 @@ public:
     bool beginBatch();
     bool commitBatch();
     bool inBatch() const { return _batch; }
-    // Runs fn once the open batch has ended, committed or not (fn checks what it still needs).
-    void afterBatch(std::function<void()> fn) { _afterBatch.push_back(std::move(fn)); }
+    // Runs fn once the open batch has ended, with whether it was committed (fn checks what it still
+    // needs).
+    void afterBatch(std::function<void(bool committed)> fn) { _afterBatch.push_back(std::move(fn)); }
     // Whether a change reaches the file now: the store's version is written over itself and
     // committed (a full disk refuses it). False inside a batch or transaction, whose writes reach
-    // the file only at its commit.
+    // the file only at its commit. A store that is not on its file opens it again first (and
+    // finishes its upgrade).
     bool canWrite();
 
 private:
     bool openAt(const QString& databaseName);
+    // The empty store in memory that refuses every write.
+    void openRefusingMemory();
+    bool reopenFile();
     bool prepareSchema();
     bool upgradeFrom(int version);
     std::shared_ptr<Chatter> rowToChatter(const class QSqlQuery& query);
+    static void readChatter(const QSqlQuery& query, Chatter& chatter);
+    bool storeMessage(ChatMsg& message, bool* duplicate, bool byContent);
     QList<std::shared_ptr<Chatter>> selectChatters(const QString& where, const QVariantList& values);
     std::shared_ptr<Chatter> liveChatter(qint64 rowId);
     void forget(qint64 rowId);
     // Keeps the remembered last rows in step after chatter was written.
     void rememberSaved(Chatter& chatter, bool inserted);
+    // A conversation the open transaction or batch writes (made: it inserts the row).
+    void touch(Chatter& chatter, bool made);
+    // After a rollback: the touched conversations as the file has them.
+    void restoreTouched();
+    // A write inside a batch failed: the batch is rolled back whole at its commit.
+    void writeFailed() {
+        if (_batch) _heldFailed = true;
+    }
 
     // A statement of the hot paths, prepared once per store; values bound by position.
     QSqlQuery& prepared(const QString& sql);
@@ -172,7 +195,12 @@ private:
         int unreadCount = 0;
     };
     QHash<qint64, Held> _held;
-    std::vector<std::function<void()>> _afterBatch;
+    std::vector<std::function<void(bool)>> _afterBatch;
+    struct Touched {
+        std::weak_ptr<Chatter> chatter;
+        bool made = false;
+    };
+    std::vector<Touched> _touched;
     bool _heldFailed = false;
     bool _persistent = false;
     bool _recreated = false;

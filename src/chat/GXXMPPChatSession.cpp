@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <limits>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcXmpp, "campus.chat.xmpp")
@@ -308,6 +309,10 @@ void GXXMPPChatSession::onConnected() {
     }
     _resuming = false;
     if (_host) _host->setShouldReconnect(true);
+    // A store that is not on its file (its upgrade could not finish, the disk is full, another
+    // process holds it) keeps nothing: the student hears it now, and the session asks the store
+    // again from the clock, as for a message it refused.
+    if (_store && !_store->isPersistent()) notSaved();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -727,7 +732,10 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
         message.sender = sender->rowId;
     }
     bool duplicate = false;
-    if (!_store->insertMessage(message, &duplicate)) return Kept::Failed;
+    // Without a stanza id, a message with its sender's own time is recognised by what it carries.
+    constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+    const bool byContent = GXChatBody::timestampMs(body, kNoTime) != kNoTime;
+    if (!_store->insertMessage(message, &duplicate, byContent)) return Kept::Failed;
     if (wantsReceipt) sendReceipt(from, stanzaId);
     if (duplicate) return Kept::StoredBefore;
     const QVariantMap info{{"receiverId", localPart(to)},
@@ -736,8 +744,20 @@ GXXMPPChatSession::Kept GXXMPPChatSession::processChatroomMsg(const QString& fro
                            {"recvtime", now},
                            {"msg", QVariant::fromValue(message)},
                            {"circleId", circleId}};
-    center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, _host, info);
-    center.postNotificationName(QStringLiteral("chatroomMsg"), _host, info);
+    // The room's screens hear of it once it is kept: inside a batch, when the batch is committed (a
+    // refused batch's message ids are nobody's).
+    const QPointer<GXXMPPChatSession> self(this);
+    auto tell = [self, info, circleId](bool committed) {
+        if (!self || !committed) return;
+        auto& center = pf::NotificationCenter::defaultCenter();
+        center.postNotificationName(QStringLiteral("chatroomMsg") + circleId, self->_host, info);
+        center.postNotificationName(QStringLiteral("chatroomMsg"), self->_host, info);
+    };
+    if (_store->inBatch()) {
+        _store->afterBatch(std::move(tell));
+    } else {
+        tell(true);
+    }
     return Kept::Stored;
 }
 

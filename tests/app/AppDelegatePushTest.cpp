@@ -179,7 +179,7 @@ TEST_F(AppDelegatePushTest, LifeCycleTakesTheChatOfflineAndBackAndHandsOpenedAdd
     EXPECT_EQ(ShareManager::instance().openedURLs(), QList<QUrl>{QUrl("wb123://response?state=1")});
 }
 
-TEST_F(AppDelegatePushTest, ChatStoreStartsEmptyWhenItsFileIsDamagedAndStaysUsableWhenItCannotBeMade) {
+TEST_F(AppDelegatePushTest, ChatStoreStartsEmptyWhenItsFileIsDamagedAndRefusesWritesWhenItCannotBeMade) {
     const QString path = GXFileManager::documentPath() + "/" + GXChatStore::kFileName;
     QDir().mkpath(GXFileManager::documentPath());
     {
@@ -199,15 +199,18 @@ TEST_F(AppDelegatePushTest, ChatStoreStartsEmptyWhenItsFileIsDamagedAndStaysUsab
     application->fireWillResignActiveForTesting();
     EXPECT_FALSE(store->hasChanges());
 
-    // A path that cannot hold a file: the store falls back to memory and keeps working.
+    // A path that cannot hold a file: the store is an empty one in memory that refuses every write
+    // (nothing counts as kept that is not in the file; the chat's messages wait on the server).
     const QString blocked = GXFileManager::documentPath() + "/blocked";
     QDir().mkpath(blocked + "/" + GXChatStore::kFileName + "/inside");
     GXChatStore fallback(blocked + "/" + GXChatStore::kFileName);
     EXPECT_FALSE(fallback.isPersistent());
     QSqlQuery memory(fallback.database());
-    EXPECT_TRUE(memory.exec("INSERT INTO ChatMsg (m_circleId, m_flagRead) VALUES ('7', 0)"));
+    EXPECT_FALSE(memory.exec("INSERT INTO ChatMsg (m_circleId, m_flagRead) VALUES ('7', 0)"));
     EXPECT_TRUE(memory.exec("SELECT count(*) FROM ChatMsg") && memory.next());
-    EXPECT_EQ(memory.value(0).toInt(), 1);
+    EXPECT_EQ(memory.value(0).toInt(), 0);
+    memory.finish();
+    EXPECT_FALSE(fallback.canWrite());
 }
 
 TEST_F(AppDelegatePushTest, PartnerLookUpsReadAndWriteTheChatStore) {

@@ -9,6 +9,8 @@
 // session comes back for it by itself when nothing else happens, and loses nothing when more
 // arrive while its disk is full than the server keeps for a live stream.
 #include "FullDisk.h"
+#include "OldChatStore.h"
+#include "chat/GXChatBody.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatOutbox.h"
 #include "chat/GXChatStore.h"
@@ -25,6 +27,9 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <gloox/client.h>
+#include <gloox/message.h>
 
 #include <QSet>
 #include <QTcpServer>
@@ -190,6 +195,7 @@ struct TlsChatServer {
         server = std::make_unique<ProsodyServer>(options);
         server->addAccount("ann", "k-ann");
         server->addAccount("ben", "k-ben");
+        server->addAccount(Chatter::kSystemUser, "k-system");
         ASSERT_TRUE(server->start()) << server->errorString().toStdString();
         context.emplace(QVariantMap{
             {"chatdomain", "localhost"}, {"chatserver", "127.0.0.1"}, {"tarvelproductcode", "p42"}});
@@ -414,6 +420,14 @@ struct FullDiskRow {
     Recovery recovery;
     int whileFull;   // messages that arrive while the disk is full
     int afterwards;  // stored at once, behind the ones still missing
+    // Ben's store is a version 4 file with a history, and the disk is full from before the launch:
+    // its upgrade cannot finish.
+    bool oldStore = false;
+    // A system message comes while the disk is full (the system conversation is made then), and
+    // another one after ann's first message (ann's conversation is new then).
+    bool system = false;
+    // Ann's messages carry no stanza id.
+    bool withoutIds = false;
 };
 
 // More than prosody keeps unacknowledged for a live stream (smacks_max_queue_size, 500 by default).
@@ -429,7 +443,14 @@ const FullDiskRow kFullDiskRows[] = {
     {"MoreThanTheServerQueueWhileFull", Recovery::ByItself, kFlood, 0},
     // The same flood, then a logout: the session's work ends with it, the next login gets all.
     {"LogoutWhileAwayThenLogin", Recovery::LoginAfterLogout, kFlood, 0},
+    {"UpgradeOnAShortDisk", Recovery::ByItself, 3, 0, true},
+    // Nothing arrives until the disk has room: the upgrade finishes by itself all the same.
+    {"UpgradeOnAShortDiskWithNothingArriving", Recovery::ByItself, 0, 1, true},
+    {"SystemConversationMadeWhileFull", Recovery::ByItself, 0, 1, false, true},
+    {"MessagesWithoutIds", Recovery::FreshLogin, 3, 3, false, false, true},
 };
+
+constexpr int kOldHistory = 50;
 
 void PrintTo(const FullDiskRow& row, std::ostream* out) { *out << row.name; }
 
@@ -449,29 +470,62 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     const TestCertificates& certificates = chat.certificates;
     pf::UserDefaults::standardUserDefaults().setBool(true, "voiceMode");
 
-    TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort());
+    TcpProxy proxyA(server.clientPort()), proxyB(server.clientPort()), proxyC(server.clientPort());
     Peer a{"ann", "k-ann", dir.path() + "/ann.sqlite", certificates.caCertificate(), &proxyA};
-    Peer b{"ben", "k-ben", dir.path() + "/ben/ben.sqlite", certificates.caCertificate(), &proxyB};
+    const QString benStore = dir.path() + "/ben/ben.sqlite";
+    Peer b{"ben", "k-ben", benStore, certificates.caCertificate(), &proxyB};
+    Peer system{Chatter::kSystemUser, "k-system", dir.path() + "/system.sqlite", certificates.caCertificate(),
+                &proxyC};
     b.host.tip = true;
+    if (row.oldStore) {
+        ASSERT_NO_FATAL_FAILURE(writeVersion4Layout(benStore, "ben's old store"));
+        ASSERT_NO_FATAL_FAILURE(addVersion4History(benStore, kOldHistory));
+        disk.setFull(true);
+    }
     a.start();
     b.start();
-    ASSERT_TRUE(spinUntil([&] { return a.online() && b.online(); }));
+    if (row.system) system.start();
+    ASSERT_TRUE(spinUntil([&] { return a.online() && b.online() && (!row.system || system.online()); }));
     auto aToB = a.conversationWith("ben");
-    b.conversationWith("ann");
-    // Ann's messages read by ben's session, whether kept or not.
+    // Ben's conversations held as the messages tab holds them: the list read again whenever it changed.
+    QList<std::shared_ptr<Chatter>> tab;
+    const auto watchTab = [&] {
+        tab = b.inbox->conversationList();
+        QObject::connect(b.inbox.get(), &GXChatInbox::conversationsChanged, b.inbox.get(),
+                         [&] { tab = b.inbox->conversationList(); });
+    };
+    if (!row.oldStore && !row.system) b.conversationWith("ann");
+    watchTab();
+    // Ann's (and the system's) messages read by ben's session, whether kept or not.
     int read = 0;
+    int readSystem = 0;
     QObject watching;
     pf::NotificationCenter::defaultCenter().addObserver(&watching, "chatMsg", [&](const pf::Notification& n) {
         if (n.userInfo.value("senderId") == "ann") ++read;
+        if (n.userInfo.value("senderId") == Chatter::kSystemUser) ++readSystem;
     });
     // One at a time: each is a burst of its own, stored (or not) by a commit of its own.
     const auto send = [&](int from, int count) {
         for (int i = from; i < from + count; ++i) {
-            a.outbox->sendText(aToB, QString("a%1").arg(i));
+            if (row.withoutIds) {
+                // Written as another client would, with the sender's time but without an id.
+                const QString body = GXChatBody::toText(
+                    {{"type", "1"}, {"message", QString("a%1").arg(i)}, {"timestamp", 1700000000000LL + i}});
+                a.session->client()->send(
+                    gloox::Message(gloox::Message::Chat, gloox::JID("ben@localhost"), body.toStdString()));
+            } else {
+                a.outbox->sendText(aToB, QString("a%1").arg(i));
+            }
             // The server has it, and ben read it.
             ASSERT_TRUE(spinUntil([&] { return a.session->pendingReceipts() == 0 && read > i; }));
             testing_support::spin();
         }
+    };
+    const auto sendSystem = [&](const QString& words) {
+        const int before = readSystem;
+        system.outbox->sendText(system.conversationWith("ben"), words);
+        ASSERT_TRUE(spinUntil([&] { return system.session->pendingReceipts() == 0 && readSystem > before; }));
+        testing_support::spin();
     };
     // A flood in bursts, each taken by the server; ben reads what reaches him while he stays.
     const auto flood = [&](int count) {
@@ -493,13 +547,27 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
     } else {
         send(0, row.whileFull);
     }
-    const qsizetype storedWhileFull = b.received("ann").size();
+    if (row.system) sendSystem("s0");
+    // (A store not on its file has no conversation to look in.)
+    const qsizetype storedWhileFull = b.store->isPersistent() && !row.system ? b.received("ann").size() : 0;
     const qsizetype remindersWhileFull = pf::SystemSound::shared().requests().size();
     const int refused = disk.refusedWrites();
     const bool awayWhileFull = b.session->isAwayForStore();
+    // The student heard at once that nothing can be kept, messages or not.
+    const int toldWhileFull = b.host.toldNotSaved;
     disk.setFull(false);
     clock.advance(GXChatSessionHost::kEnableTipDelayMs);
+    if (row.oldStore) {
+        // The upgrade finishes once the disk has room, before anything else comes.
+        for (int tick = 0; tick < 3 && !b.store->isPersistent(); ++tick) {
+            clock.advance(GXXMPPChatSession::kStoreRetryMs);
+            spinUntil([&] { return b.store->isPersistent() && b.online(); }, 3000);
+        }
+        EXPECT_TRUE(b.store->isPersistent());
+        ASSERT_TRUE(spinUntil([&] { return b.online(); }));
+    }
     send(row.whileFull, row.afterwards);
+    if (row.system) sendSystem("s1");
 
     switch (recovery) {
         case Recovery::StreamResumed:
@@ -514,6 +582,7 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
         case Recovery::AppRestarted:
             b.stop();
             b.start();
+            watchTab();
             break;
         case Recovery::ByItself:
             break;
@@ -531,12 +600,24 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
             break;
     }
     const int total = row.whileFull + row.afterwards;
+    const auto systemMessages = [&](GXChatStore& store) {
+        QStringList found;
+        for (const auto& c : store.chattersById(Chatter::kSystemUser)) {
+            for (const ChatMsg& m : store.privateHistory(*c)) found << m.m_msgContent;
+        }
+        found.sort();  // s0 comes again after s1
+        return found;
+    };
+    const auto allIn = [&] {
+        return b.store->isPersistent() && b.received("ann").size() >= total &&
+               (!row.system || systemMessages(*b.store).size() >= 2);
+    };
     if (recovery == Recovery::ByItself) {
         // Only the clock moves: the session finds its store writing again and fetches what the
         // server kept.
-        for (int tick = 0; tick < 6 && b.received("ann").size() < total; ++tick) {
+        for (int tick = 0; tick < 6 && !allIn(); ++tick) {
             clock.advance(GXXMPPChatSession::kStoreRetryMs);
-            spinUntil([&] { return b.online() && b.received("ann").size() >= total; }, 3000);
+            spinUntil([&] { return b.online() && allIn(); }, 3000);
         }
     } else {
         bool online = false;
@@ -547,44 +628,77 @@ TEST_P(ChatFullDiskTableTest, EveryMessageIsStoredOnceAfterTheDiskFrees) {
         ASSERT_TRUE(online);
         // What the server kept for ben comes again: everything from the first message not stored
         // (after a flood, everything from there on).
-        spinUntil([&] { return (floods || read >= 2 * total) && b.received("ann").size() >= total; });
+        spinUntil([&] { return (floods || read >= 2 * total) && allIn(); });
     }
     testing_support::spin();
 
+    // What the messages tab shows of ann's conversation: the row it holds and the summary.
+    int shownUnread = -1;
+    for (const auto& c : tab) {
+        if (c->f_id == "ann") shownUnread = c->f_unreadCount;
+    }
     const Tally t = tally(a, b);
-    const int stored = static_cast<int>(b.received("ann").size()) - t.duplicates;
+    const bool online = b.online();
+    const int resumptions = b.session->resumptions();
+    const int logins = b.session->logins();
+    a.stop();
+    b.stop();
+    system.stop();
+    // What ben's file holds.
+    GXChatStore file(benStore);
+    const auto annRow = file.conversation("ann", "ben");
+    QStringList annTexts;
+    if (annRow) {
+        for (const ChatMsg& m : file.privateHistory(*annRow)) annTexts << m.m_msgContent;
+    }
+    const qsizetype stored = QSet<QString>(annTexts.cbegin(), annTexts.cend()).size();
+    const qsizetype twice = annTexts.size() - stored;
+    const int fileUnread = annRow ? annRow->f_unreadCount : -1;
+    const auto summary = annRow ? file.latestMessage(*annRow) : std::nullopt;
+    const QString newest = annTexts.isEmpty() ? QString() : annTexts.last();
     std::printf(
-        "[ full disk ] row %s: refused writes %d, stored %d of %d, lost %d, twice %d, reminders while "
-        "full %lld, told %d, away while full %d, resumptions %d, logins %d\n",
-        row.name, refused, stored, total, t.sentButMissing, t.duplicates,
-        static_cast<long long>(remindersWhileFull), b.host.toldNotSaved, awayWhileFull ? 1 : 0,
-        b.session->resumptions(), b.session->logins());
+        "[ full disk ] row %s: refused writes %d, stored %lld of %d, lost %lld, twice %lld, unread shown %d "
+        "and filed %d, summary %s (newest %s), system %s, reminders while full %lld, told %d, away while "
+        "full %d, resumptions %d, logins %d\n",
+        row.name, refused, static_cast<long long>(stored), total, static_cast<long long>(total - stored),
+        static_cast<long long>(twice), shownUnread, fileUnread,
+        qPrintable(summary ? summary->m_msgContent : QString("-")), qPrintable(newest),
+        qPrintable(systemMessages(file).join(',')), static_cast<long long>(remindersWhileFull),
+        b.host.toldNotSaved, awayWhileFull ? 1 : 0, resumptions, logins);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(storedWhileFull, 0);
-    EXPECT_EQ(t.delivered, total);  // the server took every one of them
     EXPECT_EQ(stored, total);
-    EXPECT_EQ(t.sentButMissing, 0);
-    EXPECT_EQ(t.duplicates, 0);
-    EXPECT_EQ(t.phantoms, 0);
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(shownUnread, stored);
+    EXPECT_EQ(fileUnread, stored);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->m_msgContent, newest);
+    if (!row.withoutIds) {
+        EXPECT_EQ(t.delivered, total);  // the server took every one of them
+        EXPECT_EQ(t.sentButMissing, 0);
+        EXPECT_EQ(t.duplicates, 0);
+        EXPECT_EQ(t.phantoms, 0);
+    }
+    if (row.system) EXPECT_EQ(systemMessages(file), (QStringList{"s0", "s1"}));
+    if (row.oldStore) EXPECT_EQ(file.privateHistory(*file.conversation("u1", "me")).size(), kOldHistory + 1);
     EXPECT_EQ(remindersWhileFull, 0);
     EXPECT_GT(pf::SystemSound::shared().requests().size(), 0);  // once stored, they remind
     EXPECT_EQ(b.host.toldNotSaved, 1);
+    EXPECT_EQ(toldWhileFull, 1);
     // A flood beyond what the server keeps for a live stream sends the session away until its
     // store writes; a few held messages do not.
     EXPECT_EQ(awayWhileFull, floods);
-    EXPECT_TRUE(b.online());
+    EXPECT_TRUE(online);
     if (recovery == Recovery::StreamResumed) {
-        EXPECT_EQ(b.session->resumptions(), 1);
+        EXPECT_EQ(resumptions, 1);
     }
     if (recovery == Recovery::FreshLogin) {
-        EXPECT_EQ(b.session->logins(), 2);
+        EXPECT_EQ(logins, 2);
     }
     if (recovery == Recovery::ByItself || recovery == Recovery::LoginAfterLogout) {
         // Back once, by a new login that the server answered with what it kept.
-        EXPECT_EQ(b.session->logins(), 2);
+        EXPECT_EQ(logins, 2);
     }
-    a.stop();
-    b.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Recoveries, ChatFullDiskTableTest, ::testing::ValuesIn(kFullDiskRows),

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ struct Disk {
     sqlite3_vfs* system = nullptr;
     std::string folder;
     bool full = false;
+    sqlite3_int64 room = -1;  // below zero: no limit
     int refused = 0;
 };
 Disk* disk = nullptr;
@@ -32,6 +34,16 @@ int writeFile(sqlite3_file* file, const void* data, int amount, sqlite3_int64 of
     if (reinterpret_cast<File*>(file)->watched && disk->full) {
         ++disk->refused;
         return SQLITE_FULL;
+    }
+    if (reinterpret_cast<File*>(file)->watched && disk->room >= 0) {
+        sqlite3_int64 size = 0;
+        if (methods(file).xFileSize(real(file), &size) != SQLITE_OK) return SQLITE_IOERR_FSTAT;
+        const sqlite3_int64 growth = std::max<sqlite3_int64>(0, offset + amount - size);
+        if (growth > disk->room) {
+            ++disk->refused;
+            return SQLITE_FULL;
+        }
+        disk->room -= growth;
     }
     return methods(file).xWrite(real(file), data, amount, offset);
 }
@@ -107,5 +119,7 @@ FullDisk::~FullDisk() {
 }
 
 void FullDisk::setFull(bool full) { disk->full = full; }
+
+void FullDisk::setRoom(qint64 bytes) { disk->room = bytes; }
 
 int FullDisk::refusedWrites() const { return disk->refused; }

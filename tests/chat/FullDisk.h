@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // A disk that fills up, as SQLite sees it: while full, every write SQLite makes to a file below the
 // folder (database, write-ahead log, journal) fails as it fails on a full disk (SQLITE_FULL);
@@ -15,6 +16,10 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void setFull(bool full);
+    // A disk with this many bytes free (below zero: as many as the real one has): a write that
+    // would grow the files below the folder past it fails as on a full disk; writes within a
+    // file's size pass.
+    void setRoom(qint64 bytes);
     // Writes refused so far.
     int refusedWrites() const;
 };

@@ -1,5 +1,7 @@
 #include "chat/GXChatInbox.h"
 
+#include "FullDisk.h"
+
 #include "chat/GXChatBody.h"
 #include "chat/GXChatStore.h"
 #include "peers/HttpTestServer.h"
@@ -89,6 +91,116 @@ TEST_F(GXChatInboxTest, IncomingMessagesCountUnreadUnlessTheirConversationIsOpen
     ASSERT_TRUE(receive("u1", {{"type", "1"}, {"message", "hi"}}, "s1"));
     EXPECT_EQ(store->privateHistory(*u1).size(), 3);
     EXPECT_EQ(inbox->unreadTotal(), 2);
+}
+
+// A message without a stanza id that comes again (the server sends again what it was not told
+// handled, stored meanwhile or not) is recognised by its sender, time and body; a body without a
+// time of its own says nothing to recognise it by, and is stored each time.
+TEST_F(GXChatInboxTest, AMessageWithoutAStanzaIdIsRecognisedByWhatItCarries) {
+    const QVariantMap hello{{"type", "1"}, {"message", "hello"}, {"timestamp", "1700000000123"}};
+    struct Case {
+        const char* name;
+        QVariantMap body;
+        qint64 recv;
+        bool storedBefore;
+    };
+    const Case cases[] = {
+        {"the same message again", hello, 1700000000500LL, true},
+        {"the same words a millisecond later",
+         {{"type", "1"}, {"message", "hello"}, {"timestamp", "1700000000124"}},
+         1700000000600LL,
+         false},
+        {"another kind with the same words",
+         {{"type", "2"}, {"message", "hello"}, {"timestamp", "1700000000123"}},
+         1700000000700LL,
+         false},
+        {"no time of its own", {{"type", "1"}, {"message", "hello"}}, 1700000000800LL, false},
+        {"no time of its own, again", {{"type", "1"}, {"message", "hello"}}, 1700000000800LL, false},
+    };
+    ASSERT_TRUE(receive("u1", hello, {}, 1700000000400LL));
+    int stored = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool storedBefore = !c.storedBefore;
+        ASSERT_TRUE(inbox->chatMsgComing({{"senderId", "u1"},
+                                          {"receiverId", "me"},
+                                          {"msgBody", GXChatBody::toText(c.body)},
+                                          {"recvtime", c.recv}},
+                                         &storedBefore));
+        EXPECT_EQ(storedBefore, c.storedBefore);
+        if (!c.storedBefore) ++stored;
+        const auto u1 = inbox->getSpecificUser("u1");
+        EXPECT_EQ(store->privateHistory(*u1).size(), stored);
+        EXPECT_EQ(u1->f_unreadCount, stored);
+    }
+    // Another sender's same message is its own.
+    bool storedBefore = true;
+    ASSERT_TRUE(inbox->chatMsgComing(
+        {{"senderId", "u2"}, {"receiverId", "me"}, {"msgBody", GXChatBody::toText(hello)}, {"recvtime", 1}},
+        &storedBefore));
+    EXPECT_FALSE(storedBefore);
+}
+
+// A batch the disk refuses leaves the conversations as stored: the rows the messages tab holds
+// keep their stored counts, and a conversation made in it (the system's) is made again once the
+// disk has room, even when another partner's first message comes first.
+TEST(GXChatInboxFullDiskTest, ARefusedBatchLeavesTheConversationsAsStored) {
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+    FullDisk disk(dir.path());
+    pf::UserDefaults::standardUserDefaults().setObject("me", "username");
+    const struct Forget {
+        ~Forget() { pf::UserDefaults::standardUserDefaults().removeObjectForKey("username"); }
+    } forget;
+    {
+        GXChatStore store(dir.path() + "/moraq.sqlite");
+        GXChatInbox inbox(&store);
+        const auto receive = [&](const QString& sender, const QString& words, const QString& id,
+                                 qint64 time) {
+            if (!store.beginBatch()) return false;
+            const bool kept = inbox.chatMsgComing(
+                {{"senderId", sender},
+                 {"receiverId", "me"},
+                 {"msgBody", GXChatBody::toText({{"type", "1"}, {"message", words}, {"timestamp", time}})},
+                 {"recvtime", time},
+                 {"stanzaId", id}});
+            return store.commitBatch() && kept;
+        };
+        ASSERT_TRUE(receive("u1", "first", "s1", 1000));
+        const auto tab = inbox.conversationList();  // held, as the messages tab holds its rows
+        ASSERT_EQ(tab.size(), 1);
+
+        disk.setFull(true);
+        EXPECT_FALSE(receive(Chatter::kSystemUser, "system while full", {}, 2000));
+        EXPECT_FALSE(receive("u1", "while full", "s2", 2001));
+        disk.setFull(false);
+        EXPECT_EQ(tab[0]->f_unreadCount, 1);
+        EXPECT_EQ(tab[0]->f_msgTime, 1000);
+
+        ASSERT_TRUE(receive("u2", "a new partner", "s3", 3000));
+        ASSERT_TRUE(receive(Chatter::kSystemUser, "system while full", {}, 2000));
+        ASSERT_TRUE(receive("u1", "while full", "s2", 2001));
+        const auto texts = [&](const QString& partner) {
+            QStringList found;
+            if (const auto c = inbox.getSpecificUser(partner)) {
+                for (const ChatMsg& m : store.privateHistory(*c)) found << m.m_msgContent;
+            }
+            return found;
+        };
+        EXPECT_EQ(texts(Chatter::kSystemUser), QStringList{"system while full"});
+        EXPECT_EQ(texts("u2"), QStringList{"a new partner"});
+        EXPECT_EQ(texts("u1"), (QStringList{"first", "while full"}));
+        EXPECT_EQ(tab[0]->f_unreadCount, 2);
+        EXPECT_EQ(store.unreadTotal("me"), 4);
+        for (const auto& [partner, newest] : {std::pair{QString(Chatter::kSystemUser), "system while full"},
+                                              std::pair{QString("u2"), "a new partner"}}) {
+            const auto c = inbox.getSpecificUser(partner);
+            ASSERT_TRUE(c);
+            const auto summary = store.latestMessage(*c);
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(summary->m_msgContent, newest);
+        }
+    }
 }
 
 TEST_F(GXChatInboxTest, SystemMessagesRecreateTheirConversationWithTheCard) {

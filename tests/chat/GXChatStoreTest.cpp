@@ -1,4 +1,5 @@
 #include "FullDisk.h"
+#include "OldChatStore.h"
 #include "chat/GXChatStore.h"
 
 #include "platform/Clock.h"
@@ -8,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -335,83 +338,6 @@ void writeFirstLayout(const QString& path, const QString& connection, bool withL
     QSqlDatabase::removeDatabase(connection);
 }
 
-// The tables of version 4: summaries in a table of their own, message ids from a sequence.
-constexpr const char* kVersion4Schema[] = {
-    "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "f_id TEXT NOT NULL DEFAULT '', f_receiverId TEXT NOT NULL DEFAULT '', f_name TEXT NOT NULL DEFAULT '', "
-    "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
-    "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
-    "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
-    "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
-    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
-    "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
-    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
-    "'', "
-    "m_msgTime INTEGER NOT NULL DEFAULT 0, m_recvTime INTEGER NOT NULL DEFAULT 0, "
-    "m_senderId TEXT NOT NULL DEFAULT '', m_audioDuration TEXT NOT NULL DEFAULT '', "
-    "m_needUpload INTEGER NOT NULL DEFAULT 0, isHello INTEGER NOT NULL DEFAULT 0, "
-    "m_circleId TEXT NOT NULL DEFAULT '', m_isManager INTEGER NOT NULL DEFAULT 0, "
-    "m_flagRead INTEGER NOT NULL DEFAULT 0, m_productCode TEXT NOT NULL DEFAULT '', "
-    "smType INTEGER NOT NULL DEFAULT 0, smParseType INTEGER NOT NULL DEFAULT 0, "
-    "smTitle TEXT NOT NULL DEFAULT '', smContent TEXT NOT NULL DEFAULT '', smImageurl TEXT NOT NULL DEFAULT "
-    "'', "
-    "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
-    "0, "
-    "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_conversation ON ChatMsg (chatter, m_recvTime, z_id)",
-    // Rooms' messages only: a private message (no room) writes no entry here.
-    "DROP INDEX IF EXISTS ChatMsg_room",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
-    "''",
-    // A message that arrives twice (a resend, a redelivery after a cut) is stored once.
-    "CREATE UNIQUE INDEX IF NOT EXISTS ChatMsg_stanza ON ChatMsg (ifnull(chatter, 0), m_circleId, "
-    "m_senderId, "
-    "m_stanzaId) WHERE m_stanzaId <> ''",
-    "CREATE TABLE IF NOT EXISTS LatterstMsg (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "chatter INTEGER NOT NULL UNIQUE REFERENCES Chatter (z_id) ON DELETE CASCADE, "
-    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_msgTime INTEGER, "
-    "m_recvTime INTEGER, m_senderId TEXT NOT NULL DEFAULT '')",
-    // What a room's moderators did to a member, by circle: a member muted in one circle is not
-    // muted in another.
-    "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
-    "userId))",
-};
-
-// Version 4's tables with the same history as writeFirstLayout(), plus a deleted newest message
-// (its id is still taken) and a message with a stanza id.
-void writeVersion4Layout(const QString& path, const QString& connection) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
-        for (const char* statement : kVersion4Schema) ASSERT_TRUE(q.exec(QString::fromLatin1(statement)));
-        ASSERT_TRUE(
-            q.exec("INSERT INTO Chatter (f_id, f_receiverId, f_name, f_unreadCount) "
-                   "VALUES ('u1', 'me', 'Una', 2)"));
-        ASSERT_TRUE(
-            q.exec("INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
-                   "m_senderId, m_stanzaId) VALUES (1, '1', 'old words', 1600000000250, "
-                   "1600000000250, 'u1', 's-1')"));
-        ASSERT_TRUE(
-            q.exec("INSERT INTO ChatMsg (m_msgType, m_msgContent, m_msgTime, m_recvTime, m_senderId, "
-                   "m_circleId) VALUES ('1', 'room words', 1600000001500, 1600000001500, 'u9', 'c7')"));
-        ASSERT_TRUE(q.exec("INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent) VALUES (1, '1', 'gone')"));
-        ASSERT_TRUE(q.exec("DELETE FROM ChatMsg WHERE m_msgContent = 'gone'"));
-        ASSERT_TRUE(
-            q.exec("INSERT INTO LatterstMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
-                   "m_senderId) VALUES (1, '1', 'old words', 1600000000250, 1600000000250, 'u1')"));
-        ASSERT_TRUE(q.exec("PRAGMA user_version = 4"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
-
 int messagesIn(const QString& path, const char* table) {
     int count = -1;
     {
@@ -438,7 +364,10 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
     };
     const Layout layouts[] = {
         {"first layout", 0, [](const QString& p, const QString& c) { writeFirstLayout(p, c); }},
-        {"version 4", 4, writeVersion4Layout},
+        {"version 4", 4, [](const QString& p, const QString& c) { writeVersion4Layout(p, c); }},
+        // A message table whose text this store does not know is moved instead, with its ids.
+        {"version 4 written otherwise", 4,
+         [](const QString& p, const QString& c) { writeVersion4Layout(p, c, true); }},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -487,7 +416,9 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
             EXPECT_EQ(duplicate, layout.version == 4);
             ChatMsg fresh = text(*rows[0], "new words", 1700000000000LL);
             ASSERT_TRUE(store.insertMessage(fresh));
-            EXPECT_GT(fresh.rowId, 2);
+            // After the message stored just now (the first layout knows no stanza ids), or after
+            // version 4's deleted message, whose id 3 stays taken.
+            EXPECT_EQ(fresh.rowId, 4);
             row = rows[0]->rowId;
             message = fresh.rowId;
         }
@@ -498,6 +429,139 @@ TEST_F(GXChatStoreTest, AnOlderStoreIsUpgradedWithItsHistory) {
         EXPECT_TRUE(again.message(message));
         EXPECT_EQ(again.latestMessage(*again.chatterByRow(row))->m_msgContent, "old words");
     }
+}
+
+QString pragma(QSqlDatabase db, const char* statement) {
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(statement))) return q.lastError().text();
+    QStringList rows;
+    while (q.next()) rows << q.value(0).toString();
+    return rows.join(' ');
+}
+
+// An upgrade needs room for what it changes, not for a second copy of the history; one that cannot
+// finish leaves the old file whole, keeps nothing it is asked to write (a message waits where it
+// comes from) and finishes once the disk has room.
+TEST_F(GXChatStoreTest, AnUpgradeOnAShortDiskKeepsTheOldFileAndFinishesOnceItCan) {
+    constexpr int kHistory = 4000;
+    FullDisk disk(dir.path());
+    const auto writeOldStore = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(path() + suffix);
+        writeVersion4Layout(path(), "short disk");
+        addVersion4History(path(), kHistory);
+    };
+    {
+        SCOPED_TRACE("a third of the history's size free");
+        writeOldStore();
+        const qint64 history = QFileInfo(path()).size();
+        ASSERT_GT(history, 2 * 1024 * 1024);
+        disk.setRoom(history / 3);
+        GXChatStore store(path());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.wasRecreated());
+        EXPECT_EQ(pragma(store.database(), "PRAGMA user_version"),
+                  QString::number(GXChatStore::kSchemaVersion));
+        EXPECT_EQ(pragma(store.database(), "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(pragma(store.database(), "PRAGMA foreign_key_check"), "");
+        EXPECT_FALSE(pragma(store.database(), "SELECT sql FROM sqlite_master WHERE name = 'ChatMsg'")
+                         .contains("AUTOINCREMENT"));
+        const auto u1 = store.conversation("u1", "me");
+        ASSERT_TRUE(u1);
+        EXPECT_EQ(store.privateHistory(*u1).size(), kHistory + 1);
+        disk.setRoom(-1);
+    }
+    {
+        SCOPED_TRACE("no room at all, then room");
+        writeOldStore();
+        disk.setFull(true);
+        std::optional<GXChatStore> store(std::in_place, path());
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_FALSE(store->wasRecreated());
+        auto c = store->newChatter();
+        c->f_id = "u2";
+        c->f_receiverId = "me";
+        EXPECT_FALSE(store->saveChatter(*c));
+        ChatMsg refused = text(*c, "refused", 1);
+        refused.chatter = 0;
+        refused.m_circleId = "c7";
+        EXPECT_FALSE(store->insertMessage(refused));
+        EXPECT_FALSE(store->canWrite());
+        // The old file is as it was, its history whole.
+        EXPECT_EQ(messagesIn(path(), "ChatMsg"), kHistory + 2);
+        EXPECT_EQ(messagesIn(path(), "LatterstMsg"), 1);
+
+        disk.setFull(false);
+        EXPECT_TRUE(store->canWrite());
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(store->openedVersion(), 4);
+        const auto u1 = store->conversation("u1", "me");
+        ASSERT_TRUE(u1);
+        EXPECT_EQ(store->privateHistory(*u1).size(), kHistory + 1);
+        EXPECT_EQ(store->latestMessage(*u1)->m_msgContent, "old words");
+        ChatMsg kept = text(*u1, "kept", 1700000000000LL);
+        ASSERT_TRUE(store->insertMessage(kept));
+        EXPECT_EQ(kept.rowId, kHistory + 4);  // after every id the old store handed out
+        store.reset();
+        GXChatStore reopened(path());
+        EXPECT_EQ(reopened.openedVersion(), GXChatStore::kSchemaVersion);
+        EXPECT_EQ(reopened.privateHistory(*reopened.conversation("u1", "me")).size(), kHistory + 2);
+    }
+}
+
+// A batch the disk refuses leaves memory as the file is: the conversations it touched read as
+// stored, and the rows and ids it handed out are gone, so nothing later takes them for its own.
+TEST_F(GXChatStoreTest, ARefusedBatchLeavesMemoryAsTheFileIs) {
+    FullDisk disk(dir.path());
+    GXChatStore store(path());
+    auto held = conversation(store, "u1", "me");  // held, as the messages tab holds its rows
+    const auto receive = [&](Chatter& into, const QString& words, qint64 time) {
+        ChatMsg m = text(into, words, time);
+        LatterstMsg summary{0, "1", words, time, time, into.f_id};
+        ++into.f_unreadCount;
+        into.f_msgTime = time;
+        return store.insertMessage(m) && store.replaceLatestMessage(into, summary) &&
+               store.saveActivity(into);
+    };
+    ASSERT_TRUE(store.beginBatch());
+    ASSERT_TRUE(receive(*held, "stored", 1000));
+    ASSERT_TRUE(store.commitBatch());
+
+    disk.setFull(true);
+    ASSERT_TRUE(store.beginBatch());
+    ASSERT_TRUE(receive(*held, "refused", 2000));
+    auto made = store.newChatter();  // a partner new to the store, made in the refused batch
+    made->f_id = "u2";
+    made->f_receiverId = "me";
+    ASSERT_TRUE(store.saveChatter(*made));
+    const qint64 handedOut = made->rowId;
+    ASSERT_TRUE(receive(*made, "refused too", 2001));
+    EXPECT_FALSE(store.commitBatch());
+    EXPECT_EQ(held->f_unreadCount, 1);
+    EXPECT_EQ(held->f_msgTime, 1000);
+    EXPECT_EQ(made->rowId, 0);
+    EXPECT_EQ(store.chatterByRow(handedOut), nullptr);
+    // The same in a transaction of its own.
+    EXPECT_FALSE(store.transaction([&] { return receive(*held, "refused alone", 2002); }));
+    EXPECT_EQ(held->f_unreadCount, 1);
+    EXPECT_EQ(held->f_msgTime, 1000);
+
+    disk.setFull(false);
+    // The id the refused batch handed out goes to the next new row, which alone answers for it.
+    auto next = conversation(store, "u3", "me");
+    EXPECT_EQ(next->rowId, handedOut);
+    EXPECT_EQ(store.chatterByRow(handedOut), next);
+    EXPECT_EQ(store.conversation("u2", "me"), nullptr);
+    ASSERT_TRUE(receive(*held, "stored again", 3000));
+    EXPECT_EQ(held->f_unreadCount, 2);
+    EXPECT_EQ(pragma(store.database(), "SELECT f_unreadCount FROM Chatter WHERE f_id = 'u1'"), "2");
+    EXPECT_EQ(store.privateHistory(*held).size(), 2);
+    EXPECT_EQ(store.latestMessage(*held)->m_msgContent, "stored again");
+    // What a message changes of a conversation that is no row is refused, as its summary is.
+    Chatter gone;
+    gone.rowId = next->rowId + 1000;
+    gone.f_unreadCount = 1;
+    EXPECT_FALSE(store.saveActivity(gone));
+    EXPECT_FALSE(store.replaceLatestMessage(gone, LatterstMsg{}));
 }
 
 // A deleted newest message's id is not handed out again while the store is open: a screen or a
@@ -631,6 +695,12 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
         GXChatStore store(path());  // waits for the lock as long as SQLite's busy timeout, then gives up
         EXPECT_FALSE(store.isPersistent());
         EXPECT_FALSE(store.wasRecreated());
+        // Asking again whether it writes (the chat session does, from its clock) does not wait for
+        // the other instance.
+        QElapsedTimer asked;
+        asked.start();
+        EXPECT_FALSE(store.canWrite());
+        EXPECT_LT(asked.elapsed(), 1000);
     }
     ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
     holder.close();

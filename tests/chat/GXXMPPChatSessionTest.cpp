@@ -585,6 +585,36 @@ TEST(GXXMPPChatSessionTlsTest, OnlyAVerifiedCertificateConnectsAndNoPasswordLeav
 namespace {
 
 // The receive router as one table: (sender address, type, body) to what happens.
+// A room's message without a stanza id that comes again is recognised by its sender, time and
+// text, and its screens hear of it once; one without a time of its own is stored each time.
+TEST(GXXMPPChatSessionRouterTest, ARoomMessageWithoutAStanzaIdIsStoredOnce) {
+    testing_support::ManualClock clock;
+    testing_support::ScopedApplicationContext context(chatConfiguration(1));
+    QTemporaryDir dir;
+    FakeHost host;
+    GXChatStore store(dir.path() + "/moraq.sqlite");
+    GXChatInbox inbox(&store);
+    inbox.setCurrentUser("me");
+    GXXMPPChatSession session(&host);
+    session.setStore(&store);
+    session.setInbox(&inbox);
+    int posted = 0;
+    QObject watching;
+    pf::NotificationCenter::defaultCenter().addObserver(&watching, "chatroomMsgc1",
+                                                        [&](const pf::Notification&) { ++posted; });
+    const QVariantMap untimed{{"type", "1"}, {"idCircle", "c1"}, {"message", "hi room"}, {"codeUser", "u7"}};
+    QVariantMap timed = untimed;
+    timed.insert("timestamp", "1700000000999");
+    for (const auto& [body, stored] :
+         {std::pair{timed, 1}, std::pair{timed, 1}, std::pair{untimed, 2}, std::pair{untimed, 3}}) {
+        session.routeMessage("103@localhost", "me@localhost/iphone", "chat", GXChatBody::toText(body),
+                             QString(), false);
+        testing_support::spin();
+        EXPECT_EQ(store.roomHistory("c1").size(), stored);
+        EXPECT_EQ(posted, stored);
+    }
+}
+
 TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
     testing_support::ManualClock clock;
     testing_support::ScopedApplicationContext context(chatConfiguration(1));
@@ -666,6 +696,8 @@ TEST(GXXMPPChatSessionRouterTest, RoutesEverySenderAndBodyAsTheTableSays) {
         int messagesBefore = 0;
         if (auto c = inbox.getSpecificUser(row.detail)) messagesBefore = store.privateHistory(*c).size();
         session.routeMessage(row.from, "me@localhost/iphone", row.type, row.body, QString(), false);
+        // A room's screens hear of a message once its burst is committed, on the loop's next turn.
+        testing_support::spin();
         switch (row.outcome) {
             case Outcome::Dropped:
                 EXPECT_TRUE(posted.isEmpty());

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Chat stores as older builds wrote them, for the upgrade's tests.
+
+// Version 4's tables, written by another connection: one conversation (u1 of me, unread 2) with
+// its message (stanza id "s-1") and summary, a room's message, and a deleted newest message (id 3,
+// still taken by the table's id sequence).
+// Written otherwise (writtenOtherwise), the message table's text in the schema is in lower case.
+void writeVersion4Layout(const QString& path, const QString& connection, bool writtenOtherwise = false);
+// Adds count messages of about 500 bytes each to u1's conversation of a version 4 store.
+void addVersion4History(const QString& path, int count);
