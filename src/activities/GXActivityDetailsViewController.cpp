@@ -188,6 +188,12 @@ void GXActivityDetailsViewController::reloadButtonClicked(pf::Button* button) {
 void GXActivityDetailsViewController::detailsArrived(const QVariantMap& data, const ServiceFailure& failure) {
     hideProgress();
     if (failure) {
+        // Without its detail the page has nothing to show: the toast says why, the reload view
+        // offers the load again.
+        if (failure.isTransport())
+            GXTipView::tipNetworkFail();
+        else
+            GXTipView::showWithTitle(ActivitiesService::refusalText(failure));  // empty: the network text
         showReloadButtonWithFrame(contentRect());
         return;
     }
