@@ -497,6 +497,38 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     EXPECT_EQ(int(me.numberComments), 4);
 }
 
+// The comments are a list: a further page or a refresh lost on the way keeps the comments and
+// says so in the page's words.
+TEST_F(GXActivityScreensTest, ALostCommentPageOrRefreshKeepsTheCommentsAndSaysSo) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    peer->addActivity(a);
+    for (int i = 0; i < 25; ++i)
+        peer->addComment({QString("c%1").arg(i), "s1", "20001", "同学", QString("评论%1").arg(i),
+                          1780000000000LL + i * 60000LL});
+    auto* screen = openDetail("s1");
+    screen->selectPage(2);
+    settle();
+    ASSERT_EQ(screen->modelDetails().mdlComments.size(), 10);
+    const struct {
+        const char* name;
+        bool refresh;
+    } cases[] = {{"further page", false}, {"refresh", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts();
+        peer->setFault(ActivitiesPeer::kComments, peers::HttpTestServer::Reply::withStatus(500));
+        if (c.refresh)
+            screen->refreshComments();
+        else
+            screen->loadMoreComments();
+        settle();
+        EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+        EXPECT_EQ(screen->modelDetails().mdlComments.size(), 10);
+        peer->setFault(ActivitiesPeer::kComments, std::nullopt);
+    }
+}
+
 TEST_F(GXActivityScreensTest, ALongTitleShowsBothItsLinesAboveTheCreator) {
     ActivitiesPeer::Activity a;
     a.id = "s1";
