@@ -188,6 +188,12 @@ void GXActivityDetailsViewController::reloadButtonClicked(pf::Button* button) {
 void GXActivityDetailsViewController::detailsArrived(const QVariantMap& data, const ServiceFailure& failure) {
     hideProgress();
     if (failure) {
+        // Without its detail the page has nothing to show: the toast says why, the reload view
+        // offers the load again.
+        if (failure.isTransport())
+            GXTipView::tipNetworkFail();
+        else
+            GXTipView::showWithTitle(ActivitiesService::refusalText(failure));  // empty: the network text
         showReloadButtonWithFrame(contentRect());
         return;
     }
@@ -490,9 +496,8 @@ void GXActivityDetailsViewController::setUpComments() {
                 done(page.comments, failure, last ? GXPageEnd::Last : GXPageEnd::More);
             });
     });
-    // A further page lost on the way says so in this screen's words; a lost refresh says nothing.
+    // A page or a refresh lost on the way says so in this screen's words.
     list->setTransportFailureText(QStringLiteral("服务器连接失败"));
-    list->setSilentOnFailureOf([](const GXPageCursor& cursor) { return cursor.isNewer(); });
     list->setMerge([](QList<CommentPtr>& rows, QList<CommentPtr> page, const GXPageCursor& cursor) {
         rows.removeAll(nullptr);
         if (cursor.isNewer())

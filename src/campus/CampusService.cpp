@@ -16,23 +16,12 @@
 #include "services/ThriftResult.h"
 #include "services/WQJSON.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkCookie>
 
 Q_LOGGING_CATEGORY(lcCampusService, "campus.service")
 
 namespace {
-
-// A JSON value as a row's text: missing, null or empty give the empty string.
-QString textOf(const QJsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble());
-    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString(QLatin1String(""));
-}
 
 // Starts a request tied to owner; done gets the finished request and its transport outcome.
 std::shared_ptr<GXHTTPRequest> start(const QObject* owner, std::shared_ptr<GXHTTPRequest> request,
@@ -69,13 +58,6 @@ const QStringList& CampusService::weekValues() {
     return values;
 }
 
-const QStringList& CampusService::periodKeys() {
-    static const QStringList keys{"One", "Two",    "Three",  "Four",    "Five",   "NoonAdd",
-                                  "Six", "Seven",  "Eight",  "Nine",    "Addone", "AddTwo",
-                                  "Ten", "Eleven", "Twelve", "Thirteen"};
-    return keys;
-}
-
 CampusService::Fields CampusService::timetableFields(const QString& account, int weekIndex) {
     Fields fields;
     if (!account.isNull()) fields.append({QStringLiteral("Account"), account});
@@ -84,49 +66,26 @@ CampusService::Fields CampusService::timetableFields(const QString& account, int
     return fields;
 }
 
-std::optional<QStringList> CampusService::timetableRows(const QByteArray& body) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-    const QJsonObject day = document.object();
-    QStringList rows{QStringLiteral("课程")};
-    for (const QString& key : periodKeys()) rows.append(textOf(day.value(key)));
-    return rows;
-}
-
-std::optional<QStringList> CampusService::loanTexts(const QByteArray& body) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
-    QStringList texts{QStringLiteral("书名"), QStringLiteral("借阅日期"), QStringLiteral("应还日期")};
-    for (const QJsonValue& value : document.array()) {
-        const QJsonObject loan = value.toObject();
-        texts << textOf(loan.value(QLatin1String("Name"))) << textOf(loan.value(QLatin1String("BDate")))
-              << textOf(loan.value(QLatin1String("RDate")));
-    }
-    return texts;
-}
-
 void CampusService::timetable(const QObject* owner, const QString& account, int weekIndex,
-                              Done<QStringList> done) {
+                              Done<TimetableDay> done) {
     callService(owner, QString::fromLatin1(kTimetablePage), timetableFields(account, weekIndex),
                 [done](const QByteArray& body, const ServiceFailure& failure) {
                     if (failure) return done({}, failure);
-                    std::optional<QStringList> rows = timetableRows(body);
-                    if (!rows) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
-                    done(*rows, ServiceFailure());
+                    std::optional<TimetableDay> day = TimetableDay::fromBody(body);
+                    if (!day) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
+                    done(*day, ServiceFailure());
                 });
 }
 
-void CampusService::loans(const QObject* owner, const QString& account, Done<QStringList> done) {
+void CampusService::loans(const QObject* owner, const QString& account, Done<QList<CampusLoan>> done) {
     Fields fields;
     if (!account.isNull()) fields.append({QStringLiteral("Account"), account});
     callService(owner, QString::fromLatin1(kBookPage), fields,
                 [done](const QByteArray& body, const ServiceFailure& failure) {
                     if (failure) return done({}, failure);
-                    std::optional<QStringList> texts = loanTexts(body);
-                    if (!texts) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
-                    done(*texts, ServiceFailure());
+                    std::optional<QList<CampusLoan>> loans = CampusLoan::loansFromBody(body);
+                    if (!loans) return done({}, ServiceFailure::reply(QString::fromUtf8(kParseError)));
+                    done(*loans, ServiceFailure());
                 });
 }
 

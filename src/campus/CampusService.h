@@ -1,5 +1,7 @@
 #pragma once
 
+#include "campus/CampusLoan.h"
+#include "campus/TimetableDay.h"
 #include "services/PendingCall.h"
 #include "services/ServiceFailure.h"
 
@@ -41,19 +43,16 @@ public:
 
     // The week day values sent as "Week", index 0 = Sunday (spelled as the service expects).
     static const QStringList& weekValues();
-    // The keys of the 16 periods of a day, in row order.
-    static const QStringList& periodKeys();
     // The fields of a timetable request: "Account" when known, "Week" always.
     static Fields timetableFields(const QString& account, int weekIndex);
-    // The 17 row texts of a day ("课程" then the periods); nullopt when the body is no JSON object.
-    static std::optional<QStringList> timetableRows(const QByteArray& body);
-    // The loans flattened (name, borrow date, due date per loan) after the three column titles;
-    // nullopt when the body is no JSON array.
-    static std::optional<QStringList> loanTexts(const QByteArray& body);
 
+    // The day of weekIndex (TimetableDay::fromBody); a body that does not read fails with
+    // kParseError (a Reply failure).
     static void timetable(const QObject* owner, const QString& account, int weekIndex,
-                          Done<QStringList> done);
-    static void loans(const QObject* owner, const QString& account, Done<QStringList> done);
+                          Done<TimetableDay> done);
+    // The student's loans (CampusLoan::loansFromBody); a body that does not read fails with
+    // kParseError (a Reply failure).
+    static void loans(const QObject* owner, const QString& account, Done<QList<CampusLoan>> done);
 
     // The running count of a campus card.
     struct RunningAnswer {

@@ -215,12 +215,12 @@ void GradeService::login(const QString& name, const QString& pass, const QObject
 }
 
 void GradeService::createCredentialWithName(const QString& name, const QString& password,
-                                            const QObject* owner, Done<QString> done) {
+                                            const QObject* owner, Done<qint64> done) {
     auto credential = identityCredential(kCredentialNamePassword, name, password);
-    run<QString>(
+    run<qint64>(
         owner, ServiceAPIManager::shareManager().identityClient(),
         [credential](IdentityOIdentityServiceClient& client) {
-            return QString::number(client.createCredential(credential));
+            return static_cast<qint64>(client.createCredential(credential));
         },
         std::move(done));
 }

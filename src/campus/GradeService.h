@@ -62,9 +62,9 @@ public:
     // A login with a name-and-password credential (type 6) for 30 days: the session token.
     static constexpr std::int64_t kIdentityLoginTtl = 2592000000LL;
     void login(const QString& name, const QString& pass, const QObject* owner, Done<QString> done);
-    // A new name-and-password credential (type 16): its id as decimal text.
+    // A new name-and-password credential (type 16): its id.
     void createCredentialWithName(const QString& name, const QString& password, const QObject* owner,
-                                  Done<QString> done);
+                                  Done<qint64> done);
     // The account's credentials by type.
     using Credentials = std::map<std::int32_t, GradeCredential>;
     void listCredentials(const QObject* owner, Done<Credentials> done);

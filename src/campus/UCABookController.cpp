@@ -14,7 +14,6 @@ namespace M = CampusMetrics;
 
 UCABookController::UCABookController(QObject* parent) : GXController(parent) {
     setStrPageName(QStringLiteral("借阅信息"));
-    _mList = columnTitles();
 }
 
 UCABookController::~UCABookController() {
@@ -26,6 +25,12 @@ UCABookController::~UCABookController() {
 
 QStringList UCABookController::columnTitles() {
     return {QStringLiteral("书名"), QStringLiteral("借阅日期"), QStringLiteral("应还日期")};
+}
+
+QStringList UCABookController::lineTexts(int line) const {
+    if (line == 0) return columnTitles();
+    const CampusLoan loan = _loans.value(line - 1);
+    return {loan.title, loan.borrowedOn, loan.dueOn};
 }
 
 UCABookController::Widths UCABookController::widthsFor(int tableWidth) {
@@ -51,7 +56,7 @@ void UCABookController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitle(QStringLiteral("借阅信息"));
     if (navbar()) navbar()->setTitle(QStringLiteral("借阅信息"));
-    _mList = columnTitles();
+    _loans.clear();
     _widths = widthsFor(static_cast<int>(_mListView->bounds().width()));
     _mAccount = pf::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("zulusername"));
     GetJsonList(_mAccount);
@@ -59,7 +64,7 @@ void UCABookController::viewDidLoad() {
 
 void UCABookController::GetJsonList(const QString& account) {
     _hud.show(view());
-    CampusService::loans(this, account, [this](QStringList texts, const ServiceFailure& failure) {
+    CampusService::loans(this, account, [this](QList<CampusLoan> loans, const ServiceFailure& failure) {
         if (failure.layer() == ServiceFailure::Layer::Network) {
             _hud.failed();
             return;
@@ -69,7 +74,7 @@ void UCABookController::GetJsonList(const QString& account) {
             MessageAlert::Alert(QString(), QString::fromUtf8(CampusService::kParseError));
             return;
         }
-        _mList = texts;
+        _loans = std::move(loans);
         if (_mListView) _mListView->reloadData();
     });
 }
@@ -79,14 +84,15 @@ double UCABookController::GetHeightForString(const QString& text, double width) 
     return pf::Font::sizeOfText(text, pf::Font::systemFont(M::kAcademicFont), QSizeF(width, 100000)).height();
 }
 
-int UCABookController::numberOfSections(pf::TableView*) { return (_mList.size() / 3) * 2; }
+// The titles' line and a line per loan, each followed by its rule.
+int UCABookController::numberOfSections(pf::TableView*) { return (1 + int(_loans.size())) * 2; }
 
 double UCABookController::heightForRow(pf::TableView*, const pf::IndexPath& indexPath) {
     const int section = indexPath.section;
     if (section % 2 == 1) return section == 1 ? 2 : 1;
-    const int k = section / 2;
-    const QString name = _mList.value(k * 3);
-    const QString borrowed = _mList.value(k * 3 + 1);
+    const QStringList texts = lineTexts(section / 2);
+    const QString& name = texts.at(0);
+    const QString& borrowed = texts.at(1);
     if (name.size() > borrowed.size()) return GetHeightForString(name, _widths.l);
     return GetHeightForString(borrowed, _widths.m);
 }
@@ -102,10 +108,10 @@ pf::TableViewCell* UCABookController::cellForRow(pf::TableView* tableView, const
         line->setBackgroundColor(Qt::black);
         return cell;
     }
-    const int k = section / 2;
+    const QStringList texts = lineTexts(section / 2);
     auto* cell = new BookCell();
-    cell->loadLoan(_mList.value(k * 3), _mList.value(k * 3 + 1), _mList.value(k * 3 + 2), _widths.l,
-                   _widths.m, _widths.r, heightForRow(tableView, indexPath));
+    cell->loadLoan(texts.at(0), texts.at(1), texts.at(2), _widths.l, _widths.m, _widths.r,
+                   heightForRow(tableView, indexPath));
     return cell;
 }
 

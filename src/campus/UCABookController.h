@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campus/AcademicHud.h"
+#include "campus/CampusLoan.h"
 #include "kit/GXController.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
@@ -23,6 +24,8 @@ public:
     void setNibName(const QString& nibName) { _nibName = nibName; }
 
     static QStringList columnTitles();
+    // The three texts of a table line: the column titles (line 0), then one loan a line.
+    QStringList lineTexts(int line) const;
     // The column widths of a table width: a third each (cut to whole points), the name taking what
     // the other two leave (108, 106, 106 on 320).
     struct Widths {
@@ -31,7 +34,7 @@ public:
     static Widths widthsFor(int tableWidth);
 
     pf::TableView* mListView() const { return _mListView; }
-    const QStringList& mList() const { return _mList; }
+    const QList<CampusLoan>& loans() const { return _loans; }
     Widths widths() const { return _widths; }
     AcademicHud& hud() { return _hud; }
 
@@ -49,7 +52,7 @@ protected:
 
 private:
     QString _nibName;
-    QStringList _mList;
+    QList<CampusLoan> _loans;
     QString _mAccount;
     Widths _widths;
     QPointer<pf::TableView> _mListView;

@@ -106,7 +106,7 @@ void UCATimeTableController::GetJsonList(const QString& account, int week) {
     const int day = std::clamp(week, 0, kDays - 1);
     _hud.show(view());
     CampusService::timetable(
-        this, account, day, [this, day](QStringList rows, const ServiceFailure& failure) {
+        this, account, day, [this, day](TimetableDay timetable, const ServiceFailure& failure) {
             if (failure.layer() == ServiceFailure::Layer::Network) {
                 _hud.failed();
                 return;
@@ -116,7 +116,7 @@ void UCATimeTableController::GetJsonList(const QString& account, int week) {
                 MessageAlert::Alert(QString(), QString::fromUtf8(CampusService::kParseError));
                 return;
             }
-            _mList = rows;
+            _mList = QStringList{QStringLiteral("课程")} + timetable.courses;
             if (_mListView) _mListView->reloadData();
             if (_lbWeek) _lbWeek->setText(weekDayCh().at(day));
         });

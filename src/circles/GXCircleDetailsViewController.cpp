@@ -91,8 +91,6 @@ void GXCircleDetailsViewController::loadView() {
     _list = new List(QRectF(0, kHeaderOverlap, b.width(), _viewDetails->frame().height() - kHeaderOverlap));
     _list->setFeeds(3);
     _list->setRefreshFromStart(true);
-    // Only a failed first page says so; a next page keeps the list silently.
-    _list->setSilentOnFailureOf([](const GXPageCursor& at) { return !at.replaces; });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) { loadPosts(at, std::move(done)); });
     _list->setMerge([this](List::Rows& rows, List::Rows page, const GXPageCursor& at) {
         placePage(rows, std::move(page), at);

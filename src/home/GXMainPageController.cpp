@@ -252,10 +252,10 @@ void GXMainPageController::loadUnreadCount() {
         const bool announcement = shortcut->url.contains(QLatin1String("announcement"));
         if (!announcement && !shortcut->url.contains(QLatin1String("news"))) continue;
         // Each answer touches only its own shortcut and, while it is shown, its tile.
-        auto apply = [hold = ActivityHold::show(), shortcut, weak](const QString& count,
+        auto apply = [hold = ActivityHold::show(), shortcut, weak](qint64 count,
                                                                    const ServiceFailure& failure) {
             hold->release();
-            shortcut->msgFlag = failure ? QString() : count;
+            shortcut->msgFlag = failure ? QString() : QString::number(count);
             if (weak) weak->refresh();
         };
         if (announcement)

@@ -32,6 +32,17 @@ void record(const QUrl& url, const QList<QPair<QString, QString>>& fields) {
     });
 }
 
+// The hub hands an unread count over as decimal text; the screens get the number.
+HomeService::Done<QString> countOf(HomeService::Done<qint64> done) {
+    return [done = std::move(done)](const QString& text, const ServiceFailure& failure) {
+        if (failure) return done(0, failure);
+        bool number = false;
+        const qint64 count = text.toLongLong(&number);
+        if (!number) return done(0, ServiceFailure::reply(QStringLiteral("unreadable unread count")));
+        done(count, ServiceFailure());
+    };
+}
+
 }  // namespace
 
 std::optional<HomeIndex> HomeIndex::fromEnvelope(const WQJSON& envelope) {
@@ -57,15 +68,15 @@ void HomeService::hitPoster(const QString& code) {
     record(GXServiceURLs::kivHomeHitPoster(), {{"id", code}, {"type", "1"}});
 }
 
-void HomeService::newsUnreadCount(qint64 timestamp, const QObject* owner, Done<QString> done) {
+void HomeService::newsUnreadCount(qint64 timestamp, const QObject* owner, Done<qint64> done) {
     ServiceAPIManager::shareManager().getNewsUnreadCountByTimestamp(
-        timestamp, thriftResult<QString>(owner, std::move(done)));
+        timestamp, thriftResult<QString>(owner, countOf(std::move(done))));
 }
 
 void HomeService::announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner,
-                                      Done<QString> done) {
+                                      Done<qint64> done) {
     ServiceAPIManager::shareManager().getAnnounceUnreadCountByTimestamp(
-        timestamp, appid, thriftResult<QString>(owner, std::move(done)));
+        timestamp, appid, thriftResult<QString>(owner, countOf(std::move(done))));
 }
 
 QString HomeService::nextPageURL(const QString& path) { return HeadlineService::nextPageURL(path); }

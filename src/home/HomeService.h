@@ -59,9 +59,9 @@ public:
     // Tap records: form POSTs without the session check whose answers are ignored.
     static void hitShortcut(const QString& code);
     static void hitPoster(const QString& code);
-    // Counts of the items newer than timestamp, as decimal text.
-    static void newsUnreadCount(qint64 timestamp, const QObject* owner, Done<QString> done);
-    static void announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner, Done<QString> done);
+    // Counts of the items newer than timestamp. An answer that is no count is a Reply failure.
+    static void newsUnreadCount(qint64 timestamp, const QObject* owner, Done<qint64> done);
+    static void announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner, Done<qint64> done);
 
     // News: the subscribed sources with the first source's page; one page of a source
     // (kNewsRefresh from the newest, kNewsMore the items older than timestamp).

@@ -85,8 +85,6 @@ void GXMyCollectController::loadView() {
         return row.activity.mdlTimestamp;
     });
     _list->setLoader([this](const GXPageCursor& at, List::Done done) { load(at, std::move(done)); });
-    // Only the post list says that the network failed.
-    _list->setSilentOnFailureOf([](const GXPageCursor& at) { return at.feed != Posts; });
     _list->setTableLayout(this);
     // The empty text follows the server's total of the tab shown, not its rows.
     _list->setBlankText(QStringLiteral("您还没有任何收藏"));

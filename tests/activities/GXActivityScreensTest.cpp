@@ -497,6 +497,38 @@ TEST_F(GXActivityScreensTest, CommentsPageInBothOrdersAndDeleteTheOwn) {
     EXPECT_EQ(int(me.numberComments), 4);
 }
 
+// The comments are a list: a further page or a refresh lost on the way keeps the comments and
+// says so in the page's words.
+TEST_F(GXActivityScreensTest, ALostCommentPageOrRefreshKeepsTheCommentsAndSaysSo) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    peer->addActivity(a);
+    for (int i = 0; i < 25; ++i)
+        peer->addComment({QString("c%1").arg(i), "s1", "20001", "同学", QString("评论%1").arg(i),
+                          1780000000000LL + i * 60000LL});
+    auto* screen = openDetail("s1");
+    screen->selectPage(2);
+    settle();
+    ASSERT_EQ(screen->modelDetails().mdlComments.size(), 10);
+    const struct {
+        const char* name;
+        bool refresh;
+    } cases[] = {{"further page", false}, {"refresh", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts();
+        peer->setFault(ActivitiesPeer::kComments, peers::HttpTestServer::Reply::withStatus(500));
+        if (c.refresh)
+            screen->refreshComments();
+        else
+            screen->loadMoreComments();
+        settle();
+        EXPECT_EQ(toasts(), QStringList{"服务器连接失败"});
+        EXPECT_EQ(screen->modelDetails().mdlComments.size(), 10);
+        peer->setFault(ActivitiesPeer::kComments, std::nullopt);
+    }
+}
+
 TEST_F(GXActivityScreensTest, ALongTitleShowsBothItsLinesAboveTheCreator) {
     ActivitiesPeer::Activity a;
     a.id = "s1";
@@ -682,6 +714,52 @@ TEST_F(GXActivityScreensTest, TheSharePreviewIsThePostersMiddleUnscaled) {
     for (const QPoint at : {QPoint(0, 0), QPoint(99, 0), QPoint(50, 50), QPoint(0, 99), QPoint(99, 99)})
         EXPECT_EQ(preview.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
     ShareSheet::resetForTesting();
+}
+
+// A page whose first load fails has nothing to show: the toast and the reload view both, each
+// drawn whole where the student sees it; a tap on the reload view loads the page.
+TEST_F(GXActivityScreensTest, AFailedDetailShowsTheToastAndTheReloadViewDrawn) {
+    ActivitiesPeer::Activity a;
+    a.id = "s1";
+    peer->addActivity(a);
+    struct Case {
+        const char* name;
+        peers::HttpTestServer::Reply reply;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"connection dropped", peers::HttpTestServer::Reply::dropped(), "网络异常, 请稍后再试"},
+        {"HTTP status 500", peers::HttpTestServer::Reply::withStatus(500), "网络异常, 请稍后再试"},
+        {"refused", peers::HttpTestServer::Reply::envelope(0, 1, "活动已删除"), "活动已删除"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->setFault(ActivitiesPeer::kDetail, c.reply);
+        auto* screen = openDetail("s1");
+        settle();
+        QList<GXTipView*> tips;
+        for (pf::View* v : window->subviews())
+            if (auto* tip = qobject_cast<GXTipView*>(v)) tips << tip;
+        ASSERT_EQ(tips.size(), 1);
+        EXPECT_EQ(tips.first()->title(), c.toast);
+        EXPECT_EQ(testing_support::pixelsCutFromView(tips.first()), 0);
+        toasts();
+        clock.advance(1000);  // the progress indicator fades out
+        pf::Button* reload = nullptr;
+        for (auto* button : screen->view()->findChildren<pf::Button*>())
+            if (button->title() == "点击屏幕 重新加载" && button->superview()) reload = button;
+        ASSERT_TRUE(reload);
+        EXPECT_FALSE(reload->isHidden());
+        EXPECT_EQ(testing_support::pixelsCutFromView(reload), 0);
+        EXPECT_FALSE(screen->isLoaded());
+        peer->setFault(ActivitiesPeer::kDetail, std::nullopt);
+        reload->sendActions(pf::Control::TouchUpInside);
+        settle();
+        EXPECT_TRUE(screen->isLoaded());
+        EXPECT_TRUE(toasts().isEmpty());
+        nav->popViewController(false);
+        flush();
+    }
 }
 
 TEST_F(GXActivityScreensTest, NoDetailIsAskedForWhileTheNetworkIsUnreachable) {

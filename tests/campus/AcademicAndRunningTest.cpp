@@ -3,6 +3,7 @@
 // card and the share picture.
 #include "CampusFixture.h"
 #include "campus/AcademicHud.h"
+#include "campus/CampusLoan.h"
 #include "campus/CampusService.h"
 #include "campus/CountView.h"
 #include "campus/GXHeraldController.h"
@@ -46,20 +47,22 @@ qint64 dayAt(int daysAfterSunday) {
     return QDateTime(QDate(2026, 12, 13).addDays(daysAfterSunday), QTime(10, 0)).toMSecsSinceEpoch();
 }
 
-TEST(CampusServiceTest, RepliesReadAsRowsOrFail) {
-    const auto rows = CampusService::timetableRows(R"({"One":"高数","NoonAdd":null,"Two":""})");
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 17);
-    EXPECT_EQ(rows->at(0), "课程");
-    EXPECT_EQ(rows->at(1), "高数");
-    EXPECT_EQ(rows->at(6), "");  // "NoonAdd" null
-    EXPECT_FALSE(CampusService::timetableRows("[1,2]"));
-    EXPECT_FALSE(CampusService::timetableRows("<html>500</html>"));
+TEST(CampusServiceTest, RepliesReadAsModelsOrFail) {
+    const auto day = TimetableDay::fromBody(R"({"One":"高数","NoonAdd":null,"Two":"","Three":3})");
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->courses.size(), TimetableDay::kPeriods);
+    EXPECT_EQ(day->courses.at(0), "高数");
+    EXPECT_EQ(day->courses.at(2), "3");
+    EXPECT_EQ(day->courses.at(5), "");  // "NoonAdd" null
+    EXPECT_FALSE(TimetableDay::fromBody("[1,2]"));
+    EXPECT_FALSE(TimetableDay::fromBody("<html>500</html>"));
     const auto loans =
-        CampusService::loanTexts(R"([{"Name":"A","BDate":"d1"},{"Name":"B","BDate":"d2","RDate":"d3"}])");
+        CampusLoan::loansFromBody(R"([{"Name":"A","BDate":"d1"},{"Name":"B","BDate":"d2","RDate":"d3"}])");
     ASSERT_TRUE(loans);
-    EXPECT_EQ(*loans, (QStringList{"书名", "借阅日期", "应还日期", "A", "d1", "", "B", "d2", "d3"}));
-    EXPECT_FALSE(CampusService::loanTexts(R"({"Name":"A"})"));
+    // No column titles among the loans: a loan is a book, not a line of a table.
+    EXPECT_EQ(*loans, (QList<CampusLoan>{{"A", "d1", ""}, {"B", "d2", "d3"}}));
+    EXPECT_EQ(CampusLoan::loansFromBody("[]"), QList<CampusLoan>{});
+    EXPECT_FALSE(CampusLoan::loansFromBody(R"({"Name":"A"})"));
     EXPECT_EQ(UCABookController::widthsFor(320).l, 108);  // what the two thirds leave
     EXPECT_EQ(UCABookController::widthsFor(320).m, 106);
     EXPECT_EQ(UCABookController::widthsFor(320).r, 106);
@@ -151,6 +154,44 @@ TEST_F(AcademicTest, TheTimetableAsksForTodayAndMovesWithinTheWeek) {
     }
 }
 
+TEST_F(AcademicTest, TheServiceHandsTheDayAndTheLoansAsModels) {
+    QObject owner;
+    std::optional<TimetableDay> day;
+    std::optional<QList<CampusLoan>> loans;
+    ServiceFailure dayFailure, loansFailure;
+    CampusService::timetable(&owner, QStringLiteral("S1"), 3, [&](TimetableDay d, const ServiceFailure& f) {
+        day = std::move(d);
+        dayFailure = f;
+    });
+    CampusService::loans(&owner, QStringLiteral("S1"), [&](QList<CampusLoan> l, const ServiceFailure& f) {
+        loans = std::move(l);
+        loansFailure = f;
+    });
+    ASSERT_TRUE(spinUntil([&] { return day && loans; }));
+    EXPECT_FALSE(dayFailure);
+    EXPECT_FALSE(loansFailure);
+    // Wednesday: two English periods, two free ones, software engineering, no "NoonAdd" at all.
+    ASSERT_EQ(day->courses.size(), TimetableDay::kPeriods);
+    EXPECT_EQ(day->courses.mid(0, 7), (QStringList{"大学英语\n外语楼112", "大学英语\n外语楼112", "", "",
+                                                   "软件工程\n教1-201", "", ""}));
+    ASSERT_EQ(loans->size(), 6);
+    EXPECT_EQ(loans->first(), (CampusLoan{"深入理解计算机系统", "2026-11-02", "2026-12-02"}));
+    EXPECT_EQ(loans->at(4), (CampusLoan{"百年孤独", "2026-12-01", ""}));
+    EXPECT_EQ(loans->last().dueOn, "2027-01-05");
+    // A reply that is not the page's JSON is a Reply failure with the screens' words.
+    campus->setAcademicFault(Reply::raw("Service Unavailable", "text/plain"),
+                             Reply::raw("Service Unavailable", "text/plain"));
+    loans.reset();
+    CampusService::loans(&owner, QString(), [&](QList<CampusLoan> l, const ServiceFailure& f) {
+        loans = std::move(l);
+        loansFailure = f;
+    });
+    ASSERT_TRUE(spinUntil([&] { return loans.has_value(); }));
+    EXPECT_EQ(loansFailure.layer(), ServiceFailure::Layer::Reply);
+    EXPECT_EQ(loansFailure.message(), kParseError);
+    EXPECT_TRUE(loans->isEmpty());
+}
+
 TEST_F(AcademicTest, WithoutAnAccountTheDayIsStillSent) {
     pf::Clock::shared().setWallTime(dayAt(3));
     open<UCATimeTableController>();
@@ -188,9 +229,9 @@ TEST_F(AcademicTest, BadAcademicRepliesKeepTheRowsAndSaySo) {
     auto* timetable = open<UCATimeTableController>();
     auto* book = open<UCABookController>();
     const QStringList days = timetable->mList();
-    const QStringList loans = book->mList();
-    ASSERT_EQ(loans.size(), 21);
-    EXPECT_EQ(loans.at(3 * 5 + 2), "");  // the loan without "RDate"
+    const QList<CampusLoan> loans = book->loans();
+    ASSERT_EQ(loans.size(), 6);
+    EXPECT_EQ(loans.at(4).dueOn, "");  // the loan without "RDate"
     toasts();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +241,7 @@ TEST_F(AcademicTest, BadAcademicRepliesKeepTheRowsAndSaySo) {
         book->GetJsonList(QString());
         waitForAcademic(book);
         EXPECT_EQ(timetable->mList(), days);
-        EXPECT_EQ(book->mList(), loans);
+        EXPECT_EQ(book->loans(), loans);
         GXProgressIndicator* hud = book->hud().indicator();
         if (c.networkFailure) {
             EXPECT_EQ(hud->labelText(), AcademicHud::kFailureText);
@@ -227,7 +268,8 @@ TEST_F(AcademicTest, RequestsWaitAHundredSecondsAndShowTheirLoadingText) {
     screen->GetJsonList(QStringLiteral("S1"));
     EXPECT_TRUE(screen->hud().indicator()->isShowing());
     waitForAcademic(screen);
-    EXPECT_EQ(screen->mList(), UCABookController::columnTitles());
+    EXPECT_TRUE(screen->loans().isEmpty());
+    EXPECT_EQ(screen->lineTexts(0), UCABookController::columnTitles());
     EXPECT_EQ(screen->mListView()->numberOfSections(), 2);
     // A silent service: still waiting after 99 s of the clock, given up at 100 s.
     // The upload's last progress report may reach the request after the peer counted it, and

@@ -65,7 +65,7 @@ TEST_F(CampusScreenshotsTest, EveryScreenPaints) {
              return static_cast<UCATimeTableController*>(vc)->mList().size() == 17;
          }},
         {"loans", [] { return new UCABookController(); },
-         [](pf::ViewController* vc) { return static_cast<UCABookController*>(vc)->mList().size() > 3; }},
+         [](pf::ViewController* vc) { return static_cast<UCABookController*>(vc)->loans().size() > 0; }},
         {"running-login",
          [] {
              HeraldAccountManager::clear();

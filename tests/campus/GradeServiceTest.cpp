@@ -647,10 +647,10 @@ TEST_F(GradeServiceTest, IdentityCallsSendTheirCredentialsAndHandBackTypedResult
     const auto token = call<QString>([&](auto done) { manager().login("213120012", "p@ss", &owner, done); });
     EXPECT_FALSE(token.second);
     EXPECT_EQ(token.first, "grade-session");
-    const auto id = call<QString>(
+    const auto id = call<qint64>(
         [&](auto done) { manager().createCredentialWithName("213120012", "n3w", &owner, done); });
     EXPECT_FALSE(id.second);
-    EXPECT_EQ(id.first, "9876543210123");
+    EXPECT_EQ(id.first, 9876543210123LL);
     const auto list =
         call<GradeService::Credentials>([&](auto done) { manager().listCredentials(&owner, done); });
     EXPECT_FALSE(list.second);
@@ -726,7 +726,7 @@ TEST_F(GradeServiceTest, TheIdentityLoginGoesToThePlatformHost) {
     const auto token = call<QString>([&](auto done) { manager().login("213120012", "p@ss", &owner, done); });
     EXPECT_FALSE(token.second);
     EXPECT_EQ(token.first, "grade-session");
-    const auto id = call<QString>(
+    const auto id = call<qint64>(
         [&](auto done) { manager().createCredentialWithName("213120012", "n3w", &owner, done); });
     EXPECT_FALSE(id.second);
 

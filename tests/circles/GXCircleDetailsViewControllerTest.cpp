@@ -197,9 +197,9 @@ TEST_F(GXCircleDetailsPageTest, ReplyDelayedAcrossATabSwitchLandsInItsOrder) {
     EXPECT_EQ(page->list()->rowsOfFeed(int(Order::Best)).size(), 2);
 }
 
-// The posts of an order page on from the last post's time in that order; a failed next page keeps
-// the posts silently, a failed first page says so.
-TEST_F(GXCircleDetailsPageTest, NextPagesFollowTheOrderAndFailQuietly) {
+// The posts of an order page on from the last post's time in that order; a failed next page, as a
+// failed first page, keeps the posts and says so.
+TEST_F(GXCircleDetailsPageTest, NextPagesFollowTheOrderAndAFailedOneSaysSo) {
     server.reply("POST", detailPath,
                  Reply::ok(QJsonObject{{"circle", QJsonObject{{"nameCircle", "棋艺社"}}},
                                        {"post", pagePosts(6, "r")}}));
@@ -216,8 +216,13 @@ TEST_F(GXCircleDetailsPageTest, NextPagesFollowTheOrderAndFailQuietly) {
     server.reply("POST", postsPath, Reply::withStatus(500));
     ASSERT_TRUE(page->list()->loadOlder());
     settle();
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
     EXPECT_EQ(page->list()->rows().size(), 16);
+    for (pf::View* v : window->subviews())
+        if (qobject_cast<GXTipView*>(v)) {
+            v->removeFromSuperview();
+            v->deleteLater();
+        }
     page->refreshPosts();
     settle();
     EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});

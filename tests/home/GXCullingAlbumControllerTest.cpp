@@ -249,8 +249,15 @@ TEST_F(GXCullingAlbumControllerTest, FailuresToastAndOnlyAFailedFirstPageOffersR
         curated->setFault(peers::CuratedPeer::kAlbum, c.reply);
         open();
         EXPECT_EQ(toasts(), QStringList{c.toast});
+        // The toast, and the reload view where it shows, are drawn whole where the student sees
+        // them (the toast first; then, with the toast and the fading indicator gone, the view).
+        for (GXTipView* tip : shown<GXTipView>()) EXPECT_EQ(testing_support::pixelsCutFromView(tip), 0);
+        clearToasts();
+        clock.advance(1000);
         EXPECT_FALSE(page->album());
         EXPECT_EQ(reloadButton() != nullptr, c.reload);
+        // Its words (the bar lies over the button's top edge, as the full-view reload view has it).
+        if (c.reload) EXPECT_EQ(testing_support::pixelsCutFromView(reloadButton()->titleLabel()), 0);
         if (c.reload) {
             curated->setFault(peers::CuratedPeer::kAlbum, std::nullopt);
             reloadButton()->sendActions(pf::Control::TouchUpInside);
@@ -270,6 +277,9 @@ TEST_F(GXCullingAlbumControllerTest, FailuresToastAndOnlyAFailedFirstPageOffersR
     page->downloadMore();
     ASSERT_TRUE(settled());
     EXPECT_EQ(toasts(), QStringList{"网络异常, 请稍后再试"});
+    for (GXTipView* tip : shown<GXTipView>()) EXPECT_EQ(testing_support::pixelsCutFromView(tip), 0);
+    // The rows stay, under no reload view.
+    EXPECT_EQ(reloadButton(), nullptr);
     EXPECT_EQ(page->album()->arrBlock.size(), 4);
     EXPECT_EQ(page->nextPage(), next);
 }

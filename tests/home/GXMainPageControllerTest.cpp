@@ -5,6 +5,7 @@
 
 #include "home/AnnounceManager.h"
 #include "home/GXMainPageController.h"
+#include "home/HomeService.h"
 #include "home/MPButton.h"
 #include "home/MainManager.h"
 #include "home/NewsManager.h"
@@ -345,6 +346,39 @@ TEST_F(GXMainPageControllerTest, BadgesFollowTheCountOfTheLinkedService) {
         if (!calls.isEmpty()) EXPECT_EQ(calls.first().method, c.method);
         if (c.answer < 0) EXPECT_TRUE(page->arrShortcut().first()->msgFlag.isEmpty());
         if (c.answer > 0) EXPECT_EQ(page->arrShortcut().first()->msgFlag, QString::number(c.answer));
+    }
+}
+
+TEST_F(GXMainPageControllerTest, TheServiceHandsUnreadCountsAsNumbers) {
+    struct Case {
+        const char* name;
+        std::string method;
+        int64_t answer;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"news, beyond 32 bits", "getUnreadNum", 5000000001LL, false},
+        {"announcements", "getUnreadNumByAppId", 7, false},
+        {"news refused", "getUnreadNum", 0, true},
+    };
+    QObject owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        thrift.clearFaults();
+        const bool news = c.method == "getUnreadNum";
+        if (c.fails)
+            thrift.setFault(news ? "oNewsService" : "oAnnouncementService", c.method,
+                            ThriftTestServer::Fault::exception(1, "refused"));
+        counts.set(c.method, c.answer);
+        std::optional<std::pair<qint64, ServiceFailure>> got;
+        const auto done = [&](qint64 count, const ServiceFailure& failure) { got.emplace(count, failure); };
+        if (news)
+            HomeService::newsUnreadCount(1234, &owner, done);
+        else
+            HomeService::announceUnreadCount(5678, 1, &owner, done);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(bool(got->second), c.fails);
+        EXPECT_EQ(got->first, c.fails ? 0 : c.answer);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(GXMyCollectTest, FailuresAndTheBlankLabel) {
     EXPECT_EQ(screen->arrPost().size(), 1);
     EXPECT_FALSE(screen->labBlank()->isHidden());
 
-    // Only the post list says that the network failed.
+    // Every kind's list says that the network failed.
     peer->setFault(UserCenterPeer::kFavoriteList, Reply::withStatus(500));
     screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
@@ -132,7 +132,7 @@ TEST_F(GXMyCollectTest, FailuresAndTheBlankLabel) {
     peer->setFault(UserCenterPeer::kFavoriteActivityList, Reply::withStatus(500));
     screen->list()->pullRefreshTableViewDidTriggerDownRefresh(screen->table());
     settle();
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(toasts(), QStringList{kNetworkFail});
     EXPECT_EQ(screen->arrActivity().size(), 2);
     EXPECT_EQ(GXActivity::counter(), 0);
 }

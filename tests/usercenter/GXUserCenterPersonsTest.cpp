@@ -325,6 +325,11 @@ TEST_F(GXUserCenterPersonsTest, ListStates) {
             EXPECT_EQ(screen->list()->labBlank()->text(),
                       "还没有任何粉丝，\n主动关注他人更有可能收获粉丝哦！");
         EXPECT_EQ(toasts(), c.toasts);
+        // What a list's failure shows: the toast, drawn whole, and never the reload view.
+        for (pf::View* v : window->subviews())
+            if (qobject_cast<GXTipView*>(v)) EXPECT_EQ(testing_support::pixelsCutFromView(v), 0);
+        for (auto* button : screen->view()->findChildren<pf::Button*>())
+            EXPECT_NE(button->title(), "点击屏幕 重新加载");
         EXPECT_EQ(screen->list()->tableView()->loadMoreEnabled(), c.loadMore);
         EXPECT_FALSE(screen->list()->tableView()->isLoadingLatest());
         EXPECT_FALSE(screen->list()->tableView()->isLoadingMore());
