@@ -95,9 +95,4 @@ void GXCircleFind3Controller::textFieldDidEndEditing(pf::TextField*) {
     if (_searchBar) _searchBar->setSearchButtonHidden(true, true);
 }
 
-bool GXCircleFind3Controller::textFieldShouldReturn(pf::TextField*) {
-    searchBarSearchButtonClicked(_searchBar);
-    return true;
-}
-
 #include "moc_GXCircleFind3Controller.cpp"

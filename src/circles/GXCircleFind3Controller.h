@@ -27,7 +27,6 @@ public:
     void searchBarSearchButtonClicked(GXSearchBar* bar) override;
     void textFieldDidBeginEditing(pf::TextField*) override;
     void textFieldDidEndEditing(pf::TextField*) override;
-    bool textFieldShouldReturn(pf::TextField*) override;
 
 protected:
     void loadView() override;

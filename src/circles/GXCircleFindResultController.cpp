@@ -73,9 +73,4 @@ void GXCircleFindResultController::textFieldDidEndEditing(pf::TextField*) {
     if (_searchBar) _searchBar->setSearchButtonHidden(true, true);
 }
 
-bool GXCircleFindResultController::textFieldShouldReturn(pf::TextField*) {
-    searchButtonClicked();
-    return true;
-}
-
 #include "moc_GXCircleFindResultController.cpp"

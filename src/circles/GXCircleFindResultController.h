@@ -23,7 +23,6 @@ public:
     void searchBarSearchButtonClicked(GXSearchBar* bar) override { searchButtonClicked(); }
     void textFieldDidBeginEditing(pf::TextField*) override;
     void textFieldDidEndEditing(pf::TextField*) override;
-    bool textFieldShouldReturn(pf::TextField*) override;
 
 protected:
     void loadView() override;

@@ -216,11 +216,6 @@ void GXCircleMemberManageController::searchBarTextDidChange(GXSearchBar* searchB
     showShownFeed();
 }
 
-bool GXCircleMemberManageController::textFieldShouldReturn(pf::TextField*) {
-    searchButtonClick();
-    return true;
-}
-
 int GXCircleMemberManageController::numberOfSections(pf::TableView*) {
     const int n = int(_list->rows().size());
     return _lists.tab() == GXCircleManageLists::Members ? n : std::max(n, 1);

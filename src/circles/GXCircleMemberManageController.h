@@ -65,7 +65,6 @@ public:
 
     void searchBarSearchButtonClicked(GXSearchBar* searchBar) override;
     void searchBarTextDidChange(GXSearchBar* searchBar) override;
-    bool textFieldShouldReturn(pf::TextField* textField) override;
 
     int numberOfSections(pf::TableView* tableView) override;
     int numberOfRows(pf::TableView* tableView, int section) override { return 1; }

@@ -8,6 +8,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TextField.h"
 
+#include <QPointer>
+
 using namespace kit;
 
 GXSearchBar::GXSearchBar(const QRectF& frame, QWidget* parent) : pf::View(frame, parent) {
@@ -114,7 +116,12 @@ bool GXSearchBar::textFieldShouldClear(pf::TextField* f) {
 }
 
 bool GXSearchBar::textFieldShouldReturn(pf::TextField* f) {
-    return _delegate ? _delegate->textFieldShouldReturn(f) : true;
+    // The keyboard's search key searches as the search button does, unless the screen keeps Return
+    // for itself by answering no.
+    QPointer<GXSearchBar> self(this);
+    const bool searches = _delegate ? _delegate->textFieldShouldReturn(f) : true;
+    if (self && searches) searchButtonClicked();
+    return searches;
 }
 
 #include "moc_GXSearchBar.cpp"

@@ -14,11 +14,14 @@ class GXSearchBar;
 // What a search bar tells its screen; also every question of its text field, forwarded.
 class GXSearchBarDelegate : public pf::TextFieldDelegate {
 public:
+    // The search button or the keyboard's Return key (a screen whose textFieldShouldReturn answers
+    // no keeps Return for itself).
     virtual void searchBarSearchButtonClicked(GXSearchBar* searchBar) {}
     virtual void searchBarTextDidChange(GXSearchBar* searchBar) {}
 };
 
-// A search field on a grey strip with a search button that slides in while editing.
+// A search field on a grey strip with a search button that slides in while editing; Return
+// searches too.
 class GXSearchBar : public pf::View, private pf::TextFieldDelegate {
     Q_OBJECT
 public:

@@ -188,11 +188,6 @@ void FriendSearch3Controller::searchBarSearchButtonClicked(GXSearchBar* searchBa
     loadSearchResult(searchBar ? searchBar->txfield()->text() : QString());
 }
 
-bool FriendSearch3Controller::textFieldShouldReturn(pf::TextField*) {
-    searchBarSearchButtonClicked(_searchBar);
-    return true;
-}
-
 void FriendSearch3Controller::loadSearchResult(const QString& text) {
     _searchString = text;
     if (_list) _list->loadFirstPage();

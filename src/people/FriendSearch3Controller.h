@@ -62,7 +62,6 @@ public:
     void textFieldDidBeginEditing(pf::TextField* textField) override;
     void searchBarTextDidChange(GXSearchBar* searchBar) override;
     void searchBarSearchButtonClicked(GXSearchBar* searchBar) override;
-    bool textFieldShouldReturn(pf::TextField* textField) override;
 
     // The list.
     void pullRefreshTableViewWillEndDragging(pf::TableView* table) override;

@@ -165,11 +165,6 @@ void FriendSearchController::searchButtonClick() {
 
 void FriendSearchController::searchBarSearchButtonClicked(GXSearchBar*) { searchButtonClick(); }
 
-bool FriendSearchController::textFieldShouldReturn(pf::TextField*) {
-    searchButtonClick();
-    return true;
-}
-
 void FriendSearchController::loadSearchResult(const QString& text) {
     _searchString = text;
     if (_search) _search->loadFirstPage();

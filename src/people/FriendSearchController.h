@@ -62,7 +62,6 @@ public:
 
     void searchBarTextDidChange(GXSearchBar* searchBar) override;
     void searchBarSearchButtonClicked(GXSearchBar* searchBar) override;
-    bool textFieldShouldReturn(pf::TextField* textField) override;
 
     // The lists' tables.
     void pullRefreshTableViewDidScroll(pf::TableView* table) override;

@@ -222,11 +222,6 @@ void GXSelectChatterController::search() {
 
 void GXSelectChatterController::searchBarSearchButtonClicked(GXSearchBar*) { search(); }
 
-bool GXSelectChatterController::textFieldShouldReturn(pf::TextField*) {
-    search();
-    return true;
-}
-
 void GXSelectChatterController::textFieldDidBeginEditing(pf::TextField*) {
     if (_searchbar) _searchbar->setSearchButtonHidden(false, true);
 }

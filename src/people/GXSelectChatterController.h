@@ -50,7 +50,6 @@ public:
     void searchBarTextDidChange(GXSearchBar* searchBar) override;
     void textFieldDidBeginEditing(pf::TextField* textField) override;
     void textFieldDidEndEditing(pf::TextField* textField) override;
-    bool textFieldShouldReturn(pf::TextField* textField) override;
 
 protected:
     void loadView() override;

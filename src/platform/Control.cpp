@@ -23,7 +23,12 @@ Control::State Control::state() const {
 void Control::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (!enabled) _highlighted = false;
+    // A disabled control takes no touch: the touch goes to what lies beneath (the row it sits on).
+    setTakesTouches(enabled);
+    if (!enabled) {
+        _highlighted = false;
+        _tracking = false;
+    }
     stateChanged();
 }
 

@@ -13,7 +13,8 @@ namespace pf {
 //
 // Its state is the combination of enabled, selected and highlighted; actions are callbacks per
 // control event. A mouse press highlights the control, a release inside sends touch-up-inside; a
-// press that a scroll view around the control takes over (the finger moved) sends touch-cancel.
+// press that a scroll view around the control takes over (the finger moved) sends touch-cancel. A
+// disabled control takes no touch: the touch goes through it to what lies beneath.
 class Control : public View {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "platform/LocationManager.h"
 
+#include "platform/Clock.h"
 #include "platform/Dispatcher.h"
+#include "platform/PositionSource.h"
 
 #include <QObject>
 
@@ -24,6 +26,7 @@ Registry& registry() {
 }
 
 const QString kNoPosition = QStringLiteral("the position is not available");
+const QString kNoAnswer = QStringLiteral("the position service did not answer in time");
 
 }  // namespace
 
@@ -37,19 +40,52 @@ void LocationManager::startUpdatingLocation() {
         _updating = true;
         registry().updating.push_back(this);
     }
-    const std::optional<Coordinate> fix = registry().simulatedFix;
-    Dispatcher::main(
-        [this, fix] {
-            if (!_updating) return;
-            if (fix)
-                deliverFix(*fix);
-            else
-                deliverFailure(kNoPosition);
-        },
-        _context.get());
+    if (const std::optional<Coordinate> fix = registry().simulatedFix) {
+        Dispatcher::main(
+            [this, fix] {
+                if (_updating) deliverFix(*fix);
+            },
+            _context.get());
+        return;
+    }
+    if (_source) return;  // the running request answers this start too
+    _source = PositionSource::desktop();
+    if (!_source) {
+        Dispatcher::main(
+            [this] {
+                if (_updating) deliverFailure(kNoPosition);
+            },
+            _context.get());
+        return;
+    }
+    // One answer: the service's or the deadline's, whichever comes first, from the main loop.
+    QObject* const context = _context.get();
+    const int request = ++_request;
+    const auto answer = [this, context, request](std::optional<Coordinate> fix, const QString& error) {
+        Dispatcher::main(
+            [this, fix, error, request] {
+                // Stopped, the other answer came first, or an answer of an earlier request.
+                if (!_source || request != _request) return;
+                Clock::shared().cancelTarget(_context.get());
+                _source.reset();
+                if (!_updating) return;
+                if (fix)
+                    deliverFix(*fix);
+                else
+                    deliverFailure(error.isEmpty() ? kNoPosition : error);
+            },
+            context);
+    };
+    Clock::shared().schedule(
+        kFixDeadlineMs, [answer] { answer(std::nullopt, kNoAnswer); }, context);
+    _source->requestFix(kFixDeadlineMs, answer);
 }
 
 void LocationManager::stopUpdatingLocation() {
+    if (_source) {
+        Clock::shared().cancelTarget(_context.get());
+        _source.reset();
+    }
     if (!_updating) return;
     _updating = false;
     std::erase(registry().updating, this);

@@ -34,11 +34,18 @@ public:
 
 // The device's position, for the screens that want it while they are shown.
 //
-// The desktop has no position of its own: a started manager is given the simulated fix (a setting
-// of the build or of a test) from the main loop, or a failure when none is set. Tests can also hand
-// a fix or a failure to every manager that is updating at once.
+// A started manager asks the desktop's position service (PositionSource) for the current fix and
+// hands its answer to the delegate from the main loop: the fix, or a failure when no service is
+// installed, the service has no fix or it does not answer within kFixDeadlineMs on pf::Clock. A
+// simulated fix (a setting of a test) answers in its place. Tests can also hand a fix or a failure
+// to every manager that is updating at once.
+class PositionSource;
+
 class LocationManager final {
 public:
+    // How long a started manager waits for the desktop's fix before it fails.
+    static constexpr int kFixDeadlineMs = 10000;
+
     LocationManager();
     ~LocationManager();
     LocationManager(const LocationManager&) = delete;
@@ -58,7 +65,7 @@ public:
     // default). Screens ask before they start a manager.
     static bool locationServicesEnabled();
     static void setLocationServicesEnabled(bool enabled);
-    // The fix a started manager receives on the desktop; none means it fails.
+    // The fix a started manager receives in place of the desktop's; none: the desktop's service.
     static void setSimulatedFix(std::optional<Coordinate> fix);
     static std::optional<Coordinate> simulatedFix();
 
@@ -78,7 +85,9 @@ private:
     LocationManagerDelegate* _delegate = nullptr;
     bool _updating = false;
     Coordinate _location = Coordinate::invalid();
-    std::unique_ptr<QObject> _context;  // drops pending deliveries with the manager
+    std::unique_ptr<QObject> _context;        // drops pending deliveries with the manager
+    std::unique_ptr<PositionSource> _source;  // the desktop's, while a request runs
+    int _request = 0;                         // the running request's number
 };
 
 }  // namespace pf

@@ -206,6 +206,12 @@ void TextField::paintEvent(QPaintEvent* event) {
     }
 }
 
+void TextField::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+    // A disabled field takes no focus: one being edited ends its editing.
+    if (!enabled && _editing) forceResignFirstResponder();
+}
+
 bool TextField::becomeFirstResponder() {
     if (_editing) return true;
     if (!isEnabled()) return false;
@@ -288,8 +294,12 @@ bool TextField::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn && !_editing) {
             // A click into the field: it becomes first responder only if allowed; focus the
             // system hands out by itself does not begin editing.
-            if (!focusTakesKeyboard(static_cast<QFocusEvent*>(event)) || !becomeFirstResponder())
+            if (!focusTakesKeyboard(static_cast<QFocusEvent*>(event)) || !becomeFirstResponder()) {
                 _edit->clearFocus();
+                // The editor never hears of the focus it was refused: it would blink its cursor
+                // without it (a disabled field, a field that did not begin editing).
+                return true;
+            }
         } else if (event->type() == QEvent::KeyPress && !_editing) {
             return true;  // no typing without the keyboard
         }

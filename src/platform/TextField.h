@@ -81,6 +81,8 @@ public:
     ViewMode rightViewMode() const { return _rightViewMode; }
     void setRightViewMode(ViewMode mode);
 
+    // A disabled field takes no touch and no focus (the touch goes to what lies beneath).
+    void setEnabled(bool enabled) override;
     bool isEditing() const { return _editing; }
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;

@@ -296,7 +296,17 @@ void View::setBackgroundColor(const QColor& color) {
 
 void View::setUserInteractionEnabled(bool enabled) {
     _userInteraction = enabled;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    applyTouchTransparency();
+}
+
+void View::setTakesTouches(bool takes) {
+    _takesTouches = takes;
+    applyTouchTransparency();
+}
+
+void View::applyTouchTransparency() {
+    // Qt passes over a widget that is transparent for the mouse together with its children.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !_userInteraction || !_takesTouches);
 }
 
 void View::setCornerRadius(double radius) {

@@ -134,6 +134,9 @@ protected:
         setClipsToBounds(true);
     }
     void setBoundsOrigin(const QPointF& origin);
+    // For controls: a disabled control takes no touch; with its subviews it lets the touch through
+    // to what lies beneath, as a view without user interaction does.
+    void setTakesTouches(bool takes);
     // Paints background, corner radius and border; subclasses paint their content after it.
     void paintEvent(QPaintEvent* event) override;
 
@@ -156,6 +159,7 @@ private:
     // Puts the widget of a subview in its place in the stacking order.
     void restack(View* view);
     void applyVisibility();
+    void applyTouchTransparency();
 
     QRectF _frame;
     QPointF _boundsOrigin;
@@ -166,6 +170,7 @@ private:
     double _alpha = 1.0;
     QColor _backgroundColor;  // invalid = clear
     bool _userInteraction = true;
+    bool _takesTouches = true;
     bool _clips = false;
     bool _scrolls = false;  // a scroll view clips its content whatever it is told
     double _cornerRadius = 0;

@@ -670,6 +670,10 @@ void PostController::didFailWithError(pf::LocationManager* manager, const QStrin
     _coordinate = pf::Coordinate::invalid();
     setPlaceState(0);
     manager->stopUpdatingLocation();
+    // Said once a screen: a desktop without a position service fails every time.
+    if (_placeFailureTold) return;
+    _placeFailureTold = true;
+    showTip(QStringLiteral("无法获取当前位置，请检查电脑的定位服务"));
 }
 
 void PostController::clickedButtonAtIndex(pf::AlertView*, int index) {

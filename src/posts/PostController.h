@@ -208,6 +208,7 @@ private:
     std::unique_ptr<pf::Geocoder> _geocoder;
     pf::Coordinate _coordinate = pf::Coordinate::invalid();
     int _locating = 0;
+    bool _placeFailureTold = false;  // the student heard that no position came
     QString _strAddress;
     QStringList _arrATAll;
     QStringList _arrATSearched;

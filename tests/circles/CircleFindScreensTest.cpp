@@ -55,7 +55,8 @@ TEST_F(CircleFindScreensTest, FindListsCategoriesAndSearchesTheTextAsTyped) {
     for (const QString& text : {QStringLiteral(" 篮球 "), QString()}) {
         SCOPED_TRACE(text.toStdString());
         find->searchBar()->txfield()->setText(text);
-        find->textFieldShouldReturn(find->searchBar()->txfield());
+        ASSERT_TRUE(find->searchBar()->txfield()->becomeFirstResponder());
+        find->searchBar()->txfield()->returnForTesting();
         auto* results = qobject_cast<GXCircleFindResultController*>(nav->topViewController());
         ASSERT_TRUE(results);
         EXPECT_EQ(results->initSearchString(), text);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -83,6 +85,53 @@ TEST(GXSearchBarTest, HearsOnlyItsOwnFieldAndAnswersYesForItsDelegate) {
     EXPECT_EQ(bar->txfield()->text(), "abc");  // the delegate's defaults let the change through
     bar->btnSearch()->sendActions(pf::Control::TouchUpInside);
     EXPECT_EQ(recorder.searches, 1);
+}
+
+// Return on the keyboard searches as the search button does; a screen that answers no to the
+// field's Return keeps the key for itself and nothing is searched.
+class ReturnRecorder : public SearchRecorder {
+public:
+    explicit ReturnRecorder(bool answer) : answer(answer) {}
+    bool textFieldShouldReturn(pf::TextField*) override {
+        ++asked;
+        return answer;
+    }
+    bool answer;
+    int asked = 0;
+};
+
+TEST(GXSearchBarTest, ReturnSearchesUnlessTheScreenKeepsIt) {
+    const struct {
+        const char* name;
+        bool overrides;
+        bool answer;
+        int searches;
+    } cases[] = {
+        {"the delegate's default", false, true, 1},
+        {"the screen answers yes", true, true, 1},
+        {"the screen keeps Return", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GXSearchBar> bar(GXSearchBar::searchBarWithFrame(QRectF(0, 0, 320, 44)));
+        SearchRecorder plain;
+        ReturnRecorder answering(c.answer);
+        SearchRecorder& recorder = c.overrides ? answering : plain;
+        bar->setDelegate(&recorder);
+        int endedOnReturn = 0;
+        bar->txfield()->addAction(pf::Control::EditingDidEndOnExit, [&](pf::Control*) { ++endedOnReturn; });
+        bar->txfield()->typeForTesting("麻辣");
+        // The key as the keyboard sends it, into the field's editor.
+        auto* editor = bar->txfield()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &press);
+        EXPECT_EQ(recorder.searches, c.searches);
+        EXPECT_EQ(answering.asked, c.overrides ? 1 : 0);
+        EXPECT_EQ(endedOnReturn, c.answer ? 1 : 0);
+        EXPECT_EQ(bar->txfield()->text(), "麻辣");
+        bar->setDelegate(nullptr);
+    }
 }
 
 class PickRecorder : public WQDPDelegate {

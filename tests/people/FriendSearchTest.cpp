@@ -341,7 +341,8 @@ TEST_F(SelectChatterTest, FilterSearchAndTheirLabels) {
     EXPECT_FALSE(screen->labBlank()->isHidden());
     // An empty text is not searched.
     screen->searchbar()->txfield()->setText("");
-    EXPECT_TRUE(screen->textFieldShouldReturn(screen->searchbar()->txfield()));
+    ASSERT_TRUE(screen->searchbar()->txfield()->becomeFirstResponder());
+    screen->searchbar()->txfield()->returnForTesting();
     EXPECT_EQ(server.requestCount(PeopleFindPeer::kFindPerson), 0);
     // A search that finds nobody shows "暂无此人".
     screen->searchbar()->txfield()->setText("没有这个人");

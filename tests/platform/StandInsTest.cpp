@@ -4,6 +4,7 @@
 #include "platform/Geocoder.h"
 #include "platform/ImagePicker.h"
 #include "platform/LocationManager.h"
+#include "platform/PositionSource.h"
 #include "platform/PushService.h"
 #include "platform/SoundDevice.h"
 #include "platform/SystemSound.h"
@@ -109,6 +110,90 @@ TEST_F(StandInsTest, LocationManagerDeliversTheSimulatedFixOrAFailure) {
     testing_support::spin();
     EXPECT_EQ(recorder.fixes.size(), 2u);
     EXPECT_EQ(pf::LocationManager::startCount(), 3);
+}
+
+// The desktop's position service as a test sets it up: answers with a fix, with an error, at once
+// from inside the request, or never; counts the sources alive.
+struct FakePositionSource final : pf::PositionSource {
+    enum class Reply { Fix, Error, AtOnce, Never };
+    struct Shared {
+        Reply reply = Reply::Never;
+        int alive = 0;
+        int requests = 0;
+        Answer pending;
+    };
+    explicit FakePositionSource(Shared& shared) : shared(shared) { ++shared.alive; }
+    ~FakePositionSource() override { --shared.alive; }
+    void requestFix(int, Answer answer) override {
+        ++shared.requests;
+        if (shared.reply == Reply::AtOnce) return answer(pf::Coordinate{30.5, 114.3}, QString());
+        shared.pending = std::move(answer);
+    }
+    Shared& shared;
+};
+
+// A started manager asks the desktop's position service: its fix or its error reaches the delegate
+// from the loop, a service that never answers fails at the deadline, none installed fails at once,
+// and a manager stopped meanwhile hears nothing and lets its source go.
+TEST_F(StandInsTest, LocationManagerAsksTheDesktopsPositionService) {
+    using Reply = FakePositionSource::Reply;
+    const pf::Coordinate here{30.5, 114.3};
+    const struct {
+        const char* name;
+        bool installed;
+        Reply reply;
+        bool stopFirst;
+        qint64 waitMs;  // on the clock after the start
+        std::vector<pf::Coordinate> fixes;
+        int errors;
+    } cases[] = {
+        {"a fix", true, Reply::Fix, false, 0, {here}, 0},
+        {"an error", true, Reply::Error, false, 0, {}, 1},
+        {"a fix from inside the request", true, Reply::AtOnce, false, 0, {here}, 0},
+        {"no answer, before the deadline",
+         true,
+         Reply::Never,
+         false,
+         pf::LocationManager::kFixDeadlineMs - 1,
+         {},
+         0},
+        {"no answer, at the deadline", true, Reply::Never, false, pf::LocationManager::kFixDeadlineMs, {}, 1},
+        {"no service installed (each start hears so)", false, Reply::Never, false, 0, {}, 2},
+        {"stopped before the fix", true, Reply::Fix, true, pf::LocationManager::kFixDeadlineMs, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ManualClock clock;
+        FakePositionSource::Shared shared;
+        shared.reply = c.reply;
+        pf::PositionSource::setFactoryForTesting([&]() -> std::unique_ptr<pf::PositionSource> {
+            if (!c.installed) return nullptr;
+            return std::make_unique<FakePositionSource>(shared);
+        });
+        LocationRecorder recorder;
+        {
+            pf::LocationManager manager;
+            manager.setDelegate(&recorder);
+            manager.startUpdatingLocation();
+            manager.startUpdatingLocation();      // a second start while asking asks no more
+            EXPECT_TRUE(recorder.fixes.empty());  // never from inside the start
+            EXPECT_EQ(shared.requests, c.installed ? 1 : 0);
+            if (c.stopFirst) manager.stopUpdatingLocation();
+            if (shared.pending && c.reply == Reply::Fix) shared.pending(here, QString());
+            if (shared.pending && c.reply == Reply::Error) shared.pending(std::nullopt, "no fix");
+            clock.advance(c.waitMs);
+            testing_support::spin();
+            EXPECT_EQ(recorder.fixes, c.fixes);
+            EXPECT_EQ(int(recorder.errors.size()), c.errors);
+            // The source goes with its answer (or the stop); one still asking stays until then.
+            const bool stillAsking =
+                c.reply == Reply::Never && c.installed && c.waitMs < pf::LocationManager::kFixDeadlineMs;
+            EXPECT_EQ(shared.alive, stillAsking ? 1 : 0);
+            if (!c.fixes.empty()) EXPECT_EQ(manager.location(), here);
+        }
+        EXPECT_EQ(shared.alive, 0);
+        pf::PositionSource::setFactoryForTesting({});
+    }
 }
 
 TEST_F(StandInsTest, GeocoderAnswersFromTheLoopAndDropsAnswersForGoneContexts) {

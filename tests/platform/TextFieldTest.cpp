@@ -306,4 +306,51 @@ TEST_F(TextFieldTest, OnlyFocusTheStudentMovesBeginsEditing) {
     }
 }
 
+// A field that refuses the focus it is handed (disabled, or focus the system hands out by itself)
+// draws no cursor: the editor never hears of that focus. The field the student taps draws one.
+TEST_F(TextFieldTest, AFieldThatRefusesTheFocusDrawsNoCursor) {
+    const struct {
+        const char* name;
+        bool enabled;
+        Qt::FocusReason reason;
+        bool edits;
+    } cases[] = {
+        {"tapped", true, Qt::MouseFocusReason, true},
+        {"disabled, tapped", false, Qt::MouseFocusReason, false},
+        {"disabled, tabbed to", false, Qt::TabFocusReason, false},
+        {"the window turning active", true, Qt::ActiveWindowFocusReason, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Window window(QRectF(0, 0, 320, 480));
+        auto* field = new pf::TextField(QRectF(0, 0, 200, 30));
+        window.addSubview(field);
+        field->setEnabled(c.enabled);
+        auto* editor = field->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        const QImage before = editor->grab().toImage();
+        QFocusEvent focusIn(QEvent::FocusIn, c.reason);
+        QCoreApplication::sendEvent(editor, &focusIn);
+        EXPECT_EQ(field->isEditing(), c.edits);
+        EXPECT_EQ(editor->grab().toImage() != before, c.edits);
+        pf::Keyboard::shared().reset();
+    }
+}
+
+// A field disabled while it is edited ends its editing and lets the keyboard go.
+TEST_F(TextFieldTest, ADisabledFieldEndsItsEditing) {
+    pf::TextField field(QRectF(0, 0, 200, 30));
+    Digits digits;
+    field.setDelegate(&digits);
+    digits.mayEnd = false;  // a forced end all the same
+    ASSERT_TRUE(field.becomeFirstResponder());
+    field.setEnabled(false);
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(pf::Keyboard::shared().firstResponder(), nullptr);
+    EXPECT_EQ(digits.calls, (QStringList{"begin", "end"}));
+    field.typeForTesting("1");
+    EXPECT_EQ(field.text(), "");
+    field.setDelegate(nullptr);
+}
+
 }  // namespace

@@ -2,15 +2,18 @@
 // scroll view's (the one that scrolls that way) and cancels the control's press. The finger is the
 // window system's mouse, through the window as the desktop delivers it.
 #include "platform/Button.h"
+#include "platform/Keyboard.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
+#include "platform/TextField.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
@@ -281,6 +284,83 @@ TEST(TouchHandOverTableTest, ADragThatStartsOnARowScrollsAndSelectsNothing) {
     }
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
+}
+
+// Rows of a form: a value field and a button on each, enabled or not as the row says (a profile
+// form's chosen values are shown in disabled fields that the row's chooser fills).
+struct FormRows : pf::TableViewDataSource, pf::TableViewDelegate {
+    bool enabled = true;
+    std::vector<pf::IndexPath> selected;
+    QStringList buttonEvents;
+    int numberOfRows(pf::TableView*, int) override { return 5; }
+    pf::TableViewCell* cellForRow(pf::TableView* tv, const pf::IndexPath&) override {
+        auto* cell = tv->dequeueReusableCell("form");
+        if (!cell) {
+            cell = new pf::TableViewCell(pf::TableViewCell::Style::Default, "form");
+            auto* field = new pf::TextField(QRectF(100, 10, 100, 40), cell->contentView());
+            field->setText("value");
+            auto* button = new pf::Button(QRectF(220, 10, 80, 40), cell->contentView());
+            button->addAction(pf::Control::TouchUpInside,
+                              [this](pf::Control*) { buttonEvents << "upInside"; });
+        }
+        for (auto* control : cell->contentView()->findChildren<pf::Control*>()) control->setEnabled(enabled);
+        return cell;
+    }
+    double heightForRow(pf::TableView*, const pf::IndexPath&) override { return 60; }
+    void didSelectRow(pf::TableView*, const pf::IndexPath& ip) override { selected.push_back(ip); }
+};
+
+// A disabled control takes no touch: a tap on it selects the row beneath, and a disabled field
+// neither edits nor takes the focus; enabled again, the controls take their taps back.
+TEST(TouchHandOverTableTest, ADisabledControlLetsTheTapThroughToItsRow) {
+    ManualClock clock;
+    pf::Keyboard::shared().reset();
+    pf::View window(QRectF(0, 0, 320, 480));
+    auto* table = new pf::TableView(QRectF(0, 0, 320, 480), pf::TableView::Style::Plain, &window);
+    FormRows rows;
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Finger finger(window, clock);
+
+    const struct {
+        const char* name;
+        bool enabled;
+        QPointF at;
+        size_t selections;
+        bool edits;
+        QStringList button;
+    } cases[] = {
+        {"enabled field", true, {150, 90}, 0, true, {}},
+        {"disabled field", false, {150, 90}, 1, false, {}},
+        {"enabled button", true, {260, 90}, 0, false, {"upInside"}},
+        {"disabled button", false, {260, 90}, 1, false, {}},
+        {"the row beside them", false, {50, 90}, 1, false, {}},
+        {"enabled field again", true, {150, 150}, 0, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.enabled = c.enabled;
+        table->reloadData();
+        rows.selected.clear();
+        rows.buttonEvents.clear();
+        finger.press(c.at);
+        finger.release();
+        clock.advance(500);
+        EXPECT_EQ(rows.selected.size(), c.selections);
+        EXPECT_EQ(rows.buttonEvents, c.button);
+        auto* field = qobject_cast<pf::TextField*>(pf::Keyboard::shared().firstResponder());
+        EXPECT_EQ(field != nullptr, c.edits);
+        // Qt's focus stays with the field being edited and nowhere else.
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused != nullptr, c.edits) << (focused ? focused->metaObject()->className() : "");
+        if (field) field->forceResignFirstResponder();
+    }
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+    pf::Keyboard::shared().reset();
 }
 
 }  // namespace

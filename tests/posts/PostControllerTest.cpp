@@ -544,6 +544,29 @@ TEST_F(PostControllerTest, LeavingAsksOnlyWithSomethingToLose) {
     }
 }
 
+// A desktop without a position service: the composer's automatic locating fails, and the student is
+// told why once; the failures of taps on "获取位置" after it say nothing more.
+TEST_F(PostControllerTest, NoPositionIsToldOnceAScreen) {
+    const QString tip = QStringLiteral("无法获取当前位置，请检查电脑的定位服务");
+    auto* screen = new PostController();
+    GXScreenRegistry::applyValues(screen, {{"circelid", "c1"}});
+    nav->pushViewController(screen, false);
+    screen->view();
+    settle();
+    EXPECT_EQ(screen->locating(), 3);
+    EXPECT_EQ(toasts(), QStringList{tip});
+    clock.advance(2000);  // the tip's time is over
+    flush();
+    ASSERT_TRUE(toasts().isEmpty());
+    for (int tap = 0; tap < 2; ++tap) {
+        screen->delLocation();
+        settle();  // a tip shown meanwhile would still show
+        EXPECT_EQ(screen->locating(), 3);
+        EXPECT_EQ(screen->btnLocID()->title(), QStringLiteral("获取位置"));
+        EXPECT_TRUE(toasts().isEmpty()) << toasts().join(' ').toStdString();
+    }
+}
+
 TEST_F(PostControllerTest, ThePlaceButtonFollowsLocating) {
     PostController* screen = open({{"circelid", "c1"}});
     // No position on this desktop: locating failed at once.
