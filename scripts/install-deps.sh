@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-multimedia-dev qt6-webengine-dev
+  qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins qt6-multimedia-dev qt6-webengine-dev qt6-positioning-dev
   libthrift-dev libboost-dev thrift-compiler
   libgloox-dev libssl-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
