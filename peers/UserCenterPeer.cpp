@@ -76,19 +76,21 @@ struct UserCenterPeer::State {
     }
     QJsonObject postEntry(const Post& post) const {
         const Person author = people.value(post.author);
-        return QJsonObject{{"feedType", post.type},
-                           {"timestamp", post.timestamp},
-                           {"codeUser", author.code},
-                           {"nameUser", author.name},
-                           {"codeCreator", author.code},
-                           {"nameCreator", author.name},
-                           {"codeSex", author.sex},
-                           {"idPost", post.id},
-                           {"titlePost", post.title},
-                           {"contentPost", post.content},
-                           {"countComments", 0},
-                           {"isTop", 1},
-                           {"isEssence", 1}};
+        QJsonObject entry{{"feedType", post.type},
+                          {"timestamp", post.timestamp},
+                          {"codeUser", author.code},
+                          {"nameUser", author.name},
+                          {"codeCreator", author.code},
+                          {"nameCreator", author.name},
+                          {"codeSex", author.sex},
+                          {"idPost", post.id},
+                          {"titlePost", post.title},
+                          {"contentPost", post.content},
+                          {"countComments", 0},
+                          {"isTop", 1},
+                          {"isEssence", 1}};
+        for (auto it = post.extra.begin(); it != post.extra.end(); ++it) entry.insert(it.key(), it.value());
+        return entry;
     }
 
     bool follows(const QString& from, const QString& to) const {
@@ -133,6 +135,11 @@ std::optional<UserCenterPeer::Person> UserCenterPeer::personOf(const QString& co
     const auto found = _state->people.constFind(code);
     if (found == _state->people.constEnd()) return std::nullopt;
     return *found;
+}
+
+QList<UserCenterPeer::Person> UserCenterPeer::people() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->people.values();
 }
 
 void UserCenterPeer::follow(const QString& from, const QString& to, std::optional<qint64> timestamp) {

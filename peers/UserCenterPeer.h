@@ -64,6 +64,7 @@ public:
         QString content;
         qint64 timestamp = 0;
         int type = 105;
+        QJsonObject extra;  // further keys of the list's entry (pictures, vote, place, circle)
     };
 
     struct Person {
@@ -84,6 +85,8 @@ public:
 
     void addPerson(const Person& person);
     std::optional<Person> personOf(const QString& code) const;
+    // Everybody added, by user code.
+    QList<Person> people() const;
     // from follows to, at the given time stamp (later ones are newer); without one, now.
     void follow(const QString& from, const QString& to, std::optional<qint64> timestamp = std::nullopt);
     bool follows(const QString& from, const QString& to) const;

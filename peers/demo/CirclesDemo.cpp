@@ -6,6 +6,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QDir>
@@ -117,6 +118,11 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
 // Ten posts per page, three pages per order; the paging time counts down.
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
+    // The posts published in the circle while the peers run are its newest.
+    if (before <= 0 && order != QLatin1String("best"))
+        for (const demo::PublishedPost& post :
+             demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
+            items.append(post.item);
     const qint64 top = 1700000000000LL;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
