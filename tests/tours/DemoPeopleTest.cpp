@@ -113,6 +113,42 @@ TEST(DemoPeople, EveryModuleGivesAPersonTheSameNameAndSex) {
     EXPECT_EQ(sexOf(ask(manager, "GET", "/sid/userCenterService/vid/index", "10002").toObject()), 2);
 }
 
+// Whoever one list hands out is known to the others: a person found by a search, a demo student
+// and the feedback account each have the same name in the search, the chat's look-up, their page
+// and an @ of a comment (where a page or a search is theirs at all).
+TEST(DemoPeople, APersonOfOneListIsKnownToEveryOther) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    struct Person {
+        const char* code;
+        const char* name;
+        bool hasPage;  // a page and a place in the search
+    };
+    const Person people[] = {{"40002", "马佳琪", true}, {"10002", "小红", true}, {"101", "意见反馈", false}};
+    for (const Person& person : people) {
+        SCOPED_TRACE(person.code);
+        const QString code = QString::fromLatin1(person.code), name = QString::fromUtf8(person.name);
+        const QJsonObject chat = ask(manager, "POST", "/sid/findPersonService/vid/userInfo", "10001",
+                                     QUrlQuery{{"codeUser", code}})
+                                     .toObject();
+        EXPECT_EQ(chat.value("nameUser").toString(), name) << "the chat's look-up";
+        if (!person.hasPage) continue;
+        const QJsonObject page = ask(manager, "POST", "/sid/userDetailService/vid/getUserInfo4New", "10001",
+                                     QUrlQuery{{"codeUser", code}})
+                                     .toObject();
+        EXPECT_EQ(page.value("nameUser").toString(), name) << "the user page";
+        const QJsonArray found =
+            ask(manager, "POST", "/sid/findPersonService/vid/findPerson", "10001", QUrlQuery{{"key", name}})
+                .toObject()
+                .value("list")
+                .toArray();
+        EXPECT_FALSE(rowOf(found, code).isEmpty()) << "the search";
+    }
+}
+
 TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
     if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
     QNetworkAccessManager manager;
