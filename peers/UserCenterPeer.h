@@ -114,6 +114,10 @@ public:
     void setRecommendedActivities(const QList<Activity>& activities);
     // The remark from gives to (empty: none).
     QString aliasOf(const QString& from, const QString& to) const;
+    // The lengths of a user's own lists as this peer answers them, under the home's keys:
+    // "attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount" (posts,
+    // activities and subjects) and "activityCount" (joined).
+    QJsonObject countsOf(const QString& code) const;
 
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped

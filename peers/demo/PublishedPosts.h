@@ -28,8 +28,6 @@ struct PublishedPost {
 void publishPost(const PublishedPost& post);
 // The posts taken so far that keep holds for, newest first.
 QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep = {});
-// Forgets them (a new start of the peers).
-void forgetPublishedPosts();
 
 // The people a text mentions ("@" and a name of a demo person or an account made on the spot), as
 // user dictionaries ("codeUser", "nameUser", "codeSex"), each once, in the order of the text.

@@ -180,7 +180,6 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
 }
 
 const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
-    forgetPublishedPosts();
     const QString folder = peers.dataFolder + kPublishedFiles;
     QDir().mkpath(folder);
     peers.http.serveFiles(QString::fromLatin1(kPublishedFiles), folder);
@@ -239,13 +238,6 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
     for (auto it = s.posts.crbegin(); it != s.posts.crend(); ++it)
         if (!keep || keep(*it)) out.append(*it);
     return out;
-}
-
-void forgetPublishedPosts() {
-    Published& s = published();
-    QMutexLocker locker(&s.lock);
-    s.posts.clear();
-    s.files.clear();
 }
 
 QJsonArray mentionsIn(const QString& text) {

@@ -149,6 +149,36 @@ TEST(DemoPeople, APersonOfOneListIsKnownToEveryOther) {
     }
 }
 
+// An account made on the spot has a home of its own: no other person's school, department, year
+// or sex, and counts of nothing yet.
+TEST(DemoPeople, ANewAccountsHomeIsItsOwn) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    struct Forget {
+        ~Forget() { peers::demo::forgetCreatedAccounts(); }
+    } forget;
+    peers::demo::CreatedAccount made;
+    made.idsNo = "mail:home@school.edu";
+    made.userCode = peers::demo::nextCreatedUserCode(10201);
+    made.chatKey = "chat-home";
+    made.mail = "home@school.edu";
+    made.nickname = "新来的";
+    ASSERT_TRUE(peers::demo::addCreatedAccount(made));
+    QNetworkAccessManager manager;
+    const QJsonObject home =
+        ask(manager, "GET", "/sid/userCenterService/vid/index", QByteArray::fromStdString(made.userCode))
+            .toObject();
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.value("nameUser").toString(), QStringLiteral("新来的"));
+    for (const char* key : {"nameSchool", "nameDepartment", "schoolYear"})
+        EXPECT_EQ(home.value(key).toString(), QString()) << key;
+    EXPECT_EQ(sexOf(home), 0);
+    for (const char* key : {"postCount", "fanCount", "attentionCount", "favoriteCount", "activityCount"})
+        EXPECT_EQ(home.value(key).toVariant().toInt(), 0) << key;
+}
+
 TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
     if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
     QNetworkAccessManager manager;
