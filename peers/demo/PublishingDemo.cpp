@@ -1,7 +1,8 @@
 // What the composers send stays: an uploaded picture or voice note is kept and served under
 // "/fs/published/", a plain or vote post the composers' endpoints accept becomes a post with its
 // pictures, vote, place, circle and mentions. Its detail opens like any other; the circle tab's
-// recent posts, its circle's page and its author's post list show it first (PublishedPosts.h).
+// recent posts, its circle's page (and the older list of a live event's 互动) and its author's post
+// list show it first (PublishedPosts.h).
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -206,6 +207,33 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
             }
             return reply;
         });
+        // The older list of a circle's posts (a live event's 互动): the circle's published posts
+        // first on its first page.
+        const QString older = kCircleService + QStringLiteral("/getCirclePostList");
+        if (const HttpTestServer::Handler listing = server->handlerFor("POST", older))
+            server->handle("POST", older, [listing](const HttpTestServer::Request& request) {
+                HttpTestServer::Reply reply = listing(request);
+                const QString circle = request.field("idCircle");
+                if (!accepted(reply) || request.queryItem("page").toInt() != 0) return reply;
+                const QList<PublishedPost> posts =
+                    publishedPosts([&](const PublishedPost& p) { return p.circleId == circle; });
+                if (posts.isEmpty()) return reply;
+                QJsonObject root = QJsonDocument::fromJson(reply.body).object();
+                QJsonObject envelope = root.value("json").toObject();
+                QJsonObject data = envelope.value("data").toObject();
+                QJsonArray list;
+                for (const PublishedPost& post : posts) {
+                    QJsonObject item = post.item;
+                    item["feedType"] = 107;
+                    list.append(item);
+                }
+                for (const QJsonValue& item : data.value("list").toArray()) list.append(item);
+                data.insert("list", list);
+                envelope.insert("data", data);
+                root.insert("json", envelope);
+                reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+                return reply;
+            });
         // Posts: kept once the composers' endpoint accepted them from a signed-in author.
         for (const char* path : {PostComposerPeer::kPost, PostComposerPeer::kVotePost}) {
             const bool vote = QByteArray(path) == PostComposerPeer::kVotePost;

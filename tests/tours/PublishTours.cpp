@@ -3,6 +3,7 @@
 // opens there with its picture, its vote and its place; a comment's mention opens the person.
 #include "support/TourFixture.h"
 
+#include "activities/GXDirectDetailController.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -11,6 +12,7 @@
 #include "platform/LocationManager.h"
 #include "platform/Window.h"
 #include "posts/PostController.h"
+#include "router/GXScreenRegistry.h"
 
 #include <QImage>
 
@@ -193,4 +195,36 @@ TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("小红"))) << driver().describe().toStdString();
+}
+
+// A post from a live event's 互动 goes to the event's circle (joined on the way): the 互动 list
+// shows it first.
+TEST_F(PublishTour, ALiveEventsPostShowsInItsInteraction) {
+    auto* nav = driver().screen()->navigationController();
+    ASSERT_TRUE(nav);
+    GXScreenRegistry::pushScreen(nav, QStringLiteral("GXDirectDetailController"), {{"idLive", "5"}});
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXDirectDetailController"; }))
+        << driver().describe().toStdString();
+    auto* live = qobject_cast<GXDirectDetailController*>(driver().screen());
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(driver().tap(QStringLiteral("互动"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return live->hudongArray() && !live->hudongArray()->isEmpty(); }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(live->postButton());
+    driver().tap(live->postButton());
+    // Not a member of the event's circle yet: it asks to join first.
+    if (driver().screenClass() != "PostController")
+        ASSERT_TRUE(driver().tap(QStringLiteral("加入"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
+        << driver().describe().toStdString();
+    auto* composer = qobject_cast<PostController*>(driver().screen());
+    ASSERT_TRUE(composer);
+    const QString words = QStringLiteral("现场气氛太好了，给三号节目加油");
+    driver().tap(composer->tvContent());
+    ASSERT_TRUE(driver().type(words));
+    driver().tap(composer->btnCommit());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXDirectDetailController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("互动"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(words, true)) << driver().describe().toStdString();
 }
