@@ -56,6 +56,8 @@ TEST_F(HomeCountsTour, EveryCountIsTheLengthOfItsList) {
         const char* path;  // the list it opens; empty: the favourites' own totals
     };
     const Tile tiles[] = {
+        {"关注", &CellUserHome::btnFollow, "/sid/userCenterService/vid/getAttentionList"},
+        {"粉丝", &CellUserHome::btnFan, "/sid/userCenterService/vid/getFanList"},
         {"帖子", &CellUserHome::btnPost, "/sid/userCenterService/vid/getPostList"},
         {"评论", &CellUserHome::btnComment, "/sid/userCenterService/vid/getCommentList"},
         {"活动", &CellUserHome::btnActivity, "/sid/activityService/vid/getUserActivityList"},
