@@ -41,7 +41,17 @@ struct ActivitiesPeer::State {
     QMap<QString, QJsonObject> participants;
     QMap<QString, Live> lives;
     QMap<QString, int> votes;
-    QMap<QString, int> memberStates;             // user + "/" + live
+    QMap<QString, int> memberStates;  // user + "/" + live
+
+    bool joinLiveCircle(const QString& user, const QString& circle) {
+        bool found = false;
+        for (auto it = lives.begin(); it != lives.end(); ++it)
+            if (it->detail.value("idCircle").toString() == circle) {
+                memberStates.insert(user + "/" + it.key(), 2);
+                found = true;
+            }
+        return found;
+    }
     QMap<QString, QPair<int, int>> circlePosts;  // circle -> (posts, page size)
     QList<Request> requests;
     QMap<QString, ActivityReply> faults;
@@ -170,6 +180,11 @@ void ActivitiesPeer::setCirclePosts(const QString& circleId, int posts, int page
 int ActivitiesPeer::votesOf(const QString& itemId) const {
     std::lock_guard lock(_state->mutex);
     return _state->votes.value(itemId);
+}
+
+bool ActivitiesPeer::joinLiveCircle(const QString& user, const QString& circleId) {
+    std::lock_guard lock(_state->mutex);
+    return _state->joinLiveCircle(user, circleId);
 }
 
 int ActivitiesPeer::memberStateOf(const QString& user, const QString& liveId) const {
@@ -493,10 +508,7 @@ void ActivitiesPeer::install(HttpTestServer& server, Caller caller, bool shared)
           [](const HttpTestServer::Request&, const QString&) { return ActivityReply::ok(); });
     route("POST", kJoinCircle,
           [state](const HttpTestServer::Request& request, const QString& me) -> ActivityReply {
-              const QString circle = request.field("idCircle");
-              for (auto it = state->lives.begin(); it != state->lives.end(); ++it)
-                  if (it->detail.value("idCircle").toString() == circle)
-                      state->memberStates.insert(me + "/" + it.key(), 2);
+              state->joinLiveCircle(me, request.field("idCircle"));
               return ActivityReply::envelope(1, 1, QStringLiteral("加入成功"));
           });
 }

@@ -110,6 +110,9 @@ public:
     void setCirclePosts(const QString& circleId, int posts, int pageSize);
     int votesOf(const QString& itemId) const;
     int memberStateOf(const QString& user, const QString& liveId) const;
+    // The user joins the interaction circle of the live events held in it (what the shared join
+    // path does); false when no live event has this circle.
+    bool joinLiveCircle(const QString& user, const QString& circleId);
     // The server's time in live replies and of joins (ms since 1970); real time unless set.
     void setServerTime(std::function<qint64()> now);
     // Keeps the joins in this store (shared with the user centre's list of a user's activities)

@@ -32,6 +32,7 @@ QJsonObject detailCommentJson(const PostDetailPeer::Comment& comment, int floor)
         o["replyCodeUser"] = comment.replyCodeUser;
         o["replyNameUser"] = comment.replyNameUser;
     }
+    if (!comment.atList.isEmpty()) o["atList"] = comment.atList;
     return o;
 }
 

@@ -50,6 +50,7 @@ public:
         qint64 timestamp = 0;
         QString replyCodeUser;
         QString replyNameUser;
+        QJsonArray atList;  // the people the comment mentions (user dictionaries)
     };
     struct Post {
         // The scalar keys of the detail as the service sends them ("idPost", "codeCreator", ...);

@@ -76,19 +76,21 @@ struct UserCenterPeer::State {
     }
     QJsonObject postEntry(const Post& post) const {
         const Person author = people.value(post.author);
-        return QJsonObject{{"feedType", post.type},
-                           {"timestamp", post.timestamp},
-                           {"codeUser", author.code},
-                           {"nameUser", author.name},
-                           {"codeCreator", author.code},
-                           {"nameCreator", author.name},
-                           {"codeSex", author.sex},
-                           {"idPost", post.id},
-                           {"titlePost", post.title},
-                           {"contentPost", post.content},
-                           {"countComments", 0},
-                           {"isTop", 1},
-                           {"isEssence", 1}};
+        QJsonObject entry{{"feedType", post.type},
+                          {"timestamp", post.timestamp},
+                          {"codeUser", author.code},
+                          {"nameUser", author.name},
+                          {"codeCreator", author.code},
+                          {"nameCreator", author.name},
+                          {"codeSex", author.sex},
+                          {"idPost", post.id},
+                          {"titlePost", post.title},
+                          {"contentPost", post.content},
+                          {"countComments", 0},
+                          {"isTop", 1},
+                          {"isEssence", 1}};
+        for (auto it = post.extra.begin(); it != post.extra.end(); ++it) entry.insert(it.key(), it.value());
+        return entry;
     }
 
     bool follows(const QString& from, const QString& to) const {
@@ -135,6 +137,11 @@ std::optional<UserCenterPeer::Person> UserCenterPeer::personOf(const QString& co
     return *found;
 }
 
+QList<UserCenterPeer::Person> UserCenterPeer::people() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->people.values();
+}
+
 void UserCenterPeer::follow(const QString& from, const QString& to, std::optional<qint64> timestamp) {
     std::lock_guard lock(_state->mutex);
     _state->follow(from, to, timestamp);
@@ -169,14 +176,31 @@ QStringList UserCenterPeer::blacklistOf(const QString& code) const {
     return _state->blocked.value(code);
 }
 
+QJsonObject UserCenterPeer::countsOf(const QString& code) const {
+    std::lock_guard lock(_state->mutex);
+    const State& s = *_state;
+    return QJsonObject{
+        {"attentionCount", int(s.list(code, false).size())},
+        {"fanCount", int(s.list(code, true).size())},
+        {"postCount", int(s.postsOf(code).size())},
+        {"commentCount", int(s.comments.value(code).size())},
+        {"favoriteCount", int(s.favoritePosts.value(code).size() + s.favoriteActivities.value(code).size() +
+                              s.favoriteSubjects.value(code).size())},
+        {"activityCount", int(s.joins->of(code).size())}};
+}
+
 void UserCenterPeer::addPost(const Post& post) {
     std::lock_guard lock(_state->mutex);
+    // A post is kept once: the same id again (the demo installed anew) replaces it.
+    _state->posts.removeIf([&](const Post& p) { return p.id == post.id; });
     _state->posts.append(post);
 }
 
 void UserCenterPeer::addComment(const QString& author, const QString& cmtid, const QString& type,
                                 const QString& linkid, const QString& content, qint64 timestamp) {
     std::lock_guard lock(_state->mutex);
+    _state->comments[author].removeIf(
+        [&](const QJsonObject& c) { return c.value("cmtid").toString() == cmtid; });
     _state->comments[author].append(QJsonObject{{"cmtid", cmtid},
                                                 {"codeUser", author},
                                                 {"nameUser", _state->people.value(author).name},
@@ -198,16 +222,19 @@ QJsonObject UserCenterPeer::profileOf(const QString& code) const {
 
 void UserCenterPeer::addFavoritePost(const QString& user, const QString& postId, qint64 timeFavorite) {
     std::lock_guard lock(_state->mutex);
+    _state->favoritePosts[user].removeIf([&](const QPair<QString, qint64>& f) { return f.first == postId; });
     _state->favoritePosts[user].append({postId, timeFavorite});
 }
 
 void UserCenterPeer::addFavoriteActivity(const QString& user, const Activity& activity) {
     std::lock_guard lock(_state->mutex);
+    _state->favoriteActivities[user].removeIf([&](const Activity& a) { return a.id == activity.id; });
     _state->favoriteActivities[user].append(activity);
 }
 
 void UserCenterPeer::addFavoriteSubject(const QString& user, const Subject& subject) {
     std::lock_guard lock(_state->mutex);
+    _state->favoriteSubjects[user].removeIf([&](const Subject& f) { return f.id == subject.id; });
     _state->favoriteSubjects[user].append(subject);
 }
 

@@ -64,6 +64,7 @@ public:
         QString content;
         qint64 timestamp = 0;
         int type = 105;
+        QJsonObject extra;  // further keys of the list's entry (pictures, vote, place, circle)
     };
 
     struct Person {
@@ -84,6 +85,8 @@ public:
 
     void addPerson(const Person& person);
     std::optional<Person> personOf(const QString& code) const;
+    // Everybody added, by user code.
+    QList<Person> people() const;
     // from follows to, at the given time stamp (later ones are newer); without one, now.
     void follow(const QString& from, const QString& to, std::optional<qint64> timestamp = std::nullopt);
     bool follows(const QString& from, const QString& to) const;
@@ -111,6 +114,10 @@ public:
     void setRecommendedActivities(const QList<Activity>& activities);
     // The remark from gives to (empty: none).
     QString aliasOf(const QString& from, const QString& to) const;
+    // The lengths of a user's own lists as this peer answers them, under the home's keys:
+    // "attentionCount", "fanCount", "postCount", "commentCount", "favoriteCount" (posts,
+    // activities and subjects) and "activityCount" (joined).
+    QJsonObject countsOf(const QString& code) const;
 
     void install(HttpTestServer& server, Caller caller);
     // While set, both lists answer this reply instead (an HTTP status, a refusal, a dropped

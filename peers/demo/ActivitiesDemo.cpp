@@ -225,6 +225,18 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
 
     // The demo session cookie names the caller; other peers serve the shared paths.
     peer.install(peers.http, demoCaller, false);
+    // Joining a live event's interaction circle: answered here, every other circle by the
+    // handler that was there before (the circle pages', the post details').
+    DemoModule::whenAllInstalled([server = &peers.http, &peer] {
+        const QString path = QString::fromLatin1(ActivitiesPeer::kJoinCircle);
+        const HttpTestServer::Handler before = server->handlerFor("POST", path);
+        server->handle("POST", path, [before, &peer](const HttpTestServer::Request& request) {
+            const QString me = demoCaller(request);
+            if (!me.isEmpty() && peer.joinLiveCircle(me, request.field("idCircle")))
+                return HttpTestServer::Reply::envelope(1, 1, QStringLiteral("加入成功"));
+            return before ? before(request) : HttpTestServer::Reply::notFound();
+        });
+    });
 
     // A comment posted on an activity (the composers' peer answers it) joins the activity's
     // comments, so the detail shows it after its refresh.

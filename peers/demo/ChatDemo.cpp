@@ -123,6 +123,8 @@ HttpTestServer::Reply userInfo(const HttpTestServer::Request& request, const QSt
     for (const auto& account : demo::kServerUsers) {
         if (code == account.userCode) return HttpTestServer::Reply::ok(profile(account, base));
     }
+    if (code == demo::kFeedbackUser.userCode)
+        return HttpTestServer::Reply::ok(profile(demo::kFeedbackUser, base));
     // Every other person the demo lists (a fan greeted, a schoolmate written to).
     if (const auto person = userCenterDemoPeer().personOf(code)) {
         return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},

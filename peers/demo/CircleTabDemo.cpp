@@ -4,6 +4,7 @@
 // a user's circles and the create check. Icons under "/fs/circletab/".
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QDir>
@@ -67,6 +68,14 @@ QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const Q
 // Posts count down from the newest; a load-more asks for those older than its timestamp.
 QJsonArray recentPosts(qint64 before) {
     QJsonArray items;
+    // The posts published while the peers run come first: they are the newest. The list tells
+    // every post as a circle's post (a vote post too).
+    if (before <= 0)
+        for (const demo::PublishedPost& post : demo::publishedPosts()) {
+            QJsonObject item = post.item;
+            item["feedType"] = 107;
+            items.append(item);
+        }
     const qint64 newest = 1700000000000LL;
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;

@@ -4,8 +4,10 @@
 // blacklist and muted members, create and edit, the icon upload, and the icons under
 // "/fs/circles/".
 #include "demo/CircleTabData.h"
+#include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QDir>
@@ -13,7 +15,10 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
+#include <QMutex>
 #include <QPainter>
+#include <QSet>
 
 #include <map>
 #include <vector>
@@ -81,6 +86,56 @@ int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromU
 // The owner's row among the members: on the second page where there is one.
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
 
+// What the owners and vice-owners did in a circle while the peers run: who is muted, on its
+// blacklist (out of its members), a vice-owner, still applying or let in. The member lists, the
+// blacklist, the muted list, the applications and the circle's page of the member follow it.
+struct Moderation {
+    QSet<QString> muted;
+    QStringList blacked;  // in the order they were put there
+    QSet<QString> vices;
+    QStringList applicants;
+    QStringList admitted;          // applicants let in, in the order they were
+    QMap<QString, QString> names;  // of the blacklisted members
+};
+
+struct Applicant {
+    const char* code;
+    const char* name;
+    const char* message;
+    const char* time;
+};
+constexpr Applicant kApplicants[] = {{"20180", "申请人甲", "想加入", "刚刚"},
+                                     {"20181", "申请人乙", "我也是", "5分钟前"},
+                                     {"20182", "申请人丙", "", "昨天"}};
+
+struct Moderations {
+    QMutex lock;
+    QMap<QString, Moderation> circles;
+};
+Moderations& moderations() {
+    static Moderations m;
+    return m;
+}
+// A circle's state (made on first use: the demo's one muted member and one blacklisted person,
+// three applications); the lock must be held.
+Moderation& moderationOf(const QString& circleId) {
+    QMap<QString, Moderation>& circles = moderations().circles;
+    auto found = circles.find(circleId);
+    if (found != circles.end()) return *found;
+    Moderation m;
+    m.muted.insert(circleMemberCode(5));
+    m.vices.insert(circleMemberCode(3));
+    m.blacked.append(QStringLiteral("20190"));
+    for (const Applicant& a : kApplicants) m.applicants.append(QString::fromLatin1(a.code));
+    return *circles.insert(circleId, m);
+}
+QString applicantName(const QString& code) {
+    for (const Applicant& a : kApplicants)
+        if (code == QLatin1String(a.code)) return QString::fromUtf8(a.name);
+    const auto person = demo::demoPerson(code);
+    return person ? person->name : code;
+}
+
 QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
     return QJsonObject{{"idCircle", c.id},
                        {"nameCircle", c.name},
@@ -117,6 +172,11 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
 // Ten posts per page, three pages per order; the paging time counts down.
 QJsonArray demoCirclePosts(const QString& circleId, const QString& order, qint64 before) {
     QJsonArray items;
+    // The posts published in the circle while the peers run are its newest.
+    if (before <= 0 && order != QLatin1String("best"))
+        for (const demo::PublishedPost& post :
+             demo::publishedPosts([&](const demo::PublishedPost& p) { return p.circleId == circleId; }))
+            items.append(post.item);
     const qint64 top = 1700000000000LL;
     const qint64 start = before > 0 ? before : top + 1;
     const int essenceStep = order == QLatin1String("best") ? 3 : 1;
@@ -168,6 +228,37 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
                        {"isOnline", i % 3 == 0 ? 1 : 0}};
 }
 
+// A circle's members as its lists give them now: the demo's rows less the blacklisted, then the
+// applicants let in; vice-owners and muted members marked. The lock must be held.
+QList<QJsonObject> currentMembers(const DemoCircle& c) {
+    const Moderation& m = moderationOf(QString::fromUtf8(c.id));
+    QList<QJsonObject> rows;
+    const auto mark = [&m](QJsonObject row) {
+        const QString code = row.value("codeUser").toString();
+        if (row.value("isCircleCreator2").toInt() != 1)
+            row["isCircleCreator2"] = m.vices.contains(code) ? 2 : 0;
+        row["isShutup"] = m.muted.contains(code) ? "1" : "0";
+        return row;
+    };
+    for (int i = 0; i < memberCount(c); ++i) {
+        const QJsonObject row = demoMemberRow(i, c);
+        if (!m.blacked.contains(row.value("codeUser").toString())) rows.append(mark(row));
+    }
+    for (const QString& code : m.admitted) {
+        const auto person = demo::demoPerson(code);
+        rows.append(mark(QJsonObject{{"codeUser", code},
+                                     {"nameUser", applicantName(code)},
+                                     {"indexLetter", "T"},
+                                     {"codeSex", person ? person->sex : 1},
+                                     {"isCircleCreator2", 0},
+                                     {"isOnline", 0}}));
+    }
+    return rows;
+}
+QJsonObject personRow(const QString& code, const QString& name) {
+    return QJsonObject{{"codeUser", code}, {"nameUser", name}, {"isCircleCreator2", 0}};
+}
+
 void writeCircleIcon(const QString& path, const char* colour) {
     QImage image(140, 140, QImage::Format_RGB32);
     image.fill(QColor(colour));
@@ -183,17 +274,35 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);
 
     HttpTestServer& http = peers.http;
-    http.handle("POST", kCircleService + "/getCircleInfo4New",
-                [&http](const HttpTestServer::Request& request) {
-                    const DemoCircle* c = demoCircle(request.field("idCircle"));
-                    if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
-                    const QString id = QString::fromUtf8(c->id);
-                    return HttpTestServer::Reply::ok(
-                        QJsonObject{{"circle", demoCircleObject(*c, circleFiles(*c, http.baseUrl()))},
-                                    {"post", demoCirclePosts(id, "commentType", 0)},
-                                    {"stickPosts", demoStickPosts(id)},
-                                    {"totalCount", demo::kCirclePosts}});
-                });
+    http.handle(
+        "POST", kCircleService + "/getCircleInfo4New", [&http](const HttpTestServer::Request& request) {
+            const DemoCircle* c = demoCircle(request.field("idCircle"));
+            if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+            const QString id = QString::fromUtf8(c->id);
+            QJsonObject circle = demoCircleObject(*c, circleFiles(*c, http.baseUrl()));
+            // What the caller may do, after what the circle's managers did.
+            const QString caller = demo::callerCode(request);
+            QMutexLocker locker(&moderations().lock);
+            const Moderation& m = moderationOf(id);
+            if (m.blacked.contains(caller)) {
+                circle["memberState2"] = 3;
+                circle["isJoin"] = 3;
+                circle["canOperate"] = 0;
+            } else if (m.vices.contains(caller) && caller != QLatin1String(c->owner)) {
+                circle["memberState2"] = 5;
+                circle["isJoin"] = 0;
+            } else if (m.admitted.contains(caller)) {
+                circle["memberState2"] = 2;
+                circle["isJoin"] = 0;
+            }
+            const int state = circle.value("memberState2").toInt();
+            circle["numApply2"] = state == 1 || state == 5 ? int(m.applicants.size()) : 0;
+            circle["isShutup"] = m.muted.contains(caller) ? 1 : 0;
+            return HttpTestServer::Reply::ok(QJsonObject{{"circle", circle},
+                                                         {"post", demoCirclePosts(id, "commentType", 0)},
+                                                         {"stickPosts", demoStickPosts(id)},
+                                                         {"totalCount", demo::kCirclePosts}});
+        });
     http.handle(
         "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
             const QString id = request.field("idCircle");
@@ -226,10 +335,12 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     const auto memberPage = [](const HttpTestServer::Request& request, int page, bool online) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
-        const int members = memberCount(*c);
+        QMutexLocker locker(&moderations().lock);
+        const QList<QJsonObject> all = currentMembers(*c);
+        const int members = int(all.size());
         QJsonArray rows;
         for (int i = page * 20; i < qMin(members, page * 20 + 20); ++i)
-            if (!online || i % 3 == 0) rows.append(demoMemberRow(i, *c));
+            if (!online || all.at(i).value("isOnline").toInt() == 1) rows.append(all.at(i));
         QJsonObject data{{"list", rows}, {"numMember", members}};
         if ((page + 1) * 20 < members)
             data.insert("nextPage",
@@ -247,52 +358,106 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     http.handle("POST", kCircleService + "/hostelCircleOnlineMemberList",
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
-        return HttpTestServer::Reply::ok(QJsonObject{
-            {"list", QJsonArray{QJsonObject{
-                         {"codeUser", "20190"}, {"nameUser", "被拉黑的同学"}, {"isCircleCreator2", 0}}}},
-            {"numMember", demo::circleMembers(request.field("idCircle"))}});
+        const QString id = request.field("idCircle");
+        QMutexLocker locker(&moderations().lock);
+        const Moderation& m = moderationOf(id);
+        QJsonArray rows;
+        for (const QString& code : m.blacked)
+            rows.append(personRow(
+                code, m.names.value(code, code == QLatin1String("20190") ? QStringLiteral("被拉黑的同学")
+                                                                         : applicantName(code))));
+        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}, {"numMember", demo::circleMembers(id)}});
     });
-    http.handle("POST", kCircleService + "/getCircleMemShutupList",
-                [](const HttpTestServer::Request& request) {
-                    return HttpTestServer::Reply::ok(
-                        QJsonObject{{"list", QJsonArray{QJsonObject{{"codeUser", circleMemberCode(5)},
-                                                                    {"nameUser", circleMemberName(5)},
-                                                                    {"isShutup", "1"}}}},
-                                    {"numMember", demo::circleMembers(request.field("idCircle"))}});
-                });
-    // Member search in a management tab: the members of the first page whose name holds the key.
+    http.handle(
+        "POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request& request) {
+            const DemoCircle* c = demoCircle(request.field("idCircle"));
+            if (!c) c = &kDemoCircles[0];
+            QMutexLocker locker(&moderations().lock);
+            QJsonArray rows;
+            for (const QJsonObject& row : currentMembers(*c))
+                if (row.value("isShutup").toString() == QLatin1String("1")) rows.append(row);
+            return HttpTestServer::Reply::ok(
+                QJsonObject{{"list", rows}, {"numMember", demo::circleMembers(request.field("idCircle"))}});
+        });
+    // Member search in a management tab: the members whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
         if (!c) c = &kDemoCircles[0];
         const QString key = request.field("key");
+        QMutexLocker locker(&moderations().lock);
         QJsonArray rows;
         if (request.field("scope") == QLatin1String("0"))
-            for (int i = 0; i < memberCount(*c); ++i) {
-                const QJsonObject row = demoMemberRow(i, *c);
+            for (const QJsonObject& row : currentMembers(*c))
                 if (row.value("nameUser").toString().contains(key)) rows.append(row);
-            }
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });
-    http.reply("POST", kCircleService + "/postCircleMemManager", HttpTestServer::Reply::envelope(1, 1));
+    // What an owner or vice-owner does to a member. Anyone else is refused.
+    const auto moderate =
+        [](std::function<void(Moderation&, const DemoCircle&, const HttpTestServer::Request&)> change) {
+            return [change](const HttpTestServer::Request& request) {
+                const DemoCircle* c = demoCircle(request.field("idCircle"));
+                const QString caller = demo::callerCode(request);
+                if (!c || caller.isEmpty())
+                    return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
+                QMutexLocker locker(&moderations().lock);
+                Moderation& m = moderationOf(QString::fromUtf8(c->id));
+                const bool student = caller == QLatin1String(demo::kStudents[0].userCode);
+                const bool manages = caller == QLatin1String(c->owner) || m.vices.contains(caller) ||
+                                     (student && (c->memberState == 1 || c->memberState == 5));
+                if (!manages) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+                change(m, *c, request);
+                return HttpTestServer::Reply::envelope(1, 1);
+            };
+        };
+    http.handle("POST", kCircleService + "/postCircleMemShutup",
+                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                    if (r.field("flagShutup") == QLatin1String("1"))
+                        m.muted.insert(r.field("codeUser"));
+                    else
+                        m.muted.remove(r.field("codeUser"));
+                }));
+    http.handle("POST", kCircleService + "/postCircleMemberState",
+                moderate([](Moderation& m, const DemoCircle& c, const HttpTestServer::Request& r) {
+                    const QString code = r.field("codeUser");
+                    if (r.field("state") != QLatin1String("1")) return void(m.blacked.removeAll(code));
+                    if (m.blacked.contains(code)) return;
+                    for (const QJsonObject& row : currentMembers(c))
+                        if (row.value("codeUser").toString() == code)
+                            m.names.insert(code, row.value("nameUser").toString());
+                    m.blacked.append(code);
+                    m.vices.remove(code);
+                    m.muted.remove(code);
+                    m.admitted.removeAll(code);
+                }));
+    http.handle("POST", kCircleService + "/postCircleMemManager",
+                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                    if (r.field("typeMember") == QLatin1String("2"))
+                        m.vices.insert(r.field("codeUser"));
+                    else
+                        m.vices.remove(r.field("codeUser"));
+                }));
     http.reply("POST", kCircleService + "/postShareCircle", HttpTestServer::Reply::envelope(1, 1));
-    http.reply("POST", kCircleService + "/postCircleMemberState", HttpTestServer::Reply::envelope(1, 1));
-    http.reply("POST", kCircleService + "/postCircleMemShutup", HttpTestServer::Reply::envelope(1, 1));
-    http.reply(
-        "POST", kCircleService + "/getCircleMemberApply",
-        HttpTestServer::Reply::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"codeUser", "20180"},
-                                                                              {"nameUser", "申请人甲"},
-                                                                              {"message", "想加入"},
-                                                                              {"timeApply", "刚刚"}},
-                                                                  QJsonObject{{"codeUser", "20181"},
-                                                                              {"nameUser", "申请人乙"},
-                                                                              {"message", "我也是"},
-                                                                              {"timeApply", "5分钟前"}},
-                                                                  QJsonObject{{"codeUser", "20182"},
-                                                                              {"nameUser", "申请人丙"},
-                                                                              {"message", ""},
-                                                                              {"timeApply", "昨天"}}}}}));
-    http.reply("POST", kCircleService + "/postCircleMemberAgree", HttpTestServer::Reply::envelope(1, 1));
-    http.reply("POST", kCircleService + "/postCircleMemberRefuse", HttpTestServer::Reply::envelope(1, 1));
+    http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
+        QMutexLocker locker(&moderations().lock);
+        QJsonArray rows;
+        for (const QString& code : moderationOf(request.field("idCircle")).applicants)
+            for (const Applicant& a : kApplicants)
+                if (code == QLatin1String(a.code))
+                    rows.append(QJsonObject{{"codeUser", code},
+                                            {"nameUser", QString::fromUtf8(a.name)},
+                                            {"message", QString::fromUtf8(a.message)},
+                                            {"timeApply", QString::fromUtf8(a.time)}});
+        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
+    });
+    http.handle("POST", kCircleService + "/postCircleMemberAgree",
+                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                    for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
+                        if (m.applicants.removeAll(code.trimmed()) > 0) m.admitted.append(code.trimmed());
+                }));
+    http.handle("POST", kCircleService + "/postCircleMemberRefuse",
+                moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
+                    m.applicants.removeAll(r.field("codeUser"));
+                }));
     http.reply("POST", kCircleService + "/postCreateCircle", HttpTestServer::Reply::envelope(1, 1));
     http.reply("POST", kCircleService + "/postEditCircle", HttpTestServer::Reply::envelope(1, 1));
     // The file service takes a circle icon only as one PNG part "icon".

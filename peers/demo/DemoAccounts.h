@@ -41,6 +41,9 @@ inline constexpr std::array<Account, 3> kServerUsers{{
     {"103", "", "", "notice-103", "圈子聊天室"},
 }};
 
+// The feedback account the settings' 意见反馈 writes to (its welcome comes with the chat history).
+inline constexpr Account kFeedbackUser{"101", "", "", "", "意见反馈"};
+
 // A schoolmate of the demo students who is always online on the chat server and answers every
 // private message at once (the chat relay's partner): the first schoolmate of the user centre's
 // people, in every student's chat-friend list.

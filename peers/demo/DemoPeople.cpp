@@ -40,6 +40,12 @@ Person fromTables(const QString& code, const QString& name, int sex, int index) 
     return withPhoto(person);
 }
 
+// The people found by a search: names, departments and years by index.
+constexpr const char* kFoundFamilyNames[] = {"孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑"};
+constexpr const char* kFoundGivenNames[] = {"一鸣", "佳琪", "子墨", "若曦", "俊杰", "梓萱", "文博", "诗涵"};
+constexpr const char* kFoundDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院",
+                                             "艺术学院"};
+
 }  // namespace
 
 std::optional<Person> demoPerson(const QString& code) {
@@ -63,6 +69,20 @@ std::optional<Person> demoPerson(const QString& code) {
     }
     if (const int member = circleMemberIndex(code); member >= 0)
         return fromTables(code, circleMemberName(member), circleMemberSex(member), member);
+    const int found = ok ? code.toInt() - 40001 : -1;
+    if (found >= 0 && found < kFoundPeople) {
+        const QString head = "/fs/people/" + code + ".png";
+        return Person{
+            code,
+            QString::fromUtf8(kFoundFamilyNames[found % 10]) + QString::fromUtf8(kFoundGivenNames[found % 8]),
+            found % 2 ? 2 : 1,
+            QStringLiteral("东南大学"),
+            QString::fromUtf8(kFoundDepartments[found % 5]),
+            QString::number(200 + found % 5),
+            QString::number(2011 + found % 4),
+            head,
+            head};
+    }
     return std::nullopt;
 }
 

@@ -23,8 +23,13 @@ struct Person {
     QString gradeText() const { return schoolYear + QStringLiteral("级"); }
 };
 
-// The demo students, the schoolmates (the user centre's and the further ones of the user pages) and
-// the circles' members; nullopt for anyone else.
+// The students of the campus one finds by searching for people (user codes from 40001 on; their
+// heads are their own pictures under "/fs/people/").
+inline constexpr int kFoundPeople = 40;
+inline QString foundPersonCode(int index) { return QString::number(40001 + index); }
+
+// The demo students, the schoolmates (the user centre's and the further ones of the user pages),
+// the circles' members and the people found by a search; nullopt for anyone else.
 std::optional<Person> demoPerson(const QString& code);
 
 }  // namespace peers::demo

@@ -181,6 +181,9 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         peer.setProfile(profileFor(*demo::demoPerson(schoolmateCode(i)), i));
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s)
         peer.setProfile(profileFor(*demo::demoPerson(demo::kStudents[s].userCode), s == 0 ? 0 : 2));
+    // The people a search finds have their pages too.
+    for (int i = 0; i < demo::kFoundPeople; ++i)
+        peer.setProfile(profileFor(*demo::demoPerson(demo::foundPersonCode(i)), kAllSchoolmates + i));
     peer.install(peers.http, demo::callerCode, relations);
 });
 

@@ -4,6 +4,7 @@
 // recommended follows. Avatars under "/fs/people/".
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PeopleFindPeer.h"
 #include "peers/UserCenterPeer.h"
@@ -16,18 +17,14 @@
 namespace peers {
 namespace {
 
-constexpr int kFindPeople = 40;
-constexpr const char* kFindFamilyNames[] = {"孙", "马", "朱", "胡", "郭", "何", "高", "林", "罗", "郑"};
-constexpr const char* kFindGivenNames[] = {"一鸣", "佳琪", "子墨", "若曦", "俊杰", "梓萱", "文博", "诗涵"};
-constexpr const char* kFindDepartments[] = {"计算机学院", "外国语学院", "机械工程学院", "经济管理学院",
-                                            "艺术学院"};
+constexpr int kFindableSchoolmates = 38;  // the user centre's and the user pages' further ones
 constexpr const char* kFindColours[] = {"#e57373", "#64b5f6", "#81c784", "#ffb74d", "#ba68c8", "#4db6ac"};
 // Hometowns: Nanjing (student1's, from its profile), Suzhou, Hangzhou.
 constexpr const char* kFindHometownCodes[] = {"320100", "320500", "330100"};
 constexpr const char* kFindHometownNames[] = {"南京市", "苏州市", "杭州市"};
 constexpr const char* kFindCertify[] = {"校学生会主席", "校园十佳歌手", "摄影协会会长"};
 
-QString findPersonCode(int i) { return QString::number(40001 + i); }
+QString findPersonCode(int i) { return demo::foundPersonCode(i); }
 
 void writeFindAvatar(const QString& path, const char* colour, const QString& initial) {
     QImage image(120, 120, QImage::Format_RGB32);
@@ -56,19 +53,20 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         badge.save(folder + "/certify.png", "PNG");
     }
     PeopleFindPeer& peer = findDemoPeer();
-    for (int i = 0; i < kFindPeople; ++i) {
-        const QString name =
-            QString::fromUtf8(kFindFamilyNames[i % 10]) + QString::fromUtf8(kFindGivenNames[i % 8]);
-        writeFindAvatar(folder + "/" + findPersonCode(i) + ".png", kFindColours[i % 6], name.left(1));
+    for (int i = 0; i < demo::kFoundPeople; ++i) {
+        // Their record is the one every module tells; the user centre knows them as everybody else.
+        const demo::Person person = *demo::demoPerson(demo::foundPersonCode(i));
+        const QString name = person.name;
+        writeFindAvatar(folder + "/" + person.code + ".png", kFindColours[i % 6], name.left(1));
         PeopleFindPeer::Person p;
-        p.code = findPersonCode(i);
+        p.code = person.code;
         p.name = name;
-        p.department = QString::fromUtf8(kFindDepartments[i % 5]);
-        p.sex = i % 2 ? 2 : 1;
+        p.department = person.department;
+        p.sex = person.sex;
         p.hometown = QString::fromLatin1(kFindHometownCodes[i % 3]);
         p.hometownName = QString::fromUtf8(kFindHometownNames[i % 3]);
         p.introduction = i % 4 == 3 ? QString() : "大家好，我是" + name;
-        p.avatarPath = "/fs/people/" + findPersonCode(i) + ".png";
+        p.avatarPath = person.photo;
         p.online = i % 3 != 1;
         p.schoolmate = i % 5 != 4;
         p.commonFriends = i % 4;
@@ -76,6 +74,23 @@ const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& p
         p.topIndex = i < 25 ? 9800 - i * 317 : 0;
         p.topTrend = i % 3 - 1;
         p.certify = i < 25 && i % 4 == 0 ? QString::fromUtf8(kFindCertify[(i / 4) % 3]) : QString();
+        peer.addPerson(p);
+        userCenterDemoPeer().addPerson(
+            {person.code, person.name, person.department, person.sex, p.introduction, person.photo});
+    }
+    // The demo students and the schoolmates are found by name too (they are in no other list here).
+    QStringList others;
+    for (const auto& student : demo::kStudents) others << QString::fromLatin1(student.userCode);
+    for (int i = 0; i < kFindableSchoolmates; ++i) others << schoolmateCode(i);
+    for (const QString& code : others) {
+        const demo::Person person = *demo::demoPerson(code);
+        PeopleFindPeer::Person p;
+        p.code = person.code;
+        p.name = person.name;
+        p.department = person.department;
+        p.sex = person.sex;
+        p.avatarPath = person.photo;
+        p.schoolmate = false;
         peer.addPerson(p);
     }
     // The recommendation offers eight of them.

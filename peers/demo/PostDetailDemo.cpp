@@ -6,9 +6,11 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
 #include "peers/PostDetailPeer.h"
+#include "peers/UserCenterPeer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,12 +19,16 @@
 #include <QRegularExpression>
 
 namespace peers {
-namespace {
 
-PostDetailPeer& postDetailDemoPeer() {
+// The demo peers live as long as the process.
+PostDetailPeer& demo::postDetailDemoPeer() {
     static PostDetailPeer peer;
     return peer;
 }
+
+namespace {
+
+using demo::postDetailDemoPeer;
 
 constexpr qint64 kDay = 24LL * 3600 * 1000;
 constexpr qint64 kStart = 1765000000000LL;
@@ -255,13 +261,13 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
                 before ? before(request) : HttpTestServer::Reply::envelope(1, 1, QStringLiteral("发布成功"));
             const QString code = caller(request);
             if (reply.status != 200 || !reply.body.contains("\"state\":1") || code.isEmpty()) return reply;
-            QString name = code;
-            for (const auto& account : demo::kStudents)
-                if (code == QLatin1String(account.userCode)) name = QString::fromUtf8(account.nickname);
+            const auto person = userCenterDemoPeer().personOf(code);
+            const QString name = person ? person->name : code;
             PostDetailPeer::Comment comment;
             comment.codeUser = code;
             comment.nameUser = name;
             comment.content = request.field("comments");
+            comment.atList = demo::mentionsIn(comment.content);
             comment.timestamp = QDateTime::currentMSecsSinceEpoch();
             postDetailDemoPeer().addComment(request.field("idPost"), comment);
             return reply;

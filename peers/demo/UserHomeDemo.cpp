@@ -7,12 +7,14 @@
 #include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/GradePeer.h"
+#include "peers/UserCenterPeer.h"
 #include "peers/UserHomePeer.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 
@@ -42,10 +44,8 @@ QByteArray homePicture(int width, int height, const QColor& top, const QColor& b
 }
 
 QJsonObject homeProfile(const demo::Account& account, int index) {
-    // A demo student's school facts are their record's; an account made on the spot starts with
-    // the first student's school.
-    const demo::Person school = *demo::demoPerson(
-        demo::demoPerson(account.userCode) ? account.userCode : demo::kStudents[0].userCode);
+    // A demo student's school facts are their record's; an account made on the spot has none yet.
+    const demo::Person school = demo::demoPerson(account.userCode).value_or(demo::Person{});
     return QJsonObject{
         {"nameUser", QString::fromUtf8(account.nickname)},
         {"nameSchool", school.school},
@@ -119,11 +119,34 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
             profile.insert(QLatin1String(key), 0);
         profile.insert("usercertifyinfo", QString());
         profile.insert("introduction", QString());
-        profile.insert("codeSex", 1);
+        // Its school and sex are its own to give (the profile editor): none yet.
+        for (const char* key : {"nameSchool", "nameDepartment", "codeDepartment", "schoolYear"})
+            profile.insert(QLatin1String(key), QString());
+        profile.insert("codeSex", 0);
         homePeer().setProfile(code, profile);
         homePeer().setBackground(code, "/fs/home/demo-bg.png");
     });
     peer.install(peers.http, demo::callerCode);
+    // The home's counts are the lengths of the lists they open, as the user centre answers them.
+    DemoModule::whenAllInstalled([server = &peers.http] {
+        const QString path = QString::fromLatin1(UserHomePeer::kIndex);
+        const HttpTestServer::Handler before = server->handlerFor("GET", path);
+        if (!before) return;
+        server->handle("GET", path, [before](const HttpTestServer::Request& request) {
+            HttpTestServer::Reply reply = before(request);
+            QJsonObject root = QJsonDocument::fromJson(reply.body).object();
+            QJsonObject envelope = root.value("json").toObject();
+            const QString me = demo::callerCode(request);
+            if (reply.status != 200 || envelope.value("state").toInt() != 1 || me.isEmpty()) return reply;
+            QJsonObject data = envelope.value("data").toObject();
+            const QJsonObject counts = userCenterDemoPeer().countsOf(me);
+            for (auto it = counts.begin(); it != counts.end(); ++it) data.insert(it.key(), it.value());
+            envelope.insert("data", data);
+            root.insert("json", envelope);
+            reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+            return reply;
+        });
+    });
 
     static GradePeer grade;
     grade.install(peers.http);

@@ -113,6 +113,72 @@ TEST(DemoPeople, EveryModuleGivesAPersonTheSameNameAndSex) {
     EXPECT_EQ(sexOf(ask(manager, "GET", "/sid/userCenterService/vid/index", "10002").toObject()), 2);
 }
 
+// Whoever one list hands out is known to the others: a person found by a search, a demo student
+// and the feedback account each have the same name in the search, the chat's look-up, their page
+// and an @ of a comment (where a page or a search is theirs at all).
+TEST(DemoPeople, APersonOfOneListIsKnownToEveryOther) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    struct Person {
+        const char* code;
+        const char* name;
+        bool hasPage;  // a page and a place in the search
+    };
+    const Person people[] = {{"40002", "马佳琪", true}, {"10002", "小红", true}, {"101", "意见反馈", false}};
+    for (const Person& person : people) {
+        SCOPED_TRACE(person.code);
+        const QString code = QString::fromLatin1(person.code), name = QString::fromUtf8(person.name);
+        const QJsonObject chat = ask(manager, "POST", "/sid/findPersonService/vid/userInfo", "10001",
+                                     QUrlQuery{{"codeUser", code}})
+                                     .toObject();
+        EXPECT_EQ(chat.value("nameUser").toString(), name) << "the chat's look-up";
+        if (!person.hasPage) continue;
+        const QJsonObject page = ask(manager, "POST", "/sid/userDetailService/vid/getUserInfo4New", "10001",
+                                     QUrlQuery{{"codeUser", code}})
+                                     .toObject();
+        EXPECT_EQ(page.value("nameUser").toString(), name) << "the user page";
+        const QJsonArray found =
+            ask(manager, "POST", "/sid/findPersonService/vid/findPerson", "10001", QUrlQuery{{"key", name}})
+                .toObject()
+                .value("list")
+                .toArray();
+        EXPECT_FALSE(rowOf(found, code).isEmpty()) << "the search";
+    }
+}
+
+// An account made on the spot has a home of its own: no other person's school, department, year
+// or sex, and counts of nothing yet.
+TEST(DemoPeople, ANewAccountsHomeIsItsOwn) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    struct Forget {
+        ~Forget() { peers::demo::forgetCreatedAccounts(); }
+    } forget;
+    peers::demo::CreatedAccount made;
+    made.idsNo = "mail:home@school.edu";
+    made.userCode = peers::demo::nextCreatedUserCode(10201);
+    made.chatKey = "chat-home";
+    made.mail = "home@school.edu";
+    made.nickname = "新来的";
+    ASSERT_TRUE(peers::demo::addCreatedAccount(made));
+    QNetworkAccessManager manager;
+    const QJsonObject home =
+        ask(manager, "GET", "/sid/userCenterService/vid/index", QByteArray::fromStdString(made.userCode))
+            .toObject();
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_EQ(home.value("nameUser").toString(), QStringLiteral("新来的"));
+    for (const char* key : {"nameSchool", "nameDepartment", "schoolYear"})
+        EXPECT_EQ(home.value(key).toString(), QString()) << key;
+    EXPECT_EQ(sexOf(home), 0);
+    for (const char* key : {"postCount", "fanCount", "attentionCount", "favoriteCount", "activityCount"})
+        EXPECT_EQ(home.value(key).toVariant().toInt(), 0) << key;
+}
+
 TEST(DemoPeople, CircleMembersHaveTheirOwnNamesEverywhere) {
     if (!tourPeers()) GTEST_SKIP() << "the chat server (prosody) cannot run here";
     QNetworkAccessManager manager;

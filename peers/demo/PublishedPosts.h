@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace peers {
+class PostDetailPeer;
+}  // namespace peers
+
+namespace peers::demo {
+
+// The post details of the demo peers: every post a list hands out opens here.
+PostDetailPeer& postDetailDemoPeer();
+
+// A post the composers took while the peers run: the lists show it as this feed item (its
+// pictures' addresses complete), newest first.
+struct PublishedPost {
+    QString id;
+    QString author;    // user code
+    QString circleId;  // "" none
+    qint64 timestamp = 0;
+    QJsonObject item;
+};
+void publishPost(const PublishedPost& post);
+// The posts taken so far that keep holds for, newest first.
+QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep = {});
+
+// The people a text mentions ("@" and a name of a demo person or an account made on the spot), as
+// user dictionaries ("codeUser", "nameUser", "codeSex"), each once, in the order of the text.
+QJsonArray mentionsIn(const QString& text);
+
+}  // namespace peers::demo

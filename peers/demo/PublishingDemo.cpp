@@ -1,0 +1,290 @@
+// What the composers send stays: an uploaded picture or voice note is kept and served under
+// "/fs/published/", a plain or vote post the composers' endpoints accept becomes a post with its
+// pictures, vote, place, circle and mentions. Its detail opens like any other; the circle tab's
+// recent posts, its circle's page (and the older list of a live event's 互动) and its author's post
+// list show it first (PublishedPosts.h).
+#include "demo/CircleTabData.h"
+#include "demo/DemoAccounts.h"
+#include "demo/DemoModule.h"
+#include "demo/PublishedPosts.h"
+#include "demo/UserCenterDemo.h"
+#include "peers/PostComposerPeer.h"
+#include "peers/PostDetailPeer.h"
+#include "peers/UserCenterPeer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMap>
+#include <QMutex>
+
+#include <algorithm>
+
+namespace peers::demo {
+
+namespace {
+
+struct Published {
+    QMutex lock;
+    QList<PublishedPost> posts;    // oldest first
+    QMap<QString, QString> files;  // file id -> path on the server ("/fs/published/f1.jpg")
+    int next = 1;
+};
+
+Published& published() {
+    static Published s;
+    return s;
+}
+
+constexpr char kPublishedFiles[] = "/fs/published/";
+
+QString extensionFor(const QByteArray& contentType, const QByteArray& fileName) {
+    const int dot = fileName.lastIndexOf('.');
+    if (dot >= 0 && fileName.size() - dot <= 5) return QString::fromLatin1(fileName.mid(dot)).toLower();
+    if (contentType.contains("png")) return QStringLiteral(".png");
+    if (contentType.contains("jpeg") || contentType.contains("jpg")) return QStringLiteral(".jpg");
+    return QStringLiteral(".bin");
+}
+
+// The file ids an accepted upload answered, in the order of its non-empty parts.
+QStringList answeredFileIds(const HttpTestServer::Reply& reply) {
+    const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object().value("json").toObject();
+    QStringList ids;
+    if (envelope.value("state").toInt() != 1) return ids;
+    for (const QJsonValue& file : envelope.value("data").toArray())
+        ids.append(file.toObject().value("fileId").toString());
+    return ids;
+}
+
+bool accepted(const HttpTestServer::Reply& reply) {
+    return reply.status == 200 &&
+           QJsonDocument::fromJson(reply.body).object().value("json").toObject().value("state").toInt() == 1;
+}
+
+// The post a composer's accepted request describes.
+void publish(const HttpTestServer::Request& request, const QString& author, const QString& base, bool vote) {
+    const std::optional<UserCenterPeer::Person> person = userCenterDemoPeer().personOf(author);
+    const QString name = person ? person->name : author;
+    const int sex = person ? person->sex : 1;
+    const QString icon = person && !person->avatarPath.isEmpty() ? base + person->avatarPath : QString();
+    const std::optional<Person> record = demoPerson(author);
+    const QString title = request.field("title");
+    const QString content = request.field("content");
+    const QString circleId = request.field("idCircle");
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+
+    QString id;
+    QJsonArray posters;
+    QString audio;
+    {
+        Published& s = published();
+        QMutexLocker locker(&s.lock);
+        id = QStringLiteral("np%1").arg(s.next++);
+        for (const QString& file : request.field("posters").split(',', Qt::SkipEmptyParts)) {
+            const QString path = s.files.value(file.trimmed());
+            if (path.isEmpty()) continue;
+            posters.append(QJsonObject{
+                {"posterMinURI", base + path}, {"posterMidURI", base + path}, {"posterMaxURI", base + path}});
+        }
+        audio = s.files.value(request.field("audio"));
+    }
+    const QJsonArray mentions = mentionsIn(title + QLatin1Char(' ') + content);
+    QList<std::pair<QString, QString>> options;
+    for (const QJsonValue& text : QJsonDocument::fromJson(request.field("voteItem").toUtf8()).array())
+        options.append({QString::number(options.size() + 1), text.toString()});
+
+    // The detail.
+    PostDetailPeer::Post post;
+    post.fields = QJsonObject{{"codeCreator", author},
+                              {"nameCreator", name},
+                              {"codeSex", sex},
+                              {"grade", record ? record->gradeText() : QString()},
+                              {"nameDepartment", record ? record->department : QString()},
+                              {"timestamp", now},
+                              {"source", "Android客户端"},
+                              {"typePost", 1},
+                              {"titlePost", title},
+                              {"contentPost", content},
+                              {"atList", mentions}};
+    if (!icon.isEmpty()) post.fields["iconCreator"] = icon;
+    if (!audio.isEmpty()) post.fields["audioPost"] = base + audio;
+    const QString place = request.field("nameLocation");
+    if (!place.isEmpty()) post.fields["nameLocation"] = place;
+    if (!request.field("longitude").isEmpty()) {
+        post.fields["longitude"] = request.field("longitude").toDouble();
+        post.fields["latitude"] = request.field("latitude").toDouble();
+    }
+    if (!circleId.isEmpty()) {
+        post.circleId = circleId;
+        post.fields["nameCircle"] = circleName(circleId);
+        post.members = {author};
+    }
+    post.posters = posters;
+    if (vote) {
+        post.voteType = request.field("voteType") == QLatin1String("1") ? 1 : 2;
+        post.voteOptions = options;
+    }
+    postDetailDemoPeer().addPost(id, post);
+
+    // The lists' item.
+    QJsonObject item{{"feedType", vote ? 106 : 107},
+                     {"timestamp", now},
+                     {"timeLastspeak", now},
+                     {"codeUser", author},
+                     {"nameUser", name},
+                     {"codeCreator", author},
+                     {"nameCreator", name},
+                     {"codeSex", sex},
+                     {"nameSchool", record ? record->school : QString()},
+                     {"nameDepartment", record ? record->department : QString()},
+                     {"source", "Android客户端"},
+                     {"idPost", id},
+                     {"titlePost", title},
+                     {"contentPost", content},
+                     {"countComments", 0},
+                     {"atList", mentions}};
+    if (!icon.isEmpty()) {
+        item["iconUser"] = icon;
+        item["iconCreator"] = icon;
+    }
+    if (!circleId.isEmpty()) {
+        item["idCircle"] = circleId;
+        item["nameCircle"] = circleName(circleId);
+    }
+    if (!posters.isEmpty()) {
+        item["posterMinURI"] = posters.first().toObject().value("posterMinURI");
+        item["posterNum"] = int(posters.size());
+    }
+    if (!place.isEmpty()) item["nameLocation"] = place;
+    if (!audio.isEmpty()) item["audioPost"] = base + audio;
+    if (vote) {
+        QJsonArray list;
+        for (const auto& [option, text] : options)
+            list.append(
+                QJsonObject{{"idVoteItem", option}, {"voteItem", text}, {"votePercent", 0}, {"voteNum", 0}});
+        item["voteList"] = list;
+        item["idVote"] = QString();
+        item["joinNum"] = 0;
+        item["joinList"] = QJsonArray();
+    }
+    publishPost({id, author, circleId, now, item});
+
+    // The author's own list.
+    UserCenterPeer::Post own{id, author, title, content, now, vote ? 106 : 107, {}};
+    for (const QString& key :
+         {QStringLiteral("idCircle"), QStringLiteral("nameCircle"), QStringLiteral("posterMinURI"),
+          QStringLiteral("posterNum"), QStringLiteral("nameLocation"), QStringLiteral("voteList"),
+          QStringLiteral("atList"), QStringLiteral("audioPost")})
+        if (item.contains(key)) own.extra.insert(key, item.value(key));
+    userCenterDemoPeer().addPost(own);
+}
+
+const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
+    const QString folder = peers.dataFolder + kPublishedFiles;
+    QDir().mkpath(folder);
+    peers.http.serveFiles(QString::fromLatin1(kPublishedFiles), folder);
+
+    DemoModule::whenAllInstalled([server = &peers.http, folder] {
+        // Uploads: the bytes of every part the composers' endpoint gave a file id.
+        const QString upload = QString::fromLatin1(PostComposerPeer::kUpload);
+        const HttpTestServer::Handler taking = server->handlerFor("POST", upload);
+        server->handle("POST", upload, [taking, folder](const HttpTestServer::Request& request) {
+            if (!taking) return HttpTestServer::Reply::notFound();
+            const HttpTestServer::Reply reply = taking(request);
+            const QStringList ids = answeredFileIds(reply);
+            qsizetype next = 0;
+            for (const HttpTestServer::Part& part : request.parts) {
+                if (part.data.isEmpty() || next >= ids.size()) continue;
+                const QString id = ids.at(next++);
+                if (id.isEmpty()) continue;
+                const QString file = id + extensionFor(part.contentType, part.fileName);
+                QFile out(folder + file);
+                if (!out.open(QIODevice::WriteOnly) || out.write(part.data) != part.data.size()) continue;
+                Published& s = published();
+                QMutexLocker locker(&s.lock);
+                s.files.insert(id, QString::fromLatin1(kPublishedFiles) + file);
+            }
+            return reply;
+        });
+        // The older list of a circle's posts (a live event's 互动): the circle's published posts
+        // first on its first page.
+        const QString older = kCircleService + QStringLiteral("/getCirclePostList");
+        if (const HttpTestServer::Handler listing = server->handlerFor("POST", older))
+            server->handle("POST", older, [listing](const HttpTestServer::Request& request) {
+                HttpTestServer::Reply reply = listing(request);
+                const QString circle = request.field("idCircle");
+                if (!accepted(reply) || request.queryItem("page").toInt() != 0) return reply;
+                const QList<PublishedPost> posts =
+                    publishedPosts([&](const PublishedPost& p) { return p.circleId == circle; });
+                if (posts.isEmpty()) return reply;
+                QJsonObject root = QJsonDocument::fromJson(reply.body).object();
+                QJsonObject envelope = root.value("json").toObject();
+                QJsonObject data = envelope.value("data").toObject();
+                QJsonArray list;
+                for (const PublishedPost& post : posts) {
+                    QJsonObject item = post.item;
+                    item["feedType"] = 107;
+                    list.append(item);
+                }
+                for (const QJsonValue& item : data.value("list").toArray()) list.append(item);
+                data.insert("list", list);
+                envelope.insert("data", data);
+                root.insert("json", envelope);
+                reply.body = QJsonDocument(root).toJson(QJsonDocument::Compact);
+                return reply;
+            });
+        // Posts: kept once the composers' endpoint accepted them from a signed-in author.
+        for (const char* path : {PostComposerPeer::kPost, PostComposerPeer::kVotePost}) {
+            const bool vote = QByteArray(path) == PostComposerPeer::kVotePost;
+            const HttpTestServer::Handler taking = server->handlerFor("POST", QString::fromLatin1(path));
+            server->handle("POST", QString::fromLatin1(path),
+                           [taking, vote, server](const HttpTestServer::Request& request) {
+                               const HttpTestServer::Reply reply =
+                                   taking ? taking(request) : HttpTestServer::Reply::envelope(1, 1);
+                               const QString author = callerCode(request);
+                               if (accepted(reply) && !author.isEmpty())
+                                   publish(request, author, server->baseUrl(), vote);
+                               return reply;
+                           });
+        }
+    });
+});
+
+}  // namespace
+
+void publishPost(const PublishedPost& post) {
+    Published& s = published();
+    QMutexLocker locker(&s.lock);
+    s.posts.append(post);
+}
+
+QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost&)>& keep) {
+    Published& s = published();
+    QMutexLocker locker(&s.lock);
+    QList<PublishedPost> out;
+    for (auto it = s.posts.crbegin(); it != s.posts.crend(); ++it)
+        if (!keep || keep(*it)) out.append(*it);
+    return out;
+}
+
+QJsonArray mentionsIn(const QString& text) {
+    const QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();
+    QJsonArray found;
+    QStringList codes;
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;
+         at = text.indexOf(QLatin1Char('@'), at + 1)) {
+        // The longest name the text goes on with; the first person of that name.
+        const UserCenterPeer::Person* best = nullptr;
+        for (const UserCenterPeer::Person& person : people)
+            if (!person.name.isEmpty() && text.mid(at + 1, person.name.size()) == person.name &&
+                (!best || person.name.size() > best->name.size()))
+                best = &person;
+        if (!best || codes.contains(best->code)) continue;
+        codes.append(best->code);
+        found.append(QJsonObject{{"codeUser", best->code}, {"nameUser", best->name}, {"codeSex", best->sex}});
+    }
+    return found;
+}
+
+}  // namespace peers::demo

@@ -1,0 +1,75 @@
+// Every person is the same person on every screen: one found by a search has a page, is followed
+// and written to; the demo students are found by their names.
+#include "support/TourFixture.h"
+
+#include "kit/GXSearchBar.h"
+#include "people/GXUserDetailsViewController.h"
+#include "platform/Button.h"
+#include "platform/TextField.h"
+#include "userrows/CellUserHome.h"
+
+using testing_support::TourTest;
+
+class PeopleRecordTour : public TourTest {
+protected:
+    // The search of 找人 for a name.
+    void search(const QString& name) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("找人"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "FriendSearch3Controller"; }))
+            << driver().describe().toStdString();
+        ASSERT_TRUE(driver().tap(QStringLiteral("请输入昵称搜索"))) << driver().describe().toStdString();
+        ASSERT_TRUE(driver().type(name));
+        auto* bar = driver().find<GXSearchBar>();
+        ASSERT_TRUE(bar) << driver().describe().toStdString();
+        bar->txfield()->returnForTesting();
+    }
+    GXUserDetailsViewController* page() {
+        return qobject_cast<GXUserDetailsViewController*>(driver().screen());
+    }
+};
+
+// A person found by name: the row opens their page, which follows and opens the chat with them.
+TEST_F(PeopleRecordTour, FoundByASearchThenThePageThenFollowThenChat) {
+    const QString name = QStringLiteral("马佳琪");
+    search(name);
+    if (HasFatalFailure()) return;
+    // The row under the field, on the person's department.
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("外国语学院"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("外国语学院")));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return page()->headerCell() != nullptr; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().find(name)) << driver().describe().toStdString();
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
+        << driver().toasts().join(' ').toStdString();
+
+    pf::Button* follow = page()->headerCell()->btnFollowing();
+    ASSERT_EQ(follow->title(), QStringLiteral("关注"));
+    driver().tap(follow);
+    EXPECT_TRUE(driver().waitFor([&] { return follow->title() == QStringLiteral("取消关注"); }))
+        << driver().describe().toStdString();
+
+    driver().tap(page()->headerCell()->btnChat());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "ChatingViewController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(name)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("请在此输入内容"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().type(QStringLiteral("你好，在找人里看到你")));
+    ASSERT_TRUE(driver().tap(QStringLiteral("发送"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("你好，在找人里看到你"), true))
+        << driver().describe().toStdString();
+}
+
+// The demo students are people of the campus like the others: a search by name finds them and
+// their page opens.
+TEST_F(PeopleRecordTour, ADemoStudentIsFoundByName) {
+    search(QStringLiteral("小红"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("外国语学院"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(QStringLiteral("外国语学院")));
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
+        << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("外国语学院"), true))
+        << driver().describe().toStdString();
+}
