@@ -189,8 +189,22 @@ bool execText(QSqlDatabase db, int* failure, const QString& statement) {
 }  // namespace
 
 GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
+    // Damage SQLite itself would pass over in silence: the file is set aside before it is opened.
+    if (const auto seen = damageBeforeOpening(); seen != Damage::None) {
+        const bool logOnly = seen == Damage::Log;
+        const QString aside = setAsideFiles(logOnly);
+        if (!aside.isEmpty()) {
+            qCWarning(lcChatStore) << "the chat store at" << path
+                                   << (logOnly ? "has a damaged log header; the file and its log were kept as"
+                                               : "is shorter than its header says; it was kept as")
+                                   << aside;
+            _recreated = true;
+            report(ChatStoreProblem::SetAside);
+        }
+    }
     if (openAt(path)) {
         _persistent = true;
+        afterOpening();
         return;
     }
     QSqlDatabase::database(_connection, false).close();
@@ -198,33 +212,33 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
         // Busy, full, read-only or failing now: the file and its history stay for a later run.
         qCWarning(lcChatStore) << "the chat store at" << path << "cannot be used now (SQLite result"
                                << _openFailure << ") - chat history of this run is kept in memory only";
+        report(problemOf(_openFailure, _openedVersion));
     } else {
         // Not a database we can use: it is set aside, never deleted, and an empty store takes its
         // place.
-        const QString aside =
-            QStringLiteral("%1.unreadable-%2").arg(path).arg(pf::Clock::shared().wallTime());
-        QFile::remove(path + QStringLiteral("-shm"));
-        const bool moved = QFile::rename(path, aside) &&
-                           (!QFile::exists(path + QStringLiteral("-wal")) ||
-                            QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")));
-        if (moved) {
+        const QString aside = setAsideFiles(false);
+        if (!aside.isEmpty()) {
             qCWarning(lcChatStore) << "the chat store at" << path << "could not be read; it was kept as"
                                    << aside;
             _recreated = true;
             _openFailure = 0;
+            report(ChatStoreProblem::SetAside);
             if (openAt(path)) {
                 _persistent = true;
+                afterOpening();
                 return;
             }
         }
         qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
                                << "- chat history of this run is kept in memory only";
+        report(ChatStoreProblem::Unreadable);
     }
     QSqlDatabase::database(_connection, false).close();
     openAt(QStringLiteral(":memory:"));
 }
 
 GXChatStore::~GXChatStore() {
+    pf::Clock::shared().cancelTarget(this);
     save();
     _afterBatch.clear();  // nobody is told of a store that goes
     commitBatch();
@@ -501,7 +515,8 @@ bool GXChatStore::commitBatch() {
 }
 
 bool GXChatStore::canWrite() {
-    if (_transactionDepth > 0) return false;
+    // A damaged file takes nothing more: it is set aside first.
+    if (_transactionDepth > 0 || _damaged) return false;
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
     const int version = query.value(0).toInt();
@@ -616,21 +631,25 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
     return c;
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::selectChatters(const QString& tail,
+                                                                           const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
     writeHeld();
     QSqlQuery& query =
         prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
     bindAll(query, values);
-    if (!exec(query, "fetching conversations")) return found;
+    if (!query.exec() && readFailed(query, "fetching conversations")) return std::nullopt;
     while (query.next()) found.append(rowToChatter(query));
+    // A step that fails part way (a damaged page) ends the rows as the last one would.
+    if (query.lastError().isValid() && readFailed(query, "fetching conversations")) return std::nullopt;
     query.finish();
     return found;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partner, const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_id = ? AND f_receiverId = ? ORDER BY z_id"),
-                          {partner, owner});
+                          {partner, owner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
@@ -658,20 +677,21 @@ void GXChatStore::rememberSaved(Chatter& c, bool inserted) {
     }
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::conversationList(const QString& owner) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::loadConversationList(const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_receiverId = ? AND f_id <> ? "
                                          "ORDER BY f_msgTime IS NULL, f_msgTime DESC, z_id DESC"),
                           {owner, QString::fromLatin1(Chatter::kRoomRelay)});
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::chattersById(const QString& partner) {
-    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner});
+    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::chatterByRow(qint64 rowId) {
     if (auto live = liveChatter(rowId)) return live;
     const auto rows = selectChatters(QStringLiteral("WHERE z_id = ?"), {rowId});
-    return rows.isEmpty() ? nullptr : rows.first();
+    return !rows || rows->isEmpty() ? nullptr : rows->first();
 }
 
 std::shared_ptr<Chatter> GXChatStore::newChatter() {
@@ -914,7 +934,8 @@ std::optional<ChatMsg> GXChatStore::message(qint64 rowId) {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE z_id = ?").arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(rowId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a message")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     return readMessage(query);
 }
 
@@ -927,11 +948,12 @@ std::optional<ChatMsg> GXChatStore::messageByStanzaId(const QString& stanzaId, c
             .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(stanzaId));
     query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a message")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     return readMessage(query);
 }
 
-QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
+std::optional<QList<ChatMsg>> GXChatStore::loadPrivateHistory(const Chatter& chatter) {
     QList<ChatMsg> found;
     if (chatter.rowId == 0) return found;
     QSqlQuery query(database());
@@ -939,12 +961,13 @@ QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
                                  "ORDER BY m_recvTime, z_id")
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a conversation")) return found;
+    if (!query.exec() && readFailed(query, "fetching a conversation")) return std::nullopt;
     while (query.next()) found.append(readMessage(query));
+    if (query.lastError().isValid() && readFailed(query, "fetching a conversation")) return std::nullopt;
     return found;
 }
 
-QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
+std::optional<QList<ChatMsg>> GXChatStore::loadRoomHistory(const QString& circleId) {
     QList<ChatMsg> found;
     QSqlQuery query(database());
     query.prepare(
@@ -952,8 +975,9 @@ QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
             "SELECT %1 FROM ChatMsg WHERE m_circleId = ? AND m_circleId <> '' ORDER BY m_recvTime, z_id")
             .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(circleId));
-    if (!exec(query, "fetching a room")) return found;
+    if (!query.exec() && readFailed(query, "fetching a room")) return std::nullopt;
     while (query.next()) found.append(readMessage(query));
+    if (query.lastError().isValid() && readFailed(query, "fetching a room")) return std::nullopt;
     return found;
 }
 
@@ -999,7 +1023,7 @@ QList<ChatMsg> GXChatStore::unsentMessages(const QString& senderId) {
                                  "ORDER BY m_recvTime, z_id")
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching unsent messages")) return found;
+    if (!query.exec() && readFailed(query, "fetching unsent messages")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
 }
@@ -1012,7 +1036,7 @@ QList<ChatMsg> GXChatStore::messagesInState(const QString& senderId, int state) 
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(senderId));
     query.addBindValue(state);
-    if (!exec(query, "fetching messages by state")) return found;
+    if (!query.exec() && readFailed(query, "fetching messages by state")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
 }
@@ -1039,7 +1063,8 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
         QStringLiteral("SELECT z_id, l_msgType, l_msgContent, l_msgTime, l_recvTime, l_senderId "
                        "FROM Chatter WHERE z_id = ? AND l_present"));
     query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a summary") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a summary")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     LatterstMsg summary;
     summary.rowId = query.value(0).toLongLong();
     summary.m_msgType = query.value(1).toString();

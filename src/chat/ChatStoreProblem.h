@@ -1,0 +1,21 @@
+#pragma once
+
+// What keeps the chat store from keeping the student's chat as it should. The shell tells the
+// student each kind in words of its own (and only a full disk is cured by logging in again once
+// there is room: the server keeps what could not be stored).
+enum class ChatStoreProblem {
+    None,
+    // A write found the disk full.
+    DiskFull,
+    // The file was damaged: it was set aside, untouched, and an empty store took its place.
+    SetAside,
+    // Another process holds the file: this run keeps its chat in memory.
+    HeldElsewhere,
+    // The file cannot be read or written (permissions, input/output errors).
+    Unreadable,
+    // A file of an older version waits for room on the disk to be upgraded.
+    UpgradeWaitingForSpace,
+};
+
+// What a chat screen shows when it could not read the stored messages or conversations.
+inline constexpr char kChatHistoryUnreadText[] = "聊天记录读取失败，请稍后再试";
