@@ -84,7 +84,11 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening() const {
 }
 
 QString GXChatStore::setAsideFiles(bool keepFile) {
-    const QString aside = QStringLiteral("%1.unreadable-%2").arg(_path).arg(pf::Clock::shared().wallTime());
+    // A name no file set aside before has (two may go in the same millisecond).
+    const QString stem = QStringLiteral("%1.unreadable-%2").arg(_path).arg(pf::Clock::shared().wallTime());
+    QString aside = stem;
+    for (int n = 1; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
+        aside = QStringLiteral("%1-%2").arg(stem).arg(n);
     QFile::remove(_path + QStringLiteral("-shm"));
     const bool fileMoved = keepFile ? QFile::copy(_path, aside) : QFile::rename(_path, aside);
     if (!fileMoved) return {};

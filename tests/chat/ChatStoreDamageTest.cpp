@@ -149,7 +149,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
             EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
             clock.advance(GXChatStore::kWholeCheckDelayMs);
-            ASSERT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
             EXPECT_EQ(store.problem(), ChatStoreProblem::SetAside);
             EXPECT_TRUE(store.wasRecreated());
             EXPECT_TRUE(store.isPersistent());
@@ -170,7 +170,8 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         }
         // The damaged file is kept as it was, with its log.
         const QStringList kept = aside();
-        ASSERT_EQ(kept.size(), c.logKept ? 2 : 1);
+        EXPECT_EQ(kept.size(), c.logKept ? 2 : 1);
+        if (kept.size() != (c.logKept ? 2 : 1)) continue;
         EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
         if (c.logKept) EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
     }

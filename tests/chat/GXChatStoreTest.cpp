@@ -631,6 +631,7 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
         GXChatStore store(path());  // waits for the lock as long as SQLite's busy timeout, then gives up
         EXPECT_FALSE(store.isPersistent());
         EXPECT_FALSE(store.wasRecreated());
+        EXPECT_EQ(store.problem(), ChatStoreProblem::HeldElsewhere);
     }
     ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
     holder.close();
