@@ -238,7 +238,6 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
 }
 
 GXChatStore::~GXChatStore() {
-    pf::Clock::shared().cancelTarget(this);
     save();
     _afterBatch.clear();  // nobody is told of a store that goes
     commitBatch();
@@ -251,6 +250,8 @@ GXChatStore::~GXChatStore() {
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(_connection);
+    // The last commits above set the idle checkpoint again.
+    pf::Clock::shared().cancelTarget(this);
 }
 
 QSqlDatabase GXChatStore::database() const { return QSqlDatabase::database(_connection, false); }

@@ -3,6 +3,7 @@
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
+#include "platform/Clock.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -234,6 +236,16 @@ TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
     EXPECT_GT(QFileInfo(log()).size(), 0);
     EXPECT_TRUE(store.checkpoint());
     EXPECT_EQ(QFileInfo(log()).size(), 0);
+
+    // A store that goes leaves nothing on the clock, though its last save commits.
+    auto going = std::make_unique<GXChatStore>(dir.path() + "/going.sqlite");
+    const void* address = going.get();
+    auto pending = going->newChatter();
+    pending->f_id = "u2";
+    pending->f_receiverId = "me";
+    going.reset();
+    EXPECT_EQ(pending->rowId, 1);
+    EXPECT_EQ(pf::Clock::shared().pendingCount(address), 0);
 }
 
 }  // namespace
