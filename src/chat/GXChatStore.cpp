@@ -153,12 +153,6 @@ ChatMsg readMessage(const QSqlQuery& q) {
     return m;
 }
 
-bool exec(QSqlQuery& query, const char* what) {
-    if (query.exec()) return true;
-    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
-    return false;
-}
-
 // SQLite's result code of a failed call (0 when there is none).
 int resultCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
 
@@ -505,7 +499,10 @@ bool GXChatStore::commitBatch() {
     if (written) {
         QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
         committed = commit.exec();
-        if (!committed) qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+        if (!committed) {
+            qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+            noteFailure(resultCode(commit.lastError()));
+        }
     }
     if (!committed) {
         database().rollback();

@@ -202,6 +202,8 @@ private:
     void idleCheckpointDue();
     // Whether the failure of a read says the file is damaged.
     bool readFailed(const QSqlQuery& query, const char* what);
+    // Runs a prepared statement; a failure is logged and noted (noteFailure()).
+    bool exec(QSqlQuery& query, const char* what);
     bool prepareSchema();
     bool upgradeFrom(int version);
     std::shared_ptr<Chatter> rowToChatter(const class QSqlQuery& query);
@@ -242,7 +244,9 @@ private:
     ChatStoreProblem _problem = ChatStoreProblem::None;
     std::function<void(ChatStoreProblem)> _problemHandler;
     bool _problemUntold = false;
-    bool _damaged = false;        // damage found; the file is set aside from the event loop
+    bool _damaged = false;
+    int _lastFailure = 0;  // SQLite's result code of the last failed statement (0: none yet)        // damage
+                           // found; the file is set aside from the event loop
     quint64 _logWrites = 0;       // commits into the log since the store opened
     quint64 _checkpointSeen = 0;  // _logWrites when the idle checkpoint was last due
     bool _checkpointDue = false;

@@ -210,6 +210,13 @@ bool GXChatStore::checkWhole() {
     return false;
 }
 
+bool GXChatStore::exec(QSqlQuery& query, const char* what) {
+    if (query.exec()) return true;
+    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
+    noteFailure(resultCodeOf(query.lastError()));
+    return false;
+}
+
 bool GXChatStore::readFailed(const QSqlQuery& query, const char* what) {
     qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
     noteFailure(resultCodeOf(query.lastError()));
@@ -217,6 +224,7 @@ bool GXChatStore::readFailed(const QSqlQuery& query, const char* what) {
 }
 
 void GXChatStore::noteFailure(int code) {
+    if (code != SQLITE_OK) _lastFailure = code;
     if (!isDamage(code & 0xff) || _damaged || !_persistent) return;
     qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged; it is set aside";
     _damaged = true;
@@ -289,7 +297,10 @@ void GXChatStore::setAsideNow() {
 
 ChatStoreProblem GXChatStore::diagnoseWrite() {
     if (_damaged) return ChatStoreProblem::SetAside;
-    if (!_persistent || _transactionDepth > 0) return _problem;
+    if (!_persistent) return _problem;
+    // Inside a batch or transaction the file cannot be probed: the last failure names the kind.
+    if (_transactionDepth > 0)
+        return _lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None;
     QSqlQuery query(database());
     int code = SQLITE_OK;
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {

@@ -215,6 +215,30 @@ TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
     EXPECT_EQ(conversation.messages().size(), 1);
 }
 
+// A write that meets damage fails, takes nothing more, and the file is set aside from the event
+// loop; the new file takes the message.
+TEST_F(ChatStoreDamageTest, AWriteThatMeetsDamageSetsTheFileAside) {
+    closedStore(300);
+    overwritePageOf("m299-");
+    GXChatStore store(path());
+    QList<ChatStoreProblem> told;
+    store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+    const auto partner = store.conversation("u1", "me");
+    ASSERT_TRUE(partner);
+    ChatMsg m;
+    m.chatter = partner->rowId;
+    m.m_msgType = "1";
+    m.m_msgContent = "new";
+    EXPECT_FALSE(store.insertMessage(m));
+    EXPECT_FALSE(store.canWrite());
+    clock.advance(0);
+    EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+    EXPECT_EQ(aside().size(), 1);
+    ASSERT_TRUE(store.save());
+    m.chatter = partner->rowId;
+    EXPECT_TRUE(store.insertMessage(m));
+}
+
 // The log holds only what came since the store was last idle: written into the file once no
 // change came for a while, and when the store closes.
 TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
