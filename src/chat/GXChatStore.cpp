@@ -154,12 +154,6 @@ ChatMsg readMessage(const QSqlQuery& q) {
     return m;
 }
 
-bool exec(QSqlQuery& query, const char* what) {
-    if (query.exec()) return true;
-    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
-    return false;
-}
-
 // SQLite's result code of a failed call (0 when there is none).
 int resultCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
 
@@ -222,42 +216,62 @@ bool dropMessageSequence(QSqlDatabase db, int* failure) {
 }  // namespace
 
 GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
-    if (openAt(path)) {
+    if (!openFile()) openRefusingMemory();
+}
+
+bool GXChatStore::openFile() {
+    // Damage SQLite itself would pass over in silence: the file is set aside before it is opened.
+    if (const auto seen = damageBeforeOpening(); seen != Damage::None) {
+        const bool logOnly = seen == Damage::Log;
+        const QString aside = setAsideFiles(logOnly);
+        if (!aside.isEmpty()) {
+            qCWarning(lcChatStore) << "the chat store at" << _path
+                                   << (logOnly ? "has a damaged log header; the file and its log were kept as"
+                                               : "is shorter than its header says; it was kept as")
+                                   << aside;
+            _recreated = true;
+            report(ChatStoreProblem::SetAside);
+        }
+    }
+    _openFailure = 0;
+    if (openAt(_path)) {
         _persistent = true;
-        return;
+        afterOpening();
+        return true;
     }
     QSqlDatabase::database(_connection, false).close();
     if (isPassing(_openFailure)) {
         // Busy, full, read-only or failing now: the file and its history stay for a later run.
-        qCWarning(lcChatStore) << "the chat store at" << path << "cannot be used now (SQLite result"
+        qCWarning(lcChatStore) << "the chat store at" << _path << "cannot be used now (SQLite result"
                                << _openFailure << ") - nothing is stored until it can be";
-    } else {
-        // Not a database we can use: it is set aside, never deleted, and an empty store takes its
-        // place.
-        const QString aside =
-            QStringLiteral("%1.unreadable-%2").arg(path).arg(pf::Clock::shared().wallTime());
-        QFile::remove(path + QStringLiteral("-shm"));
-        const bool moved = QFile::rename(path, aside) &&
-                           (!QFile::exists(path + QStringLiteral("-wal")) ||
-                            QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")));
-        if (moved) {
-            qCWarning(lcChatStore) << "the chat store at" << path << "could not be read; it was kept as"
-                                   << aside;
-            _recreated = true;
-            _openFailure = 0;
-            if (openAt(path)) {
-                _persistent = true;
-                return;
-            }
-        }
-        qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
-                               << "- nothing is stored until it can be";
+        // Asked again from the clock: the same problem is told once.
+        if (const ChatStoreProblem problem = problemOf(_openFailure, _openedVersion); problem != _problem)
+            report(problem);
+        return false;
     }
-    QSqlDatabase::database(_connection, false).close();
-    openRefusingMemory();
+    // Not a database we can use: it is set aside, never deleted, and an empty store takes its place.
+    const QString aside = setAsideFiles(false);
+    if (!aside.isEmpty()) {
+        qCWarning(lcChatStore) << "the chat store at" << _path << "could not be read; it was kept as"
+                               << aside;
+        _recreated = true;
+        _openFailure = 0;
+        report(ChatStoreProblem::SetAside);
+        if (openAt(_path)) {
+            _persistent = true;
+            afterOpening();
+            return true;
+        }
+        QSqlDatabase::database(_connection, false).close();
+    }
+    qCWarning(lcChatStore) << "the chat store cannot be opened at" << _path
+                           << "- nothing is stored until it can be";
+    if (_problem != ChatStoreProblem::Unreadable) report(ChatStoreProblem::Unreadable);
+    return false;
 }
 
 void GXChatStore::openRefusingMemory() {
+    _persistent = false;
     openAt(QStringLiteral(":memory:"));
     // Readers find it empty; a write fails as on a file that cannot be written.
     QSqlQuery(database()).exec(QStringLiteral("PRAGMA query_only = 1"));
@@ -271,15 +285,16 @@ bool GXChatStore::reopenFile() {
     _lastRows.clear();
     QSqlDatabase db = database();
     db.close();
-    _openFailure = 0;
     // Asked from the chat session's clock on the main thread: a file another process holds is not
     // waited for.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-    const bool opened = openAt(_path);
+    const bool opened = openFile();
     db.setConnectOptions();
     if (opened) {
         qCInfo(lcChatStore) << "the chat store at" << _path << "is used again";
-        _persistent = true;
+        // Nothing keeps it from its file now (a damaged one set aside on the way was told).
+        if (_problem != ChatStoreProblem::SetAside) _problem = ChatStoreProblem::None;
+        _problemUntold = false;
         return true;
     }
     db.close();
@@ -300,6 +315,8 @@ GXChatStore::~GXChatStore() {
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(_connection);
+    // The last commits above set the idle checkpoint again.
+    pf::Clock::shared().cancelTarget(this);
 }
 
 QSqlDatabase GXChatStore::database() const { return QSqlDatabase::database(_connection, false); }
@@ -580,7 +597,10 @@ bool GXChatStore::commitBatch() {
     if (written) {
         QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
         committed = commit.exec();
-        if (!committed) qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+        if (!committed) {
+            qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+            noteFailure(resultCode(commit.lastError()));
+        }
     }
     if (committed) {
         _touched.clear();
@@ -594,7 +614,8 @@ bool GXChatStore::commitBatch() {
 }
 
 bool GXChatStore::canWrite() {
-    if (_transactionDepth > 0) return false;
+    // A damaged file takes nothing more: it is set aside first.
+    if (_transactionDepth > 0 || _damaged) return false;
     if (!_persistent && !reopenFile()) return false;
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
@@ -756,21 +777,25 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
     return c;
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::selectChatters(const QString& tail,
+                                                                           const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
     writeHeld();
     QSqlQuery& query =
         prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
     bindAll(query, values);
-    if (!exec(query, "fetching conversations")) return found;
+    if (!query.exec() && readFailed(query, "fetching conversations")) return std::nullopt;
     while (query.next()) found.append(rowToChatter(query));
+    // A step that fails part way (a damaged page) ends the rows as the last one would.
+    if (query.lastError().isValid() && readFailed(query, "fetching conversations")) return std::nullopt;
     query.finish();
     return found;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partner, const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_id = ? AND f_receiverId = ? ORDER BY z_id"),
-                          {partner, owner});
+                          {partner, owner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
@@ -798,20 +823,21 @@ void GXChatStore::rememberSaved(Chatter& c, bool inserted) {
     }
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::conversationList(const QString& owner) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::loadConversationList(const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_receiverId = ? AND f_id <> ? "
                                          "ORDER BY f_msgTime IS NULL, f_msgTime DESC, z_id DESC"),
                           {owner, QString::fromLatin1(Chatter::kRoomRelay)});
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::chattersById(const QString& partner) {
-    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner});
+    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::chatterByRow(qint64 rowId) {
     if (auto live = liveChatter(rowId)) return live;
     const auto rows = selectChatters(QStringLiteral("WHERE z_id = ?"), {rowId});
-    return rows.isEmpty() ? nullptr : rows.first();
+    return !rows || rows->isEmpty() ? nullptr : rows->first();
 }
 
 std::shared_ptr<Chatter> GXChatStore::newChatter() {
@@ -1082,7 +1108,8 @@ std::optional<ChatMsg> GXChatStore::message(qint64 rowId) {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE z_id = ?").arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(rowId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a message")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     return readMessage(query);
 }
 
@@ -1095,11 +1122,12 @@ std::optional<ChatMsg> GXChatStore::messageByStanzaId(const QString& stanzaId, c
             .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(stanzaId));
     query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a message")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     return readMessage(query);
 }
 
-QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
+std::optional<QList<ChatMsg>> GXChatStore::loadPrivateHistory(const Chatter& chatter) {
     QList<ChatMsg> found;
     if (chatter.rowId == 0) return found;
     QSqlQuery query(database());
@@ -1107,12 +1135,13 @@ QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
                                  "ORDER BY m_recvTime, z_id")
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a conversation")) return found;
+    if (!query.exec() && readFailed(query, "fetching a conversation")) return std::nullopt;
     while (query.next()) found.append(readMessage(query));
+    if (query.lastError().isValid() && readFailed(query, "fetching a conversation")) return std::nullopt;
     return found;
 }
 
-QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
+std::optional<QList<ChatMsg>> GXChatStore::loadRoomHistory(const QString& circleId) {
     QList<ChatMsg> found;
     QSqlQuery query(database());
     query.prepare(
@@ -1120,8 +1149,9 @@ QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
             "SELECT %1 FROM ChatMsg WHERE m_circleId = ? AND m_circleId <> '' ORDER BY m_recvTime, z_id")
             .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(circleId));
-    if (!exec(query, "fetching a room")) return found;
+    if (!query.exec() && readFailed(query, "fetching a room")) return std::nullopt;
     while (query.next()) found.append(readMessage(query));
+    if (query.lastError().isValid() && readFailed(query, "fetching a room")) return std::nullopt;
     return found;
 }
 
@@ -1167,7 +1197,7 @@ QList<ChatMsg> GXChatStore::unsentMessages(const QString& senderId) {
                                  "ORDER BY m_recvTime, z_id")
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching unsent messages")) return found;
+    if (!query.exec() && readFailed(query, "fetching unsent messages")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
 }
@@ -1180,7 +1210,7 @@ QList<ChatMsg> GXChatStore::messagesInState(const QString& senderId, int state) 
                       .arg(QLatin1String(kMsgColumns)));
     query.addBindValue(nonNull(senderId));
     query.addBindValue(state);
-    if (!exec(query, "fetching messages by state")) return found;
+    if (!query.exec() && readFailed(query, "fetching messages by state")) return found;
     while (query.next()) found.append(readMessage(query));
     return found;
 }
@@ -1207,7 +1237,8 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
         QStringLiteral("SELECT z_id, l_msgType, l_msgContent, l_msgTime, l_recvTime, l_senderId "
                        "FROM Chatter WHERE z_id = ? AND l_present"));
     query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a summary") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a summary")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     LatterstMsg summary;
     summary.rowId = query.value(0).toLongLong();
     summary.m_msgType = query.value(1).toString();
