@@ -5,6 +5,7 @@
 #include "app/GXTabBarDelegate.h"
 #include "app/SplashDelegate.h"
 #include "campus/GradeDelegate.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/GXChatSession.h"
 #include "headlines/GXShortCutView.h"
 #include "kit/GXAppContext.h"
@@ -162,6 +163,11 @@ public:
     void handleNoticeBody(const QVariantMap& body) override;
     void chatSessionReplaced() override;
     void chatMessagesNotSaved() override;
+    // What the student reads of a problem of the chat store (persistent: whether the store still
+    // keeps its chat on disk); empty for none.
+    static QString chatStoreProblemText(ChatStoreProblem problem, bool persistent);
+    // Tells the student of a problem of the chat store; a store made anew reloads the messages tab.
+    void chatStoreProblem(ChatStoreProblem problem);
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);

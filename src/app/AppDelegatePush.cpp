@@ -112,7 +112,11 @@ void AppDelegate::willResignActive(pf::Application*) {
     if (_chatStore) _chatStore->save();
 }
 
-void AppDelegate::didEnterBackground(pf::Application*) { disconnect(); }
+void AppDelegate::didEnterBackground(pf::Application*) {
+    disconnect();
+    // A program in the background may be ended without a word.
+    if (_chatStore) _chatStore->checkpoint();
+}
 
 void AppDelegate::willEnterForeground(pf::Application*) { resetBadge(); }
 
@@ -122,7 +126,11 @@ void AppDelegate::didBecomeActive(pf::Application*) {
     if (FriendViewController* friends = friendController()) friends->appDidBecomeActive();
 }
 
-void AppDelegate::willTerminate(pf::Application*) { saveContext(); }
+void AppDelegate::willTerminate(pf::Application*) {
+    saveContext();
+    // The log is written into the file at the end: a damaged log then loses nothing.
+    if (_chatStore) _chatStore->checkpoint();
+}
 
 bool AppDelegate::openURL(pf::Application*, const QUrl& url, const QString&) {
     _openurl = url.toString();
@@ -135,6 +143,8 @@ GXChatStore* AppDelegate::managedObjectContext() {
         QDir().mkpath(applicationDocumentsDirectory());
         _chatStore = std::make_unique<GXChatStore>(applicationDocumentsDirectory() + QLatin1Char('/') +
                                                    QLatin1String(GXChatStore::kFileName));
+        // The student hears once of each problem the store finds by itself.
+        _chatStore->setProblemHandler([this](ChatStoreProblem problem) { chatStoreProblem(problem); });
         // The partner look-ups of the database manager read and write this store.
         DatabaseManager::setChatStore(_chatStore.get());
         publishChatServices();
@@ -203,8 +213,41 @@ void AppDelegate::chatSessionReplaced() {
 }
 
 void AppDelegate::chatMessagesNotSaved() {
-    // The server keeps the messages and sends them again once they can be stored.
-    GXTipView::showWithTitle(QStringLiteral("手机存储空间不足，新消息暂时无法保存"));
+    // The server keeps the messages and sends them again once they can be stored; why they were
+    // not is asked of the store. A damaged store is set aside and told by the store itself.
+    const ChatStoreProblem problem = _chatStore ? _chatStore->diagnoseWrite() : ChatStoreProblem::None;
+    if (problem == ChatStoreProblem::SetAside) return;
+    GXTipView::showWithTitle(problem == ChatStoreProblem::None
+                                 ? QStringLiteral("新消息暂时无法保存，稍后将重新接收")
+                                 : chatStoreProblemText(problem, _chatStore->isPersistent()));
+}
+
+QString AppDelegate::chatStoreProblemText(ChatStoreProblem problem, bool persistent) {
+    switch (problem) {
+        case ChatStoreProblem::None:
+            return {};
+        case ChatStoreProblem::DiskFull:
+            return QStringLiteral("手机存储空间不足，新消息暂时无法保存");
+        case ChatStoreProblem::UpgradeWaitingForSpace:
+            return QStringLiteral("手机存储空间不足，聊天记录升级完成前新消息暂时无法保存");
+        case ChatStoreProblem::SetAside:
+            return QStringLiteral("聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中");
+        case ChatStoreProblem::HeldElsewhere:
+            return QStringLiteral("聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收");
+        case ChatStoreProblem::Unreadable:
+            return persistent ? QStringLiteral("聊天记录读写失败，新消息暂时无法保存")
+                              : QStringLiteral("聊天记录无法读取，新消息暂时无法保存，稍后将重新接收");
+    }
+    return {};
+}
+
+void AppDelegate::chatStoreProblem(ChatStoreProblem problem) {
+    const QString text = chatStoreProblemText(problem, _chatStore && _chatStore->isPersistent());
+    if (!text.isEmpty()) GXTipView::showWithTitle(text);
+    // The messages tab lists what the new store holds.
+    if (problem == ChatStoreProblem::SetAside) {
+        if (FriendViewController* friends = friendController()) friends->getSectionData();
+    }
 }
 
 void AppDelegate::disconnect() {

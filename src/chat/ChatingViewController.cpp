@@ -2,6 +2,7 @@
 
 #include "chat/AudioCell.h"
 #include "chat/ChatMetrics.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/GXChatInbox.h"
 #include "chat/GXChatMediaSender.h"
 #include "chat/GXChatOutbox.h"
@@ -141,6 +142,7 @@ void ChatingViewController::viewDidLoad() {
     _conversation =
         std::make_unique<GXChatConversation>(services.store, _user, GXChatServices::currentUser());
     if (_conversation->load()) downloadHistoryFromServer();
+    if (_conversation->loadFailed()) GXTipView::showWithTitle(QString::fromUtf8(kChatHistoryUnreadText));
     _table->reloadData();
     if (services.inbox) {
         connect(services.inbox, &GXChatInbox::transferMsg, this,

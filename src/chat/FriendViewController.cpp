@@ -1,6 +1,7 @@
 #include "chat/FriendViewController.h"
 
 #include "chat/ChatMetrics.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/ChatingViewController.h"
 #include "chat/FriendCell.h"
 #include "chat/GXChatInbox.h"
@@ -160,9 +161,20 @@ QString FriendViewController::badgeFor(int unreadTotal, bool newFriendFeed, bool
 }
 
 void FriendViewController::getSectionData() {
-    _currentChat.clear();
-    if (!_manageContext) return;
-    _currentChat = _manageContext->conversationList(currentUser());
+    if (!_manageContext) {
+        _currentChat.clear();
+        return;
+    }
+    auto read = _manageContext->loadConversationList(currentUser());
+    // A list that could not be read is said so once, and the list shown stays as it was.
+    if (!read) {
+        if (!std::exchange(_listUnread, true))
+            GXTipView::showWithTitle(QString::fromUtf8(kChatHistoryUnreadText));
+        if (_table) _table->reloadData();
+        return;
+    }
+    _listUnread = false;
+    _currentChat = std::move(*read);
     rearrange(_currentChat, _manageContext);
     if (_table) _table->reloadData();
 }

@@ -119,6 +119,7 @@ private:
     GXChatStore* _manageContext = nullptr;
     GXChatInbox* _inbox = nullptr;
     QList<std::shared_ptr<Chatter>> _currentChat;
+    bool _listUnread = false;  // the last read of the list failed (and the student was told)
     QString _currentChaterId;
     QVariantMap _dynamic;
     bool _hasNewFriendFeed = false;

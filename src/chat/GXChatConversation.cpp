@@ -20,8 +20,16 @@ bool GXChatConversation::isFeedback() const {
 bool GXChatConversation::load() {
     _allMsg.clear();
     _restData.clear();
+    _loadFailed = false;
     if (!_store || !_partner) return false;
-    const QList<ChatMsg> stored = _partner->rowId ? _store->privateHistory(*_partner) : QList<ChatMsg>();
+    std::optional<QList<ChatMsg>> read = QList<ChatMsg>();
+    if (_partner->rowId) read = _store->loadPrivateHistory(*_partner);
+    // An unread history is no empty one: nothing is downloaded into a store that failed.
+    if (!read) {
+        _loadFailed = true;
+        return false;
+    }
+    const QList<ChatMsg>& stored = *read;
     if (stored.isEmpty()) return _partner->f_hasClearHistory != QLatin1String("1") && !isSystem();
     const qsizetype kept = std::max<qsizetype>(0, stored.size() - kFirstPage);
     _restData = stored.mid(0, kept);
@@ -137,7 +145,11 @@ void GXChatConversation::deleteMedia(const ChatMsg& message) {
 
 void GXChatConversation::clearAll() {
     if (!_store || !_partner) return;
-    const QList<ChatMsg> all = _partner->rowId ? _store->privateHistory(*_partner) : QList<ChatMsg>();
+    std::optional<QList<ChatMsg>> read = QList<ChatMsg>();
+    if (_partner->rowId) read = _store->loadPrivateHistory(*_partner);
+    // What could not be read is not marked cleared.
+    if (!read) return;
+    const QList<ChatMsg>& all = *read;
     _store->transaction([&] {
         for (const ChatMsg& message : all) {
             deleteMedia(message);

@@ -33,6 +33,8 @@ public:
     // Loads the stored private messages; true when the history is to be downloaded instead (none
     // stored, never cleared, not the system conversation).
     bool load();
+    // Whether the last load() could not read the stored history (the screen says so).
+    bool loadFailed() const { return _loadFailed; }
     // Puts every kept-back message in front; returns how many.
     int pullOlder();
     // Stores the downloaded history in its order (the last entry becomes the summary) and shows it.
@@ -70,4 +72,5 @@ private:
     QString _user;
     QList<ChatMsg> _allMsg;
     QList<ChatMsg> _restData;
+    bool _loadFailed = false;
 };

@@ -12,8 +12,14 @@ GXChatRoomMessages::GXChatRoomMessages(GXChatStore* store, QString circleId, QSt
 void GXChatRoomMessages::load() {
     _allMsg.clear();
     _restData.clear();
+    _loadFailed = false;
     if (!_store) return;
-    QList<ChatMsg> all = _store->roomHistory(_circleId);
+    std::optional<QList<ChatMsg>> read = _store->loadRoomHistory(_circleId);
+    if (!read) {
+        _loadFailed = true;
+        return;
+    }
+    QList<ChatMsg>& all = *read;
     _store->markRoomRead(_circleId);
     for (ChatMsg& m : all) m.m_flagRead = true;
     const qsizetype split = std::max<qsizetype>(0, all.size() - kPageSize);

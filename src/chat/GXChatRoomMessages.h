@@ -24,6 +24,8 @@ public:
 
     // Every stored message of the room, marked read; the newest 20 are listed, the rest held back.
     void load();
+    // Whether the last load() could not read the stored messages (the screen says so).
+    bool loadFailed() const { return _loadFailed; }
     // Moves up to 20 held-back messages, in order, to the front of the list; returns how many.
     int pullOlder();
     const QList<ChatMsg>& messages() const { return _allMsg; }
@@ -63,5 +65,6 @@ private:
     QString _currentUser;
     QList<ChatMsg> _allMsg;
     QList<ChatMsg> _restData;
+    bool _loadFailed = false;
     std::optional<qint64> _preSendTime;
 };

@@ -1,471 +1,29 @@
+// The chat store's statements, its batches and transactions (and what a rollback sets back in
+// memory), its conversations and their summaries.
 #include "chat/GXChatStore.h"
+#include "chat/GXChatStoreRows.h"
 
-#include "platform/Clock.h"
 #include "services/GXFileManager.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcChatStore, "campus.chat.store")
 
+using namespace chatstore;
+
 namespace {
-
-QString nextConnectionName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("moraq-%1").arg(++counter);
-}
-
-// A conversation's summary (its latest message, for the conversation list) lives in its own row:
-// a new message changes the row's time, count and summary with one write. l_present says whether
-// there is a summary.
-#define CHAT_SUMMARY_COLUMNS                                                         \
-    "l_present INTEGER NOT NULL DEFAULT 0, l_msgType TEXT NOT NULL DEFAULT '', "     \
-    "l_msgContent TEXT NOT NULL DEFAULT '', l_msgTime INTEGER, l_recvTime INTEGER, " \
-    "l_senderId TEXT NOT NULL DEFAULT ''"
-
-// The tables of the current schema. Times are INTEGER milliseconds since 1970.
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS Chatter (z_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "f_id TEXT NOT NULL DEFAULT '', f_receiverId TEXT NOT NULL DEFAULT '', f_name TEXT NOT NULL DEFAULT '', "
-    "f_iconUrl TEXT NOT NULL DEFAULT '', f_gender TEXT NOT NULL DEFAULT '0', f_msgTime INTEGER, "
-    "f_unreadCount INTEGER NOT NULL DEFAULT 0, f_hasClearHistory TEXT NOT NULL DEFAULT '', "
-    "f_certifyURL TEXT NOT NULL DEFAULT '', f_certification INTEGER NOT NULL DEFAULT 0, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, " CHAT_SUMMARY_COLUMNS ")",
-    "CREATE INDEX IF NOT EXISTS Chatter_owner ON Chatter (f_receiverId, f_id)",
-    "CREATE INDEX IF NOT EXISTS Chatter_code ON Chatter (f_id)",
-    // Without AUTOINCREMENT: a stored message writes no id sequence. The store itself keeps an id
-    // from coming back after the newest message was deleted (see insertMessage()).
-    "CREATE TABLE IF NOT EXISTS ChatMsg (z_id INTEGER PRIMARY KEY, "
-    "chatter INTEGER REFERENCES Chatter (z_id) ON DELETE CASCADE, "
-    "sender INTEGER REFERENCES Chatter (z_id) ON DELETE SET NULL, "
-    "m_msgType TEXT NOT NULL DEFAULT '', m_msgContent TEXT NOT NULL DEFAULT '', m_fid TEXT NOT NULL DEFAULT "
-    "'', "
-    "m_msgTime INTEGER NOT NULL DEFAULT 0, m_recvTime INTEGER NOT NULL DEFAULT 0, "
-    "m_senderId TEXT NOT NULL DEFAULT '', m_audioDuration TEXT NOT NULL DEFAULT '', "
-    "m_needUpload INTEGER NOT NULL DEFAULT 0, isHello INTEGER NOT NULL DEFAULT 0, "
-    "m_circleId TEXT NOT NULL DEFAULT '', m_isManager INTEGER NOT NULL DEFAULT 0, "
-    "m_flagRead INTEGER NOT NULL DEFAULT 0, m_productCode TEXT NOT NULL DEFAULT '', "
-    "smType INTEGER NOT NULL DEFAULT 0, smParseType INTEGER NOT NULL DEFAULT 0, "
-    "smTitle TEXT NOT NULL DEFAULT '', smContent TEXT NOT NULL DEFAULT '', smImageurl TEXT NOT NULL DEFAULT "
-    "'', "
-    "smURL TEXT NOT NULL DEFAULT '', smFans INTEGER NOT NULL DEFAULT 0, smMembers INTEGER NOT NULL DEFAULT "
-    "0, "
-    "smPosts INTEGER NOT NULL DEFAULT 0, planeData BLOB, m_stanzaId TEXT NOT NULL DEFAULT '')",
-    // A conversation's messages, and within it a sender's by stanza id: the one index a private
-    // message writes besides its row. A message that arrives twice (a resend, a redelivery after a
-    // cut) is found here and stored once (insertMessage()); a history is sorted as it is read.
-    "DROP INDEX IF EXISTS ChatMsg_conversation",
-    "DROP INDEX IF EXISTS ChatMsg_stanza",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_sender ON ChatMsg (chatter, m_circleId, m_senderId, m_stanzaId)",
-    // Rooms' messages only: a private message (no room) writes no entry here.
-    "DROP INDEX IF EXISTS ChatMsg_room",
-    "CREATE INDEX IF NOT EXISTS ChatMsg_circle ON ChatMsg (m_circleId, m_recvTime, z_id) WHERE m_circleId <> "
-    "''",
-    // What a room's moderators did to a member, by circle: a member muted in one circle is not
-    // muted in another.
-    "CREATE TABLE IF NOT EXISTS RoomMark (circleId TEXT NOT NULL, userId TEXT NOT NULL, "
-    "isShutup INTEGER NOT NULL DEFAULT 0, isBlack INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (circleId, "
-    "userId))",
-};
 
 constexpr char kChatterColumns[] =
     "z_id, f_id, f_receiverId, f_name, f_iconUrl, f_gender, f_msgTime, f_unreadCount, f_hasClearHistory, "
     "f_certifyURL, f_certification, isShutup, isBlack";
 
-constexpr char kMsgColumns[] =
-    "z_id, ifnull(chatter, 0), ifnull(sender, 0), m_msgType, m_msgContent, m_fid, m_msgTime, m_recvTime, "
-    "m_senderId, m_audioDuration, m_needUpload, isHello, m_circleId, m_isManager, m_flagRead, m_productCode, "
-    "smType, smParseType, smTitle, smContent, smImageurl, smURL, smFans, smMembers, smPosts, planeData, "
-    "m_stanzaId";
-
-// The names of messageColumns(), in its order.
-constexpr const char* kInsertedColumns[] = {
-    "chatter",     "sender",     "m_msgType",       "m_msgContent", "m_fid",       "m_msgTime",
-    "m_recvTime",  "m_senderId", "m_audioDuration", "m_needUpload", "isHello",     "m_circleId",
-    "m_isManager", "m_flagRead", "m_productCode",   "smType",       "smParseType", "smTitle",
-    "smContent",   "smImageurl", "smURL",           "smFans",       "smMembers",   "smPosts",
-    "planeData",   "m_stanzaId"};
-
-// The same names, comma-separated.
-QString insertedColumnList() {
-    QStringList names;
-    for (const char* name : kInsertedColumns) names << QLatin1String(name);
-    return names.join(QStringLiteral(", "));
-}
-
-QVariant optionalTime(const std::optional<qint64>& time) {
-    return time ? QVariant::fromValue(*time) : QVariant(QMetaType::fromType<qint64>());
-}
-
-// Text is stored as text, never NULL: a null QString binds as the empty string.
-QVariant nonNull(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString && value.toString().isNull()) return QStringLiteral("");
-    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull()) return QByteArray("");
-    return value;
-}
-
-QVariant rowOrNull(qint64 row) {
-    return row > 0 ? QVariant::fromValue(row) : QVariant(QMetaType::fromType<qint64>());
-}
-
-std::optional<qint64> readTime(const QVariant& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toLongLong();
-}
-
-ChatMsg readMessage(const QSqlQuery& q) {
-    ChatMsg m;
-    int i = 0;
-    m.rowId = q.value(i++).toLongLong();
-    m.chatter = q.value(i++).toLongLong();
-    m.sender = q.value(i++).toLongLong();
-    m.m_msgType = q.value(i++).toString();
-    m.m_msgContent = q.value(i++).toString();
-    m.m_fid = q.value(i++).toString();
-    m.m_msgTime = q.value(i++).toLongLong();
-    m.m_recvTime = q.value(i++).toLongLong();
-    m.m_senderId = q.value(i++).toString();
-    m.m_audioDuration = q.value(i++).toString();
-    m.m_needUpload = q.value(i++).toInt();
-    m.isHello = q.value(i++).toBool();
-    m.m_circleId = q.value(i++).toString();
-    m.m_isManager = q.value(i++).toInt();
-    m.m_flagRead = q.value(i++).toBool();
-    m.m_productCode = q.value(i++).toString();
-    m.smType = q.value(i++).toInt();
-    m.smParseType = q.value(i++).toInt();
-    m.smTitle = q.value(i++).toString();
-    m.smContent = q.value(i++).toString();
-    m.smImageurl = q.value(i++).toString();
-    m.smURL = q.value(i++).toString();
-    m.smFans = q.value(i++).toInt();
-    m.smMembers = q.value(i++).toInt();
-    m.smPosts = q.value(i++).toDouble();
-    m.planeData = q.value(i++).toByteArray();
-    m.m_stanzaId = q.value(i++).toString();
-    return m;
-}
-
-bool exec(QSqlQuery& query, const char* what) {
-    if (query.exec()) return true;
-    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
-    return false;
-}
-
-// SQLite's result code of a failed call (0 when there is none).
-int resultCode(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
-
-// Failures that say nothing about the file itself: it is kept for a later run.
-bool isPassing(int code) {
-    enum {
-        Busy = 5,
-        Locked = 6,
-        NoMemory = 7,
-        ReadOnly = 8,
-        IoError = 10,
-        Full = 13,
-        CantOpen = 14,
-        Protocol = 15
-    };
-    return code == Busy || code == Locked || code == NoMemory || code == ReadOnly || code == IoError ||
-           code == Full || code == CantOpen || code == Protocol;
-}
-
-bool execText(QSqlDatabase db, int* failure, const QString& statement) {
-    QSqlQuery query(db);
-    if (query.exec(statement)) return true;
-    qCWarning(lcChatStore) << "statement failed:" << query.lastError().text();
-    *failure = resultCode(query.lastError());
-    return false;
-}
-
-// The message table of versions 2 to 4 loses its id sequence in place: with or without
-// AUTOINCREMENT a table's rows are stored alike, so only its text in the schema changes (the way
-// SQLite's documentation gives for changes that leave the stored rows as they are), and the
-// upgrade writes a few pages where a copy would need room for the whole history again.
-bool dropMessageSequence(QSqlDatabase db, int* failure) {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next()) {
-        *failure = resultCode(query.lastError());
-        return false;
-    }
-    const qint64 schemaVersion = query.value(0).toLongLong();
-    query.finish();
-    const bool ok =
-        execText(db, failure, QStringLiteral("PRAGMA writable_schema = ON")) &&
-        execText(db, failure,
-                 QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'z_id INTEGER PRIMARY KEY "
-                                "AUTOINCREMENT', 'z_id INTEGER PRIMARY KEY') "
-                                "WHERE type = 'table' AND name = 'ChatMsg'")) &&
-        execText(db, failure, QStringLiteral("PRAGMA schema_version = %1").arg(schemaVersion + 1));
-    execText(db, failure, QStringLiteral("PRAGMA writable_schema = OFF"));
-    if (!ok) return false;
-    // Read back: a table written otherwise than this store writes it is no table to upgrade.
-    if (!query.exec(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ChatMsg'")) ||
-        !query.next() ||
-        query.value(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
-        qCWarning(lcChatStore) << "the message table of the old chat store has an unknown form";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextConnectionName()) {
-    if (openAt(path)) {
-        _persistent = true;
-        return;
-    }
-    QSqlDatabase::database(_connection, false).close();
-    if (isPassing(_openFailure)) {
-        // Busy, full, read-only or failing now: the file and its history stay for a later run.
-        qCWarning(lcChatStore) << "the chat store at" << path << "cannot be used now (SQLite result"
-                               << _openFailure << ") - nothing is stored until it can be";
-    } else {
-        // Not a database we can use: it is set aside, never deleted, and an empty store takes its
-        // place.
-        const QString aside =
-            QStringLiteral("%1.unreadable-%2").arg(path).arg(pf::Clock::shared().wallTime());
-        QFile::remove(path + QStringLiteral("-shm"));
-        const bool moved = QFile::rename(path, aside) &&
-                           (!QFile::exists(path + QStringLiteral("-wal")) ||
-                            QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal")));
-        if (moved) {
-            qCWarning(lcChatStore) << "the chat store at" << path << "could not be read; it was kept as"
-                                   << aside;
-            _recreated = true;
-            _openFailure = 0;
-            if (openAt(path)) {
-                _persistent = true;
-                return;
-            }
-        }
-        qCWarning(lcChatStore) << "the chat store cannot be opened at" << path
-                               << "- nothing is stored until it can be";
-    }
-    QSqlDatabase::database(_connection, false).close();
-    openRefusingMemory();
-}
-
-void GXChatStore::openRefusingMemory() {
-    openAt(QStringLiteral(":memory:"));
-    // Readers find it empty; a write fails as on a file that cannot be written.
-    QSqlQuery(database()).exec(QStringLiteral("PRAGMA query_only = 1"));
-}
-
-bool GXChatStore::reopenFile() {
-    if (_transactionDepth > 0) return false;
-    // The statements were prepared on the store in memory, which holds no row.
-    _statements.reset();
-    _inserts.reset();
-    _lastRows.clear();
-    QSqlDatabase db = database();
-    db.close();
-    _openFailure = 0;
-    // Asked from the chat session's clock on the main thread: a file another process holds is not
-    // waited for.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-    const bool opened = openAt(_path);
-    db.setConnectOptions();
-    if (opened) {
-        qCInfo(lcChatStore) << "the chat store at" << _path << "is used again";
-        _persistent = true;
-        return true;
-    }
-    db.close();
-    openRefusingMemory();
-    return false;
-}
-
-GXChatStore::~GXChatStore() {
-    save();
-    _afterBatch.clear();  // nobody is told of a store that goes
-    commitBatch();
-    _chatters.clear();
-    _unsaved.clear();
-    _statements.reset();
-    _inserts.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(_connection, false);
-        if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(_connection);
-}
-
-QSqlDatabase GXChatStore::database() const { return QSqlDatabase::database(_connection, false); }
-
-bool GXChatStore::openAt(const QString& databaseName) {
-    QSqlDatabase db = QSqlDatabase::contains(_connection) ? QSqlDatabase::database(_connection, false)
-                                                          : QSqlDatabase::addDatabase("QSQLITE", _connection);
-    db.setDatabaseName(databaseName);
-    if (!db.open()) {
-        qCWarning(lcChatStore) << "open failed:" << db.lastError().text();
-        _openFailure = resultCode(db.lastError());
-        return false;
-    }
-    return prepareSchema();
-}
-
-bool GXChatStore::prepareSchema() {
-    QSqlDatabase db = database();
-    QSqlQuery query(db);
-    // The store is this connection's alone (one process per home, one store per process): with the
-    // file locked once, a commit takes no locks of its own. Set before the first read, so no
-    // shared-memory index is made.
-    query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    // A file that is not an SQLite database fails on its first read.
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        qCWarning(lcChatStore) << "not a chat store:" << query.lastError().text();
-        _openFailure = resultCode(query.lastError());
-        return false;
-    }
-    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        _openFailure = resultCode(query.lastError());
-        return false;
-    }
-    _openedVersion = query.value(0).toInt();
-    query.finish();
-    if (_openedVersion > kSchemaVersion) {
-        // Written by a newer build: used as it is, never dropped.
-        qCWarning(lcChatStore) << "chat store of a newer version" << _openedVersion << "used as it is";
-        return true;
-    }
-    if (_openedVersion < kSchemaVersion && !upgradeFrom(_openedVersion)) return false;
-    return true;
-}
-
-// Version 0 without tables is a new file. Version 0 with tables is the first layout (one row per
-// partner, seconds as REAL): its rows are carried over, nothing is dropped before it is copied.
-bool GXChatStore::upgradeFrom(int version) {
-    QSqlDatabase db = database();
-    QSqlQuery probe(db);
-    const bool oldLayout = version < 2 && probe.exec(QStringLiteral("SELECT f_unread FROM Chatter LIMIT 0"));
-    probe.finish();
-    // Versions 2 to 4 kept summaries in a table of their own and gave messages AUTOINCREMENT ids.
-    const bool summaryTable =
-        !oldLayout && version >= 2 && probe.exec(QStringLiteral("SELECT chatter FROM LatterstMsg LIMIT 0"));
-    probe.finish();
-    if (!db.transaction()) {
-        _openFailure = resultCode(db.lastError());
-        return false;
-    }
-    bool ok = true;
-    int* failure = &_openFailure;
-    if (oldLayout) {
-        for (const char* table : {"Chatter", "ChatMsg", "LatterstMsg"}) {
-            ok = ok && execText(db, failure,
-                                QStringLiteral("ALTER TABLE %1 RENAME TO %1_v1").arg(QLatin1String(table)));
-        }
-        // The renamed tables' indexes would clash with the new names.
-        ok = ok && execText(db, failure, QStringLiteral("DROP INDEX IF EXISTS ChatMsg_conversation"));
-    }
-    // Where the message table cannot lose its id sequence in place, its messages move to a table
-    // without one, with their ids (which needs room for a second copy of them).
-    bool copyMessages = false;
-    if (summaryTable) {
-        // The ids the old store's sequence handed out (a deleted newest message's too) stay taken.
-        QSqlQuery sequence(db);
-        if (sequence.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ChatMsg'")) &&
-            sequence.next()) {
-            _deletedMessageRow = sequence.value(0).toLongLong();
-        }
-        sequence.finish();
-        // The old indexes go first; the current ones are made below.
-        for (const char* statement :
-             {"DROP INDEX IF EXISTS ChatMsg_conversation", "DROP INDEX IF EXISTS ChatMsg_circle",
-              "DROP INDEX IF EXISTS ChatMsg_stanza", "DROP INDEX IF EXISTS ChatMsg_room",
-              "DROP INDEX IF EXISTS ChatMsg_sender"}) {
-            ok = ok && execText(db, failure, QString::fromLatin1(statement));
-        }
-        for (const QString& column : QStringLiteral(CHAT_SUMMARY_COLUMNS).split(QStringLiteral(", "))) {
-            ok = ok && execText(db, failure, QStringLiteral("ALTER TABLE Chatter ADD COLUMN %1").arg(column));
-        }
-        if (ok && !dropMessageSequence(db, failure)) {
-            ok = !isPassing(*failure);
-            copyMessages = ok;
-            if (copyMessages) {
-                *failure = 0;
-                ok = execText(db, failure, QStringLiteral("ALTER TABLE ChatMsg RENAME TO ChatMsg_v4"));
-            }
-        }
-    }
-    for (const char* statement : kSchema) ok = ok && execText(db, failure, QString::fromLatin1(statement));
-    if (ok && copyMessages) {
-        const QString columns = QStringLiteral("z_id, ") + insertedColumnList();
-        ok = execText(db, failure,
-                      QStringLiteral("INSERT INTO ChatMsg (%1) SELECT %1 FROM ChatMsg_v4 ORDER BY z_id")
-                          .arg(columns)) &&
-             execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v4"));
-    }
-    if (ok && summaryTable) {
-        ok = execText(db, failure,
-                      QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
-                                     "l_recvTime, l_senderId) = (SELECT 1, m_msgType, m_msgContent, "
-                                     "m_msgTime, m_recvTime, m_senderId FROM LatterstMsg l "
-                                     "WHERE l.chatter = Chatter.z_id) "
-                                     "WHERE z_id IN (SELECT chatter FROM LatterstMsg)")) &&
-             execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg"));
-    }
-    if (ok && oldLayout) {
-        ok =
-            execText(
-                db, failure,
-                QStringLiteral("INSERT INTO Chatter (f_id, f_name, f_iconUrl, f_certifyURL, f_unreadCount) "
-                               "SELECT f_id, ifnull(f_name, ''), ifnull(f_iconUrl, ''), "
-                               "ifnull(f_certifyURL, ''), ifnull(f_unread, 0) FROM Chatter_v1")) &&
-            execText(
-                db, failure,
-                QStringLiteral(
-                    "INSERT INTO ChatMsg (chatter, m_msgType, m_msgContent, m_msgTime, m_recvTime, "
-                    "m_senderId, m_circleId, m_flagRead) "
-                    "SELECT CASE WHEN ifnull(o.m_circleId, '') = '' THEN "
-                    "(SELECT z_id FROM Chatter c WHERE c.f_id = o.m_fid) END, "
-                    "CAST(ifnull(o.m_type, 1) AS TEXT), ifnull(o.m_content, ''), "
-                    "CAST(round(ifnull(o.m_time, 0) * 1000) AS INTEGER), "
-                    "CAST(round(ifnull(o.m_time, 0) * 1000) AS INTEGER), "
-                    "CASE WHEN o.m_outgoing THEN '' ELSE ifnull(o.m_fid, '') END, "
-                    "ifnull(o.m_circleId, ''), ifnull(o.m_flagRead, 0) FROM ChatMsg_v1 o ORDER BY o.m_id")) &&
-            execText(db, failure,
-                     QStringLiteral("UPDATE Chatter SET (l_present, l_msgType, l_msgContent, l_msgTime, "
-                                    "l_recvTime, l_senderId) = (SELECT 1, '1', ifnull(l.l_content, ''), "
-                                    "CAST(round(l.l_time * 1000) AS INTEGER), "
-                                    "CAST(round(l.l_time * 1000) AS INTEGER), l.l_fid "
-                                    "FROM LatterstMsg_v1 l WHERE l.l_fid = Chatter.f_id) "
-                                    "WHERE f_id IN (SELECT l_fid FROM LatterstMsg_v1)")) &&
-            execText(db, failure, QStringLiteral("DROP TABLE ChatMsg_v1")) &&
-            execText(db, failure, QStringLiteral("DROP TABLE LatterstMsg_v1")) &&
-            execText(db, failure, QStringLiteral("DROP TABLE Chatter_v1"));
-    }
-    ok = ok && execText(db, failure, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-    if (!ok) {
-        db.rollback();
-        _deletedMessageRow = 0;
-        qCWarning(lcChatStore) << "upgrading the chat store from version" << version << "failed";
-        return false;
-    }
-    // Committed by a statement of its own: a refused commit keeps SQLite's code (a full disk's is
-    // passing), which the driver's commit drops.
-    QSqlQuery commit(db);
-    if (commit.exec(QStringLiteral("COMMIT"))) return true;
-    qCWarning(lcChatStore) << "committing the upgraded chat store failed:" << commit.lastError().text();
-    _openFailure = resultCode(commit.lastError());
-    db.rollback();
-    _deletedMessageRow = 0;
-    return false;
-}
 
 QSqlQuery& GXChatStore::prepared(const QString& sql) {
     if (!_statements) _statements = std::make_unique<QHash<QString, QSqlQuery>>();
@@ -478,85 +36,6 @@ QSqlQuery& GXChatStore::prepared(const QString& sql) {
     it->finish();
     return *it;
 }
-
-namespace {
-void bindAll(QSqlQuery& query, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) query.bindValue(i, nonNull(values[i]));
-}
-
-// The statements a received message runs name their values ":v0", ":v1", ...: Qt binds a named
-// value with one look-up, where a value by position has its name formatted again each time.
-constexpr int kNamedValues = 32;
-const QString& valueName(int i) {
-    static const QList<QString> names = [] {
-        QList<QString> list;
-        for (int n = 0; n < kNamedValues; ++n) list << QStringLiteral(":v%1").arg(n);
-        return list;
-    }();
-    return names[i];
-}
-
-void bindNamed(QSqlQuery& query, const QVariantList& values) {
-    Q_ASSERT(values.size() <= kNamedValues);
-    for (int i = 0; i < values.size(); ++i) query.bindValue(valueName(i), nonNull(values[i]));
-}
-
-// A message's columns in the order the insert and the update name them.
-QVariantList messageColumns(const ChatMsg& m) {
-    return QVariantList{rowOrNull(m.chatter),
-                        rowOrNull(m.sender),
-                        m.m_msgType,
-                        m.m_msgContent,
-                        m.m_fid,
-                        m.m_msgTime,
-                        m.m_recvTime,
-                        m.m_senderId,
-                        m.m_audioDuration,
-                        m.m_needUpload,
-                        m.isHello,
-                        m.m_circleId,
-                        m.m_isManager,
-                        m.m_flagRead,
-                        m.m_productCode,
-                        m.smType,
-                        m.smParseType,
-                        m.smTitle,
-                        m.smContent,
-                        m.smImageurl,
-                        m.smURL,
-                        m.smFans,
-                        m.smMembers,
-                        m.smPosts,
-                        m.planeData,
-                        m.m_stanzaId};
-}
-
-constexpr int kPlaneDataColumn = 24;
-// The bit of an insert's column set that names the row id.
-constexpr quint32 kNamedRowId = 1u << 31;
-
-// Whether a new row gets the value by the column's default: NULL for the row references, '' for
-// text, 0 for numbers and flags. planeData has no default but NULL and is always named.
-bool atDefault(int column, const QVariant& value) {
-    if (column == kPlaneDataColumn) return false;
-    // Read in place: a null reference or number holds 0.
-    const void* data = value.constData();
-    switch (value.typeId()) {
-        case QMetaType::QString:
-            return static_cast<const QString*>(data)->isEmpty();
-        case QMetaType::Bool:
-            return !*static_cast<const bool*>(data);
-        case QMetaType::Int:
-            return *static_cast<const int*>(data) == 0;
-        case QMetaType::LongLong:
-            return *static_cast<const qlonglong*>(data) == 0;
-        case QMetaType::Double:
-            return *static_cast<const double*>(data) == 0;
-        default:
-            return value.isNull();
-    }
-}
-}  // namespace
 
 bool GXChatStore::beginBatch() {
     if (_batch || _transactionDepth > 0) return false;
@@ -580,7 +59,10 @@ bool GXChatStore::commitBatch() {
     if (written) {
         QSqlQuery& commit = prepared(QStringLiteral("COMMIT"));
         committed = commit.exec();
-        if (!committed) qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+        if (!committed) {
+            qCWarning(lcChatStore) << "committing a batch failed:" << commit.lastError().text();
+            noteFailure(resultCode(commit.lastError()));
+        }
     }
     if (committed) {
         _touched.clear();
@@ -594,7 +76,8 @@ bool GXChatStore::commitBatch() {
 }
 
 bool GXChatStore::canWrite() {
-    if (_transactionDepth > 0) return false;
+    // A damaged file takes nothing more: it is set aside first.
+    if (_transactionDepth > 0 || _damaged) return false;
     if (!_persistent && !reopenFile()) return false;
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return false;
@@ -756,21 +239,25 @@ std::shared_ptr<Chatter> GXChatStore::rowToChatter(const QSqlQuery& q) {
     return c;
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::selectChatters(const QString& tail, const QVariantList& values) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::selectChatters(const QString& tail,
+                                                                           const QVariantList& values) {
     QList<std::shared_ptr<Chatter>> found;
     writeHeld();
     QSqlQuery& query =
         prepared(QStringLiteral("SELECT %1 FROM Chatter %2").arg(QLatin1String(kChatterColumns), tail));
     bindAll(query, values);
-    if (!exec(query, "fetching conversations")) return found;
+    if (!query.exec() && readFailed(query, "fetching conversations")) return std::nullopt;
     while (query.next()) found.append(rowToChatter(query));
+    // A step that fails part way (a damaged page) ends the rows as the last one would.
+    if (query.lastError().isValid() && readFailed(query, "fetching conversations")) return std::nullopt;
     query.finish();
     return found;
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::conversations(const QString& partner, const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_id = ? AND f_receiverId = ? ORDER BY z_id"),
-                          {partner, owner});
+                          {partner, owner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::conversation(const QString& partner, const QString& owner) {
@@ -798,20 +285,21 @@ void GXChatStore::rememberSaved(Chatter& c, bool inserted) {
     }
 }
 
-QList<std::shared_ptr<Chatter>> GXChatStore::conversationList(const QString& owner) {
+std::optional<QList<std::shared_ptr<Chatter>>> GXChatStore::loadConversationList(const QString& owner) {
     return selectChatters(QStringLiteral("WHERE f_receiverId = ? AND f_id <> ? "
                                          "ORDER BY f_msgTime IS NULL, f_msgTime DESC, z_id DESC"),
                           {owner, QString::fromLatin1(Chatter::kRoomRelay)});
 }
 
 QList<std::shared_ptr<Chatter>> GXChatStore::chattersById(const QString& partner) {
-    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner});
+    return selectChatters(QStringLiteral("WHERE f_id = ? ORDER BY z_id"), {partner})
+        .value_or(QList<std::shared_ptr<Chatter>>());
 }
 
 std::shared_ptr<Chatter> GXChatStore::chatterByRow(qint64 rowId) {
     if (auto live = liveChatter(rowId)) return live;
     const auto rows = selectChatters(QStringLiteral("WHERE z_id = ?"), {rowId});
-    return rows.isEmpty() ? nullptr : rows.first();
+    return !rows || rows->isEmpty() ? nullptr : rows->first();
 }
 
 std::shared_ptr<Chatter> GXChatStore::newChatter() {
@@ -956,247 +444,6 @@ int GXChatStore::unreadTotal(const QString& owner) {
     return total;
 }
 
-// --- messages ---
-
-bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate, bool byContent) {
-    if (duplicate) *duplicate = false;
-    const bool stored = storeMessage(m, duplicate, byContent);
-    if (!stored) writeFailed();
-    return stored;
-}
-
-bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
-    // Already stored under the same stanza id for the conversation or room and sender: kept as it
-    // is. (The store is its connection's alone, so nothing comes between this look-up and the
-    // insert.)
-    if (!m.m_stanzaId.isEmpty()) {
-        QSqlQuery& existing =
-            prepared(QStringLiteral("SELECT z_id FROM ChatMsg WHERE chatter IS :v0 AND m_circleId = :v1 "
-                                    "AND m_senderId = :v2 AND m_stanzaId = :v3 LIMIT 1"));
-        bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_stanzaId});
-        if (!exec(existing, "finding a stored message")) return false;
-        if (existing.next()) {
-            m.rowId = existing.value(0).toLongLong();
-            existing.finish();
-            if (duplicate) *duplicate = true;
-            return true;
-        }
-        existing.finish();
-    } else if (byContent) {
-        // The sender's messages without a stanza id in the conversation or room, by the index; the
-        // rest is compared row by row.
-        QSqlQuery& existing = prepared(QStringLiteral(
-            "SELECT z_id FROM ChatMsg WHERE chatter IS :v0 AND m_circleId = :v1 AND m_senderId = :v2 "
-            "AND m_stanzaId = '' AND m_msgTime = :v3 AND m_msgType = :v4 AND m_msgContent = :v5 LIMIT 1"));
-        bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_msgTime,
-                                         m.m_msgType, m.m_msgContent});
-        if (!exec(existing, "finding a stored message")) return false;
-        if (existing.next()) {
-            m.rowId = existing.value(0).toLongLong();
-            existing.finish();
-            if (duplicate) *duplicate = true;
-            return true;
-        }
-        existing.finish();
-    }
-    // A new row names only the columns that do not keep their default (a received text message
-    // sets a third of them): every value bound costs more than the column's default.
-    const QVariantList values = messageColumns(m);
-    Q_ASSERT(values.size() == qsizetype(std::size(kInsertedColumns)));
-    quint32 named = 0;
-    for (int i = 0; i < values.size(); ++i) {
-        if (!atDefault(i, values[i])) named |= 1u << i;
-    }
-    // SQLite gives a new row the newest id plus one. After the newest message was deleted that
-    // would hand its id out again, to a message a screen or a running send may still take for the
-    // deleted one: until the ids have passed every deleted one, the new row names its id.
-    qint64 rowId = 0;
-    if (_deletedMessageRow > 0) {
-        QSqlQuery& newest = prepared(QStringLiteral("SELECT ifnull(max(z_id), 0) FROM ChatMsg"));
-        if (!exec(newest, "finding the newest message") || !newest.next()) return false;
-        if (newest.value(0).toLongLong() < _deletedMessageRow) {
-            rowId = _deletedMessageRow + 1;
-            named |= kNamedRowId;
-        } else {
-            _deletedMessageRow = 0;
-        }
-        newest.finish();
-    }
-    // Prepared once per set of named columns, found by the set itself.
-    if (!_inserts) _inserts = std::make_unique<QHash<quint32, QSqlQuery>>();
-    auto statement = _inserts->find(named);
-    if (statement == _inserts->end()) {
-        QStringList columns;
-        QStringList marks;
-        if (named & kNamedRowId) {
-            marks << valueName(columns.size());
-            columns << QStringLiteral("z_id");
-        }
-        for (int i = 0; i < values.size(); ++i) {
-            if (!(named & (1u << i))) continue;
-            marks << valueName(columns.size());
-            columns << QLatin1String(kInsertedColumns[i]);
-        }
-        QSqlQuery prepared(database());
-        prepared.prepare(QStringLiteral("INSERT INTO ChatMsg (%1) VALUES (%2)")
-                             .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        statement = _inserts->insert(named, prepared);
-    }
-    QSqlQuery& query = *statement;
-    query.finish();
-    int position = 0;
-    if (named & kNamedRowId) query.bindValue(valueName(position++), rowId);
-    for (int i = 0; i < values.size(); ++i) {
-        if (named & (1u << i)) query.bindValue(valueName(position++), nonNull(values[i]));
-    }
-    if (!exec(query, "storing a message")) return false;
-    m.rowId = query.lastInsertId().toLongLong();
-    return true;
-}
-
-bool GXChatStore::updateMessage(const ChatMsg& m) {
-    if (m.rowId == 0) return false;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral(
-        "UPDATE ChatMsg SET chatter = ?, sender = ?, m_msgType = ?, m_msgContent = ?, m_fid = ?, m_msgTime = "
-        "?, "
-        "m_recvTime = ?, m_senderId = ?, m_audioDuration = ?, m_needUpload = ?, isHello = ?, m_circleId = ?, "
-        "m_isManager = ?, m_flagRead = ?, m_productCode = ?, smType = ?, smParseType = ?, smTitle = ?, "
-        "smContent = ?, smImageurl = ?, smURL = ?, smFans = ?, smMembers = ?, smPosts = ?, planeData = ?, "
-        "m_stanzaId = ? WHERE z_id = ?"));
-    QVariantList values = messageColumns(m);
-    values << m.rowId;
-    bindAll(query, values);
-    return exec(query, "updating a message");
-}
-
-bool GXChatStore::setSendState(qint64 rowId, int state) {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("UPDATE ChatMsg SET m_needUpload = ? WHERE z_id = ?"));
-    query.addBindValue(nonNull(state));
-    query.addBindValue(nonNull(rowId));
-    return exec(query, "updating a send state") && query.numRowsAffected() == 1;
-}
-
-std::optional<ChatMsg> GXChatStore::message(qint64 rowId) {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE z_id = ?").arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(rowId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
-    return readMessage(query);
-}
-
-std::optional<ChatMsg> GXChatStore::messageByStanzaId(const QString& stanzaId, const QString& senderId) {
-    if (stanzaId.isEmpty()) return std::nullopt;
-    QSqlQuery query(database());
-    query.prepare(
-        QStringLiteral(
-            "SELECT %1 FROM ChatMsg WHERE m_stanzaId = ? AND m_senderId = ? ORDER BY z_id DESC LIMIT 1")
-            .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(stanzaId));
-    query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching a message") || !query.next()) return std::nullopt;
-    return readMessage(query);
-}
-
-QList<ChatMsg> GXChatStore::privateHistory(const Chatter& chatter) {
-    QList<ChatMsg> found;
-    if (chatter.rowId == 0) return found;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE chatter = ? AND m_circleId = '' "
-                                 "ORDER BY m_recvTime, z_id")
-                      .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a conversation")) return found;
-    while (query.next()) found.append(readMessage(query));
-    return found;
-}
-
-QList<ChatMsg> GXChatStore::roomHistory(const QString& circleId) {
-    QList<ChatMsg> found;
-    QSqlQuery query(database());
-    query.prepare(
-        QStringLiteral(
-            "SELECT %1 FROM ChatMsg WHERE m_circleId = ? AND m_circleId <> '' ORDER BY m_recvTime, z_id")
-            .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(circleId));
-    if (!exec(query, "fetching a room")) return found;
-    while (query.next()) found.append(readMessage(query));
-    return found;
-}
-
-GXChatStore::RoomMark GXChatStore::roomMark(const QString& circleId, const QString& userId) {
-    RoomMark mark;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT isShutup, isBlack FROM RoomMark WHERE circleId = ? AND userId = ?"));
-    query.addBindValue(nonNull(circleId));
-    query.addBindValue(nonNull(userId));
-    if (exec(query, "reading a room mark") && query.next()) {
-        mark.shutup = query.value(0).toBool();
-        mark.black = query.value(1).toBool();
-    }
-    return mark;
-}
-
-bool GXChatStore::setRoomMark(const QString& circleId, const QString& userId, const RoomMark& mark) {
-    if (circleId.isEmpty() || userId.isEmpty()) return false;
-    QSqlQuery query(database());
-    query.prepare(
-        QStringLiteral("INSERT INTO RoomMark (circleId, userId, isShutup, isBlack) VALUES (?, ?, ?, ?) "
-                       "ON CONFLICT (circleId, userId) DO UPDATE SET isShutup = excluded.isShutup, "
-                       "isBlack = excluded.isBlack"));
-    query.addBindValue(circleId);
-    query.addBindValue(userId);
-    query.addBindValue(mark.shutup ? 1 : 0);
-    query.addBindValue(mark.black ? 1 : 0);
-    return exec(query, "writing a room mark");
-}
-
-bool GXChatStore::markRoomRead(const QString& circleId) {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral(
-        "UPDATE ChatMsg SET m_flagRead = 1 WHERE m_circleId = ? AND m_circleId <> '' AND m_flagRead = 0"));
-    query.addBindValue(nonNull(circleId));
-    return exec(query, "marking a room read");
-}
-
-QList<ChatMsg> GXChatStore::unsentMessages(const QString& senderId) {
-    QList<ChatMsg> found;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_senderId = ? AND m_needUpload IN (3, 5, 6) "
-                                 "ORDER BY m_recvTime, z_id")
-                      .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(senderId));
-    if (!exec(query, "fetching unsent messages")) return found;
-    while (query.next()) found.append(readMessage(query));
-    return found;
-}
-
-QList<ChatMsg> GXChatStore::messagesInState(const QString& senderId, int state) {
-    QList<ChatMsg> found;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT %1 FROM ChatMsg WHERE m_senderId = ? AND m_needUpload = ? "
-                                 "ORDER BY m_recvTime, z_id")
-                      .arg(QLatin1String(kMsgColumns)));
-    query.addBindValue(nonNull(senderId));
-    query.addBindValue(state);
-    if (!exec(query, "fetching messages by state")) return found;
-    while (query.next()) found.append(readMessage(query));
-    return found;
-}
-
-bool GXChatStore::deleteMessage(const ChatMsg& m) {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("DELETE FROM ChatMsg WHERE z_id = ?"));
-    query.addBindValue(nonNull(m.rowId));
-    if (!exec(query, "deleting a message")) return false;
-    _deletedMessageRow = std::max(_deletedMessageRow, m.rowId);
-    if (m.m_msgType != QLatin1String("1") && !m.m_msgContent.isEmpty()) {
-        GXFileManager::deleteChatFile(QUrl(m.m_msgContent));
-    }
-    return true;
-}
-
 // --- summaries ---
 
 std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
@@ -1207,7 +454,8 @@ std::optional<LatterstMsg> GXChatStore::latestMessage(const Chatter& chatter) {
         QStringLiteral("SELECT z_id, l_msgType, l_msgContent, l_msgTime, l_recvTime, l_senderId "
                        "FROM Chatter WHERE z_id = ? AND l_present"));
     query.addBindValue(nonNull(chatter.rowId));
-    if (!exec(query, "fetching a summary") || !query.next()) return std::nullopt;
+    if (!query.exec() && readFailed(query, "fetching a summary")) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     LatterstMsg summary;
     summary.rowId = query.value(0).toLongLong();
     summary.m_msgType = query.value(1).toString();

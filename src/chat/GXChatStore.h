@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/ChatMsg.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/Chatter.h"
 #include "chat/LatterstMsg.h"
 #include "services/ChatStoreAccess.h"
@@ -16,19 +17,31 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 // The local chat store: conversations (Chatter), messages (ChatMsg) and the latest message of
 // each conversation (LatterstMsg, kept in the conversation's row) in one SQLite file. Times are
 // kept in milliseconds.
 //
 // The file carries a schema version. An older store is upgraded in place, keeping its history; a
-// newer one is used as it is. Only a file that is not an SQLite database at all (damaged, another
-// format) is deleted and made again empty, so that the application keeps working. When the file
-// cannot be used now (a full disk stops its upgrade, another process holds it, even a new file
-// cannot be made) the store is an empty one in memory that refuses every write, so that nothing
-// counts as kept that is not in the file; canWrite() tries the file again.
+// newer one is used as it is. A damaged file is never written into nor deleted: it is set aside
+// beside the new, empty one (as "<path>.unreadable-<ms since 1970>", with its log) and the
+// student is told once (problemHandler). Damage is looked for where it costs the opening nothing:
+// the opening checks the log's header and the file's length against its own header (a few bytes
+// read); the whole file is checked once the application is idle (kWholeCheckDelayMs after the
+// opening); and a read or write that finds damage sets the file aside at once (from the event
+// loop, once no batch or transaction is open).
+//
+// When the file cannot be used now (a full disk stops its upgrade, another process holds it, even
+// a new file cannot be made) the store is an empty one in memory that refuses every write, so that
+// nothing counts as kept that is not in the file (the chat server keeps the messages); canWrite()
+// tries the file again.
 //
 // A transaction or batch that is rolled back leaves memory as the file is: the conversations it
 // wrote read again as stored, and one it made has no row id any more.
+//
+// The log (write-ahead) is written into the file once no change came for kCheckpointIdleMs, and
+// when the store closes: it holds only the last moments' changes, so a damaged log loses little.
 //
 // One object per conversation row: every look-up of a row already handed out returns the same
 // Chatter. Messages are written at once; conversations by saveChatter() or save().
@@ -55,6 +68,24 @@ public:
     int openedVersion() const { return _openedVersion; }
     QSqlDatabase database() const;
 
+    // What keeps the store from working as it should now (None when nothing does).
+    ChatStoreProblem problem() const { return _problem; }
+    // Told of every problem the store finds by itself (a damaged file set aside, a file held by
+    // another process, unreadable or waiting for room to be upgraded), once each time it finds a
+    // new one (asking the file again and finding the same problem tells nothing); a problem found
+    // before the handler was set is told when it is set.
+    void setProblemHandler(std::function<void(ChatStoreProblem)> handler);
+    // Why a write failed just now: the file's header page is written over itself, and the answer
+    // names the kind (a full disk, a held or unreadable file, damage); None when it writes.
+    ChatStoreProblem diagnoseWrite();
+    // Reads the whole file for damage (SQLite's quick check); false when damage was found, and the
+    // file is then set aside. Runs by itself kWholeCheckDelayMs after the opening.
+    bool checkWhole();
+    // Writes the log into the file and empties it; false inside a batch or transaction.
+    bool checkpoint();
+    static constexpr qint64 kWholeCheckDelayMs = 5000;
+    static constexpr qint64 kCheckpointIdleMs = 2000;
+
     // Changes made through the ChatPartnerRecord setters that have not been saved yet.
     bool hasChanges() const;
     void markChanged() { _changes = true; }
@@ -67,8 +98,12 @@ public:
     // The last of them, or none. Remembered: a message for a conversation looked up lately reads
     // nothing (the store keeps the remembered rows in step with its own writes).
     std::shared_ptr<Chatter> conversation(const QString& partner, const QString& owner);
-    // The owner's conversations but the room relay's, latest activity first (no time last).
-    QList<std::shared_ptr<Chatter>> conversationList(const QString& owner);
+    // The owner's conversations but the room relay's, latest activity first (no time last); none
+    // when the file could not be read.
+    std::optional<QList<std::shared_ptr<Chatter>>> loadConversationList(const QString& owner);
+    QList<std::shared_ptr<Chatter>> conversationList(const QString& owner) {
+        return loadConversationList(owner).value_or(QList<std::shared_ptr<Chatter>>());
+    }
     // Rows of the partner under any owner, oldest first.
     QList<std::shared_ptr<Chatter>> chattersById(const QString& partner);
     std::shared_ptr<Chatter> chatterByRow(qint64 rowId);
@@ -99,10 +134,17 @@ public:
     // The own message sent under the stanza id, or none.
     std::optional<ChatMsg> messageByStanzaId(const QString& stanzaId, const QString& senderId);
     // Messages of the conversation with an empty m_circleId, oldest first (m_recvTime, then the
-    // order they were stored in).
-    QList<ChatMsg> privateHistory(const Chatter& chatter);
-    // The room's messages, oldest first.
-    QList<ChatMsg> roomHistory(const QString& circleId);
+    // order they were stored in); none when the file could not be read (what a screen shows).
+    std::optional<QList<ChatMsg>> loadPrivateHistory(const Chatter& chatter);
+    // The same, a failed read as an empty list (for work that only acts on what it finds).
+    QList<ChatMsg> privateHistory(const Chatter& chatter) {
+        return loadPrivateHistory(chatter).value_or(QList<ChatMsg>());
+    }
+    // The room's messages, oldest first; none when the file could not be read.
+    std::optional<QList<ChatMsg>> loadRoomHistory(const QString& circleId);
+    QList<ChatMsg> roomHistory(const QString& circleId) {
+        return loadRoomHistory(circleId).value_or(QList<ChatMsg>());
+    }
     // Marks the room's messages read.
     bool markRoomRead(const QString& circleId);
     // A room moderator's marks on a member, kept per circle (none: both false).
@@ -153,13 +195,42 @@ private:
     bool openAt(const QString& databaseName);
     // The empty store in memory that refuses every write.
     void openRefusingMemory();
+    // Opens the file (set aside first where it is damaged) and tells a problem that is new; false
+    // when the store cannot be on its file now.
+    bool openFile();
     bool reopenFile();
+    // The cheap look for damage before SQLite opens the file: a log whose header is not SQLite's
+    // (SQLite would ignore the log and every change in it), a file shorter than its header says.
+    enum class Damage { None, Log, Length };
+    Damage damageBeforeOpening() const;
+    // Once the file is open: the log's idle checkpoint and the whole check when idle.
+    void afterOpening();
+    // The kind of problem SQLite's result code names (openedVersion: the file's schema version).
+    static ChatStoreProblem problemOf(int code, int openedVersion = kSchemaVersion);
+    // Moves the file and its log aside (a copy of the file where keepFile); the aside name.
+    QString setAsideFiles(bool keepFile);
+    // Reports a problem found by the store itself, once.
+    void report(ChatStoreProblem problem);
+    // A read or write failed with SQLite's result code: damage sets the file aside (from the
+    // event loop).
+    void noteFailure(int code);
+    // Sets the damaged file aside now and carries on in an empty one: every remembered row and
+    // statement belongs to the old file and goes; rows handed out become new, unsaved ones.
+    void setAsideNow();
+    static int logCommitted(void* store, sqlite3* db, const char* name, int pages);
+    void idleCheckpointDue();
+    // Whether the failure of a read says the file is damaged.
+    bool readFailed(const QSqlQuery& query, const char* what);
+    // Runs a prepared statement; a failure is logged and noted (noteFailure()).
+    bool exec(QSqlQuery& query, const char* what);
     bool prepareSchema();
     bool upgradeFrom(int version);
     std::shared_ptr<Chatter> rowToChatter(const class QSqlQuery& query);
     static void readChatter(const QSqlQuery& query, Chatter& chatter);
     bool storeMessage(ChatMsg& message, bool* duplicate, bool byContent);
-    QList<std::shared_ptr<Chatter>> selectChatters(const QString& where, const QVariantList& values);
+    // None when the file could not be read.
+    std::optional<QList<std::shared_ptr<Chatter>>> selectChatters(const QString& where,
+                                                                  const QVariantList& values);
     std::shared_ptr<Chatter> liveChatter(qint64 rowId);
     void forget(qint64 rowId);
     // Keeps the remembered last rows in step after chatter was written.
@@ -204,6 +275,14 @@ private:
     bool _heldFailed = false;
     bool _persistent = false;
     bool _recreated = false;
+    ChatStoreProblem _problem = ChatStoreProblem::None;
+    std::function<void(ChatStoreProblem)> _problemHandler;
+    bool _problemUntold = false;
+    bool _damaged = false;        // damage found; the file is set aside from the event loop
+    int _lastFailure = 0;         // SQLite's result code of the last failed statement (0: none yet)
+    quint64 _logWrites = 0;       // commits into the log since the store opened
+    quint64 _checkpointSeen = 0;  // _logWrites when the idle checkpoint was last due
+    bool _checkpointDue = false;
     bool _changes = false;
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening

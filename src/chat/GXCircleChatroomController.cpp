@@ -4,6 +4,7 @@
 #include "chat/ChatMetrics.h"
 #include "chat/ChatRoomMetrics.h"
 #include "chat/ChatRoomNoticeCell.h"
+#include "chat/ChatStoreProblem.h"
 #include "chat/GXChatBody.h"
 #include "chat/GXChatMediaSender.h"
 #include "chat/GXChatOutbox.h"
@@ -215,6 +216,7 @@ void GXCircleChatroomController::viewDidAppear(bool animated) {
     GXController::viewDidAppear(animated);
     if (_messages && _messages->messages().isEmpty()) {
         _messages->load();
+        if (_messages->loadFailed()) GXTipView::showWithTitle(QString::fromUtf8(kChatHistoryUnreadText));
         if (_list) _list->table()->reloadData();
         scrollToLast(false);
     }

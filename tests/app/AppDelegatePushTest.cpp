@@ -10,7 +10,11 @@
 #include "platform/NavigationController.h"
 #include "router/GXScreenRegistry.h"
 #include "services/TARVELPush.h"
+#include "support/ScreenToasts.h"
 
+#include "../chat/FullDisk.h"
+
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -250,6 +254,81 @@ TEST_F(AppDelegatePushTest, PartnerLookUpsReadAndWriteTheChatStore) {
     QSqlQuery count(delegate->managedObjectContext()->database());
     ASSERT_TRUE(count.exec("SELECT count(*) FROM Chatter") && count.next());
     EXPECT_EQ(count.value(0).toInt(), 2);
+}
+
+// The student reads what kept the chat store from keeping messages: a damaged store set aside (once,
+// at the opening or when a write met the damage), a full disk, or messages not saved while the
+// store writes again (the server sends them again) - never a full disk that is none.
+TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
+    const QString folder = GXFileManager::documentPath();
+    const QString path = folder + "/" + GXChatStore::kFileName;
+    const QString setAside = "聊天记录文件已损坏，已另存备份，新消息将保存在新的记录中";
+    const QString diskFull = "手机存储空间不足，新消息暂时无法保存";
+    const QString notSavedNow = "新消息暂时无法保存，稍后将重新接收";
+    QDir().mkpath(folder);
+    auto reopen = [&] {
+        application.reset();
+        flush();
+        launch();
+        delegate->managedObjectContext();
+        return testing_support::takeToasts(*delegate->window());
+    };
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    launch();
+    delegate->managedObjectContext();
+    EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
+    delegate->chatMessagesNotSaved();
+    EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{notSavedNow});
+
+    // Damage past the first page that a write met: set aside and told once.
+    {
+        GXChatStore* store = delegate->managedObjectContext();
+        QSqlQuery fill(store->database());
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(fill.exec(QString("INSERT INTO ChatMsg (m_msgContent) VALUES ('%1')")
+                                      .arg(QString(500, QChar('a' + i % 26)))));
+    }
+    EXPECT_TRUE(reopen().isEmpty());
+    application.reset();
+    flush();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(4096 * 5));
+        file.write(QByteArray(4096, char(0xA5)));
+    }
+    EXPECT_TRUE(reopen().isEmpty());  // nothing read it yet
+    delegate->chatMessagesNotSaved();
+    EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
+    EXPECT_EQ(QDir(folder).entryList({QString(GXChatStore::kFileName) + ".unreadable-*"}).size(), 2);
+
+    // A store another instance holds: nothing is kept, and the student reads that the messages come
+    // again.
+    application.reset();
+    flush();
+    {
+        GXChatStore other(path);
+        ASSERT_TRUE(other.isPersistent());
+        EXPECT_EQ(reopen(), QStringList{"聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收"});
+        EXPECT_FALSE(delegate->managedObjectContext()->isPersistent());
+        application.reset();
+        flush();
+    }
+
+    // A full disk.
+    {
+        FullDisk disk(folder);
+        EXPECT_TRUE(reopen().isEmpty());
+        disk.setFull(true);
+        delegate->chatMessagesNotSaved();
+        EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{diskFull});
+        application.reset();
+        flush();
+    }
 }
 
 TEST_F(AppDelegatePushTest, ChatConnectionNeedsANetworkFirst) {

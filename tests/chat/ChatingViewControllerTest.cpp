@@ -29,6 +29,7 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextField.h"
 #include "posts/IMGBigView.h"
+#include "support/ScreenToasts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,6 +96,35 @@ TEST_F(ChatingViewControllerTest, OpeningLoadsTwentyAsksForHistoryOnlyWhenEmptyA
         EXPECT_EQ(chat->table()->numberOfSections(), row.rows);
         EXPECT_EQ(chat->inputBar()->isUserInteractionEnabled(), QString(row.id) != "100");
     }
+}
+
+// A history the store could not read is said so: no empty list, and no download into the store.
+TEST_F(ChatingViewControllerTest, AnUnreadableHistoryIsSaidSoAndNothingIsDownloaded) {
+    auto partner = conversation("u1", 0, 1);
+    for (int i = 0; i < 40; ++i)
+        message(partner, "1", QString("m%1-").arg(i) + QString(300, QChar('x')), 1000 + i, "u1");
+    inbox.reset();
+    store.reset();
+    const QString path = dir.path() + "/moraq.sqlite";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = file.readAll().indexOf("m20-");
+        ASSERT_GT(at, 4096);
+        ASSERT_TRUE(file.seek(at / 4096 * 4096));
+        file.write(QByteArray(4096, char(0xA5)));
+    }
+    store = std::make_unique<GXChatStore>(path);
+    inbox = std::make_unique<GXChatInbox>(store.get());
+    GXChatServices::shared().store = store.get();
+    GXChatServices::shared().inbox = inbox.get();
+    testing_support::takeToasts(*window);
+
+    auto* chat = open(store->conversation("u1", "me"));
+    testing_support::spinUntil([&] { return GXActivity::counter() == 0; }, 500);
+    EXPECT_EQ(testing_support::takeToasts(*window), QStringList{"聊天记录读取失败，请稍后再试"});
+    EXPECT_EQ(server.requestCount(kHistory), 0);
+    EXPECT_EQ(chat->table()->numberOfSections(), 0);
 }
 
 TEST_F(ChatingViewControllerTest, WithoutASessionATextFailsAtOnceAndLeavingCopiesTheSummary) {

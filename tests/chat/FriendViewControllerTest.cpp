@@ -9,9 +9,11 @@
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
 #include "platform/NotificationCenter.h"
+#include "support/ScreenToasts.h"
 
 #include <QFile>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -90,6 +92,38 @@ TEST_F(FriendViewControllerTest, UnreadFirstThenNewestAndTheBadgeIsADot) {
         tab->refreshBadge();
         EXPECT_EQ(item->badgeString(), QString::fromUtf8(row.badge));
     }
+}
+
+// A list the store could not read is said so, once, and the list shown stays as it was.
+TEST_F(FriendViewControllerTest, AnUnreadableListIsSaidSoOnceAndTheShownListStays) {
+    conversation("older", 0, 1000);
+    conversation("newer", 0, 2000);
+    tab->getSectionData();
+    ASSERT_EQ(order(), (QStringList{"newer", "older"}));
+    QSqlQuery root(store->database());
+    ASSERT_TRUE(root.exec("SELECT rootpage FROM sqlite_master WHERE name = 'Chatter'") && root.next());
+    const qint64 page = root.value(0).toLongLong();
+    root = QSqlQuery();
+    tab->setInbox(nullptr);
+    inbox.reset();
+    store.reset();
+    const QString path = dir.path() + "/moraq.sqlite";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * 4096));
+        file.write(QByteArray(4096, char(0xA5)));
+    }
+    store = std::make_unique<GXChatStore>(path);
+    inbox = std::make_unique<GXChatInbox>(store.get());
+    tab->setManageContext(store.get());
+    tab->setInbox(inbox.get());
+    testing_support::takeToasts(*window);
+
+    tab->getSectionData();
+    tab->getSectionData();
+    EXPECT_EQ(testing_support::takeToasts(*window), QStringList{"聊天记录读取失败，请稍后再试"});
+    EXPECT_EQ(order(), (QStringList{"newer", "older"}));
 }
 
 TEST_F(FriendViewControllerTest, DeletingAConversationWaitsForTheServer) {

@@ -693,17 +693,31 @@ TEST_F(GXChatStoreTest, AStoreHeldByAnotherInstanceIsLeftWhereItIs) {
     ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
     {
         GXChatStore store(path());  // waits for the lock as long as SQLite's busy timeout, then gives up
+        QList<ChatStoreProblem> told;
+        store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
         EXPECT_FALSE(store.isPersistent());
         EXPECT_FALSE(store.wasRecreated());
+        EXPECT_EQ(store.problem(), ChatStoreProblem::HeldElsewhere);
         // Asking again whether it writes (the chat session does, from its clock) does not wait for
-        // the other instance.
+        // the other instance, and tells nothing new.
         QElapsedTimer asked;
         asked.start();
         EXPECT_FALSE(store.canWrite());
+        EXPECT_FALSE(store.canWrite());
         EXPECT_LT(asked.elapsed(), 1000);
+        EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::HeldElsewhere});
+        ChatMsg refused;
+        refused.m_msgType = "1";
+        refused.m_msgContent = "while held";
+        EXPECT_FALSE(store.insertMessage(refused));
+        // Once the other instance lets go, the next question finds the file and nothing keeps it.
+        ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
+        holder.close();
+        EXPECT_TRUE(store.canWrite());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.problem(), ChatStoreProblem::None);
+        EXPECT_EQ(told.size(), 1);
     }
-    ASSERT_TRUE(QSqlQuery(holder).exec("COMMIT"));
-    holder.close();
     holder = QSqlDatabase();
     QSqlDatabase::removeDatabase("holder");
     GXChatStore store(path());

@@ -1,0 +1,328 @@
+// The chat store's care of its file: damage looked for at the opening and when idle, a damaged
+// file set aside, the problems told to the shell, and the log written into the file when idle.
+#include "chat/GXChatStore.h"
+
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
+
+namespace {
+
+constexpr int kHeaderBytes = 100;
+constexpr int kLogHeaderBytes = 32;
+constexpr int kFrameHeaderBytes = 24;
+// SQLite's own automatic checkpoint, which the store's commit hook replaces.
+constexpr int kAutoCheckpointPages = 1000;
+
+QByteArray readHead(const QString& path, int bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(bytes);
+}
+
+// The page size of a database header (0 when it is none).
+qint64 pageSizeOf(const QByteArray& header) {
+    if (header.size() < kHeaderBytes || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return 0;
+    const quint16 size = qFromBigEndian<quint16>(header.constData() + 16);
+    return size == 1 ? 65536 : size;
+}
+
+// Whether the log's header is one SQLite wrote: its magic, version and checksum.
+bool logHeaderIsSound(const QByteArray& header) {
+    const quint32 magic = qFromBigEndian<quint32>(header.constData());
+    if ((magic & ~1u) != 0x377f0682u) return false;
+    if (qFromBigEndian<quint32>(header.constData() + 4) != 3007000u) return false;
+    // The checksum of the first 24 bytes, read as 32-bit words in the order the magic names.
+    const bool bigEndian = magic & 1u;
+    auto word = [&](int offset) {
+        return bigEndian ? qFromBigEndian<quint32>(header.constData() + offset)
+                         : qFromLittleEndian<quint32>(header.constData() + offset);
+    };
+    quint32 s0 = 0, s1 = 0;
+    for (int offset = 0; offset < 24; offset += 8) {
+        s0 += word(offset) + s1;
+        s1 += word(offset + 4) + s0;
+    }
+    return s0 == qFromBigEndian<quint32>(header.constData() + 24) &&
+           s1 == qFromBigEndian<quint32>(header.constData() + 28);
+}
+
+bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+int resultCodeOf(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
+
+}  // namespace
+
+GXChatStore::Damage GXChatStore::damageBeforeOpening() const {
+    const QByteArray header = readHead(_path, kHeaderBytes);
+    const qint64 pageSize = pageSizeOf(header);
+    if (pageSize == 0) return Damage::None;  // no file, or none SQLite reads: the opening says
+    // A log with at least one page in it whose header is not SQLite's: SQLite would take the log
+    // for empty and every change in it would be gone without a word.
+    const QString log = _path + QStringLiteral("-wal");
+    const qint64 logSize = QFileInfo(log).size();
+    const bool logHasPages = logSize >= kLogHeaderBytes + kFrameHeaderBytes + pageSize;
+    if (logHasPages && !logHeaderIsSound(readHead(log, kLogHeaderBytes))) return Damage::Log;
+    // The header's page count holds where the change counter and the "valid for" number agree.
+    // A log may hold pages a checkpoint has not written yet: only a file without one is measured.
+    const quint32 counter = qFromBigEndian<quint32>(header.constData() + 24);
+    const quint32 validFor = qFromBigEndian<quint32>(header.constData() + 92);
+    const quint32 pages = qFromBigEndian<quint32>(header.constData() + 28);
+    if (!logHasPages && counter == validFor && pages > 0 && QFileInfo(_path).size() < pages * pageSize)
+        return Damage::Length;
+    return Damage::None;
+}
+
+QString GXChatStore::setAsideFiles(bool keepFile) {
+    // A name no file set aside before has (two may go in the same millisecond).
+    const QString stem = QStringLiteral("%1.unreadable-%2").arg(_path).arg(pf::Clock::shared().wallTime());
+    QString aside = stem;
+    for (int n = 1; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
+        aside = QStringLiteral("%1-%2").arg(stem).arg(n);
+    QFile::remove(_path + QStringLiteral("-shm"));
+    const bool fileMoved = keepFile ? QFile::copy(_path, aside) : QFile::rename(_path, aside);
+    if (!fileMoved) return {};
+    const QString log = _path + QStringLiteral("-wal");
+    if (QFile::exists(log) && !QFile::rename(log, aside + QStringLiteral("-wal"))) {
+        if (!keepFile)
+            QFile::rename(aside, _path);
+        else
+            QFile::remove(aside);
+        return {};
+    }
+    return aside;
+}
+
+ChatStoreProblem GXChatStore::problemOf(int code, int openedVersion) {
+    switch (code & 0xff) {
+        case SQLITE_OK:
+            return ChatStoreProblem::None;
+        case SQLITE_FULL:
+            return openedVersion < kSchemaVersion ? ChatStoreProblem::UpgradeWaitingForSpace
+                                                  : ChatStoreProblem::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ChatStoreProblem::HeldElsewhere;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return ChatStoreProblem::SetAside;
+        default:
+            return ChatStoreProblem::Unreadable;
+    }
+}
+
+void GXChatStore::report(ChatStoreProblem problem) {
+    _problem = problem;
+    if (problem == ChatStoreProblem::None) return;
+    if (!_problemHandler) {
+        _problemUntold = true;
+        return;
+    }
+    _problemUntold = false;
+    _problemHandler(problem);
+}
+
+void GXChatStore::setProblemHandler(std::function<void(ChatStoreProblem)> handler) {
+    _problemHandler = std::move(handler);
+    if (_problemUntold && _problemHandler) report(_problem);
+}
+
+void GXChatStore::afterOpening() {
+    // The log is written into the file by the store when idle, and at SQLite's own limit.
+    const QVariant handle = database().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3* db = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_wal_hook(db, &GXChatStore::logCommitted, this);
+    }
+    _checkpointDue = false;
+    pf::Clock::shared().schedule(
+        kWholeCheckDelayMs, [this] { checkWhole(); }, static_cast<const void*>(this));
+}
+
+int GXChatStore::logCommitted(void* context, sqlite3* db, const char* name, int pages) {
+    if (pages >= kAutoCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    auto* store = static_cast<GXChatStore*>(context);
+    // One count a commit; the idle checkpoint looks at it when it falls due.
+    ++store->_logWrites;
+    if (!store->_checkpointDue) {
+        store->_checkpointDue = true;
+        store->_checkpointSeen = store->_logWrites;
+        pf::Clock::shared().schedule(
+            kCheckpointIdleMs, [store] { store->idleCheckpointDue(); }, static_cast<const void*>(store));
+    }
+    return SQLITE_OK;
+}
+
+void GXChatStore::idleCheckpointDue() {
+    // A store no longer on its file has no log; the next opening sets the checkpoint again.
+    if (!_persistent) {
+        _checkpointDue = false;
+        return;
+    }
+    // Changes came since it was set: the store is not idle yet.
+    if (_logWrites != _checkpointSeen || _transactionDepth > 0 || !checkpoint()) {
+        _checkpointSeen = _logWrites;
+        pf::Clock::shared().schedule(
+            kCheckpointIdleMs, [this] { idleCheckpointDue(); }, static_cast<const void*>(this));
+        return;
+    }
+    _checkpointDue = false;
+}
+
+bool GXChatStore::checkpoint() {
+    if (!_persistent || _transactionDepth > 0) return false;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next()) {
+        qCWarning(lcChatStore) << "writing the log into the chat store failed:" << query.lastError().text();
+        noteFailure(resultCodeOf(query.lastError()));
+        return false;
+    }
+    return query.value(0).toInt() == 0;
+}
+
+bool GXChatStore::checkWhole() {
+    if (!_persistent) return true;
+    if (_transactionDepth > 0) {
+        pf::Clock::shared().schedule(
+            kCheckpointIdleMs, [this] { checkWhole(); }, static_cast<const void*>(this));
+        return true;
+    }
+    QSqlQuery query(database());
+    QString found;
+    if (!query.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+        const int code = resultCodeOf(query.lastError());
+        if (!isDamage(code)) return true;  // not the file's fault: looked at again next time
+        found = query.lastError().text();
+    } else if (query.next() && query.value(0).toString() != QLatin1String("ok")) {
+        found = query.value(0).toString();
+    }
+    if (found.isEmpty()) return true;
+    query.finish();
+    qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged:" << found;
+    _damaged = true;
+    setAsideNow();
+    return false;
+}
+
+bool GXChatStore::exec(QSqlQuery& query, const char* what) {
+    if (query.exec()) return true;
+    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
+    noteFailure(resultCodeOf(query.lastError()));
+    return false;
+}
+
+bool GXChatStore::readFailed(const QSqlQuery& query, const char* what) {
+    qCWarning(lcChatStore) << what << "failed:" << query.lastError().text();
+    noteFailure(resultCodeOf(query.lastError()));
+    return true;
+}
+
+void GXChatStore::noteFailure(int code) {
+    if (code != SQLITE_OK) _lastFailure = code;
+    if (!isDamage(code & 0xff) || _damaged || !_persistent) return;
+    qCWarning(lcChatStore) << "the chat store at" << _path << "is damaged; it is set aside";
+    _damaged = true;
+    // From the event loop: the caller may still hold statements of the file.
+    pf::Clock::shared().schedule(
+        0, [this] { setAsideNow(); }, static_cast<const void*>(this));
+}
+
+void GXChatStore::setAsideNow() {
+    if (!_damaged) return;
+    if (_batch) {
+        afterBatch([this](bool) { setAsideNow(); });
+        return;
+    }
+    if (_transactionDepth > 0) {
+        pf::Clock::shared().schedule(
+            0, [this] { setAsideNow(); }, static_cast<const void*>(this));
+        return;
+    }
+    _damaged = false;
+    // The new file's ids start past the old one's where it still tells them: a screen or a send
+    // that still holds an old id never reaches another row by it.
+    qint64 lastChatter = 0;
+    qint64 lastMessage = 0;
+    {
+        QSqlQuery last(database());
+        if (last.exec(
+                QStringLiteral("SELECT (SELECT max(z_id) FROM Chatter), (SELECT max(z_id) FROM ChatMsg)")) &&
+            last.next()) {
+            lastChatter = last.value(0).toLongLong();
+            lastMessage = last.value(1).toLongLong();
+        }
+    }
+    // Everything remembered of the old file goes; rows handed out are written anew at the next save.
+    _statements.reset();
+    _inserts.reset();
+    _held.clear();
+    _heldFailed = false;
+    _lastRows.clear();
+    _deletedMessageRow = 0;
+    for (const auto& weak : _chatters) {
+        if (const auto chatter = weak.lock()) {
+            chatter->rowId = 0;
+            chatter->dirty = true;
+        }
+    }
+    _changes = true;
+    QSqlDatabase::database(_connection, false).close();
+    const QString aside = setAsideFiles(false);
+    _recreated = true;
+    if (!aside.isEmpty()) {
+        qCWarning(lcChatStore) << "the damaged chat store was kept as" << aside;
+        if (openAt(_path)) {
+            _deletedMessageRow = lastMessage;
+            QSqlQuery(database())
+                .exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Chatter', %1)")
+                          .arg(lastChatter));
+            afterOpening();
+            report(ChatStoreProblem::SetAside);
+            return;
+        }
+    }
+    qCWarning(lcChatStore) << "no new chat store could be made at" << _path
+                           << "- nothing is stored until it can be";
+    QSqlDatabase::database(_connection, false).close();
+    // Nothing counts as kept that is not in a file: canWrite() tries to make it again.
+    openRefusingMemory();
+    report(ChatStoreProblem::Unreadable);
+}
+
+ChatStoreProblem GXChatStore::diagnoseWrite() {
+    if (_damaged) return ChatStoreProblem::SetAside;
+    if (!_persistent) return _problem;
+    // Inside a batch or transaction the file cannot be probed: the last failure names the kind.
+    if (_transactionDepth > 0)
+        return _lastFailure != SQLITE_OK ? problemOf(_lastFailure) : ChatStoreProblem::None;
+    QSqlQuery query(database());
+    int code = SQLITE_OK;
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        code = resultCodeOf(query.lastError());
+    } else {
+        const int version = query.value(0).toInt();
+        query.finish();
+        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
+            code = resultCodeOf(query.lastError());
+    }
+    query.finish();
+    // The header page writes: damage elsewhere may still have refused the messages.
+    if (code == SQLITE_OK) return checkWhole() ? ChatStoreProblem::None : ChatStoreProblem::SetAside;
+    const ChatStoreProblem problem = problemOf(code);
+    if (problem == ChatStoreProblem::SetAside) {
+        _damaged = true;
+        setAsideNow();
+    }
+    return problem;
+}

@@ -1,0 +1,275 @@
+// A damaged chat store: found (at the opening, when idle, by a read), set aside beside a new one
+// and told once; a read that fails is no empty history; the log is written into the file when idle.
+#include "chat/GXChatConversation.h"
+#include "chat/GXChatStore.h"
+
+#include "platform/Clock.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kPageSize = 4096;
+
+class ChatStoreDamageTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.path() + "/moraq.sqlite"; }
+    QString log() const { return path() + "-wal"; }
+
+    // Stores count messages "m<first>-" … in the conversation u1 of me, in one transaction.
+    static void write(GXChatStore& store, int first, int count) {
+        auto c = store.conversation("u1", "me");
+        if (!c) {
+            c = store.newChatter();
+            c->f_id = "u1";
+            c->f_receiverId = "me";
+            ASSERT_TRUE(store.saveChatter(*c));
+        }
+        ASSERT_TRUE(store.transaction([&] {
+            for (int i = first; i < first + count; ++i) {
+                ChatMsg m;
+                m.chatter = c->rowId;
+                m.m_msgType = "1";
+                m.m_msgContent = QStringLiteral("m%1-").arg(i) + QString(200, QChar('x'));
+                m.m_recvTime = m.m_msgTime = 1700000000000LL + i;
+                m.m_senderId = "u1";
+                if (!store.insertMessage(m)) return false;
+            }
+            return true;
+        }));
+    }
+    // A store of count messages, closed (everything in the file, no log).
+    void closedStore(int count) {
+        GXChatStore store(path());
+        write(store, 0, count);
+    }
+    // What a process ended mid-run leaves: inFile messages in the file, inLog more in its log.
+    void crashedStore(int inFile, int inLog) {
+        const QString running = dir.path() + "/running.sqlite";
+        {
+            GXChatStore store(running);
+            write(store, 0, inFile);
+        }
+        GXChatStore store(running);
+        write(store, inFile, inLog);
+        ASSERT_GT(QFileInfo(running + "-wal").size(), 0);
+        ASSERT_TRUE(QFile::copy(running, path()));
+        ASSERT_TRUE(QFile::copy(running + "-wal", log()));
+    }
+    static QByteArray read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void overwrite(const QString& file, qint64 at, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // The page that holds the message's text, filled with junk.
+    void overwritePageOf(const QString& content) {
+        const qint64 at = read(path()).indexOf(content.toUtf8());
+        ASSERT_GT(at, kPageSize);
+        overwrite(path(), at / kPageSize * kPageSize, QByteArray(kPageSize, char(0xA5)));
+    }
+    QStringList aside() const {
+        return QDir(dir.path()).entryList({"moraq.sqlite.unreadable-*"}, QDir::Files, QDir::Name);
+    }
+    // The stored history of u1 as the screens read it: none when it could not be read, an empty
+    // list when there is no such conversation.
+    static std::optional<QList<ChatMsg>> history(GXChatStore& store) {
+        const auto c = store.conversation("u1", "me");
+        return c ? store.loadPrivateHistory(*c) : QList<ChatMsg>();
+    }
+
+    testing_support::ManualClock clock;
+    QTemporaryDir dir;
+};
+
+// Each damage, how it is found, what the student is told and what is kept on disk.
+TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce) {
+    struct Case {
+        const char* damage;
+        std::function<void()> make;
+        // Found by the opening (told at once) or by the check when idle.
+        bool foundAtOpening;
+        // Messages the store shows once the damage was dealt with.
+        int shownAfter;
+        // The log is kept beside the file.
+        bool logKept;
+    };
+    QByteArray damaged;
+    QByteArray damagedLog;
+    const Case cases[] = {
+        {"a file that is no database",
+         [&] {
+             QFile f(path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(kPageSize, 'x'));
+         },
+         true, 0, false},
+        {"a file cut to half its length",
+         [&] {
+             closedStore(300);
+             QFile f(path());
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         true, 0, false},
+        {"the log's header overwritten (100 messages in the file, 300 in the log)",
+         [&] {
+             crashedStore(100, 300);
+             overwrite(log(), 0, QByteArray(32, char(0x5A)));
+         },
+         true, 100, true},
+        {"a page past the first overwritten",
+         [&] {
+             closedStore(300);
+             overwritePageOf("m150-");
+         },
+         false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.path() + "/" + name);
+        c.make();
+        damaged = read(path());
+        damagedLog = read(log());
+        QList<ChatStoreProblem> told;
+        {
+            GXChatStore store(path());
+            store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+            EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
+            clock.advance(GXChatStore::kWholeCheckDelayMs);
+            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+            EXPECT_EQ(store.problem(), ChatStoreProblem::SetAside);
+            EXPECT_TRUE(store.wasRecreated());
+            EXPECT_TRUE(store.isPersistent());
+            const auto shown = history(store);
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->size(), c.shownAfter);
+            // The store takes new messages, and keeps them.
+            write(store, 1000, 1);
+            ASSERT_TRUE(store.checkWhole());
+            clock.advance(GXChatStore::kWholeCheckDelayMs);
+            EXPECT_EQ(told.size(), 1);
+        }
+        {
+            GXChatStore again(path());
+            EXPECT_FALSE(again.wasRecreated());
+            ASSERT_TRUE(history(again));
+            EXPECT_EQ(history(again)->size(), c.shownAfter + 1);
+        }
+        // The damaged file is kept as it was, with its log.
+        const QStringList kept = aside();
+        EXPECT_EQ(kept.size(), c.logKept ? 2 : 1);
+        if (kept.size() != (c.logKept ? 2 : 1)) continue;
+        EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
+        if (c.logKept) EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
+    }
+}
+
+// A read that meets damage fails (never an empty history), and the file is set aside from the
+// event loop at once, not at the idle check; the screen's model says it could not read.
+TEST_F(ChatStoreDamageTest, AReadThatMeetsDamageFailsAndSetsTheFileAside) {
+    closedStore(300);
+    overwritePageOf("m150-");
+    GXChatStore store(path());
+    QList<ChatStoreProblem> told;
+    store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+    const auto partner = store.conversation("u1", "me");
+    ASSERT_TRUE(partner);
+    EXPECT_FALSE(store.loadPrivateHistory(*partner));
+    GXChatConversation conversation(&store, partner, "me");
+    // An unread history downloads nothing into the damaged file.
+    EXPECT_FALSE(conversation.load());
+    EXPECT_TRUE(conversation.loadFailed());
+    EXPECT_FALSE(store.canWrite());
+    EXPECT_TRUE(told.isEmpty());
+    clock.advance(0);
+    EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+    EXPECT_EQ(aside().size(), 1);
+    EXPECT_TRUE(store.canWrite());
+    // The conversation handed out before is a new row of the new file, with none of the old ids.
+    EXPECT_EQ(partner->rowId, 0);
+    ASSERT_TRUE(store.save());
+    EXPECT_GT(partner->rowId, 1);
+    ChatMsg m;
+    m.chatter = partner->rowId;
+    m.m_msgType = "1";
+    m.m_msgContent = "after";
+    ASSERT_TRUE(store.insertMessage(m));
+    EXPECT_GT(m.rowId, 300);
+    EXPECT_FALSE(conversation.load());
+    EXPECT_FALSE(conversation.loadFailed());
+    EXPECT_EQ(conversation.messages().size(), 1);
+}
+
+// A write that meets damage fails, takes nothing more, and the file is set aside from the event
+// loop; the new file takes the message.
+TEST_F(ChatStoreDamageTest, AWriteThatMeetsDamageSetsTheFileAside) {
+    closedStore(300);
+    overwritePageOf("m299-");
+    GXChatStore store(path());
+    QList<ChatStoreProblem> told;
+    store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
+    const auto partner = store.conversation("u1", "me");
+    ASSERT_TRUE(partner);
+    ChatMsg m;
+    m.chatter = partner->rowId;
+    m.m_msgType = "1";
+    m.m_msgContent = "new";
+    EXPECT_FALSE(store.insertMessage(m));
+    EXPECT_FALSE(store.canWrite());
+    clock.advance(0);
+    EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+    EXPECT_EQ(aside().size(), 1);
+    ASSERT_TRUE(store.save());
+    m.chatter = partner->rowId;
+    EXPECT_TRUE(store.insertMessage(m));
+}
+
+// The log holds only what came since the store was last idle: written into the file once no
+// change came for a while, and when the store closes.
+TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
+    GXChatStore store(path());
+    write(store, 0, 50);
+    clock.advance(GXChatStore::kCheckpointIdleMs - 500);
+    write(store, 50, 50);
+    const qint64 busy = QFileInfo(log()).size();
+    EXPECT_GT(busy, kPageSize);
+    // Changes came within the wait: not idle yet.
+    clock.advance(500);
+    EXPECT_EQ(QFileInfo(log()).size(), busy);
+    clock.advance(GXChatStore::kCheckpointIdleMs);
+    EXPECT_EQ(QFileInfo(log()).size(), 0);
+    // What the file holds without its log is everything.
+    const QByteArray file = read(path());
+    EXPECT_TRUE(file.contains("m99-"));
+    write(store, 100, 10);
+    EXPECT_GT(QFileInfo(log()).size(), 0);
+    EXPECT_TRUE(store.checkpoint());
+    EXPECT_EQ(QFileInfo(log()).size(), 0);
+
+    // A store that goes leaves nothing on the clock, though its last save commits.
+    auto going = std::make_unique<GXChatStore>(dir.path() + "/going.sqlite");
+    const void* address = going.get();
+    auto pending = going->newChatter();
+    pending->f_id = "u2";
+    pending->f_receiverId = "me";
+    going.reset();
+    EXPECT_EQ(pending->rowId, 1);
+    EXPECT_EQ(pf::Clock::shared().pendingCount(address), 0);
+}
+
+}  // namespace
