@@ -29,6 +29,8 @@ struct BusinessData {
     int64_t now = 0;         // the data set's present
     int64_t userId = 0;      // the shop user of every session
     int64_t nextId = 90000;  // ids of new carts lines, orders, addresses, persons, assessments
+    // How the session user signs a goods comment (name, department, sex, head); its id is userId.
+    Ecom::TEcomUser shopper;
 
     // Takeaway home, shops and goods.
     std::vector<Category::TCategory> categories;

@@ -266,9 +266,8 @@ public:
         out.score = score;
         out.comment = content;
         out.commentTime = _s->now();
+        out.user = _s->data.shopper;
         out.user.id = _s->data.userId;
-        out.user.nickname = "小明";
-        out.user.departmentName = "计算机科学与技术学院";
         _s->data.assessments.insert(_s->data.assessments.begin(), out);
     }
 

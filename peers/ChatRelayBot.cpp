@@ -72,12 +72,13 @@ void ChatRelayBot::send(const QString& toCode, const QVariantMap& body) {
 }
 
 QVariantMap ChatRelayBot::roomMessage(const QString& circleId, const QString& fromCode,
-                                      const QVariantMap& body) const {
+                                      const QVariantMap& body, qint64 at) const {
     QVariantMap out = body;
     out.insert("idCircle", circleId);
     out.insert("codeUser", fromCode);
     out.insert("nameUser", _names.value(fromCode, fromCode));
-    out.insert("timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()));
+    if (const QString icon = _icons.value(fromCode); !icon.isEmpty()) out.insert("iconUser", icon);
+    out.insert("timestamp", QString::number(at > 0 ? at : QDateTime::currentMSecsSinceEpoch()));
     const int role = _roles.value(circleId).value(fromCode);
     out.insert("isCircleOwner", role == 1 ? "1" : "0");
     out.insert("isCircleManager", role == 2 ? "1" : "0");

@@ -36,6 +36,9 @@ public:
 
     // Names shown for senders in room messages.
     void setNames(const QHash<QString, QString>& names) { _names = names; }
+    // Head pictures (addresses) of senders in room messages, so that every member sees a sender's
+    // own photo; a sender without one keeps the picture its message names.
+    void setIcons(const QHash<QString, QString>& icons) { _icons = icons; }
     // The CA the server's certificate must verify against (a server offering TLS).
     void setCaCertificates(const QStringList& pemFiles);
     // Connects to the server at 127.0.0.1:port.
@@ -56,8 +59,10 @@ public:
     // Roles of a room's members: 1 owner, 2 vice-owner; relayed messages carry them as
     // "isCircleOwner" and "isCircleManager".
     void setRoomRoles(const QString& circleId, const QHash<QString, int>& roles) { _roles[circleId] = roles; }
-    // A room message as the relay fans it out, from the member fromCode.
-    QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body) const;
+    // A room message as the relay fans it out, from the member fromCode, sent now or, for a line of
+    // a room's history, at its own time (milliseconds since 1970), the same for every member.
+    QVariantMap roomMessage(const QString& circleId, const QString& fromCode, const QVariantMap& body,
+                            qint64 at = 0) const;
     // Members of a room, as the join and quit packets left them.
     QSet<QString> members(const QString& circleId) const { return _rooms.value(circleId); }
     int relayed() const { return _relayed; }
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<ChatRelayBotHandlers> _handlers;
     QHash<QString, QSet<QString>> _rooms;
     QHash<QString, QString> _names;
+    QHash<QString, QString> _icons;
     QHash<QString, QHash<QString, int>> _roles;
     bool _online = false;
     bool _answers = false;

@@ -86,6 +86,8 @@ campus_library(campus_peers_business
   LIBS campus_peers peers_thrift_business)
 
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/BusinessDemo.cpp)
+# The goods and shop comments' authors as the demo people they are.
+list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/DemoShoppers.h demo/DemoShoppers.cpp)
 # The pictures of the takeaway home and the shop lists.
 list(APPEND PEERS_DEMO_EXTRA_SOURCES demo/TakeawayTkbaseFilesDemo.cpp)
 # The shop pages' pictures on the file server (compiled on its own: the demo modules' batches stay

@@ -202,23 +202,21 @@ const DemoModule::Registration kActivities("activities and live events", [](Demo
                                  {"typeJump", jump},
                                  {"url", linked[jump]}});
     }
+    // Every event with a vote list opens its first item for shake voting, as its list tells it,
+    // with the item's performers: its vote button (shown while it runs) never opens an empty
+    // shake screen.
+    QJsonObject shake = items.front();
+    shake.insert("numMax", 5);
+    shake.insert("actorsList",
+                 QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}},
+                            QJsonObject{{"codeUser", "20002"}, {"nameUser", knownSchoolmateName(1)}},
+                            QJsonObject{{"codeUser", ""}, {"nameUser", "校乐队"}}});
     for (ActivitiesPeer::Live* l : {&soon, &later, &runningVote, &ended}) {
         l->items = items;
         l->descPoll = "每位同学可为喜欢的节目投票，每个节目限投一票。";
         l->refusedItems = {"v9"};
+        l->shake = shake;
     }
-    runningVote.shake =
-        QJsonObject{{"idLiveCell", "v1"},
-                    {"nameLiveCell", "节目1：青春之歌"},
-                    {"posterLiveCell", "/fs/activities/vote-wide.png"},
-                    {"source", "计算机学院"},
-                    {"isPull", 1},
-                    {"typeJump", 2},
-                    {"url", "s1"},
-                    {"numMax", 5},
-                    {"actorsList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}},
-                                              QJsonObject{{"codeUser", "20002"}, {"nameUser", "李欣怡"}},
-                                              QJsonObject{{"codeUser", ""}, {"nameUser", "校乐队"}}}}};
     for (const ActivitiesPeer::Live& l : {soon, later, runningVote, runningNoVote, ended, bare})
         peer.addLive(l);
     peer.setCirclePosts("1", 25, 10);

@@ -3,6 +3,7 @@
 // SMS: the verification code of a mobile number is its last six digits reversed.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoShoppers.h"
 
 #include "peers/BusinessPeer.h"
 #include "peers/HttpTestServer.h"
@@ -21,7 +22,12 @@ constexpr int64_t kLinkedGoods = 3001;
 const DemoModule::Registration kBusiness("content and commerce services", [](DemoPeers& peers) {
     static std::unique_ptr<BusinessPeer> peer;
     const int64_t userId = std::atoll(demo::kStudents[0].userCode);
-    peer = std::make_unique<BusinessPeer>(businessDemoData(QDateTime::currentMSecsSinceEpoch(), userId));
+    BusinessData data = businessDemoData(QDateTime::currentMSecsSinceEpoch(), userId);
+    // Goods and shop comments are signed by the demo people who wrote them, with their photos.
+    demo::signByDemoPeople(data);
+    DemoModule::whenAllInstalled(
+        [data, folder = peers.dataFolder] { demo::writeShopperHeads(data, folder); });
+    peer = std::make_unique<BusinessPeer>(std::move(data));
     peer->install(peers.thrift);
     // The milk tea shop's introduction and the spicy pot's description link to the campus web page
     // the HTTP peer serves, once its address is known.

@@ -230,16 +230,19 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         int64_t productId;
         int32_t score;
         const char* comment;
+        int64_t author;  // the user code of a demo person (the demo names them from their record)
         const char* nickname;
         const char* department;
         int16_t rank;
         int64_t ago;
     } assessments[] = {
-        {3001, 5, "分量很足，中辣刚刚好，送到寝室还是热的！", "吃货小分队", "经济与管理学院", 4, 2 * kHour},
-        {3001, 4, "味道不错，就是午饭高峰等了四十分钟。", "南湖夜猫子", "外国语学院", 2, 1 * kDay},
-        {3002, 5, "鸡翅外焦里嫩，米饭也很香。", "小明", "计算机科学与技术学院", 1, 3 * kDay},
-        {3004, 5, "珍珠煮得刚好，少糖很合口味。", "奶茶续命中", "文学院", 3, 5 * kHour},
-        {3007, 5, "水果很新鲜，切得干净整齐，寝室四个人分着吃。", "梅园小仙女", "生命科学学院", 2, 2 * kDay},
+        {3001, 5, "分量很足，中辣刚刚好，送到寝室还是热的！", 20002, "吃货小分队", "经济与管理学院", 4,
+         2 * kHour},
+        {3001, 4, "味道不错，就是午饭高峰等了四十分钟。", 20003, "南湖夜猫子", "外国语学院", 2, 1 * kDay},
+        {3002, 5, "鸡翅外焦里嫩，米饭也很香。", 10001, "小明", "计算机学院", 1, 3 * kDay},
+        {3004, 5, "珍珠煮得刚好，少糖很合口味。", 20005, "奶茶续命中", "文学院", 3, 5 * kHour},
+        {3007, 5, "水果很新鲜，切得干净整齐，寝室四个人分着吃。", 20004, "梅园小仙女", "生命科学学院", 2,
+         2 * kDay},
     };
     for (const auto& a : assessments) {
         Product::TProductAssessing assessing;
@@ -248,7 +251,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         assessing.score = a.score;
         assessing.comment = a.comment;
         assessing.commentTime = nowMs - a.ago;
-        assessing.user.id = 20000 + assessing.id % 1000;
+        assessing.user.id = a.author;
         assessing.user.nickname = a.nickname;
         assessing.user.departmentName = a.department;
         assessing.user.rank = a.rank;
@@ -312,8 +315,8 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         int64_t id;
         int64_t campusId;
         const char* address;
-    } addresses[] = {{5201, 1011, "江城大学 南湖校区 梅园3栋502"},
-                     {5202, 1012, "江城大学 东湖校区 图书馆东侧快递点"}};
+    } addresses[] = {{5201, 1011, "江屿大学 南湖校区 梅园3栋502"},
+                     {5202, 1012, "江屿大学 东湖校区 图书馆东侧快递点"}};
     for (const auto& a : addresses) {
         Receiving::TReceivingAddress address;
         address.id = a.id;
@@ -438,7 +441,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
             if (s.id == n.sourceId) item.basicInfo.subscribeSource = s;
         item.basicInfo.summary = n.summary;
         item.basicInfo.smallIcon = item.id + 900000;
-        item.basicInfo.source = "江城大学新闻网";
+        item.basicInfo.source = "江屿大学新闻网";
         item.basicInfo.author = n.author;
         item.basicInfo.timePublish = nowMs - n.ago;
         item.basicInfo.timeCreate = nowMs - n.ago;
@@ -466,7 +469,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         item.basicInfo.title = "校园简讯第" + std::to_string(20 - i) + "期";
         item.basicInfo.subscribeSource = d.newsSources.front();
         item.basicInfo.summary = "本期简讯汇总了一周以来的校园动态。";
-        item.basicInfo.source = "江城大学新闻网";
+        item.basicInfo.source = "江屿大学新闻网";
         item.basicInfo.author = "宣传部";
         item.basicInfo.timePublish = item.basicInfo.timeCreate = nowMs - (5 + i) * kDay;
         item.content = "<p>本期简讯汇总了一周以来的校园动态。</p>";
@@ -521,7 +524,7 @@ BusinessData businessDemoData(int64_t nowMs, int64_t userId) {
         for (const auto& s : d.announceSources)
             if (s.id == a.sourceId) item.detailInfo.subscribeSource = s;
         item.detailInfo.content = std::string("<p>各位同学：</p><p>") + a.summary + "</p><p>特此通知。</p>";
-        item.detailInfo.source = "江城大学";
+        item.detailInfo.source = "江屿大学";
         item.detailInfo.author = item.detailInfo.subscribeSource.name;
         item.detailInfo.onlineTime = nowMs - a.ago;
         item.detailInfo.viewCount = item.baseInfo.viewCount;

@@ -5,11 +5,14 @@
 #include "ChatRelayBot.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/UserCenterDemo.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QMutex>
 
+#include <iterator>
 #include <map>
 
 namespace peers {
@@ -68,6 +71,9 @@ struct Line {
     const char* text;
 };
 
+// A minute between the history's lines.
+constexpr qint64 kHistoryGap = 60000;
+
 const Line kHistory[] = {
     {"20101", "大家好，今晚有人下棋吗？"},
     {"20103", "八点老地方，欢迎新同学"},
@@ -80,24 +86,34 @@ const Line kHistory[] = {
 const DemoModule::Registration kChatRoom("circle chat room", [](DemoPeers& peers) {
     peers.http.handle("POST", kCircleService + "/getCircleNotice", loadNotice);
     peers.http.handle("POST", kCircleService + "/modifyCircleNotice", saveNotice);
-    DemoModule::whenRelayOnline("103", [](ChatRelayBot& bot) {
+    HttpTestServer& http = peers.http;
+    DemoModule::whenRelayOnline("103", [&http](ChatRelayBot& bot) {
+        // Every member is named and pictured from their one record.
+        const QStringList members{"10001", "10002", circleMemberCode(1), circleMemberCode(3)};
         QHash<QString, QString> names;
-        for (const auto& account : demo::kStudents)
-            names.insert(account.userCode, QString::fromUtf8(account.nickname));
-        for (const int member : {1, 3}) names.insert(circleMemberCode(member), circleMemberName(member));
+        QHash<QString, QString> icons;
+        for (const QString& code : members) {
+            const auto person = demo::demoPerson(code);
+            if (!person) continue;
+            names.insert(code, person->name);
+            icons.insert(code, http.baseUrl() + person->photo);
+        }
         bot.setNames(names);
-        bot.setRoomMembers(kRoom, {"10001", "10002", "20101", "20103"});
+        bot.setIcons(icons);
+        bot.setRoomMembers(kRoom, QSet<QString>(members.begin(), members.end()));
         bot.setRoomRoles(kRoom, {{"10001", 1}, {"20103", 2}});
-        // The history waits on the chat server (offline delivery) until each student logs in.
+        // The history waits on the chat server (offline delivery) until each student logs in. Both
+        // students read the same lines at the same times, their own lines among them.
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(std::size(kHistory)) * kHistoryGap;
         for (const auto& student : demo::kStudents) {
+            qint64 at = start;
             for (const Line& line : kHistory) {
-                const QString from = QString::fromUtf8(line.from);
-                if (from == QLatin1String(student.userCode)) continue;
                 bot.send(
                     QString::fromLatin1(student.userCode),
                     bot.roomMessage(
-                        kRoom, from,
-                        {{"type", "1"}, {"message", QString::fromUtf8(line.text)}, {"codeProduct", "102"}}));
+                        kRoom, QString::fromUtf8(line.from),
+                        {{"type", "1"}, {"message", QString::fromUtf8(line.text)}, {"codeProduct", "102"}},
+                        at += kHistoryGap));
             }
         }
     });

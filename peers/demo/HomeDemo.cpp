@@ -5,6 +5,7 @@
 // ones kept while the peers run) and favourite.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -64,6 +65,21 @@ QByteArray homePicture(int width, int height, const char rgb[3]) {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+// A subject comment's author as every other module tells them: a demo person's name, sex, photo,
+// school, department and year from their record; anyone else by the name given.
+QJsonObject subjectCommentAuthor(const QString& base, const QString& code, const QString& name) {
+    QJsonObject author{{"codeUser", code}, {"nameUser", name}};
+    if (const auto person = demo::demoPerson(code)) {
+        author["nameUser"] = person->name;
+        author["codeSex"] = person->sex;
+        author["iconUser"] = base + person->photo;
+        author["nameSchool"] = person->school;
+        author["nameDepartment"] = person->department;
+        author["grade"] = person->gradeText();
+    }
+    return author;
 }
 
 // A poster as the campus office makes them, in the strip's proportions: a diagonal gradient, a big
@@ -266,12 +282,13 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 for (int i = 0; i < 15; ++i) {
                     const QString id = QString("sc%1").arg(i);
                     if (subjectComments->deleted.contains(id)) continue;
-                    comments.append(QJsonObject{{"idComment", id},
-                                                {"codeUser", i % 2 ? "10002" : "10001"},
-                                                {"nameUser", i % 2 ? "小红" : "小明"},
-                                                {"commContent", QString("第%1条评论").arg(i + 1)},
-                                                {"floor", 22 - i},
-                                                {"timestamp", QString::number(1789000000000LL - i * 60000)}});
+                    QJsonObject comment = subjectCommentAuthor(http.baseUrl(), i % 2 ? "10002" : "10001",
+                                                               i % 2 ? "小红" : "小明");
+                    comment.insert("idComment", id);
+                    comment.insert("commContent", QString("第%1条评论").arg(i + 1));
+                    comment.insert("floor", 22 - i);
+                    comment.insert("timestamp", QString::number(1789000000000LL - i * 60000));
+                    comments.append(comment);
                 }
             }
             const QJsonObject subject{
@@ -279,7 +296,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 {"subjectPoster", files + "poster1.png"},
                 {"authorList", QJsonArray{QJsonObject{{"codeUser", "10001"}, {"nameUser", "小明"}}}},
                 {"contentList",
-                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江城大学！</p>"}},
+                 QJsonArray{QJsonObject{{"contentType", 1}, {"contentValue", "<p>欢迎来到江屿大学！</p>"}},
                             QJsonObject{{"contentType", 2},
                                         {"contentValue", files + "poster2.png?x=1&w=640"},
                                         {"idObject", "1"},
@@ -297,19 +314,21 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
             };
             return HttpTestServer::Reply::ok(subject);
         });
-    http.handle("POST", "/sid/subjectService/vid/moreComments", [](const HttpTestServer::Request&) {
+    http.handle("POST", "/sid/subjectService/vid/moreComments", [&http](const HttpTestServer::Request&) {
         QJsonArray comments;
-        for (int i = 15; i < 22; ++i)
-            comments.append(QJsonObject{{"idComment", QString("sc%1").arg(i)},
-                                        {"codeUser", "10002"},
-                                        {"nameUser", "小红"},
-                                        {"commContent", QString("第%1条评论").arg(i + 1)},
-                                        {"floor", 22 - i}});
+        for (int i = 15; i < 22; ++i) {
+            QJsonObject comment = subjectCommentAuthor(http.baseUrl(), "10002", "小红");
+            comment.insert("idComment", QString("sc%1").arg(i));
+            comment.insert("commContent", QString("第%1条评论").arg(i + 1));
+            comment.insert("floor", 22 - i);
+            comments.append(comment);
+        }
         return HttpTestServer::Reply::ok(QJsonObject{{"commentList", comments}});
     });
     http.reply("POST", "/sid/subjectService/vid/favorite", HttpTestServer::Reply::ok());
     http.handle(
-        "POST", "/sid/subjectService/vid/comment", [subjectComments](const HttpTestServer::Request& request) {
+        "POST", "/sid/subjectService/vid/comment",
+        [&http, subjectComments](const HttpTestServer::Request& request) {
             const QString code =
                 QString::fromUtf8(request.cookie("idSession")).mid(int(std::strlen(demo::kSessionPrefix)));
             QString name = code;
@@ -320,12 +339,11 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
                 name = QString::fromStdString(made->nickname);
             std::lock_guard lock(subjectComments->mutex);
             const QString id = QString("sp%1").arg(++subjectComments->lastId);
-            subjectComments->posted.prepend(
-                QJsonObject{{"idComment", id},
-                            {"codeUser", code},
-                            {"nameUser", name},
-                            {"commContent", request.field("comments")},
-                            {"timestamp", QString::number(1789000000000LL + subjectComments->lastId)}});
+            QJsonObject comment = subjectCommentAuthor(http.baseUrl(), code, name);
+            comment.insert("idComment", id);
+            comment.insert("commContent", request.field("comments"));
+            comment.insert("timestamp", QString::number(1789000000000LL + subjectComments->lastId));
+            subjectComments->posted.prepend(comment);
             return HttpTestServer::Reply::ok();
         });
     http.handle("POST", "/sid/subjectService/vid/delComment",
@@ -344,7 +362,7 @@ const DemoModule::Registration kHome("home", [](DemoPeers& peers) {
     // The third poster's web page.
     http.reply("GET", "/web/about.html",
                HttpTestServer::Reply::raw(
-                   QString::fromUtf8("<html><head><title>校园网</title></head><body><h1>江城大学"
+                   QString::fromUtf8("<html><head><title>校园网</title></head><body><h1>江屿大学"
                                      "</h1><p>欢迎访问校园网。</p></body></html>")
                        .toUtf8(),
                    "text/html; charset=utf-8"));

@@ -181,7 +181,7 @@ void addShopPageDemo(BusinessData& d, int64_t nowMs) {
         a.score = (i * 2 + 5) % 6;
         a.comment = kShopPageComments[i % 7];
         a.commentTime = nowMs - (i + 1) * kCommentGap;
-        a.user.id = 21001 + i % 8;
+        a.user.id = 20001 + i % 8;  // a schoolmate of the demo
         a.user.nickname = kShopPageNicknames[i % 8];
         a.user.departmentName = kShopPageDepartments[i % 8];
         a.user.rank = static_cast<int16_t>(i % 5);

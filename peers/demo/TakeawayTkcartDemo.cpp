@@ -29,8 +29,8 @@ Domain::TSchool school(int64_t id, const std::string& name, const std::vector<st
 
 void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
     (void)nowMs;
-    // Every shop delivers to the campuses of 江城大学; the supermarket to sixteen schools.
-    d.schools = {school(101, "江城大学", {"南湖校区", "东湖校区"})};
+    // Every shop delivers to the campuses of 江屿大学; the supermarket to sixteen schools.
+    d.schools = {school(101, "江屿大学", {"南湖校区", "东湖校区"})};
     std::vector<Domain::TSchool> many = d.schools;
     const char* const others[] = {"江城理工大学",   "江城师范大学", "江城医科大学", "江城财经大学",
                                   "江城外国语学院", "江城农业大学", "江城艺术学院", "江城体育学院",
@@ -59,7 +59,7 @@ void addTakeawayTkcartDemo(BusinessData& d, int64_t nowMs, int64_t userId) {
         address.userId = userId;
         address.schoolId = 101;
         address.campusId = i % 2 == 0 ? 1011 : 1012;
-        address.address = std::string("江城大学 ") + (i % 2 == 0 ? "南湖校区 " : "东湖校区 ") + places[i];
+        address.address = std::string("江屿大学 ") + (i % 2 == 0 ? "南湖校区 " : "东湖校区 ") + places[i];
         d.addresses.push_back(address);
     }
 

@@ -69,7 +69,7 @@ void addTakeawayGoodsDemo(BusinessData& d) {
         assessing.score = 5 - i % 4;
         assessing.comment = kGoodsDemoComments[i % std::size(kGoodsDemoComments)];
         assessing.commentTime = d.now - 60 * kGoodsDemoMinute - i * kGoodsDemoMinute;
-        assessing.user.id = 21000 + i;
+        assessing.user.id = 20009 + i % 20;  // a schoolmate of the demo
         assessing.user.nickname = kGoodsDemoNames[i % std::size(kGoodsDemoNames)];
         assessing.user.departmentName = kGoodsDemoDepartments[i % std::size(kGoodsDemoDepartments)];
         assessing.user.rank = 1;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <iterator>
+
 namespace peers {
 
 // The demo's schoolmates: the user centre's demo knows the first kKnownSchoolmates, other modules
@@ -9,7 +11,10 @@ namespace peers {
 inline constexpr int kKnownSchoolmates = 30;
 inline constexpr const char* kSchoolmateFamilyNames[] = {"王", "李", "张", "刘", "陈",
                                                          "杨", "赵", "黄", "周", "吴"};
-inline constexpr const char* kSchoolmateGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "思远"};
+inline constexpr const char* kSchoolmateGivenNames[] = {"子涵", "俊杰", "浩然", "雨桐", "宇轩", "思远"};
+// The "codeSex" each given name goes with: a woman's name is never a man's, nor the reverse.
+inline constexpr int kSchoolmateGivenNameSexes[] = {2, 1, 1, 2, 1, 1};
+static_assert(std::size(kSchoolmateGivenNames) == std::size(kSchoolmateGivenNameSexes));
 inline constexpr const char* kSchoolmateDepartments[] = {"计算机学院", "外国语学院", "机械工程学院",
                                                          "经济管理学院"};
 inline QString schoolmateCode(int index) { return QString::number(20001 + index); }
@@ -17,8 +22,9 @@ inline QString knownSchoolmateName(int index) {
     return QString::fromUtf8(kSchoolmateFamilyNames[index % 10]) +
            QString::fromUtf8(kSchoolmateGivenNames[index % 6]);
 }
-// "codeSex" of a schoolmate: every third one (the first among them) is a woman.
-inline int schoolmateSex(int index) { return index % 3 == 0 ? 2 : 1; }
+// "codeSex" of a schoolmate, as their given name goes: every third one (the first among them) is a
+// woman.
+inline int schoolmateSex(int index) { return kSchoolmateGivenNameSexes[index % 6]; }
 // The index of a schoolmate's user code; -1 for anyone else.
 inline int schoolmateIndex(const QString& code) {
     bool ok = false;
@@ -32,12 +38,13 @@ inline int schoolmateIndex(const QString& code) {
 inline constexpr int kFirstCircleMember = 20100;
 inline constexpr int kCircleMemberCodes = 900;
 inline QString circleMemberCode(int index) { return QString::number(kFirstCircleMember + index); }
+inline int circleMemberGivenName(int index) { return (index % 10 + 1 + 2 * (index / 10)) % 6; }
 inline QString circleMemberName(int index) {
-    const int family = index % 10;
-    return QString::fromUtf8(kSchoolmateFamilyNames[family]) +
-           QString::fromUtf8(kSchoolmateGivenNames[(family + 1 + 2 * (index / 10)) % 6]);
+    return QString::fromUtf8(kSchoolmateFamilyNames[index % 10]) +
+           QString::fromUtf8(kSchoolmateGivenNames[circleMemberGivenName(index)]);
 }
-inline int circleMemberSex(int index) { return index % 2 ? 2 : 1; }
+// "codeSex" of a circle member, as their given name goes.
+inline int circleMemberSex(int index) { return kSchoolmateGivenNameSexes[circleMemberGivenName(index)]; }
 // The index of a circle member's user code; -1 for anyone else.
 inline int circleMemberIndex(const QString& code) {
     bool ok = false;

@@ -156,7 +156,7 @@ TEST_F(GXDetailControllerTest, NewsAnswersAndWhatTheyShow) {
         if (c.shown) {
             EXPECT_EQ(page->detailView()->labTitle()->text(), "我校举行2026级新生开学典礼");
             EXPECT_TRUE(page->detailView()->labAuthor()->text().startsWith(
-                "作者:宣传部   来源:江城大学新闻网   浏览:"));
+                "作者:宣传部   来源:江屿大学新闻网   浏览:"));
             // The body loads in the web view on the loop, later under load.
             EXPECT_TRUE(testing_support::spinUntil(
                 [&] { return page->detailView()->webview()->plainText().contains("九千余名新同学"); },

@@ -209,7 +209,7 @@ std::shared_ptr<OrderTOrderCreate> orderFor(int64_t shopId, std::shared_ptr<Orde
     create->setPaymentType(1);
     create->setDeliveryType(2);
     create->setRecipientName(std::string("小明"));
-    create->setRecipientAddress(std::string("江城大学 南湖校区 梅园3栋502"));
+    create->setRecipientAddress(std::string("江屿大学 南湖校区 梅园3栋502"));
     create->setRecipientTel(std::string("13812345678"));
     create->setPredictedArrivedTime(kNow + 3600000);
     return create;
@@ -481,7 +481,7 @@ std::vector<Row> businessRows() {
          true},
         {"batchCrteateOder", [](M& m, C c) { m.batchCrteateOder({orderFor(2001, line(3001, 2))}, c); },
          "oOrderService", "batchCreateOrderWithEx",
-         "{1:[{1:2001L,2:[{1:3001L,2:300101L,3:2}],3:1,4:2,7:\"小明\",8:\"江城大学 南湖校区 梅园3栋502\","
+         "{1:[{1:2001L,2:[{1:3001L,2:300101L,3:2}],3:1,4:2,7:\"小明\",8:\"江屿大学 南湖校区 梅园3栋502\","
          "10:\"13812345678\",11:0L,12:" +
              std::to_string(kNow + 3600000) + "L}],2:" + kOrder + "}",
          1, true, kNoError,
@@ -504,9 +504,9 @@ std::vector<Row> businessRows() {
         {"getCurrentPersonArray", [](M& m, C c) { m.getCurrentPersonArray(15, 15, c); }, "oReceivingService",
          "getPersonByUser", "{1:{1:15,2:15,3:0L}}", 1, true},
         {"saveAddress of a new address",
-         [](M& m, C c) { m.saveAddress(-1, -1, 101, 1011, "江城大学 南湖校区 竹园5栋", c); },
+         [](M& m, C c) { m.saveAddress(-1, -1, 101, 1011, "江屿大学 南湖校区 竹园5栋", c); },
          "oReceivingService", "saveAddress",
-         "{1:{1:-1L,2:-1L,3:101L,4:1011L,5:\"江城大学 南湖校区 竹园5栋\"}}", 1, false},
+         "{1:{1:-1L,2:-1L,3:101L,4:1011L,5:\"江屿大学 南湖校区 竹园5栋\"}}", 1, false},
         {"deleteAddress", [](M& m, C c) { m.deleteAddress(5202, c); }, "oReceivingService", "deleteAddress",
          "{1:5202L}", 1, false},
         {"getPhoneCode", [](M& m, C c) { m.getPhoneCode("13700001111", c); }, "oReceivingService",
@@ -649,7 +649,7 @@ TEST_F(ServiceAPIManagerBusinessTest, EveryCallSendsItsArgumentsAndReportsItsSer
     EXPECT_EQ(data.posterHits.at(7001), 1);
     EXPECT_TRUE(data.cart.empty());
     EXPECT_EQ(data.orders.front().base.status, 6);  // cancelled
-    EXPECT_EQ(data.addresses.front().address, "江城大学 南湖校区 竹园5栋");
+    EXPECT_EQ(data.addresses.front().address, "江屿大学 南湖校区 竹园5栋");
     EXPECT_EQ(data.persons.front().name, "李同学");
 }
 

@@ -41,13 +41,13 @@ TEST(TakeawayOrderTextTest, AddressDetailLosesOnlyTheLeadingSchoolAndCampus) {
         const char* detail;
     };
     const Case cases[] = {
-        {"江城大学 南湖校区 梅园3栋502", "江城大学", "南湖校区", "梅园3栋502"},
+        {"江屿大学 南湖校区 梅园3栋502", "江屿大学", "南湖校区", "梅园3栋502"},
         // the names again inside the detail stay
-        {"江城大学 南湖校区 南湖校区东门江城大学超市旁", "江城大学", "南湖校区",
-         "南湖校区东门江城大学超市旁"},
-        {"江城大学 南湖校区 ", "江城大学", "南湖校区", ""},
-        {"江城大学 梅园3栋", "江城大学", "南湖校区", "梅园3栋"},                       // no campus part
-        {"东湖大学 南湖校区 梅园", "江城大学", "南湖校区", "东湖大学 南湖校区 梅园"},  // another school
+        {"江屿大学 南湖校区 南湖校区东门江屿大学超市旁", "江屿大学", "南湖校区",
+         "南湖校区东门江屿大学超市旁"},
+        {"江屿大学 南湖校区 ", "江屿大学", "南湖校区", ""},
+        {"江屿大学 梅园3栋", "江屿大学", "南湖校区", "梅园3栋"},                       // no campus part
+        {"东湖大学 南湖校区 梅园", "江屿大学", "南湖校区", "东湖大学 南湖校区 梅园"},  // another school
         {"梅园3栋502", "", "南湖校区", "梅园3栋502"},
     };
     for (const auto& c : cases) {
@@ -56,9 +56,9 @@ TEST(TakeawayOrderTextTest, AddressDetailLosesOnlyTheLeadingSchoolAndCampus) {
                   QString::fromUtf8(c.detail))
             << c.address;
     }
-    const QString whole = TakeawayOrderText::addressText("江城大学", "东湖校区", "图书馆东侧");
-    EXPECT_EQ(whole, QString::fromUtf8("江城大学 东湖校区 图书馆东侧"));
-    EXPECT_EQ(TakeawayOrderText::addressDetail(whole, "江城大学", "东湖校区"),
+    const QString whole = TakeawayOrderText::addressText("江屿大学", "东湖校区", "图书馆东侧");
+    EXPECT_EQ(whole, QString::fromUtf8("江屿大学 东湖校区 图书馆东侧"));
+    EXPECT_EQ(TakeawayOrderText::addressDetail(whole, "江屿大学", "东湖校区"),
               QString::fromUtf8("图书馆东侧"));
 }
 

@@ -95,7 +95,7 @@ TEST_F(OrderConfirmTest, ChoicesPerShopThenOneBatchAndTheCompletion) {
         {"请选择配送时间",
          [&] { screen->didSelectDate(2001, 1418968800, QStringLiteral("2014-12-19 14:00")); }},
         {"请选择收货地址",
-         [&] { screen->didSelectAddress(2004, 5202, QStringLiteral("江城大学 东湖校区 竹园1栋101")); }},
+         [&] { screen->didSelectAddress(2004, 5202, QStringLiteral("江屿大学 东湖校区 竹园1栋101")); }},
         {"请选择收货人",
          [&] {
              screen->didSelectContact(2004, 5102, QStringLiteral("王同学"), QStringLiteral("13987654321"));

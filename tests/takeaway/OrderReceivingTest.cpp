@@ -167,7 +167,7 @@ TEST_F(OrderReceivingTest, ChoosingForAnOrderHandsBackThePersonOrTheAddressAndLe
         EXPECT_EQ(screen->list()->rowCount(), 15);
         EXPECT_NE(lastArguments("getAddressByUser", 0).find("shopId=2001"), std::string::npos);
         auto* row = cellAt<OrderAddressCell>(screen->list()->table(), 0);
-        EXPECT_EQ(row->addressLabel()->text(), "江城大学 南湖校区 梅园3栋502");
+        EXPECT_EQ(row->addressLabel()->text(), "江屿大学 南湖校区 梅园3栋502");
         EXPECT_TRUE(drawn(screen->view()));
         screen->addressCellTapped(0);
         flush();
@@ -336,7 +336,7 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
     EXPECT_EQ(form->navbar()->title(), "添加收货地址");
     EXPECT_NE(peer.calls("oDomainService", "querySchool").back().arguments.at(0).find("shopId=2001"),
               std::string::npos);
-    EXPECT_EQ(form->schoolField()->text(), "江城大学");
+    EXPECT_EQ(form->schoolField()->text(), "江屿大学");
     EXPECT_EQ(form->areaField()->text(), "南湖校区");
     tap(form->okButton());
     EXPECT_TRUE(toasts().contains("请输入地址"));
@@ -357,7 +357,7 @@ TEST_F(OrderReceivingTest, TheAddressFormOffersTheShopsSchoolsAndStoresSchoolCam
     tap(form->okButton());
     EXPECT_NE(lastArguments("saveAddress", 0)
                   .find("id=-1, userId=-1, schoolId=101, campusId=1012, "
-                        "address=江城大学 东湖校区 图书馆"),
+                        "address=江屿大学 东湖校区 图书馆"),
               std::string::npos)
         << lastArguments("saveAddress", 0);
     EXPECT_TRUE(toasts().contains("新增地址成功"));
@@ -382,11 +382,11 @@ TEST_F(OrderReceivingTest, EditingShowsThePlaceAfterTheLeadingSchoolAndCampusOnl
         const char* campus_;
         const char* place;
     } cases[] = {
-        {"plain", 101, 1011, "江城大学 南湖校区 梅园3栋502", "江城大学", "南湖校区", "梅园3栋502"},
+        {"plain", 101, 1011, "江屿大学 南湖校区 梅园3栋502", "江屿大学", "南湖校区", "梅园3栋502"},
         // The names again inside the place stay where they are.
-        {"names in the place", 101, 1012, "江城大学 东湖校区 江城大学东湖校区正门", "江城大学", "东湖校区",
-         "江城大学东湖校区正门"},
-        {"campus gone", 101, 1099, "江城大学 西区 3栋", "江城大学", "", ""},
+        {"names in the place", 101, 1012, "江屿大学 东湖校区 江屿大学东湖校区正门", "江屿大学", "东湖校区",
+         "江屿大学东湖校区正门"},
+        {"campus gone", 101, 1099, "江屿大学 西区 3栋", "江屿大学", "", ""},
         {"school not offered", 999, 9991, "别的大学 主校区 1栋", "", "", ""},
     };
     for (const auto& c : cases) {

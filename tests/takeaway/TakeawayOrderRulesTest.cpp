@@ -147,19 +147,19 @@ TEST(TakeawayOrderRules, OrderRecordsStartFromThePreparedOrderAndItsLastChoices)
     prepare.lastContacter = QStringLiteral("小明");
     prepare.lastTelephone = QStringLiteral("13812345678");
     prepare.lastContacterId = 5101;
-    prepare.lastAddress = QStringLiteral("江城大学 南湖校区 梅园3栋502");
+    prepare.lastAddress = QStringLiteral("江屿大学 南湖校区 梅园3栋502");
     prepare.lastAddressId = 5201;
     auto known = Rules::orderForPrepare(prepare);
     EXPECT_EQ(known.recipientName, QStringLiteral("小明"));
     EXPECT_EQ(known.recipientTelephone, QStringLiteral("13812345678"));
     EXPECT_EQ(known.recipientPersonId, 5101);
-    EXPECT_EQ(known.recipientAddress, QStringLiteral("江城大学 南湖校区 梅园3栋502"));
+    EXPECT_EQ(known.recipientAddress, QStringLiteral("江屿大学 南湖校区 梅园3栋502"));
     EXPECT_EQ(known.recipientAddressId, 5201);
     const auto knownWire = TakeawayServiceModels::orderCreateOf(known);
     EXPECT_EQ(*knownWire->recipientName(), "小明");
     EXPECT_EQ(*knownWire->recipientTel(), "13812345678");
     EXPECT_EQ(knownWire->recipientUserId(), 5101);
-    EXPECT_EQ(*knownWire->recipientAddress(), "江城大学 南湖校区 梅园3栋502");
+    EXPECT_EQ(*knownWire->recipientAddress(), "江屿大学 南湖校区 梅园3栋502");
     EXPECT_EQ(knownWire->recipientAddressId(), 5201);
     EXPECT_FALSE(knownWire->memoIsSet());
     // A person without a telephone: the number stays unsent.

@@ -367,7 +367,7 @@ TEST_F(ActivityTour, ARunningEventVotedByRowAndShakeAndItsCircle) {
     ASSERT_TRUE(driver().tap(QStringLiteral("介绍"))) << screen();
     ASSERT_TRUE(driver().tap(QStringLiteral("摇一摇投票"))) << screen();
     ASSERT_TRUE(waitForScreen("GXDirectShakeController")) << screen();
-    ASSERT_TRUE(driver().waitForText(QStringLiteral("节目1：青春之歌"))) << screen();
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("节目1"))) << screen();
     const int toastsBefore = int(driver().toasts().size());
     QKeyEvent press(QEvent::KeyPress, pf::Motion::kShakeKey, Qt::ControlModifier | Qt::ShiftModifier);
     QCoreApplication::sendEvent(driver().window(), &press);

@@ -4,6 +4,8 @@
 // shop's goods list.
 #include "support/TourFixture.h"
 
+#include "demo/DemoPeople.h"
+
 #include "kit/SideDrawerController.h"
 #include "platform/Button.h"
 #include "platform/View.h"
@@ -54,7 +56,9 @@ TEST_F(TakeawayGoodsTour, TodaysGoodsThenTheGoodsPageThenItsComments) {
     ASSERT_TRUE(driver().tap("评论(40)")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText("达人推荐")) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText("最新点评")) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText("吃货小分队")) << driver().describe().toStdString();
+    // The top reviewer signs with their own name.
+    EXPECT_TRUE(driver().waitForText(peers::demo::demoPerson("20002")->name))
+        << driver().describe().toStdString();
     EXPECT_TRUE(driver().find("我要点评"));
     ASSERT_TRUE(driver().back());
     ASSERT_TRUE(driver().waitFor([&] { return home() != nullptr; })) << driver().describe().toStdString();

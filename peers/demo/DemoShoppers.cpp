@@ -1,0 +1,47 @@
+#include "demo/DemoShoppers.h"
+
+#include "demo/DemoPeople.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace peers::demo {
+
+std::optional<Ecom::TEcomUser> shopperOf(int64_t userCode) {
+    const auto person = demoPerson(QString::number(userCode));
+    if (!person) return std::nullopt;
+    Ecom::TEcomUser user;
+    user.id = userCode;
+    user.nickname = person->name.toStdString();
+    user.departmentName = person->department.toStdString();
+    user.gender = person->sex;
+    user.avatar = kShopperAvatarBase + userCode;
+    return user;
+}
+
+void signByDemoPeople(BusinessData& data) {
+    for (Product::TProductAssessing& assessing : data.assessments) {
+        const auto user = shopperOf(assessing.user.id);
+        if (!user) continue;
+        const int16_t rank = assessing.user.rank;
+        assessing.user = *user;
+        assessing.user.rank = rank;
+    }
+    if (const auto me = shopperOf(data.userId)) data.shopper = *me;
+}
+
+void writeShopperHeads(const BusinessData& data, const QString& dataFolder) {
+    const QString folder = dataFolder + "/fs/user-avatar";
+    QDir().mkpath(folder);
+    std::vector<int64_t> authors{data.userId};
+    for (const Product::TProductAssessing& assessing : data.assessments) authors.push_back(assessing.user.id);
+    for (const int64_t code : authors) {
+        const auto person = demoPerson(QString::number(code));
+        if (!person) continue;
+        const QString head = folder + QStringLiteral("/%1").arg(kShopperAvatarBase + code);
+        QFile::remove(head);
+        QFile::copy(dataFolder + person->photo, head);
+    }
+}
+
+}  // namespace peers::demo
