@@ -195,6 +195,11 @@ HttpTestServer::Reply& HttpTestServer::Reply::setCookie(const QByteArray& name, 
     return header("Set-Cookie", text);
 }
 
+HttpTestServer::Reply& HttpTestServer::Reply::bodyAfter(int ms) {
+    bodyDelayMs = ms;
+    return *this;
+}
+
 HttpTestServer::Reply& HttpTestServer::Reply::delay(int ms) {
     delayMs = ms;
     return *this;
@@ -388,7 +393,7 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         request.body = body;
         HttpWire::decode(request);
         const Reply reply = route(request);
-        if (reply.stream) {
+        if (reply.stream && reply.delayMs <= 0) {
             it->busy = true;
             it->pending = request.index;
             stream(socket, request, reply);
@@ -402,6 +407,10 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
                 if (!guard) return;
                 auto again = connections.find(guard.data());
                 if (again == connections.end()) return;
+                if (reply.stream) {
+                    stream(guard.data(), request, reply);
+                    return;
+                }
                 again->busy = false;
                 again->pending = -1;
                 send(guard.data(), request, reply);
@@ -454,26 +463,34 @@ void HttpTestServer::Impl::stream(QTcpSocket* socket, const Request& request, co
     for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
     head += "Transfer-Encoding: chunked\r\n\r\n";
     socket->write(head);
-    if (reply.streamIntervalMs > 0) {
-        auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
-            socket->write("1\r\nx\r\n");
-            addStreamed(1);
-        });
-        timer->start(reply.streamIntervalMs);
-        return;
-    }
-    // Kept just ahead of the client: at most a few chunks wait in the socket.
-    constexpr qint64 kChunk = 64 * 1024;
-    const QByteArray chunk = QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, 'x') + "\r\n";
-    const auto topUp = [this, socket, chunk] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * kChunk) {
-            socket->write(chunk);
-            addStreamed(kChunk);
+    const auto body = [this, socket, interval = reply.streamIntervalMs] {
+        if (interval > 0) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+                socket->write("1\r\nx\r\n");
+                addStreamed(1);
+            });
+            timer->start(interval);
+            return;
         }
+        // Kept just ahead of the client: at most a few chunks wait in the socket.
+        constexpr qint64 kChunk = 64 * 1024;
+        const QByteArray chunk = QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, 'x') + "\r\n";
+        const auto topUp = [this, socket, chunk] {
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * kChunk) {
+                socket->write(chunk);
+                addStreamed(kChunk);
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
     };
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
-    topUp();
+    if (reply.bodyDelayMs > 0) {
+        QTimer::singleShot(reply.bodyDelayMs, socket, body);
+    } else {
+        body();
+    }
 }
 
 HttpTestServer::HttpTestServer() : _d(std::make_unique<Impl>()) {}

@@ -69,9 +69,11 @@ public:
         bool drop = false;   // close the connection without a reply
         // A body without end (chunked): one byte every streamIntervalMs (a trickle), or with
         // streamIntervalMs 0 chunks as fast as the client takes them (a flood). It stops only
-        // when the client closes the connection.
+        // when the client closes the connection. A delay holds back its head; bodyDelayMs holds
+        // back the body after the head.
         bool stream = false;
         int streamIntervalMs = 0;
+        int bodyDelayMs = 0;
         // What the answer says beyond its status, for the request log (never sent): a Thrift
         // server's "thrift <service>.<method> exception". Left empty, a community envelope's
         // "state=<n>" is logged.
@@ -96,6 +98,8 @@ public:
         Reply& setCookie(const QByteArray& name, const QByteArray& value,
                          const QByteArray& attributes = "Path=/");
         Reply& delay(int ms);
+        // An endless reply's body starts this long (real time) after its head.
+        Reply& bodyAfter(int ms);
     };
 
     using Handler = std::function<Reply(const Request&)>;

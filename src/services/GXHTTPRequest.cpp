@@ -10,6 +10,7 @@
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
+#include "services/ReplyReadBuffer.h"
 #include "services/ServiceAccess.h"
 #include "services/SessionGeneration.h"
 #include "services/WQJSON.h"
@@ -287,7 +288,7 @@ void GXHTTPRequest::send() {
     }
     // The network layer holds no more than this of the reply before it is read here, so a reply
     // that streams faster than it is read waits on the socket instead of piling up in memory.
-    _reply->setReadBufferSize(kReadBufferBytes);
+    limitReplyReadBuffer(_reply, kReadBufferBytes);
     connect(_reply, &QNetworkReply::readyRead, this, &GXHTTPRequest::onReadyRead);
     connect(_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64) { stopIfOverLimit(received); });

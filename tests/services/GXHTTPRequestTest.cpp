@@ -913,23 +913,31 @@ TEST_F(GXHTTPRequestTest, AFloodReadSlowerThanItComesIsStoppedAtTheCapHoldingNoM
         {{"jsonreplymaxbytes", QString::number(kCap)}, {"downloadmaxbytes", QString::number(kCap)}});
     QTemporaryDir dir;
     const QString path = dir.filePath("picture.png");
-    for (const bool download : {false, true}) {
-        SCOPED_TRACE(download ? "download" : "reply");
-        _server.reply("GET", "/flood", Reply::flood());
+    const struct {
+        const char* name;
+        bool post;
+        bool download;
+    } cases[] = {{"reply", false, false}, {"reply to a form", true, false}, {"download", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The flood starts while the main thread is busy with something else for a moment:
+        // whatever the network does meanwhile is not piled up in this process.
+        _server.reply("*", "/flood", Reply::flood().delay(100));
         const qint64 sentBefore = _server.streamedBytes();
+        const int requestsBefore = _server.requestCount();
         g_logLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureLog);
         Outcome outcome;
         auto request = make("/flood", outcome);
         request->setNeedSessionCheck(false);
-        if (download) request->setDownloadDestinationPath(path);
+        if (c.post) request->setPostValue("1", "page");
+        if (c.download) request->setDownloadDestinationPath(path);
         request->startAsynchronous();
-        ASSERT_TRUE(testing_support::spinUntil([&] { return _server.streamedBytes() > sentBefore; }));
-        // The main thread busy with something else for a moment: whatever the network does
-        // meanwhile is not piled up in this process.
+        ASSERT_TRUE(testing_support::spinUntil([&] { return _server.requestCount() > requestsBefore; }));
         const testing_support::PeakMemory memory;
-        QThread::msleep(300);
+        QThread::msleep(500);
         const qint64 grownWhileBusy = memory.growthBytes();
+        EXPECT_GT(_server.streamedBytes(), sentBefore);
         const bool finished = testing_support::spinUntil([&] { return ended(outcome); });
         qInstallMessageHandler(previous);
         ASSERT_TRUE(finished);
