@@ -155,6 +155,8 @@ public:
 
     // --- results ---
     bool complete() const { return _complete; }
+    // Either block ran, or the request was cancelled or dropped with its owner or session.
+    bool hasEnded() const { return _ended; }
     int responseStatusCode() const { return _statusCode; }
     QByteArray responseData() const { return _responseData; }
     QString responseString() const { return QString::fromUtf8(_responseData); }
