@@ -25,6 +25,8 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcHTTP, "campus.services.http")
 
 namespace {
@@ -318,7 +320,10 @@ void GXHTTPRequest::onTimeout() {
 
 double GXHTTPRequest::deadlineSeconds() const {
     if (_deadlineSeconds > 0) return _deadlineSeconds;
-    return _downloadPath.isEmpty() ? kDefaultDeadlineSeconds : kDownloadDeadlineSeconds;
+    // Never shorter than two idle periods: a request given a long idle time-out (a slow service)
+    // keeps it.
+    const double base = _downloadPath.isEmpty() ? kDefaultDeadlineSeconds : kDownloadDeadlineSeconds;
+    return std::max(base, 2 * _timeOutSeconds);
 }
 
 void GXHTTPRequest::armDeadline() {

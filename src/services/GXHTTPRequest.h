@@ -58,9 +58,9 @@ public:
     // The idle time-out: the longest silence of the server (no byte sent or received).
     static constexpr double kDefaultTimeOutSeconds = 15.0;
     // The whole-request deadline, from startAsynchronous() to the last byte whatever the pace
-    // (a server that keeps sending a byte now and then never trips the idle time-out): four idle
-    // periods for a request, three minutes for a download (a picture or file up to the download
-    // cap on a slow link).
+    // (a server that keeps sending a byte now and then never trips the idle time-out): four default
+    // idle periods for a request, three minutes for a download (a picture or file up to the
+    // download cap on a slow link), and never less than two of the request's own idle periods.
     static constexpr double kDefaultDeadlineSeconds = 60.0;
     static constexpr double kDownloadDeadlineSeconds = 180.0;
     // The most of a reply the network layer holds before this request has read it: past it the
@@ -85,9 +85,9 @@ public:
     void setNeedSessionCheck(bool check) { _needSessionCheck = check; }
     double timeOutSeconds() const { return _timeOutSeconds; }
     void setTimeOutSeconds(double seconds) { _timeOutSeconds = seconds; }
-    // The whole-request deadline (0: the default for the request's kind, a download's or
-    // another's); covers the wait for a place in the queue, the login attempts and the replay.
-    // Past it the request ends in the failure block with a TimedOut error.
+    // The whole-request deadline (0: the default for the request's kind and idle time-out); covers the wait
+    // for a place in the queue, the login attempts and the replay. Past it the request ends in the failure
+    // block with a TimedOut error.
     double deadlineSeconds() const;
     void setDeadlineSeconds(double seconds) { _deadlineSeconds = seconds; }
     bool allowCompressedResponse() const { return _allowCompressedResponse; }

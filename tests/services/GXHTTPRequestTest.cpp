@@ -871,10 +871,12 @@ TEST_F(GXHTTPRequestTest, ATricklingReplyEndsAtTheRequestDeadline) {
     const struct {
         const char* name;
         bool download;
+        double idleSeconds;  // 0: the default
         qint64 deadlineMs;
     } cases[] = {
-        {"reply", false, 60000},
-        {"download", true, 180000},
+        {"reply", false, 0, 60000},
+        {"download", true, 0, 180000},
+        {"reply of a slow service", false, 100, 200000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -885,6 +887,7 @@ TEST_F(GXHTTPRequestTest, ATricklingReplyEndsAtTheRequestDeadline) {
         auto request = make("/trickle", outcome);
         request->setNeedSessionCheck(false);
         if (c.download) request->setDownloadDestinationPath(path);
+        if (c.idleSeconds > 0) request->setTimeOutSeconds(c.idleSeconds);
         request->startAsynchronous();
         // Every step a few bytes come in, well inside the idle time-out of 15 s.
         const qint64 step = 5000;
