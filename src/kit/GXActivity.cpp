@@ -4,6 +4,7 @@
 #include "kit/KitMetrics.h"
 #include "kit/KitWindows.h"
 #include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "platform/ViewController.h"  // completes Window.h
 #include "platform/Window.h"
 
@@ -34,6 +35,10 @@ GXProgressIndicator* GXActivity::sharedActivity() {
 }
 
 void GXActivity::show(bool animated) {
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { show(animated); });
+        return;
+    }
     const int before = g_counter;
     ++g_counter;
     if (before == 0) sharedActivity()->show(animated);
@@ -45,6 +50,12 @@ void GXActivity::show(bool animated) {
 }
 
 void GXActivity::hide(bool animated) {
+    // A hold can end on a worker (with the last copy of a call's callback): the indicator and its
+    // bound are the main thread's.
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { hide(animated); });
+        return;
+    }
     const int before = g_counter;
     if (g_counter >= 1) --g_counter;
     if (before <= 1) {
@@ -54,6 +65,10 @@ void GXActivity::hide(bool animated) {
 }
 
 void GXActivity::hideAll(bool animated) {
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { hideAll(animated); });
+        return;
+    }
     stopBound();
     if (g_counter == 0) return;
     g_counter = 0;

@@ -5,7 +5,8 @@ class GXProgressIndicator;
 // The one progress indicator of the application, on the key window, with counted shows: nested
 // show/hide pairs keep it up until the outermost hide. Whatever the count, it comes down
 // kit::kActivityMaxShowTime after the latest show (on the clock), so a hide that never comes cannot
-// keep the window from the student's taps. Main thread only.
+// keep the window from the student's taps. Calls from another thread are carried out on the main
+// thread.
 class GXActivity final {
 public:
     // Made on first use over the key window of that moment (minimum show time 0.3 s); the same
