@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -169,6 +170,19 @@ HttpTestServer::Reply HttpTestServer::Reply::dropped() {
     return reply;
 }
 
+HttpTestServer::Reply HttpTestServer::Reply::trickle(int intervalMs, const QByteArray& contentType) {
+    Reply reply = raw({}, contentType);
+    reply.stream = true;
+    reply.streamIntervalMs = std::max(intervalMs, 1);
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::flood(const QByteArray& contentType) {
+    Reply reply = raw({}, contentType);
+    reply.stream = true;
+    return reply;
+}
+
 HttpTestServer::Reply& HttpTestServer::Reply::header(const QByteArray& name, const QByteArray& value) {
     headers.append({name, value});
     return *this;
@@ -179,6 +193,11 @@ HttpTestServer::Reply& HttpTestServer::Reply::setCookie(const QByteArray& name, 
     QByteArray text = name + '=' + value;
     if (!attributes.isEmpty()) text += "; " + attributes;
     return header("Set-Cookie", text);
+}
+
+HttpTestServer::Reply& HttpTestServer::Reply::bodyAfter(int ms) {
+    bodyDelayMs = ms;
+    return *this;
 }
 
 HttpTestServer::Reply& HttpTestServer::Reply::delay(int ms) {
@@ -215,6 +234,7 @@ struct HttpTestServer::Impl {
     QSet<int> unrouted;  // requests the default reply answered
     int acceptedConnections = 0;
     int openConnections = 0;
+    qint64 streamedBytes = 0;
     QString logPath;  // the request log, when there is one
     QString logName;  // this server's name in it
 
@@ -230,6 +250,12 @@ struct HttpTestServer::Impl {
     void onReadable(QTcpSocket* socket);
     void processBuffer(QTcpSocket* socket);
     void send(QTcpSocket* socket, const Request& request, const Reply& reply);
+    // Sends the head of an endless reply and keeps its body coming until the client goes.
+    void stream(QTcpSocket* socket, const Request& request, const Reply& reply);
+    void addStreamed(qint64 bytes) {
+        std::lock_guard lock(mutex);
+        streamedBytes += bytes;
+    }
 };
 
 HttpTestServer::Reply HttpTestServer::Impl::route(Request& request) {
@@ -367,6 +393,12 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
         request.body = body;
         HttpWire::decode(request);
         const Reply reply = route(request);
+        if (reply.stream && reply.delayMs <= 0) {
+            it->busy = true;
+            it->pending = request.index;
+            stream(socket, request, reply);
+            return;
+        }
         if (reply.delayMs > 0) {
             it->busy = true;
             it->pending = request.index;
@@ -375,6 +407,10 @@ void HttpTestServer::Impl::processBuffer(QTcpSocket* socket) {
                 if (!guard) return;
                 auto again = connections.find(guard.data());
                 if (again == connections.end()) return;
+                if (reply.stream) {
+                    stream(guard.data(), request, reply);
+                    return;
+                }
                 again->busy = false;
                 again->pending = -1;
                 send(guard.data(), request, reply);
@@ -413,6 +449,47 @@ void HttpTestServer::Impl::send(QTcpSocket* socket, const Request& request, cons
     if (!keepAlive) {
         connections.remove(socket);
         socket->disconnectFromHost();
+    }
+}
+
+void HttpTestServer::Impl::stream(QTcpSocket* socket, const Request& request, const Reply& reply) {
+    {
+        std::lock_guard lock(mutex);
+        exchanges.append({request.index, request.method, request.target, request.path, reply.status,
+                          !unrouted.contains(request.index), QByteArray(), QByteArray("endless")});
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " OK\r\n";
+    if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+    head += "Transfer-Encoding: chunked\r\n\r\n";
+    socket->write(head);
+    const auto body = [this, socket, interval = reply.streamIntervalMs] {
+        if (interval > 0) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+                socket->write("1\r\nx\r\n");
+                addStreamed(1);
+            });
+            timer->start(interval);
+            return;
+        }
+        // Kept just ahead of the client: at most a few chunks wait in the socket.
+        constexpr qint64 kChunk = 64 * 1024;
+        const QByteArray chunk = QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, 'x') + "\r\n";
+        const auto topUp = [this, socket, chunk] {
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * kChunk) {
+                socket->write(chunk);
+                addStreamed(kChunk);
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
+    };
+    if (reply.bodyDelayMs > 0) {
+        QTimer::singleShot(reply.bodyDelayMs, socket, body);
+    } else {
+        body();
     }
 }
 
@@ -628,6 +705,11 @@ QList<HttpTestServer::Exchange> HttpTestServer::exchanges() const {
 int HttpTestServer::acceptedConnections() const {
     std::lock_guard lock(_d->mutex);
     return _d->acceptedConnections;
+}
+
+qint64 HttpTestServer::streamedBytes() const {
+    std::lock_guard lock(_d->mutex);
+    return _d->streamedBytes;
 }
 
 int HttpTestServer::openConnections() const {

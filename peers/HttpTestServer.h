@@ -67,6 +67,13 @@ public:
         HeaderList headers;  // extra headers (several Set-Cookie are fine)
         int delayMs = 0;     // real delay before the reply (keep tiny: for time-out tests)
         bool drop = false;   // close the connection without a reply
+        // A body without end (chunked): one byte every streamIntervalMs (a trickle), or with
+        // streamIntervalMs 0 chunks as fast as the client takes them (a flood). It stops only
+        // when the client closes the connection. A delay holds back its head; bodyDelayMs holds
+        // back the body after the head.
+        bool stream = false;
+        int streamIntervalMs = 0;
+        int bodyDelayMs = 0;
         // What the answer says beyond its status, for the request log (never sent): a Thrift
         // server's "thrift <service>.<method> exception". Left empty, a community envelope's
         // "state=<n>" is logged.
@@ -81,12 +88,18 @@ public:
         static Reply withStatus(int status, const QByteArray& body = {});
         static Reply dropped();
         static Reply notFound() { return withStatus(404, "not found"); }
+        // One byte every intervalMs (real time), for ever.
+        static Reply trickle(int intervalMs, const QByteArray& contentType = "application/octet-stream");
+        // As many bytes as the client reads, for ever.
+        static Reply flood(const QByteArray& contentType = "application/octet-stream");
 
         Reply& header(const QByteArray& name, const QByteArray& value);
         // Adds "Set-Cookie: name=value; attributes".
         Reply& setCookie(const QByteArray& name, const QByteArray& value,
                          const QByteArray& attributes = "Path=/");
         Reply& delay(int ms);
+        // An endless reply's body starts this long (real time) after its head.
+        Reply& bodyAfter(int ms);
     };
 
     using Handler = std::function<Reply(const Request&)>;
@@ -169,6 +182,8 @@ public:
     // side is no longer open).
     int acceptedConnections() const;
     int openConnections() const;
+    // Body bytes of endless replies handed to the connections so far (all of them together).
+    qint64 streamedBytes() const;
     // Blocks the calling thread until no more than n connections are open or timeoutMs passed.
     bool waitForOpenConnectionsAtMost(int n, int timeoutMs) const;
 

@@ -3,6 +3,8 @@
 #include "kit/GXProgressIndicator.h"
 #include "kit/KitMetrics.h"
 #include "kit/KitWindows.h"
+#include "platform/Clock.h"
+#include "platform/Dispatcher.h"
 #include "platform/ViewController.h"  // completes Window.h
 #include "platform/Window.h"
 
@@ -14,6 +16,13 @@ QPointer<GXProgressIndicator>& sharedIndicator() {
     return indicator;
 }
 int g_counter = 0;
+// The bound of the shown indicator (0: none running).
+pf::Clock::TimerId g_bound = 0;
+
+void stopBound() {
+    if (g_bound) pf::Clock::shared().cancel(g_bound);
+    g_bound = 0;
+}
 }  // namespace
 
 GXProgressIndicator* GXActivity::sharedActivity() {
@@ -26,18 +35,41 @@ GXProgressIndicator* GXActivity::sharedActivity() {
 }
 
 void GXActivity::show(bool animated) {
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { show(animated); });
+        return;
+    }
     const int before = g_counter;
     ++g_counter;
     if (before == 0) sharedActivity()->show(animated);
+    stopBound();
+    g_bound = pf::Clock::shared().schedule(qint64(kit::kActivityMaxShowTime * 1000), [animated] {
+        g_bound = 0;
+        GXActivity::hideAll(animated);
+    });
 }
 
 void GXActivity::hide(bool animated) {
+    // A hold can end on a worker (with the last copy of a call's callback): the indicator and its
+    // bound are the main thread's.
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { hide(animated); });
+        return;
+    }
     const int before = g_counter;
     if (g_counter >= 1) --g_counter;
-    if (before <= 1) sharedActivity()->hide(animated);
+    if (before <= 1) {
+        stopBound();
+        sharedActivity()->hide(animated);
+    }
 }
 
 void GXActivity::hideAll(bool animated) {
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated] { hideAll(animated); });
+        return;
+    }
+    stopBound();
     if (g_counter == 0) return;
     g_counter = 0;
     sharedActivity()->hide(animated);
@@ -46,6 +78,7 @@ void GXActivity::hideAll(bool animated) {
 int GXActivity::counter() { return g_counter; }
 
 void GXActivity::resetForTesting() {
+    stopBound();
     g_counter = 0;
     auto& indicator = sharedIndicator();
     if (indicator && !indicator->superview()) delete indicator.data();

@@ -3,13 +3,16 @@
 class GXProgressIndicator;
 
 // The one progress indicator of the application, on the key window, with counted shows: nested
-// show/hide pairs keep it up until the outermost hide. Main thread only.
+// show/hide pairs keep it up until the outermost hide. Whatever the count, it comes down
+// kit::kActivityMaxShowTime after the latest show (on the clock), so a hide that never comes cannot
+// keep the window from the student's taps. Calls from another thread are carried out on the main
+// thread.
 class GXActivity final {
 public:
     // Made on first use over the key window of that moment (minimum show time 0.3 s); the same
     // indicator afterwards (made again only if its window went away).
     static GXProgressIndicator* sharedActivity();
-    // Adds one to the counter; shows the indicator when the counter was 0.
+    // Adds one to the counter; shows the indicator when the counter was 0. Restarts the bound.
     static void show(bool animated);
     // Takes one from the counter (never below 0); hides the indicator when it was 1 or less.
     static void hide(bool animated);

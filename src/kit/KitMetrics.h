@@ -31,6 +31,9 @@ inline constexpr const char* kNetworkFailText = "网络异常, 请稍后再试";
 
 // Progress indicator.
 inline constexpr double kActivityMinShowTime = 0.3;
+// The longest the indicator stays up after its latest show: a little past the deadline of the
+// requests and Thrift calls it covers (60 s), whose failure normally takes it down first.
+inline constexpr double kActivityMaxShowTime = 65;
 inline constexpr double kActivityFadeDuration = 0.3;
 inline constexpr double kActivityBoxSize = 80;
 inline constexpr double kActivityBoxCornerRadius = 8;

@@ -2,6 +2,7 @@
 
 #include "platform/Reachability.h"
 #include "services/ApplicationContext.h"
+#include "services/FileFetches.h"
 #include "services/GXBuildManager.h"
 #include "services/GXCrypto.h"
 #include "services/GXHTTPRequest.h"
@@ -314,19 +315,18 @@ void GXFileManager::downloadToCache(const QUrl& url, Folder folder, const QObjec
         if (done) done(QString());
         return;
     }
-    auto request = GXHTTPRequest::requestWithURL(url);
-    request->setNeedSessionCheck(false);
-    request->setTimeOutSeconds(timeoutSeconds());
-    request->setDownloadDestinationPath(path);
-    if (context) request->setContext(context);
-    request->setCompletionBlock([done, path, folder](GXHTTPRequest&) {
-        noteWritten(folder, path);
-        if (done) done(path);
-    });
-    request->setFailedBlock([done](GXHTTPRequest&) {
-        if (done) done(QString());
-    });
-    request->startAsynchronous();
+    FileFetches::Ask ask;
+    ask.url = url;
+    ask.destination = path;
+    ask.timeoutSeconds = timeoutSeconds();
+    // The context only drops the block: the file is worth having whoever waits for it.
+    ask.owner = context;
+    ask.ownerCancels = false;
+    ask.written = [folder, path] { noteWritten(folder, path); };
+    ask.done = [done, path](const ServiceFailure& failure) {
+        if (done) done(failure ? QString() : path);
+    };
+    FileFetches::fetch(std::move(ask));
 }
 
 PendingCall GXFileManager::download(const QUrl& url, const QString& destination, double timeoutSeconds,
@@ -347,21 +347,27 @@ PendingCall GXFileManager::download(const QUrl& url, const QString& destination,
         }
         return {};
     }
+    const std::optional<Folder> bounded = trimmedFolderOf(destination);
+    if (!destination.isEmpty()) {
+        FileFetches::Ask ask;
+        ask.url = url;
+        ask.destination = destination;
+        ask.timeoutSeconds = timeoutSeconds;
+        ask.owner = owner;
+        ask.done = std::move(done);
+        if (bounded) ask.written = [bounded, destination] { noteWritten(*bounded, destination); };
+        return FileFetches::fetch(std::move(ask));
+    }
+    // Fetched and dropped: nothing to share.
     auto request = GXHTTPRequest::requestWithURL(url);
-    if (!destination.isEmpty()) request->setDownloadDestinationPath(destination);
     request->setTimeOutSeconds(timeoutSeconds);
     request->setNeedSessionCheck(false);
     if (owner) request->setOwner(owner);
-    const std::optional<Folder> bounded = trimmedFolderOf(destination);
-    if (done || bounded) {
+    if (done) {
         auto shared = std::make_shared<std::function<void(const ServiceFailure&)>>(std::move(done));
-        request->setCompletionBlock([shared, bounded, destination](GXHTTPRequest& finished) {
-            const ServiceFailure failure = ServiceFailure::fromRequest(finished);
-            if (bounded && !failure) noteWritten(*bounded, destination);
-            if (*shared) (*shared)(failure);
-        });
+        request->setCompletionBlock(
+            [shared](GXHTTPRequest& finished) { (*shared)(ServiceFailure::fromRequest(finished)); });
         request->setFailedBlock([shared](GXHTTPRequest& failed) {
-            if (!*shared) return;
             ServiceFailure failure = ServiceFailure::fromRequest(failed);
             if (!failure) failure = ServiceFailure::network(QStringLiteral("download failed"));
             (*shared)(failure);

@@ -89,6 +89,9 @@ public:
     // Download and upload time-out: 60 s on a cellular connection, else 10 s.
     static double timeoutSeconds();
 
+    // Downloads into a file (the two below) go through FileFetches: one exchange per address and
+    // file whoever asks, and an address that failed is not asked for again before its back-off.
+    //
     // Fetches url into its cache file (time-out timeoutSeconds(), no session check; http and https
     // only, any other scheme fails at once); done(path)
     // on the main thread with the cached path, or an empty path on failure. With a context,

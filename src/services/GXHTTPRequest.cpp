@@ -10,6 +10,7 @@
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "services/ReloginHooks.h"
+#include "services/ReplyReadBuffer.h"
 #include "services/ServiceAccess.h"
 #include "services/SessionGeneration.h"
 #include "services/WQJSON.h"
@@ -23,6 +24,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcHTTP, "campus.services.http")
 
@@ -55,6 +58,7 @@ GXHTTPRequest::GXHTTPRequest(const QUrl& url) : _url(url), _timeOutSeconds(defau
 
 GXHTTPRequest::~GXHTTPRequest() {
     disarmTimeout();
+    if (_deadlineId) pf::Clock::shared().cancel(_deadlineId);
     releaseReply();
 }
 
@@ -164,6 +168,7 @@ void GXHTTPRequest::startAsynchronous() {
     if (!_session) _session = SessionGeneration::currentTicket();
     auto self = shared_from_this();
     auto enqueue = [self] {
+        self->armDeadline();
         self->_queue = &GXHTTPQueue::shared();
         self->_queue->add(self);
     };
@@ -283,7 +288,12 @@ void GXHTTPRequest::send() {
     } else {
         _reply = network.sendCustomRequest(request, _method.toLatin1());
     }
+    // The network layer holds no more than this of the reply before it is read here, so a reply
+    // that streams faster than it is read waits on the socket instead of piling up in memory.
+    limitReplyReadBuffer(_reply, kReadBufferBytes);
     connect(_reply, &QNetworkReply::readyRead, this, &GXHTTPRequest::onReadyRead);
+    connect(_reply, &QNetworkReply::downloadProgress, this,
+            [this](qint64 received, qint64) { stopIfOverLimit(received); });
     connect(_reply, &QNetworkReply::uploadProgress, this, [this] { armTimeout(); });
     connect(_reply, &QNetworkReply::finished, this, &GXHTTPRequest::onFinished);
     armTimeout();
@@ -308,18 +318,52 @@ void GXHTTPRequest::onTimeout() {
     _reply->abort();  // finished() follows
 }
 
+double GXHTTPRequest::deadlineSeconds() const {
+    if (_deadlineSeconds > 0) return _deadlineSeconds;
+    // Never shorter than two idle periods: a request given a long idle time-out (a slow service)
+    // keeps it.
+    const double base = _downloadPath.isEmpty() ? kDefaultDeadlineSeconds : kDownloadDeadlineSeconds;
+    return std::max(base, 2 * _timeOutSeconds);
+}
+
+void GXHTTPRequest::armDeadline() {
+    if (_deadlineId) pf::Clock::shared().cancel(_deadlineId);
+    _deadlineId = pf::Clock::shared().schedule(
+        qint64(deadlineSeconds() * 1000), [this] { onDeadline(); }, this);
+}
+
+void GXHTTPRequest::onDeadline() {
+    _deadlineId = 0;
+    if (_ended) return;
+    qCInfo(lcHTTP) << "request past its deadline of" << deadlineSeconds()
+                   << "s:" << loggable(_url, _pathSecret);
+    if (_reply) {
+        _timedOut = true;
+        _reply->abort();  // finished() follows
+        return;
+    }
+    // Waiting for its turn or for a re-login: nothing runs on the wire for it.
+    disarmTimeout();
+    discardDownload();
+    fail({GXHTTPError::Kind::TimedOut, QStringLiteral("The request timed out"), 0});
+}
+
+bool GXHTTPRequest::stopIfOverLimit(qint64 bytesSoFar) {
+    if (!_reply || _overLimit) return _overLimit;
+    const QVariant announced = _reply->header(QNetworkRequest::ContentLengthHeader);
+    if ((announced.isValid() && announced.toLongLong() > _replyLimit) || bytesSoFar > _replyLimit) {
+        _overLimit = true;
+        _reply->abort();  // finished() follows
+    }
+    return _overLimit;
+}
+
 void GXHTTPRequest::onReadyRead() {
     // An aborted reply (timed out, over the limit) is closed: there is nothing left to read.
     if (!_reply || _overLimit || !_reply->isOpen()) return;
     armTimeout();
     // A body announced or grown past the cap is stopped before it is held.
-    const QVariant announced = _reply->header(QNetworkRequest::ContentLengthHeader);
-    if ((announced.isValid() && announced.toLongLong() > _replyLimit) ||
-        _receivedBytes + _reply->bytesAvailable() > _replyLimit) {
-        _overLimit = true;
-        _reply->abort();  // finished() follows
-        return;
-    }
+    if (stopIfOverLimit(_receivedBytes + _reply->bytesAvailable())) return;
     const QByteArray chunk = _reply->readAll();
     _receivedBytes += chunk.size();
     if (_download) {
@@ -672,6 +716,8 @@ void GXHTTPRequest::fail(GXHTTPError error) {
 
 void GXHTTPRequest::done() {
     disarmTimeout();
+    if (_deadlineId) pf::Clock::shared().cancel(_deadlineId);
+    _deadlineId = 0;
     // A leader that ends before its login was answered releases the requests waiting for it.
     endLeading(_error.kind == GXHTTPError::Kind::Cancelled ? GXSessionRelogin::LoginOutcome::Abandoned
                                                            : GXSessionRelogin::LoginOutcome::Failed);

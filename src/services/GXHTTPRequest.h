@@ -55,7 +55,17 @@ class GXHTTPRequest final : public QObject, public std::enable_shared_from_this<
 public:
     using Block = std::function<void(GXHTTPRequest& request)>;
 
+    // The idle time-out: the longest silence of the server (no byte sent or received).
     static constexpr double kDefaultTimeOutSeconds = 15.0;
+    // The whole-request deadline, from startAsynchronous() to the last byte whatever the pace
+    // (a server that keeps sending a byte now and then never trips the idle time-out): four default
+    // idle periods for a request, three minutes for a download (a picture or file up to the
+    // download cap on a slow link), and never less than two of the request's own idle periods.
+    static constexpr double kDefaultDeadlineSeconds = 60.0;
+    static constexpr double kDownloadDeadlineSeconds = 180.0;
+    // The most of a reply the network layer holds before this request has read it: past it the
+    // connection stops reading from the socket until the request catches up.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     static std::shared_ptr<GXHTTPRequest> requestWithURL(const QUrl& url);
     // A form POST with one field per entry of the dictionary (an empty dictionary adds none).
@@ -75,6 +85,11 @@ public:
     void setNeedSessionCheck(bool check) { _needSessionCheck = check; }
     double timeOutSeconds() const { return _timeOutSeconds; }
     void setTimeOutSeconds(double seconds) { _timeOutSeconds = seconds; }
+    // The whole-request deadline (0: the default for the request's kind and idle time-out); covers the wait
+    // for a place in the queue, the login attempts and the replay. Past it the request ends in the failure
+    // block with a TimedOut error.
+    double deadlineSeconds() const;
+    void setDeadlineSeconds(double seconds) { _deadlineSeconds = seconds; }
     bool allowCompressedResponse() const { return _allowCompressedResponse; }
     void setAllowCompressedResponse(bool allow) { _allowCompressedResponse = allow; }
     bool useCookiePersistence() const { return _useCookiePersistence; }
@@ -140,6 +155,8 @@ public:
 
     // --- results ---
     bool complete() const { return _complete; }
+    // Either block ran, or the request was cancelled or dropped with its owner or session.
+    bool hasEnded() const { return _ended; }
     int responseStatusCode() const { return _statusCode; }
     QByteArray responseData() const { return _responseData; }
     QString responseString() const { return QString::fromUtf8(_responseData); }
@@ -177,6 +194,10 @@ private:
     void onTimeout();
     void armTimeout();
     void disarmTimeout();
+    void armDeadline();
+    void onDeadline();
+    // Stops a reply past its cap as the bytes arrive (announced, received or buffered).
+    bool stopIfOverLimit(qint64 bytesSoFar);
     void releaseReply();
     void resetResponse();
     // Drops an unfinished download; the destination path stays as it was.
@@ -230,6 +251,7 @@ private:
     bool _reportsRound = false;
     bool _waitingForRelogin = false;
     double _timeOutSeconds;
+    double _deadlineSeconds = 0;
     bool _allowCompressedResponse = true;
     bool _useCookiePersistence = true;
     bool _pathSecret = false;
@@ -261,6 +283,7 @@ private:
     QPointer<GXHTTPQueue> _queue;
     QNetworkReply* _reply = nullptr;
     quint64 _timeoutId = 0;
+    quint64 _deadlineId = 0;
     bool _timedOut = false;
     bool _started = false;
     bool _complete = false;

@@ -2,7 +2,12 @@
 
 #include "services/GXHTTPRequest.h"
 
-bool PendingCall::isRunning() const { return _request && !_request->complete(); }
+#include <utility>
+
+bool PendingCall::isRunning() const {
+    if (_share) return _share->isWaiting();
+    return _request && !_request->complete();
+}
 
 bool PendingCall::whenGone(const QObject* context, std::function<void()> gone) const {
     if (!isRunning()) return false;
@@ -13,6 +18,11 @@ bool PendingCall::whenGone(const QObject* context, std::function<void()> gone) c
 }
 
 void PendingCall::cancel() {
+    if (const auto share = std::exchange(_share, nullptr)) {
+        _request.reset();
+        share->leave();
+        return;
+    }
     if (!_request) return;
     auto request = std::move(_request);
     _request.reset();

@@ -12,17 +12,34 @@ class QObject;
 // started; keeping a PendingCall does not keep anything alive that the owner does not.
 class PendingCall final {
 public:
+    // One caller's place among the callers of a shared request (the file cache's downloads):
+    // leaving drops this caller's block only; the request stops when nobody is left for it.
+    class Share {
+    public:
+        virtual ~Share() = default;
+        virtual bool isWaiting() const = 0;
+        virtual void leave() = 0;
+    };
+
     PendingCall() = default;
     // What the service classes return; implicit so that `_running = Service::call(...)` reads well.
     PendingCall(std::shared_ptr<GXHTTPRequest> request) : _request(std::move(request)) {}  // NOLINT
+    // A caller of a shared request.
+    PendingCall(std::shared_ptr<GXHTTPRequest> request, std::shared_ptr<Share> share)
+        : _request(std::move(request)), _share(std::move(share)) {}
 
-    // Drops the request's blocks and cancels it on the wire; nothing of it runs afterwards.
+    // Drops the request's blocks and cancels it on the wire; nothing of it runs afterwards. (For a
+    // caller of a shared request: drops this caller's block; the request goes on for the others.)
     void cancel();
     // Forgets the request (it runs on, its blocks still run).
-    void reset() { _request.reset(); }
+    void reset() {
+        _request.reset();
+        _share.reset();
+    }
 
     explicit operator bool() const { return _request != nullptr; }
-    // A request is kept and has not finished yet.
+    // A request is kept and has not finished yet (for a caller of a shared request: the caller
+    // still waits for it).
     bool isRunning() const;
     // Runs gone once the running request has gone, however it ended (answered, failed, cancelled,
     // dropped with its session); never after context is destroyed. False, and nothing runs, when
@@ -35,4 +52,5 @@ public:
 
 private:
     std::shared_ptr<GXHTTPRequest> _request;
+    std::shared_ptr<Share> _share;
 };

@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadStorage>
+#include <QTimer>
 
 #include <thrift/TConfiguration.h>
 #include <thrift/transport/TTransportException.h>
@@ -53,6 +54,11 @@ ThriftHTTPClient::ThriftHTTPClient(QUrl url, std::int32_t replyLimit)
       _replyLimit(std::max<std::int32_t>(replyLimit, 1)) {}
 
 ThriftHTTPClient::~ThriftHTTPClient() = default;
+
+void ThriftHTTPClient::setTimeouts(int idleMs, int deadlineMs) {
+    _idleTimeoutMs = std::max(idleMs, 1);
+    _deadlineMs = std::max(deadlineMs, 1);
+}
 
 void ThriftHTTPClient::setHeaders(const QVariantList& headers) {
     for (const QVariant& entry : headers) {
@@ -126,7 +132,7 @@ void ThriftHTTPClient::flush() {
         // An empty value is still a header to send (Qt drops null values).
         request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
     }
-    request.setTransferTimeout(kDefaultTimeoutMs);
+    request.setTransferTimeout(_idleTimeoutMs);
     // The manager outlives the call: its cookie jar is neither read nor filled, so nothing of one
     // call's reply travels with a later call (the cookies sent are the transport's own).
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -154,31 +160,59 @@ void ThriftHTTPClient::flush() {
         }
     } forget{_session.get(), stopId};
     if (_session && _session->isEnded()) reply->abort();
-    // The body is taken as it arrives, so no more than the limit (and one chunk) is ever held; a
+    // The body is taken as it arrives, so no more than the limit (and one buffer) is ever held; a
     // reply announced or grown past the limit is stopped at once.
     QByteArray received;
     bool overLimit = false;
-    const auto take = [&] {
-        if (overLimit) return;
+    bool pastDeadline = false;
+    const auto stop = [&](qint64 bytesSoFar) {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() > _replyLimit) overLimit = true;
-        const qint64 waiting = reply->bytesAvailable();
-        if (!overLimit && received.size() + waiting > _replyLimit) overLimit = true;
-        if (overLimit) {
+        if ((announced.isValid() && announced.toLongLong() > _replyLimit) || bytesSoFar > _replyLimit) {
+            overLimit = true;
             reply->abort();
-            return;
         }
+        return overLimit;
+    };
+    const auto take = [&] {
+        if (overLimit || pastDeadline || !reply->isOpen()) return;
+        const qint64 waiting = reply->bytesAvailable();
+        if (stop(received.size() + waiting)) return;
         if (waiting > 0) received += reply->read(waiting);
     };
     if (!reply->isFinished()) {
         QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, take);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+            pastDeadline = true;
+            reply->abort();
+        });
+        deadline.start(_deadlineMs);
+        QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+            // A reply of announced length holds no more than that (one over the limit is stopped
+            // here); one without end is read through a bounded buffer, so that what streams faster
+            // than this thread takes it waits on the socket instead of piling up in memory. (A
+            // throttled reply frees its kept-alive connection a little late, so the replies that
+            // do not need it go without.)
+            if (!reply->header(QNetworkRequest::ContentLengthHeader).isValid())
+                reply->setReadBufferSize(kReadBufferBytes);
+            take();
+        });
         QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, take);
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64) {
+            if (!overLimit && !pastDeadline) stop(bytes);
+        });
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
     }
     take();
     if (_session && _session->isEnded()) throw sessionEnded();
+    if (pastDeadline || (!overLimit && reply->error() == QNetworkReply::TimeoutError)) {
+        qCInfo(lcThriftHttp) << "call timed out after" << (pastDeadline ? _deadlineMs : _idleTimeoutMs)
+                             << "ms:" << _url.path();
+        throw TTransportException(TTransportException::TIMED_OUT, "The call timed out");
+    }
     if (overLimit) {
         qCInfo(lcThriftHttp) << "reply over" << _replyLimit << "bytes from" << _url.path();
         throw tooLarge(_replyLimit);

@@ -31,8 +31,15 @@ public:
     static constexpr char kValue[] = "Value";
     static constexpr char kDomain[] = "Domain";
     static constexpr char kPath[] = "Path";
-    // The time-out of every exchange (the HTTP layer's default).
+    // The idle time-out of every exchange: the longest the server may stay silent.
     static constexpr int kDefaultTimeoutMs = 60000;
+    // The whole-exchange deadline, from the send to the last byte of the reply whatever its pace:
+    // a server that sends a byte now and then never trips the idle time-out. A minute, as for the
+    // community requests that keep the window waiting.
+    static constexpr int kDefaultDeadlineMs = 60000;
+    // The most of a reply the network layer holds before the transport has taken it: past it the
+    // connection stops reading from the socket until the transport catches up.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
     // The largest reply read when none is given: 16 MiB.
     static constexpr std::int32_t kDefaultReplyLimit = 16 * 1024 * 1024;
 
@@ -42,6 +49,11 @@ public:
     const QUrl& url() const { return _url; }
     // The largest reply body accepted, in bytes.
     std::int32_t replyLimit() const { return _replyLimit; }
+    // The idle time-out and the whole-exchange deadline, in milliseconds (each > 0). Either one
+    // passed ends the exchange with a TIMED_OUT TTransportException.
+    void setTimeouts(int idleMs, int deadlineMs);
+    int idleTimeoutMs() const { return _idleTimeoutMs; }
+    int deadlineMs() const { return _deadlineMs; }
 
     // Each dictionary sets the request header named by its kName entry to its kValue entry; a
     // later one with the same name replaces the earlier value. Kept for every call.
@@ -69,6 +81,8 @@ public:
 private:
     QUrl _url;
     std::int32_t _replyLimit;
+    int _idleTimeoutMs = kDefaultTimeoutMs;
+    int _deadlineMs = kDefaultDeadlineMs;
     std::shared_ptr<SessionTicket> _session;
     QList<QPair<QByteArray, QByteArray>> _headers;
     QByteArray _cookieHeader;

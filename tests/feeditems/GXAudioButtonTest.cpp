@@ -160,10 +160,13 @@ TEST_F(GXAudioButtonTest, FailedDownloadsCountAndAFileThatDoesNotOpenIsFetchedAg
     EXPECT_EQ(note.failCount(), 1);
     EXPECT_FALSE(note.activity()->isAnimating());
     EXPECT_EQ(server.requestCount("/missing.aac"), 1);
-    // The button's own retries stop at five failures.
+    // The button's own retries stop at five failures (each once the address has waited; a tap
+    // before that fails at once, asking nobody).
     for (int i = 0; i < 6; ++i) {
+        clock.advance(10 * 60 * 1000);
         note.play(false);
         testing_support::spinUntil([&] { return !note.request(); });
+        testing_support::spin();
     }
     EXPECT_EQ(note.failCount(), 5);
     EXPECT_EQ(server.requestCount("/missing.aac"), 5);

@@ -195,6 +195,46 @@ TEST_F(KitFeedbackTest, ProgressIndicatorStaysForItsMinimumTime) {
     EXPECT_TRUE(hud->isShowing());
 }
 
+// The indicator keeps taps from the window while it is up; whatever its callers do, it comes down
+// 65 s after its latest show, a little past the deadline of the requests it covers.
+TEST_F(KitFeedbackTest, ProgressIndicatorComesDownAtItsBoundWhateverItsCallersDo) {
+    auto* target = new pf::View(QRectF(100, 100, 50, 50));
+    key->addSubview(target);
+    const auto tapReachesTheWindow = [&] { return key->childAt(QPoint(125, 125)) == target; };
+    const struct {
+        const char* name;
+        // Shows (positive: after that many ms) and hides (negative), from the first show at 0.
+        QList<qint64> after;
+        qint64 stillUpAt;  // ms after the first show
+        qint64 downAt;
+    } cases[] = {
+        {"shown twice, never hidden", {0, 0}, 64900, 65000},
+        {"shown again later", {0, 60000}, 124900, 125000},
+        // The bound of a show that was hidden does not take down a later one.
+        {"hidden, then shown again", {0, -30000, 30000}, 94900, 95000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GXActivity::resetForTesting();
+        qint64 now = 0;
+        for (const qint64 step : c.after) {
+            clock.advance(std::abs(step) - now);
+            now = std::abs(step);
+            if (step < 0) {
+                GXActivity::hide(false);
+            } else {
+                GXActivity::show(false);
+            }
+        }
+        ASSERT_FALSE(tapReachesTheWindow());
+        clock.advance(c.stillUpAt - now);
+        EXPECT_FALSE(tapReachesTheWindow());
+        clock.advance(c.downAt - c.stillUpAt);
+        EXPECT_TRUE(tapReachesTheWindow());
+        EXPECT_EQ(GXActivity::counter(), 0);
+    }
+}
+
 class AlertRecorder : public GXAlertViewDelegate {
 public:
     void didClickDoneButton(GXAlertView*) override { calls.append("done"); }

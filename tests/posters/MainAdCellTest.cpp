@@ -116,7 +116,7 @@ TEST_F(MainAdCellTest, NearestPageMarksTheDotWhileSnappingRoundsUp) {
     EXPECT_EQ(offset(), 960);
 }
 
-TEST_F(MainAdCellTest, PicturesLoadWhenTheirPageComesIntoViewAndFailuresRetry) {
+TEST_F(MainAdCellTest, PicturesLoadWhenTheirPageComesIntoViewAndFailuresRetryAfterAWait) {
     server.reply("GET", "/p0.png", pngReply());
     server.reply("GET", "/p1.png", pngReply());
     server.replySequence("GET", "/p2.png", {peers::HttpTestServer::Reply::notFound(), pngReply()});
@@ -134,12 +134,19 @@ TEST_F(MainAdCellTest, PicturesLoadWhenTheirPageComesIntoViewAndFailuresRetry) {
     ASSERT_TRUE(testing_support::spinUntil([&] { return !cell.pages()[1]->ivIcon()->image().isNull(); }));
     EXPECT_EQ(server.requestCount("/p1.png"), 1);
 
-    // A failed picture is tried again at the next movement that finds it in view.
+    // A failed picture is tried again at a movement that finds it in view once its address has
+    // waited: a movement soon after asks nobody.
     cell.scroll()->setContentOffset(QPointF(640, 0));
     ASSERT_TRUE(testing_support::spinUntil(
         [&] { return server.requestCount("/p2.png") == 1 && !cell.pages()[2]->isDownloading(); }));
     EXPECT_TRUE(cell.pages()[2]->needsDownload());
     cell.scroll()->setContentOffset(QPointF(639, 0));
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !cell.pages()[2]->isDownloading(); }));
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount("/p2.png"), 1);
+    EXPECT_TRUE(cell.pages()[2]->needsDownload());
+    clock.advance(30000);
+    cell.scroll()->setContentOffset(QPointF(640, 0));
     ASSERT_TRUE(testing_support::spinUntil([&] { return !cell.pages()[2]->ivIcon()->image().isNull(); }));
     EXPECT_EQ(server.requestCount("/p2.png"), 2);
 

@@ -292,6 +292,119 @@ TEST(GXFileManagerDownload, ADownloadReportsItsLayerAndEndsWithItsOwner) {
     EXPECT_EQ(file.readAll(), "old");
 }
 
+// A picture shown in several places at once goes out once; each caller hears of it, and a caller
+// that goes only drops its own wait.
+TEST(GXFileManagerDownload, APictureAskedForByManyIsFetchedOnce) {
+    using Reply = peers::HttpTestServer::Reply;
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
+    server.reply("GET", "/poster.png", Reply::raw(pngBytes(), "image/png").delay(150));
+    const QUrl url = server.url("/poster.png");
+    const QString destination = GXFileManager::filePathForURL(url);
+
+    // Three screens and a cache loader ask while it runs; one screen goes meanwhile.
+    std::vector<std::unique_ptr<QObject>> owners;
+    std::vector<int> heard(3, 0);
+    for (int i = 0; i < 3; ++i) {
+        owners.push_back(std::make_unique<QObject>());
+        GXFileManager::download(url, destination, 10, owners.back().get(),
+                                [&heard, i](const ServiceFailure& f) {
+                                    EXPECT_FALSE(f) << f.description().toStdString();
+                                    ++heard[i];
+                                });
+    }
+    QString cached;
+    GXFileManager::downloadToCache(url, GXFileManager::Folder::FileCache, nullptr,
+                                   [&](const QString& path) { cached = path; });
+    owners[0].reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !cached.isEmpty(); }));
+    testing_support::spin();
+    EXPECT_EQ(server.requestCount("/poster.png"), 1);
+    EXPECT_EQ(heard, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(cached, destination);
+    EXPECT_FALSE(GXFileManager::imageWithURL(url).isNull());
+
+    // Everyone who waited goes: the download stops on the wire and nothing runs.
+    server.clearRecord();
+    QFile::remove(destination);
+    auto first = std::make_unique<QObject>();
+    auto second = std::make_unique<QObject>();
+    int late = 0;
+    GXFileManager::download(url, destination, 10, first.get(), [&](const ServiceFailure&) { ++late; });
+    const PendingCall call =
+        GXFileManager::download(url, destination, 10, second.get(), [&](const ServiceFailure&) { ++late; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/poster.png") == 1; }));
+    first.reset();
+    EXPECT_TRUE(call.isRunning());
+    second.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
+    testing_support::spin();
+    EXPECT_EQ(late, 0);
+    EXPECT_FALSE(QFile::exists(destination));
+    EXPECT_EQ(server.requestCount("/poster.png"), 1);
+}
+
+// A picture whose download failed is not asked for again at every showing: its address waits 30 s,
+// then twice as long after each further failure; a success forgets it and a download cancelled by
+// its caller counts for nothing.
+TEST(GXFileManagerDownload, AFailedPictureWaitsBeforeItIsAskedForAgain) {
+    using Reply = peers::HttpTestServer::Reply;
+    testing_support::ManualClock clock;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    testing_support::ScopedApplicationContext context;
+    server.reply("GET", "/gone.png", Reply::notFound());
+    const QUrl url = server.url("/gone.png");
+    QObject owner;
+    // Asks once and answers whether the picture came.
+    const auto ask = [&] {
+        int calls = 0;
+        ServiceFailure failure;
+        GXFileManager::download(url, GXFileManager::filePathForURL(url), 10, &owner,
+                                [&](const ServiceFailure& f) {
+                                    ++calls;
+                                    failure = f;
+                                });
+        EXPECT_TRUE(testing_support::spinUntil([&] { return calls > 0; }));
+        testing_support::spin();
+        EXPECT_EQ(calls, 1);
+        return !failure;
+    };
+    const struct {
+        qint64 afterMs;  // since the previous ask
+        bool served;     // the server answers 200 from this ask on
+        int requests;    // the server's count after the ask
+        bool came;
+    } steps[] = {
+        {0, false, 1, false},   {0, false, 1, false},     {29900, false, 1, false},
+        {100, false, 2, false}, {59900, false, 2, false}, {100, false, 3, false},
+        {1000, true, 3, false}, {119000, true, 4, true},  {0, true, 5, true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        clock.advance(steps[i].afterMs);
+        if (steps[i].served) server.reply("GET", "/gone.png", Reply::raw(pngBytes(), "image/png"));
+        EXPECT_EQ(ask(), steps[i].came);
+        EXPECT_EQ(server.requestCount("/gone.png"), steps[i].requests);
+    }
+
+    // A download its caller gave up leaves no wait behind.
+    server.reply("GET", "/slow.png", Reply::raw(pngBytes(), "image/png").delay(200));
+    const QUrl slow = server.url("/slow.png");
+    auto leaving = std::make_unique<QObject>();
+    GXFileManager::download(slow, GXFileManager::filePathForURL(slow), 10, leaving.get(), nullptr);
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.requestCount("/slow.png") == 1; }));
+    leaving.reset();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return server.droppedRequests().size() == 1; }));
+    bool came = false;
+    GXFileManager::download(slow, GXFileManager::filePathForURL(slow), 10, &owner,
+                            [&](const ServiceFailure& f) { came = !f; });
+    ASSERT_TRUE(testing_support::spinUntil([&] { return came; }));
+    EXPECT_EQ(server.requestCount("/slow.png"), 2);
+}
+
 TEST(GXFileManagerTimeout, CellularWaitsLonger) {
     using Status = pf::Reachability::NetworkStatus;
     const struct {

@@ -27,6 +27,7 @@
 #include <QNetworkCookieJar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -861,3 +862,96 @@ TEST_F(GXHTTPRequestTest, ServiceRequestHandsOnTheEnvelopeOrTheFailure) {
 }
 
 }  // namespace
+
+// Replies without end: one that trickles a byte at a time keeps the idle time-out from tripping,
+// yet the whole-request deadline ends it; one that floods faster than it is read is stopped at its
+// cap while the process holds no more than the cap.
+TEST_F(GXHTTPRequestTest, ATricklingReplyEndsAtTheRequestDeadline) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        bool download;
+        double idleSeconds;  // 0: the default
+        qint64 deadlineMs;
+    } cases[] = {
+        {"reply", false, 0, 60000},
+        {"download", true, 0, 180000},
+        {"reply of a slow service", false, 100, 200000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        _server.clearRecord();
+        _server.reply("GET", "/trickle", Reply::trickle(10));
+        const QString path = dir.filePath("picture.png");
+        Outcome outcome;
+        auto request = make("/trickle", outcome);
+        request->setNeedSessionCheck(false);
+        if (c.download) request->setDownloadDestinationPath(path);
+        if (c.idleSeconds > 0) request->setTimeOutSeconds(c.idleSeconds);
+        request->startAsynchronous();
+        // Every step a few bytes come in, well inside the idle time-out of 15 s.
+        const qint64 step = 5000;
+        for (qint64 at = step; at < c.deadlineMs; at += step) {
+            const qint64 before = _server.streamedBytes();
+            ASSERT_TRUE(testing_support::spinUntil([&] { return _server.streamedBytes() > before + 1; }));
+            testing_support::spin();
+            _clock.advance(step);
+            ASSERT_FALSE(ended(outcome)) << "ended at " << at << " ms";
+        }
+        _clock.advance(step);
+        ASSERT_TRUE(testing_support::spinUntil([&] { return ended(outcome); }, 2000));
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TimedOut);
+        EXPECT_FALSE(QFile::exists(path));
+        // The connection is closed, and no timer of the request is left behind.
+        ASSERT_TRUE(testing_support::spinUntil([&] { return _server.droppedRequests().size() == 1; }));
+        EXPECT_EQ(pf::Clock::shared().pendingCount(request.get()), 0);
+    }
+}
+
+TEST_F(GXHTTPRequestTest, AFloodReadSlowerThanItComesIsStoppedAtTheCapHoldingNoMore) {
+    constexpr qint64 kCap = 4 * 1024 * 1024;
+    useTestConfiguration(
+        _server.baseUrl(), {},
+        {{"jsonreplymaxbytes", QString::number(kCap)}, {"downloadmaxbytes", QString::number(kCap)}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    const struct {
+        const char* name;
+        bool post;
+        bool download;
+    } cases[] = {{"reply", false, false}, {"reply to a form", true, false}, {"download", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The flood starts while the main thread is busy with something else for a moment:
+        // whatever the network does meanwhile is not piled up in this process.
+        _server.reply("*", "/flood", Reply::flood().delay(100));
+        const qint64 sentBefore = _server.streamedBytes();
+        const int requestsBefore = _server.requestCount();
+        g_logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+        Outcome outcome;
+        auto request = make("/flood", outcome);
+        request->setNeedSessionCheck(false);
+        if (c.post) request->setPostValue("1", "page");
+        if (c.download) request->setDownloadDestinationPath(path);
+        request->startAsynchronous();
+        ASSERT_TRUE(testing_support::spinUntil([&] { return _server.requestCount() > requestsBefore; }));
+        const testing_support::PeakMemory memory;
+        QThread::msleep(500);
+        const qint64 grownWhileBusy = memory.growthBytes();
+        EXPECT_GT(_server.streamedBytes(), sentBefore);
+        const bool finished = testing_support::spinUntil([&] { return ended(outcome); });
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.error.kind, GXHTTPError::Kind::TooLarge);
+        EXPECT_TRUE(request->responseData().isEmpty());
+        EXPECT_FALSE(QFile::exists(path));
+        if (memory.available()) EXPECT_LT(grownWhileBusy, kCap) << "bytes piled up while the reader was busy";
+        // The server got rid of no more than the cap and what the sockets' kernel buffers take.
+        EXPECT_LT(_server.streamedBytes() - sentBefore, kCap + 16 * 1024 * 1024);
+        for (const QString& line : g_logLines)
+            EXPECT_FALSE(line.contains("Internal problem")) << line.toStdString();
+    }
+}

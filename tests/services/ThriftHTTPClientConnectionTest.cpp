@@ -1,15 +1,21 @@
 // The Thrift transport on a worker thread against the loopback Thrift server: the calls of one
 // thread share one kept-alive connection, which closes as the thread ends, and nothing of a reply
-// (its cookies) travels with a later call.
+// (its cookies) travels with a later call; a reply without end is ended by the call's deadline or
+// its size limit, holding no more than the limit whatever its pace.
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 #include "services/ThriftHTTPClient.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 
+#include <thrift/transport/TTransportException.h>
+
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -81,6 +87,89 @@ TEST(ThriftHTTPClientConnectionTest, CallsInARowOnAThreadShareOneConnectionThatE
     ASSERT_TRUE(worker->wait(60000));
     EXPECT_TRUE(server.http().waitForOpenConnectionsAtMost(0, 60000)) << server.http().openConnections();
     EXPECT_EQ(server.http().acceptedConnections(), 1);
+}
+
+// One call on a worker thread, timed there, that the test can hold up (busy with other work).
+class EndlessReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+    void TearDown() override {
+        // A call still running ends with the server's connections.
+        if (worker && !worker->isFinished()) server.http().stop();
+        if (worker) worker->wait();
+    }
+
+    void call(ThriftHTTPClient& transport) {
+        worker.reset(QThread::create([this, &transport] {
+            QObject onWorker;
+            workerObject = &onWorker;
+            started.release();
+            const QByteArray body = "call";
+            transport.write(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size()));
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                transport.flush();
+            } catch (const apache::thrift::transport::TTransportException& e) {
+                type = e.getType();
+                error = e.what();
+            }
+            elapsedMs = clock.elapsed();
+            workerObject = nullptr;
+            done.release();
+        }));
+        worker->start();
+        ASSERT_TRUE(started.tryAcquire(1, 10000));
+    }
+    // Keeps the worker busy for ms (it takes no reply meanwhile); returns once it is free again.
+    void holdUpWorker(int ms) {
+        QSemaphore free;
+        ASSERT_TRUE(QMetaObject::invokeMethod(workerObject, [ms, &free] {
+            QThread::msleep(ms);
+            free.release();
+        }));
+        ASSERT_TRUE(free.tryAcquire(1, 10000));
+    }
+
+    peers::ThriftTestServer server;
+    std::unique_ptr<QThread> worker;
+    std::atomic<QObject*> workerObject = nullptr;
+    QSemaphore started, done;
+    int type = -1;
+    std::string error;
+    qint64 elapsedMs = 0;
+};
+
+TEST_F(EndlessReplyTest, ATricklingReplyEndsAtTheCallDeadline) {
+    server.http().reply("POST", "/service/oTrickle", peers::HttpTestServer::Reply::trickle(10));
+    ThriftHTTPClient transport{QUrl(server.serviceUrl("oTrickle"))};
+    // A byte every 10 ms: the idle time-out never trips.
+    transport.setTimeouts(300, 1500);
+    call(transport);
+    ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
+    EXPECT_EQ(type, apache::thrift::transport::TTransportException::TIMED_OUT) << error;
+    EXPECT_GE(elapsedMs, 1500);
+    EXPECT_GT(server.http().streamedBytes(), 10);
+}
+
+TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNoMore) {
+    constexpr std::int32_t kLimit = 4 * 1024 * 1024;
+    // The body starts while the worker is busy with something else for a moment (its headers came
+    // well before).
+    server.http().reply("POST", "/service/oFlood", peers::HttpTestServer::Reply::flood().bodyAfter(300));
+    ThriftHTTPClient transport{QUrl(server.serviceUrl("oFlood")), kLimit};
+    call(transport);
+    ASSERT_TRUE(server.http().waitForRequests(1, 10000));
+    QThread::msleep(150);
+    const testing_support::PeakMemory memory;
+    holdUpWorker(600);
+    const qint64 grownWhileBusy = memory.growthBytes();
+    EXPECT_GT(server.http().streamedBytes(), 0);
+    ASSERT_TRUE(done.tryAcquire(1, 10000)) << "the call still runs";
+    EXPECT_EQ(type, apache::thrift::transport::TTransportException::CORRUPTED_DATA) << error;
+    if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
+    // The server got rid of no more than the limit and what the sockets' kernel buffers take.
+    EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
 }
 
 }  // namespace
