@@ -295,6 +295,7 @@ void GXXMPPChatSession::onConnected() {
     // server resumed the stream; the stream then sends again what the server had not acknowledged,
     // right after this returns, so the queue follows from the loop.
     _online = true;
+    qCDebug(lcXmpp) << "chat stream online";
     // The server sends again what an earlier stream held back: it is tried anew.
     _savesHeld = false;
     cancelStoreRetry();

@@ -2,6 +2,7 @@
 
 #include <gloox/connectiondatahandler.h>
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -9,8 +10,10 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -26,11 +29,33 @@ void closeAtOnce(int socket) {
     ::close(socket);
 }
 
+// Waits for the server to end the connection, reading and dropping what it sends, for at most
+// waitMs; then closes. Closing while the server's last words are still on their way would answer
+// them with a reset, which can cost the server the stream's closing element.
+void closeAfterServer(int socket, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    char dropped[4096];
+    for (;;) {
+        const ssize_t size = ::recv(socket, dropped, sizeof dropped, MSG_DONTWAIT);
+        if (size > 0) continue;
+        if (size == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
+        const qint64 left = waitMs - waited.elapsed();
+        if (left <= 0) break;
+        pollfd readable{socket, POLLIN, 0};
+        if (::poll(&readable, 1, int(left)) < 0 && errno != EINTR) break;
+    }
+    closeAtOnce(socket);
+}
+
 // A closed stream's socket kept until the server has ended the connection (or the wait is over):
 // what arrives is read and dropped, then the socket is closed. Lives on the Qt loop as a child of
-// the connection's close owner; when that goes first, the socket is closed at once.
+// the connection's close owner; when that goes first (the program ends), the rest of the wait is
+// spent at once, within kOwnerGoneWaitMs.
 class LingeringClose final : public QObject {
 public:
+    static constexpr int kOwnerGoneWaitMs = 1000;
+
     LingeringClose(int socket, int waitMs, QObject* owner)
         : QObject(owner), _socket(socket), _notifier(socket, QSocketNotifier::Read) {
         QObject::connect(&_notifier, &QSocketNotifier::activated, this, [this] { drain(); });
@@ -41,7 +66,7 @@ public:
     ~LingeringClose() override {
         if (_socket < 0) return;
         _notifier.setEnabled(false);
-        closeAtOnce(_socket);
+        closeAfterServer(_socket, std::min(kOwnerGoneWaitMs, std::max(0, _timer.remainingTime())));
     }
 
 private:

@@ -44,6 +44,8 @@ protected:
         _env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
         _env.remove("CAMPUS_OPEN_SCREEN");
         _env.remove("CAMPUS_SCREENSHOT");
+        // The chat session says when its stream is online.
+        _env.insert("QT_LOGGING_RULES", "campus.chat.xmpp.debug=true");
 
         _peers.setProcessEnvironment(_env);
         _peers.setProcessChannelMode(QProcess::MergedChannels);
@@ -125,7 +127,7 @@ TEST_F(EndSignalRunTest, EachEndSignalClosesTheChatStreamAndEndsTheProgramNormal
         const char* name;
         int signal;
     } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
-    // The demo student's stream: authenticated, then how it ended.
+    // The demo student's stream: authenticated (the session online), then how it ended.
     const QRegularExpression session("^\\S+ \\S+ \\S+ (c2s\\S+)\\s+info\\s+Authenticated as 10001@",
                                      QRegularExpression::MultilineOption);
     for (const auto& c : cases) {
@@ -139,7 +141,8 @@ TEST_F(EndSignalRunTest, EachEndSignalClosesTheChatStreamAndEndsTheProgramNormal
         const bool onChat = testing_support::spinUntil(
             [&] {
                 output += _app.readAll();
-                return chatLog().count(session) > sessionsBefore || _app.state() == QProcess::NotRunning;
+                return (chatLog().count(session) > sessionsBefore && output.contains("chat stream online")) ||
+                       _app.state() == QProcess::NotRunning;
             },
             120000);
         ASSERT_TRUE(onChat && _app.state() == QProcess::Running) << output.toStdString();
@@ -165,7 +168,8 @@ TEST_F(EndSignalRunTest, EachEndSignalClosesTheChatStreamAndEndsTheProgramNormal
         ASSERT_TRUE(testing_support::spinUntil(
             [&] { return !(reason = ended.match(chatLog(), from).captured(1)).isEmpty(); }, 10000))
             << chatLog().toStdString();
-        EXPECT_EQ(reason.toStdString(), "connection closed") << chatLog().toStdString();
+        EXPECT_EQ(reason.toStdString(), "connection closed")
+            << chatLog().toStdString() << output.toStdString();
     }
 }
 
