@@ -105,6 +105,9 @@ const DemoModule::Registration kUserHomeDemo("user home", [](DemoPeers& peers) {
         peer.setMedals(code, medals);
         peer.setVisitors(code, visitors);
         peer.setBackground(code, "/fs/home/demo-bg.png");
+        // The student's own head is the photo everybody else sees.
+        if (const auto person = demo::demoPerson(account.userCode); person && !person->photo.isEmpty())
+            peer.setAvatar(code, person->photo);
         ++index;
     }
     // An account made on the spot: a home of its own, its profile still to be completed.

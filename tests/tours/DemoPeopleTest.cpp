@@ -113,6 +113,26 @@ TEST(DemoPeople, EveryModuleGivesAPersonTheSameNameAndSex) {
     EXPECT_EQ(sexOf(ask(manager, "GET", "/sid/userCenterService/vid/index", "10002").toObject()), 2);
 }
 
+// A demo student's own home carries the photo the others see of them, so their own chat rows and
+// pages show it instead of the default head.
+TEST(DemoPeople, AStudentsOwnHomeCarriesTheirPhoto) {
+    if (!tourPeers()) {
+        if (HasFailure()) return;
+        GTEST_SKIP() << "the chat server (prosody) cannot run here";
+    }
+    QNetworkAccessManager manager;
+    for (const char* code : {"10001", "10002"}) {
+        SCOPED_TRACE(code);
+        const auto person = peers::demo::demoPerson(QString::fromLatin1(code));
+        ASSERT_TRUE(person && !person->photo.isEmpty());
+        const QString photo = ask(manager, "GET", "/sid/userCenterService/vid/index", code)
+                                  .toObject()
+                                  .value("photoUser")
+                                  .toString();
+        EXPECT_TRUE(photo.endsWith(person->photo)) << photo.toStdString();
+    }
+}
+
 // Whoever one list hands out is known to the others: a person found by a search, a demo student
 // and the feedback account each have the same name in the search, the chat's look-up, their page
 // and an @ of a comment (where a page or a search is theirs at all).
