@@ -7,9 +7,10 @@ namespace peers::demo {
 
 namespace {
 
-// The schoolmates past the user centre's (their user pages only).
-constexpr const char* kMoreSchoolmateNames[] = {"林晓", "郑凯", "孙悦", "马骁",
-                                                "朱婷", "胡杨", "郭睿", "何静"};
+// The schoolmates past the user centre's (their user pages only), in the order of their sexes
+// (schoolmateSex: a woman, then two men, three times over).
+constexpr const char* kMoreSchoolmateNames[] = {"孙悦", "郑凯", "马骁", "朱婷",
+                                                "胡杨", "郭睿", "何静", "林晓"};
 constexpr int kAllSchoolmates = kKnownSchoolmates + 8;
 
 // The students' school records.

@@ -167,17 +167,20 @@ TEST(OneRecord, ASubjectsCommentsCarryTheirAuthorsSexPhotoAndDepartment) {
 TEST(OneRecord, EveryDemoNameGoesWithItsSex) {
     SKIP_WITHOUT_PEERS();
     // Given names a reader takes for a woman's (2) or a man's (1).
-    const std::map<QString, int> given{{QStringLiteral("子涵"), 2}, {QStringLiteral("欣怡"), 2},
-                                       {QStringLiteral("雨桐"), 2}, {QStringLiteral("俊杰"), 1},
-                                       {QStringLiteral("浩然"), 1}, {QStringLiteral("宇轩"), 1},
-                                       {QStringLiteral("思远"), 1}};
+    const std::map<QString, int> given{
+        {QStringLiteral("子涵"), 2}, {QStringLiteral("欣怡"), 2}, {QStringLiteral("雨桐"), 2},
+        {QStringLiteral("俊杰"), 1}, {QStringLiteral("浩然"), 1}, {QStringLiteral("宇轩"), 1},
+        {QStringLiteral("思远"), 1}, {QStringLiteral("悦"), 2},   {QStringLiteral("婷"), 2},
+        {QStringLiteral("静"), 2},   {QStringLiteral("凯"), 1},   {QStringLiteral("骁"), 1},
+        {QStringLiteral("杨"), 1},   {QStringLiteral("睿"), 1},   {QStringLiteral("晓"), 1}};
     const auto check = [&](const QString& code, const QString& name, int sex) {
         const auto found = given.find(name.mid(1));
         ASSERT_NE(found, given.end()) << code.toStdString() << " " << name.toStdString();
         EXPECT_EQ(sex, found->second) << code.toStdString() << " " << name.toStdString();
     };
-    // Every schoolmate of the user centre and every circle member, by their record.
-    for (int i = 0; i < peers::kKnownSchoolmates; ++i) {
+    // Every schoolmate (the user centre's and the eight past them) and every circle member, by
+    // their record.
+    for (int i = 0; i < peers::kKnownSchoolmates + 8; ++i) {
         const auto person = peers::demo::demoPerson(peers::schoolmateCode(i));
         ASSERT_TRUE(person);
         check(person->code, person->name, person->sex);
