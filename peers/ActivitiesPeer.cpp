@@ -66,8 +66,12 @@ struct ActivitiesPeer::State {
     int joinedCount(const QString& id) const { return joins->count(id); }
     void join(const QString& user, const QString& id) {
         const Activity* a = activity(id);
-        joins->join(
-            user, ActivityEntry{id, a ? a->title : QString(), now(), a ? a->state : QStringLiteral("1"), {}});
+        joins->join(user, ActivityEntry{id,
+                                        a ? a->title : QString(),
+                                        now(),
+                                        a ? a->state : QStringLiteral("1"),
+                                        {},
+                                        a ? a->joined : -1});
     }
     QJsonObject listEntry(const Activity& a) const {
         QJsonObject entry{{"idActivity", a.id},

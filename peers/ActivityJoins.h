@@ -15,6 +15,9 @@ struct ActivityEntry {
     qint64 timestamp = 0;  // the paging key (joined: when; a favourite: when it was made one)
     QString state = "1";
     QString poster;  // the poster's address; empty: none
+    // The people signed up besides the peers' users (the activity service's own count); -1 where
+    // the activity service does not know the activity.
+    int joinedBesides = -1;
 };
 
 // Who joined which activity, kept once for every peer that tells it: the activity service's join,

@@ -33,11 +33,18 @@ QList<T> pageByStamp(QList<T> all, Stamp stampOf, bool more, qint64 stamp, int s
     return chosen;
 }
 
-QJsonObject activityEntry(const UserCenterPeer::Activity& a) {
-    QJsonObject entry{
-        {"idActivity", a.id},         {"titleActivity", a.title}, {"timestamp", QString::number(a.timestamp)},
-        {"state", a.state},           {"timeBeginShow", "12-01"}, {"timeEndShow", "12-31"},
-        {"nameActivitytype", "讲座"}, {"numParticipant", 12}};
+// `joins`: the peers' users who joined it. An activity the activity service knows counts its
+// participants as that service's lists do.
+QJsonObject activityEntry(const UserCenterPeer::Activity& a, int joins) {
+    const int participants = a.joinedBesides >= 0 ? a.joinedBesides + joins : 12;
+    QJsonObject entry{{"idActivity", a.id},
+                      {"titleActivity", a.title},
+                      {"timestamp", QString::number(a.timestamp)},
+                      {"state", a.state},
+                      {"timeBeginShow", "12-01"},
+                      {"timeEndShow", "12-31"},
+                      {"nameActivitytype", "讲座"},
+                      {"numParticipant", participants}};
     if (!a.poster.isEmpty()) entry.insert("imagePoster", a.poster);
     return entry;
 }
@@ -487,11 +494,12 @@ void UserCenterPeer::install(HttpTestServer& server, Caller caller) {
                 request.field("pageType") == QLatin1String("more"), request.field("timestamp").toLongLong(),
                 kListPage);
             QJsonArray list;
-            for (const Activity& a : page) list.append(activityEntry(a));
+            for (const Activity& a : page) list.append(activityEntry(a, state->joins->count(a.id)));
             QJsonObject data{{"list", list}};
             if (!favorites) {
                 QJsonArray recommend;
-                for (const Activity& a : state->recommended) recommend.append(activityEntry(a));
+                for (const Activity& a : state->recommended)
+                    recommend.append(activityEntry(a, state->joins->count(a.id)));
                 data.insert("recommendList", recommend);
             }
             return Reply::ok(data);

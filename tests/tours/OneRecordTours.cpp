@@ -206,6 +206,47 @@ TEST(OneRecord, EveryDemoNameGoesWithItsSex) {
     }
 }
 
+// An activity a student joins counts the same participants in the activities list and in the
+// student's own activities (我的活动).
+TEST(OneRecord, AJoinedActivityCountsTheSameParticipantsInBothLists) {
+    SKIP_WITHOUT_PEERS();
+    QNetworkAccessManager manager;
+    const auto participants = [&](const QJsonArray& list, const QString& id) {
+        for (const QJsonValue& value : list)
+            if (value.toObject().value("idActivity").toString() == id)
+                return value.toObject().value("numParticipant").toInt(-1);
+        return -2;
+    };
+    const auto everyone = [&] {
+        return ask(manager, "/sid/activityService/vid/kivActivityList", "10002")
+            .toObject()
+            .value("activityList")
+            .toArray();
+    };
+    const auto mine = [&] {
+        return ask(manager, "/sid/activityService/vid/getUserActivityList", "10002")
+            .toObject()
+            .value("list")
+            .toArray();
+    };
+    QString id;
+    for (const QJsonValue& value : everyone()) {
+        const QString candidate = value.toObject().value("idActivity").toString();
+        if (participants(mine(), candidate) == -2) {
+            id = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(id.isEmpty());
+    const int before = participants(everyone(), id);
+    ask(manager, "/sid/activityService/vid/postJoinActivity", "10002", QUrlQuery{{"idActivity", id}});
+    const int listed = participants(everyone(), id);
+    EXPECT_EQ(listed, before + 1);
+    EXPECT_EQ(participants(mine(), id), listed);
+    ask(manager, "/sid/activityService/vid/postQuitActivity", "10002", QUrlQuery{{"idActivity", id}});
+    EXPECT_EQ(participants(everyone(), id), before);
+}
+
 TEST(OneRecord, EveryLiveEventWithAVoteListHasAShakeItemOfThatList) {
     SKIP_WITHOUT_PEERS();
     QNetworkAccessManager manager;
