@@ -6,6 +6,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
 #include "demo/UserCenterDemo.h"
 
 #include <QColor>
@@ -18,8 +19,6 @@
 namespace peers {
 namespace {
 
-constexpr qint64 kNewest = 1765584000000LL;  // the newest item's time, in milliseconds
-constexpr qint64 kStep = 3600000LL;          // an hour between items
 constexpr int kPage = 20;
 
 struct Feed {
@@ -30,12 +29,12 @@ struct Feed {
 
 QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
     const QString fs = feed.base + "/fs/feed/";
-    const QString code = QString("2%1").arg(index, 4, 10, QChar('0'));
+    const QString code = demo::feedRowAuthor(index);
     // The demo people (the user centre's schoolmates, the circles' members) keep their own record
     // here; others are named by their index.
     const auto person = demo::demoPerson(code);
     const bool female = person ? person->sex == 2 : index % 2 == 1;
-    const QString name = person ? person->name : QString("同学%1").arg(index);
+    const QString name = demo::feedRowAuthorName(index);
     const QString icon = person ? feed.base + person->photo : fs + (female ? "avatar-2.png" : "avatar-1.png");
     QJsonObject o{
         {"feedType", type},
@@ -184,9 +183,9 @@ Feed makeFeed(const QString& base) {
     const QList<int> mineTypes{302, 401, 402, 403, 404, 405, 406, 302, 401, 402, 403, 404, 405,
                                406, 302, 401, 402, 403, 404, 405, 406, 302, 401, 403, 405};
     for (int i = 0; i < friendTypes.size(); ++i)
-        feed.friends.append(item(feed, friendTypes[i], i, kNewest - i * kStep));
+        feed.friends.append(item(feed, friendTypes[i], i, demo::feedRowTime(i)));
     for (int i = 0; i < mineTypes.size(); ++i)
-        feed.mine.append(item(feed, mineTypes[i], i, kNewest - i * kStep));
+        feed.mine.append(item(feed, mineTypes[i], i, demo::feedRowTime(i)));
     return feed;
 }
 

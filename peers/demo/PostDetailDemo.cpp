@@ -6,6 +6,7 @@
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
 #include "demo/DemoPeople.h"
+#include "demo/FeedRows.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
@@ -226,14 +227,19 @@ const DemoModule::Registration kPostDetail("post details", [](DemoPeers& peers) 
         static const QRegularExpression feedPost(QStringLiteral("^p(\\d+)$"));
         static const QRegularExpression votePost(QStringLiteral("^v(\\d+)$"));
         if (const auto m = feedPost.match(postid); m.hasMatch()) {
-            PostDetailPeer::Post post = basePost(
-                "20002", "同学2", "周末去紫金山[微笑]",
-                "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", kStart - kDay, fs);
+            // Row i of the feed names "p<100 + i>": its author and time are the row's.
+            const int row = m.captured(1).toInt() - 100;
+            const QString author = row >= 0 ? demo::feedRowAuthor(row) : QStringLiteral("20002");
+            const qint64 at = row >= 0 ? demo::feedRowTime(row) : kStart - kDay;
+            PostDetailPeer::Post post =
+                basePost(author, row >= 0 ? demo::feedRowAuthorName(row) : QStringLiteral("同学2"),
+                         "周末去紫金山[微笑]",
+                         "天气很好，一起去爬山吧 http://127.0.0.1/trail 有兴趣的@小明 报名", at, fs);
             post.circleId = "c1";
             post.fields["nameCircle"] = "户外";
             // A sign-up post: its participants show under it.
             post.fields["typePost"] = 2;
-            post.comments = demoComments(3, "20002", kStart - kDay);
+            post.comments = demoComments(3, author, at);
             for (int i = 0; i < 12; ++i) post.participants.append(demoUser(i));
             return post;
         }

@@ -247,6 +247,33 @@ TEST(OneRecord, AJoinedActivityCountsTheSameParticipantsInBothLists) {
     EXPECT_EQ(participants(everyone(), id), before);
 }
 
+// A post of the feed shows the same author and time on its row and on its page.
+TEST(OneRecord, AFeedPostHasItsRowsAuthorAndTimeOnItsPage) {
+    SKIP_WITHOUT_PEERS();
+    QNetworkAccessManager manager;
+    int compared = 0;
+    for (const char* scope : {"1", "2"}) {
+        const QJsonArray rows =
+            ask(manager, "/sid/feedService/vid/sevenFeedList", "10001", QUrlQuery{{"scope", scope}})
+                .toObject()
+                .value("list")
+                .toArray();
+        for (const QJsonValue& value : rows) {
+            const QJsonObject row = value.toObject();
+            const QString id = row.value("idPost").toString();
+            if (!id.startsWith("p1")) continue;
+            SCOPED_TRACE(id.toStdString());
+            const QJsonObject page =
+                ask(manager, "/sid/postService/vid/postInfo", "10001", QUrlQuery{{"idPost", id}}).toObject();
+            EXPECT_EQ(page.value("timestamp").toInteger(), row.value("timestamp").toInteger());
+            EXPECT_EQ(page.value("codeCreator").toString(), row.value("codeCreator").toString());
+            EXPECT_EQ(page.value("nameCreator").toString(), row.value("nameCreator").toString());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3);
+}
+
 TEST(OneRecord, EveryLiveEventWithAVoteListHasAShakeItemOfThatList) {
     SKIP_WITHOUT_PEERS();
     QNetworkAccessManager manager;
