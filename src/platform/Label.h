@@ -31,11 +31,13 @@ public:
     };
 
     // What the label draws: the text shown (ending in "…" where it was cut), the scale its fonts
-    // are drawn at and the runs over the shown text.
+    // are drawn at, the runs over the shown text and the box of each line drawn (its width the
+    // width of its text, its height the line's), in the label's coordinates.
     struct Drawn {
         QString text;
         double scale = 1;
         QList<Run> runs;
+        QList<QRectF> lines;
     };
 
     explicit Label(const QRectF& frame = {}, QWidget* parent = nullptr);
@@ -86,6 +88,8 @@ private:
     // every line that the box's width and the number of lines allow, uncut).
     Laid lay(const QSizeF& box, bool fit) const;
     double smallestScale() const;
+    // Where a line of that width starts in a box of that width, as the alignment places it.
+    double lineX(double lineWidth, double width) const;
 
     QString _text;
     QFont _font;
