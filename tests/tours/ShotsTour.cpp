@@ -53,3 +53,18 @@ TEST_F(ShotsTour, TheGradeList) {
         << driver().describe().toStdString();
     shoot("grades.png");
 }
+
+// The curated tiles of the circle tab, the loans and the takeaway cart.
+TEST_F(ShotsTour, CuratedTilesLoansAndCart) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleRoot2Controller"; }));
+    shoot("hot.png");
+    open("UCABookController", {});
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("深入理解计算机系统")))
+        << driver().describe().toStdString();
+    shoot("loans.png");
+    ASSERT_TRUE(driver().back());
+    open("CartController", {});
+    ASSERT_TRUE(driver().waitForText(QStringLiteral("购物车"))) << driver().describe().toStdString();
+    shoot("cart.png");
+}
