@@ -76,8 +76,9 @@ public:
     void setRuns(const QList<Run>& runs);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
-    // The text as the label lays it out in its current bounds.
-    Drawn drawn() const;
+    // The text as the label lays it out in its current bounds (a label that draws its text itself
+    // says how it draws it).
+    virtual Drawn drawn() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

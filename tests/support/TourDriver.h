@@ -3,6 +3,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -122,6 +123,8 @@ public:
         // Pictures with an address that still show their placeholder (or nothing) when no download
         // is running.
         QStringList loading;
+        // The window at each look that found something new, for the picture of a failed tour.
+        QList<QImage> faulty;
     };
     // Looks at what the window shows now with the checks above, adding what is new to looks().
     void look();

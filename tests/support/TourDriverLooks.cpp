@@ -65,18 +65,63 @@ const QWidget* topWidgetAt(const QWidget* parent, const QPoint& point) {
     return parent;
 }
 
-// Whether something that draws lies over the middle of a text's line: a dimmed sheet, a panel, a
-// picture. A student reads what is on top; a text under it is not looked at.
-bool covered(const pf::Label* label, const QRectF& line, const QWidget* window) {
-    const QWidget* hit = topWidgetAt(window, line.center().toPoint());
-    if (hit == label || label->isAncestorOf(hit)) return false;
-    auto* view = qobject_cast<const pf::View*>(hit);
+// Whether a widget draws over what lies under it: a panel, a dimmed sheet, a picture. A label's
+// own background counts only when labelsDraw (two texts over each other are looked at as such).
+bool draws(const QWidget* widget, bool labelsDraw) {
+    auto* view = qobject_cast<const pf::View*>(widget);
     if (!view) return true;
-    if (auto* image = qobject_cast<const pf::ImageView*>(view)) return !image->image().isNull();
+    if (!labelsDraw && qobject_cast<const pf::Label*>(view)) return false;
+    if (auto* image = qobject_cast<const pf::ImageView*>(view)) {
+        if (!image->image().isNull()) return true;
+    }
     if (auto* button = qobject_cast<const pf::Button*>(view)) {
         if (!button->currentBackgroundImage().isNull()) return true;
     }
     return view->backgroundColor().isValid() && view->backgroundColor().alpha() > 0;
+}
+
+// Whether something that draws lies over a text's label at a point of the window: the widget on
+// top there or one holding it, up to what holds the label (a see-through list column on a dimmed
+// sheet still lies on the sheet). A student reads what is on top; a text under it is not looked at.
+bool covered(const pf::Label* label, const QPointF& point, const QWidget* window, bool labelsDraw = true) {
+    for (const QWidget* up = topWidgetAt(window, point.toPoint()); up && up != window;
+         up = up->parentWidget()) {
+        if (up == label || up->isAncestorOf(label)) return false;
+        if (draws(up, labelsDraw)) return true;
+    }
+    return false;
+}
+
+// The parts of a text's line that nothing lies over (a toast over half a row's title leaves the
+// other half to be read), looked at every few points along its middle.
+QList<QRectF> uncoveredParts(const pf::Label* label, const QRectF& line, const QWidget* window) {
+    constexpr double kStep = 4;
+    QList<QRectF> parts;
+    double start = -1;
+    const double y = line.center().y();
+    for (double x = line.left();; x = std::min(x + kStep, line.right())) {
+        const bool last = x >= line.right();
+        const bool open = !covered(label, QPointF(last ? x - 0.5 : x, y), window);
+        if (open && start < 0) start = x;
+        if ((!open || last) && start >= 0) {
+            const double end = open ? line.right() : x;
+            if (end > start) parts << QRectF(start, line.top(), end - start, line.height());
+            start = -1;
+        }
+        if (last) break;
+    }
+    return parts;
+}
+
+// Whether a label is a running text: one line, drawn whole, wider than the box that clips it on
+// purpose (a notice that moves back and forth across a button); it shows a part at a time.
+bool running(const pf::Label* label, const pf::Label::Drawn& drawn, const QWidget* window) {
+    if (drawn.lines.size() != 1 || drawn.text != label->text()) return false;
+    for (const QWidget* up = label->parentWidget(); up && up != window; up = up->parentWidget()) {
+        auto* box = qobject_cast<const pf::View*>(up);
+        if (box && box->clipsToBounds()) return label->frame().width() > box->frame().width();
+    }
+    return false;
 }
 
 // WCAG 2 relative luminance and contrast.
@@ -149,8 +194,9 @@ void TourDriver::look() {
     const QString screen = screenClass();
     ++_looks.looks;
     if (!_looks.screens.contains(screen)) _looks.screens << screen;
-    const auto note = [](QStringList& list, const QString& line) {
-        if (!list.contains(line)) list << line;
+    bool found = false;
+    const auto note = [&found](QStringList& list, const QString& line) {
+        if (!list.contains(line)) list << line, found = true;
     };
 
     const QList<pf::View*> views = visibleViews();
@@ -173,7 +219,8 @@ void TourDriver::look() {
             const QRectF kept = inWindow & shown;
             const bool cutAcross = inWindow.width() - kept.width() > 1;
             const bool cutDown = inWindow.height() - kept.height() > 0.35 * inWindow.height();
-            if (kept.isEmpty() || cutAcross || cutDown) {
+            // A running text (a notice going back and forth across its box) shows a part at a time.
+            if ((kept.isEmpty() || cutAcross || cutDown) && !(cutAcross && running(label, drawn, win))) {
                 note(_looks.unellipsized,
                      QStringLiteral("%1: %2 is drawn past the %3 of what shows it (%4 × %5)")
                          .arg(screen, quoted(label->text()),
@@ -182,7 +229,7 @@ void TourDriver::look() {
                          .arg(shown.height()));
             }
             const QRectF seen = inWindow & seenArea(label, win);
-            if (!seen.isEmpty() && !covered(label, seen, win)) text.lines << seen;
+            if (!seen.isEmpty()) text.lines << uncoveredParts(label, seen, win);
         }
         // Lines left out with no "…" to say so.
         if (drawn.text != label->text() && !drawn.text.contains(kEllipsis)) {
@@ -201,9 +248,15 @@ void TourDriver::look() {
             const Text& a = texts.at(i);
             const Text& b = texts.at(j);
             bool hit = false;
-            for (const QRectF& la : a.lines)
-                for (const QRectF& lb : b.lines)
-                    hit = hit || collide(la, lb, std::min(a.lineHeight, b.lineHeight));
+            for (const QRectF& la : a.lines) {
+                for (const QRectF& lb : b.lines) {
+                    // Where one of them lies under something else that draws (a floating button
+                    // with its count on top), only that one shows there.
+                    const QPointF both = (la & lb).center();
+                    hit = hit || (collide(la, lb, std::min(a.lineHeight, b.lineHeight)) &&
+                                  !covered(a.label, both, win, false) && !covered(b.label, both, win, false));
+                }
+            }
             if (hit)
                 note(_looks.overlaps, QStringLiteral("%1: %2 and %3 are drawn over each other")
                                           .arg(screen, quoted(a.drawn), quoted(b.drawn)));
@@ -288,6 +341,7 @@ void TourDriver::look() {
             note(_looks.loading, QStringLiteral("%1: the picture %2 still shows its placeholder")
                                      .arg(screen, picture->url().toString()));
     }
+    if (found) _looks.faulty << pf::Render::toImage(win);
 }
 
 }  // namespace testing_support

@@ -311,6 +311,16 @@ void TourTest::TearDown() {
                 std::printf("[ tour ] picture of the screen it stopped on: %s\n", qPrintable(path));
             }
             std::printf("[ tour ] %s\n", qPrintable(_driver->describe()));
+            for (qsizetype i = 0; i < looks.faulty.size(); ++i) {
+                const QString look =
+                    QStringLiteral("%1/%2.%3.look-%4.png")
+                        .arg(screenshotFolder(), QString::fromLatin1(info->test_suite_name()),
+                             QString::fromLatin1(info->name()))
+                        .arg(i + 1);
+                if (looks.faulty.at(i).save(look))
+                    std::printf("[ tour ] picture of a screen the looks found fault with: %s\n",
+                                qPrintable(look));
+            }
         }
     }
     shutDown();
