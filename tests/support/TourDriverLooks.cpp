@@ -113,6 +113,33 @@ QList<QRectF> uncoveredParts(const pf::Label* label, const QRectF& line, const Q
     return parts;
 }
 
+// Where a picture placed at rect draws something: the bounds of its pixels that are not clear (a
+// tab's icon within its clear tab-sized picture).
+QRectF inked(const QImage& pixels, const QRectF& rect) {
+    if (pixels.isNull() || !pixels.hasAlphaChannel()) return rect;
+    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(pixels.pixel(x, y)) < 32) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const double sx = rect.width() / pixels.width();
+    const double sy = rect.height() / pixels.height();
+    return QRectF(rect.left() + left * sx, rect.top() + top * sy, (right - left + 1) * sx,
+                  (bottom - top + 1) * sy);
+}
+
+// Whether a text lies on something of its own that draws, above another view (a count on its red
+// badge, a title on its button's background): that view's picture does not show under the text.
+bool onOwnBacking(const pf::Label* label, const QWidget* other) {
+    for (const QWidget* up = label; up && !up->isAncestorOf(other); up = up->parentWidget())
+        if (draws(up, true)) return true;
+    return false;
+}
+
 // Whether a label is a running text: one line, drawn whole, wider than the box that clips it on
 // purpose (a notice that moves back and forth across a button); it shows a part at a time.
 bool running(const pf::Label* label, const pf::Label::Drawn& drawn, const QWidget* window) {
@@ -262,25 +289,33 @@ void TourDriver::look() {
                                           .arg(screen, quoted(a.drawn), quoted(b.drawn)));
         }
     }
-    // A button's title over its own picture.
+    // A text over a button's picture: its own title, or any text lying over another button's
+    // (a field's search button left half seen beside the bar, under a cancel button's title).
     for (pf::View* view : views) {
         auto* button = qobject_cast<pf::Button*>(view);
-        if (!button || button->currentTitle().trimmed().isEmpty() || button->currentImage().isNull())
-            continue;
+        if (!button || button->currentImage().isNull() || button->effectiveAlpha() < 0.05) continue;
         pf::ImageView* image = button->imageView();
-        if (image->isHidden() || button->titleLabel()->isHidden()) continue;
-        const QRectF picture =
+        if (image->isHidden()) continue;
+        const QRectF placed =
             pf::ImageView::imageRect(image->image().size(), image->bounds(), image->contentMode())
                 .translated(originIn(image, win));
+        const QRectF picture = inked(image->image().pixels(), placed) & seenArea(image, win);
         for (const Text& text : texts) {
-            if (text.label != button->titleLabel()) continue;
+            const bool own = text.label == button->titleLabel();
+            if (own && button->currentTitle().trimmed().isEmpty()) continue;
+            if (!own && (text.label->isAncestorOf(button) || button->isAncestorOf(text.label) ||
+                         onOwnBacking(text.label, button)))
+                continue;
             bool hit = false;
             for (const QRectF& line : text.lines) {
                 const QRectF both = line & picture;
                 hit = hit || (both.width() >= 2 && both.height() >= 2);
             }
-            if (hit)
+            if (hit && own)
                 note(_looks.overlaps, QStringLiteral("%1: the button's title %2 is drawn over its picture")
+                                          .arg(screen, quoted(text.drawn)));
+            else if (hit)
+                note(_looks.overlaps, QStringLiteral("%1: %2 is drawn over the picture of another button")
                                           .arg(screen, quoted(text.drawn)));
         }
     }
