@@ -93,7 +93,8 @@ bool covered(const pf::Label* label, const QPointF& point, const QWidget* window
 }
 
 // The parts of a text's line that nothing lies over (a toast over half a row's title leaves the
-// other half to be read), looked at every few points along its middle.
+// other half to be read), looked at every few points along its middle. Another text over it,
+// background and all, is text over text: that part stays.
 QList<QRectF> uncoveredParts(const pf::Label* label, const QRectF& line, const QWidget* window) {
     constexpr double kStep = 4;
     QList<QRectF> parts;
@@ -101,7 +102,7 @@ QList<QRectF> uncoveredParts(const pf::Label* label, const QRectF& line, const Q
     const double y = line.center().y();
     for (double x = line.left();; x = std::min(x + kStep, line.right())) {
         const bool last = x >= line.right();
-        const bool open = !covered(label, QPointF(last ? x - 0.5 : x, y), window);
+        const bool open = !covered(label, QPointF(last ? x - 0.5 : x, y), window, false);
         if (open && start < 0) start = x;
         if ((!open || last) && start >= 0) {
             const double end = open ? line.right() : x;
@@ -309,7 +310,11 @@ void TourDriver::look() {
             bool hit = false;
             for (const QRectF& line : text.lines) {
                 const QRectF both = line & picture;
-                hit = hit || (both.width() >= 2 && both.height() >= 2);
+                if (both.width() < 2 || both.height() < 2) continue;
+                // Another button's picture over the text (a floating button) hides it; a text
+                // drawn over the picture is what runs into it.
+                const QWidget* top = own ? nullptr : topWidgetAt(win, both.center().toPoint());
+                hit = hit || own || top == text.label || text.label->isAncestorOf(top);
             }
             if (hit && own)
                 note(_looks.overlaps, QStringLiteral("%1: the button's title %2 is drawn over its picture")
