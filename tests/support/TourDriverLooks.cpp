@@ -70,6 +70,8 @@ const QWidget* topWidgetAt(const QWidget* parent, const QPoint& point) {
 bool draws(const QWidget* widget, bool labelsDraw) {
     auto* view = qobject_cast<const pf::View*>(widget);
     if (!view) return true;
+    // A see-through view (a tile's pressed mask until a touch) draws nothing.
+    if (view->effectiveAlpha() < 0.01) return false;
     if (!labelsDraw && qobject_cast<const pf::Label*>(view)) return false;
     if (auto* image = qobject_cast<const pf::ImageView*>(view)) {
         if (!image->image().isNull()) return true;
