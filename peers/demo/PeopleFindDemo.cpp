@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 
 namespace peers {
 namespace {
@@ -39,6 +41,23 @@ void writeFindAvatar(const QString& path, const char* colour, const QString& ini
     image.save(path, "PNG");
 }
 
+// The certification badge: a round orange mark with a white tick, clear around it.
+void writeCertifyBadge(const QString& path) {
+    QImage image(42, 42, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor("#f5a623"));
+    painter.drawEllipse(QRectF(1, 1, 40, 40));
+    QPen tick(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(tick);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF{QPointF(11, 21), QPointF(18, 28), QPointF(31, 14)});
+    painter.end();
+    image.save(path, "PNG");
+}
+
 PeopleFindPeer& findDemoPeer() {
     static PeopleFindPeer peer;
     return peer;
@@ -47,11 +66,7 @@ PeopleFindPeer& findDemoPeer() {
 const DemoModule::Registration kFindPeopleFind("finding people", [](DemoPeers& peers) {
     const QString folder = peers.dataFolder + "/fs/people";
     QDir().mkpath(folder);
-    {
-        QImage badge(42, 42, QImage::Format_ARGB32);
-        badge.fill(QColor("#f5a623"));
-        badge.save(folder + "/certify.png", "PNG");
-    }
+    writeCertifyBadge(folder + "/certify.png");
     PeopleFindPeer& peer = findDemoPeer();
     for (int i = 0; i < demo::kFoundPeople; ++i) {
         // Their record is the one every module tells; the user centre knows them as everybody else.

@@ -18,6 +18,14 @@
 
 #include <QPointer>
 
+namespace {
+
+// Seconds the message with the download address stands: long enough to read the address and
+// type it into a browser, and it still goes by itself.
+constexpr double kAddressTipSeconds = 10;
+
+}  // namespace
+
 using namespace notices;
 
 GXVersionView::GXVersionView() : GXNoticeDialogView(kVersionDimAlpha) {
@@ -73,7 +81,8 @@ void GXVersionView::updateNow() {
     const QUrl url = _gxversion.url();
     // Without a browser to take the address, the student gets it to open by hand.
     if (url.isValid() && !pf::URLOpener::shared().openURL(url))
-        GXTipView::showWithTitle(QStringLiteral("无法打开下载地址，请在浏览器中打开：") + url.toString());
+        GXTipView::showWithTitle(QStringLiteral("无法打开下载地址，请在浏览器中打开：") + url.toString(),
+                                 kAddressTipSeconds, 0);
     if (_isOptional) hide();
 }
 

@@ -31,7 +31,8 @@ void CountView::layoutSubviews() {
     const double w = bounds().width();
     _ivBackground->setFrame(bounds());
     _ivBackground->setCornerRadius(w / 2);
-    _labCount->setFrame(QRectF(0, 30, w, 60));
+    // As tall as the 80-point digits' line, about the same middle: the digits are never cut.
+    _labCount->setFrame(QRectF(0, 16, w, 88));
     _labText->setFrame(QRectF(0, 102, w, 12));
 }
 

@@ -10,6 +10,8 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
+
 namespace M = CampusMetrics;
 
 UCABookController::UCABookController(QObject* parent) : GXController(parent) {
@@ -91,10 +93,10 @@ double UCABookController::heightForRow(pf::TableView*, const pf::IndexPath& inde
     const int section = indexPath.section;
     if (section % 2 == 1) return section == 1 ? 2 : 1;
     const QStringList texts = lineTexts(section / 2);
-    const QString& name = texts.at(0);
-    const QString& borrowed = texts.at(1);
-    if (name.size() > borrowed.size()) return GetHeightForString(name, _widths.l);
-    return GetHeightForString(borrowed, _widths.m);
+    // As tall as the tallest of its three texts, each at its column's width.
+    return std::max({GetHeightForString(texts.value(0), _widths.l),
+                     GetHeightForString(texts.value(1), _widths.m),
+                     GetHeightForString(texts.value(2), _widths.r)});
 }
 
 pf::TableViewCell* UCABookController::cellForRow(pf::TableView* tableView, const pf::IndexPath& indexPath) {

@@ -13,6 +13,9 @@ public:
     void setVerticalAlignment(int alignment);
     // Where the text is drawn inside bounds for a text of the given height.
     static QRectF textRectForBounds(const QRectF& bounds, double textHeight, int alignment);
+    // Every line of the text, wrapped at the bounds' width from the top of where it is drawn: lines
+    // past the bounds are cut, with no "…".
+    Drawn drawn() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

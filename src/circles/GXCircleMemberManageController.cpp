@@ -30,6 +30,7 @@ constexpr double kManageTabsH = 41, kManageSearchH = 40, kManageIndicatorY = 38,
 constexpr double kManageTabX[3] = {0, 107, 213};
 constexpr double kManageTabW[3] = {107, 106, 107};
 constexpr double kManageRowH = 70, kManageEmptyH = 236, kManageBarW = 312, kManageBarH = 45, kManageLineW = 2;
+const QColor kManageBarTitleColor(0x66, 0x66, 0x66);
 constexpr double kManageListLess = 125;
 constexpr int kManageShutupTag = 201, kManageBlackTag = 200, kManageViceTag = 202;
 
@@ -69,6 +70,8 @@ void GXCircleMemberManageController::loadView() {
         auto* button = new pf::Button(QRectF(kManageTabX[i], 0, kManageTabW[i], kManageTabsH));
         button->setTitle(QString::fromUtf8(titles[i]));
         button->titleLabel()->setFont(pf::Font::systemFont(13));
+        // Dark on the row's light grey (the buttons' white title would not show on it).
+        button->setTitleColor(kManageBarTitleColor);
         button->setTitleColor(manageHex("b3babd"));
         button->setTitleColor(manageHex("187196"), pf::Control::Selected);
         button->setSelected(i == 0);
@@ -307,6 +310,8 @@ pf::View* GXCircleMemberManageController::viewForFooter(pf::TableView*, int sect
         button->setBackgroundImage(pf::Image::named(QStringLiteral("com_list_function_pressed.png")),
                                    pf::Control::Highlighted);
         button->titleLabel()->setFont(pf::Font::systemFont(13));
+        // Dark on the row's light grey (the buttons' white title would not show on it).
+        button->setTitleColor(kManageBarTitleColor);
         button->setTitle(flag ? on : off);
         button->setImage(pf::Image::named(flag ? onPicture : offPicture));
         button->setTag(section + 100);

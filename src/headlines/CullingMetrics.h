@@ -13,7 +13,8 @@ inline constexpr double kLineIconSlot = 8;  // centred in the line: (line height
 inline constexpr double kLineTextX = 11;
 inline constexpr double kLineTextWidth = 60;
 inline constexpr double kAuthorWidth = 70;
-inline constexpr double kAuthorFromRight = 75;
+// The least room between the circle's name and the author on the footer line.
+inline constexpr double kLineGap = 4;
 inline constexpr double kContainerBottom = 4;
 inline constexpr double kCornerHeight = 12;
 inline constexpr double kCornerMeasureHeight = 15;

@@ -265,17 +265,38 @@ void CullingSquareView::layoutSubviews() {
         pf::Font::sizeOfText(_labTitle->text(), titleFont, QSizeF(w, 2 * pf::Font::lineHeight(titleFont)),
                              pf::LineBreakMode::WordWrap, 2)
             .height();
-    _labTitle->setFrame(QRectF(kTileInset, kTileInset, w, titleHeight));
     const double line = pf::Font::lineHeight(_labDate->font());
-    _container->setFrame(QRectF(kTileInset, h - kContainerBottom - line, w, line));
+    const double footerTop = h - kContainerBottom - line;
+    // The title keeps above the footer line: on a low tile its second line gives way ("…").
+    _labTitle->setFrame(QRectF(kTileInset, kTileInset, w, qMin(titleHeight, footerTop - kTileInset)));
+    _container->setFrame(QRectF(kTileInset, footerTop, w, line));
     const QRectF icon(0, (line - kLineIconSlot) / 2, kLineIconSize, kLineIconSize);
     _ivCircleIcon->setFrame(icon);
     _ivDate->setFrame(icon);
     _ivDesc->setFrame(icon);
-    _labCircleName->setFrame(QRectF(kLineTextX, 0, kLineTextWidth, line));
-    _labDate->setFrame(QRectF(kLineTextX, 0, kLineTextWidth, line));
-    _labDesc->setFrame(QRectF(kLineTextX, 0, w - kTileInset, line));
-    _labAuthor->setFrame(QRectF(w - kAuthorFromRight, 0, kAuthorWidth, line));
+    const double textWidth = qMax(0.0, qMin(kLineTextWidth, w - kLineTextX));
+    _labDate->setFrame(QRectF(kLineTextX, 0, textWidth, line));
+    _labDesc->setFrame(QRectF(kLineTextX, 0, qMax(0.0, w - kLineTextX), line));
+    // The circle's name and the author share the line: the author at its right end, the name
+    // before it; on a narrow tile each keeps half the room and gives way with "…".
+    const double row = qMax(0.0, w - kLineTextX);
+    const double authorNeeds = _labAuthor->sizeThatFits({}).width();
+    const double nameNeeds = _labCircleName->sizeThatFits({}).width();
+    double authorWidth = qMin(authorNeeds, kAuthorWidth);
+    double nameWidth = qMin(nameNeeds, kLineTextWidth);
+    if (_labAuthor->isHidden()) authorWidth = 0;
+    if (nameWidth + kLineGap + authorWidth > row) {
+        const double half = (row - kLineGap) / 2;
+        if (authorWidth > half && nameWidth > half) {
+            authorWidth = nameWidth = half;
+        } else if (authorWidth > half) {
+            authorWidth = row - kLineGap - nameWidth;
+        } else {
+            nameWidth = row - kLineGap - authorWidth;
+        }
+    }
+    _labCircleName->setFrame(QRectF(kLineTextX, 0, qMax(0.0, nameWidth), line));
+    _labAuthor->setFrame(QRectF(w - qMax(0.0, authorWidth), 0, qMax(0.0, authorWidth), line));
 }
 
 #include "moc_CullingSquareView.cpp"

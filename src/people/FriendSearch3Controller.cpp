@@ -59,6 +59,9 @@ void FriendSearch3Controller::loadView() {
     _searchBar = GXSearchBar::searchBarWithFrame(QRectF(0, content.top(), 320, M::kSearchBarHeight));
     _searchBar->txfield()->setPlaceholder(QStringLiteral("请输入昵称搜索"));
     _searchBar->setDelegate(this);
+    // The bar's search button waits past its right end; the bar, narrowed for "取消", keeps it out
+    // of the cancel button's place.
+    _searchBar->setClipsToBounds(true);
     // Editing begins with a tap on the bar, never because the window hands its focus to the first
     // field it finds: beginning to edit leaves the entries.
     for (auto* edit : _searchBar->txfield()->findChildren<QLineEdit*>()) edit->setFocusPolicy(Qt::ClickFocus);

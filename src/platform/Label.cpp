@@ -300,12 +300,31 @@ Label::Laid Label::lay(const QSizeF& box, bool fit) const {
     return laid;
 }
 
+double Label::lineX(double lineWidth, double width) const {
+    switch (_alignment) {
+        case TextAlignment::Center:
+            return (width - lineWidth) / 2;
+        case TextAlignment::Right:
+            return width - lineWidth;
+        case TextAlignment::Left:
+            break;
+    }
+    return 0.0;
+}
+
 Label::Drawn Label::drawn() const {
     Drawn out;
     if (_text.isEmpty() || frame().width() <= 0 || frame().height() <= 0) return out;
     const Laid laid = lay(frame().size(), true);
     out.scale = laid.scale;
+    const double s = laid.scale;
+    const double top = (frame().height() / s - laid.height) / 2;
     for (const Laid::Line& line : laid.lines) {
+        const double lineHeight = line.layout == laid.cut.get()
+                                      ? Font::lineHeight(laid.cut->lineAt(0), _font)
+                                      : Font::lineHeight(line.layout->lineAt(line.index), _font);
+        out.lines << QRectF((lineX(line.width, frame().width() / s)) * s, (top + line.y) * s, line.width * s,
+                            lineHeight * s);
         if (line.layout == laid.cut.get()) {
             out.runs += shiftedRuns(laid.cutRuns, int(out.text.size()));
             out.text += laid.cutText;
@@ -332,17 +351,7 @@ void Label::paintEvent(QPaintEvent* event) {
     const double h = frame().height() / s;
     const QColor color = _highlighted && _highlightedTextColor.isValid() ? _highlightedTextColor : _textColor;
     const double top = (h - laid.height) / 2;
-    auto xFor = [&](double lineWidth) {
-        switch (_alignment) {
-            case TextAlignment::Center:
-                return (w - lineWidth) / 2;
-            case TextAlignment::Right:
-                return w - lineWidth;
-            case TextAlignment::Left:
-                break;
-        }
-        return 0.0;
-    };
+    auto xFor = [&](double lineWidth) { return lineX(lineWidth, w); };
     p.scale(s, s);
     auto drawAll = [&](const QPointF& offset, const QColor& pen) {
         p.setPen(pen);

@@ -31,11 +31,13 @@ public:
     };
 
     // What the label draws: the text shown (ending in "…" where it was cut), the scale its fonts
-    // are drawn at and the runs over the shown text.
+    // are drawn at, the runs over the shown text and the box of each line drawn (its width the
+    // width of its text, its height the line's), in the label's coordinates.
     struct Drawn {
         QString text;
         double scale = 1;
         QList<Run> runs;
+        QList<QRectF> lines;
     };
 
     explicit Label(const QRectF& frame = {}, QWidget* parent = nullptr);
@@ -74,8 +76,9 @@ public:
     void setRuns(const QList<Run>& runs);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
-    // The text as the label lays it out in its current bounds.
-    Drawn drawn() const;
+    // The text as the label lays it out in its current bounds (a label that draws its text itself
+    // says how it draws it).
+    virtual Drawn drawn() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +89,8 @@ private:
     // every line that the box's width and the number of lines allow, uncut).
     Laid lay(const QSizeF& box, bool fit) const;
     double smallestScale() const;
+    // Where a line of that width starts in a box of that width, as the alignment places it.
+    double lineX(double lineWidth, double width) const;
 
     QString _text;
     QFont _font;

@@ -529,15 +529,13 @@ void DynamicDetailController::back(pf::Control* sender) {
         dismissViewController(true);
         return;
     }
-    // The screen below, when it is a circle page, hears how its posts changed.
-    const QList<pf::ViewController*> stack = nav->viewControllers();
-    const qsizetype index = stack.indexOf(this);
-    QPointer<pf::ViewController> below = index > 0 ? stack[index - 1] : nullptr;
+    // The circle page that opened the post hears how its posts changed.
+    QPointer<pf::ViewController> page = qobject_cast<pf::ViewController*>(_circledc.data());
     const QVariantMap change{
         {"refresh", _needsCircleRefresh}, {"posts", _circlePostChange}, {"essence", _circleEssenceChange}};
     GXStatisticController::back(sender);
-    if (below && (_needsCircleRefresh || _circlePostChange || _circleEssenceChange))
-        GXScreenRegistry::performAction(QStringLiteral("GXCircleDetailsViewController::postChanged"), below,
+    if (page && (_needsCircleRefresh || _circlePostChange || _circleEssenceChange))
+        GXScreenRegistry::performAction(QStringLiteral("GXCircleDetailsViewController::postChanged"), page,
                                         change);
 }
 

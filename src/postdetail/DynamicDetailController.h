@@ -33,6 +33,8 @@ class DynamicDetailController final : public GXStatisticController,
                                       public ShareHandlerListener {
     Q_OBJECT
     Q_PROPERTY(QString initpostid READ initpostid WRITE setInitpostid)
+    Q_PROPERTY(int postType READ postType WRITE setPostType)
+    Q_PROPERTY(QObject* circledc READ circledc WRITE setCircledc)
 public:
     static constexpr double kToolbarHeight = 44;
     static constexpr double kToolbarButtonWidth = 80;
@@ -46,6 +48,13 @@ public:
 
     QString initpostid() const { return _initpostid; }
     void setInitpostid(const QString& initpostid) { _initpostid = initpostid; }
+    // The kind of list of the circle tab that opened the post; kept, not used.
+    int postType() const { return _postType; }
+    void setPostType(int postType) { _postType = postType; }
+    // The circle page that opened the post (not owned), or null: it hears how its posts changed
+    // when the screen goes back.
+    QObject* circledc() const { return _circledc; }
+    void setCircledc(QObject* page) { _circledc = page; }
 
     // The shown detail; null before the first load and for a removed post.
     const std::shared_ptr<GXDynamicDetail>& detail() const { return _detail; }
@@ -117,6 +126,8 @@ private:
     std::shared_ptr<GXDynamicDetail> _detail;
     DetailToolbarState _toolbar;
     bool _needsCircleRefresh = false;
+    int _postType = 0;
+    QPointer<QObject> _circledc;
     Confirm _confirm = Confirm::None;
     int _progressShown = 0;
     bool _sheetShowsReasons = false;

@@ -174,7 +174,8 @@ DynamicDetailView::DynamicDetailView(const QRectF& frame, QWidget* parent) : pf:
     _btnJoin->addAction(pf::Control::TouchUpInside, [this](pf::Control*) { joinButtonPressed(); });
     _vParticipants = new pf::View(QRectF());
     _cmtHeader = new CmtHeader();
-    _labCmtHeader = label(14, Qt::white);
+    // Dark grey on the strip's light grey, as the other comment headings write it.
+    _labCmtHeader = label(14, hex(QStringLiteral("545b5e")));
     _labCmtHeader->setText(QStringLiteral("评论"));
     _ivAuth = image({});
     _ivAuth->setHidden(true);

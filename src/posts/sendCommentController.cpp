@@ -137,8 +137,10 @@ void sendCommentController::loadView() {
     _btnWordCount->setImage(pf::Image::named(QStringLiteral("logon_ic_close_pressed")),
                             pf::Control::Highlighted);
     _btnWordCount->setBackgroundImage(pf::Image::named(QStringLiteral("circle_wordnumber_bg")));
+    // The count at the left end, the clear glyph at the right one, side by side.
+    _btnWordCount->setContentHorizontalAlignment(pf::Button::ContentHorizontalAlignment::Left);
     _btnWordCount->setImageEdgeInsets(pf::EdgeInsets{2, 30, 3, 4});
-    _btnWordCount->setTitleEdgeInsets(pf::EdgeInsets{0, -20, 0, 14});
+    _btnWordCount->setTitleEdgeInsets(pf::EdgeInsets{0, -11, 0, 20});
     _btnWordCount->setTitle(QString::number(kMaxText));
     _btnWordCount->addAction(pf::Control::TouchUpInside, [self](pf::Control*) {
         if (self) self->btnWordCountClicked();

@@ -220,7 +220,11 @@ TEST_F(GXUpgradeTest, NowTellsTheStudentWhenTheAddressCannotBeOpened) {
         const auto tips = shown<GXTipView>();
         ASSERT_EQ(tips.size(), opens ? 0 : 1);
         if (!opens) EXPECT_TRUE(tips.first()->title().contains("http://dl.example/campus.ipa"));
-        // The message goes by itself, as every message does.
+        // The address stands long enough to be read and typed (a message's usual 1.6 s is not),
+        // then goes by itself, as every message does.
+        clock.advance(8000);
+        flush();
+        EXPECT_EQ(shown<GXTipView>().size(), opens ? 0 : 1);
         clock.advance(3000);
         flush();
         EXPECT_TRUE(shown<GXTipView>().isEmpty());

@@ -93,10 +93,18 @@ protected:
         EXPECT_TRUE(spinUntil([] { return GXActivity::counter() == 0; }));
         flush();
     }
-    DynamicDetailController* open(const QString& postid) {
-        auto* screen = new DynamicDetailController();
-        screen->setInitpostid(postid);
-        nav = std::make_unique<pf::NavigationController>(new GXController());
+    // Opened as a link opens it, with the values it carries; from a circle page (the screen below),
+    // the circle tab's list kind and the page itself.
+    DynamicDetailController* open(const QString& postid, bool fromCirclePage = false) {
+        auto* below = new GXController();
+        QVariantMap values{{"initpostid", postid}};
+        if (fromCirclePage) {
+            values.insert("postType", 1);
+            values.insert("circledc", QVariant::fromValue<QObject*>(below));
+        }
+        auto* screen = qobject_cast<DynamicDetailController*>(
+            GXScreenRegistry::propertyFactory<DynamicDetailController>()(values));
+        nav = std::make_unique<pf::NavigationController>(below);
         window->setRootViewController(nav.get());
         nav->pushViewController(screen, false);
         screen->view();
@@ -299,8 +307,9 @@ TEST_F(DynamicDetailControllerTest, FavouritesMoveTheUsersCountNeverBelowZero) {
     GXUserCenterModel::setCurrentSource({});
 }
 
-TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageBelow) {
-    // The circle page below the detail hears what changed when the detail goes back.
+TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageThatOpenedThePost) {
+    // The circle page that opened the detail hears what changed when the detail goes back; a
+    // detail opened elsewhere tells no page below it.
     struct Case {
         const char* name;
         QString postid;
@@ -308,6 +317,7 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageBelow) 
         bool deletes;
         bool noticed;
         QString heard;  // "refresh/posts/essence"; empty: nothing
+        bool fromCirclePage = true;
     };
     const Case cases[] = {
         {"pin only", "p0", {"置顶"}, false, false, {}},
@@ -315,12 +325,17 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageBelow) 
         // Still essence from the case before: the essence count goes down too.
         {"a moderator deletes another's post", "p0", {"删除"}, true, true, "true/-1/-1"},
         {"the own post", "mine", {"删除"}, true, false, "true/-1/0"},
+        {"essence, opened elsewhere", "p0", {"设置精华"}, false, false, {}, false},
     };
+    // The values the circle page's links carry land on the screen's own properties.
+    for (const char* value : {"initpostid", "postType", "circledc"})
+        EXPECT_GE(DynamicDetailController::staticMetaObject.indexOfProperty(value), 0) << value;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList heard;
         GXScreenRegistry::registerAction("GXCircleDetailsViewController::postChanged",
-                                         [&heard](pf::ViewController*, const QVariantMap& v) {
+                                         [&heard, this](pf::ViewController* page, const QVariantMap& v) {
+                                             EXPECT_EQ(page, nav->viewControllers().value(0));
                                              heard << QStringLiteral("%1/%2/%3")
                                                           .arg(v.value("refresh").toBool() ? "true" : "false")
                                                           .arg(v.value("posts").toInt())
@@ -329,7 +344,8 @@ TEST_F(DynamicDetailControllerTest, DeletionsAndEssenceReachTheCirclePageBelow) 
         int deletedNotices = 0;
         pf::NotificationCenter::defaultCenter().addObserver(
             window.get(), QStringLiteral("postdeleted"), [&](const pf::Notification&) { ++deletedNotices; });
-        auto* screen = open(c.postid);
+        auto* screen = open(c.postid, c.fromCirclePage);
+        EXPECT_EQ(screen->property("postType").toInt(), c.fromCirclePage ? 1 : 0);
         for (const QString& choice : c.choices) choose(screen, choice);
         if (c.deletes) {
             ASSERT_TRUE(alert());

@@ -238,6 +238,7 @@ void TourDriver::tap(pf::View* view) {
     if (!view || !win || !win->windowHandle()) return;
     // What the screen shows before the tap changes it.
     cutLabelsSeen();
+    look();
     _lastTapped = view;
     tapAt(centreInWindow(view));
 }

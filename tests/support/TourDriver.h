@@ -3,6 +3,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -106,6 +107,29 @@ public:
     // shown now, each once.
     QStringList cutLabelsSeen();
 
+    // What the checks of every screen saw: how much they looked at and, one line each (the screen,
+    // the text or picture and what is wrong with it), what they found.
+    struct Looks {
+        int looks = 0;        // times the window was looked at (before each tap, at the tour's end)
+        QStringList screens;  // the screens looked at, each once
+        int labels = 0;       // labels with text looked at, over every look
+        int pictures = 0;     // pictures with an address looked at, over every look
+        // Text drawn over other text, or over the picture of its own button.
+        QStringList overlaps;
+        // Text the window cuts without "…": lines left out, or drawn past what its views show.
+        QStringList unellipsized;
+        // Text below the contrast floor with what lies under it: a WCAG 2 contrast ratio of 1.4:1.
+        QStringList faint;
+        // Pictures with an address that still show their placeholder (or nothing) when no download
+        // is running.
+        QStringList loading;
+        // The window at each look that found something new, for the picture of a failed tour.
+        QList<QImage> faulty;
+    };
+    // Looks at what the window shows now with the checks above, adding what is new to looks().
+    void look();
+    const Looks& looks() const { return _looks; }
+
     // Every toast title seen since the driver started.
     QStringList toasts() const { return _toasts; }
     // The texts of the screen for a failure message.
@@ -132,6 +156,7 @@ private:
     std::function<bool()> _quiet;
     QStringList _toasts;
     QStringList _cutLabels;
+    Looks _looks;
     QPointer<pf::View> _lastTapped;
 };
 

@@ -287,6 +287,20 @@ void TourTest::TearDown() {
         EXPECT_TRUE(_driver->cutLabelsSeen().isEmpty())
             << "labels sized to their text that do not draw all of it:\n"
             << lines(_driver->cutLabelsSeen());
+        _driver->look();
+        const TourDriver::Looks& looks = _driver->looks();
+        std::printf(
+            "[ tour looks ] %d looks at %d screens: %d labels, %d pictures; %d overlaps, %d cut "
+            "without an ellipsis, %d faint, %d on their placeholder\n",
+            looks.looks, int(looks.screens.size()), looks.labels, looks.pictures, int(looks.overlaps.size()),
+            int(looks.unellipsized.size()), int(looks.faint.size()), int(looks.loading.size()));
+        EXPECT_TRUE(looks.overlaps.isEmpty()) << "text drawn over other text:\n" << lines(looks.overlaps);
+        EXPECT_TRUE(looks.unellipsized.isEmpty()) << "text cut without an ellipsis:\n"
+                                                  << lines(looks.unellipsized);
+        EXPECT_TRUE(looks.faint.isEmpty()) << "text too faint for what lies under it:\n"
+                                           << lines(looks.faint);
+        EXPECT_TRUE(looks.loading.isEmpty()) << "pictures left on their placeholder:\n"
+                                             << lines(looks.loading);
         if (HasFailure()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             QDir().mkpath(screenshotFolder());
@@ -297,6 +311,16 @@ void TourTest::TearDown() {
                 std::printf("[ tour ] picture of the screen it stopped on: %s\n", qPrintable(path));
             }
             std::printf("[ tour ] %s\n", qPrintable(_driver->describe()));
+            for (qsizetype i = 0; i < looks.faulty.size(); ++i) {
+                const QString look =
+                    QStringLiteral("%1/%2.%3.look-%4.png")
+                        .arg(screenshotFolder(), QString::fromLatin1(info->test_suite_name()),
+                             QString::fromLatin1(info->name()))
+                        .arg(i + 1);
+                if (looks.faulty.at(i).save(look))
+                    std::printf("[ tour ] picture of a screen the looks found fault with: %s\n",
+                                qPrintable(look));
+            }
         }
     }
     shutDown();

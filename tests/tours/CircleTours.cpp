@@ -1,6 +1,9 @@
 // The circle tab as a student walks it: my circles, a circle page of each role, a post, the
 // categories to a circle the student has not joined.
+#include "circles/GXCircleDetailsView.h"
+#include "circles/GXCircleDetailsViewController.h"
 #include "demo/UserCenterDemo.h"
+#include "platform/Button.h"
 #include "support/TourFixture.h"
 
 using testing_support::TourTest;
@@ -65,4 +68,31 @@ TEST_F(CircleTour, FindMoreCirclesThenAVisitorsCirclePage) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() != list; }))
         << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(QStringLiteral("美食社8"), true)) << driver().describe().toStdString();
+}
+
+// The member management of the circle the student owns: a member's row opens its row of actions
+// (the looks at the tour's end read their titles against the row's light grey).
+TEST_F(CircleTour, TheOwnersMemberManagementThenAMembersActions) {
+    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << driver().describe().toStdString();
+    auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+    ASSERT_TRUE(page && page->viewDetails());
+    pf::Button* more = page->viewDetails()->btnMore();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); }))
+        << driver().describe().toStdString();
+    driver().tap(more);
+    ASSERT_TRUE(driver().tap(QStringLiteral("成员管理"))) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleMemberManageController"; }))
+        << driver().describe().toStdString();
+    QString member;
+    ASSERT_TRUE(driver().waitFor([&] {
+        for (int m = 1; m < 45 && member.isEmpty(); ++m)
+            if (driver().find(peers::circleMemberName(m))) member = peers::circleMemberName(m);
+        return !member.isEmpty();
+    })) << driver().describe().toStdString();
+    ASSERT_TRUE(driver().tap(member)) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitFor([&] {
+        return driver().find(QStringLiteral("禁言")) || driver().find(QStringLiteral("拉黑"));
+    })) << driver().describe().toStdString();
 }

@@ -3,6 +3,8 @@
 #include "support/TourFixture.h"
 
 #include "kit/GXSearchBar.h"
+#include "people/FriendSearchFocusCell.h"
+#include "platform/ImageView.h"
 #include "platform/TextField.h"
 
 using testing_support::TourTest;
@@ -66,5 +68,16 @@ TEST_F(TourTest, FindPeopleMayKnowThenASearchToItsLastPage) {
     ASSERT_TRUE(bar) << driver().describe().toStdString();
     bar->txfield()->returnForTesting();  // the return key searches
     EXPECT_TRUE(driver().waitForText(QStringLiteral("孙一鸣"))) << driver().describe().toStdString();
+    // The certified students' badge is a badge: a round mark with clear corners, not a square.
+    QList<QImage> badges;
+    EXPECT_TRUE(driver().waitFor([&] {
+        badges.clear();
+        for (pf::View* row : driver().findAll("FriendSearchFocusCell")) {
+            pf::ImageView* badge = static_cast<FriendSearchFocusCell*>(row)->ivCertification();
+            if (driver().isVisible(badge) && !badge->image().isNull()) badges << badge->image().pixels();
+        }
+        return !badges.isEmpty();
+    })) << driver().describe().toStdString();
+    for (const QImage& badge : badges) EXPECT_LT(qAlpha(badge.pixel(0, 0)), 32) << "a square badge";
     EXPECT_TRUE(driver().scrollTo(QStringLiteral("郑诗涵"))) << driver().describe().toStdString();
 }

@@ -106,8 +106,9 @@ TEST_F(SettingsTour, TheRowsAreTheSettingsInTheirOrder) {
     EXPECT_EQ(shown, expected);
 }
 
-// "现在升级" where no browser takes the download address: a message gives the address and goes
-// after a while like any other, and the row that lay under it takes a tap again.
+// "现在升级" where no browser takes the download address: a message gives the address, stands long
+// enough to be read and typed, then goes like any other, and the row that lay under it takes a
+// tap again.
 TEST_F(SettingsTour, AnUpgradeWithoutABrowserSaysSoAndTheMessageGoes) {
     pf::URLOpener::shared().setCanOpenScheme(QStringLiteral("http"), false);
     ASSERT_TRUE(driver().scrollTo(QStringLiteral("检测新版本"))) << driver().describe().toStdString();
@@ -119,6 +120,8 @@ TEST_F(SettingsTour, AnUpgradeWithoutABrowserSaysSoAndTheMessageGoes) {
     const QPointF where =
         QRectF(QPointF(message->mapTo(driver().window(), QPoint(0, 0))), QSizeF(message->size())).center();
     driver().settle(4000);
+    EXPECT_TRUE(driver().find(QStringLiteral("无法打开下载地址"), true)) << driver().describe().toStdString();
+    driver().settle(7000);
     EXPECT_FALSE(driver().find(QStringLiteral("无法打开下载地址"), true))
         << driver().describe().toStdString();
     driver().tapAt(where);

@@ -1,4 +1,5 @@
 #include "takeaway/order/CartConfirmNameCell.h"
+#include "takeaway/goods/GoodsRowLook.h"
 
 #include "kit/GXCachedImageView.h"
 #include "takeaway/TakeawayService.h"
@@ -34,7 +35,7 @@ CartConfirmNameCell::CartConfirmNameCell(const QString& reuseIdentifier, QWidget
 
 void CartConfirmNameCell::setProductItem(const commerce::Goods& product) {
     _productItem = product;
-    _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kConfirmIconKey, product.iconId)));
+    GoodsRowLook::showPicture(_imageView, TakeawayService::pictureAddress(kConfirmIconKey, product.iconId));
     const QString name = product.name;
     _nameLabel->setText(name);
     const double height = L::textHeight(name, _nameLabel->font(), 180);

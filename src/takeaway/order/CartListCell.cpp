@@ -1,4 +1,5 @@
 #include "takeaway/order/CartListCell.h"
+#include "takeaway/goods/GoodsRowLook.h"
 
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
@@ -90,9 +91,11 @@ const commerce::Goods* CartListCell::lineGoods() const {
 }
 
 void CartListCell::show(const commerce::Goods& goods, double amount) {
-    _imageView->setImage(TakeawayPickLook::named("com_bg_shopping_tx.png"));
-    if (goods.iconId != 0)
-        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(TakeawayService::kGoodsIcon, goods.iconId)));
+    // The placeholder while the goods' picture loads (the default image), none without a picture.
+    _imageView->setImage(pf::Image());
+    GoodsRowLook::showPicture(_imageView, goods.iconId != 0 ? TakeawayService::pictureAddress(
+                                                                  TakeawayService::kGoodsIcon, goods.iconId)
+                                                            : QString());
     _nameLabel->setText(goods.name);
     _priceLabel->setText(QStringLiteral("单价:¥%1 / %2").arg(goods.currentPrice, 0, 'f', 2).arg(goods.unit));
     setSubtotal(_sumLabel, amount);

@@ -67,11 +67,11 @@ void GoodsCommentController::loadView() {
     _scrollView = new pf::ScrollView(contentRect(), view());
     auto* notice = L::label(_scrollView, QRectF(7, 8, 306, 30), 13, "9b958a");
     notice->setText(QStringLiteral("点评发布后不可修改，请认真评价。"));
-    L::label(_scrollView, QRectF(7, 55, 70, 15), 16, "7d7a73")->setText(QStringLiteral("打星 :"));
+    L::label(_scrollView, QRectF(7, 52, 70, 21), 16, "7d7a73")->setText(QStringLiteral("打星 :"));
     _starView = new ZuzOraCommentStarView(QRectF(47, 79, 125, 30), _scrollView);
     _starView->setStarCount(1);
     L::imageView(_scrollView, QRectF(8, 106, 304, 1), L::picture(QStringLiteral("com_bg_line.png")));
-    L::label(_scrollView, QRectF(7, 124, 70, 15), 16, "7d7a73")->setText(QStringLiteral("评论 :"));
+    L::label(_scrollView, QRectF(7, 121, 70, 21), 16, "7d7a73")->setText(QStringLiteral("评论 :"));
     L::imageView(_scrollView, QRectF(49, 145, 260, 119),
                  L::stretched(QStringLiteral("com_bg_input_box.png"), 3));
     _textView = new pf::TextView(QRectF(49, 145, 260, 119), _scrollView);

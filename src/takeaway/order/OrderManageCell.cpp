@@ -1,4 +1,5 @@
 #include "takeaway/order/OrderManageCell.h"
+#include "takeaway/goods/GoodsRowLook.h"
 
 #include "kit/GXCachedImageView.h"
 #include "kit/NSDateExtend.h"
@@ -37,7 +38,9 @@ void OrderManageCell::setOrderItem(const commerce::Order& order) {
     // An order without goods lines shows the placeholder picture and no name.
     if (!order.lines.isEmpty()) {
         const commerce::Goods& goods = order.lines.front().goods;
-        _imageView->setUrl(QUrl(TakeawayService::pictureAddress(kManageIconKey, goods.iconId)));
+        // A reused row drops the placeholder given in place of a picture.
+        _imageView->setImage(pf::Image());
+        GoodsRowLook::showPicture(_imageView, TakeawayService::pictureAddress(kManageIconKey, goods.iconId));
         _nameLabel->setText(goods.name);
     } else {
         _imageView->setUrl(QUrl());

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "takeaway/TakeawayService.h"
 #include "takeaway/TakeawayText.h"
+#include "takeaway/goods/GoodsRowLook.h"
 #include "takeaway/shop/ShopPageMetrics.h"
 #include "takeaway/shop/ShopPageText.h"
 
@@ -92,7 +93,8 @@ void ShopCommentCell::setIndex(int index) {
 void ShopCommentCell::setCommentItem(const commerce::GoodsComment& item) {
     _commentItem = item;
     const commerce::Customer& customer = _commentItem.customer;
-    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kAvatarFileType, customer.avatarId)));
+    GoodsRowLook::showPicture(_iconView,
+                              TakeawayService::pictureAddress(M::kAvatarFileType, customer.avatarId));
     _nameLabel->setText(customer.nickname);
     _tagLabel->setText(departmentOf(&_commentItem));
     _timeLabel->setText(NSDateExtend::relativeTimeWithInterval(double(_commentItem.commentTime) / 1000.0));

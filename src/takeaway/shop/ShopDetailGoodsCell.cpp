@@ -1,4 +1,5 @@
 #include "takeaway/shop/ShopDetailGoodsCell.h"
+#include "takeaway/goods/GoodsRowLook.h"
 
 #include "kit/GXCachedImageView.h"
 #include "kit/GXController.h"
@@ -55,7 +56,8 @@ ShopDetailGoodsCell::ShopDetailGoodsCell(const QString& reuseIdentifier, QWidget
 void ShopDetailGoodsCell::setProductItem(const commerce::Goods& product) {
     _productItem = product;
     const commerce::Goods& base = _productItem;
-    _imageView->setUrl(QUrl(TakeawayService::pictureAddress(M::kGoodsIconFileType, base.iconId)));
+    GoodsRowLook::showPicture(_imageView,
+                              TakeawayService::pictureAddress(M::kGoodsIconFileType, base.iconId));
     _nameLabel->setText(base.name);
     _descLabel->setText(base.title);
     const TakeawayText::Styled line = TakeawayText::goodsPriceLine(

@@ -1,4 +1,5 @@
 #include "takeaway/shop/ShopDetailNameCell.h"
+#include "takeaway/goods/GoodsRowLook.h"
 
 #include "kit/GXCachedImageView.h"
 #include "kit/UIColorHex.h"
@@ -56,8 +57,9 @@ ShopDetailNameCell::ShopDetailNameCell(const QString& reuseIdentifier, QWidget* 
 void ShopDetailNameCell::setShopModel(const commerce::Shop& shop) {
     _shopModel = shop;
     const commerce::Shop& s = _shopModel;
-    _bgView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopBannerFileType, s.backgroundId)));
-    _iconView->setUrl(QUrl(TakeawayService::pictureAddress(M::kShopLogoFileType, s.logoId)));
+    GoodsRowLook::showPicture(_bgView,
+                              TakeawayService::pictureAddress(M::kShopBannerFileType, s.backgroundId));
+    GoodsRowLook::showPicture(_iconView, TakeawayService::pictureAddress(M::kShopLogoFileType, s.logoId));
     _stateButton->setBackgroundImage(UIImageExtend::imageNamedWithNoCache(
         s.status == 0 ? QStringLiteral("com_tag_business") : QStringLiteral("com_tag_business_stop")));
     const shoptext::Styled rating = shoptext::shopRating(s.star, s.commentCount);
