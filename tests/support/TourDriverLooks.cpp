@@ -90,6 +90,24 @@ bool covered(const pf::Label* label, const QPointF& point, const QWidget* window
          up = up->parentWidget()) {
         if (up == label || up->isAncestorOf(label)) return false;
         if (draws(up, labelsDraw)) return true;
+        // A see-through view on top may lie on a picture or panel of its own beside it (a room's
+        // notice text on its background picture): that covers the point as well, where it lies
+        // above the text's own branch (a tile's poster under its title and badge does not).
+        const QWidget* parent = up->parentWidget();
+        if (!parent) continue;
+        const QObjectList& children = parent->children();
+        qsizetype above = 0;  // siblings before this index lie under the text's branch
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const auto* branch = qobject_cast<const QWidget*>(children.at(i));
+            if (branch && (branch == label || branch->isAncestorOf(label))) above = i + 1;
+        }
+        for (qsizetype i = above; i < children.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(children.at(i));
+            if (!sibling || sibling == up || sibling->isWindow() || !sibling->isVisible()) continue;
+            if (sibling->rect().contains(sibling->mapFrom(window, point.toPoint())) &&
+                draws(sibling, labelsDraw))
+                return true;
+        }
     }
     return false;
 }
