@@ -7,10 +7,13 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextView.h"
 #include "platform/ViewController.h"
+#include "platform/Window.h"
 #include "sharing/MenuActionView.h"
 #include "sharing/contentViewController.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 using share_testing::ShareFixture;

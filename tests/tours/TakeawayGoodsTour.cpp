@@ -5,6 +5,7 @@
 #include "support/TourFixture.h"
 
 #include "kit/SideDrawerController.h"
+#include "peers/HttpTestServer.h"
 #include "platform/Button.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
