@@ -31,16 +31,18 @@ void GXActivity::show(bool animated) {
     if (before == 0) sharedActivity()->show(animated);
 }
 
+// Hiding never makes the indicator: one that was never shown, or went with its window, has
+// nothing to hide (made while the program ends, it would have no window to belong to).
 void GXActivity::hide(bool animated) {
     const int before = g_counter;
     if (g_counter >= 1) --g_counter;
-    if (before <= 1) sharedActivity()->hide(animated);
+    if (before <= 1 && sharedIndicator()) sharedIndicator()->hide(animated);
 }
 
 void GXActivity::hideAll(bool animated) {
     if (g_counter == 0) return;
     g_counter = 0;
-    sharedActivity()->hide(animated);
+    if (sharedIndicator()) sharedIndicator()->hide(animated);
 }
 
 int GXActivity::counter() { return g_counter; }
