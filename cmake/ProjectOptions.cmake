@@ -103,6 +103,27 @@ function(campus_library name)
   endif()
 endfunction()
 
+# campus_check_screens(target source...): before the target compiles, and again whenever one of
+# the sources changes, scripts/check-screen-includes.sh fails the build on a screen among the
+# sources that includes the network, JSON reading, SQL or gloox (docs/layers.md, "Screens and the
+# wire"). Sources are relative to the current source folder or absolute.
+function(campus_check_screens target)
+  set(files "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(abs ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${abs})
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.screens-checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-screen-includes.sh ${files}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-screen-includes.sh
+            ${PROJECT_SOURCE_DIR}/src/platform/CMakeLists.txt ${files}
+    COMMENT "Checking that the screens of ${target} include no network, JSON, SQL or gloox"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${stamp})
+endfunction()
+
 # campus_feature(name SOURCES ... LIBS ...)
 # A feature folder's library campus_<name>: its screens link the kit, the link router and the
 # services; LIBS adds the floors it builds on (libraries no feature owns; see docs/layers.md).
@@ -111,6 +132,7 @@ function(campus_feature name)
   set(libs campus_router campus_kit campus_services ${ARG_LIBS})
   if(ARG_SOURCES)
     campus_library(campus_${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
+    campus_check_screens(campus_${name} ${ARG_SOURCES})
     # Every feature is probed against every other one (tests/layers).
     set_property(GLOBAL APPEND PROPERTY CAMPUS_FEATURES campus_${name})
   else()

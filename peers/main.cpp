@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     parser.addOption({"thrift-port", "Campus platform (Thrift) port.", "port", "18090"});
     parser.addOption({"chat-port", "Chat server client port.", "port", "15222"});
     parser.addOption({"no-chat", "Do not start the chat server."});
-    parser.addOption({"no-notices", "Leave out the launch notices (system notices, the upgrade offer)."});
+    parser.addOption(
+        {"no-notices",
+         "Leave out the launch notices (system notices, the upgrade offer, the daily-login tip)."});
     parser.addOption({"state-file",
                       "Where the accounts made during a run (registrations, new campus accounts) are kept "
                       "for the next run; default: accounts.json in the peers' data folder of this home.",

@@ -172,9 +172,13 @@ const DemoModule::Registration kChatMessages("chat history, media and system car
                                               {"codeUser", "20002"},
                                               {"nameUser", QString::fromUtf8("小红")},
                                               {"nameCircle", QString::fromUtf8("摄影社")}}}}));
-    peers.http.reply("*", "/sid/feedService/vid/score/",
-                     HttpTestServer::Reply::ok(
-                         QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", 5}}));
+    // The daily-login tip ("每日登录 积分+5") greets a launch with the launch notices: without them
+    // (--no-notices, for screenshots) the score has no tip to show.
+    peers.http.reply(
+        "*", "/sid/feedService/vid/score/",
+        HttpTestServer::Reply::ok(
+            peers.notices ? QJsonObject{{"pointState", QString::fromUtf8("每日登录 积分+5")}, {"point", 5}}
+                          : QJsonObject{{"point", 0}}));
     peers.http.handle("POST", "/file/sid/message/flagTemp/0/", chatUpload);
     peers.http.handle("GET", "/fileserver/file/", chatDownload);
 

@@ -21,7 +21,7 @@ struct DemoPeers {
     ThriftTestServer& thrift;  // campus platform services
     ProsodyServer& chat;       // chat server (accounts may be added)
     QString dataFolder;        // a scratch folder of the running peers (files to serve)
-    bool notices = true;       // the launch notices (system notices, the upgrade offer)
+    bool notices = true;       // the launch notices (system notices, the upgrade offer, the daily-login tip)
 };
 
 // The local demo data set is a list of modules, one file each. A module registers itself with a

@@ -49,6 +49,8 @@ void GXActivity::show(bool animated) {
     });
 }
 
+// Hiding never makes the indicator: one that was never shown, or went with its window, has
+// nothing to hide (made while the program ends, it would have no window to belong to).
 void GXActivity::hide(bool animated) {
     // A hold can end on a worker (with the last copy of a call's callback): the indicator and its
     // bound are the main thread's.
@@ -60,7 +62,7 @@ void GXActivity::hide(bool animated) {
     if (g_counter >= 1) --g_counter;
     if (before <= 1) {
         stopBound();
-        sharedActivity()->hide(animated);
+        if (sharedIndicator()) sharedIndicator()->hide(animated);
     }
 }
 
@@ -72,7 +74,7 @@ void GXActivity::hideAll(bool animated) {
     stopBound();
     if (g_counter == 0) return;
     g_counter = 0;
-    sharedActivity()->hide(animated);
+    if (sharedIndicator()) sharedIndicator()->hide(animated);
 }
 
 int GXActivity::counter() { return g_counter; }

@@ -10,6 +10,7 @@
 #include "interfaces/identity/Identity.h"
 #include "kit/GXYearPickView.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Render.h"
 #include "platform/WindowCapture.h"
 

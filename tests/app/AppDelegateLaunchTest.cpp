@@ -365,8 +365,10 @@ TEST_F(AppDelegateCacheBoundTest, ThePictureCachesKeepTheirBoundFromOneRunToTheN
     } runs[] = {{"the picture cache", Folder::FileCache},
                 {"the avatar cache", Folder::Head},
                 {"the picture cache again, a run later", Folder::FileCache}};
-    for (const auto& [name, folder] : runs) {
-        SCOPED_TRACE(name);
+    for (const auto& run : runs) {
+        // Not a structured binding: clang-14 cannot capture one in the lambdas below.
+        const Folder folder = run.folder;
+        SCOPED_TRACE(run.name);
         // Ten files of 3000 bytes used an hour apart, oldest first: 30000 bytes.
         QStringList left;
         for (int i = 0; i < 10; ++i) {

@@ -597,10 +597,10 @@ TEST_F(AppDelegateLoginTest, RetappingTheSelectedTabLetsOneLoginRoundThroughEver
     std::printf("[retaps] 10 taps in 27 s: current-user requests %d, community logins %d, Thrift logins %d\n",
                 server.requestCount(userPath) - usersBefore, community, thriftCount);
     std::fflush(stdout);
-    // Taps at 0, 12 and 24 s let a round through; the pause holds for the others.
-    EXPECT_GE(community, 1);
-    EXPECT_LE(community, 3);
-    EXPECT_LE(thriftCount, 3);
+    // Taps at 0, 12 and 24 s let a round through, each a community and a Thrift login; the pause
+    // holds for the seven others.
+    EXPECT_EQ(community, 3);
+    EXPECT_EQ(thriftCount, 3);
     EXPECT_TRUE(GXSessionRelogin::shared().isPaused());
     // The doubling held: the third failed round pauses 240 s.
     EXPECT_GT(GXSessionRelogin::shared().pauseRemainingMs(), 2 * LoginBackoff::kFirstPauseMs);

@@ -3,6 +3,8 @@
 // path, the licences are installed, the icons are there at every size, and the program started from
 // the prefix finds its resources there and shows its first screen with the build and source trees
 // out of its reach; without its pictures, resources or modules it says so in its window and ends.
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -232,6 +234,7 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsResourcesWithTheBuildOutOfReach) 
     }
     if (namespaces.isEmpty())
         GTEST_SKIP()
+            << testing_support::kSkipAllowedOnCi
             << "no mount namespace here (unshare -r -m, unshare --mount): the build cannot be hidden";
     const QStringList hidden{QStringLiteral(CAMPUS_BUILD_DIR), QStringLiteral(CAMPUS_SOURCE_DIR)};
     const QString script = QStringLiteral(

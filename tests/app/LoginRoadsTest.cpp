@@ -26,6 +26,7 @@
 #include "userrows/GXAcademyController.h"
 
 #include "OIdentityService.h"
+#include "platform/Label.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

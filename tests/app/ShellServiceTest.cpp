@@ -6,6 +6,7 @@
 #include "services/GXCrypto.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionRelogin.h"
+#include "session/GXUserCenterModel.h"
 
 #include <QJsonObject>
 

@@ -12,6 +12,7 @@
 #include "campus/UCATimeTableController.h"
 #include "platform/ImageView.h"
 #include "platform/Render.h"
+#include "platform/UserDefaults.h"
 #include "platform/WindowCapture.h"
 
 #include <QBuffer>

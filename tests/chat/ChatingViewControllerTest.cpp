@@ -616,9 +616,10 @@ TEST_F(RecordingTest, PickedPicturesAreShrunkAndKeyedByTimeAndSize) {
     }
 }
 
-// Screenshots of the tab with badges and of one conversation with every kind of row.
+// Screenshots of the tab with badges and of one conversation with every kind of row, written into
+// $CAMPUS_CHAT_SHOTS when that is set.
 TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank) {
-    const QString out = qEnvironmentVariable("CAMPUS_CHAT_SHOTS", QDir::tempPath());
+    const QString out = qEnvironmentVariable("CAMPUS_CHAT_SHOTS");
     auto friendRow = conversation("u1", 3, clock_now());
     friendRow->f_name = "林小雨";
     store->saveChatter(*friendRow);
@@ -636,7 +637,7 @@ TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank
     tab->refreshBadge();
     window->layoutIfNeeded();
     const QImage tabShot = pf::Render::toImage(window.get());
-    tabShot.save(out + "/chat-tab.png");
+    if (!out.isEmpty()) tabShot.save(out + "/chat-tab.png");
     EXPECT_FALSE(pf::Render::isBlank(tabShot));
     EXPECT_EQ(item.badgeString(), " ");
 
@@ -667,7 +668,7 @@ TEST_F(ChatingViewControllerTest, ScreenshotsOfTheTabAndAConversationAreNotBlank
     window->layoutIfNeeded();
     EXPECT_EQ(chat->table()->numberOfSections(), 6);
     const QImage chatShot = pf::Render::toImage(window.get());
-    chatShot.save(out + "/chat-conversation.png");
+    if (!out.isEmpty()) chatShot.save(out + "/chat-conversation.png");
     EXPECT_FALSE(pf::Render::isBlank(chatShot));
 }
 

@@ -8,6 +8,7 @@
 #include "kit/GXActivity.h"
 #include "kit/GXTabBarItem.h"
 #include "kit/GXTipView.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "support/ScreenToasts.h"
 

@@ -26,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -140,6 +143,8 @@ struct TlsChat {
 TlsChat* sharedTlsChat() {
     static TlsChat* chat = [] {
         auto* made = new TlsChat;
+        // Gone with the application: the server stops, and its folder and the certificates' go.
+        qAddPostRoutine([] { delete sharedTlsChat(); });
         if (!ProsodyServer::available()) {
             made->error = "prosody is not installed";
             return made;

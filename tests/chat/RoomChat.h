@@ -13,6 +13,7 @@
 #include "peers/ProsodyServer.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -42,6 +43,8 @@ inline peers::ProsodyServer* server() {
             delete chat;
             return nullptr;
         }
+        // Stopped with the application, its folder gone.
+        qAddPostRoutine([] { delete server(); });
         return chat;
     }();
     return made;

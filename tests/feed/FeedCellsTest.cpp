@@ -931,8 +931,10 @@ TEST_F(FeedPicturesTest, ACachedPictureThatDoesNotDecodeIsFetchedAgain) {
 // A picture of every kind of row, the sponsor's own and another's: none is blank, and own rows
 // name the sponsor "我" with the avatar on the right.
 TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
-    const QString outFolder = QDir::tempPath() + "/feed-rows";
-    QDir().mkpath(outFolder);
+    // The pictures, for a look: into $CAMPUS_SHOTS_DIR/feed-rows when that is set.
+    const QString shots = qEnvironmentVariable("CAMPUS_SHOTS_DIR");
+    const QString outFolder = shots.isEmpty() ? QString() : shots + "/feed-rows";
+    if (!outFolder.isEmpty()) QDir().mkpath(outFolder);
     const QString fs = server.baseUrl() + "/p/";
     QVariantMap common{
         {"nameUser", "同学"},
@@ -990,7 +992,7 @@ TEST_F(FeedPicturesTest, EveryKindOfRowDrawsOwnAndOther) {
             cell->layoutIfNeeded();
             const QImage picture = pf::Render::toImage(cell.get());
             EXPECT_FALSE(pf::Render::isBlank(picture));
-            picture.save(QStringLiteral("%1/row-%2.png").arg(outFolder).arg(type));
+            if (!outFolder.isEmpty()) picture.save(QStringLiteral("%1/row-%2.png").arg(outFolder).arg(type));
             if (type == 112) EXPECT_EQ(cell->selectionStyle(), pf::TableViewCell::SelectionStyle::None);
             const bool mirrored = item->isMine() && type != 112 && type != 113;
             EXPECT_EQ(feedCell->labUserName()->text() == QStringLiteral("我"), mirrored);

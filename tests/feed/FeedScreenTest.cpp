@@ -337,7 +337,9 @@ TEST_F(FeedScreenTest, TheScreenDrawsItsRows) {
     testing_support::spin();
     const QImage picture = pf::Render::toImage(screen->view());
     EXPECT_FALSE(pf::Render::isBlank(picture));
-    picture.save(QDir::tempPath() + "/feed-screen.png");
+    // For a look: into $CAMPUS_SHOTS_DIR when that is set.
+    if (const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR"); !folder.isEmpty())
+        picture.save(folder + "/feed-screen.png");
     EXPECT_FALSE(screen->currentTableView()->dataTable()->table()->visibleCells().isEmpty());
     window.setRootViewController(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -20,6 +20,9 @@
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace {
 
 using home_test::pngReply;

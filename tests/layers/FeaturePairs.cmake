@@ -38,7 +38,8 @@ if(seen)
   list(LENGTH seen failures)
   list(JOIN seen "\n  " listed)
   message(FATAL_ERROR "${failures} of ${count} feature pairs see each other (a header of the second "
-                      "found from the first: move what both need to a floor, open screens through "
-                      "the screen registry):\n  ${listed}")
+                      "found from the first). A feature never links, includes or casts another "
+                      "feature: move what both need to a floor, open screens through the screen "
+                      "registry (docs/layers.md, \"Rules that keep it a graph without cycles\"):\n  ${listed}")
 endif()
 message(STATUS "${count} feature pairs: no feature sees another's header.")

@@ -8,6 +8,7 @@
 #include "people/RandomOnlineController.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "userrows/GXUserCenterPersonModel.h"
 

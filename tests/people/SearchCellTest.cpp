@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/Window.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 

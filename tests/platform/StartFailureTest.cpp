@@ -3,6 +3,7 @@
 // failure code.
 #include "platform/AlertView.h"
 #include "platform/StartFailure.h"
+#include "platform/ViewController.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>

@@ -38,11 +38,6 @@
 #include <optional>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace composer_testing {
 
 using peers::HttpTestServer;

@@ -5,6 +5,7 @@
 
 #include "emoji/ExpressionInputView.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"

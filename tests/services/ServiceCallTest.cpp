@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 
+#include <thrift/Thrift.h>
 #include <thrift/protocol/TProtocolException.h>
 #include <thrift/transport/TTransportException.h>
 

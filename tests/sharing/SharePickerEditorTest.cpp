@@ -7,10 +7,13 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/TextView.h"
 #include "platform/ViewController.h"
+#include "platform/Window.h"
 #include "sharing/MenuActionView.h"
 #include "sharing/contentViewController.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 using share_testing::ShareFixture;
@@ -56,11 +59,12 @@ protected:
         choose(5);
         return editor();
     }
-    QString saveShot(const QString& name) {
+    // Whether the window's picture shows something; saved into $CAMPUS_SHOTS_DIR when that is set.
+    bool shotIsDrawn(const QString& name) {
         const QImage image = pf::Render::toImage(window.get());
-        const QString path = QDir::temp().filePath(name);
-        image.save(path);
-        return pf::Render::isBlank(image) ? QString() : path;
+        if (const QString folder = qEnvironmentVariable("CAMPUS_SHOTS_DIR"); !folder.isEmpty())
+            image.save(QDir(folder).filePath(name));
+        return !pf::Render::isBlank(image);
     }
     pf::ViewController* root = nullptr;
 };
@@ -81,7 +85,7 @@ TEST_F(SharePickerEditorTest, PickerGridsAndTheirPictures) {
         EXPECT_EQ(button->superview()->frame().topLeft(), expected[i]);
         EXPECT_FALSE(button->backgroundImage().isNull());
     }
-    EXPECT_FALSE(saveShot("share-picker.png").isEmpty());
+    EXPECT_TRUE(shotIsDrawn("share-picker.png"));
     // Four or fewer: one row, 60 points a cell plus 20 wide, 130 high; unsupported codes get no cell.
     six->hide();
     manager().presentShareViewInController(root, {5, 9, 0, 4}, post("t", "c"));
@@ -154,7 +158,7 @@ TEST_F(SharePickerEditorTest, EditorKeepsTheTextWithinTheLimit) {
     EXPECT_EQ(text->text(), "【" + QString(60, 'a') + "】" + QString(38, 'b'));
     EXPECT_EQ(screen->counterText(true), "0");
     EXPECT_EQ(screen->counterText(false), "0");
-    EXPECT_FALSE(saveShot("share-editor.png").isEmpty());
+    EXPECT_TRUE(shotIsDrawn("share-editor.png"));
     // A tap on the keyboard bar's counter empties the text.
     auto* clear =
         qobject_cast<pf::TapGestureRecognizer*>(screen->textNumView()->gestureRecognizers().first());

@@ -14,7 +14,25 @@
 namespace testing_support {
 namespace {
 QString g_home;
-}
+
+// Where CI=true, a test that ends skipped fails, unless its skip says it is allowed there
+// (TestSupport.h). Listeners hear a test's end in the reverse order of their adding, so this one,
+// added after the printer, fails the test before the printer reports it.
+class SkipsFailOnCi final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        const ::testing::TestResult* result = info.result();
+        if (!result->Skipped()) return;
+        for (int i = 0; i < result->total_part_count(); ++i) {
+            const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (!part.skipped()) continue;
+            const std::string message = part.message();
+            if (message.rfind(kSkipAllowedOnCi, 0) == 0) return;
+            ADD_FAILURE() << "Skipped where CI=true, whose machine has every tool the tests use: " << message;
+            return;
+        }
+    }
+};
+}  // namespace
 QString temporaryHome() { return g_home; }
 }  // namespace testing_support
 
@@ -39,6 +57,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("campus-test");
     QCoreApplication::setApplicationName("campus-test");
     ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new testing_support::SkipsFailOnCi);
     const int result = RUN_ALL_TESTS();
     pf::Dispatcher::drainBackground();
     return result;

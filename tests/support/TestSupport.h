@@ -15,6 +15,13 @@ namespace testing_support {
 // The temporary home the test main made for this process (HOME and the XDG folders live in it).
 QString temporaryHome();
 
+// Skips. A test that cannot run here because a tool is missing (prosody, dbus-daemon, the web
+// engine) says so with GTEST_SKIP() << why, and ctest lists it as skipped. Where CI=true the test
+// main fails every skipped test instead: the CI machine has every tool the tests use. A skip that
+// no missing tool causes (a picture written only when asked for, a kernel without mount
+// namespaces) starts its message with kSkipAllowedOnCi and stays a skip there.
+inline constexpr char kSkipAllowedOnCi[] = "[allowed on CI] ";
+
 // Puts the application clock in manual mode for the lifetime of the guard and clears it after.
 class ManualClock final {
 public:

@@ -132,8 +132,10 @@ protected:
     }
     // The home's hot shops are the most commented shops.
     int64_t mostCommentedShop() const {
+        // A copy of the data that outlives the loop: the pointer into it is read after.
+        const auto data = peer.data();
         const Shop::TShop* most = nullptr;
-        for (const auto& shop : peer.data().shops)
+        for (const auto& shop : data.shops)
             if (!most || shop.commentCount > most->commentCount) most = &shop;
         return most ? most->shopId : 0;
     }

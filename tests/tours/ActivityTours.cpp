@@ -12,6 +12,7 @@
 #include "activities/GXDirectVoteCell.h"
 #include "kit/GXNavigationBar.h"
 #include "peers/HttpTestServer.h"
+#include "peers/ThriftTestServer.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Motion.h"

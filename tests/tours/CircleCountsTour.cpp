@@ -3,6 +3,7 @@
 #include "support/TourFixture.h"
 
 #include "kit/GXSearchBar.h"
+#include "platform/Button.h"
 
 using testing_support::TourTest;
 

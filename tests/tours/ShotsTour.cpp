@@ -18,7 +18,8 @@ using testing_support::TourTest;
 class ShotsTour : public TourTest {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("CAMPUS_SHOTS_DIR")) GTEST_SKIP() << "no CAMPUS_SHOTS_DIR";
+        if (qEnvironmentVariableIsEmpty("CAMPUS_SHOTS_DIR"))
+            GTEST_SKIP() << testing_support::kSkipAllowedOnCi << "no CAMPUS_SHOTS_DIR";
         TourTest::SetUp();
     }
     void shoot(const QString& name) {

@@ -7,6 +7,7 @@
 #include "demo/DemoPeople.h"
 
 #include "kit/SideDrawerController.h"
+#include "peers/HttpTestServer.h"
 #include "platform/Button.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"

@@ -4,6 +4,7 @@
 #include "support/TourFixture.h"
 
 #include "kit/SideDrawerController.h"
+#include "peers/HttpTestServer.h"
 #include "platform/ViewController.h"
 #include "platform/WebView.h"
 

@@ -5,6 +5,7 @@
 #include "demo/DemoModule.h"
 #include "peers/ProsodyServer.h"
 #include "services/GXBuildManager.h"
+#include "support/TestSupport.h"
 #include "support/TourFixture.h"
 
 #include <gtest/gtest-spi.h>
@@ -12,8 +13,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -104,6 +111,31 @@ TEST(DemoModuleInstall, DropsTheWorkOfAnEarlierInstall) {
     EXPECT_EQ(earlier, 0);
     EXPECT_EQ(own, 1);
     peers::demo::forgetChatServer(chat);
+}
+
+// The daily-login tip greets a launch with the launch notices: the peers without them (for
+// screenshots) answer the score with no tip, which the messages tab then leaves unshown.
+TEST(DemoModuleInstall, TheDailyLoginTipComesOnlyWithTheLaunchNotices) {
+    for (const bool notices : {true, false}) {
+        SCOPED_TRACE(notices ? "with the launch notices" : "without them");
+        peers::HttpTestServer http;
+        peers::ThriftTestServer thrift;
+        peers::ProsodyServer chat;
+        QTemporaryDir data;
+        peers::DemoPeers demo{http, thrift, chat, data.path(), notices};
+        peers::DemoModule::installAll(demo);
+        ASSERT_TRUE(http.start());
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.post(
+            QNetworkRequest(http.url(QStringLiteral("/sid/feedService/vid/score/"))), QByteArray()));
+        ASSERT_TRUE(testing_support::spinUntil([&] { return reply->isFinished(); }));
+        const QJsonObject envelope =
+            QJsonDocument::fromJson(reply->readAll()).object().value("json").toObject();
+        EXPECT_TRUE(envelope.value("state").toBool() || envelope.value("state").toInt() == 1);
+        EXPECT_EQ(envelope.value("data").toObject().value("pointState").toString(),
+                  notices ? QStringLiteral("每日登录 积分+5") : QString());
+        peers::demo::forgetChatServer(chat);
+    }
 }
 
 }  // namespace

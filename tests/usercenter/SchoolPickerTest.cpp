@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
 #include "support/ScopedApplicationContext.h"

@@ -298,8 +298,10 @@ TEST(GXDynamicCmtMergedTest, HeightsRowsAndTaps) {
     EXPECT_EQ(owner.calls, (QStringList{"post p1", "activity a1", "subject s1", "all 20001", "user 20001"}));
     const QImage picture = pf::Render::toImage(&cell);
     EXPECT_FALSE(pf::Render::isBlank(picture));
-    QDir().mkpath(QDir::tempPath() + "/feed-rows");
-    picture.save(QDir::tempPath() + "/feed-rows/row-merged-comments.png");
+    if (const QString shots = qEnvironmentVariable("CAMPUS_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots + "/feed-rows");
+        picture.save(shots + "/feed-rows/row-merged-comments.png");
+    }
 
     // The reused row rebuilds from scratch: an item without comments keeps only the header and
     // the link, right under the avatar.

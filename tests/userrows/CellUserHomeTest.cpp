@@ -11,6 +11,7 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/TapGestureRecognizer.h"
+#include "platform/Window.h"
 #include "services/GXFileManager.h"
 #include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
