@@ -3,6 +3,7 @@
 #include "support/TourFixture.h"
 
 #include "peers/HttpTestServer.h"
+#include "platform/Button.h"
 #include "platform/Label.h"
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"

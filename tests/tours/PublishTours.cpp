@@ -10,6 +10,7 @@
 #include "platform/Geocoder.h"
 #include "platform/ImagePicker.h"
 #include "platform/LocationManager.h"
+#include "platform/TextView.h"
 #include "platform/Window.h"
 #include "posts/PostController.h"
 #include "router/GXScreenRegistry.h"
