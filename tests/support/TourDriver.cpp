@@ -16,6 +16,7 @@
 #include "platform/Window.h"
 #include "platform/WindowCapture.h"
 #include "support/TestSupport.h"
+#include "support/TourDrawnAt.h"
 
 #include <QAbstractButton>
 #include <QChildEvent>
@@ -47,20 +48,6 @@ QRectF clippedRect(const pf::View* view, const QWidget* window) {
     return rect & QRectF(window->rect());
 }
 
-// The widget drawn on top at a point of parent (in its coordinates): the last shown child there,
-// searched down to the deepest. A view faded out entirely still counts: it still takes the taps.
-const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
-    const QObjectList& children = parent->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        auto* child = qobject_cast<const QWidget*>(*it);
-        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
-            continue;
-        if (!child->mask().isEmpty() && !child->mask().contains(point - child->pos())) continue;
-        return drawnAt(child, point - child->pos());
-    }
-    return parent;
-}
-
 // A finger's press and release on a widget (Qt passes them up to the parent that takes them).
 void press(QWidget* target, const QPoint& at) {
     QMouseEvent event(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -80,6 +67,18 @@ const QWidget* layerOf(const QWidget* widget, const QWidget* window) {
 }
 
 }  // namespace
+
+const QWidget* drawnAt(const QWidget* parent, const QPoint& point) {
+    const QObjectList& children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* child = qobject_cast<const QWidget*>(*it);
+        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
+            continue;
+        if (!child->mask().isEmpty() && !child->mask().contains(point - child->pos())) continue;
+        return drawnAt(child, point - child->pos());
+    }
+    return parent;
+}
 
 TourDriver::TourDriver(ManualClock& clock, std::function<int()> requestCount, std::function<bool()> quiet)
     : _clock(clock), _requestCount(std::move(requestCount)), _quiet(std::move(quiet)) {

@@ -7,6 +7,7 @@
 #include "platform/Render.h"
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
+#include "support/TourDrawnAt.h"
 #include "support/TourDriver.h"
 
 #include <QImage>
@@ -52,19 +53,6 @@ QRectF seenArea(const pf::View* view, const QWidget* window) {
     return rect & QRectF(window->rect());
 }
 
-// The widget drawn on top at a point of parent (its coordinates), searched down to the deepest.
-const QWidget* topWidgetAt(const QWidget* parent, const QPoint& point) {
-    const QObjectList& children = parent->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        auto* child = qobject_cast<const QWidget*>(*it);
-        if (!child || child->isWindow() || !child->isVisible() || !child->geometry().contains(point))
-            continue;
-        if (!child->mask().isEmpty() && !child->mask().contains(point - child->pos())) continue;
-        return topWidgetAt(child, point - child->pos());
-    }
-    return parent;
-}
-
 // Whether a widget draws over what lies under it: a panel, a dimmed sheet, a picture. A label's
 // own background counts only when labelsDraw (two texts over each other are looked at as such).
 bool draws(const QWidget* widget, bool labelsDraw) {
@@ -86,8 +74,7 @@ bool draws(const QWidget* widget, bool labelsDraw) {
 // top there or one holding it, up to what holds the label (a see-through list column on a dimmed
 // sheet still lies on the sheet). A student reads what is on top; a text under it is not looked at.
 bool covered(const pf::Label* label, const QPointF& point, const QWidget* window, bool labelsDraw = true) {
-    for (const QWidget* up = topWidgetAt(window, point.toPoint()); up && up != window;
-         up = up->parentWidget()) {
+    for (const QWidget* up = drawnAt(window, point.toPoint()); up && up != window; up = up->parentWidget()) {
         if (up == label || up->isAncestorOf(label)) return false;
         if (draws(up, labelsDraw)) return true;
         // A see-through view on top may lie on a picture or panel of its own beside it (a room's
@@ -333,7 +320,7 @@ void TourDriver::look() {
                 if (both.width() < 2 || both.height() < 2) continue;
                 // Another button's picture over the text (a floating button) hides it; a text
                 // drawn over the picture is what runs into it.
-                const QWidget* top = own ? nullptr : topWidgetAt(win, both.center().toPoint());
+                const QWidget* top = own ? nullptr : drawnAt(win, both.center().toPoint());
                 hit = hit || own || top == text.label || text.label->isAncestorOf(top);
             }
             if (hit && own)

@@ -160,7 +160,7 @@ TEST_F(UnopenedViewsTest, FreeTextSheetHandsTheTextOnAndCloses) {
 TEST_F(UnopenedViewsTest, ContactRowShowsTwoSampleLinksAndKeepsWhatItIsGiven) {
     ShopInfoContactCell cell(QStringLiteral("contact"));
     EXPECT_EQ(cell.linkLabel()->links().size(), 2);
-    EXPECT_EQ(cell.linkLabel()->frame(), QRectF(43, 7, 240, 31));
+    EXPECT_EQ(cell.linkLabel()->frame(), QRectF(50, 7, 240, 31));  // clear of its title
     cell.setContactArray({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     EXPECT_EQ(cell.contactArray().size(), 3);
     EXPECT_EQ(cell.linkLabel()->links().size(), 2);  // never shown
