@@ -9,16 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
-
-quint16 freeLoopbackPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    return probe.serverPort();
-}
 
 TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSet) {
     if (!peers::ProsodyServer::available()) GTEST_SKIP() << "prosody is not installed";
@@ -26,8 +19,6 @@ TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSe
     ASSERT_TRUE(folder.isValid());
     const QString tmpdir = folder.path() + "/tmp";
     ASSERT_TRUE(QDir().mkpath(tmpdir));
-    const quint16 http = freeLoopbackPort(), thrift = freeLoopbackPort(), chat = freeLoopbackPort();
-    ASSERT_TRUE(http && thrift && chat);
 
     QProcess peers;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,9 +26,9 @@ TEST(DemoChatCaTest, ThePeersPublishTheCaWhereTheDeveloperBuildLooksWithTmpdirSe
     env.insert("HOME", folder.path());
     peers.setProcessEnvironment(env);
     peers.setProcessChannelMode(QProcess::MergedChannels);
+    // Ports the system picks: a port probed free beforehand may be taken by a parallel test.
     peers.start(QStringLiteral(CAMPUS_PEERS_EXE),
-                {"--http-port", QString::number(http), "--thrift-port", QString::number(thrift),
-                 "--chat-port", QString::number(chat)});
+                {"--http-port", "0", "--thrift-port", "0", "--chat-port", "0", "--no-state"});
     ASSERT_TRUE(peers.waitForStarted(5000));
     const QString published = tmpdir + "/campus-peers-chat-ca.crt";
     const bool appeared = testing_support::spinUntil(
