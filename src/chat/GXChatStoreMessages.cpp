@@ -125,6 +125,14 @@ bool GXChatStore::insertMessage(ChatMsg& m, bool* duplicate, bool byContent) {
 }
 
 bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
+    // A look-up that found the message: it keeps its row, and the caller hears it came again.
+    const auto storedAlready = [&m, duplicate](QSqlQuery& existing) {
+        const bool found = existing.next();
+        if (found) m.rowId = existing.value(0).toLongLong();
+        existing.finish();
+        if (found && duplicate) *duplicate = true;
+        return found;
+    };
     // Already stored under the same stanza id for the conversation or room and sender: kept as it
     // is. (The store is its connection's alone, so nothing comes between this look-up and the
     // insert.)
@@ -134,13 +142,7 @@ bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
                                     "AND m_senderId = :v2 AND m_stanzaId = :v3 LIMIT 1"));
         bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_stanzaId});
         if (!exec(existing, "finding a stored message")) return false;
-        if (existing.next()) {
-            m.rowId = existing.value(0).toLongLong();
-            existing.finish();
-            if (duplicate) *duplicate = true;
-            return true;
-        }
-        existing.finish();
+        if (storedAlready(existing)) return true;
     } else if (byContent) {
         // The sender's messages without a stanza id in the conversation or room, by the index; the
         // rest is compared row by row.
@@ -150,13 +152,7 @@ bool GXChatStore::storeMessage(ChatMsg& m, bool* duplicate, bool byContent) {
         bindNamed(existing, QVariantList{rowOrNull(m.chatter), m.m_circleId, m.m_senderId, m.m_msgTime,
                                          m.m_msgType, m.m_msgContent});
         if (!exec(existing, "finding a stored message")) return false;
-        if (existing.next()) {
-            m.rowId = existing.value(0).toLongLong();
-            existing.finish();
-            if (duplicate) *duplicate = true;
-            return true;
-        }
-        existing.finish();
+        if (storedAlready(existing)) return true;
     }
     // A new row names only the columns that do not keep their default (a received text message
     // sets a third of them): every value bound costs more than the column's default.

@@ -30,6 +30,11 @@
 #include "sharing/ShareManager.h"
 #include "support/ScopedApplicationContext.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -106,6 +111,20 @@ std::unique_ptr<GXBuildManager> tourConfiguration(RunningPeers& peers) {
 }
 
 }  // namespace
+
+QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
+                        const QByteArray& student, const QUrlQuery& fields) {
+    QNetworkRequest request(tourPeers()->http.url(path));
+    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = method == "GET"
+                               ? manager.get(request)
+                               : manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
+    EXPECT_TRUE(spinUntil([reply] { return reply->isFinished(); }));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
 
 TourPeers* tourPeers() {
     if (RunningPeers* running = runningPeers()) return running->handles.get();

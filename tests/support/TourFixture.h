@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrlQuery>
 
 #include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
 
 namespace peers {
 class HttpTestServer;
@@ -43,6 +47,10 @@ struct TourPeers {
     QString requestLog;  // the peers' request log (HTTP and Thrift, one line per answer)
 };
 TourPeers* tourPeers();
+// The body of the tour peers' answer to a request (a form for POST), asked with a demo student's
+// session; waits for it within the spin's deadline.
+QByteArray askTourPeers(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
+                        const QByteArray& student, const QUrlQuery& fields = {});
 
 class TourTest : public ::testing::Test {
 protected:

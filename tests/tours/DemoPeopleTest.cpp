@@ -36,15 +36,9 @@ using testing_support::tourPeers;
 // The "data" of a community answer to the request, asked with a demo student's session.
 QJsonValue ask(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
                const QByteArray& student, const QUrlQuery& fields = {}) {
-    QNetworkRequest request(tourPeers()->http.url(path));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = method == "GET"
-                               ? manager.get(request)
-                               : manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QJsonObject root = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
+    const QJsonObject root =
+        QJsonDocument::fromJson(testing_support::askTourPeers(manager, method, path, student, fields))
+            .object();
     return root.value("json").toObject().value("data");
 }
 

@@ -46,16 +46,7 @@ using testing_support::tourPeers;
 // The body of a peers' answer to the request, asked with a demo student's session.
 QByteArray fetch(QNetworkAccessManager& manager, const QByteArray& method, const QString& path,
                  const QByteArray& student, const QUrlQuery& fields = {}) {
-    QNetworkRequest request(tourPeers()->http.url(path));
-    request.setRawHeader("Cookie", "idSession=" + QByteArray(peers::demo::kSessionPrefix) + student);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = method == "GET"
-                               ? manager.get(request)
-                               : manager.post(request, fields.toString(QUrl::FullyEncoded).toUtf8());
-    EXPECT_TRUE(testing_support::spinUntil([reply] { return reply->isFinished(); }));
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
+    return testing_support::askTourPeers(manager, method, path, student, fields);
 }
 
 // The "data" of a community answer.
