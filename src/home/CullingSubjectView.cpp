@@ -45,22 +45,15 @@ CullingSubjectView::CullingSubjectView(const QRectF& frame)
     _comments->setPageSize(kCommentPageSize);
     // The page shows the progress of a next page itself.
     _comments->setShowsProgress(false);
-    _comments->setStamp(
-        [](const QVariant& comment) { return GXCullingSubject::textOf(comment, "timestamp"); });
+    _comments->setStamp([](const std::shared_ptr<GXComment>& comment) {
+        return comment ? GXCullingSubject::stampOf(*comment) : QString();
+    });
     _comments->setCanLoad(
         [this](const GXPageCursor& at) { return _subject && (at.isNewer() || moreCommentsWanted); });
     _comments->setLoader([this](const GXPageCursor& at, Comments::Done done) {
         // The first page came with the subject.
         if (at.isNewer()) return done(_subject->arrComment, ServiceFailure(), _subject->nextPageComment);
         moreCommentsWanted(at.path, at.stamp.isEmpty() ? QStringLiteral("0") : at.stamp, std::move(done));
-    });
-    _comments->setMerge([](QList<QVariant>& rows, QList<QVariant> page, const GXPageCursor& at) {
-        if (at.replaces) {
-            rows = std::move(page);
-            return;
-        }
-        for (const QVariant& comment : page)
-            if (comment.typeId() == QMetaType::QVariantMap) rows.append(comment);
     });
     _comments->setOnLoaded([this](const GXPageCursor&, const ServiceFailure& failure) {
         if (failure || !_subject) return;
@@ -130,11 +123,9 @@ void CullingSubjectView::firstRefresh() {
     loadPoster();
     _labTitle->setText(_subject->title);
     QString authors;
-    for (const QVariant& author : _subject->arrAuthor) {
-        const QString name = GXCullingSubject::textOf(author, "nameUser");
+    for (const QString& name : std::as_const(_subject->authorNames))
         if (!name.isEmpty()) authors += QStringLiteral("@%1; ").arg(name);
-    }
-    _labAuthor->setText(_subject->arrAuthor.isEmpty() ? QString() : QStringLiteral("作者: ") + authors);
+    _labAuthor->setText(_subject->authorNames.isEmpty() ? QString() : QStringLiteral("作者: ") + authors);
     _webview->loadHTMLString(_subject->joinedHTMLString(_isShowingMore, ObjectLink::linkPrefix()));
     loadRest();
 }
@@ -188,11 +179,9 @@ void CullingSubjectView::loadComments() {
         row->deleteLater();
     }
     _arrCommentView.clear();
-    for (const QVariant& entry : _subject->arrComment) {
-        std::shared_ptr<GXComment> comment = GXComment::commentFromDic(entry);
-        if (!comment) continue;
+    for (const std::shared_ptr<GXComment>& comment : std::as_const(_subject->arrComment)) {
         auto* row = new CommentView();
-        row->setComment(std::move(comment));
+        row->setComment(comment);
         row->setDelegate(_commentDelegate);
         row->setType(CommentView::SubjectComments);
         _content->addSubview(row);

@@ -13,6 +13,7 @@
 
 class CommentView;
 class CommentViewDelegate;
+class GXComment;
 
 namespace pf {
 class Button;
@@ -36,7 +37,7 @@ class CullingSubjectView final : public pf::View,
     Q_OBJECT
 public:
     static constexpr int kCommentPageSize = 10;
-    using Comments = GXPagedList<QVariant>;
+    using Comments = GXPagedList<std::shared_ptr<GXComment>>;
 
     explicit CullingSubjectView(const QRectF& frame = {});
     ~CullingSubjectView() override;

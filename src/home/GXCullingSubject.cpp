@@ -1,6 +1,7 @@
 #include "home/GXCullingSubject.h"
 
 #include "home/HomeService.h"
+#include "postmodels/GXComment.h"
 #include "services/WQJSON.h"
 
 namespace {
@@ -17,7 +18,8 @@ GXCullingSubject GXCullingSubject::fromDic(const QVariantMap& dic) {
     GXCullingSubject subject;
     subject.title = WQStringForKey(dic, "subjectTitle");
     subject.posterURLString = WQStringForKey(dic, "subjectPoster");
-    subject.arrAuthor = listOf(dic, "authorList");
+    for (const QVariant& author : listOf(dic, "authorList"))
+        subject.authorNames.append(WQStringForKey(author.toMap(), QStringLiteral("nameUser")));
     for (const QVariant& block : listOf(dic, "contentList"))
         subject.arrContent.append(GXSubjectContent::fromDic(block.toMap()));
     for (const QVariant& block : listOf(dic, "moreContentList"))
@@ -27,7 +29,7 @@ GXCullingSubject GXCullingSubject::fromDic(const QVariantMap& dic) {
     const QVariant comment = dic.value("comment");
     if (comment.typeId() == QMetaType::QVariantMap) {
         const QVariantMap c = comment.toMap();
-        subject.arrComment = listOf(c, "commentList");
+        subject.arrComment = commentsFromList(c.value("commentList"));
         if (c.contains("numComment") && !c.value("numComment").isNull())
             subject.numOfComment = c.value("numComment").toInt();
         subject.nextPageComment = HomeService::nextPageURL(WQStringForKey(c, "nextPage"));
@@ -46,6 +48,15 @@ QString GXCullingSubject::joinedHTMLString(bool includeMore, const QString& obje
     return html;
 }
 
-QString GXCullingSubject::textOf(const QVariant& dictionary, const char* key) {
-    return WQStringForKey(dictionary.toMap(), QString::fromLatin1(key));
+QList<std::shared_ptr<GXComment>> GXCullingSubject::commentsFromList(const QVariant& list) {
+    QList<std::shared_ptr<GXComment>> comments;
+    if (list.typeId() != QMetaType::QVariantList) return comments;
+    for (const QVariant& entry : list.toList())
+        if (std::shared_ptr<GXComment> comment = GXComment::commentFromDic(entry)) comments.append(comment);
+    return comments;
+}
+
+QString GXCullingSubject::stampOf(const GXComment& comment) {
+    return WQStringForKey(QVariantMap{{QStringLiteral("timestamp"), comment.timestamp}},
+                          QStringLiteral("timestamp"));
 }

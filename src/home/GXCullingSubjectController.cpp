@@ -253,28 +253,28 @@ void GXCullingSubjectController::updateCollection(bool add) {
 
 void GXCullingSubjectController::deleteComment(int index) {
     if (!_subject || index < 0 || index >= _subject->arrComment.size()) return;
-    const std::shared_ptr<GXComment> comment = GXComment::commentFromDic(_subject->arrComment.at(index));
-    if (comment) deleteCommentWithId(comment->cmtid);
+    deleteCommentWithId(_subject->arrComment.at(index)->cmtid);
 }
 
 void GXCullingSubjectController::deleteCommentWithId(const QString& commentid) {
     auto hold = ActivityHold::show();
-    HomeService::deleteSubjectComment(
-        commentid, this, [hold, this, commentid](std::monostate, const ServiceFailure& failure) {
-            hold->release();
-            if (failure) return toastFailure(failure);
-            if (GXUserCenterModel* me = GXUserCenterModel::current()) me->numberComments -= 1;
-            GXTipView::showWithTitle(QStringLiteral("评论已删除"));
-            _subject->numOfComment -= 1;
-            for (int i = 0; i < _subject->arrComment.size(); ++i) {
-                const std::shared_ptr<GXComment> c = GXComment::commentFromDic(_subject->arrComment.at(i));
-                if (!c || c->cmtid != commentid) continue;
-                _subject->arrComment.removeAt(i);
-                break;
-            }
-            if (_csubjectView) _csubjectView->refresh();
-            refreshButtons();
-        });
+    HomeService::deleteSubjectComment(commentid, this,
+                                      [hold, this, commentid](std::monostate, const ServiceFailure& failure) {
+                                          hold->release();
+                                          if (failure) return toastFailure(failure);
+                                          if (GXUserCenterModel* me = GXUserCenterModel::current())
+                                              me->numberComments -= 1;
+                                          GXTipView::showWithTitle(QStringLiteral("评论已删除"));
+                                          _subject->numOfComment -= 1;
+                                          QList<std::shared_ptr<GXComment>>& comments = _subject->arrComment;
+                                          for (qsizetype i = 0; i < comments.size(); ++i) {
+                                              if (comments.at(i)->cmtid != commentid) continue;
+                                              comments.removeAt(i);
+                                              break;
+                                          }
+                                          if (_csubjectView) _csubjectView->refresh();
+                                          refreshButtons();
+                                      });
 }
 
 void GXCullingSubjectController::openComposer(const std::shared_ptr<GXComment>& replyTo) {

@@ -4,9 +4,9 @@
 #include "posters/MainAd.h"
 #include "services/ServiceFailure.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,7 @@ class NewsIndexNews;
 class NewsTNews;
 class NewsTNewsPage;
 class NewsTSubscribeSource;
+class GXComment;
 class GXCullingSubject;
 struct GXCullingAlbumPage;
 struct RecommendPage;
@@ -93,8 +94,8 @@ public:
         bool descending = true;
     };
     struct CommentPage {
-        QVariantList comments;  // comment dictionaries as sent
-        QString nextPage;       // on the main host; empty at the end
+        QList<std::shared_ptr<GXComment>> comments;  // "commentList" (GXCullingSubject::commentsFromList)
+        QString nextPage;                            // on the main host; empty at the end
     };
     static void subjectDetails(const SubjectRequest& request, const QObject* owner,
                                Done<std::shared_ptr<GXCullingSubject>> done);

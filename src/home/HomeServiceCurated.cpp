@@ -46,7 +46,7 @@ void HomeService::subjectComments(const QString& nextPageURL, const QString& sub
         [](const WQJSON& envelope) -> std::optional<CommentPage> {
             const QVariantMap data = envelope.data().toMap();
             CommentPage page;
-            page.comments = data.value("commentList").toList();
+            page.comments = GXCullingSubject::commentsFromList(data.value("commentList"));
             page.nextPage = HomeService::nextPageURL(WQStringForKey(data, "nextPage"));
             return page;
         },

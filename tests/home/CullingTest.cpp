@@ -7,10 +7,12 @@
 #include "home/GXCullingSubject.h"
 #include "home/HomeService.h"
 #include "platform/NavigationController.h"
+#include "postmodels/GXComment.h"
 #include "router/GXObjectJumpController.h"
 #include "router/GXScreenRegistry.h"
 #include "router/GXWebviewController.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -80,6 +82,57 @@ TEST(CullingModelsTest, PictureWidthsAndTheJoinedBody) {
             .endsWith(
                 "<img style=\"max-width:300px\" src=\"http://h/j.png\"><div style=\"clear:both;\"></div>"));
     EXPECT_TRUE(GXCullingSubject::fromDic({}).joinedHTMLString(true, "x").isEmpty());
+}
+
+// A subject's comments and authors come as models: a row per dictionary of the reply, in reply
+// order, with the texts the rows show and the stamp the next page asks after.
+TEST(CullingModelsTest, SubjectCommentsAndAuthorsReadAsModels) {
+    struct Row {
+        const char* id;
+        const char* name;
+        const char* content;
+        const char* stamp;
+    };
+    struct Case {
+        const char* list;
+        QList<Row> rows;
+    };
+    const Case cases[] = {
+        {R"([{"idComment": "c1", "codeUser": "u1", "nameUser": "王同学", "commContent": "好", "timestamp": 1400000000000},
+             {"idComment": 7, "commContent": "", "timestamp": "1001"},
+             {}])",
+         {{"c1", "王同学", "好", "1400000000000"}, {"7", "", "", "1001"}, {"", "", "", ""}}},
+        // Entries that are no dictionary are left out; so is everything of a list that is none.
+        {R"([null, "c2", 3, {"idComment": "c3", "timestamp": 12.5}])", {{"c3", "", "", "12.5"}}},
+        {R"({"idComment": "c4"})", {}},
+        {R"(null)", {}},
+        {R"([])", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QVariant list =
+            QJsonDocument::fromJson(QByteArray("[") + c.list + "]").array().first().toVariant();
+        const GXCullingSubject subject =
+            GXCullingSubject::fromDic(QVariantMap{{"comment", QVariantMap{{"commentList", list}}}});
+        const QList<std::shared_ptr<GXComment>> comments = GXCullingSubject::commentsFromList(list);
+        ASSERT_EQ(comments.size(), c.rows.size());
+        ASSERT_EQ(subject.arrComment.size(), c.rows.size());
+        for (int i = 0; i < comments.size(); ++i) {
+            SCOPED_TRACE(i);
+            for (const auto& comment : {comments.at(i), subject.arrComment.at(i)}) {
+                ASSERT_TRUE(comment);
+                EXPECT_EQ(comment->cmtid, c.rows.at(i).id);
+                EXPECT_EQ(comment->replier.name(), c.rows.at(i).name);
+                EXPECT_EQ(comment->content, c.rows.at(i).content);
+                EXPECT_EQ(GXCullingSubject::stampOf(*comment), c.rows.at(i).stamp);
+            }
+        }
+    }
+    // An author per entry, an empty name where it has none.
+    const GXCullingSubject subject = GXCullingSubject::fromDic(cullingJson(
+        R"({"authorList": [{"nameUser": "甲"}, {"nameUser": null}, {}, "乙", {"nameUser": 5}]})"));
+    EXPECT_EQ(subject.authorNames, (QStringList{"甲", "", "", "", "5"}));
+    EXPECT_TRUE(GXCullingSubject::fromDic(cullingJson(R"({"authorList": {}})")).authorNames.isEmpty());
 }
 
 TEST(CullingModelsTest, NextPagesStayOnTheMainHost) {

@@ -121,7 +121,12 @@ TEST_F(GXCullingSubjectControllerTest, FirstLoadAsksInReverseOrderAndTheSwitchRe
         EXPECT_EQ(server.lastRequest().formFields, c.fields);
         nav->popToRootViewController(false);
     }
+    QJsonObject withAuthors = subjectJson(3);
+    withAuthors.insert("authorList", QJsonArray{QJsonObject{{"nameUser", "甲"}}, QJsonObject{},
+                                                QJsonObject{{"nameUser", "乙"}}});
+    server.reply("POST", kDetails, Reply::ok(withAuthors));
     open();
+    EXPECT_EQ(page->subjectView()->labAuthor()->text(), "作者: @甲; @乙; ");
     EXPECT_EQ(page->btnSorted()->title(), "正序查看");
     EXPECT_FALSE(page->bottomBar()->isHidden());
     EXPECT_EQ(page->subjectView()->labCmtTitle()->text(), "评论(3)");
@@ -189,7 +194,15 @@ TEST_F(GXCullingSubjectControllerTest, NextCommentPagesFollowThePageOrder) {
     EXPECT_EQ(request.query, "p=2");
     EXPECT_EQ(request.formFields,
               (peers::FieldList{{"idSubject", "42"}, {"modeView", "0"}, {"timestamp", "1014"}}));
-    EXPECT_EQ(view->commentRows().size(), 22);
+    ASSERT_EQ(view->commentRows().size(), 22);
+    // The next page's comments came as models, after the first page's.
+    const auto& rows = view->comments()->rows();
+    ASSERT_EQ(rows.size(), 22);
+    for (int i = 0; i < 22; ++i) {
+        EXPECT_EQ(rows.at(i)->cmtid, QString("c%1").arg(i));
+        EXPECT_EQ(view->commentRows().at(i)->comment()->cmtid, QString("c%1").arg(i));
+    }
+    EXPECT_EQ(rows.last()->content, "hi");
     EXPECT_TRUE(view->reachedLastCommentPage());  // 7 entries and no next page
     pastTheEnd();
     testing_support::spin();
