@@ -67,8 +67,11 @@ void UCABookController::viewDidLoad() {
 void UCABookController::GetJsonList(const QString& account) {
     _hud.show(view());
     CampusService::loans(this, account, [this](QList<CampusLoan> loans, const ServiceFailure& failure) {
-        if (failure.layer() == ServiceFailure::Layer::Network) {
+        if (failure.isTransport()) {
+            // The indicator's failure stands in for the toast; a page that has shown no loans yet
+            // offers to load again as well.
             _hud.failed();
+            if (!_shown) showReloadButtonWithFrame(contentRect());
             return;
         }
         _hud.succeeded();
@@ -76,9 +79,15 @@ void UCABookController::GetJsonList(const QString& account) {
             MessageAlert::Alert(QString(), QString::fromUtf8(CampusService::kParseError));
             return;
         }
+        _shown = true;
         _loans = std::move(loans);
         if (_mListView) _mListView->reloadData();
     });
+}
+
+void UCABookController::reloadButtonClicked(pf::Button* button) {
+    GXController::reloadButtonClicked(button);
+    GetJsonList(_mAccount);
 }
 
 double UCABookController::GetHeightForString(const QString& text, double width) {

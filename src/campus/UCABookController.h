@@ -49,9 +49,13 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // Asks for the loans again.
+    void reloadButtonClicked(pf::Button* button) override;
 
 private:
     QString _nibName;
+    // Whether the loans have shown: until then a transport failure leaves nothing to show.
+    bool _shown = false;
     QList<CampusLoan> _loans;
     QString _mAccount;
     Widths _widths;

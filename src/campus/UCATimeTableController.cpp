@@ -107,8 +107,11 @@ void UCATimeTableController::GetJsonList(const QString& account, int week) {
     _hud.show(view());
     CampusService::timetable(
         this, account, day, [this, day](TimetableDay timetable, const ServiceFailure& failure) {
-            if (failure.layer() == ServiceFailure::Layer::Network) {
+            if (failure.isTransport()) {
+                // The indicator's failure stands in for the toast; a page that has shown no day
+                // yet offers to load again as well.
                 _hud.failed();
+                if (!_shown) showReloadButtonWithFrame(contentRect());
                 return;
             }
             _hud.succeeded();
@@ -116,10 +119,16 @@ void UCATimeTableController::GetJsonList(const QString& account, int week) {
                 MessageAlert::Alert(QString(), QString::fromUtf8(CampusService::kParseError));
                 return;
             }
+            _shown = true;
             _mList = QStringList{QStringLiteral("课程")} + timetable.courses;
             if (_mListView) _mListView->reloadData();
             if (_lbWeek) _lbWeek->setText(weekDayCh().at(day));
         });
+}
+
+void UCATimeTableController::reloadButtonClicked(pf::Button* button) {
+    GXController::reloadButtonClicked(button);
+    GetJsonList(_mAccount, getWeekdayFromDate());
 }
 
 void UCATimeTableController::NextOnClick() {

@@ -52,9 +52,13 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // Loads today's day again.
+    void reloadButtonClicked(pf::Button* button) override;
 
 private:
     QString _nibName;
+    // Whether a day has shown: until then a transport failure leaves nothing to show.
+    bool _shown = false;
     QStringList _mList;
     QString _mAccount;
     QPointer<pf::TableView> _mListView;

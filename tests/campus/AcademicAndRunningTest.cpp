@@ -260,6 +260,87 @@ TEST_F(AcademicTest, BadAcademicRepliesKeepTheRowsAndSaySo) {
     }
 }
 
+// What a failed academic load shows: the indicator's failure for a second in place of the toast;
+// until a first answer has shown, the reload view as well, drawn whole, whose tap asks again; a
+// later failure keeps what shows; a reply that does not read only says so.
+TEST_F(AcademicTest, AFailureBeforeTheFirstAnswerOffersReloadALaterOneKeepsWhatShows) {
+    const auto reloadView = [](GXController* screen) -> pf::Button* {
+        for (auto* button : screen->view()->findChildren<pf::Button*>())
+            if (button->title() == "点击屏幕 重新加载" && button->superview()) return button;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool offersReload;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {"dropped", Reply::dropped(), true, {}},
+        {"not JSON", Reply::raw("Service Unavailable", "text/plain"), false, {kParseError}},
+    };
+    pf::Clock::shared().setWallTime(dayAt(3));
+    for (const Case& c : cases) {
+        for (const bool loans : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (loans ? " loans" : " timetable"));
+            campus->setAcademicFault(c.reply, c.reply);
+            UCATimeTableController* timetable = nullptr;
+            UCABookController* book = nullptr;
+            GXController* screen = nullptr;
+            GXProgressIndicator* hud = nullptr;
+            if (loans) {
+                screen = book = open<UCABookController>();
+                hud = book->hud().indicator();
+            } else {
+                screen = timetable = open<UCATimeTableController>();
+                hud = timetable->hud().indicator();
+            }
+            EXPECT_EQ(toasts(), c.toasts);
+            EXPECT_EQ(hud->isShowing(), c.offersReload);
+            if (c.offersReload) EXPECT_EQ(hud->labelText(), AcademicHud::kFailureText);
+            clock.advance(1000);  // the indicator's failure fades
+            EXPECT_FALSE(hud->isShowing());
+            pf::Button* reload = reloadView(screen);
+            ASSERT_EQ(reload != nullptr, c.offersReload);
+            campus->setAcademicFault(std::nullopt);
+            if (reload) {
+                EXPECT_FALSE(reload->isHidden());
+                EXPECT_EQ(testing_support::pixelsCutFromView(reload), 0);
+                reload->sendActions(pf::Control::TouchUpInside);
+                if (loans)
+                    waitForAcademic(book);
+                else
+                    waitForAcademic(timetable);
+                EXPECT_FALSE(reloadView(screen));
+                if (loans) {
+                    EXPECT_EQ(book->loans().size(), 6);
+                } else {
+                    EXPECT_EQ(timetable->mList().value(1), "大学英语\n外语楼112");
+                    EXPECT_EQ(timetable->lb_Week()->text(), "星期三");
+                }
+                // Once an answer has shown, a failure keeps it and offers nothing more.
+                campus->setAcademicFault(c.reply, c.reply);
+                if (loans) {
+                    book->GetJsonList(QString());
+                    waitForAcademic(book);
+                    EXPECT_EQ(book->loans().size(), 6);
+                } else {
+                    timetable->NextOnClick();
+                    waitForAcademic(timetable);
+                    EXPECT_EQ(timetable->lb_Week()->text(), "星期三");
+                }
+                EXPECT_EQ(hud->labelText(), AcademicHud::kFailureText);
+                clock.advance(1000);
+                EXPECT_FALSE(reloadView(screen));
+                EXPECT_TRUE(toasts().isEmpty());
+                campus->setAcademicFault(std::nullopt);
+            }
+            nav->setViewControllers({root}, false);
+            flush();
+        }
+    }
+}
+
 TEST_F(AcademicTest, RequestsWaitAHundredSecondsAndShowTheirLoadingText) {
     auto* screen = open<UCABookController>();
     EXPECT_EQ(screen->hud().indicator()->labelText(), AcademicHud::kLoadingText);
