@@ -12,19 +12,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Includes left to fix, as "file header" (the file by its path below the repository, the header as
-# written between the brackets or quotes). EXCEPTIONS: each is a screen still to hand its request
-# to its feature's service class; this list only ever shrinks.
-allowed=(
-  "src/chat/FriendViewController.cpp QJsonDocument"
-  "src/chat/FriendViewController.cpp QJsonObject"
-  "src/circles/CircelSquareView.cpp services/DatabaseManager.h"
-  "src/circles/GXCircleRoot2Controller.cpp services/GXServiceRequests.h"
-  "src/home/CullingDispatch.cpp services/GXServiceRequests.h"
-  "src/home/NewsCell.cpp services/ServiceAPIManager.h"
-  "src/usercenter/GXUserCenterProvinceController.cpp services/DatabaseManager.h"
-)
-
 # The platform's UI headers, as the platform's build lists them.
 ui_headers=$(awk '/^campus_library\(campus_platform_ui/ { on = 1; next } on && /^\)/ { exit }
                   on { for (i = 1; i <= NF; i++) if ($i ~ /\.h$/) print $i }' "$root/src/platform/CMakeLists.txt" |
@@ -62,7 +49,6 @@ for file in "$@"; do
     included="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$include")"
     layer="$(wire_layer "$included")"
     [ -n "$layer" ] || continue
-    printf '%s\n' "${allowed[@]}" | grep -qxF "$shown $included" && continue
     echo "$shown:$line: error: a screen includes $layer (\"$included\"): screens never touch the network," \
          "JSON, SQL or gloox; the feature's service class makes the request and hands the screen a typed" \
          "result (docs/layers.md, \"Screens and the wire\")"
