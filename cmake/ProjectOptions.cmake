@@ -103,23 +103,34 @@ function(campus_library name)
   endif()
 endfunction()
 
-# campus_check_screens(target source...): before the target compiles, and again whenever one of
-# the sources changes, scripts/check-screen-includes.sh fails the build on a screen among the
-# sources that includes the network, JSON reading, SQL or gloox (docs/layers.md, "Screens and the
-# wire"). Sources are relative to the current source folder or absolute.
-function(campus_check_screens target)
+# The feature libraries, one a line, for the include check below: written once every feature
+# folder is configured (campus_list_features() after them), rewritten only when the list changes.
+set(CAMPUS_FEATURE_LIST ${CMAKE_BINARY_DIR}/campus-features.txt CACHE INTERNAL "")
+function(campus_list_features)
+  get_property(features GLOBAL PROPERTY CAMPUS_FEATURES)
+  list(JOIN features "\n" lines)
+  file(CONFIGURE OUTPUT ${CAMPUS_FEATURE_LIST} CONTENT "${lines}\n")
+endfunction()
+
+# campus_check_includes(target feature source...): before the target compiles, and again whenever
+# one of the sources changes, scripts/check-feature-includes.sh fails the build on a source that
+# includes another feature than the feature library named (docs/layers.md, "Features never include
+# each other") and on a screen among the sources that includes the network, JSON reading, SQL or
+# gloox ("Screens and the wire"). Sources are relative to the current source folder or absolute.
+function(campus_check_includes target feature)
   set(files "")
   foreach(source IN LISTS ARGN)
     get_filename_component(abs ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND files ${abs})
   endforeach()
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.screens-checked)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes-checked)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-screen-includes.sh ${files}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-feature-includes.sh --feature ${feature}
+            --include-roots ${CAMPUS_INCLUDE_ROOTS} --features ${CAMPUS_FEATURE_LIST} ${files}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-screen-includes.sh
-            ${PROJECT_SOURCE_DIR}/src/platform/CMakeLists.txt ${files}
-    COMMENT "Checking that the screens of ${target} include no network, JSON, SQL or gloox"
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/check-feature-includes.sh
+            ${PROJECT_SOURCE_DIR}/src/platform/CMakeLists.txt ${CAMPUS_FEATURE_LIST} ${files}
+    COMMENT "Checking that ${target} includes no other feature and its screens no network, JSON, SQL or gloox"
     VERBATIM)
   target_sources(${target} PRIVATE ${stamp})
 endfunction()
@@ -132,7 +143,7 @@ function(campus_feature name)
   set(libs campus_router campus_kit campus_services ${ARG_LIBS})
   if(ARG_SOURCES)
     campus_library(campus_${name} SOURCES ${ARG_SOURCES} LIBS ${libs})
-    campus_check_screens(campus_${name} ${ARG_SOURCES})
+    campus_check_includes(campus_${name} campus_${name} ${ARG_SOURCES})
     # Every feature is probed against every other one (tests/layers).
     set_property(GLOBAL APPEND PROPERTY CAMPUS_FEATURES campus_${name})
   else()

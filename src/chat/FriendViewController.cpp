@@ -19,11 +19,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
-#include "platform/UserDefaults.h"
 #include "router/GXScreenRegistry.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFriends, "campus.chat.friends")
@@ -86,10 +83,7 @@ void FriendViewController::viewDidLoad() {
     _table->setDataSource(this);
     _table->setDelegate(this);
     root->addSubview(_table);
-    const QByteArray archived = pf::UserDefaults::standardUserDefaults()
-                                    .objectForKey(QStringLiteral("FriendLatestNotice"))
-                                    .toByteArray();
-    if (!archived.isEmpty()) _dynamic = QJsonDocument::fromJson(archived).object().toVariantMap();
+    if (auto stored = GXChatService::storedLatestFeed()) _dynamic = *stored;
     getSectionData();
     // The conversations are brought in step with the server when the tab first loads.
     downloadChatFriends();
@@ -224,12 +218,7 @@ void FriendViewController::getFriendLatestFeed() {
         _requests.get(), [this](const GXChatService::LatestFeed& feed, const ServiceFailure& failure) {
             if (failure) return;
             _hasNewFriendFeed = feed.hasNew;
-            if (feed.hasNew) {
-                _dynamic = feed.feed;
-                pf::UserDefaults::standardUserDefaults().setObject(
-                    QJsonDocument(QJsonObject::fromVariantMap(_dynamic)).toJson(QJsonDocument::Compact),
-                    QStringLiteral("FriendLatestNotice"));
-            }
+            if (feed.hasNew) _dynamic = feed.feed;  // the service stored it
             refreshBadge();
         });
 }

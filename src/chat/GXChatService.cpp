@@ -7,6 +7,10 @@
 #include "services/GXServiceURLs.h"
 #include "services/WQJSON.h"
 
+#include "platform/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -15,6 +19,9 @@
 Q_LOGGING_CATEGORY(lcChatService, "campus.chat.service")
 
 namespace {
+
+// The defaults key of the friends' feed item, as JSON.
+const QString kLatestFeedKey = QStringLiteral("FriendLatestNotice");
 
 QString textOf(const QVariantMap& map, const char* key) {
     const QVariant value = map.value(QLatin1String(key));
@@ -71,16 +78,28 @@ qint64 GXChatService::millis(const QVariant& value) {
 }
 
 void GXChatService::latestFriendFeed(const QObject* owner, Done<LatestFeed> done) {
-    sendCall(owner, GXServiceURLs::feedLatestFriendFeed(), {}, false,
-             [done](const QVariant& data, const ServiceFailure& failure) {
-                 LatestFeed result;
-                 if (!failure) {
-                     const QVariantMap map = data.toMap();
-                     result.hasNew = map.value(QStringLiteral("hasNew")).toString().toInt() == 1;
-                     if (result.hasNew) result.feed = map.value(QStringLiteral("feed")).toMap();
-                 }
-                 done(result, failure);
-             });
+    sendCall(
+        owner, GXServiceURLs::feedLatestFriendFeed(), {}, false,
+        [done](const QVariant& data, const ServiceFailure& failure) {
+            LatestFeed result;
+            if (!failure) {
+                const QVariantMap map = data.toMap();
+                result.hasNew = map.value(QStringLiteral("hasNew")).toString().toInt() == 1;
+                if (result.hasNew) result.feed = map.value(QStringLiteral("feed")).toMap();
+            }
+            if (result.hasNew)
+                pf::UserDefaults::standardUserDefaults().setObject(
+                    QJsonDocument(QJsonObject::fromVariantMap(result.feed)).toJson(QJsonDocument::Compact),
+                    kLatestFeedKey);
+            done(result, failure);
+        });
+}
+
+std::optional<QVariantMap> GXChatService::storedLatestFeed() {
+    const QByteArray archived =
+        pf::UserDefaults::standardUserDefaults().objectForKey(kLatestFeedKey).toByteArray();
+    if (archived.isEmpty()) return std::nullopt;
+    return QJsonDocument::fromJson(archived).object().toVariantMap();
 }
 
 void GXChatService::score(const QObject* owner, Done<Score> done) {

@@ -49,7 +49,11 @@ public:
     template <class T>
     using Done = std::function<void(const T& result, const ServiceFailure& failure)>;
 
+    // A reply with news stores its item (storedLatestFeed) before `done` runs.
     static void latestFriendFeed(const QObject* owner, Done<LatestFeed> done);
+    // The item the last news brought, kept across launches until the logout; nullopt when none is
+    // stored.
+    static std::optional<QVariantMap> storedLatestFeed();
     static void score(const QObject* owner, Done<Score> done);
     static void deleteChatFriend(const QObject* owner, const QString& codeUser, Done<bool> done);
     static void userInfo(const QObject* owner, const QString& codeUser, Done<UserInfo> done);

@@ -1,12 +1,12 @@
 #include "circles/CircelSquareView.h"
 
+#include "circles/CirclesService.h"
 #include "kit/UIImageScale.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/Button.h"
 #include "platform/Font.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
-#include "services/DatabaseManager.h"
 #include "services/GXFileManager.h"
 
 #include <QDateTime>
@@ -135,8 +135,9 @@ void CircelSquareView::configChatIcon() {
         _ivChat->setImage(pf::Image());
         return;
     }
-    _chatMark = DatabaseManager::getCircleMsgUnread(_circle->mdlId) > 0 ? QStringLiteral("circle_ic_chat1")
-                                                                        : QStringLiteral("circle_ic_chat2");
+    _chatMark = CirclesService::unreadChatRoomMessages(_circle->mdlId) > 0
+                    ? QStringLiteral("circle_ic_chat1")
+                    : QStringLiteral("circle_ic_chat2");
     _ivChat->setImage(pf::Image::named(_chatMark));
 }
 

@@ -2,6 +2,7 @@
 
 #include "circlemodels/GXCircleValues.h"
 #include "services/GXBuildManager.h"
+#include "services/GXServiceRequests.h"
 #include "services/GXServiceURLs.h"
 
 #include <QLoggingCategory>
@@ -244,3 +245,5 @@ void CircleTabService::createCheck(const QObject* owner, CommunityCall::Done<Cre
         },
         tabLogged<CreateCheck>("create check", std::move(done)));
 }
+
+void CircleTabService::hitTakeaway(const QVariantMap& fields) { GXServiceRequests::hitBestEcom(fields, {}); }

@@ -97,4 +97,8 @@ public:
         QString instruction;
     };
     static void createCheck(const QObject* owner, CommunityCall::Done<CreateCheck> done);
+
+    // Records a tap on a takeaway tile (the route's hit fields). Its answer is ignored, so it has
+    // no owner: the record goes out even when the screen that was tapped is gone.
+    static void hitTakeaway(const QVariantMap& fields);
 };

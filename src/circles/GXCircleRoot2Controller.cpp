@@ -18,7 +18,6 @@
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "router/GXScreenRegistry.h"
-#include "services/GXServiceRequests.h"
 #include "services/GXSessionState.h"
 #include "services/ServiceFailure.h"
 #include "users/GXUser.h"
@@ -234,7 +233,7 @@ void GXCircleRoot2Controller::cullingItemClicked(const CircleCullingRoute::Item&
     const auto route = CircleCullingRoute::route(item, tileSource, GXSessionState::userCode());
     if (!route) return;
     push(route->screen, route->values);
-    if (route->hit) GXServiceRequests::hitBestEcom(*route->hit, {});
+    if (route->hit) CircleTabService::hitTakeaway(*route->hit);
 }
 
 void GXCircleRoot2Controller::cullingSquareViewDidClicked(CullingSquareView* view) {

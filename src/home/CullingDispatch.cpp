@@ -1,10 +1,10 @@
 #include "home/CullingDispatch.h"
 
+#include "home/HomeService.h"
 #include "platform/NavigationController.h"
 #include "router/GXObjectJumpController.h"
 #include "router/GXWebviewController.h"
 #include "router/ObjectLink.h"
-#include "services/GXServiceRequests.h"
 
 namespace {
 
@@ -12,11 +12,7 @@ constexpr int kTakeawayGoods = 8;
 constexpr int kTakeawayShop = 10;
 
 void recordTakeawayHit(const GXCullingItem& item) {
-    QVariantMap fields;
-    const QString objectId = item.statisticsObjectId();
-    if (!objectId.isNull()) fields.insert("idObject", objectId);
-    if (!item.source().isNull()) fields.insert("type", item.source());
-    GXServiceRequests::hitBestEcom(fields, {});
+    HomeService::hitTakeaway(item.statisticsObjectId(), item.source());
 }
 
 }  // namespace

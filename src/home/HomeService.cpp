@@ -3,6 +3,7 @@
 #include "headlines/HeadlineService.h"
 #include "services/CommunityCall.h"
 #include "services/GXBuildManager.h"
+#include "services/GXServiceRequests.h"
 #include "services/GXServiceURLs.h"
 #include "services/ServiceAPIManager.h"
 #include "services/ThriftResult.h"
@@ -66,6 +67,13 @@ void HomeService::hitShortcut(const QString& code) {
 
 void HomeService::hitPoster(const QString& code) {
     record(GXServiceURLs::kivHomeHitPoster(), {{"id", code}, {"type", "1"}});
+}
+
+void HomeService::hitTakeaway(const QString& objectId, const QString& type) {
+    QVariantMap fields;
+    if (!objectId.isNull()) fields.insert("idObject", objectId);
+    if (!type.isNull()) fields.insert("type", type);
+    GXServiceRequests::hitBestEcom(fields, {});
 }
 
 void HomeService::newsUnreadCount(qint64 timestamp, const QObject* owner, Done<qint64> done) {

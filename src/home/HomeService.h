@@ -60,6 +60,9 @@ public:
     // Tap records: form POSTs without the session check whose answers are ignored.
     static void hitShortcut(const QString& code);
     static void hitPoster(const QString& code);
+    // A tap on a takeaway goods or shop of a curated list: "idObject" and "type" where they are not
+    // null, with the session check; no owner, the record goes out even when the screen is gone.
+    static void hitTakeaway(const QString& objectId, const QString& type);
     // Counts of the items newer than timestamp. An answer that is no count is a Reply failure.
     static void newsUnreadCount(qint64 timestamp, const QObject* owner, Done<qint64> done);
     static void announceUnreadCount(qint64 timestamp, qint64 appid, const QObject* owner, Done<qint64> done);
@@ -83,6 +86,8 @@ public:
                                Done<std::shared_ptr<AnnouncementTAnnouncement>> done);
     // Download addresses of attachments on the file server ("news-attach", "annc-attach").
     static QString newsAttachmentURL(qint64 fileid);
+    // The address of a news item's list picture (the small icon, zoomed twice).
+    static QString newsIconURL(qint64 fileid);
     static QString announceAttachmentURL(qint64 fileid);
 
     // Subjects. The subject with its first comments; a next comment page (the address from the

@@ -18,6 +18,8 @@ constexpr qint64 kAnnounceSourceLimit = 2000;
 // Business keys of the file server.
 constexpr int kAnnounceAttachType = 4;  // "annc-attach"
 constexpr int kNewsAttachType = 8;      // "news-attach"
+constexpr int kNewsIconType = 6;        // "news-icon"
+constexpr int kNewsIconZoom = 2;
 
 }  // namespace
 
@@ -94,6 +96,10 @@ void HomeService::announceDetail(qint64 announceid, const QObject* owner,
 
 QString HomeService::newsAttachmentURL(qint64 fileid) {
     return ServiceAPIManager::shareManager().urlWithZuzOraService(kNewsAttachType, fileid);
+}
+
+QString HomeService::newsIconURL(qint64 fileid) {
+    return ServiceAPIManager::shareManager().urlWithZuzOraService(kNewsIconType, fileid, kNewsIconZoom);
 }
 
 QString HomeService::announceAttachmentURL(qint64 fileid) {

@@ -1,5 +1,6 @@
 #include "home/NewsCell.h"
 
+#include "home/HomeService.h"
 #include "home/IconTextView.h"
 #include "home/NewsManager.h"
 #include "interfaces/content/News.h"
@@ -9,15 +10,11 @@
 #include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "services/GXFileManager.h"
-#include "services/ServiceAPIManager.h"
 
 #include <QPointer>
 #include <QUrl>
 
 namespace {
-
-constexpr int kNewsIconType = 6;  // "news-icon"
-constexpr int kPosterZoom = 2;
 
 QString text(const std::optional<std::string>& value) {
     return value ? QString::fromStdString(*value) : QString();
@@ -52,8 +49,7 @@ NewsCell::NewsCell(const QString& reuseIdentifier)
 QString NewsCell::posterURL(const NewsTNews& news) {
     const auto& basic = news.basicInfo();
     if (!basic || basic->smallIcon() <= 0) return {};
-    return ServiceAPIManager::shareManager().urlWithZuzOraService(kNewsIconType, basic->smallIcon(),
-                                                                  kPosterZoom);
+    return HomeService::newsIconURL(basic->smallIcon());
 }
 
 void NewsCell::setNews(std::shared_ptr<NewsTNews> news) {

@@ -5,7 +5,7 @@
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
-#include "services/DatabaseManager.h"
+#include "usercenter/UserCenterService.h"
 #include "userrows/CellForUserCenterSchool.h"
 #include "users/GXUser.h"
 
@@ -110,7 +110,7 @@ void GXUserCenterProvinceController::viewDidLoad() {
 }
 
 void GXUserCenterProvinceController::loadProvince() {
-    _arrProvince.append(DatabaseManager::sharedDataManagerInstance().provinces());
+    _arrProvince.append(UserCenterService::provinces());
     // Nothing here showed the progress indicator, so nothing here hides it.
     _table->reloadData();
 }
@@ -151,8 +151,7 @@ void GXUserCenterProvinceController::search() {
 void GXUserCenterProvinceController::searchResultWithString(const QString& text) {
     _arrSearchResult.clear();
     _lastSelected.reset();
-    const auto schools = DatabaseManager::sharedDataManagerInstance().schoolsWithSearchString(text);
-    if (schools) _arrSearchResult.append(*schools);
+    _arrSearchResult.append(UserCenterService::schoolsMatching(text));
     _labNoResults->setText(_arrSearchResult.isEmpty() ? QStringLiteral("无结果") : QString());
     _labNoResults->setHidden(!_arrSearchResult.isEmpty());
     _resultsTable->reloadData();
@@ -215,8 +214,7 @@ void GXUserCenterSchoolListViewController::viewDidLoad() {
     GXController::viewDidLoad();
     setTitle(QStringLiteral("选择学校"));
     if (navbar()) navbar()->setTitle(QStringLiteral("选择学校"));
-    if (const auto schools = DatabaseManager::sharedDataManagerInstance().schoolsWithProvinceid(_provinceid))
-        _arrSchools = *schools;
+    _arrSchools = UserCenterService::schoolsOfProvince(_provinceid);
     _table->reloadData();
 }
 

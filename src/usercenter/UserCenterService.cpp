@@ -1,5 +1,6 @@
 #include "usercenter/UserCenterService.h"
 
+#include "services/DatabaseManager.h"
 #include "services/GXServiceURLs.h"
 #include "services/GXSessionState.h"
 #include "users/GXUser.h"
@@ -358,4 +359,18 @@ PendingCall UserCenterService::setBgImg(const QObject* owner, const QString& idP
     return CommunityCall::send<bool>(
         owner, request, &acceptedAction,
         CommunityCall::logged<bool>(lcUserCenter(), "background", std::move(done)));
+}
+
+QList<GXUserCenterProvinceModel> UserCenterService::provinces() {
+    return DatabaseManager::sharedDataManagerInstance().provinces();
+}
+
+QList<GXUserCenterSchoolModel> UserCenterService::schoolsOfProvince(const QString& code) {
+    return DatabaseManager::sharedDataManagerInstance().schoolsWithProvinceid(code).value_or(
+        QList<GXUserCenterSchoolModel>());
+}
+
+QList<GXUserCenterSchoolModel> UserCenterService::schoolsMatching(const QString& text) {
+    return DatabaseManager::sharedDataManagerInstance().schoolsWithSearchString(text).value_or(
+        QList<GXUserCenterSchoolModel>());
 }

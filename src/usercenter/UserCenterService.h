@@ -3,6 +3,8 @@
 #include "activityrows/GXActivityListModel.h"
 #include "feeditems/GXDynamicPost.h"
 #include "services/CommunityCall.h"
+#include "services/GXUserCenterProvinceModel.h"
+#include "services/GXUserCenterSchoolModel.h"
 #include "services/PendingCall.h"
 #include "session/GXAcademy.h"
 #include "usercenter/GXMedal.h"
@@ -125,4 +127,12 @@ public:
     static void certifyIntro(const QObject* owner, CommunityCall::Done<QList<GXMedal>> done);
     // The current user's grade ("/myGrade"); nothing of the reply is used, any envelope answers.
     static void myGrade(const QObject* owner, CommunityCall::Done<bool> done);
+
+    // The school picker's look-ups in the local district database, answered at once: every
+    // province (without schools), in database order; the schools of a province by school code;
+    // the schools whose name contains the text literally. Empty for an empty code or text, and
+    // when the database cannot be read.
+    static QList<GXUserCenterProvinceModel> provinces();
+    static QList<GXUserCenterSchoolModel> schoolsOfProvince(const QString& code);
+    static QList<GXUserCenterSchoolModel> schoolsMatching(const QString& text);
 };

@@ -418,18 +418,33 @@ TEST_F(FriendViewControllerTest, AFailedSyncShowsTheNetworkToastOnceAndKeepsTheL
     EXPECT_EQ(networkToasts(), before + 1);
 }
 
-// The friends' feed row reads the teaser the feed builds from the reply's item.
-TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaser) {
+// The friends' feed row reads the teaser the feed builds from the reply's item; the item is kept,
+// so a tab made later shows it before any news, and keeps it when the news says nothing new.
+TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaserAndKeepsIt) {
+    const auto teaser = [](FriendViewController* screen) {
+        std::unique_ptr<pf::TableViewCell> row(
+            screen->cellForRow(screen->table(), pf::IndexPath::forRow(0, 0)));
+        auto* cell = qobject_cast<FriendCell*>(row.get());
+        return cell ? cell->detailTextLabel()->text() : QStringLiteral("(no feed row)");
+    };
     server.reply("GET", kLatestFeed,
                  HttpTestServer::Reply::ok(QJsonObject{
                      {"hasNew", 1},
                      {"feed", QJsonObject{{"feedType", 101}, {"codeUser", "u3"}, {"nameUser", "小明"}}}}));
     tab->getFriendLatestFeed();
     ASSERT_TRUE(testing_support::spinUntil([&] { return tab->hasNewFeed(); }));
-    auto* row = qobject_cast<FriendCell*>(tab->cellForRow(tab->table(), pf::IndexPath::forRow(0, 0)));
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->detailTextLabel()->text(), "小明：创建了圈子");
-    delete row;
+    EXPECT_EQ(teaser(tab), QStringLiteral("小明：创建了圈子"));
+
+    server.reply("GET", kLatestFeed, HttpTestServer::Reply::ok(QJsonObject{{"hasNew", 0}}));
+    auto* later = new FriendViewController();
+    later->setManageContext(store.get());
+    nav->pushViewController(later, false);
+    later->view();
+    EXPECT_EQ(teaser(later), QStringLiteral("小明：创建了圈子"));
+    later->setHasNewFeed(true);
+    later->getFriendLatestFeed();
+    ASSERT_TRUE(testing_support::spinUntil([&] { return !later->hasNewFeed(); }));
+    EXPECT_EQ(teaser(later), QStringLiteral("小明：创建了圈子"));
 }
 
 }  // namespace

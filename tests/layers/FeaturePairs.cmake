@@ -40,6 +40,6 @@ if(seen)
   message(FATAL_ERROR "${failures} of ${count} feature pairs see each other (a header of the second "
                       "found from the first). A feature never links, includes or casts another "
                       "feature: move what both need to a floor, open screens through the screen "
-                      "registry (docs/layers.md, \"Rules that keep it a graph without cycles\"):\n  ${listed}")
+                      "registry (docs/layers.md, \"Features never include each other\"):\n  ${listed}")
 endif()
 message(STATUS "${count} feature pairs: no feature sees another's header.")

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The include check of a feature library's sources: fails when a source includes another feature,
+# or when a screen includes the wire (the HTTP layer, JSON reading, SQL or gloox). The build runs it
+# on every feature library before compiling it (docs/layers.md, "Features never include each
+# other" and "Screens and the wire").
+# Usage: scripts/check-feature-includes.sh [--feature LIBRARY --include-roots DIR --features FILE] FILE...
+#   LIBRARY: the feature library the files belong to; DIR: the build's include roots (one folder a
+#   library, holding the headers it lists); FILE: the feature libraries, one a line. Without them
+#   only the screens are checked.
+#
+# Another feature's header is one in the include root of a feature library other than LIBRARY. The
+# compiler would not find it anyway (a feature links no other feature); the check says why first.
+#
+# A screen is a source of a feature folder that draws or controls: it includes, itself or through
+# its own header (the .h of the same name), a header of the platform's UI library, the kit or the
+# link router (the kit's Foundation-side helpers, NS*.h, draw nothing). The feature's service class
+# (the files named <Something>Service*, split over several files where it is long) holds the
+# requests and may include the wire; models that convert replies draw nothing and may read them.
+# Prints one line per forbidden include, as a compiler does: file:line: error: what and why.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+feature="" include_roots="" features_file=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --feature) feature="$2"; shift 2 ;;
+    --include-roots) include_roots="$2"; shift 2 ;;
+    --features) features_file="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+# The headers of the other feature libraries, each with its library: the links in their include roots.
+declare -A feature_of=()
+if [ -n "$feature" ]; then
+  [ -d "$include_roots" ] && [ -f "$features_file" ] ||
+    { echo "check-feature-includes.sh: --feature needs --include-roots and --features" >&2; exit 2; }
+  while read -r library; do
+    [ -n "$library" ] && [ "$library" != "$feature" ] && [ -d "$include_roots/$library" ] || continue
+    while IFS= read -r header; do
+      feature_of["$header"]="$library"
+    done < <(cd "$include_roots/$library" && find . \( -type l -o -type f \) -printf '%P\n')
+  done <"$features_file"
+fi
+
+# The platform's UI headers, as the platform's build lists them.
+ui_headers=$(awk '/^campus_library\(campus_platform_ui/ { on = 1; next } on && /^\)/ { exit }
+                  on { for (i = 1; i <= NF; i++) if ($i ~ /\.h$/) print $i }' "$root/src/platform/CMakeLists.txt" |
+             sed 's/\.h$//' | paste -sd'|')
+[ -n "$ui_headers" ] || { echo "check-feature-includes.sh: no UI headers in src/platform/CMakeLists.txt" >&2; exit 2; }
+draws='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(platform/('"$ui_headers"')\.h|kit/[^N"][^"]*|kit/N[^S][^"]*|router/[^"]+)"'
+
+# What a screen never includes: sets layer to the layer's name, or to nothing.
+wire_layer() {
+  case "$1" in
+    services/GXHTTPRequest.h | services/GXHTTPQueue.h | services/CommunityCall.h | \
+      services/ThriftHTTPClient.h | services/ServiceAPIManager.h | services/GXServiceRequests.h | \
+      QNetwork* | QtNetwork | QtNetwork/* | QHttp*)
+      layer="the HTTP layer" ;;
+    services/WQJSON.h | services/JsonVariantReader.h | QJson* | QtCore/QJson*)
+      layer="JSON reading" ;;
+    services/DatabaseManager.h | QSql* | QtSql | QtSql/*)
+      layer="SQL" ;;
+    gloox/* | chat/Gloox* | chat/GXGlooxChatStream*)
+      layer="gloox" ;;
+    *)
+      layer="" ;;
+  esac
+}
+
+files=()
+for file in "$@"; do [ -f "$file" ] && files+=("$file"); done
+[ ${#files[@]} -gt 0 ] || exit 0
+
+# The files that include something that draws, themselves; a screen is one of them or has its own
+# header among them, and is no service class.
+declare -A draws_in=()
+while IFS= read -r file; do draws_in["$file"]=1; done < <(
+  for file in "${files[@]}"; do
+    printf '%s\n' "$file"
+    [ -f "${file%.*}.h" ] && [ "${file%.*}.h" != "$file" ] && printf '%s\n' "${file%.*}.h"
+  done | sort -u | xargs -d '\n' grep -lE "$draws" || true)
+is_screen() {
+  case "$(basename -- "$1")" in *Service*) return 1 ;; esac
+  [ -n "${draws_in[$1]+x}" ] || [ -n "${draws_in[${1%.*}.h]+x}" ]
+}
+
+status=0
+declare -A shown_as=()
+for file in "${files[@]}"; do
+  shown="$(realpath -m --relative-to="$root" "$file")"
+  case "$shown" in ../*) shown="$file" ;; esac
+  shown_as["$file"]="$shown"
+done
+# Every include of every file, as file:line:header, read in one pass: no process per include, so
+# the takeaway's 200 sources take well under a second (one process per include took seconds).
+while IFS=: read -r file line included; do
+  shown="${shown_as[$file]}"
+  library="${feature_of[$included]-}"
+  if [ -n "$library" ]; then
+    echo "$shown:$line: error: a feature includes another feature (\"$included\", $library): features" \
+         "link only the libraries below them; open another feature's screen through the screen registry" \
+         "and move what both need to a floor (docs/layers.md, \"Features never include each other\")"
+    status=1
+    continue
+  fi
+  wire_layer "$included"
+  [ -n "$layer" ] || continue
+  is_screen "$file" || continue
+  echo "$shown:$line: error: a screen includes $layer (\"$included\"): screens never touch the network," \
+       "JSON, SQL or gloox; the feature's service class makes the request and hands the screen a typed" \
+       "result (docs/layers.md, \"Screens and the wire\")"
+  status=1
+done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" |
+         sed -E 's/^([^:]*:[0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1:\2/' || true)
+exit "$status"
