@@ -14,8 +14,6 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
 namespace {
@@ -230,9 +228,6 @@ void GXChatStore::afterOpening() {
             sqlite3_wal_hook(db, &GXChatStore::logCommitted, this);
     }
     _checkpointDue = false;
-    // Frames SQLite dropped at the opening stay in the log, where the next transactions would be
-    // written before them: the log is written into the file (and emptied) before any is.
-    if (std::exchange(_logCutShort, false)) checkpoint();
     pf::Clock::shared().schedule(
         kWholeCheckDelayMs, [this] { checkWhole(); }, static_cast<const void*>(this));
 }

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
@@ -276,6 +277,10 @@ bool GXChatStore::prepareSchema() {
         return false;
     }
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Frames SQLite dropped as it read the log stay in it, where the next transactions (an upgrade's
+    // first) would be written in front of them: the log is written into the file, and emptied,
+    // before any is.
+    if (std::exchange(_logCutShort, false)) query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
