@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -168,6 +169,9 @@ public:
     static QString chatStoreProblemText(ChatStoreProblem problem, bool persistent);
     // Tells the student of a problem of the chat store; a store made anew reloads the messages tab.
     void chatStoreProblem(ChatStoreProblem problem);
+    // Shows the problem's words unless the student read them before in this run: the store's
+    // opening and the chat's login (messages that could not be saved) meet the same problem.
+    void tellChatStoreProblem(ChatStoreProblem problem);
     void processNewCommentNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewFanNotice(const std::shared_ptr<GXIMMessage>& notice);
     void processNewDynamic(const std::shared_ptr<GXIMMessage>& notice);
@@ -313,6 +317,8 @@ private:
     bool _shouldReconnect = false;
     // The chat store outlives the screens that use it; the session uses neither.
     std::unique_ptr<GXChatStore> _chatStore;
+    // The words of the chat store's problems the student read in this run.
+    QStringList _chatStoreProblemsTold;
     // Keeps incoming private messages; lives between the store and the session that feeds it.
     std::unique_ptr<GXChatInbox> _chatInbox;
     std::unique_ptr<GXChatSession> _chatSession;

@@ -217,9 +217,12 @@ void AppDelegate::chatMessagesNotSaved() {
     // not is asked of the store. A damaged store is set aside and told by the store itself.
     const ChatStoreProblem problem = _chatStore ? _chatStore->diagnoseWrite() : ChatStoreProblem::None;
     if (problem == ChatStoreProblem::SetAside) return;
-    GXTipView::showWithTitle(problem == ChatStoreProblem::None
-                                 ? QStringLiteral("新消息暂时无法保存，稍后将重新接收")
-                                 : chatStoreProblemText(problem, _chatStore->isPersistent()));
+    // The session says it once until a message is stored again.
+    if (problem == ChatStoreProblem::None) {
+        GXTipView::showWithTitle(QStringLiteral("新消息暂时无法保存，稍后将重新接收"));
+        return;
+    }
+    tellChatStoreProblem(problem);
 }
 
 QString AppDelegate::chatStoreProblemText(ChatStoreProblem problem, bool persistent) {
@@ -241,9 +244,15 @@ QString AppDelegate::chatStoreProblemText(ChatStoreProblem problem, bool persist
     return {};
 }
 
-void AppDelegate::chatStoreProblem(ChatStoreProblem problem) {
+void AppDelegate::tellChatStoreProblem(ChatStoreProblem problem) {
     const QString text = chatStoreProblemText(problem, _chatStore && _chatStore->isPersistent());
-    if (!text.isEmpty()) GXTipView::showWithTitle(text);
+    if (text.isEmpty() || _chatStoreProblemsTold.contains(text)) return;
+    _chatStoreProblemsTold << text;
+    GXTipView::showWithTitle(text);
+}
+
+void AppDelegate::chatStoreProblem(ChatStoreProblem problem) {
+    tellChatStoreProblem(problem);
     // The messages tab lists what the new store holds.
     if (problem == ChatStoreProblem::SetAside) {
         if (FriendViewController* friends = friendController()) friends->getSectionData();

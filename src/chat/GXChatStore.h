@@ -27,10 +27,10 @@ struct sqlite3;
 // newer one is used as it is. A damaged file is never written into nor deleted: it is set aside
 // beside the new, empty one (as "<path>.unreadable-<ms since 1970>", with its log) and the
 // student is told once (problemHandler). Damage is looked for where it costs the opening nothing:
-// the opening checks the log's header and the file's length against its own header (a few bytes
-// read); the whole file is checked once the application is idle (kWholeCheckDelayMs after the
-// opening); and a read or write that finds damage sets the file aside at once (from the event
-// loop, once no batch or transaction is open).
+// the opening checks the log's header and the checksums of its frames (the log is written into the
+// file when idle, so it is short or empty) and the file's length against its own header; the whole file is
+// checked once the application is idle (kWholeCheckDelayMs after the opening); and a read or write that finds
+// damage sets the file aside at once (from the event loop, once no batch or transaction is open).
 //
 // When the file cannot be used now (a full disk stops its upgrade, another process holds it, even
 // a new file cannot be made) the store is an empty one in memory that refuses every write, so that
@@ -200,15 +200,21 @@ private:
     bool openFile();
     bool reopenFile();
     // The cheap look for damage before SQLite opens the file: a log whose header is not SQLite's
-    // (SQLite would ignore the log and every change in it), a file shorter than its header says.
-    enum class Damage { None, Log, Length };
-    Damage damageBeforeOpening() const;
+    // (SQLite would ignore the log and every change in it), a frame of the log whose checksum
+    // fails before a later committed transaction (SQLite would drop that frame and every one after
+    // it), a file shorter than its header says.
+    // logCutShort: the log ends in frames SQLite drops, with no committed transaction after them
+    // (a crash cut its last transaction short), or past a damaged frame: the log is written into
+    // the file at once after the opening, so that a later transaction never follows them.
+    enum class Damage { None, Log, Frame, Length };
+    Damage damageBeforeOpening(bool* logCutShort) const;
     // Once the file is open: the log's idle checkpoint and the whole check when idle.
     void afterOpening();
     // The kind of problem SQLite's result code names (openedVersion: the file's schema version).
     static ChatStoreProblem problemOf(int code, int openedVersion = kSchemaVersion);
-    // Moves the file and its log aside (a copy of the file where keepFile); the aside name.
-    QString setAsideFiles(bool keepFile);
+    // Moves the file and its log aside (a copy of the file where keepFile, copies of both where
+    // keepLog); the aside name.
+    QString setAsideFiles(bool keepFile, bool keepLog = false);
     // Reports a problem found by the store itself, once.
     void report(ChatStoreProblem problem);
     // A read or write failed with SQLite's result code: damage sets the file aside (from the
@@ -283,6 +289,7 @@ private:
     quint64 _logWrites = 0;       // commits into the log since the store opened
     quint64 _checkpointSeen = 0;  // _logWrites when the idle checkpoint was last due
     bool _checkpointDue = false;
+    bool _logCutShort = false;  // see damageBeforeOpening()
     bool _changes = false;
     int _openedVersion = 0;
     int _openFailure = 0;  // SQLite's result code of the failure that stopped the opening

@@ -57,13 +57,79 @@ bool logHeaderIsSound(const QByteArray& header) {
            s1 == qFromBigEndian<quint32>(header.constData() + 28);
 }
 
+quint32 bigEndianAt(const uchar* bytes) { return qFromBigEndian<quint32>(bytes); }
+
+// SQLite's checksum of a log: the words of bytes in the order the log's magic names, added into
+// the running pair.
+void addChecksum(const uchar* bytes, qint64 length, bool bigEndian, quint32& s0, quint32& s1) {
+    for (qint64 offset = 0; offset + 8 <= length; offset += 8) {
+        const quint32 a =
+            bigEndian ? qFromBigEndian<quint32>(bytes + offset) : qFromLittleEndian<quint32>(bytes + offset);
+        const quint32 b = bigEndian ? qFromBigEndian<quint32>(bytes + offset + 4)
+                                    : qFromLittleEndian<quint32>(bytes + offset + 4);
+        s0 += a + s1;
+        s1 += b + s0;
+    }
+}
+
+enum class LogFrames { Whole, CutShort, Damaged };
+
+// Walks the frames of a log whose header is sound as SQLite's recovery does: a frame belongs to
+// the log while it carries the header's salts and its checksum (running on from the header's
+// through every frame before it) holds. SQLite ends the log at the last commit before the first
+// frame that fails. A frame that fails followed by one that still carries the log's salts and a
+// commit mark is a committed transaction SQLite would drop without a word: damage. One that fails
+// with no commit after it is a last transaction cut short by a crash.
+LogFrames walkLog(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return LogFrames::Whole;
+    const qint64 size = file.size();
+    if (size < kLogHeaderBytes) return LogFrames::Whole;
+    const uchar* data = file.map(0, size);
+    QByteArray read;
+    if (!data) {
+        read = file.readAll();
+        if (read.size() != size) return LogFrames::Whole;
+        data = reinterpret_cast<const uchar*>(read.constData());
+    }
+    const bool bigEndian = bigEndianAt(data) & 1u;
+    const quint32 pageSize = bigEndianAt(data + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return LogFrames::Whole;
+    const quint32 salt1 = bigEndianAt(data + 16);
+    const quint32 salt2 = bigEndianAt(data + 20);
+    quint32 s0 = bigEndianAt(data + 24);
+    quint32 s1 = bigEndianAt(data + 28);
+    const qint64 frameBytes = kFrameHeaderBytes + pageSize;
+    const qint64 frames = (size - kLogHeaderBytes) / frameBytes;
+    const auto frameAt = [&](qint64 index) { return data + kLogHeaderBytes + index * frameBytes; };
+    const auto salted = [&](const uchar* frame) {
+        return bigEndianAt(frame + 8) == salt1 && bigEndianAt(frame + 12) == salt2;
+    };
+    for (qint64 index = 0; index < frames; ++index) {
+        const uchar* frame = frameAt(index);
+        // Frames of an earlier use of the log (before it started again) carry other salts.
+        if (!salted(frame)) return LogFrames::Whole;
+        addChecksum(frame, 8, bigEndian, s0, s1);
+        addChecksum(frame + kFrameHeaderBytes, pageSize, bigEndian, s0, s1);
+        if (bigEndianAt(frame) != 0 && s0 == bigEndianAt(frame + 16) && s1 == bigEndianAt(frame + 20))
+            continue;
+        for (qint64 later = index + 1; later < frames; ++later) {
+            const uchar* next = frameAt(later);
+            if (salted(next) && bigEndianAt(next + 4) != 0) return LogFrames::Damaged;
+        }
+        return LogFrames::CutShort;
+    }
+    return LogFrames::Whole;
+}
+
 bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
 int resultCodeOf(const QSqlError& error) { return error.nativeErrorCode().toInt(); }
 
 }  // namespace
 
-GXChatStore::Damage GXChatStore::damageBeforeOpening() const {
+GXChatStore::Damage GXChatStore::damageBeforeOpening(bool* logCutShort) const {
+    *logCutShort = false;
     const QByteArray header = readHead(_path, kHeaderBytes);
     const qint64 pageSize = pageSizeOf(header);
     if (pageSize == 0) return Damage::None;  // no file, or none SQLite reads: the opening says
@@ -72,7 +138,21 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening() const {
     const QString log = _path + QStringLiteral("-wal");
     const qint64 logSize = QFileInfo(log).size();
     const bool logHasPages = logSize >= kLogHeaderBytes + kFrameHeaderBytes + pageSize;
-    if (logHasPages && !logHeaderIsSound(readHead(log, kLogHeaderBytes))) return Damage::Log;
+    if (logHasPages) {
+        if (!logHeaderIsSound(readHead(log, kLogHeaderBytes))) return Damage::Log;
+        // The log is written into the file when the store is idle and when it closes: what is
+        // walked here is the last moments' changes, or what a process ended mid-run left.
+        switch (walkLog(log)) {
+            case LogFrames::Whole:
+                break;
+            case LogFrames::CutShort:
+                *logCutShort = true;
+                break;
+            case LogFrames::Damaged:
+                *logCutShort = true;
+                return Damage::Frame;
+        }
+    }
     // The header's page count holds where the change counter and the "valid for" number agree.
     // A log may hold pages a checkpoint has not written yet: only a file without one is measured.
     const quint32 counter = qFromBigEndian<quint32>(header.constData() + 24);
@@ -83,7 +163,7 @@ GXChatStore::Damage GXChatStore::damageBeforeOpening() const {
     return Damage::None;
 }
 
-QString GXChatStore::setAsideFiles(bool keepFile) {
+QString GXChatStore::setAsideFiles(bool keepFile, bool keepLog) {
     // A name no file set aside before has (two may go in the same millisecond).
     const QString stem = QStringLiteral("%1.unreadable-%2").arg(_path).arg(pf::Clock::shared().wallTime());
     QString aside = stem;
@@ -93,7 +173,10 @@ QString GXChatStore::setAsideFiles(bool keepFile) {
     const bool fileMoved = keepFile ? QFile::copy(_path, aside) : QFile::rename(_path, aside);
     if (!fileMoved) return {};
     const QString log = _path + QStringLiteral("-wal");
-    if (QFile::exists(log) && !QFile::rename(log, aside + QStringLiteral("-wal"))) {
+    const bool logMoved =
+        !QFile::exists(log) || (keepLog ? QFile::copy(log, aside + QStringLiteral("-wal"))
+                                        : QFile::rename(log, aside + QStringLiteral("-wal")));
+    if (!logMoved) {
         if (!keepFile)
             QFile::rename(aside, _path);
         else

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcChatStore)
 
@@ -141,16 +142,25 @@ GXChatStore::GXChatStore(const QString& path) : _path(path), _connection(nextCon
 
 bool GXChatStore::openFile() {
     // Damage SQLite itself would pass over in silence: the file is set aside before it is opened.
-    if (const auto seen = damageBeforeOpening(); seen != Damage::None) {
-        const bool logOnly = seen == Damage::Log;
-        const QString aside = setAsideFiles(logOnly);
+    if (const auto seen = damageBeforeOpening(&_logCutShort); seen != Damage::None) {
+        // A damaged log header: the file is kept and opened without its log. A damaged frame: the
+        // file and its log are kept and opened as they are (SQLite reads the log up to the last
+        // transaction before the frame). A file cut short is moved aside.
+        const bool keepFile = seen != Damage::Length;
+        const bool keepLog = seen == Damage::Frame;
+        const QString aside = setAsideFiles(keepFile, keepLog);
         if (!aside.isEmpty()) {
-            qCWarning(lcChatStore) << "the chat store at" << _path
-                                   << (logOnly ? "has a damaged log header; the file and its log were kept as"
-                                               : "is shorter than its header says; it was kept as")
-                                   << aside;
+            const char* what =
+                seen == Damage::Log     ? "has a damaged log header; the file and its log were kept as"
+                : seen == Damage::Frame ? "has a damaged frame in its log; the file and its log were "
+                                          "kept as"
+                                        : "is shorter than its header says; it was kept as";
+            qCWarning(lcChatStore) << "the chat store at" << _path << what << aside;
             _recreated = true;
             report(ChatStoreProblem::SetAside);
+        } else if (keepLog) {
+            // Nothing kept beside it: the log is left as it is for a later opening.
+            _logCutShort = false;
         }
     }
     _openFailure = 0;
@@ -267,6 +277,10 @@ bool GXChatStore::prepareSchema() {
         return false;
     }
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Frames SQLite dropped as it read the log stay in it, where the next transactions (an upgrade's
+    // first) would be written in front of them: the log is written into the file, and emptied,
+    // before any is.
+    if (std::exchange(_logCutShort, false)) query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     query.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {

@@ -7,6 +7,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/ViewController.h"  // completes Window.h
 #include "platform/Window.h"
+#include "services/PendingCall.h"
 
 #include <QPointer>
 
@@ -16,12 +17,36 @@ QPointer<GXProgressIndicator>& sharedIndicator() {
     return indicator;
 }
 int g_counter = 0;
-// The bound of the shown indicator (0: none running).
+// The bound of the shown indicator (0: none running) and when it falls due on the clock.
 pf::Clock::TimerId g_bound = 0;
+qint64 g_boundAt = 0;
 
 void stopBound() {
     if (g_bound) pf::Clock::shared().cancel(g_bound);
     g_bound = 0;
+}
+
+// The indicator comes down no earlier than ms from now.
+void extendBound(qint64 ms, bool animated) {
+    pf::Clock& clock = pf::Clock::shared();
+    const qint64 at = clock.now() + ms;
+    if (g_bound && g_boundAt >= at) return;
+    stopBound();
+    g_boundAt = at;
+    g_bound = clock.schedule(ms, [animated] {
+        g_bound = 0;
+        GXActivity::hideAll(animated);
+    });
+}
+
+qint64 defaultBoundMs() { return qint64(kit::kActivityMaxShowTime * 1000); }
+
+// Shows once more with a bound of at least boundMs.
+void showFor(bool animated, qint64 boundMs) {
+    const int before = g_counter;
+    ++g_counter;
+    if (before == 0) GXActivity::sharedActivity()->show(animated);
+    extendBound(boundMs, animated);
 }
 }  // namespace
 
@@ -39,14 +64,17 @@ void GXActivity::show(bool animated) {
         pf::Dispatcher::main([animated] { show(animated); });
         return;
     }
-    const int before = g_counter;
-    ++g_counter;
-    if (before == 0) sharedActivity()->show(animated);
-    stopBound();
-    g_bound = pf::Clock::shared().schedule(qint64(kit::kActivityMaxShowTime * 1000), [animated] {
-        g_bound = 0;
-        GXActivity::hideAll(animated);
-    });
+    showFor(animated, defaultBoundMs());
+}
+
+void GXActivity::show(bool animated, const PendingCall& covered) {
+    // The request's deadline is read on the main thread, where it runs.
+    if (!pf::Dispatcher::isMainThread()) {
+        pf::Dispatcher::main([animated, covered] { show(animated, covered); });
+        return;
+    }
+    const qint64 left = covered.msUntilDeadline();
+    showFor(animated, left >= 0 ? left : defaultBoundMs());
 }
 
 // Hiding never makes the indicator: one that was never shown, or went with its window, has

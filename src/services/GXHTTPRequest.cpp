@@ -328,8 +328,15 @@ double GXHTTPRequest::deadlineSeconds() const {
 
 void GXHTTPRequest::armDeadline() {
     if (_deadlineId) pf::Clock::shared().cancel(_deadlineId);
+    const qint64 deadlineMs = qint64(deadlineSeconds() * 1000);
+    _deadlineAt = pf::Clock::shared().now() + deadlineMs;
     _deadlineId = pf::Clock::shared().schedule(
-        qint64(deadlineSeconds() * 1000), [this] { onDeadline(); }, this);
+        deadlineMs, [this] { onDeadline(); }, this);
+}
+
+qint64 GXHTTPRequest::msUntilDeadline() const {
+    if (!_deadlineId || _ended) return -1;
+    return std::max<qint64>(_deadlineAt - pf::Clock::shared().now(), 0);
 }
 
 void GXHTTPRequest::onDeadline() {

@@ -90,6 +90,9 @@ public:
     // block with a TimedOut error.
     double deadlineSeconds() const;
     void setDeadlineSeconds(double seconds) { _deadlineSeconds = seconds; }
+    // What is left of the deadline of a started request, in ms on pf::Clock; -1 before the start
+    // and once the request ended.
+    qint64 msUntilDeadline() const;
     bool allowCompressedResponse() const { return _allowCompressedResponse; }
     void setAllowCompressedResponse(bool allow) { _allowCompressedResponse = allow; }
     bool useCookiePersistence() const { return _useCookiePersistence; }
@@ -284,6 +287,7 @@ private:
     QNetworkReply* _reply = nullptr;
     quint64 _timeoutId = 0;
     quint64 _deadlineId = 0;
+    qint64 _deadlineAt = 0;  // on pf::Clock, while _deadlineId runs
     bool _timedOut = false;
     bool _started = false;
     bool _complete = false;

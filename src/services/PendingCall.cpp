@@ -9,6 +9,8 @@ bool PendingCall::isRunning() const {
     return _request && !_request->complete();
 }
 
+qint64 PendingCall::msUntilDeadline() const { return isRunning() ? _request->msUntilDeadline() : -1; }
+
 bool PendingCall::whenGone(const QObject* context, std::function<void()> gone) const {
     if (!isRunning()) return false;
     QObject::connect(_request.get(), &QObject::destroyed, context, [gone = std::move(gone)] {

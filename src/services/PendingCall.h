@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,6 +43,8 @@ public:
     // A request is kept and has not finished yet (for a caller of a shared request: the caller
     // still waits for it).
     bool isRunning() const;
+    // What is left of the running request's deadline, in ms; -1 when none runs.
+    qint64 msUntilDeadline() const;
     // Runs gone once the running request has gone, however it ended (answered, failed, cancelled,
     // dropped with its session); never after context is destroyed. False, and nothing runs, when
     // no request is running.

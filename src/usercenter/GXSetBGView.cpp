@@ -87,13 +87,16 @@ void GXSetBGView::setImage(const std::shared_ptr<OImage>& image) {
     if (GXFileManager::isFileExist(url))
         return showPicture(pf::Image::fromData(GXFileManager::fileWithURL(url)));
     if (image->strurl.isEmpty() || !url.isValid() || url.isRelative()) return;
-    GXActivity::show(true);
-    track(GXFileManager::download(url, GXFileManager::filePathForURL(url), GXFileManager::timeoutSeconds(),
-                                  this, [this, url](const ServiceFailure&) {
-                                      GXActivity::hide(true);
-                                      const QByteArray bytes = GXFileManager::fileWithURL(url);
-                                      if (!bytes.isEmpty()) showPicture(pf::Image::fromData(bytes));
-                                  }));
+    const PendingCall download =
+        GXFileManager::download(url, GXFileManager::filePathForURL(url), GXFileManager::timeoutSeconds(),
+                                this, [this, url](const ServiceFailure&) {
+                                    GXActivity::hide(true);
+                                    const QByteArray bytes = GXFileManager::fileWithURL(url);
+                                    if (!bytes.isEmpty()) showPicture(pf::Image::fromData(bytes));
+                                });
+    // Up as long as the download may run (its answer comes later, never from inside the call).
+    GXActivity::show(true, download);
+    track(download);
 }
 
 void GXSetBGView::track(const PendingCall& call) {
@@ -167,9 +170,8 @@ void GXSetBGView::done() {
 
 void GXSetBGView::uploadImage(const QImage& image) {
     const QByteArray jpeg = setterJpeg(image);
-    GXActivity::show(true);
     // The requests hold the overlay (its owner) until they end, even after it was hidden.
-    track(UserCenterService::uploadPicture(
+    const PendingCall upload = UserCenterService::uploadPicture(
         this, UserCenterService::UploadKind::Background, jpeg,
         [this, jpeg](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
@@ -186,7 +188,10 @@ void GXSetBGView::uploadImage(const QImage& image) {
             if (url.isValid() && !url.isRelative())
                 GXFileManager::storeInCache(url, GXFileManager::Folder::FileCache, jpeg);
             updateBGImage(file.fileId);
-        }));
+        });
+    // Up as long as the upload may run (longer than a plain request's).
+    GXActivity::show(true, upload);
+    track(upload);
 }
 
 void GXSetBGView::updateBGImage(const QString& fileId) {

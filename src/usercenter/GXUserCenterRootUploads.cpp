@@ -190,8 +190,7 @@ void GXUserCenterRootViewController::revertHead() {
 
 void GXUserCenterRootViewController::uploadImageToServer(
     const QImage& image, const std::shared_ptr<GXUserCenterPhotoWallModel>& photo) {
-    GXActivity::show(true);
-    keep(UserCenterService::uploadPicture(
+    const PendingCall upload = UserCenterService::uploadPicture(
         this, UserCenterService::UploadKind::WallPhoto, uploadPng(image),
         [this, image, photo](UserCenterService::UploadedFile file, const ServiceFailure& failure) {
             GXActivity::hide(true);
@@ -213,7 +212,10 @@ void GXUserCenterRootViewController::uploadImageToServer(
                 updateImagePhotoWall(photo);
             else
                 addImageToPhotoWall(photo);
-        }));
+        });
+    // Up as long as the upload may run (longer than a plain request's).
+    GXActivity::show(true, upload);
+    keep(upload);
 }
 
 void GXUserCenterRootViewController::addImageToPhotoWall(

@@ -258,7 +258,8 @@ TEST_F(AppDelegatePushTest, PartnerLookUpsReadAndWriteTheChatStore) {
 
 // The student reads what kept the chat store from keeping messages: a damaged store set aside (once,
 // at the opening or when a write met the damage), a full disk, or messages not saved while the
-// store writes again (the server sends them again) - never a full disk that is none.
+// store writes again (the server sends them again) - never a full disk that is none, and the same
+// words never twice in a run.
 TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     const QString folder = GXFileManager::documentPath();
     const QString path = folder + "/" + GXChatStore::kFileName;
@@ -306,26 +307,27 @@ TEST_F(AppDelegatePushTest, EachChatStoreProblemIsToldForWhatItIs) {
     EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{setAside});
     EXPECT_EQ(QDir(folder).entryList({QString(GXChatStore::kFileName) + ".unreadable-*"}).size(), 2);
 
-    // A store another instance holds: nothing is kept, and the student reads that the messages come
-    // again.
+    // A store another instance holds, then a full disk, in one run: nothing is kept, and the student
+    // reads each problem once, whether the opening or the chat's login (messages it could not save)
+    // met it.
     application.reset();
     flush();
     {
-        GXChatStore other(path);
-        ASSERT_TRUE(other.isPersistent());
-        EXPECT_EQ(reopen(), QStringList{"聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收"});
-        EXPECT_FALSE(delegate->managedObjectContext()->isPersistent());
-        application.reset();
-        flush();
-    }
-
-    // A full disk.
-    {
         FullDisk disk(folder);
-        EXPECT_TRUE(reopen().isEmpty());
+        auto other = std::make_unique<GXChatStore>(path);
+        ASSERT_TRUE(other->isPersistent());
+        EXPECT_EQ(reopen(), QStringList{"聊天记录正被其他程序使用，新消息暂时无法保存，稍后将重新接收"});
+        GXChatStore* store = delegate->managedObjectContext();
+        EXPECT_FALSE(store->isPersistent());
+        delegate->chatMessagesNotSaved();
+        EXPECT_TRUE(testing_support::takeToasts(*delegate->window()).isEmpty());
+        other.reset();
+        ASSERT_TRUE(store->canWrite());
         disk.setFull(true);
         delegate->chatMessagesNotSaved();
         EXPECT_EQ(testing_support::takeToasts(*delegate->window()), QStringList{diskFull});
+        delegate->chatMessagesNotSaved();
+        EXPECT_TRUE(testing_support::takeToasts(*delegate->window()).isEmpty());
         application.reset();
         flush();
     }

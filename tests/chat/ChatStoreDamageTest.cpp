@@ -1,5 +1,6 @@
 // A damaged chat store: found (at the opening, when idle, by a read), set aside beside a new one
-// and told once; a read that fails is no empty history; the log is written into the file when idle.
+// and told once (what a crash leaves in the log is none); a read that fails is no empty history; the log is
+// written into the file when idle.
 #include "chat/GXChatConversation.h"
 #include "chat/GXChatStore.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr int kPageSize = 4096;
+// The log's header, and a frame: its header and one page.
+constexpr qint64 kLogHeader = 32;
+constexpr qint64 kFrame = 24 + kPageSize;
 
 class ChatStoreDamageTest : public ::testing::Test {
 protected:
@@ -53,18 +58,34 @@ protected:
         GXChatStore store(path());
         write(store, 0, count);
     }
-    // What a process ended mid-run leaves: inFile messages in the file, inLog more in its log.
-    void crashedStore(int inFile, int inLog) {
+    // What a process ended mid-run leaves: inFile messages in the file, inLog more in its log,
+    // written by as many transactions.
+    void crashedStore(int inFile, int inLog, int transactions = 1) {
         const QString running = dir.path() + "/running.sqlite";
         {
             GXChatStore store(running);
             write(store, 0, inFile);
         }
         GXChatStore store(running);
-        write(store, inFile, inLog);
+        for (int t = 0; t < transactions; ++t)
+            write(store, inFile + t * inLog / transactions, inLog / transactions);
         ASSERT_GT(QFileInfo(running + "-wal").size(), 0);
         ASSERT_TRUE(QFile::copy(running, path()));
         ASSERT_TRUE(QFile::copy(running + "-wal", log()));
+    }
+    // Where the log's frame of that index starts, and whether each frame ends a transaction.
+    static qint64 frameAt(int index) { return kLogHeader + qint64(index) * kFrame; }
+    QList<bool> logCommits() const {
+        const QByteArray bytes = read(log());
+        QList<bool> commits;
+        for (qint64 at = kLogHeader; at + kFrame <= bytes.size(); at += kFrame)
+            commits << (qFromBigEndian<quint32>(bytes.constData() + at + 4) != 0);
+        return commits;
+    }
+    // One bit of a frame's page changed.
+    void flipBitOfFrame(int index) {
+        const qint64 at = frameAt(index) + 24 + kPageSize / 2;
+        overwrite(log(), at, QByteArray(1, char(read(log()).at(at) ^ 0x10)));
     }
     static QByteArray read(const QString& file) {
         QFile f(file);
@@ -96,17 +117,21 @@ protected:
     QTemporaryDir dir;
 };
 
-// Each damage, how it is found, what the student is told and what is kept on disk.
+// Each damage, how it is found, what the student is told and what is kept on disk; and what a
+// crash leaves in the log, which is no damage.
 TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce) {
+    enum class Found { AtOpening, WhenIdle, Never };
     struct Case {
         const char* damage;
         std::function<void()> make;
-        // Found by the opening (told at once) or by the check when idle.
-        bool foundAtOpening;
+        // Found by the opening (told at once), by the check when idle, or no damage at all.
+        Found found;
         // Messages the store shows once the damage was dealt with.
         int shownAfter;
         // The log is kept beside the file.
         bool logKept;
+        // The log ends in frames SQLite drops (a checksum that fails), emptied at the opening.
+        bool logEmptied = false;
     };
     QByteArray damaged;
     QByteArray damagedLog;
@@ -117,26 +142,50 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray(kPageSize, 'x'));
          },
-         true, 0, false},
+         Found::AtOpening, 0, false},
         {"a file cut to half its length",
          [&] {
              closedStore(300);
              QFile f(path());
              ASSERT_TRUE(f.resize(f.size() / 2));
          },
-         true, 0, false},
+         Found::AtOpening, 0, false},
         {"the log's header overwritten (100 messages in the file, 300 in the log)",
          [&] {
              crashedStore(100, 300);
              overwrite(log(), 0, QByteArray(32, char(0x5A)));
          },
-         true, 100, true},
+         Found::AtOpening, 100, true},
+        // SQLite ends the log at the frame and drops the three transactions after it unseen; the
+        // store shows what SQLite reads (the first transaction) and keeps the whole log aside.
+        {"a bit of the log's second transaction flipped (100 in the file, 5 x 60 in the log)",
+         [&] {
+             crashedStore(100, 300, 5);
+             flipBitOfFrame(int(logCommits().indexOf(true)) + 1);
+         },
+         Found::AtOpening, 160, true, true},
         {"a page past the first overwritten",
          [&] {
              closedStore(300);
              overwritePageOf("m150-");
          },
-         false, 0, false},
+         Found::WhenIdle, 0, false},
+        {"a whole log (100 in the file, 5 x 60 in the log)", [&] { crashedStore(100, 300, 5); }, Found::Never,
+         400, false},
+        {"a log whose last transaction a crash cut short",
+         [&] {
+             crashedStore(100, 300, 5);
+             const QList<bool> commits = logCommits();
+             QFile f(log());
+             ASSERT_TRUE(f.resize(frameAt(int(commits.size()) - 1) - kFrame / 2));
+         },
+         Found::Never, 340, false},
+        {"a log whose last frame (the last commit) is half written",
+         [&] {
+             crashedStore(100, 300, 5);
+             flipBitOfFrame(int(logCommits().size()) - 1);
+         },
+         Found::Never, 340, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -149,11 +198,23 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         {
             GXChatStore store(path());
             store.setProblemHandler([&](ChatStoreProblem p) { told << p; });
-            EXPECT_EQ(told.size(), c.foundAtOpening ? 1 : 0);
+            EXPECT_EQ(told.size(), c.found == Found::AtOpening ? 1 : 0);
+            // A log SQLite read only in part is written into the file and emptied at the opening:
+            // the next transactions never come before the frames it dropped (a commit among
+            // them would look like a transaction lost).
+            if (c.logEmptied) {
+                EXPECT_EQ(QFileInfo(log()).size(), 0);
+            }
             clock.advance(GXChatStore::kWholeCheckDelayMs);
-            EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
-            EXPECT_EQ(store.problem(), ChatStoreProblem::SetAside);
-            EXPECT_TRUE(store.wasRecreated());
+            if (c.found == Found::Never) {
+                EXPECT_TRUE(told.isEmpty());
+                EXPECT_EQ(store.problem(), ChatStoreProblem::None);
+                EXPECT_FALSE(store.wasRecreated());
+            } else {
+                EXPECT_EQ(told, QList<ChatStoreProblem>{ChatStoreProblem::SetAside});
+                EXPECT_EQ(store.problem(), ChatStoreProblem::SetAside);
+                EXPECT_TRUE(store.wasRecreated());
+            }
             EXPECT_TRUE(store.isPersistent());
             const auto shown = history(store);
             ASSERT_TRUE(shown);
@@ -162,7 +223,7 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
             write(store, 1000, 1);
             ASSERT_TRUE(store.checkWhole());
             clock.advance(GXChatStore::kWholeCheckDelayMs);
-            EXPECT_EQ(told.size(), 1);
+            EXPECT_EQ(told.size(), c.found == Found::Never ? 0 : 1);
         }
         {
             GXChatStore again(path());
@@ -172,10 +233,13 @@ TEST_F(ChatStoreDamageTest, EveryDamageIsFoundSetAsideBesideANewStoreAndToldOnce
         }
         // The damaged file is kept as it was, with its log.
         const QStringList kept = aside();
-        EXPECT_EQ(kept.size(), c.logKept ? 2 : 1);
-        if (kept.size() != (c.logKept ? 2 : 1)) continue;
+        const int keptFiles = c.found == Found::Never ? 0 : c.logKept ? 2 : 1;
+        EXPECT_EQ(kept.size(), keptFiles);
+        if (kept.size() != keptFiles || keptFiles == 0) continue;
         EXPECT_TRUE(read(dir.path() + "/" + kept[0]) == damaged);
-        if (c.logKept) EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
+        if (c.logKept) {
+            EXPECT_TRUE(read(dir.path() + "/" + kept[1]) == damagedLog);
+        }
     }
 }
 

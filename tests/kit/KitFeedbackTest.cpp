@@ -9,6 +9,7 @@
 #include "kit/GXPostNoticeView.h"
 #include "kit/GXProgressIndicator.h"
 #include "kit/GXTipView.h"
+#include "peers/HttpTestServer.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/Application.h"
@@ -21,6 +22,9 @@
 #include "platform/TapGestureRecognizer.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "services/GXHTTPRequest.h"
+#include "services/PendingCall.h"
+#include "support/ScopedApplicationContext.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +236,63 @@ TEST_F(KitFeedbackTest, ProgressIndicatorComesDownAtItsBoundWhateverItsCallersDo
         clock.advance(c.downAt - c.stillUpAt);
         EXPECT_TRUE(tapReachesTheWindow());
         EXPECT_EQ(GXActivity::counter(), 0);
+    }
+}
+
+// A show that covers a request lasts as long as the request may run and no longer, whatever its
+// caller does: a download's deadline (180 s) and a slow service's outlast the default bound, a
+// plain request's is shorter.
+TEST_F(KitFeedbackTest, ProgressIndicatorCoveringARequestComesDownAtTheRequestsDeadline) {
+    testing_support::ScopedApplicationContext context;
+    peers::HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    // A byte every 10 ms: the request runs until its deadline.
+    server.reply("GET", "/trickle", peers::HttpTestServer::Reply::trickle(10));
+    QTemporaryDir dir;
+    auto* target = new pf::View(QRectF(100, 100, 50, 50));
+    key->addSubview(target);
+    const auto tapReachesTheWindow = [&] { return key->childAt(QPoint(125, 125)) == target; };
+    const struct {
+        const char* name;
+        bool download;
+        double idleSeconds;  // 0: the default
+        qint64 deadlineMs;
+    } cases[] = {
+        {"download", true, 0, 180000},
+        {"reply of a slow service", false, 100, 200000},
+        {"reply", false, 0, 60000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GXActivity::resetForTesting();
+        auto request = GXHTTPRequest::requestWithURL(server.url("/trickle"));
+        request->setNeedSessionCheck(false);
+        if (c.download) request->setDownloadDestinationPath(dir.filePath("picture.png"));
+        if (c.idleSeconds > 0) request->setTimeOutSeconds(c.idleSeconds);
+        bool ended = false;
+        request->setFailedBlock([&](GXHTTPRequest&) { ended = true; });
+        request->startAsynchronous();
+        // Shown for the request; its caller never hides it.
+        GXActivity::show(false, PendingCall(request));
+        const qint64 step = 5000;
+        qint64 now = 0;
+        for (qint64 at = step; at < c.deadlineMs; at += step) {
+            // A few bytes every step, well inside the idle time-out.
+            const qint64 before = server.streamedBytes();
+            ASSERT_TRUE(testing_support::spinUntil([&] { return server.streamedBytes() > before + 1; }));
+            testing_support::spin();
+            clock.advance(step);
+            now = at;
+            ASSERT_FALSE(ended) << "the request ended at " << at << " ms";
+            if (tapReachesTheWindow()) {
+                ADD_FAILURE() << "the indicator came down at " << at << " ms";
+                break;
+            }
+        }
+        clock.advance(c.deadlineMs - now);
+        EXPECT_TRUE(tapReachesTheWindow());
+        EXPECT_EQ(GXActivity::counter(), 0);
+        EXPECT_TRUE(testing_support::spinUntil([&] { return ended; }));
     }
 }
 

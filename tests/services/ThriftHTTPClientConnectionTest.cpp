@@ -1,7 +1,8 @@
 // The Thrift transport on a worker thread against the loopback Thrift server: the calls of one
 // thread share one kept-alive connection, which closes as the thread ends, and nothing of a reply
 // (its cookies) travels with a later call; a reply without end is ended by the call's deadline or
-// its size limit, holding no more than the limit whatever its pace.
+// its size limit, holding no more than the limit whatever its pace; a call stalled at any stage ends
+// at its deadline and the thread's next call is answered.
 #include "peers/HttpTestServer.h"
 #include "peers/ThriftTestServer.h"
 #include "services/ThriftHTTPClient.h"
@@ -14,6 +15,10 @@
 #include <QThread>
 
 #include <thrift/transport/TTransportException.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <exception>
@@ -170,6 +175,92 @@ TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNo
     if (memory.available()) EXPECT_LT(grownWhileBusy, kLimit) << "bytes piled up while the worker was busy";
     // The server got rid of no more than the limit and what the sockets' kernel buffers take.
     EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
+}
+
+// A loopback port whose listener takes no connection: its one-place queue is filled, so a further
+// connect waits for ever (the kernel drops its handshake). Closed with the object.
+class FullListener final {
+public:
+    FullListener() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(_listener, 0) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        // A connection that fills the queue (made at once, never accepted).
+        _filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(_filler, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            _port = ntohs(address.sin_port);
+    }
+    ~FullListener() {
+        ::close(_filler);
+        ::close(_listener);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    quint16 port() const { return _port; }
+
+private:
+    int _listener = -1;
+    int _filler = -1;
+    quint16 _port = 0;
+};
+
+// However the server stalls a call (no connection, no reply head, a body that never ends), the call
+// ends at its deadline with a time-out its caller hears of, and the thread's next call is answered.
+TEST_F(EndlessReplyTest, ACallStalledAtAnyStageEndsAtItsDeadlineAndTheNextCallIsAnswered) {
+    server.setHandler(
+        "oEcho", [](const QByteArray& message, const peers::HttpTestServer::Request&) { return message; });
+    server.http().reply("POST", "/service/oSilent",
+                        peers::HttpTestServer::Reply::raw("never", "application/x-thrift").delay(60000));
+    server.http().reply("POST", "/service/oTrickle", peers::HttpTestServer::Reply::trickle(10));
+    FullListener full;
+    ASSERT_NE(full.port(), 0);
+    const struct {
+        const char* stage;
+        QString url;
+    } cases[] = {
+        {"the connection is never accepted",
+         QStringLiteral("http://127.0.0.1:%1/service/oEcho").arg(full.port())},
+        {"no reply head comes", server.serviceUrl("oSilent")},
+        {"the body never ends", server.serviceUrl("oTrickle")},
+    };
+    constexpr int kDeadlineMs = 1500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        int type = -1;
+        qint64 stalledMs = 0;
+        std::string nextError = "not made";
+        QByteArray nextReply;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            ThriftHTTPClient stalled{QUrl(c.url)};
+            // The idle time-out is out of reach: only the deadline ends the call.
+            stalled.setTimeouts(60000, kDeadlineMs);
+            const QByteArray body = "call";
+            stalled.write(reinterpret_cast<const uint8_t*>(body.constData()), uint32_t(body.size()));
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                stalled.flush();
+            } catch (const apache::thrift::transport::TTransportException& e) {
+                type = e.getType();
+            }
+            stalledMs = clock.elapsed();
+            nextError.clear();
+            nextReply = exchange(server.serviceUrl("oEcho"), "next", nextError);
+        }));
+        thread->start();
+        ASSERT_TRUE(thread->wait(30000)) << "the calls still run";
+        EXPECT_EQ(type, apache::thrift::transport::TTransportException::TIMED_OUT);
+        EXPECT_GE(stalledMs, kDeadlineMs);
+        EXPECT_LT(stalledMs, kDeadlineMs + 3000);
+        EXPECT_EQ(nextError, "");
+        EXPECT_EQ(nextReply, "next");
+    }
 }
 
 }  // namespace
