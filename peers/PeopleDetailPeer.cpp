@@ -59,7 +59,7 @@ void PeopleDetailPeer::setFault(const QString& path, std::optional<Reply> fault)
 
 void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const UserCenterPeer& relations) {
     const auto state = _state;
-    const UserCenterPeer* people = &relations;
+    const UserCenterPeer people = relations;
     HttpTestServer* http = &server;
     // Common checks: a fault, a caller, a known user. Returns the refusal, or nothing.
     auto refusal = [state](const QString& path, const QString& me,
@@ -87,20 +87,20 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         for (const QJsonObject& comment : p.comments) comments.append(comment);
         QJsonArray feeds;
         for (int i = 0; i < p.feeds.size() && i < kFirstFeeds; ++i) feeds.append(p.feeds.at(i));
-        const bool followed = people->follows(me, code);
+        const bool followed = people.follows(me, code);
         QJsonObject data{{"nameUser", p.name},
                          {"codeSex", p.sex},
                          {"nameSchool", p.school},
                          {"introduce", p.signature},
-                         {"numFuns", int(people->fansOf(code).size())},
-                         {"numAttention", int(people->followsOf(code).size())},
+                         {"numFuns", int(people.fansOf(code).size())},
+                         {"numAttention", int(people.followsOf(code).size())},
                          {"numPost", p.posts},
                          {"numCircle", p.circles},
                          {"flagMessage", p.acceptsMessages ? 1 : 0},
                          {"isAttention", followed ? "1" : "0"},
                          {"isOnline", p.online ? 1 : 0},
                          {"canSayHello", p.canSayHello && !state->greeted.contains(me + ">" + code) ? 1 : 0},
-                         {"isPullBlacked", people->blacklistOf(me).contains(code) ? 1 : 0},
+                         {"isPullBlacked", people.blacklistOf(me).contains(code) ? 1 : 0},
                          {"photoList", photos},
                          {"medalList", medals},
                          {"sharedFeedCmtList", comments},
@@ -118,7 +118,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         put("nameDepartment", p.department);
         put("codeDepartment", p.departmentCode);
         put("schoolYear", p.schoolYear);
-        put("aliasAttention", people->aliasOf(me, code));
+        put("aliasAttention", people.aliasOf(me, code));
         return Reply::ok(data);
     });
 
@@ -149,7 +149,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
                          {"introduce", p.signature},
                          {"schoolYear", p.schoolYear},
                          {"nameDepartment", p.department},
-                         {"isAttention", people->follows(me, code) ? 1 : 0}};
+                         {"isAttention", people.follows(me, code) ? 1 : 0}};
         auto put = [&data](const char* key, const QString& value) {
             if (!value.isEmpty()) data.insert(key, value);
         };
@@ -162,7 +162,7 @@ void PeopleDetailPeer::install(HttpTestServer& server, Caller caller, const User
         put("special", p.special);
         put("email", p.email);
         put("mobile", p.mobile);
-        put("aliasAttention", people->aliasOf(me, code));
+        put("aliasAttention", people.aliasOf(me, code));
         if (!p.qq.isEmpty()) data.insert("qq", p.qq.toLongLong());  // a number, as the service sends it
         return Reply::ok(data);
     });

@@ -78,7 +78,8 @@ public:
     // Greetings sent so far, "from>to".
     QStringList greetings() const;
 
-    // relations: the user centre whose follows, blacklists and remarks the replies tell.
+    // relations: the user centre whose follows, blacklists and remarks the replies tell (the
+    // handlers hold a copy of it, which shares its state).
     void install(HttpTestServer& server, Caller caller, const UserCenterPeer& relations);
     // While set, the endpoint of the path answers this reply instead.
     void setFault(const QString& path, std::optional<HttpTestServer::Reply> fault);

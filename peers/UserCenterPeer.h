@@ -80,7 +80,10 @@ public:
 
     UserCenterPeer();
     ~UserCenterPeer();
-    UserCenterPeer(const UserCenterPeer&) = delete;
+    // A copy is the same peer: it shares the state. The handlers of another peer that ask this one
+    // hold a copy, as they run on the server's thread and may still be answering when the peer
+    // object they were given goes (a test's peers may go before its server).
+    UserCenterPeer(const UserCenterPeer&) = default;
     UserCenterPeer& operator=(const UserCenterPeer&) = delete;
 
     void addPerson(const Person& person);

@@ -5,11 +5,14 @@
 #include "account/GXPlatformLoginController.h"
 #include "interfaces/identity/Identity.h"
 #include "platform/Button.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 
 #include "OIdentityService.h"
 
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
 
 #include <cstdlib>
 #include <ctime>
@@ -222,4 +225,55 @@ TEST_F(CampusLoginTest, BindingFieldsWestOfGreenwichAndAvatarZero) {
     EXPECT_EQ(request.formField("codeSex"), "2");
     EXPECT_EQ(request.formField("codeDistrict"), "110101");
     EXPECT_EQ(request.formField("photoUrl"), server.baseUrl() + "/fs/user-avatar/0");
+}
+
+// A tap on 登录 while a field is being edited, through the window as a pointer's: the press and
+// release at one point of the button (its top row, middle, bottom row), held for a while, and with
+// the editing ending under the finger (the form moves back down by its 20 points meanwhile). Each
+// tap both ends the editing and logs in: the platform hears the typed account at once.
+TEST_F(CampusLoginTest, OneTapOnLoginWhileAFieldIsEditedEndsTheEditingAndLogsIn) {
+    struct Case {
+        double height;  // where on the button, from its top (0) to its bottom (1)
+        int heldMs;
+        bool editingEndsWhileHeld;
+    };
+    const Case cases[] = {{0.02, 0, false},  {0.5, 0, false},   {0.98, 0, false}, {0.5, 300, false},
+                          {0.02, 400, true}, {0.98, 400, true}, {0.5, 0, true}};
+    window->show();
+    QWindow* pointer = window->windowHandle();
+    ASSERT_TRUE(pointer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << ", held " << c.heldMs << " ms"
+                                        << (c.editingEndsWhileHeld ? ", editing ends while held" : ""));
+        identity->lastCredential = {};
+        auto* screen = open();
+        const auto at = [&](pf::View* view, double height) {
+            return view->mapTo(window.get(), QPoint(view->width() / 2, int(view->height() * height)));
+        };
+        for (pf::TextField* field : {screen->txdEmail(), screen->txdPwd()}) {
+            QTest::mouseClick(pointer, Qt::LeftButton, {}, at(field, 0.5));
+            clock.advance(400);
+            ASSERT_TRUE(field->isEditing());
+            QTest::keyClicks(field->findChild<QLineEdit*>(), field == screen->txdEmail()
+                                                                 ? QStringLiteral("20260001")
+                                                                 : QStringLiteral("demo123"));
+        }
+        ASSERT_EQ(screen->scroll()->contentOffset(), QPointF(0, 20));
+
+        const QPoint tap = at(screen->btnLogin(), c.height);
+        QTest::mousePress(pointer, Qt::LeftButton, {}, tap);
+        if (c.editingEndsWhileHeld) {
+            screen->cancelKeyboard();
+            flush();
+            EXPECT_EQ(screen->scroll()->contentOffset(), QPointF(0, 0));
+        }
+        clock.advance(c.heldMs);
+        QTest::mouseRelease(pointer, Qt::LeftButton, {}, tap);
+        EXPECT_FALSE(screen->txdPwd()->isEditing());
+        EXPECT_TRUE(testing_support::spinUntil([&] { return identity->lastCredential.value == "demo123"; }));
+        // The refused binding's toast and the indicator go before the next case.
+        EXPECT_TRUE(testing_support::spinUntil([&] { return GXActivity::counter() == 0; }));
+        clock.advance(3000);
+        flush();
+    }
 }

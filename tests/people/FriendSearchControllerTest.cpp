@@ -1,5 +1,6 @@
 // The second friend search against the find-people peer: the entries above the followed users and
 // their pages, the name filter and its search, and a search whose reply is empty.
+#include "HeldAnswer.h"
 #include "PeopleFindFixture.h"
 
 #include "people/FriendSearchController.h"
@@ -10,6 +11,7 @@
 #include "userrows/GXUserCenterPersonModel.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -50,6 +52,25 @@ TEST_F(FriendSearchControllerTest, EntriesAboveFollowedUsersPagedByTimestamp) {
     auto* list = qobject_cast<LaoxiangController*>(nav->topViewController());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->controllerType(), 2);
+}
+
+// The peers answer on the server's thread. The fellow townsmen that the last screen above asks for
+// may still be being answered when the test ends and its user-centre peer goes before the server:
+// the answer reads the caller's hometown from what the server keeps, never from the peer that went.
+TEST_F(FriendSearchControllerTest, ATownsmanPageAnsweredAfterTheUserCentrePeerWent) {
+    setHometown("320100");
+    HeldAnswer townsmen(server, "*", PeopleFindPeer::kTownsman);
+    ASSERT_TRUE(townsmen.installed());
+    open()->laoxiangdButtonClick();
+    ASSERT_TRUE(townsmen.waitUntilAnswering());
+    userCenter.reset();
+    townsmen.letGo();
+    const auto answer = townsmen.waitForAnswer();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    const QJsonObject data =
+        QJsonDocument::fromJson(answer->body).object()["json"].toObject()["data"].toObject();
+    EXPECT_EQ(data["list"].toArray().size(), PeopleFindPeer::kListPage) << answer->body.toStdString();
 }
 
 TEST_F(FriendSearchControllerTest, ANameIsSearchedForAndAnEmptyReplyKeepsTheResults) {

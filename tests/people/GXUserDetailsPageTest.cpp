@@ -1,6 +1,7 @@
 // Another user's page against the local peers: the first load with its optional fields, 4 and 5
 // feed entries, further pages and their end, the failures of the first load and the reload, and
 // opening a user from each kind of opener.
+#include "HeldAnswer.h"
 #include "PeopleDetailTestFixture.h"
 #include "userrows/UserPageOpener.h"
 
@@ -14,6 +15,9 @@
 #include "usercenter/GXUserCenterRootViewController.h"
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace people_testing;
 using peers::PeopleDetailPeer;
@@ -78,6 +82,29 @@ TEST_F(GXUserDetailsPageTest, FirstLoadFillsHeaderPhotosAndFeed) {
     EXPECT_FALSE(header->isme());
     EXPECT_DOUBLE_EQ(page->heightForRow(table, pf::IndexPath::forRow(0, 0)),
                      160 + 50 + CellUserHome::heightForSignature("你好", table->bounds().width()) + 57);
+}
+
+// The user's page is answered on the server's thread with the follows of the user-centre peer. An
+// answer still being made when the test ends and that peer goes before the server reads them from
+// what the server keeps, never from the peer that went.
+TEST_F(GXUserDetailsPageTest, AnInfoAnsweredAfterTheUserCentrePeerWent) {
+    relations->follow(kMe, kOther);
+    HeldAnswer info(server, "POST", PeopleDetailPeer::kUserInfo);
+    ASSERT_TRUE(info.installed());
+    auto* page = new GXUserDetailsViewController();
+    page->setUserCode(kOther);
+    nav = std::make_unique<pf::NavigationController>(page);
+    window->setRootViewController(nav.get());
+    page->view();
+    ASSERT_TRUE(info.waitUntilAnswering());
+    relations.reset();
+    info.letGo();
+    const auto answer = info.waitForAnswer();
+    ASSERT_TRUE(answer);
+    const QJsonObject data =
+        QJsonDocument::fromJson(answer->body).object()["json"].toObject()["data"].toObject();
+    EXPECT_EQ(data["isAttention"], "1") << answer->body.toStdString();
+    EXPECT_EQ(data["numFuns"], 1);
 }
 
 TEST_F(GXUserDetailsPageTest, FeedPagesFollowTheLastTimestampUntilAnEmptyPage) {

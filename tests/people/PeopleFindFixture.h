@@ -138,11 +138,12 @@ protected:
             find->addPerson(p);
             userCenter->addPerson({p.code, p.name, p.department, p.sex, {}, {}});
         }
-        peers::UserCenterPeer* profiles = userCenter.get();
+        // A copy of the peer, which shares its state: the server may still be answering with it
+        // when the test's peers go.
         find->install(
             server, [](const peers::HttpTestServer::Request&) { return QString::fromLatin1(kMe); },
-            [profiles](const QString& code) {
-                return profiles->profileOf(code).value("codeHometown").toVariant().toString();
+            [profiles = *userCenter](const QString& code) {
+                return profiles.profileOf(code).value("codeHometown").toVariant().toString();
             },
             // The user-centre peer answers who the current user follows.
             false);
