@@ -34,7 +34,7 @@ Person fromTables(const QString& code, const QString& name, int sex, int index) 
     Person person{code,
                   name,
                   sex,
-                  QStringLiteral("东南大学"),
+                  kUniversity,
                   QString::fromUtf8(kSchoolmateDepartments[index % 4]),
                   QString::number(100 + index % 4),
                   QString::number(2010 + index % 4)};
@@ -54,8 +54,8 @@ std::optional<Person> demoPerson(const QString& code) {
         const Account& account = kStudents[s];
         if (code != QLatin1String(account.userCode)) continue;
         const StudentRecord& record = kStudentRecords[s];
-        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex,
-                                QStringLiteral("东南大学"), QString::fromUtf8(record.department),
+        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex, kUniversity,
+                                QString::fromUtf8(record.department),
                                 QString::fromLatin1(record.departmentCode),
                                 QString::fromLatin1(record.schoolYear)});
     }
@@ -77,7 +77,7 @@ std::optional<Person> demoPerson(const QString& code) {
             code,
             QString::fromUtf8(kFoundFamilyNames[found % 10]) + QString::fromUtf8(kFoundGivenNames[found % 8]),
             found % 2 ? 2 : 1,
-            QStringLiteral("东南大学"),
+            kUniversity,
             QString::fromUtf8(kFoundDepartments[found % 5]),
             QString::number(200 + found % 5),
             QString::number(2011 + found % 4),

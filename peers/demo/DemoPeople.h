@@ -6,6 +6,9 @@
 
 namespace peers::demo {
 
+// The demo campus's university: every person's school unless their record says otherwise.
+inline const QString kUniversity = QStringLiteral("江屿大学");
+
 // One demo person as every module of the demo peers tells them: their user page, their posts and
 // comments, the feed, the circles, the user centre's lists and the chat give these facts from this
 // one record, so no two screens can disagree.

@@ -75,7 +75,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["newNameUser"] = "小红";
             o["newCodeSex"] = 2;
             o["city"] = "南京";
-            o["school"] = "东南大学";
+            o["school"] = demo::demoPerson(QStringLiteral("10002"))->school;
             break;
         case 106:
             o["idPost"] = QString("v%1").arg(index);
@@ -119,6 +119,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     p.code = code;
     p.name = name;
     p.sex = person.sex;
+    p.school = person.school;
     p.department = person.department;
     p.departmentCode = person.departmentCode;
     p.schoolYear = person.schoolYear;

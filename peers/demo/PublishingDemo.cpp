@@ -127,8 +127,9 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     }
     postDetailDemoPeer().addPost(id, post);
 
-    // The lists' item.
-    QJsonObject item{{"feedType", vote ? 106 : 107},
+    // The lists' item: the making of a post (a vote post too, its options with it), as every list of
+    // posts tells it.
+    QJsonObject item{{"feedType", 107},
                      {"timestamp", now},
                      {"timeLastspeak", now},
                      {"codeUser", author},
@@ -222,11 +223,7 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                 QJsonObject envelope = root.value("json").toObject();
                 QJsonObject data = envelope.value("data").toObject();
                 QJsonArray list;
-                for (const PublishedPost& post : posts) {
-                    QJsonObject item = post.item;
-                    item["feedType"] = 107;
-                    list.append(item);
-                }
+                for (const PublishedPost& post : posts) list.append(post.item);
                 for (const QJsonValue& item : data.value("list").toArray()) list.append(item);
                 data.insert("list", list);
                 envelope.insert("data", data);

@@ -4,6 +4,7 @@
 #include "support/TourFixture.h"
 
 #include "activities/GXDirectDetailController.h"
+#include "demo/CircleTabData.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -40,6 +41,16 @@ bool drawsPicture(pf::Window* window, int side) {
     return false;
 }
 
+// Whether the view's text lies on a white card (a post's own row), not on the grey box of a comment's
+// row: the window's colour just left of the view.
+bool onWhiteCard(pf::Window* window, pf::View* view) {
+    const QRectF frame = view->convertRectTo(QRectF(QPointF(), view->frame().size()), window);
+    const QImage shot = window->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor c = shot.pixelColor(int((frame.left() - 4) * scale), int(frame.center().y() * scale));
+    return c.red() > 250 && c.green() > 250 && c.blue() > 250;
+}
+
 }  // namespace
 
 class PublishTour : public TourTest {
@@ -50,10 +61,14 @@ protected:
         TourTest::TearDown();
     }
 
-    // The post's detail, opened from a row of the list on screen: its title, its vote, its place and
-    // its picture.
+    // The post's row in the list on screen is the student's own post, with its vote's options; its
+    // detail, opened from the row: its title, its vote, its place and its picture.
     void opensWhole(const char* where) {
         SCOPED_TRACE(where);
+        ASSERT_TRUE(driver().scrollTo(kTitle)) << driver().describe().toStdString();
+        EXPECT_TRUE(onWhiteCard(driver().window(), driver().find(kTitle))) << "the row of a comment";
+        for (const QString& option : {QStringLiteral("图书馆三楼"), QStringLiteral("二食堂")})
+            EXPECT_TRUE(driver().scrollTo(option, true)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().scrollTo(kTitle)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().tap(kTitle));
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
@@ -148,6 +163,9 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     ASSERT_TRUE(driver().scrollTo(circle)) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(circle));
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << driver().describe().toStdString();
+    // Its count has the new post.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("帖子 %1").arg(peers::demo::kCirclePosts + 1)))
         << driver().describe().toStdString();
     opensWhole("the circle's page");
     ASSERT_TRUE(driver().back());
