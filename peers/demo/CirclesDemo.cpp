@@ -408,6 +408,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         const QString id = request.field("idCircle");
+        const DemoCircle* c = demoCircle(id);
         QMutexLocker locker(&moderations().lock);
         const Moderation& m = moderationOf(id);
         QJsonArray rows;
@@ -415,8 +416,8 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             rows.append(personRow(
                 code, m.names.value(code, code == QLatin1String("20190") ? QStringLiteral("被拉黑的同学")
                                                                          : applicantName(code))));
-        return HttpTestServer::Reply::ok(
-            QJsonObject{{"list", rows}, {"numMember", demo::circleMemberCount(id)}});
+        return HttpTestServer::Reply::ok(QJsonObject{
+            {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
     });
     http.handle("POST", kCircleService + "/getCircleMemShutupList",
                 [](const HttpTestServer::Request& request) {
