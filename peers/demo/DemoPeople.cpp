@@ -3,6 +3,8 @@
 #include "demo/DemoAccounts.h"
 #include "demo/UserCenterDemo.h"
 
+#include <QStringList>
+
 namespace peers::demo {
 
 namespace {
@@ -85,6 +87,18 @@ std::optional<Person> demoPerson(const QString& code) {
             head};
     }
     return std::nullopt;
+}
+
+QList<Person> demoPeople() {
+    QStringList codes;
+    for (const Account& account : kStudents) codes << QString::fromLatin1(account.userCode);
+    for (int i = 0; i < kAllSchoolmates; ++i) codes << schoolmateCode(i);
+    for (int i = 0; i < kCircleMemberCodes; ++i) codes << circleMemberCode(i);
+    for (int i = 0; i < kFoundPeople; ++i) codes << foundPersonCode(i);
+    QList<Person> people;
+    for (const QString& code : codes)
+        if (const auto person = demoPerson(code)) people << *person;
+    return people;
 }
 
 }  // namespace peers::demo

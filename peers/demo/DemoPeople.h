@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -34,5 +35,7 @@ inline QString foundPersonCode(int index) { return QString::number(40001 + index
 // The demo students, the schoolmates (the user centre's and the further ones of the user pages),
 // the circles' members and the people found by a search; nullopt for anyone else.
 std::optional<Person> demoPerson(const QString& code);
+// Every one of them, in that order.
+QList<Person> demoPeople();
 
 }  // namespace peers::demo

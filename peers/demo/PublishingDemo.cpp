@@ -6,6 +6,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 
@@ -266,7 +268,14 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
 }
 
 QJsonArray mentionsIn(const QString& text) {
-    const QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();
+    // The user centre's people (the accounts made on the spot among them), then every other demo
+    // person: the circles' members too.
+    QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();
+    QSet<QString> known;
+    for (const UserCenterPeer::Person& person : people) known.insert(person.code);
+    for (const Person& person : demoPeople())
+        if (!known.contains(person.code))
+            people.append({person.code, person.name, person.department, person.sex});
     QJsonArray found;
     QStringList codes;
     for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;

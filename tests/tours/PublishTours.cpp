@@ -5,6 +5,7 @@
 
 #include "activities/GXDirectDetailController.h"
 #include "demo/CircleTabData.h"
+#include "demo/DemoPeople.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -179,9 +180,13 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     opensWhole("my posts");
 }
 
-// A comment that mentions a schoolmate: under the post the mention is a link, and it opens the
-// person's page.
-TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
+// A comment that mentions a person the campus knows (a demo student, someone a search finds, a
+// member of 棋艺社's room): under the post the mention is a link, and it opens the person's page.
+class MentionTour : public PublishTour, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
+    const auto person = peers::demo::demoPerson(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(person);
     ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
@@ -198,7 +203,7 @@ TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().type(QStringLiteral("@小红 周六一起去吗")));
+    ASSERT_TRUE(driver().type(QStringLiteral("@%1 周六一起去吗").arg(person->name)));
     auto* bar = driver().find<GXNavigationBar>();
     ASSERT_TRUE(bar && bar->righView());
     driver().tap(bar->righView());
@@ -208,13 +213,20 @@ TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
     // The mention is a link of its own.
     pf::View* mention = nullptr;
     for (pf::View* view : driver().findAll("GXEmojiButton"))
-        if (testing_support::TourDriver::textOf(view).endsWith(QStringLiteral("小红"))) mention = view;
+        if (testing_support::TourDriver::textOf(view).endsWith(person->name)) mention = view;
     ASSERT_TRUE(mention) << driver().describe().toStdString();
     driver().tap(mention);
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("小红"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(person->name)) << driver().describe().toStdString();
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
+        << driver().toasts().join(' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, MentionTour, ::testing::Values("10002", "40002", "20101"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("Of") + info.param;
+                         });
 
 // A post from a live event's 互动 goes to the event's circle (joined on the way): the 互动 list
 // shows it first.
