@@ -145,8 +145,8 @@ TEST(OneRecord, TheUniversityHasTheNameTheAboutPageGivesIt) {
         collect(QJsonDocument::fromJson(
                     fetch(manager, answer.method, QString::fromLatin1(answer.path), "10001", answer.fields))
                     .object());
-        EXPECT_FALSE(schools.isEmpty());
-        for (const QString& school : schools) EXPECT_EQ(school, university);
+        schools.removeDuplicates();
+        EXPECT_EQ(schools, QStringList{university});
     }
 }
 
