@@ -40,7 +40,7 @@ public:
         QString schoolYear;
         QString signature;
         QString grade;
-        QString school = QStringLiteral("东南大学");
+        QString school;
         bool online = false;
         QString onlineDesc;
         bool canSayHello = false;

@@ -133,6 +133,14 @@ HttpTestServer::Reply userInfo(const HttpTestServer::Request& request, const QSt
                                                      {"iconUser", photoOf(person->code, base)},
                                                      {"flagUserCertify", 0}});
     }
+    // The demo people past the user centre's: the circles' members (a room's among them).
+    if (const auto person = demo::demoPerson(code)) {
+        return HttpTestServer::Reply::ok(QJsonObject{{"codeUser", person->code},
+                                                     {"nameUser", person->name},
+                                                     {"codeSex", person->sex},
+                                                     {"iconUser", photoOf(person->code, base)},
+                                                     {"flagUserCertify", 0}});
+    }
     return HttpTestServer::Reply::envelope(0, 1, "用户不存在");
 }
 

@@ -2,8 +2,10 @@
 // first three and has joined the next five), my circles, 35 recent posts in pages of 20, the hot
 // and recommended circles, search, the categories in two pages, the circles a post may go to,
 // a user's circles and the create check. Icons under "/fs/circletab/".
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 
@@ -32,9 +34,9 @@ QJsonObject tabCircle(int i, const QString& files) {
                        {"nameCircle", demo::tabCircleName(i)},
                        {"descCircle", demo::circleDescription(tabCircleId(i))},
                        {"imageCircle", files + tabCircleId(i) + ".png"},
-                       {"numPost", demo::kCirclePosts},
+                       {"numPost", demo::circlePostCount(tabCircleId(i))},
                        {"numEssence", demo::kCircleEssence},
-                       {"numMember", demo::tabCircleMembers(i)},
+                       {"numMember", demo::circleMemberCount(tabCircleId(i))},
                        {"rangeCircle", range},
                        {"isJoin", isJoin},
                        {"typeCircle", typeCircle},
@@ -68,14 +70,9 @@ QJsonObject tabPage(const QJsonArray& all, int page, const QString& key, const Q
 // Posts count down from the newest; a load-more asks for those older than its timestamp.
 QJsonArray recentPosts(qint64 before) {
     QJsonArray items;
-    // The posts published while the peers run come first: they are the newest. The list tells
-    // every post as a circle's post (a vote post too).
+    // The posts published while the peers run come first: they are the newest.
     if (before <= 0)
-        for (const demo::PublishedPost& post : demo::publishedPosts()) {
-            QJsonObject item = post.item;
-            item["feedType"] = 107;
-            items.append(item);
-        }
+        for (const demo::PublishedPost& post : demo::publishedPosts()) items.append(post.item);
     const qint64 newest = 1700000000000LL;
     for (int n = 0; n < kTabRecentPosts && items.size() < kTabPage; ++n) {
         const qint64 time = newest - n * 600000LL;
@@ -88,7 +85,7 @@ QJsonArray recentPosts(qint64 before) {
                         {"codeCreator", circleMemberCode(n)},
                         {"nameCreator", circleMemberName(n)},
                         {"codeSex", circleMemberSex(n)},
-                        {"nameSchool", "示范大学"},
+                        {"nameSchool", demo::demoPerson(circleMemberCode(n))->school},
                         {"idCircle", tabCircleId(n % kTabCircles)},
                         {"nameCircle", QString::fromUtf8(kTabNames[n % 9])},
                         {"idPost", QStringLiteral("recent-%1").arg(n)},
@@ -124,9 +121,9 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                                     {"nameCircle", demo::circleName("31")},
                                     {"descCircle", demo::circleDescription("31")},
                                     {"imageCircle", base + "31.png"},
-                                    {"numPost", demo::kCirclePosts},
+                                    {"numPost", demo::circlePostCount("31")},
                                     {"numEssence", demo::kCircleEssence},
-                                    {"numMember", demo::kPageCircleMembers},
+                                    {"numMember", demo::circleMemberCount("31")},
                                     {"rangeCircle", 1},
                                     {"isJoin", 4},
                                     {"typeCircle", 1},
@@ -139,9 +136,9 @@ const DemoModule::Registration kCircleTab("circletab", [](DemoPeers& peers) {
                                     {"nameCircle", demo::circleName("32")},
                                     {"descCircle", demo::circleDescription("32")},
                                     {"imageCircle", base + "32.png"},
-                                    {"numPost", demo::kCirclePosts},
+                                    {"numPost", demo::circlePostCount("32")},
                                     {"numEssence", demo::kCircleEssence},
-                                    {"numMember", demo::kPageCircleMembers},
+                                    {"numMember", demo::circleMemberCount("32")},
                                     {"rangeCircle", 2},
                                     {"isJoin", 0},
                                     {"typeCircle", 1},

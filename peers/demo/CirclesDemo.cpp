@@ -3,6 +3,7 @@
 // pages of posts in each order, 45 members with the owner on the second page, applications,
 // blacklist and muted members, create and edit, the icon upload, and the icons under
 // "/fs/circles/".
+#include "demo/CircleCounts.h"
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -86,16 +87,18 @@ int memberCount(const DemoCircle& c) { return demo::circleMembers(QString::fromU
 // The owner's row among the members: on the second page where there is one.
 int ownerRow(const DemoCircle& c) { return qMin(30, memberCount(c) - 1); }
 
-// What the owners and vice-owners did in a circle while the peers run: who is muted, on its
-// blacklist (out of its members), a vice-owner, still applying or let in. The member lists, the
-// blacklist, the muted list, the applications and the circle's page of the member follow it.
+// What the owners, vice-owners and students did in a circle while the peers run: who is muted,
+// on its blacklist (out of its members), a vice-owner, still applying, or a member past the demo's
+// rows (joined or let in). The member lists, the blacklist, the muted list, the applications, the
+// counts and the circle's page of each person follow it.
 struct Moderation {
     QSet<QString> muted;
     QStringList blacked;  // in the order they were put there
     QSet<QString> vices;
-    QStringList applicants;
-    QStringList admitted;          // applicants let in, in the order they were
-    QMap<QString, QString> names;  // of the blacklisted members
+    QStringList applicants;           // in the order they applied
+    QMap<QString, QString> messages;  // of the applications made while the peers run
+    QStringList joined;               // members past the demo's rows, in the order they came
+    QMap<QString, QString> names;     // of the blacklisted members
 };
 
 struct Applicant {
@@ -107,6 +110,9 @@ struct Applicant {
 constexpr Applicant kApplicants[] = {{"20180", "申请人甲", "想加入", "刚刚"},
                                      {"20181", "申请人乙", "我也是", "5分钟前"},
                                      {"20182", "申请人丙", "", "昨天"}};
+
+// The members of 棋艺社's chat room past its rows: the second student talks there.
+const char* const kChessRoomMembers[] = {"10002"};
 
 struct Moderations {
     QMutex lock;
@@ -127,6 +133,8 @@ Moderation& moderationOf(const QString& circleId) {
     m.vices.insert(circleMemberCode(3));
     m.blacked.append(QStringLiteral("20190"));
     for (const Applicant& a : kApplicants) m.applicants.append(QString::fromLatin1(a.code));
+    if (circleId == QLatin1String(kDemoCircles[0].id))
+        for (const char* code : kChessRoomMembers) m.joined.append(QString::fromLatin1(code));
     return *circles.insert(circleId, m);
 }
 QString applicantName(const QString& code) {
@@ -134,6 +142,26 @@ QString applicantName(const QString& code) {
         if (code == QLatin1String(a.code)) return QString::fromUtf8(a.name);
     const auto person = demo::demoPerson(code);
     return person ? person->name : code;
+}
+
+// What a person may do in a circle, after what its managers and the person did: "memberState2",
+// "isJoin", "canJoin" and "canOperate" of the circle's page. The lock must be held.
+struct Standing {
+    int memberState;
+    int isJoin;
+    int canJoin;
+    int canOperate;
+};
+Standing standingOf(const DemoCircle& c, const Moderation& m, const QString& code) {
+    if (m.blacked.contains(code)) return {4, 3, 2, 0};
+    if (code == QLatin1String(c.owner)) return {1, 4, 1, 1};
+    if (m.vices.contains(code)) return {5, 0, 1, 1};
+    if (m.joined.contains(code)) return {2, 0, 1, 1};
+    if (m.applicants.contains(code)) return {3, 2, 1, 0};
+    // The first student's circles are the demo's own tables; anyone else visits.
+    if (code == QLatin1String(demo::kStudents[0].userCode))
+        return {c.memberState, c.isJoin, 1, c.memberState == 4 ? 0 : 1};
+    return {4, 1, 1, 0};
 }
 
 QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
@@ -145,7 +173,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
                        {"codeCreator", c.owner},
                        {"nameCreator", QString::fromUtf8(c.owner) == "10001" ? "小明" : "圈主"},
                        {"numMember", memberCount(c)},
-                       {"numPost", demo::kCirclePosts},
+                       {"numPost", demo::circlePostCount(QString::fromUtf8(c.id))},
                        {"numEssence", demo::kCircleEssence},
                        {"rangeCircle", c.range},
                        {"numApply2", c.memberState == 1 || c.memberState == 5 ? 3 : 0},
@@ -155,7 +183,7 @@ QJsonObject demoCircleObject(const DemoCircle& c, const QString& files) {
                        {"memberState2", c.memberState},
                        {"canOperate", c.memberState == 4 ? 0 : 1},
                        {"canJoin", 1},
-                       {"nameSchool", "示范大学"},
+                       {"nameSchool", demo::kUniversity},
                        {"idImage", QStringLiteral("img%1").arg(c.id)},
                        {"idLocation", "loc1"},
                        {"codeCirclecat", "c1"},
@@ -217,7 +245,7 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
     const demo::Person member =
         demo::demoPerson(circleMemberCode(i))
             .value_or(demo::Person{circleMemberCode(i), circleMemberName(i), circleMemberSex(i),
-                                   QStringLiteral("东南大学"), QStringLiteral("计算机学院")});
+                                   demo::kUniversity, QStringLiteral("计算机学院")});
     return QJsonObject{{"codeUser", owner ? QString::fromUtf8(c.owner) : member.code},
                        {"nameUser", owner ? "圈主" : member.name},
                        {"indexLetter", "T"},
@@ -229,7 +257,7 @@ QJsonObject demoMemberRow(int i, const DemoCircle& c) {
 }
 
 // A circle's members as its lists give them now: the demo's rows less the blacklisted, then the
-// applicants let in; vice-owners and muted members marked. The lock must be held.
+// members who joined or were let in; vice-owners and muted members marked. The lock must be held.
 QList<QJsonObject> currentMembers(const DemoCircle& c) {
     const Moderation& m = moderationOf(QString::fromUtf8(c.id));
     QList<QJsonObject> rows;
@@ -244,14 +272,18 @@ QList<QJsonObject> currentMembers(const DemoCircle& c) {
         const QJsonObject row = demoMemberRow(i, c);
         if (!m.blacked.contains(row.value("codeUser").toString())) rows.append(mark(row));
     }
-    for (const QString& code : m.admitted) {
-        const auto person = demo::demoPerson(code);
-        rows.append(mark(QJsonObject{{"codeUser", code},
-                                     {"nameUser", applicantName(code)},
-                                     {"indexLetter", "T"},
-                                     {"codeSex", person ? person->sex : 1},
-                                     {"isCircleCreator2", 0},
-                                     {"isOnline", 0}}));
+    for (const QString& code : m.joined) {
+        QJsonObject row{{"codeUser", code},
+                        {"nameUser", applicantName(code)},
+                        {"indexLetter", "T"},
+                        {"isCircleCreator2", 0},
+                        {"isOnline", 0}};
+        if (const auto person = demo::demoPerson(code)) {
+            row["codeSex"] = person->sex;
+            row["nameSchool"] = person->school;
+            row["nameDepartment"] = person->department;
+        }
+        rows.append(mark(row));
     }
     return rows;
 }
@@ -280,38 +312,34 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             if (!c) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
             const QString id = QString::fromUtf8(c->id);
             QJsonObject circle = demoCircleObject(*c, circleFiles(*c, http.baseUrl()));
-            // What the caller may do, after what the circle's managers did.
+            // What the caller may do, after what the circle's managers and the caller did.
             const QString caller = demo::callerCode(request);
             QMutexLocker locker(&moderations().lock);
             const Moderation& m = moderationOf(id);
-            if (m.blacked.contains(caller)) {
-                circle["memberState2"] = 3;
-                circle["isJoin"] = 3;
-                circle["canOperate"] = 0;
-            } else if (m.vices.contains(caller) && caller != QLatin1String(c->owner)) {
-                circle["memberState2"] = 5;
-                circle["isJoin"] = 0;
-            } else if (m.admitted.contains(caller)) {
-                circle["memberState2"] = 2;
-                circle["isJoin"] = 0;
-            }
-            const int state = circle.value("memberState2").toInt();
+            const Standing standing = standingOf(*c, m, caller);
+            circle["memberState2"] = standing.memberState;
+            circle["isJoin"] = standing.isJoin;
+            circle["canJoin"] = standing.canJoin;
+            circle["canOperate"] = standing.canOperate;
+            const int state = standing.memberState;
             circle["numApply2"] = state == 1 || state == 5 ? int(m.applicants.size()) : 0;
             circle["isShutup"] = m.muted.contains(caller) ? 1 : 0;
+            circle["numMember"] = int(currentMembers(*c).size());
             return HttpTestServer::Reply::ok(QJsonObject{{"circle", circle},
                                                          {"post", demoCirclePosts(id, "commentType", 0)},
                                                          {"stickPosts", demoStickPosts(id)},
-                                                         {"totalCount", demo::kCirclePosts}});
+                                                         {"totalCount", demo::circlePostCount(id)}});
         });
-    http.handle(
-        "POST", kCircleService + "/getCirclePostList4New", [](const HttpTestServer::Request& request) {
-            const QString id = request.field("idCircle");
-            const QString order = request.field("type");
-            return HttpTestServer::Reply::ok(QJsonObject{
-                {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
-                {"stickPosts", demoStickPosts(id)},
-                {"totalCount", order == QLatin1String("best") ? demo::kCircleEssence : demo::kCirclePosts}});
-        });
+    http.handle("POST", kCircleService + "/getCirclePostList4New",
+                [](const HttpTestServer::Request& request) {
+                    const QString id = request.field("idCircle");
+                    const QString order = request.field("type");
+                    return HttpTestServer::Reply::ok(QJsonObject{
+                        {"list", demoCirclePosts(id, order, request.field("timestamp").toLongLong())},
+                        {"stickPosts", demoStickPosts(id)},
+                        {"totalCount",
+                         order == QLatin1String("best") ? demo::kCircleEssence : demo::circlePostCount(id)}});
+                });
     // Joining: the post details and the live events answer it too, for the circles of their posts
     // and events. Whichever module came last, the circle pages and the tab's circles are answered
     // here and every other circle by the handler that was there before.
@@ -327,6 +355,27 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             if (!c) return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 1}});
             if (c->range == 4)
                 return HttpTestServer::Reply::envelope(0, 1, {}, QJsonObject{{"errorType", 3}});
+            // A signed-in person's join, application or quit stays for the run.
+            const QString caller = demo::callerCode(request);
+            if (caller.isEmpty()) return HttpTestServer::Reply::envelope(1, 1);
+            QMutexLocker locker(&moderations().lock);
+            Moderation& m = moderationOf(id);
+            const int state = standingOf(*c, m, caller).memberState;
+            if (request.field("action") == QLatin1String("exit")) {
+                m.joined.removeAll(caller);
+                m.vices.remove(caller);
+                return HttpTestServer::Reply::envelope(1, 1);
+            }
+            if (m.blacked.contains(caller))
+                return HttpTestServer::Reply::envelope(0, 1,
+                                                       QStringLiteral("您已经被圈主拉黑, 不能加入圈子"));
+            if (state != 4) return HttpTestServer::Reply::envelope(1, 1);
+            if (c->range == 2) {
+                m.applicants.append(caller);
+                m.messages.insert(caller, request.field("message"));
+            } else {
+                m.joined.append(caller);
+            }
             return HttpTestServer::Reply::envelope(1, 1);
         });
     });
@@ -359,6 +408,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                 [memberPage](const HttpTestServer::Request& r) { return memberPage(r, 0, true); });
     http.handle("POST", kCircleService + "/getCircleBlackList", [](const HttpTestServer::Request& request) {
         const QString id = request.field("idCircle");
+        const DemoCircle* c = demoCircle(id);
         QMutexLocker locker(&moderations().lock);
         const Moderation& m = moderationOf(id);
         QJsonArray rows;
@@ -366,19 +416,20 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
             rows.append(personRow(
                 code, m.names.value(code, code == QLatin1String("20190") ? QStringLiteral("被拉黑的同学")
                                                                          : applicantName(code))));
-        return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}, {"numMember", demo::circleMembers(id)}});
+        return HttpTestServer::Reply::ok(QJsonObject{
+            {"list", rows}, {"numMember", c ? int(currentMembers(*c).size()) : demo::circleMembers(id)}});
     });
-    http.handle(
-        "POST", kCircleService + "/getCircleMemShutupList", [](const HttpTestServer::Request& request) {
-            const DemoCircle* c = demoCircle(request.field("idCircle"));
-            if (!c) c = &kDemoCircles[0];
-            QMutexLocker locker(&moderations().lock);
-            QJsonArray rows;
-            for (const QJsonObject& row : currentMembers(*c))
-                if (row.value("isShutup").toString() == QLatin1String("1")) rows.append(row);
-            return HttpTestServer::Reply::ok(
-                QJsonObject{{"list", rows}, {"numMember", demo::circleMembers(request.field("idCircle"))}});
-        });
+    http.handle("POST", kCircleService + "/getCircleMemShutupList",
+                [](const HttpTestServer::Request& request) {
+                    const DemoCircle* c = demoCircle(request.field("idCircle"));
+                    if (!c) c = &kDemoCircles[0];
+                    QMutexLocker locker(&moderations().lock);
+                    QJsonArray rows;
+                    for (const QJsonObject& row : currentMembers(*c))
+                        if (row.value("isShutup").toString() == QLatin1String("1")) rows.append(row);
+                    return HttpTestServer::Reply::ok(
+                        QJsonObject{{"list", rows}, {"numMember", int(currentMembers(*c).size())}});
+                });
     // Member search in a management tab: the members whose name holds the key.
     http.handle("POST", kCircleService + "/searchCircleMember", [](const HttpTestServer::Request& request) {
         const DemoCircle* c = demoCircle(request.field("idCircle"));
@@ -401,10 +452,9 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("该圈子不存在"));
                 QMutexLocker locker(&moderations().lock);
                 Moderation& m = moderationOf(QString::fromUtf8(c->id));
-                const bool student = caller == QLatin1String(demo::kStudents[0].userCode);
-                const bool manages = caller == QLatin1String(c->owner) || m.vices.contains(caller) ||
-                                     (student && (c->memberState == 1 || c->memberState == 5));
-                if (!manages) return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
+                const int state = standingOf(*c, m, caller).memberState;
+                if (state != 1 && state != 5)
+                    return HttpTestServer::Reply::envelope(0, 1, QStringLiteral("没有权限"));
                 change(m, *c, request);
                 return HttpTestServer::Reply::envelope(1, 1);
             };
@@ -427,7 +477,7 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
                     m.blacked.append(code);
                     m.vices.remove(code);
                     m.muted.remove(code);
-                    m.admitted.removeAll(code);
+                    m.joined.removeAll(code);
                 }));
     http.handle("POST", kCircleService + "/postCircleMemManager",
                 moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
@@ -440,19 +490,26 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
     http.handle("POST", kCircleService + "/getCircleMemberApply", [](const HttpTestServer::Request& request) {
         QMutexLocker locker(&moderations().lock);
         QJsonArray rows;
-        for (const QString& code : moderationOf(request.field("idCircle")).applicants)
+        const Moderation& m = moderationOf(request.field("idCircle"));
+        for (const QString& code : m.applicants) {
+            QJsonObject row{{"codeUser", code},
+                            {"nameUser", applicantName(code)},
+                            {"message", m.messages.value(code)},
+                            {"timeApply", QStringLiteral("刚刚")}};
             for (const Applicant& a : kApplicants)
-                if (code == QLatin1String(a.code))
-                    rows.append(QJsonObject{{"codeUser", code},
-                                            {"nameUser", QString::fromUtf8(a.name)},
-                                            {"message", QString::fromUtf8(a.message)},
-                                            {"timeApply", QString::fromUtf8(a.time)}});
+                if (code == QLatin1String(a.code)) {
+                    row["message"] = QString::fromUtf8(a.message);
+                    row["timeApply"] = QString::fromUtf8(a.time);
+                }
+            if (const auto person = demo::demoPerson(code)) row["codeSex"] = person->sex;
+            rows.append(row);
+        }
         return HttpTestServer::Reply::ok(QJsonObject{{"list", rows}});
     });
     http.handle("POST", kCircleService + "/postCircleMemberAgree",
                 moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
                     for (const QString& code : r.field("codeUsers").split(',', Qt::SkipEmptyParts))
-                        if (m.applicants.removeAll(code.trimmed()) > 0) m.admitted.append(code.trimmed());
+                        if (m.applicants.removeAll(code.trimmed()) > 0) m.joined.append(code.trimmed());
                 }));
     http.handle("POST", kCircleService + "/postCircleMemberRefuse",
                 moderate([](Moderation& m, const DemoCircle&, const HttpTestServer::Request& r) {
@@ -471,4 +528,18 @@ const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
 });
 
 }  // namespace
+
+int demo::circleMemberCount(const QString& circleId) {
+    const DemoCircle* c = demoCircle(circleId);
+    if (!c) return demo::circleMembers(circleId);
+    QMutexLocker locker(&moderations().lock);
+    return int(currentMembers(*c).size());
+}
+
+int demo::circlePostCount(const QString& circleId) {
+    return demo::kCirclePosts + int(demo::publishedPosts([&](const demo::PublishedPost& p) {
+                                        return p.circleId == circleId;
+                                    }).size());
+}
+
 }  // namespace peers

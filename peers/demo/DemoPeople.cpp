@@ -3,6 +3,8 @@
 #include "demo/DemoAccounts.h"
 #include "demo/UserCenterDemo.h"
 
+#include <QStringList>
+
 namespace peers::demo {
 
 namespace {
@@ -34,7 +36,7 @@ Person fromTables(const QString& code, const QString& name, int sex, int index) 
     Person person{code,
                   name,
                   sex,
-                  QStringLiteral("东南大学"),
+                  kUniversity,
                   QString::fromUtf8(kSchoolmateDepartments[index % 4]),
                   QString::number(100 + index % 4),
                   QString::number(2010 + index % 4)};
@@ -54,8 +56,8 @@ std::optional<Person> demoPerson(const QString& code) {
         const Account& account = kStudents[s];
         if (code != QLatin1String(account.userCode)) continue;
         const StudentRecord& record = kStudentRecords[s];
-        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex,
-                                QStringLiteral("东南大学"), QString::fromUtf8(record.department),
+        return withPhoto(Person{code, QString::fromUtf8(account.nickname), account.sex, kUniversity,
+                                QString::fromUtf8(record.department),
                                 QString::fromLatin1(record.departmentCode),
                                 QString::fromLatin1(record.schoolYear)});
     }
@@ -77,7 +79,7 @@ std::optional<Person> demoPerson(const QString& code) {
             code,
             QString::fromUtf8(kFoundFamilyNames[found % 10]) + QString::fromUtf8(kFoundGivenNames[found % 8]),
             found % 2 ? 2 : 1,
-            QStringLiteral("东南大学"),
+            kUniversity,
             QString::fromUtf8(kFoundDepartments[found % 5]),
             QString::number(200 + found % 5),
             QString::number(2011 + found % 4),
@@ -85,6 +87,18 @@ std::optional<Person> demoPerson(const QString& code) {
             head};
     }
     return std::nullopt;
+}
+
+QList<Person> demoPeople() {
+    QStringList codes;
+    for (const Account& account : kStudents) codes << QString::fromLatin1(account.userCode);
+    for (int i = 0; i < kAllSchoolmates; ++i) codes << schoolmateCode(i);
+    for (int i = 0; i < kCircleMemberCodes; ++i) codes << circleMemberCode(i);
+    for (int i = 0; i < kFoundPeople; ++i) codes << foundPersonCode(i);
+    QList<Person> people;
+    for (const QString& code : codes)
+        if (const auto person = demoPerson(code)) people << *person;
+    return people;
 }
 
 }  // namespace peers::demo

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace peers::demo {
+
+// The demo campus's university: every person's school unless their record says otherwise.
+inline const QString kUniversity = QStringLiteral("江屿大学");
 
 // One demo person as every module of the demo peers tells them: their user page, their posts and
 // comments, the feed, the circles, the user centre's lists and the chat give these facts from this
@@ -31,5 +35,7 @@ inline QString foundPersonCode(int index) { return QString::number(40001 + index
 // The demo students, the schoolmates (the user centre's and the further ones of the user pages),
 // the circles' members and the people found by a search; nullopt for anyone else.
 std::optional<Person> demoPerson(const QString& code);
+// Every one of them, in that order.
+QList<Person> demoPeople();
 
 }  // namespace peers::demo

@@ -47,7 +47,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
         {"iconUser", icon},
         {"iconCreator", icon},
         {"source", index % 3 == 0 ? "Android客户端" : "iPhone客户端"},
-        {"nameSchool", person ? person->school : QStringLiteral("东南大学")},
+        {"nameSchool", person ? person->school : demo::kUniversity},
         {"nameDepartment", person ? person->department : QStringLiteral("计算机学院")},
     };
     if (index % 4 == 0) o["userCertifyUrl"] = fs + "badge.png";
@@ -76,7 +76,7 @@ QJsonObject item(const Feed& feed, int type, int index, qint64 time) {
             o["newCodeSex"] = 2;
             o["newIconUser"] = feed.base + demo::demoPerson(QStringLiteral("10002"))->photo;
             o["city"] = "南京";
-            o["school"] = "东南大学";
+            o["school"] = demo::demoPerson(QStringLiteral("10002"))->school;
             o["sameFriend"] = QJsonObject{{"list", users}, {"more", "/sid/feedService/vid/sameFriends"}};
             break;
         case 105:

@@ -1,6 +1,7 @@
-// Other users' pages: for the demo students and the 38 schoolmates, a profile with avatar,
-// background, up to six photos, up to eight medals, merged comments and twelve feed entries (some
-// people have none, or exactly four), and the full profile of the detail page. Pictures are served
+// Other users' pages: for the demo students, the 38 schoolmates, the people a search finds and the
+// circles' members, a profile with avatar, background, up to six photos, up to eight medals, merged
+// comments and twelve feed entries (some people have none, or exactly four), and the full profile
+// of the detail page. Pictures are served
 // under "/fs/people/". Follows, blacklists and remarks come from the user centre's demo peer.
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
@@ -75,7 +76,7 @@ QJsonObject feedEntry(const demo::Person& person, int index, qint64 time) {
             o["newNameUser"] = "小红";
             o["newCodeSex"] = 2;
             o["city"] = "南京";
-            o["school"] = "东南大学";
+            o["school"] = demo::demoPerson(QStringLiteral("10002"))->school;
             break;
         case 106:
             o["idPost"] = QString("v%1").arg(index);
@@ -119,6 +120,7 @@ PeopleDetailPeer::Profile profileFor(const demo::Person& person, int index) {
     p.code = code;
     p.name = name;
     p.sex = person.sex;
+    p.school = person.school;
     p.department = person.department;
     p.departmentCode = person.departmentCode;
     p.schoolYear = person.schoolYear;
@@ -181,9 +183,12 @@ const DemoModule::Registration kPeopleDetail("other users' pages", [](DemoPeers&
         peer.setProfile(profileFor(*demo::demoPerson(schoolmateCode(i)), i));
     for (std::size_t s = 0; s < demo::kStudents.size(); ++s)
         peer.setProfile(profileFor(*demo::demoPerson(demo::kStudents[s].userCode), s == 0 ? 0 : 2));
-    // The people a search finds have their pages too.
+    // The people a search finds and the circles' members have their pages too.
     for (int i = 0; i < demo::kFoundPeople; ++i)
         peer.setProfile(profileFor(*demo::demoPerson(demo::foundPersonCode(i)), kAllSchoolmates + i));
+    for (int i = 0; i < kCircleMemberCodes; ++i)
+        peer.setProfile(
+            profileFor(*demo::demoPerson(circleMemberCode(i)), kAllSchoolmates + demo::kFoundPeople + i));
     peer.install(peers.http, demo::callerCode, relations);
 });
 

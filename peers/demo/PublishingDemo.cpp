@@ -6,6 +6,7 @@
 #include "demo/CircleTabData.h"
 #include "demo/DemoAccounts.h"
 #include "demo/DemoModule.h"
+#include "demo/DemoPeople.h"
 #include "demo/PublishedPosts.h"
 #include "demo/UserCenterDemo.h"
 #include "peers/PostComposerPeer.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 
@@ -127,8 +129,9 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
     }
     postDetailDemoPeer().addPost(id, post);
 
-    // The lists' item.
-    QJsonObject item{{"feedType", vote ? 106 : 107},
+    // The lists' item: the making of a post (a vote post too, its options with it), as every list of
+    // posts tells it.
+    QJsonObject item{{"feedType", 107},
                      {"timestamp", now},
                      {"timeLastspeak", now},
                      {"codeUser", author},
@@ -222,11 +225,7 @@ const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
                 QJsonObject envelope = root.value("json").toObject();
                 QJsonObject data = envelope.value("data").toObject();
                 QJsonArray list;
-                for (const PublishedPost& post : posts) {
-                    QJsonObject item = post.item;
-                    item["feedType"] = 107;
-                    list.append(item);
-                }
+                for (const PublishedPost& post : posts) list.append(post.item);
                 for (const QJsonValue& item : data.value("list").toArray()) list.append(item);
                 data.insert("list", list);
                 envelope.insert("data", data);
@@ -269,7 +268,14 @@ QList<PublishedPost> publishedPosts(const std::function<bool(const PublishedPost
 }
 
 QJsonArray mentionsIn(const QString& text) {
-    const QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();
+    // The user centre's people (the accounts made on the spot among them), then every other demo
+    // person: the circles' members too.
+    QList<UserCenterPeer::Person> people = userCenterDemoPeer().people();
+    QSet<QString> known;
+    for (const UserCenterPeer::Person& person : people) known.insert(person.code);
+    for (const Person& person : demoPeople())
+        if (!known.contains(person.code))
+            people.append({person.code, person.name, person.department, person.sex});
     QJsonArray found;
     QStringList codes;
     for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0;

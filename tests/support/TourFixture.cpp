@@ -291,6 +291,13 @@ void TourTest::relaunch() {
     launch();
 }
 
+void TourTest::relaunchAs(const QString& student) {
+    shutDown();
+    ASSERT_TRUE(peers::demo::storeLoginForApplication(student.toUtf8()))
+        << "no demo student " << student.toStdString();
+    launch();
+}
+
 void TourTest::TearDown() {
     if (!_context) return;
     if (_driver) {

@@ -70,6 +70,9 @@ protected:
 
     // Stops the application and starts it again in the same home (the stored login stays).
     void relaunch();
+    // Stops the application and starts it again in the same home logged in as another demo
+    // student, as their phone would: what one student did shows to the other.
+    void relaunchAs(const QString& student);
 
     // The requests of this tour, as the peers' request log has them, that were answered with 4xx
     // or 5xx, not routed, dropped, answered with a Thrift exception or a refusal of a service of

@@ -139,9 +139,14 @@ TEST(DemoPeople, APersonOfOneListIsKnownToEveryOther) {
     struct Person {
         const char* code;
         const char* name;
-        bool hasPage;  // a page and a place in the search
+        bool hasPage;  // a user page
+        bool found;    // a place in the search by name
     };
-    const Person people[] = {{"40002", "马佳琪", true}, {"10002", "小红", true}, {"101", "意见反馈", false}};
+    // A person a search finds, a demo student, a member of 棋艺社's room, the feedback account.
+    const Person people[] = {{"40002", "马佳琪", true, true},
+                             {"10002", "小红", true, true},
+                             {"20101", "李浩然", true, false},
+                             {"101", "意见反馈", false, false}};
     for (const Person& person : people) {
         SCOPED_TRACE(person.code);
         const QString code = QString::fromLatin1(person.code), name = QString::fromUtf8(person.name);
@@ -154,6 +159,7 @@ TEST(DemoPeople, APersonOfOneListIsKnownToEveryOther) {
                                      QUrlQuery{{"codeUser", code}})
                                      .toObject();
         EXPECT_EQ(page.value("nameUser").toString(), name) << "the user page";
+        if (!person.found) continue;
         const QJsonArray found =
             ask(manager, "POST", "/sid/findPersonService/vid/findPerson", "10001", QUrlQuery{{"key", name}})
                 .toObject()

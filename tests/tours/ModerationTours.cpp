@@ -1,55 +1,275 @@
-// What a circle's owner does to a member stays: a muted member is in the muted list when the
-// management is opened again.
+// What a circle's owner does to a member stays, in the member management's lists and in what the
+// member can do on the circle's page: a muted member is in the muted list; a blacklisted one is in
+// the blacklist, out of the members, and may neither post nor join again; a vice-owner manages
+// the members too; an application agreed makes a member who posts, one ignored leaves a visitor
+// who may apply again. The member is the second student, seen on her own phone.
 #include "support/TourFixture.h"
 
+#include "circles/CellForCircleMemberApplyList.h"
+#include "circles/CellForCircleMemberList.h"
+#include "circles/CircleJoinView.h"
 #include "circles/GXCircleDetailsView.h"
 #include "circles/GXCircleDetailsViewController.h"
 #include "demo/UserCenterDemo.h"
+#include "kit/GXNavigationBar.h"
+#include "kit/GXSearchBar.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/TextField.h"
 
 using testing_support::TourTest;
 
+namespace {
+
+// The second student: a member of 棋艺社 (she talks in its room), a visitor of 摄影协会.
+const QString kMember = QStringLiteral("小红");
+
+}  // namespace
+
 class ModerationTour : public TourTest {
 protected:
-    // The student's own circle's member management, from its page's menu.
+    std::string describe() { return driver().describe().toStdString(); }
+    GXCircleDetailsViewController* page() {
+        return qobject_cast<GXCircleDetailsViewController*>(driver().screen());
+    }
+    // A circle of 我的圈子, its page loaded.
+    void openCircle(const QString& name) {
+        ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << describe();
+        ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << describe();
+        ASSERT_TRUE(driver().tap(name, true)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return page() && page()->viewDetails(); })) << describe();
+        driver().settle(1500);
+    }
+    // An entry of the circle page's menu.
+    void menu(const QString& entry) {
+        ASSERT_TRUE(page() && page()->viewDetails()) << describe();
+        pf::Button* more = page()->viewDetails()->btnMore();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(more); })) << describe();
+        driver().tap(more);
+        ASSERT_TRUE(driver().tap(entry)) << describe();
+    }
+    // The circle's member management, from its page's menu.
     void openManagement() {
-        auto* page = qobject_cast<GXCircleDetailsViewController*>(driver().screen());
-        ASSERT_TRUE(page && page->viewDetails()) << driver().describe().toStdString();
-        driver().tap(page->viewDetails()->btnMore());
-        ASSERT_TRUE(driver().tap(QStringLiteral("成员管理"))) << driver().describe().toStdString();
+        menu(QStringLiteral("成员管理"));
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(driver().waitFor([&] {
             return driver().screenClass() == "GXCircleMemberManageController";
-        })) << driver().describe().toStdString();
+        })) << describe();
+    }
+    // The person's row in the management's list on show; nullptr when none is theirs.
+    CellForCircleMemberList* rowOf(const QString& name) {
+        for (pf::View* view : driver().findAll("CellForCircleMemberList"))
+            if (auto* row = qobject_cast<CellForCircleMemberList*>(view);
+                row && row->lblName()->text() == name)
+                return row;
+        return nullptr;
+    }
+    bool listed(const QString& name) { return rowOf(name) != nullptr; }
+    // The management's search of the list on show for a name; whether it finds the person.
+    bool search(const QString& name) {
+        auto* bar = driver().find<GXSearchBar>();
+        if (!bar || !driver().tap(QStringLiteral("请输入昵称搜索"))) return false;
+        driver().type(name);
+        bar->txfield()->returnForTesting();
+        driver().waitFor(
+            [&] { return listed(name) || driver().find(QStringLiteral("没有符合的搜索结果"), true); });
+        return listed(name);
+    }
+    // In the management's list on show: the member found and their row opened, the action and its
+    // confirmation.
+    void act(const QString& member, const QString& action, const QString& done) {
+        ASSERT_TRUE(listed(member) || search(member)) << describe();
+        driver().tap(rowOf(member));
+        ASSERT_TRUE(driver().tap(action)) << describe();
+        // The confirmation's own button.
+        driver().settle();
+        ASSERT_TRUE(driver().tap(action)) << describe();
+        ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(done); }))
+            << driver().toasts().join(' ').toStdString();
+    }
+    // Back on the circle's page, then in the management again.
+    void manageAgain() {
+        ASSERT_TRUE(driver().back());
+        ASSERT_TRUE(driver().waitFor([&] {
+            return driver().screenClass() == "GXCircleDetailsViewController";
+        })) << describe();
+        openManagement();
+    }
+    // A tap of the page's post button and the message it shows.
+    void postRefused(const QString& message) {
+        driver().tap(page()->viewDetails()->btnPost());
+        EXPECT_TRUE(driver().waitFor([&] { return driver().toasts().contains(message); }))
+            << driver().toasts().join(' ').toStdString();
+        EXPECT_EQ(driver().screenClass(), "GXCircleDetailsViewController");
+    }
+    // The floating join button, shown, tapped.
+    void tapJoin() {
+        CircleJoinView* join = page()->joinView();
+        ASSERT_TRUE(join);
+        ASSERT_TRUE(driver().waitFor([&] { return driver().isVisible(join->button()); })) << describe();
+        driver().tap(join->button());
     }
 };
 
 // The owner mutes a member from the members' tab; back on the circle's page and in the management
 // again, the member is in 禁言名单.
 TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
-    ASSERT_TRUE(driver().tap(QStringLiteral("身边事"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("我的圈子"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(QStringLiteral("棋艺社"), true)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
-        << driver().describe().toStdString();
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
     const QString member = peers::circleMemberName(1);
-    ASSERT_TRUE(driver().waitForText(member)) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().tap(member));
-    ASSERT_TRUE(driver().tap(QStringLiteral("禁言"))) << driver().describe().toStdString();
-    // The confirmation's own button.
-    driver().settle();
-    ASSERT_TRUE(driver().tap(QStringLiteral("禁言"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("禁言成功")); }))
-        << driver().toasts().join(' ').toStdString();
+    ASSERT_TRUE(driver().waitForText(member)) << describe();
+    act(member, QStringLiteral("禁言"), QStringLiteral("禁言成功"));
+    if (HasFatalFailure()) return;
 
-    ASSERT_TRUE(driver().back());
-    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
-        << driver().describe().toStdString();
+    manageAgain();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("禁言名单"))) << describe();
+    EXPECT_TRUE(driver().waitForText(member)) << describe();
+    // The demo's member muted before stays there too.
+    EXPECT_TRUE(driver().scrollTo(peers::circleMemberName(5))) << describe();
+}
+
+// The owner blacklists the second student: she is in 黑名单 and no longer among the members; on her
+// phone 棋艺社 lets her neither post nor join again.
+TEST_F(ModerationTour, ABlacklistedMemberIsInTheBlacklistAndMayNeitherPostNorJoin) {
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
     openManagement();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(driver().tap(QStringLiteral("禁言名单"))) << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(member)) << driver().describe().toStdString();
-    // The demo's member muted before stays there too.
-    EXPECT_TRUE(driver().scrollTo(peers::circleMemberName(5))) << driver().describe().toStdString();
+    act(kMember, QStringLiteral("拉黑"), QStringLiteral("拉黑成功"));
+    if (HasFatalFailure()) return;
+
+    manageAgain();
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(search(kMember)) << describe();
+    ASSERT_TRUE(driver().tap(QStringLiteral("黑名单"))) << describe();
+    EXPECT_TRUE(driver().waitForText(kMember)) << describe();
+
+    relaunchAs(QStringLiteral("student2"));
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    postRefused(QStringLiteral("只有圈子成员才能发帖，请先加入圈子哦"));
+    tapJoin();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(driver().waitFor([&] {
+        return driver().toasts().contains(QStringLiteral("您已经被圈主拉黑, 不能加入圈子"));
+    })) << driver().toasts().join(' ').toStdString();
 }
+
+// The owner makes the second student a vice-owner: her row in the management says so; on her
+// phone 棋艺社's menu opens the member management, where an ordinary member's row has its actions.
+TEST_F(ModerationTour, AViceOwnerManagesTheMembersToo) {
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openManagement();
+    if (HasFatalFailure()) return;
+    act(kMember, QStringLiteral("设为副圈主"), QStringLiteral("设置副圈主成功"));
+    if (HasFatalFailure()) return;
+
+    manageAgain();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(search(kMember)) << describe();
+    driver().tap(rowOf(kMember));
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("取消副圈主"))) << describe();
+
+    relaunchAs(QStringLiteral("student2"));
+    openCircle(QStringLiteral("棋艺社"));
+    if (HasFatalFailure()) return;
+    openManagement();
+    if (HasFatalFailure()) return;
+    const QString member = peers::circleMemberName(2);
+    ASSERT_TRUE(driver().waitFor([&] { return listed(member); })) << describe();
+    driver().tap(rowOf(member));
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("拉黑"))) << describe();
+}
+
+// An application to 摄影协会 from the second student's phone, answered by the first student (its
+// vice-owner) in 申请处理: agreed, she is among the members and posts there; ignored, she is not
+// and may apply again.
+struct Answer {
+    const char* button;  // of her application's row
+    const char* done;    // the toast
+    bool member;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) { *out << (answer.member ? "agreed" : "ignored"); }
+
+class ApplicationTour : public ModerationTour, public ::testing::WithParamInterface<Answer> {
+protected:
+    QString student() const override { return QStringLiteral("student2"); }
+};
+
+TEST_P(ApplicationTour, TheAnswerShowsInTheMembersAndOnTheApplicantsPage) {
+    const Answer& answer = GetParam();
+    const QString circle = QStringLiteral("摄影协会");
+    const QString message = QStringLiteral("我也喜欢拍照");
+    openCircle(circle);
+    if (HasFatalFailure()) return;
+    tapJoin();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("是"))) << describe();
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleApplyJoinViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().type(message));
+    auto* bar = driver().find<GXNavigationBar>();
+    ASSERT_TRUE(bar && bar->righView());
+    driver().tap(bar->righView());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QStringLiteral("申请成功")); }))
+        << driver().toasts().join(' ').toStdString();
+
+    relaunchAs(QStringLiteral("student1"));
+    openCircle(circle);
+    if (HasFatalFailure()) return;
+    menu(QStringLiteral("申请处理"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleApplyListViewController"; }))
+        << describe();
+    ASSERT_TRUE(driver().scrollTo(message)) << describe();
+    CellForCircleMemberApplyList* row = nullptr;
+    for (pf::View* view : driver().findAll("CellForCircleMemberApplyList")) {
+        auto* cell = qobject_cast<CellForCircleMemberApplyList*>(view);
+        if (cell && cell->lblName()->text() == kMember) row = cell;
+    }
+    ASSERT_TRUE(row) << describe();
+    EXPECT_EQ(row->lblMessage()->text(), message);
+    driver().tap(QString::fromUtf8(answer.button) == QStringLiteral("同意") ? row->btnAgree()
+                                                                            : row->btnIgnore());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().toasts().contains(QString::fromUtf8(answer.done)); }))
+        << driver().toasts().join(' ').toStdString();
+    EXPECT_FALSE(driver().find(message)) << describe();
+    ASSERT_TRUE(driver().back());
+    ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
+        << describe();
+    openManagement();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().waitForText(peers::circleMemberName(0))) << describe();
+    EXPECT_EQ(search(kMember), answer.member) << describe();
+
+    relaunchAs(QStringLiteral("student2"));
+    openCircle(circle);
+    if (HasFatalFailure()) return;
+    if (answer.member) {
+        driver().tap(page()->viewDetails()->btnPost());
+        EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "PostController"; }))
+            << describe();
+        return;
+    }
+    postRefused(QStringLiteral("只有圈子成员才能发帖，请先加入圈子哦"));
+    tapJoin();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(driver().tap(QStringLiteral("是"))) << describe();
+    EXPECT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleApplyJoinViewController"; }))
+        << describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ApplicationTour,
+                         ::testing::Values(Answer{"同意", "同意成功", true},
+                                           Answer{"忽略", "忽略成功", false}),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                             return std::string(info.param.member ? "Agreed" : "Ignored");
+                         });

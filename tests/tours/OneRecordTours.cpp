@@ -37,6 +37,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
 #include <map>
 
 namespace one_record {
@@ -107,6 +108,45 @@ TEST(OneRecord, TheUniversityHasTheNameTheAboutPageGivesIt) {
         const QString source = QString::fromStdString(news.basicInfo.source);
         if (source.contains(QStringLiteral("大学")))
             EXPECT_TRUE(source.startsWith(university)) << source.toStdString();
+    }
+
+    // Every school the people of the community answers name: the circles and their members, the
+    // recent posts, the feed, a user's page and the student's own home.
+    const struct {
+        const char* method;
+        const char* path;
+        QUrlQuery fields;
+    } answers[] = {
+        {"POST", "/sid/circleService/vid/getCircleInfo4New", QUrlQuery{{"idCircle", "31"}}},
+        {"POST", "/sid/circleService/vid/hostelCircleMemberList", QUrlQuery{{"idCircle", "31"}}},
+        {"POST", "/sid/circleService/vid/hostelCircleMemberList", QUrlQuery{{"idCircle", "41"}}},
+        {"POST", "/sid/recommendPostService/vid/recommendPost",
+         QUrlQuery{{"action", "refresh"}, {"timestamp", "0"}}},
+        {"POST", "/sid/feedService/vid/sevenFeedList", QUrlQuery{{"scope", "1"}}},
+        {"POST", "/sid/userDetailService/vid/getUserInfo4New", QUrlQuery{{"codeUser", "20002"}}},
+        {"POST", "/sid/userDetailService/vid/getUserDetail", QUrlQuery{{"codeUser", "40001"}}},
+        {"GET", "/sid/userCenterService/vid/index", {}},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.path);
+        QStringList schools;
+        const std::function<void(const QJsonValue&)> collect = [&](const QJsonValue& value) {
+            if (value.isArray())
+                for (const QJsonValue& item : value.toArray()) collect(item);
+            if (!value.isObject()) return;
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if ((it.key() == QLatin1String("nameSchool") || it.key() == QLatin1String("school")) &&
+                    it.value().isString())
+                    schools << it.value().toString();
+                collect(it.value());
+            }
+        };
+        collect(QJsonDocument::fromJson(
+                    fetch(manager, answer.method, QString::fromLatin1(answer.path), "10001", answer.fields))
+                    .object());
+        schools.removeDuplicates();
+        EXPECT_EQ(schools, QStringList{university});
     }
 }
 

@@ -4,6 +4,8 @@
 #include "support/TourFixture.h"
 
 #include "activities/GXDirectDetailController.h"
+#include "demo/CircleTabData.h"
+#include "demo/DemoPeople.h"
 #include "kit/GXNavigationBar.h"
 #include "platform/ActionSheet.h"
 #include "platform/Button.h"
@@ -40,6 +42,16 @@ bool drawsPicture(pf::Window* window, int side) {
     return false;
 }
 
+// Whether the view's text lies on a white card (a post's own row), not on the grey box of a comment's
+// row: the window's colour just left of the view.
+bool onWhiteCard(pf::Window* window, pf::View* view) {
+    const QRectF frame = view->convertRectTo(QRectF(QPointF(), view->frame().size()), window);
+    const QImage shot = window->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QColor c = shot.pixelColor(int((frame.left() - 4) * scale), int(frame.center().y() * scale));
+    return c.red() > 250 && c.green() > 250 && c.blue() > 250;
+}
+
 }  // namespace
 
 class PublishTour : public TourTest {
@@ -50,10 +62,14 @@ protected:
         TourTest::TearDown();
     }
 
-    // The post's detail, opened from a row of the list on screen: its title, its vote, its place and
-    // its picture.
+    // The post's row in the list on screen is the student's own post, with its vote's options; its
+    // detail, opened from the row: its title, its vote, its place and its picture.
     void opensWhole(const char* where) {
         SCOPED_TRACE(where);
+        ASSERT_TRUE(driver().scrollTo(kTitle)) << driver().describe().toStdString();
+        EXPECT_TRUE(onWhiteCard(driver().window(), driver().find(kTitle))) << "the row of a comment";
+        for (const QString& option : {QStringLiteral("图书馆三楼"), QStringLiteral("二食堂")})
+            EXPECT_TRUE(driver().scrollTo(option, true)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().scrollTo(kTitle)) << driver().describe().toStdString();
         ASSERT_TRUE(driver().tap(kTitle));
         ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicDetailController"; }))
@@ -149,6 +165,9 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     ASSERT_TRUE(driver().tap(circle));
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXCircleDetailsViewController"; }))
         << driver().describe().toStdString();
+    // Its count has the new post.
+    EXPECT_TRUE(driver().waitForText(QStringLiteral("帖子 %1").arg(peers::demo::kCirclePosts + 1)))
+        << driver().describe().toStdString();
     opensWhole("the circle's page");
     ASSERT_TRUE(driver().back());
     // 我的帖子.
@@ -161,9 +180,13 @@ TEST_F(PublishTour, AVotePostWithAPictureAndAPlaceShowsWhereItBelongs) {
     opensWhole("my posts");
 }
 
-// A comment that mentions a schoolmate: under the post the mention is a link, and it opens the
-// person's page.
-TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
+// A comment that mentions a person the campus knows (a demo student, someone a search finds, a
+// member of 棋艺社's room): under the post the mention is a link, and it opens the person's page.
+class MentionTour : public PublishTour, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MentionTour, ACommentsMentionOpensThePerson) {
+    const auto person = peers::demo::demoPerson(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(person);
     ASSERT_TRUE(driver().tap(QStringLiteral("消息"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("好友动态"))) << driver().describe().toStdString();
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "DynamicController"; }))
@@ -180,7 +203,7 @@ TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "sendCommentController"; }))
         << driver().describe().toStdString();
     ASSERT_TRUE(driver().tap(QStringLiteral("内容(不超过500个字)"))) << driver().describe().toStdString();
-    ASSERT_TRUE(driver().type(QStringLiteral("@小红 周六一起去吗")));
+    ASSERT_TRUE(driver().type(QStringLiteral("@%1 周六一起去吗").arg(person->name)));
     auto* bar = driver().find<GXNavigationBar>();
     ASSERT_TRUE(bar && bar->righView());
     driver().tap(bar->righView());
@@ -190,13 +213,20 @@ TEST_F(PublishTour, ACommentsMentionOpensThePerson) {
     // The mention is a link of its own.
     pf::View* mention = nullptr;
     for (pf::View* view : driver().findAll("GXEmojiButton"))
-        if (testing_support::TourDriver::textOf(view).endsWith(QStringLiteral("小红"))) mention = view;
+        if (testing_support::TourDriver::textOf(view).endsWith(person->name)) mention = view;
     ASSERT_TRUE(mention) << driver().describe().toStdString();
     driver().tap(mention);
     ASSERT_TRUE(driver().waitFor([&] { return driver().screenClass() == "GXUserDetailsViewController"; }))
         << driver().describe().toStdString();
-    EXPECT_TRUE(driver().waitForText(QStringLiteral("小红"))) << driver().describe().toStdString();
+    EXPECT_TRUE(driver().waitForText(person->name)) << driver().describe().toStdString();
+    EXPECT_FALSE(driver().toasts().contains(QStringLiteral("用户不存在")))
+        << driver().toasts().join(' ').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, MentionTour, ::testing::Values("10002", "40002", "20101"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("Of") + info.param;
+                         });
 
 // A post from a live event's 互动 goes to the event's circle (joined on the way): the 互动 list
 // shows it first.
