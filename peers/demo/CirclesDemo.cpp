@@ -301,6 +301,11 @@ void writeCircleIcon(const QString& path, const char* colour) {
 }
 
 const DemoModule::Registration kCircles("circles", [](DemoPeers& peers) {
+    // Peers that start again begin with the demo's own moderation, not what was done on earlier ones.
+    {
+        QMutexLocker lock(&moderations().lock);
+        moderations().circles.clear();
+    }
     const QString folder = peers.dataFolder + "/fs/circles";
     QDir().mkpath(folder);
     for (const DemoCircle& c : kDemoCircles) writeCircleIcon(folder + "/" + c.id + ".png", c.colour);

@@ -184,6 +184,15 @@ void publish(const HttpTestServer::Request& request, const QString& author, cons
 }
 
 const DemoModule::Registration kPublishing("publishing", [](DemoPeers& peers) {
+    // Peers that start again (a test process starts a set for each of its tours) start with none:
+    // what earlier peers kept names files in their own data folder.
+    {
+        Published& s = published();
+        QMutexLocker lock(&s.lock);
+        s.posts.clear();
+        s.files.clear();
+        s.next = 1;
+    }
     const QString folder = peers.dataFolder + kPublishedFiles;
     QDir().mkpath(folder);
     peers.http.serveFiles(QString::fromLatin1(kPublishedFiles), folder);
