@@ -16,6 +16,7 @@
 #include <mutex>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -39,8 +40,6 @@ private:
     QByteArray _old;
     bool _had;
 };
-
-}  // namespace
 
 // The campus platform's identity service: a login with the campus account and the campus user.
 class CampusIdentity final : public ::Identity::OIdentityServiceNull {
@@ -223,3 +222,6 @@ TEST_F(CampusLoginTest, BindingFieldsWestOfGreenwichAndAvatarZero) {
     EXPECT_EQ(request.formField("codeDistrict"), "110101");
     EXPECT_EQ(request.formField("photoUrl"), server.baseUrl() + "/fs/user-avatar/0");
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

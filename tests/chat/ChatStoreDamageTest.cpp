@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 constexpr int kPageSize = 4096;
 
@@ -272,4 +273,5 @@ TEST_F(ChatStoreDamageTest, TheLogIsWrittenIntoTheFileWhenIdleAndAtTheEnd) {
     EXPECT_EQ(pf::Clock::shared().pendingCount(address), 0);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

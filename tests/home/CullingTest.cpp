@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 QVariantMap cullingJson(const char* text) { return QJsonDocument::fromJson(text).object().toVariantMap(); }
 
@@ -211,4 +212,5 @@ TEST_F(CullingDispatchTest, EachTypeOpensItsScreenWithSourceAndStatisticsId) {
     EXPECT_EQ(opened[0].first, "GXUserCenterRootViewController");
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

@@ -28,6 +28,7 @@
 #include <QJsonObject>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using Reply = peers::HttpTestServer::Reply;
 
@@ -455,8 +456,6 @@ TEST_F(GXCullingSubjectControllerTest, RefusedAndFailedLoads) {
     EXPECT_TRUE(page->bottomBar()->isHidden());
 }
 
-}  // namespace
-
 namespace {
 
 TEST_F(GXCullingSubjectControllerTest, BoundPlatformsAndAuthorisationsBindTheAccount) {
@@ -569,4 +568,7 @@ TEST_F(GXCullingSubjectControllerTest, AuthorisationsOfTheShareModuleReachThePag
     ShareManager::instance().resetForTesting();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

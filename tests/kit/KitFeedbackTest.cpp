@@ -33,6 +33,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 const QString kNetworkFail = QString::fromUtf8("网络异常, 请稍后再试");
 
@@ -458,8 +459,6 @@ TEST_F(KitFeedbackTest, NoticeSkipsNullValues) {
     EXPECT_EQ(msg->timestamp(), "1700");
 }
 
-}  // namespace
-
 TEST_F(KitFeedbackTest, AnAlertForgetsADelegateThatGoesWhileItFades) {
     struct Delegate : pf::AlertViewDelegate {
         int dismissed = 0;
@@ -481,3 +480,6 @@ TEST_F(KitFeedbackTest, AnAlertForgetsADelegateThatGoesWhileItFades) {
     EXPECT_FALSE(alertOfKept);
     EXPECT_EQ(kept->dismissed, 1);
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

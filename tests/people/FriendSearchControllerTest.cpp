@@ -12,6 +12,7 @@
 #include <QJsonArray>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 using namespace people_testing;
 using peers::PeopleFindPeer;
@@ -116,4 +117,5 @@ TEST_F(FriendSearchControllerTest, ResultsPageByPathAndAPullDownSearchesAgain) {
     EXPECT_TRUE(screen->table()->loadMoreEnabled());
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

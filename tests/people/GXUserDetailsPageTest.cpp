@@ -15,6 +15,9 @@
 #include "userrows/CellUserHome.h"
 #include "userrows/SocialInfoButton.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using namespace people_testing;
 using peers::PeopleDetailPeer;
 using Reply = peers::HttpTestServer::Reply;
@@ -212,4 +215,7 @@ TEST_F(GXUserDetailsPageTest, OpeningAUserDependsOnWhoItIs) {
     settle();
 }
 
+}  // namespace
+
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

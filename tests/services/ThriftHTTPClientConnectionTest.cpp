@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace {
+namespace CAMPUS_TEST_FILE {
 
 // One call through a fresh transport: the reply read whole, or the transport's error.
 QByteArray exchange(const QString& url, const QByteArray& body, std::string& error) {
@@ -172,4 +173,5 @@ TEST_F(EndlessReplyTest, AFloodReadSlowerThanItComesIsStoppedAtTheLimitHoldingNo
     EXPECT_LT(server.http().streamedBytes(), kLimit + 16 * 1024 * 1024);
 }
 
+}  // namespace CAMPUS_TEST_FILE
 }  // namespace

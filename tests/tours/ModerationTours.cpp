@@ -7,6 +7,9 @@
 #include "demo/UserCenterDemo.h"
 #include "platform/Button.h"
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 class ModerationTour : public TourTest {
@@ -53,3 +56,6 @@ TEST_F(ModerationTour, AMutedMemberIsInTheMutedList) {
     // The demo's member muted before stays there too.
     EXPECT_TRUE(driver().scrollTo(peers::circleMemberName(5))) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace

@@ -39,6 +39,9 @@
 
 #include <map>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 namespace one_record {
 
 using testing_support::tourPeers;
@@ -423,3 +426,8 @@ TEST_F(SecondStudentRoomTour, TheSecondStudentReadsTheSameHistoryWithEachSenders
 }
 
 }  // namespace one_record
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
+
+#undef SKIP_WITHOUT_PEERS

@@ -17,6 +17,9 @@
 
 #include <QImage>
 
+namespace {
+namespace CAMPUS_TEST_FILE {
+
 using testing_support::TourTest;
 
 namespace {
@@ -229,3 +232,6 @@ TEST_F(PublishTour, ALiveEventsPostShowsInItsInteraction) {
     ASSERT_TRUE(driver().tap(QStringLiteral("互动"))) << driver().describe().toStdString();
     EXPECT_TRUE(driver().waitForText(words, true)) << driver().describe().toStdString();
 }
+
+}  // namespace CAMPUS_TEST_FILE
+}  // namespace
