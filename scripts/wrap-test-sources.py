@@ -10,17 +10,19 @@ source therefore holds its code in a per-file namespace:
     namespace {
     namespace CAMPUS_TEST_FILE {
     ... helpers, fixtures, stand-ins, TESTs ...
+    #include "SomeTest.moc"   // a source with Q_OBJECT classes: their moc output, at the end
     }  // namespace CAMPUS_TEST_FILE
     }  // namespace
 
-    #include "SomeTest.moc"   // if it has one: moc output, Q_DECLARE_METATYPE and #undef stay outside
-
 In a batch CMake defines CAMPUS_TEST_FILE to a name of its own for each source (the test programs'
 UNITY_BUILD_UNIQUE_ID, tests/CMakeLists.txt); compiled alone the macro is not defined and the
-namespace is called CAMPUS_TEST_FILE, which is just as good. A source without tests (a helper that
+namespace is called CAMPUS_TEST_FILE, which is just as good. moc sees the macro defined empty: a
+Q_OBJECT class keeps its plain name (a stand-in is found by its class name, as the screen it stands
+in for), and its moc output, included inside the per-file namespace, finds this file's class. Only
+Q_DECLARE_METATYPE and #undef may follow the namespace. A source without tests (a helper that
 defines what a header of its folder declares) keeps its file-local names in the same namespace:
-each anonymous namespace holds the per-file namespace, nothing is `static` at namespace scope, and
-the code outside names the helpers `CAMPUS_TEST_FILE::name`.
+each anonymous namespace holds the per-file namespace, nothing is `static` at namespace scope, no
+using-directive stands outside it, and the code outside names the helpers `CAMPUS_TEST_FILE::name`.
 
     scripts/wrap-test-sources.py [file or folder ...]     wraps (default: the test programs' sources
                                                          under tests/); running it again changes
@@ -133,7 +135,8 @@ class Source:
         return next((i for i in range(len(self.lines)) if self.is_code(i)), None)
 
     def epilogue_start(self):
-        """First line of the tail that stays outside: moc output, Q_DECLARE_METATYPE, #undef."""
+        """First line of the tail that stays outside: Q_DECLARE_METATYPE, #undef (and moc output, which
+        the wrap moves inside)."""
         i = len(self.lines)
         while i > 0:
             line = self.lines[i - 1]
@@ -168,9 +171,12 @@ def problems(path, text):
             after = close + 1 if close is not None else len(source.lines)
             for i in range(after, len(source.lines)):
                 if source.is_code(i) and not METATYPE.match(source.lines[i]):
-                    found.append((i + 1, "test code after the per-file namespace: only moc output, "
-                                         "Q_DECLARE_METATYPE and #undef stay outside it"))
+                    found.append((i + 1, "test code after the per-file namespace: only Q_DECLARE_METATYPE "
+                                         "and #undef stay outside it"))
                     break
+                if MOC_INCLUDE.match(source.lines[i]):
+                    found.append((i + 1, "moc output after the per-file namespace: it goes at the end of the "
+                                         "per-file namespace, where the names of this file's classes are found"))
     else:
         # A helper: file-local names only in the per-file namespace.
         inside = []  # stack of booleans: is the brace a per-file namespace (or within one)?
@@ -219,33 +225,14 @@ def problems(path, text):
     return found
 
 
-def moc_classes(text):
-    """Names of the Q_OBJECT classes of a source (moc names its tables after them)."""
-    code = blank_out(text)
-    names = []
-    for m in re.finditer(r"\bQ_OBJECT\b", code):
-        heads = re.findall(r"\b(?:class|struct)\s+(\w+)[^;{()]*\{", code[:m.start()])
-        if heads:
-            names.append(heads[-1])
-    return names
-
-
 def check(paths):
     failed = False
-    owners = {}
     for path in paths:
         text = path.read_text(encoding="utf-8")
         for line, message in problems(path, text):
             print(f"{path}:{line}: error: {message} (scripts/wrap-test-sources.py puts a test source right; "
                   f"{DOCS})", file=sys.stderr)
             failed = True
-        for name in moc_classes(text):
-            if name in owners:
-                print(f"{path}: error: Q_OBJECT class {name} is also one of {owners[name]}: moc names its "
-                      f"tables after the class, so the Q_OBJECT classes of one test program's sources differ "
-                      f"({DOCS})", file=sys.stderr)
-                failed = True
-            owners.setdefault(name, path)
     return 1 if failed else 0
 
 
@@ -259,6 +246,14 @@ def wrap_text(path, text):
     if not source.is_test:
         return text
     lines = unwrap(source.lines)
+    # moc output after the code moves inside, to the end of the per-file namespace.
+    last_code = max((i for i, line in enumerate(Source(path, "\n".join(lines)).code)
+                     if line.strip() and not line.lstrip().startswith("#")), default=-1)
+    mocs = [line for line in lines[last_code + 1:] if MOC_INCLUDE.match(line)]
+    if mocs:
+        lines = lines[:last_code + 1] + [line for line in lines[last_code + 1:] if not MOC_INCLUDE.match(line)]
+        while lines and lines[-1].strip() == "":
+            lines.pop()
     source = Source(path, "\n".join(lines) + ("\n" if source.trailing_newline else ""))
     start = source.body_start()
     if start is None:
@@ -269,9 +264,15 @@ def wrap_text(path, text):
     end = source.epilogue_start()
     close = source.matching_close(start) if source.code[start].strip() == "namespace {" else None
     whole = close is not None and not any(source.is_code(i) for i in range(close + 1, end))
+    tail = ([""] + mocs) if mocs else []
     if whole:
         # The body is one anonymous namespace: the per-file namespace goes just inside it.
-        out = lines[:start + 1] + [OPEN] + lines[start + 1:close] + [CLOSE] + lines[close:]
+        inner = lines[start + 1:close]
+        if mocs:
+            while inner and inner[-1].strip() == "":
+                inner.pop()
+            inner += tail + [""]
+        out = lines[:start + 1] + [OPEN] + inner + [CLOSE] + lines[close:]
     else:
         if close is not None and source.code[close].strip() == "}":
             # A leading anonymous namespace ends before the tests: the wrap's takes its place.
@@ -295,7 +296,7 @@ def wrap_text(path, text):
         while body and body[-1].strip() == "":
             body.pop()
         epilogue = lines[end:]
-        out = prologue + ([""] if prologue else []) + ["namespace {", OPEN, ""] + body + \
+        out = prologue + ([""] if prologue else []) + ["namespace {", OPEN, ""] + body + tail + \
             ["", CLOSE, "}  // namespace"] + ([""] + epilogue if epilogue else [])
     return "\n".join(out) + ("\n" if source.trailing_newline else "")
 

@@ -242,7 +242,7 @@ TEST_F(AppDelegateNoticesTest, CountDownTicksEveryHalfSecondAndStoppingItKeepsOt
     EXPECT_EQ(delegate->friendController()->openedConversations(), QStringList{"100"});
 }
 
+#include "AppDelegateNoticesTest.moc"
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
-
-#include "AppDelegateNoticesTest.moc"

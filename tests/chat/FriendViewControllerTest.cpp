@@ -433,7 +433,7 @@ TEST_F(FriendViewControllerTest, TheFriendsFeedRowShowsTheItemsTeaser) {
 
 }  // namespace
 
+#include "FriendViewControllerTest.moc"
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
-
-#include "FriendViewControllerTest.moc"

@@ -236,7 +236,7 @@ TEST_F(LocalNotificationTest, AThreadsNotificationReplacesItsLastAndAClickOnItRe
     EXPECT_EQ(after->replaces, 0u);
 }
 
+#include "LocalNotificationTest.moc"
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
-
-#include "LocalNotificationTest.moc"

@@ -793,7 +793,7 @@ TEST_F(PostControllerTest, ThePanelAreaFollowsTheKeyboardAndThePanels) {
     EXPECT_EQ(screen->visiblePanel(), PostController::PanelImage);
 }
 
+#include "PostControllerTest.moc"
+
 }  // namespace CAMPUS_TEST_FILE
 }  // namespace
-
-#include "PostControllerTest.moc"
