@@ -24,7 +24,7 @@ defines what a header of its folder declares) keeps its file-local names in the 
 each anonymous namespace holds the per-file namespace, nothing is `static` at namespace scope, no
 using-directive stands outside it, and the code outside names the helpers `CAMPUS_TEST_FILE::name`.
 
-    scripts/wrap-test-sources.py [file or folder ...]     wraps (default: the test programs' sources
+    scripts/wrap-test-sources.py [file or folder ...]     wraps the test sources (default: those
                                                          under tests/); running it again changes
                                                          nothing, and code added outside the
                                                          wrap goes back in
@@ -41,9 +41,6 @@ OPEN = f"namespace {ID} {{"
 CLOSE = f"}}  // namespace {ID}"
 DOCS = "docs/screens.md, Tests"
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-# The support libraries are libraries, not test programs: they compile each source alone.
-LIBRARY_SOURCES = {"TestMain.cpp", "TestSupport.cpp", "PeersFixture.cpp", "TestCertificates.cpp", "TcpProxy.cpp",
-                   "ScopedApplicationContext.cpp", "TourDriver.cpp", "TourDriverLooks.cpp", "TourFixture.cpp"}
 TEST_MACRO = re.compile(r"^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(", re.M)
 MOC_INCLUDE = re.compile(r'^\s*#\s*include\s+"[^"]*\.moc"')
 # A table of entries included where it is used (an X-macro list) may sit inside the code.
@@ -302,17 +299,10 @@ def wrap_text(path, text):
 
 
 def test_sources(arguments):
-    roots = [pathlib.Path(a) for a in arguments] or [ROOT / "tests"]
-    for root in roots:
-        if root.is_dir():
-            for path in sorted(root.rglob("*.cpp")):
-                if path.parent.name == "support" and path.name in LIBRARY_SOURCES:
-                    continue
-                if "layers" in path.relative_to(root.parent if root.name == "tests" else root).parts[:2]:
-                    continue
-                yield path
-        else:
-            yield root
+    """The sources named or below the folders named (default: tests/). A source without tests is
+    left as it is: its file-local names are put right by hand."""
+    for root in [pathlib.Path(a) for a in arguments] or [ROOT / "tests"]:
+        yield from sorted(root.rglob("*.cpp")) if root.is_dir() else [root]
 
 
 def main(argv):
